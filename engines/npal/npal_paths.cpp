@@ -1,0 +1,142 @@
+#include "engines/npal/npal.h"
+
+#include <cwchar>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr wchar_t kSeparator = L'/';
+
+int32_t WriteResult(const std::wstring& result, int32_t capacity, wchar_t* out)
+{
+    if (out == nullptr || capacity <= 0 || norva::pal::Utf16Units(result) + 1 > static_cast<std::size_t>(capacity)) {
+        return 0;
+    }
+    std::wmemcpy(out, result.c_str(), result.size() + 1);
+    return 1;
+}
+
+std::wstring::size_type LastSeparator(const std::wstring& path)
+{
+    return path.find_last_of(kSeparator);
+}
+
+std::wstring FileNamePart(const std::wstring& path)
+{
+    const auto slash = LastSeparator(path);
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// Position of the extension's dot inside `path`, or npos when the file name has none.
+std::wstring::size_type ExtensionDot(const std::wstring& path)
+{
+    const auto slash = LastSeparator(path);
+    const auto dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
+        return std::wstring::npos;
+    }
+    return dot;
+}
+
+} // namespace
+
+int32_t npal_Path_GetDirectoryName(const wchar_t* path, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr || *path == 0) {
+        return 0;
+    }
+    const std::wstring p(path);
+    const auto slash = LastSeparator(p);
+    if (slash == std::wstring::npos) {
+        return WriteResult(L"", capacity, out);
+    }
+    if (slash == 0) {
+        // The root has no directory part of its own.
+        return p.size() == 1 ? 0 : WriteResult(L"/", capacity, out);
+    }
+    return WriteResult(p.substr(0, slash), capacity, out);
+}
+
+int32_t npal_Path_GetFullPath(const wchar_t* path, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr || *path == 0) {
+        return 0;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec) {
+        return 0;
+    }
+    std::wstring full = absolute.lexically_normal().wstring();
+    if (full.size() > 1 && full.back() == kSeparator && std::wstring(path).back() != kSeparator) {
+        full.pop_back();
+    }
+    return WriteResult(full, capacity, out);
+}
+
+int32_t npal_Path_GetFileName(const wchar_t* path, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr) {
+        return 0;
+    }
+    return WriteResult(FileNamePart(path), capacity, out);
+}
+
+int32_t npal_Path_GetFileNameWithoutExtension(const wchar_t* path, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr) {
+        return 0;
+    }
+    const std::wstring name = FileNamePart(path);
+    const auto dot = name.find_last_of(L'.');
+    return WriteResult(dot == std::wstring::npos ? name : name.substr(0, dot), capacity, out);
+}
+
+int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr) {
+        return 0;
+    }
+    const std::wstring p(path);
+    const auto dot = ExtensionDot(p);
+    // A trailing dot is no extension.
+    if (dot == std::wstring::npos || dot + 1 == p.size()) {
+        return WriteResult(L"", capacity, out);
+    }
+    return WriteResult(p.substr(dot), capacity, out);
+}
+
+int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension, int32_t capacity, wchar_t* out)
+{
+    if (path == nullptr) {
+        return 0;
+    }
+    std::wstring p(path);
+    const auto dot = ExtensionDot(p);
+    if (dot != std::wstring::npos) {
+        p.erase(dot);
+    }
+    const std::wstring ext = extension == nullptr ? std::wstring() : std::wstring(extension);
+    if (!ext.empty()) {
+        if (ext.front() != L'.') {
+            p.push_back(L'.');
+        }
+        p += ext;
+    }
+    return WriteResult(p, capacity, out);
+}
+
+int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t capacity, wchar_t* out)
+{
+    const std::wstring a = first == nullptr ? std::wstring() : std::wstring(first);
+    const std::wstring b = second == nullptr ? std::wstring() : std::wstring(second);
+    if (b.empty()) {
+        return WriteResult(a, capacity, out);
+    }
+    if (a.empty() || b.front() == kSeparator) {
+        return WriteResult(b, capacity, out);
+    }
+    return WriteResult(a.back() == kSeparator ? a + b : a + kSeparator + b, capacity, out);
+}

@@ -1,0 +1,185 @@
+#include "engines/npal/npal.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+#include <wctype.h>
+#include <string>
+
+namespace norva::pal {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Invalid sequences decode to U+FFFD, one per offending byte.
+std::wstring DecodeUtf8(const std::string& bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        int extra = 0;
+        char32_t c = 0;
+        char32_t minimum = 0;
+        if (b < 0x80) {
+            out.push_back(static_cast<wchar_t>(b));
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1; c = b & 0x1F; minimum = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2; c = b & 0x0F; minimum = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3; c = b & 0x07; minimum = 0x10000;
+        } else {
+            out.push_back(static_cast<wchar_t>(0xFFFD));
+            ++i;
+            continue;
+        }
+        bool valid = i + static_cast<std::size_t>(extra) < n;
+        for (int k = 1; valid && k <= extra; ++k) {
+            const unsigned char cb = p[i + k];
+            if ((cb & 0xC0) != 0x80) {
+                valid = false;
+            } else {
+                c = (c << 6) | (cb & 0x3F);
+            }
+        }
+        if (!valid || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(static_cast<wchar_t>(0xFFFD));
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(c));
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string CodePageName(uint32_t codePage)
+{
+    return "CP" + std::to_string(codePage);
+}
+
+// Runs iconv over the whole input; unconvertible input is skipped.
+std::string Iconv(const char* to, const char* from, const char* data, std::size_t size)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    std::string out;
+    char buffer[4096];
+    auto* in = const_cast<char*>(data);
+    std::size_t inLeft = size;
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, sizeof buffer - dstLeft);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            if (inLeft == 0) {
+                break;
+            }
+            ++in; // skip the byte that does not convert
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+std::size_t Utf16Units(const std::wstring& text)
+{
+    std::size_t n = 0;
+    for (wchar_t c : text) {
+        n += (static_cast<uint32_t>(c) >= 0x10000 && static_cast<uint32_t>(c) <= 0x10FFFF) ? 2 : 1;
+    }
+    return n;
+}
+
+std::string ToUTF8(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        AppendUtf8(out, static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::string ToMBCS(const std::wstring& text, uint32_t codePage)
+{
+    if (codePage == kDefaultCodePage || codePage == kUtf8CodePage) {
+        return ToUTF8(text);
+    }
+    const std::string name = CodePageName(codePage);
+    return Iconv(name.c_str(), "WCHAR_T", reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+std::wstring ToUCS2(const std::string& bytes, uint32_t codePage)
+{
+    if (codePage == kDefaultCodePage || codePage == kUtf8CodePage) {
+        return DecodeUtf8(bytes);
+    }
+    const std::string name = CodePageName(codePage);
+    const std::string wide = Iconv("WCHAR_T", name.c_str(), bytes.data(), bytes.size());
+    return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size() / sizeof(wchar_t));
+}
+
+// Character classes follow Unicode whatever locale the host program set.
+namespace {
+locale_t UnicodeLocale()
+{
+    static const locale_t locale = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return l != static_cast<locale_t>(nullptr) ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+    }();
+    return locale;
+}
+} // namespace
+
+int32_t IsWAlpha(int32_t c)
+{
+    return iswalpha_l(static_cast<wint_t>(c), UnicodeLocale()) ? 1 : 0;
+}
+
+int32_t IsWUpper(int32_t c)
+{
+    return iswupper_l(static_cast<wint_t>(c), UnicodeLocale()) ? 1 : 0;
+}
+
+int32_t WToLower(int32_t c)
+{
+    return static_cast<int32_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale()));
+}
+
+} // namespace norva::pal

@@ -1,0 +1,468 @@
+#include "foundation/tracer.h"
+
+#include "engines/npal/npal.h"
+#include "foundation/user_settings.h"
+#include "runtime/load_order.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace NorvaFramework {
+namespace {
+
+constexpr std::size_t kMaxMessage = 8191;
+constexpr std::size_t kMaxScopeText = 519;
+constexpr off_t kMaxLogSizeAtStart = 3145728;
+
+std::string RecordName(unsigned processId)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/NorvaTracerSharedMemory%u", processId);
+    return name;
+}
+
+// Reads a record text field, never past its end whatever another process wrote.
+std::wstring FieldText(const char16_t* field, std::size_t capacity)
+{
+    std::size_t n = 0;
+    while (n < capacity && field[n] != 0) {
+        ++n;
+    }
+    std::wstring out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = field[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && field[i + 1] >= 0xDC00 && field[i + 1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (field[++i] - 0xDC00)));
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return out;
+}
+
+void SetFieldText(char16_t* field, std::size_t capacity, const std::wstring& text)
+{
+    std::size_t i = 0;
+    for (wchar_t wc : text) {
+        const auto c = static_cast<char32_t>(wc);
+        const std::size_t need = (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
+        if (i + need >= capacity) {
+            break;
+        }
+        if (need == 2) {
+            field[i++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            field[i++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            field[i++] = static_cast<char16_t>(c);
+        }
+    }
+    field[i] = 0;
+}
+
+class Tracer {
+public:
+    Tracer() { InitTracer(static_cast<unsigned>(getpid())); }
+    ~Tracer() { Release(); }
+
+    bool Init(unsigned processId)
+    {
+        // A second set-up finds the record it may have made as it is.
+        Unmap();
+        const std::string name = RecordName(processId);
+        bool existed = true;
+        int fd = OpenExisting(name);
+        if (fd < 0 && errno == ENOENT) {
+            fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (fd >= 0) {
+                existed = false;
+                if (fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ftruncate(fd, sizeof(TraceRecord)) != 0) {
+                    close(fd);
+                    shm_unlink(name.c_str());
+                    return false;
+                }
+            } else if (errno == EEXIST) {
+                fd = OpenExisting(name);
+            }
+        }
+        if (fd < 0) {
+            return false;
+        }
+        void* mapped = mmap(nullptr, sizeof(TraceRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (mapped == MAP_FAILED) {
+            close(fd);
+            if (!existed) {
+                shm_unlink(name.c_str());
+            }
+            return false;
+        }
+        m_fd = fd;
+        m_record = static_cast<TraceRecord*>(mapped);
+        if (!existed) {
+            m_created.push_back(name);
+            TraceRecord fresh{};
+            fresh.eventLogOff = 1;
+            LoadTraceSettings(fresh);
+            std::memcpy(m_record, &fresh, sizeof fresh);
+        }
+        return true;
+    }
+
+    const TraceRecord* Record() const { return m_record; }
+
+private:
+    // An existing record is used only when it is ours alone: it steers where
+    // the log goes, so a record another user can write is refused.
+    static int OpenExisting(const std::string& name)
+    {
+        const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0 ||
+            st.st_size < static_cast<off_t>(sizeof(TraceRecord))) {
+            close(fd);
+            errno = EACCES;
+            return -1;
+        }
+        return fd;
+    }
+
+    void Release()
+    {
+        Unmap();
+        // The name goes with its creator, so a later process that gets the
+        // same id starts from its own settings.
+        for (const std::string& name : m_created) {
+            shm_unlink(name.c_str());
+        }
+        m_created.clear();
+    }
+
+    void Unmap()
+    {
+        if (m_record != nullptr) {
+            munmap(m_record, sizeof(TraceRecord));
+            m_record = nullptr;
+        }
+        if (m_fd >= 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+    TraceRecord* m_record = nullptr;
+    int m_fd = -1;
+    std::vector<std::string> m_created;
+};
+
+Tracer g_tracer NF_LOAD_ORDER(nf::load_order::Tracer);
+
+int ConfiguredLevel()
+{
+    const TraceRecord* r = g_tracer.Record();
+    return r == nullptr ? 0 : r->level;
+}
+
+bool Admitted(int m)
+{
+    const TraceRecord* r = g_tracer.Record();
+    return r != nullptr && TraceLevelAdmits(r->level, m);
+}
+
+// Formats with a wide printf format; the output is cut to `limit` characters.
+std::wstring FormatV(std::size_t limit, const wchar_t* format, va_list args)
+{
+    if (format == nullptr) {
+        return {};
+    }
+    std::vector<wchar_t> buffer(limit + 1);
+    for (;;) {
+        va_list copy;
+        va_copy(copy, args);
+        const int n = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        if (n >= 0) {
+            return std::wstring(buffer.data(), static_cast<std::size_t>(n) > limit ? limit : static_cast<std::size_t>(n));
+        }
+        // vswprintf fails both for output that does not fit and for a bad
+        // format; grow a few times, then give up on the line.
+        if (buffer.size() > 16 * (limit + 1)) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void AppendToLog(const std::wstring& path, const std::wstring& text)
+{
+    std::string bytes = norva::pal::ToUTF8(text);
+    if (bytes.size() > kMaxMessage) {
+        bytes.resize(kMaxMessage);
+    }
+    const std::string file = norva::pal::ToUTF8(path);
+    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        return;
+    }
+    WriteAll(fd, "\n" + bytes);
+    close(fd);
+}
+
+void ReportEvent(const std::wstring& text, int m)
+{
+    int priority = LOG_NOTICE;
+    if (m == TraceLevel::Error) {
+        priority = LOG_ERR;
+    } else if (m == TraceLevel::Warning) {
+        priority = LOG_WARNING;
+    } else if (m == TraceLevel::Exclusive) {
+        priority = LOG_INFO;
+    }
+    // No openlog: the host program's own syslog identity stays as it is.
+    syslog(LOG_USER | priority, "NorvaEventTracer: %s", norva::pal::ToUTF8(text).c_str());
+}
+
+} // namespace
+
+bool TraceLevelAdmits(int configured, int m)
+{
+    if (configured == TraceLevel::Exclusive) {
+        return m == TraceLevel::Exclusive || m == 1;
+    }
+    return m >= 1 && m <= configured;
+}
+
+bool InitTracer(unsigned processId)
+{
+    return g_tracer.Init(processId);
+}
+
+const TraceRecord* CurrentTraceRecord()
+{
+    return g_tracer.Record();
+}
+
+std::wstring GetProcessBaseName()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return {};
+    }
+    std::wstring name = norva::pal::ToUCS2(std::string(path, static_cast<std::size_t>(n)), norva::pal::kDefaultCodePage);
+    const auto slash = name.find_last_of(L'/');
+    if (slash != std::wstring::npos) {
+        name.erase(0, slash + 1);
+    }
+    const auto dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot != 0) {
+        name.erase(dot);
+    }
+    return name;
+}
+
+bool ReadTraceLevel(int32_t& level)
+{
+    const auto value = ReadUserSettingNumber(GetProcessBaseName() + L"_Log" + L"_Level");
+    if (!value) {
+        return false;
+    }
+    level = static_cast<int32_t>(*value);
+    return true;
+}
+
+void LoadTraceSettings(TraceRecord& record)
+{
+    const std::wstring base = GetProcessBaseName();
+    std::wstring logPath = ReadUserSettingString(base + L"_Log").value_or(std::wstring());
+    if (norva::pal::Utf16Units(logPath) > 259) {
+        logPath.clear();
+    }
+    if (!logPath.empty()) {
+        record.level = TraceLevel::Information;
+        ReadTraceLevel(record.level);
+        record.outputMode = TraceOutput::LogFile;
+        record.eventLogOff = 1;
+        SetFieldText(record.logPath, 261, logPath);
+        const std::string file = norva::pal::ToUTF8(logPath);
+        const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxLogSizeAtStart) {
+                if (ftruncate(fd, 0) != 0) {
+                    // left as it is
+                }
+            }
+            close(fd);
+        }
+    }
+    SetFieldText(record.company, 260, L"Quillmark");
+    SetFieldText(record.processName, 260, base);
+    record.dumpFlag = ReadUserSettingNumber(L"DumpFlag").value_or(0);
+}
+
+void TraceWrite(const std::wstring& text, int m)
+{
+    const TraceRecord* r = g_tracer.Record();
+    if (r == nullptr) {
+        return;
+    }
+    const int level = r->level;
+    if (!TraceLevelAdmits(level, m)) {
+        return;
+    }
+    try {
+        switch (r->outputMode) {
+        case TraceOutput::Debugger: {
+            const std::string bytes = "\n" + norva::pal::ToUTF8(text);
+            std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+            std::fflush(stderr);
+            break;
+        }
+        case TraceOutput::LogFile: {
+            const std::wstring path = FieldText(r->logPath, 261);
+            if (!path.empty()) {
+                AppendToLog(path, text);
+            }
+            break;
+        }
+        case TraceOutput::Console: {
+            const std::string bytes = norva::pal::ToUTF8(text) + "\n";
+            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::fflush(stdout);
+            break;
+        }
+        default:
+            break;
+        }
+        if (r->eventLogOff == 0 && (m != TraceLevel::Information || level == TraceLevel::Exclusive)) {
+            ReportEvent(text, m);
+        }
+    } catch (...) {
+        // a failing sink loses the line
+    }
+}
+
+std::wstring TraceTimestamp()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local {};
+    localtime_r(&ts.tv_sec, &local);
+    wchar_t buffer[260];
+    std::swprintf(buffer, 260, L"[%04d-%02d-%02dT%02d:%02d:%02d:%03d]: ", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
+    return buffer;
+}
+
+void TraceFormat(int level, const wchar_t* format, ...)
+{
+    if (!Admitted(level)) {
+        return;
+    }
+    try {
+        va_list args;
+        va_start(args, format);
+        const std::wstring message = FormatV(kMaxMessage, format, args);
+        va_end(args);
+        TraceWrite(TraceTimestamp() + L"\t" + message, level);
+    } catch (...) {
+    }
+}
+
+void TraceText(int level, const std::wstring& text)
+{
+    if (!Admitted(level)) {
+        return;
+    }
+    try {
+        TraceWrite(TraceTimestamp() + L"\t" + text, level);
+    } catch (...) {
+    }
+}
+
+void TraceInfo(const std::wstring& text)
+{
+    const int level = ConfiguredLevel();
+    if (level >= TraceLevel::Information && level != TraceLevel::Exclusive) {
+        TraceText(TraceLevel::Information, text);
+    }
+}
+
+void TraceDebug(const std::wstring& text)
+{
+    const int level = ConfiguredLevel();
+    if (level >= TraceLevel::Detail && level != TraceLevel::Exclusive) {
+        TraceText(TraceLevel::Detail, text);
+    }
+}
+
+namespace {
+bool ScopesTraced()
+{
+    const int level = ConfiguredLevel();
+    return g_tracer.Record() != nullptr && level >= TraceLevel::Information && level != TraceLevel::Exclusive;
+}
+} // namespace
+
+TraceScope::TraceScope(const wchar_t* format, ...)
+{
+    if (!ScopesTraced()) {
+        return;
+    }
+    try {
+        va_list args;
+        va_start(args, format);
+        m_text = FormatV(kMaxScopeText, format, args);
+        va_end(args);
+        m_start = npal_GetHiResTickCount(nullptr, nullptr);
+        m_active = true;
+        TraceWrite(TraceTimestamp() + L"< " + m_text + L" " + L">", TraceLevel::Information);
+    } catch (...) {
+    }
+}
+
+TraceScope::~TraceScope()
+{
+    if (!m_active || !ScopesTraced()) {
+        return;
+    }
+    try {
+        double elapsed = 0.0;
+        npal_GetHiResTickCount(&m_start, &elapsed);
+        wchar_t duration[64];
+        std::swprintf(duration, 64, L" duration=%0.1lf ms", elapsed);
+        TraceWrite(TraceTimestamp() + L"</" + m_text + L" " + duration + L">", TraceLevel::Information);
+    } catch (...) {
+    }
+}
+
+} // namespace NorvaFramework

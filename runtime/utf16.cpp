@@ -1,0 +1,107 @@
+#include "runtime/utf16.h"
+
+#include <cstring>
+
+namespace nf {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+template <class Sink>
+void EncodeUtf16(const std::wstring& text, Sink&& sink)
+{
+    for (wchar_t wc : text) {
+        auto c = static_cast<char32_t>(wc);
+        if (c > 0x10FFFF) {
+            sink(static_cast<char16_t>(kReplacement));
+        } else if (c >= 0x10000) {
+            c -= 0x10000;
+            sink(static_cast<char16_t>(0xD800 + (c >> 10)));
+            sink(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            sink(static_cast<char16_t>(c));
+        }
+    }
+}
+
+} // namespace
+
+std::size_t Utf16Length(const std::wstring& text)
+{
+    std::size_t n = 0;
+    for (wchar_t wc : text) {
+        const auto c = static_cast<char32_t>(wc);
+        n += (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
+    }
+    return n;
+}
+
+std::wstring FromUtf16(const char16_t* text, std::size_t length)
+{
+    std::wstring out;
+    if (text == nullptr) {
+        return out;
+    }
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+            const char32_t low = text[++i];
+            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00)));
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf16(const char16_t* text)
+{
+    return text == nullptr ? std::wstring() : FromUtf16(text, std::char_traits<char16_t>::length(text));
+}
+
+std::u16string ToUtf16(const std::wstring& text)
+{
+    std::u16string out;
+    out.reserve(Utf16Length(text));
+    EncodeUtf16(text, [&](char16_t u) { out.push_back(u); });
+    return out;
+}
+
+char16_t* NewWBuffer(const std::wstring& text)
+{
+    auto* buffer = new char16_t[Utf16Length(text) + 1];
+    char16_t* cursor = buffer;
+    EncodeUtf16(text, [&](char16_t u) { *cursor++ = u; });
+    *cursor = 0;
+    return buffer;
+}
+
+char16_t* CopyWBuffer(const char16_t* text)
+{
+    if (text == nullptr) {
+        return nullptr;
+    }
+    const std::size_t length = std::char_traits<char16_t>::length(text);
+    auto* buffer = new char16_t[length + 1];
+    std::memcpy(buffer, text, (length + 1) * sizeof(char16_t));
+    return buffer;
+}
+
+void FreeWBuffer(char16_t* buffer)
+{
+    delete[] buffer;
+}
+
+const char16_t* ThreadUtf16(const std::wstring& text)
+{
+    thread_local std::u16string view;
+    view.clear();
+    EncodeUtf16(text, [&](char16_t u) { view.push_back(u); });
+    return view.c_str();
+}
+
+} // namespace nf

@@ -1,0 +1,31 @@
+// Conversions between the boundary's NUL-terminated UTF-16 text and the
+// library's std::wstring (UTF-32 on this platform). These are the only
+// places where the two meet.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace nf {
+
+// Null reads as the empty string. Surrogate pairs become one code point; a
+// lone surrogate is kept as its code-unit value so that the text round-trips.
+std::wstring FromUtf16(const char16_t* text);
+std::wstring FromUtf16(const char16_t* text, std::size_t length);
+
+std::u16string ToUtf16(const std::wstring& text);
+
+// Number of UTF-16 code units the text needs (without the terminator).
+std::size_t Utf16Length(const std::wstring& text);
+
+// Buffers handed to the front end: (length + 1) units from the library's one
+// allocator, freed by FreeWBuffer (SWIG_DeleteWBuffer).
+char16_t* NewWBuffer(const std::wstring& text);
+char16_t* CopyWBuffer(const char16_t* text);
+void FreeWBuffer(char16_t* buffer);
+
+// UTF-16 view of a text for `const std::wstring&` results: valid until the
+// next such result on the calling thread.
+const char16_t* ThreadUtf16(const std::wstring& text);
+
+} // namespace nf

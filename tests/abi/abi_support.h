@@ -1,0 +1,81 @@
+// A test front end: loads a built library with dlopen, registers recording
+// callbacks through its registration exports and calls exports by name.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fe {
+
+struct Report {
+    std::string slot;    // "general", "invalid", "framework", "notfound", "notimpl", "argnull", ...
+    std::string message; // 8-bit message (or the UTF-8 form of a wide path)
+    std::u16string path; // for "notfound"
+    bool parameterNameWasNull = true;
+};
+
+std::vector<Report>& Reports();
+void ClearReports();
+// The only report since the last clear; fails the test unless there is exactly one.
+Report Single();
+
+std::u16string U16(const char16_t* text);
+
+struct XmlEvent {
+    std::string kind; // "start", "value", "end"
+    void* writer;
+    std::u16string name;
+    std::u16string value;
+};
+std::vector<XmlEvent>& XmlEvents();
+
+class Library {
+public:
+    explicit Library(const std::string& path);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    void* Symbol(const char* name) const;
+
+    template <class Fn>
+    Fn* Get(const char* name) const
+    {
+        return reinterpret_cast<Fn*>(Symbol(name));
+    }
+
+    // Registers every callback family with the recorders.
+    void RegisterAll() const;
+
+    // Frees a string result through SWIG_DeleteWBuffer and returns its copy.
+    std::u16string TakeString(char16_t* buffer) const;
+
+private:
+    void* m_handle;
+};
+
+// Recording callbacks, exposed for push/pop tests.
+namespace cb {
+void General(const char* m);
+void Invalid(const char* m);
+void Framework(const char* m);
+void NotFound(const char16_t* p);
+void NotImpl(const char* m);
+void AltGeneral(const char* m);
+void AltInvalid(const char* m);
+void AltFramework(const char* m);
+void AltNotFound(const char16_t* p);
+void AltNotImpl(const char* m);
+void ArgNull(const char* m, const char* p);
+void AltArgNull(const char* m, const char* p);
+void Arg(const char* m, const char* p);
+void ArgRange(const char* m, const char* p);
+void Standard(const char* m);
+void* String(const char16_t* t);
+} // namespace cb
+
+} // namespace fe

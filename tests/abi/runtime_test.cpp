@@ -1,0 +1,54 @@
+// The registration, stack and buffer exports of the real library.
+#include "abi_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace fe;
+
+namespace {
+
+Library& Lib()
+{
+    static Library lib(NF_LIBRARY);
+    return lib;
+}
+
+TEST(Runtime, RegistersAllFamiliesAndPairsPushesWithPops)
+{
+    Lib().RegisterAll();
+    using Msg = void (*)(const char*);
+    using Path = void (*)(const char16_t*);
+    using ArgCb = void (*)(const char*, const char*);
+    using Str = void* (*)(const char16_t*);
+    Lib().Get<void(Msg, Msg, Msg, Path, Msg)>("PushNorvaExceptionHandlers")(cb::AltGeneral, cb::AltInvalid,
+                                                                          cb::AltFramework, cb::AltNotFound,
+                                                                          cb::AltNotImpl);
+    Lib().Get<void(Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg)>("PushExceptionHandlers")(
+        cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
+        cb::Standard, cb::Standard, cb::Standard);
+    Lib().Get<void(ArgCb, ArgCb, ArgCb)>("PushArgumentExceptionHandlers")(cb::Arg, cb::AltArgNull, cb::ArgRange);
+    Lib().Get<void(Str)>("PushStringHandler")(cb::String);
+    for (const char* pop : {"PopStringHandler", "PopArgumentExceptionHandlers", "PopExceptionHandlers",
+                            "PopNorvaExceptionHandlers"}) {
+        Lib().Get<void()>(pop)();
+        Lib().Get<void()>(pop)(); // popping an empty stack does nothing
+    }
+    EXPECT_TRUE(Reports().empty()); // registration never calls back
+}
+
+TEST(Runtime, WideBuffersRoundTripUtf16)
+{
+    auto create = Lib().Get<char16_t*(const char16_t*)>("SWIG_CreateWBuffer");
+    EXPECT_EQ(create(nullptr), nullptr);
+
+    const char16_t* texts[] = {u"", u"plain", u"caf\u00e9 \u4e2d\u6587", u"\U0001F600\U00010348 pair", u"\xD800 lone"};
+    for (const char16_t* text : texts) {
+        char16_t* buffer = create(text);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_NE(buffer, text);
+        EXPECT_EQ(Lib().TakeString(buffer), std::u16string(text));
+    }
+    Lib().Get<void(char16_t*)>("SWIG_DeleteWBuffer")(nullptr);
+}
+
+} // namespace

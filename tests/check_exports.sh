@@ -1,0 +1,23 @@
+#!/bin/sh
+# The library shows only its exports: every defined dynamic symbol must be a
+# name of the export lists, and the library carries its SONAME.
+set -eu
+lib="$1"
+lists="$2"
+soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+case "$soname" in
+  libNorvaFrameworkNative.so.*) ;;
+  *) echo "missing or wrong SONAME: '$soname'"; exit 1 ;;
+esac
+have=$(mktemp)
+known=$(mktemp)
+trap 'rm -f "$have" "$known"' EXIT
+nm -D --defined-only "$lib" | awk '{print $NF}' | sort -u > "$have"
+cat "$lists"/piece-*.txt | sort -u > "$known"
+extra=$(comm -23 "$have" "$known")
+if [ -n "$extra" ]; then
+  echo "symbols visible that are no exports:"
+  echo "$extra"
+  exit 1
+fi
+echo "$(wc -l < "$have") exports, $(comm -13 "$have" "$known" | wc -l) of the lists not built yet"

@@ -1,0 +1,26 @@
+#include "runtime/utf16.h"
+
+#include <gtest/gtest.h>
+
+TEST(Utf16, RoundTripsEveryPlane)
+{
+    const std::wstring texts[] = {L"", L"abc", L"\u00e9\u4e2d", L"\U0001F600\U00010348", L"a\U0010FFFFz"};
+    for (const std::wstring& text : texts) {
+        const std::u16string units = nf::ToUtf16(text);
+        EXPECT_EQ(units.size(), nf::Utf16Length(text));
+        EXPECT_EQ(nf::FromUtf16(units.c_str()), text);
+        char16_t* buffer = nf::NewWBuffer(text);
+        EXPECT_EQ(std::u16string(buffer), units);
+        nf::FreeWBuffer(buffer);
+    }
+    EXPECT_EQ(nf::ToUtf16(L"\U0001F600"), u"\xD83D\xDE00");
+}
+
+TEST(Utf16, NullIsEmptyAndLoneSurrogatesSurvive)
+{
+    EXPECT_EQ(nf::FromUtf16(nullptr), L"");
+    const char16_t lone[] = {u'a', 0xDC00, 0xD800, u'b', 0};
+    const std::wstring decoded = nf::FromUtf16(lone);
+    EXPECT_EQ(decoded.size(), 4u);
+    EXPECT_EQ(nf::ToUtf16(decoded), std::u16string(lone));
+}
