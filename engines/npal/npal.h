@@ -16,6 +16,9 @@ int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* o
 int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension, int32_t capacity, wchar_t* out);
 int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t capacity, wchar_t* out);
 
+// Files. Non-zero when the path names an existing file (not a directory).
+int32_t npal_File_Exists(const wchar_t* path);
+
 // Time. Without a start tick: the current tick. With one: the tick too, and
 // the milliseconds elapsed since the start tick in *elapsedMs.
 uint64_t npal_GetHiResTickCount(const uint64_t* startTick, double* elapsedMs);
