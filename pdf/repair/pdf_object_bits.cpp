@@ -56,9 +56,21 @@ void PdfObjectBits::FindStreamData()
     }
     m_hasStream = true;
     m_streamKeyword = keyword;
+    m_streamEnd = e - 8;
     m_streamStart = start;
     // "stream" EOL "endstream" measures -1 or -2: an empty stream.
     m_streamLength = dataEnd - start + 1 > 0 ? dataEnd - start + 1 : 0;
+}
+
+bool PdfObjectBits::LengthFitsData(int64_t length) const
+{
+    if (!m_hasStream || length < 0 || m_streamStart + length > m_streamEnd) {
+        return false;
+    }
+    const auto gap = static_cast<int32_t>(m_streamEnd - (m_streamStart + length));
+    const RepairXRef& file = *m_owner;
+    const auto at = [&](int32_t i) { return file.ByteAt(m_streamEnd - gap + i); };
+    return gap == 0 || (gap == 1 && (at(0) == '\n' || at(0) == '\r')) || (gap == 2 && at(0) == '\r' && at(1) == '\n');
 }
 
 uint32_t PdfObjectBits::CalcMemorySize()

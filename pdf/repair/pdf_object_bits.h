@@ -41,6 +41,10 @@ public:
     void SetStreamLength(int32_t value) { m_streamLength = value; }
     // Where the body's "stream" keyword begins (the body text ends there).
     int32_t GetStreamKeyword() const { return m_streamKeyword; }
+    // Whether a declared length ends the data where the file says: right
+    // before the "endstream", or before one EOL (CR, LF or CR LF) ahead of
+    // it. The measured length drops a last data byte that is CR or LF.
+    bool LengthFitsData(int64_t length) const;
 
     bool IsParsed() const { return m_parsed; }
     bool IsParsedOk() const { return m_parsedOk; }
@@ -71,6 +75,7 @@ private:
     int32_t m_streamStart = 0;
     int32_t m_streamLength = 0;
     int32_t m_streamKeyword = 0;
+    int32_t m_streamEnd = 0;
     bool m_hasStream = false;
     bool m_parsed = false;
     bool m_parsedOk = false;

@@ -156,7 +156,9 @@ void DocumentRoots::FindRootsAndFixLengths()
         }
         const auto declared = DynamicCast<RepairNumber>(dictionary->GetResolved("Length"));
         const int32_t measured = object->GetStreamLength();
-        if (!object->IsParsedOk()) {
+        if (declared && declared->IsInteger() && object->LengthFitsData(declared->GetInteger())) {
+            object->SetStreamLength(declared->GetInteger());
+        } else if (!object->IsParsedOk()) {
             // The body is copied as it stands: trust a declared length that
             // is a few bytes short of the measured data (trailing EOL bytes).
             if (declared && measured > declared->GetValue() && declared->GetValue() + 4.0 > measured) {
