@@ -13,6 +13,11 @@ namespace {
 // A body reaches at most this far to its "endobj" or to the next object.
 constexpr int32_t kMaxPairingDistance = 1000000000;
 
+constexpr uint64_t kMaxObjectNumber = 0x7FFFFFFF;
+// Saturation value of the digit readers: above every valid number, and
+// small enough that ten times it plus a digit does not overflow.
+constexpr uint64_t kTooLarge = uint64_t{1} << 40;
+
 // Every occurrence of `text` in the bytes, in file order.
 std::vector<int32_t> FindAll(std::string_view bytes, std::string_view text)
 {
@@ -91,9 +96,11 @@ bool RepairObjectTable::ReadHeader(int32_t p, PdfObjectBitsPtr& header, int32_t&
     if (!m_file.IsDigitAt(q)) {
         return false;
     }
-    uint32_t generation = 0;
+    // Numbers are read without wrap-around: one that does not fit 32 bits
+    // names no object (and would pose as another one).
+    uint64_t generation = 0;
     for (; m_file.IsDigitAt(q); ++q) {
-        generation = generation * 10 + (m_file.ByteAt(q) - '0');
+        generation = std::min<uint64_t>(generation * 10 + (m_file.ByteAt(q) - '0'), kTooLarge);
     }
     if (!m_file.IsWhiteAt(q)) {
         return false;
@@ -103,22 +110,22 @@ bool RepairObjectTable::ReadHeader(int32_t p, PdfObjectBitsPtr& header, int32_t&
     if (!m_file.MatchKeyword(q, "obj") || generation > 65535) {
         return false;
     }
-    // The number, read with 32-bit wrap-around, may not be 0: the header then
-    // starts at the first digit from which the rest of the run reads non-zero.
-    uint32_t value = 0;
-    uint32_t scale = 1;
+    // The header starts at the first digit of the run from which the number
+    // reads neither 0 nor too large. Read from the right, the value only
+    // grows, so that start is the last one found.
+    uint64_t value = 0;
+    uint64_t scale = 1;
     int32_t start = -1;
-    uint32_t number = 0;
-    for (int32_t s = runEnd - 1; s >= p; --s) {
-        value += static_cast<uint32_t>(m_file.ByteAt(s) - '0') * scale;
-        scale *= 10;
-        if (value != 0) {
+    uint64_t number = 0;
+    for (int32_t s = runEnd - 1; s >= p && value <= kMaxObjectNumber; --s) {
+        value += (m_file.ByteAt(s) - '0') * scale;
+        scale = std::min<uint64_t>(scale * 10, kTooLarge);
+        if (value != 0 && value <= kMaxObjectNumber) {
             start = s;
             number = value;
         }
     }
-    // A number that wrapped to a negative one names no object.
-    if (start < 0 || number > 0x7FFFFFFFu) {
+    if (start < 0) {
         return false;
     }
     header = std::make_shared<PdfObjectBits>(&m_file);
@@ -185,16 +192,40 @@ void RepairObjectTable::RegisterLeftovers()
     m_pending.clear();
     // An object without "endobj" ends where the next object that has one
     // begins. That object may be an older version dropped for a newer one
-    // in a later section: its header still ends the body before it.
+    // in a later section: its header still ends the body before it. A
+    // cross-reference table, a trailer or the end of a section ends it too,
+    // and so does the end of the file, so that the last object of a
+    // truncated file is kept.
+    FindStructureStarts();
     for (const auto& object : left) {
-        const auto after = m_pairedStarts.upper_bound(object->GetContentStart());
-        if (after == m_pairedStarts.end() || after->first - object->GetContentStart() >= kMaxPairingDistance) {
-            continue;
+        const int32_t contentStart = object->GetContentStart();
+        int32_t end = m_file.FileLength();
+        const auto after = m_pairedStarts.upper_bound(contentStart);
+        if (after != m_pairedStarts.end() && after->first - contentStart < kMaxPairingDistance) {
+            end = after->second;
         }
-        if (RegisterObject(object, after->second) == 0) {
+        const auto structure = std::upper_bound(m_structureStarts.begin(), m_structureStarts.end(), contentStart);
+        if (structure != m_structureStarts.end()) {
+            end = std::min(end, *structure);
+        }
+        if (RegisterObject(object, end) == 0) {
             Append(object);
         }
     }
+}
+
+void RepairObjectTable::FindStructureStarts()
+{
+    m_structureStarts.assign(m_sectionEnds.begin(), m_sectionEnds.end() - 1);
+    for (const std::string_view keyword : {"xref", "trailer", "startxref"}) {
+        for (const int32_t position : FindAll(m_file.FileBytes(), keyword)) {
+            const unsigned char before = m_file.ByteAt(position - 1);
+            if (m_file.MatchKeyword(position, keyword) && (position == 0 || before == '\r' || before == '\n')) {
+                m_structureStarts.push_back(position);
+            }
+        }
+    }
+    std::sort(m_structureStarts.begin(), m_structureStarts.end());
 }
 
 int RepairObjectTable::RegisterObject(const PdfObjectBitsPtr& object, int32_t end)

@@ -41,6 +41,7 @@ private:
     void ScanHeaders();
     void PairEndObjects();
     void RegisterLeftovers();
+    void FindStructureStarts();
     // True and the header read when a header "N G obj" starts at p; `resume`
     // is where the scan goes on either way.
     bool ReadHeader(int32_t p, PdfObjectBitsPtr& header, int32_t& resume) const;
@@ -61,6 +62,9 @@ private:
     // Content start to object start of every object paired with an
     // "endobj", kept or not.
     std::map<int32_t, int32_t> m_pairedStarts;
+    // Where a cross-reference table, a trailer or the end of a section
+    // begins, in file order.
+    std::vector<int32_t> m_structureStarts;
     std::unordered_map<int32_t, std::vector<std::size_t>> m_byNumber;
     std::unordered_map<const PdfObjectBits*, std::size_t> m_slotOf;
     int32_t m_conflicts = 0;
