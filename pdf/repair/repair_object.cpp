@@ -1,7 +1,7 @@
 #include "pdf/repair/repair_object.h"
 
 #include "foundation/exceptions.h"
-#include "pdf/objects/pdf_lexical_tables.h"
+#include "pdf/repair/repair_lexer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,13 +11,6 @@ namespace NorvaFramework::Pdf::Repair {
 
 namespace {
 
-using Plumbing::PdfCharClassTable;
-
-bool IsWhiteOrDelimiter(unsigned char c)
-{
-    return (PdfCharClassTable()[c] & (Plumbing::PdfCharWhiteSpace | Plumbing::PdfCharDelimiter)) != 0;
-}
-
 void AppendDecimal(std::string& out, int64_t value)
 {
     char digits[24];
@@ -25,13 +18,13 @@ void AppendDecimal(std::string& out, int64_t value)
     out.append(digits, end);
 }
 
-void AppendNameText(std::string& out, const std::string& name)
+std::string NameText(const std::string& name)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('/');
+    std::string out = "/";
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 33 && c <= 126 && c != '#' && !IsWhiteOrDelimiter(c)) {
+        if (c >= 33 && c <= 126 && c != '#' && !Lexer::IsWhiteOrDelimiter(c)) {
             out.push_back(ch);
         } else {
             out.push_back('#');
@@ -39,6 +32,7 @@ void AppendNameText(std::string& out, const std::string& name)
             out.push_back(kHex[c & 15]);
         }
     }
+    return out;
 }
 
 bool IsTextByte(unsigned char c)
@@ -46,39 +40,34 @@ bool IsTextByte(unsigned char c)
     return (c >= 32 && c <= 126) || c == 8 || c == 9 || c == 10 || c == 12 || c == 13;
 }
 
-void AppendStringText(std::string& out, const std::string& bytes)
+char EscapeLetter(char byte)
 {
+    for (const auto& [letter, value] : Lexer::kLiteralEscapes) {
+        if (value == byte) {
+            return letter;
+        }
+    }
+    return '\0';
+}
+
+std::string StringText(const std::string& bytes)
+{
+    std::string out;
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsTextByte(static_cast<unsigned char>(c)); })) {
         out.push_back('(');
         for (const char c : bytes) {
-            switch (c) {
-            case '(':
-            case ')':
-            case '\\':
+            if (c == '(' || c == ')' || c == '\\') {
                 out.push_back('\\');
                 out.push_back(c);
-                break;
-            case '\b':
-                out.append("\\b");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\f':
-                out.append("\\f");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            default:
+            } else if (const char letter = EscapeLetter(c)) {
+                out.push_back('\\');
+                out.push_back(letter);
+            } else {
                 out.push_back(c);
             }
         }
         out.push_back(')');
-        return;
+        return out;
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
     out.push_back('<');
@@ -88,6 +77,7 @@ void AppendStringText(std::string& out, const std::string& bytes)
         out.push_back(kHex[c & 15]);
     }
     out.push_back('>');
+    return out;
 }
 
 } // namespace
@@ -148,27 +138,23 @@ std::string RepairNumber::ToString() const
 
 std::string RepairName::ToString() const
 {
-    std::string text;
-    AppendNameText(text, m_name);
-    return text;
+    return NameText(m_name);
 }
 
 void RepairName::Write(std::string& out, bool& afterDelimiter) const
 {
-    AppendNameText(out, m_name);
+    out += NameText(m_name);
     afterDelimiter = false;
 }
 
 std::string RepairString::ToString() const
 {
-    std::string text;
-    AppendStringText(text, m_bytes);
-    return text;
+    return StringText(m_bytes);
 }
 
 void RepairString::Write(std::string& out, bool& afterDelimiter) const
 {
-    AppendStringText(out, m_bytes);
+    out += StringText(m_bytes);
     afterDelimiter = true;
 }
 
@@ -265,7 +251,7 @@ void RepairDictionary::Write(std::string& out, bool& afterDelimiter) const
     out.append("<<");
     afterDelimiter = true;
     for (const auto& [key, value] : m_entries) {
-        AppendNameText(out, key);
+        out += NameText(key);
         afterDelimiter = false;
         value->Write(out, afterDelimiter);
     }

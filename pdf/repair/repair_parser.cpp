@@ -1,6 +1,7 @@
 #include "pdf/repair/repair_parser.h"
 
 #include "pdf/objects/pdf_lexical_tables.h"
+#include "pdf/repair/repair_lexer.h"
 #include "pdf/repair/repair_xref.h"
 
 #include <charconv>
@@ -11,37 +12,25 @@ namespace NorvaFramework::Pdf::Repair {
 
 namespace {
 
-using namespace Plumbing;
-
-bool Has(unsigned char c, uint32_t flags)
-{
-    return (PdfCharClassTable()[c] & flags) != 0;
-}
-bool IsWhite(unsigned char c)
-{
-    return Has(c, PdfCharWhiteSpace);
-}
-bool IsDelimiter(unsigned char c)
-{
-    return Has(c, PdfCharDelimiter);
-}
-bool IsDigit(unsigned char c)
-{
-    return Has(c, PdfCharDecimalDigit);
-}
-bool IsOctal(unsigned char c)
-{
-    return Has(c, PdfCharOctalDigit);
-}
-bool IsHex(unsigned char c)
-{
-    return Has(c, PdfCharHexDigit);
-}
+using namespace Lexer;
+using Plumbing::HexDigitValue;
+using Plumbing::PdfDocEncodingTable;
 
 // The keys under which a dictionary makes the repair give up.
 bool RefusedParentKey(std::string_view key)
 {
     return key == "Matrix" || key == "Inbj" || key == "ProcSetobj";
+}
+
+// The byte a backslash letter (b f n r t) stands for, or 0.
+char EscapedByte(unsigned char letter)
+{
+    for (const auto& [name, value] : kLiteralEscapes) {
+        if (static_cast<unsigned char>(name) == letter) {
+            return value;
+        }
+    }
+    return '\0';
 }
 
 class DepthGuard {
@@ -61,19 +50,9 @@ private:
     int& m_depth;
 };
 
-bool ReadInteger(std::string_view text, int32_t& value)
-{
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (text.empty() || text.front() == '-') {
-            return false;
-        }
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool ReadReal(std::string_view text, double& value)
+// The whole text read as a number of type T (an optional '+' allowed).
+template <class T>
+bool ReadWhole(std::string_view text, T& value)
 {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -349,23 +328,10 @@ RepairObjectPtr RepairParser::ParseLiteralString(int32_t& p, int32_t bound)
                     return nullptr;
                 }
                 break;
-            case 'b':
-                bytes.push_back('\b');
-                break;
-            case 'f':
-                bytes.push_back('\f');
-                break;
-            case 'n':
-                bytes.push_back('\n');
-                break;
-            case 'r':
-                bytes.push_back('\r');
-                break;
-            case 't':
-                bytes.push_back('\t');
-                break;
             default:
-                if (IsOctal(e)) {
+                if (const char escaped = EscapedByte(e)) {
+                    bytes.push_back(escaped);
+                } else if (IsOctal(e)) {
                     unsigned value = e - '0';
                     for (int more = 0; more < 2 && IsOctal(At(p)); ++more) {
                         value = value * 8 + (At(p) - '0');
@@ -442,10 +408,10 @@ RepairObjectPtr RepairParser::ParseNumberOrReference(int32_t& p, int32_t bound)
             token.push_back('0');
         }
         double value = 0;
-        return ReadReal(token, value) ? std::make_shared<RepairNumber>(value) : nullptr;
+        return ReadWhole(token, value) ? std::make_shared<RepairNumber>(value) : nullptr;
     }
     int32_t number = 0;
-    if (!ReadInteger(token, number)) {
+    if (!ReadWhole(token, number)) {
         return nullptr;
     }
     const auto integer = std::make_shared<RepairNumber>(number);
@@ -469,7 +435,7 @@ RepairObjectPtr RepairParser::ParseNumberOrReference(int32_t& p, int32_t bound)
         }
     }
     int32_t generation = 0;
-    if (q == digitsStart || !ReadInteger(m_data.substr(digitsStart, q - digitsStart), generation) || number < 0 ||
+    if (q == digitsStart || !ReadWhole(m_data.substr(digitsStart, q - digitsStart), generation) || number < 0 ||
         generation < 0) {
         return integer;
     }

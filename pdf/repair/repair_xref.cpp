@@ -3,7 +3,7 @@
 #include "engines/npal/npal.h"
 #include "foundation/path_helpers.h"
 #include "foundation/tracer.h"
-#include "pdf/objects/pdf_lexical_tables.h"
+#include "pdf/repair/repair_lexer.h"
 #include "pdf/repair/repair_object_table.h"
 #include "pdf/repair/repair_parser.h"
 #include "pdf/repair/repaired_file_writer.h"
@@ -18,8 +18,6 @@
 namespace NorvaFramework::Pdf::Repair {
 
 namespace {
-
-using namespace Plumbing;
 
 // Positions are signed 32-bit: larger inputs are refused.
 constexpr std::streamoff kMaxInputSize = std::numeric_limits<int32_t>::max() - 1;
@@ -36,22 +34,7 @@ const std::array<unsigned char, 256>& PrintableTable()
     return table;
 }
 
-bool HasClass(unsigned char c, uint32_t flags)
-{
-    return (PdfCharClassTable()[c] & flags) != 0;
-}
-bool IsWhite(unsigned char c)
-{
-    return HasClass(c, PdfCharWhiteSpace);
-}
-bool IsDelimiter(unsigned char c)
-{
-    return HasClass(c, PdfCharDelimiter);
-}
-bool IsClosingDelimiter(unsigned char c)
-{
-    return c == ')' || c == '>' || c == ']' || c == '}';
-}
+using namespace Lexer;
 
 bool Contains(std::string_view bytes, std::string_view text, std::size_t from = 0)
 {
@@ -449,7 +432,7 @@ bool RepairXRef::IsWhiteAt(int32_t p) const
 
 bool RepairXRef::IsDigitAt(int32_t p) const
 {
-    return p >= 0 && p < m_fileLength && HasClass(ByteAt(p), PdfCharDecimalDigit);
+    return p >= 0 && p < m_fileLength && IsDigit(ByteAt(p));
 }
 
 int32_t RepairXRef::SkipWhite(int32_t p) const
@@ -500,26 +483,25 @@ bool RepairXRef::MatchNameToken(int32_t p, std::string_view name) const
     return IsWhite(after) || (IsDelimiter(after) && after != ')' && after != ']' && after != '}');
 }
 
-int32_t RepairXRef::FindKeyword(int32_t from, int32_t last, std::string_view keyword) const
+template <class Match>
+int32_t RepairXRef::FindMatch(int32_t from, int32_t last, std::string_view text, Match match) const
 {
-    for (int32_t p = Find(m_fileBytes, keyword, std::max(0, from), last); p >= 0;
-         p = Find(m_fileBytes, keyword, p + 1, last)) {
-        if (MatchKeyword(p, keyword)) {
+    for (int32_t p = Find(m_fileBytes, text, std::max(0, from), last); p >= 0; p = Find(m_fileBytes, text, p + 1, last)) {
+        if ((this->*match)(p, text)) {
             return p;
         }
     }
     return -1;
 }
 
+int32_t RepairXRef::FindKeyword(int32_t from, int32_t last, std::string_view keyword) const
+{
+    return FindMatch(from, last, keyword, &RepairXRef::MatchKeyword);
+}
+
 int32_t RepairXRef::FindNameToken(int32_t from, int32_t last, std::string_view name) const
 {
-    for (int32_t p = Find(m_fileBytes, name, std::max(0, from), last); p >= 0;
-         p = Find(m_fileBytes, name, p + 1, last)) {
-        if (MatchNameToken(p, name)) {
-            return p;
-        }
-    }
-    return -1;
+    return FindMatch(from, last, name, &RepairXRef::MatchNameToken);
 }
 
 bool RepairXRef::IsPDF(const std::wstring& path)

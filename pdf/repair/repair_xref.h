@@ -66,6 +66,8 @@ public:
 
 private:
     bool ReadInput();
+    template <class Match>
+    int32_t FindMatch(int32_t from, int32_t last, std::string_view text, Match match) const;
 
     int32_t m_fileLength = 0;
     uint32_t m_minorVersion = 5;
