@@ -34,6 +34,20 @@ const std::array<unsigned char, 256>& PrintableTable()
     return table;
 }
 
+// The white-space (1) and digit (2) classes of each byte's printable form.
+const std::array<uint8_t, 256>& PrintableClassTable()
+{
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char c = PrintableTable()[b];
+            t[b] = static_cast<uint8_t>((Lexer::IsWhite(c) ? 1 : 0) | (Lexer::IsDigit(c) ? 2 : 0));
+        }
+        return t;
+    }();
+    return table;
+}
+
 using namespace Lexer;
 
 bool Contains(std::string_view bytes, std::string_view text, std::size_t from = 0)
@@ -319,7 +333,8 @@ void DocumentRoots::FindTrailerEntries()
 } // namespace
 
 RepairXRef::RepairXRef(std::wstring inputPath, std::wstring outputPath, bool overwrite)
-    : m_overwrite(overwrite), m_inputPath(std::move(inputPath)), m_outputPath(std::move(outputPath))
+    : m_overwrite(overwrite), m_inputPath(std::move(inputPath)), m_outputPath(std::move(outputPath)),
+      m_printable(PrintableTable().data()), m_classes(PrintableClassTable().data())
 {
 }
 
@@ -356,20 +371,26 @@ bool RepairXRef::ReadInput()
         throw RepairAbort("input of 2 GiB or more");
     }
     in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    SetFileBytes(std::move(bytes));
+    // Not zero-filled first: the whole buffer is read over.
+    m_readBytes.reset(new char[static_cast<std::size_t>(size) + 1]);
+    in.read(m_readBytes.get(), size);
+    UseBytes(std::string_view(m_readBytes.get(), static_cast<std::size_t>(in.gcount())));
     return true;
 }
 
 void RepairXRef::SetFileBytes(std::string bytes)
 {
+    m_givenBytes = std::move(bytes);
+    UseBytes(m_givenBytes);
+}
+
+void RepairXRef::UseBytes(std::string_view bytes)
+{
     if (bytes.size() > static_cast<std::size_t>(kMaxInputSize)) {
         throw RepairAbort("input of 2 GiB or more");
     }
-    m_fileBytes = std::move(bytes);
-    m_fileLength = static_cast<int32_t>(m_fileBytes.size());
+    m_fileBytes = bytes;
+    m_fileLength = static_cast<int32_t>(bytes.size());
 }
 
 int32_t RepairXRef::Repair()
@@ -420,21 +441,6 @@ int32_t RepairXRef::Repair()
     return RepairStatus::Repaired;
 }
 
-unsigned char RepairXRef::ByteAt(int32_t p) const
-{
-    return p >= 0 && p < m_fileLength ? PrintableTable()[static_cast<unsigned char>(m_fileBytes[p])] : 255;
-}
-
-bool RepairXRef::IsWhiteAt(int32_t p) const
-{
-    return p >= 0 && p < m_fileLength && IsWhite(ByteAt(p));
-}
-
-bool RepairXRef::IsDigitAt(int32_t p) const
-{
-    return p >= 0 && p < m_fileLength && IsDigit(ByteAt(p));
-}
-
 int32_t RepairXRef::SkipWhite(int32_t p) const
 {
     while (IsWhiteAt(p)) {
@@ -446,17 +452,16 @@ int32_t RepairXRef::SkipWhite(int32_t p) const
 bool RepairXRef::MatchKeyword(int32_t p, std::string_view keyword) const
 {
     const auto length = static_cast<int32_t>(keyword.size());
-    if (p < 0 || p > m_fileLength - length || std::memcmp(m_fileBytes.data() + p, keyword.data(), keyword.size()) != 0) {
+    if (p < 0 || p > m_fileLength - length || m_fileBytes[p] != keyword.front() ||
+        std::memcmp(m_fileBytes.data() + p, keyword.data(), keyword.size()) != 0) {
         return false;
     }
     if (keyword == "endstream") {
         return true;
     }
-    if (p + length >= m_fileLength) {
-        return false;
-    }
-    const unsigned char after = ByteAt(p + length);
-    // The file's first byte has nothing before it; it counts as white space.
+    // Nothing before the file's first byte or after its last: both count as
+    // white space, so that a file cut right after an "endobj" keeps it.
+    const unsigned char after = p + length < m_fileLength ? ByteAt(p + length) : ' ';
     const unsigned char before = p > 0 ? ByteAt(p - 1) : ' ';
     if (keyword == "obj") {
         return IsWhite(before) && (IsWhite(after) || (IsDelimiter(after) && !IsClosingDelimiter(after)));

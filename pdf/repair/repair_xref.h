@@ -8,6 +8,7 @@
 #include "pdf/repair/repair_object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,12 @@ public:
     std::string_view FileBytes() const { return m_fileBytes; }
     int32_t FileLength() const { return m_fileLength; }
     // The byte of the printable copy, 255 outside the file.
-    unsigned char ByteAt(int32_t p) const;
-    bool IsWhiteAt(int32_t p) const;
-    bool IsDigitAt(int32_t p) const;
+    unsigned char ByteAt(int32_t p) const
+    {
+        return p >= 0 && p < m_fileLength ? m_printable[static_cast<unsigned char>(m_fileBytes[p])] : 255;
+    }
+    bool IsWhiteAt(int32_t p) const { return ClassAt(p, kWhite); }
+    bool IsDigitAt(int32_t p) const { return ClassAt(p, kDigit); }
 
     bool MatchKeyword(int32_t p, std::string_view keyword) const;
     // `name` with or without its leading '/'.
@@ -65,17 +69,31 @@ public:
     uint32_t CalcMemorySize() override { return sizeof(RepairXRef); }
 
 private:
+    static constexpr uint8_t kWhite = 1;
+    static constexpr uint8_t kDigit = 2;
+
+    bool ClassAt(int32_t p, uint8_t flag) const
+    {
+        return p >= 0 && p < m_fileLength && (m_classes[static_cast<unsigned char>(m_fileBytes[p])] & flag) != 0;
+    }
     bool ReadInput();
+    void UseBytes(std::string_view bytes);
     template <class Match>
     int32_t FindMatch(int32_t from, int32_t last, std::string_view text, Match match) const;
 
     int32_t m_fileLength = 0;
     uint32_t m_minorVersion = 5;
     bool m_overwrite;
-    std::string m_fileBytes;
+    // The bytes live in one of the two stores; m_fileBytes views them.
+    std::string m_givenBytes;
+    std::unique_ptr<char[]> m_readBytes;
+    std::string_view m_fileBytes;
     std::wstring m_inputPath;
     std::wstring m_outputPath;
     RepairReferenceList m_references;
+    // Per input byte: its printable-copy byte, and that byte's classes.
+    const unsigned char* m_printable;
+    const uint8_t* m_classes;
 };
 
 } // namespace NorvaFramework::Pdf::Repair

@@ -231,6 +231,9 @@ void AppendReference(std::string& out, const PdfObjectBits& object)
 void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, bool overwrite,
                        const RepairedTrailer& trailer, const std::vector<PdfObjectBitsPtr>& registered)
 {
+    if (outputPath.empty()) {
+        throw invalid_operation("PathMustBeSet");
+    }
     if (npal_File_Exists(outputPath.c_str()) != 0 && !overwrite) {
         throw invalid_operation("FileAlreadyExists2");
     }

@@ -227,6 +227,13 @@ TEST_F(Repair, StatusesOfFilesThatCannotBeRepaired)
     }
     EXPECT_EQ(Rebuild(dir / "missing.pdf", output), kNotPdf);
     EXPECT_EQ(Rebuild(dir.Path(), output), kNotPdf);
+    // Null paths read as empty ones.
+    Write(input, OnePage());
+    const auto rebuild = Lib().Get<int32_t(const char16_t*, const char16_t*)>(
+        "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0");
+    EXPECT_EQ(rebuild(nullptr, U(output).c_str()), kNotPdf);
+    EXPECT_EQ(rebuild(U(input).c_str(), nullptr), kAbandoned);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(Repair, RebuildsAWrongOrMissingCrossReferenceTable)
@@ -266,6 +273,11 @@ TEST_F(Repair, ObjectsWithoutEndObjEndAtTheNextObjectOrStructure)
     EXPECT_LT(repaired.find("3 0 obj"), repaired.find("1 0 obj"));
     EXPECT_LT(repaired.find("1 0 obj"), repaired.find("2 0 obj"));
     EXPECT_LT(repaired.find("2 0 obj"), repaired.find("4 0 obj"));
+
+    // A file that ends right after an "endobj".
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(OnePage().substr(0, OnePage().find("endobj\ntrailer") + 6)), kRepaired);
+    ExpectSound(1);
 
     // Before a cross-reference table and an incremental update.
     const std::string updated = "%PDF-1.4\n"
