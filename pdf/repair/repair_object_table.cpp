@@ -195,10 +195,14 @@ void RepairObjectTable::RegisterLeftovers()
     // in a later section: its header still ends the body before it. A
     // cross-reference table, a trailer or the end of a section ends it too,
     // and so does the end of the file, so that the last object of a
-    // truncated file is kept.
+    // truncated file is kept. An object with an empty body is dropped.
     FindStructureStarts();
     for (const auto& object : left) {
         const int32_t contentStart = object->GetContentStart();
+        // An empty body: its "endobj" went to the object before it.
+        if (m_file.MatchKeyword(contentStart, "endobj")) {
+            continue;
+        }
         int32_t end = m_file.FileLength();
         const auto after = m_pairedStarts.upper_bound(contentStart);
         if (after != m_pairedStarts.end() && after->first - contentStart < kMaxPairingDistance) {
