@@ -68,28 +68,14 @@ double RunChild(const std::vector<std::string>& arguments)
     return ok ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1;
 }
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nf-repair-bench-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        fs::remove_all(m_path, error);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-Scratch& Temp()
+// The benchmark's scratch folder, removed at the end of main.
+const fs::path& Temp()
 {
-    static Scratch scratch;
-    return scratch;
+    static const fs::path path = [] {
+        std::string pattern = (fs::temp_directory_path() / "nf-repair-bench-XXXXXX").string();
+        return fs::path(mkdtemp(pattern.data()));
+    }();
+    return path;
 }
 
 // A one-level page tree of (objects - 2) / 2 pages, each with a content
@@ -128,7 +114,7 @@ fs::path Generated(int objects)
     static std::map<int, fs::path> made;
     auto& path = made[objects];
     if (path.empty()) {
-        path = Temp().Path() / ("generated-" + std::to_string(objects) + ".pdf");
+        path = Temp() / ("generated-" + std::to_string(objects) + ".pdf");
         WriteGenerated(objects, path);
     }
     return path;
@@ -138,7 +124,7 @@ std::vector<fs::path> CorpusCopies()
 {
     static std::vector<fs::path> copies = [] {
         std::vector<fs::path> files;
-        const fs::path folder = Temp().Path() / "corpus";
+        const fs::path folder = Temp() / "corpus";
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(fs::path(NF_CORPUS_DIR) / "qpdf/damaged")) {
             files.push_back(folder / entry.path().filename());
@@ -162,7 +148,7 @@ std::vector<std::string> QpdfCommand(const fs::path& in, const fs::path& out)
 template <class Command>
 void RunFiles(benchmark::State& state, const std::vector<fs::path>& files, Command command)
 {
-    const fs::path out = Temp().Path() / "out.pdf";
+    const fs::path out = Temp() / "out.pdf";
     double peak = 0;
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -224,5 +210,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code error;
+    fs::remove_all(Temp(), error);
     return 0;
 }
