@@ -204,7 +204,7 @@ TEST_F(Repair, IsPdfLooksForTheHeaderInTheFirst1023Bytes)
     EXPECT_EQ(Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(nullptr), 0u);
 }
 
-TEST_F(Repair, StatusesOfFilesThatCannotBeRepaired)
+TEST_F(Repair, Statuses)
 {
     std::string deep = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /X ";
     deep += std::string(100000, '[') + std::string(100000, ']') + " >>\nendobj\n";
@@ -220,10 +220,15 @@ TEST_F(Repair, StatusesOfFilesThatCannotBeRepaired)
         {deep, kAbandoned},
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Page /X 1 >>\nendobj\n"), kDuplicates},
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Font /A <414> >>\nendobj\n"), kDuplicates},
+        // The page tree names an object that exists, damaged as it is.
+        {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 R\nendobj\n",
+         kRepaired},
+        {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /A <4> >>\nendobj\n2 0 obj\n(x)\nendobj\n", kRepaired},
     };
     for (const auto& [bytes, status] : cases) {
         EXPECT_EQ(RepairBytes(bytes), status) << bytes.substr(0, 200);
-        EXPECT_FALSE(fs::exists(output)) << bytes.substr(0, 200);
+        EXPECT_EQ(fs::exists(output), status == kRepaired) << bytes.substr(0, 200);
+        fs::remove(output);
     }
     EXPECT_EQ(Rebuild(dir / "missing.pdf", output), kNotPdf);
     EXPECT_EQ(Rebuild(dir.Path(), output), kNotPdf);
