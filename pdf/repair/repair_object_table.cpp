@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace NorvaFramework::Pdf::Repair {
@@ -69,6 +70,7 @@ void RepairObjectTable::ScanHeaders()
             PdfObjectBitsPtr header;
             int32_t resume = p + 1;
             if (ReadHeader(p, header, resume)) {
+                m_headerStarts.emplace_back(header->GetContentStart(), header->GetObjectStart());
                 m_pending.push_back(std::move(header));
             }
             p = resume;
@@ -165,7 +167,6 @@ void RepairObjectTable::PairEndObjects()
             const PdfObjectBitsPtr object = m_pending[candidate];
             paired[candidate] = true;
             --candidate;
-            m_pairedStarts.emplace(object->GetContentStart(), object->GetObjectStart());
             if (RegisterObject(object, position) == 0) {
                 Append(object);
             }
@@ -190,12 +191,13 @@ void RepairObjectTable::RegisterLeftovers()
 {
     const std::vector<PdfObjectBitsPtr> left = std::move(m_pending);
     m_pending.clear();
-    // An object without "endobj" ends where the next object that has one
-    // begins. That object may be an older version dropped for a newer one
-    // in a later section: its header still ends the body before it. A
-    // cross-reference table, a trailer or the end of a section ends it too,
-    // and so does the end of the file, so that the last object of a
-    // truncated file is kept. An object with an empty body is dropped.
+    // An object without "endobj" ends where the next header begins, kept or
+    // not (an older version dropped for a newer one in a later section still
+    // ends the body before it), so that no two bodies overlap and the work
+    // stays linear in the file. A cross-reference table, a trailer or the
+    // end of a section ends it too, and so does the end of the file, so that
+    // the last object of a truncated file is kept. An object with an empty
+    // body is dropped.
     FindStructureStarts();
     for (const auto& object : left) {
         const int32_t contentStart = object->GetContentStart();
@@ -204,8 +206,9 @@ void RepairObjectTable::RegisterLeftovers()
             continue;
         }
         int32_t end = m_file.FileLength();
-        const auto after = m_pairedStarts.upper_bound(contentStart);
-        if (after != m_pairedStarts.end() && after->first - contentStart < kMaxPairingDistance) {
+        const auto after = std::upper_bound(m_headerStarts.begin(), m_headerStarts.end(),
+                                            std::make_pair(contentStart, std::numeric_limits<int32_t>::max()));
+        if (after != m_headerStarts.end()) {
             end = after->second;
         }
         const auto structure = std::upper_bound(m_structureStarts.begin(), m_structureStarts.end(), contentStart);

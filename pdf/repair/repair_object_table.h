@@ -59,9 +59,9 @@ private:
     std::vector<PdfObjectBitsPtr> m_pending;
     std::vector<Slot> m_registered;
     std::map<int32_t, std::size_t> m_byContentStart;
-    // Content start to object start of every object paired with an
-    // "endobj", kept or not.
-    std::map<int32_t, int32_t> m_pairedStarts;
+    // Content start and object start of every header the scan found, in
+    // file order.
+    std::vector<std::pair<int32_t, int32_t>> m_headerStarts;
     // Where a cross-reference table, a trailer or the end of a section
     // begins, in file order.
     std::vector<int32_t> m_structureStarts;

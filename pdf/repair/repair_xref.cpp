@@ -75,6 +75,10 @@ uint64_t ObjectKey(int32_t number, int32_t generation)
     return static_cast<uint64_t>(static_cast<uint32_t>(number)) << 32 | static_cast<uint32_t>(generation);
 }
 
+// How many of the last trailers are read, and how far each may reach.
+constexpr std::size_t kTrailersRead = 16;
+constexpr int32_t kTrailerSpan = 1 << 16;
+
 constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator", "/CreationDate", "/ModDate", "/Author",
                                                        "/Producer", "/Title", "/Subject", "/Keywords"};
 
@@ -309,15 +313,22 @@ void DocumentRoots::FindTrailerEntries()
             TakeTrailerEntries(*dictionary, object->GetContentStart());
         }
     }
-    // Classic trailers, except the word inside an object (an embedded file).
+    // Classic trailers, except the word inside an object (an embedded file):
+    // the last few of them, each read within a bounded span, so that a file
+    // full of the word costs no more than one that has it once.
+    std::vector<int32_t> trailers;
     const std::string_view bytes = m_file.FileBytes();
     for (int32_t p = Find(bytes, "trailer", 0); p >= 0; p = Find(bytes, "trailer", p + 1)) {
-        if (!m_file.MatchKeyword(p, "trailer") || m_table.RegisteredContaining(p)) {
-            continue;
+        if (m_file.MatchKeyword(p, "trailer") && !m_table.RegisteredContaining(p)) {
+            trailers.push_back(p);
         }
+    }
+    const std::size_t first = trailers.size() > kTrailersRead ? trailers.size() - kTrailersRead : 0;
+    for (std::size_t i = first; i < trailers.size(); ++i) {
+        const int32_t p = trailers[i];
         PdfObjectBits scratch(&m_file);
         scratch.SetContentStart(p + 7);
-        scratch.SetBodyLength(m_file.FileLength() - 1 - (p + 7));
+        scratch.SetBodyLength(std::min(m_file.FileLength() - 1 - (p + 7), kTrailerSpan));
         try {
             scratch.ParseBody();
         } catch (const RepairAbort&) {

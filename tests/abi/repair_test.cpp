@@ -472,6 +472,20 @@ TEST_F(Repair, HostileFilesEndWithoutCrashOrHang)
     const std::string repaired = Read(output);
     EXPECT_NE(repaired.find("2000000000 0 obj\n(far)"), std::string::npos);
     EXPECT_NE(repaired.find("294967297 0 obj\n(wrapped)"), std::string::npos);
+
+    // Many headers without "endobj" and many trailers that never end: the
+    // bodies must not overlap (the output would grow with the square of the
+    // count) and the trailers are read within a bounded span.
+    std::string crowd = OnePage();
+    for (int n = 10; n < 100000; ++n) {
+        crowd += std::to_string(n) + " 0 obj\n<< /N " + std::to_string(n) + " >>\n";
+    }
+    for (int n = 0; n < 100000; ++n) {
+        crowd += "trailer (";
+    }
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(crowd), kRepaired);
+    EXPECT_LT(fs::file_size(output), 2 * crowd.size());
 }
 
 TEST_F(Repair, RepairsOnSeveralThreadsDoNotInterfere)
