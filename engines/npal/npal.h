@@ -16,6 +16,17 @@ int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* o
 int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension, int32_t capacity, wchar_t* out);
 int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t capacity, wchar_t* out);
 
+// Files and directories. A file is a regular file (or a link to one).
+int32_t npal_File_Exists(const wchar_t* path);
+int32_t npal_File_Delete(const wchar_t* path);
+// With `overwrite` an existing destination is replaced as a whole: the copy
+// is written beside it and renamed over it once complete, so a failed copy
+// leaves the destination as it was (and a reader of the old file keeps
+// reading the old file). Without it an existing destination fails the copy.
+int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite);
+// Creates one folder; non-zero also when the folder exists already.
+int32_t npal_Directory_CreateDirectory(const wchar_t* path);
+
 // Time. Without a start tick: the current tick. With one: the tick too, and
 // the milliseconds elapsed since the start tick in *elapsedMs.
 uint64_t npal_GetHiResTickCount(const uint64_t* startTick, double* elapsedMs);
@@ -36,5 +47,16 @@ int32_t WToLower(int32_t c);
 
 // Length of the text in UTF-16 code units.
 std::size_t Utf16Units(const std::wstring& text);
+
+// Makes temporary files: each GetTempFile creates a new empty file, readable
+// and writable by its owner alone, under a name nobody can predict, and
+// returns its path (empty when none can be made). The caller deletes it.
+class NorvaTempFileManager {
+public:
+    explicit NorvaTempFileManager(const wchar_t* reserved = nullptr);
+    // `prefix` starts the file name, `extension` (with its dot) ends it;
+    // `folder` empty means the temporary directory ($TMPDIR, else /tmp).
+    std::wstring GetTempFile(const wchar_t* prefix, const wchar_t* extension, const wchar_t* folder);
+};
 
 } // namespace norva::pal
