@@ -47,9 +47,11 @@ AffineTransform Unrotated(const AffineTransform& t)
 
 } // namespace
 
-void AffineTransform::Concat(const AffineTransform& m)
+void AffineTransform::Concat(const AffineTransform& other)
 {
+    // Both copied first: other may be this transform itself.
     const AffineTransform old = *this;
+    const AffineTransform m = other;
     a = old.a * m.a + old.b * m.c;
     b = old.a * m.b + old.b * m.d;
     c = old.c * m.a + old.d * m.c;
@@ -100,12 +102,12 @@ CNorvaRect AffineTransform::TransformRect(const CNorvaRect& rect) const
 
 bool AffineTransform::Invert()
 {
-    const float A = static_cast<float>(a);
-    const float B = static_cast<float>(b);
-    const float C = static_cast<float>(c);
-    const float D = static_cast<float>(d);
-    const float P = static_cast<float>(tx);
-    const float Q = static_cast<float>(ty);
+    const float A = ToSingle(a);
+    const float B = ToSingle(b);
+    const float C = ToSingle(c);
+    const float D = ToSingle(d);
+    const float P = ToSingle(tx);
+    const float Q = ToSingle(ty);
     const double det = A * D - B * C;
     // A determinant that is not finite (NaN values, or coefficients whose
     // single-precision products overflow) has no usable inverse either.

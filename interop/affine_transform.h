@@ -11,10 +11,20 @@
 
 namespace NorvaFramework::Interop {
 
-// The nearest single-precision value, widened back.
+// The nearest single-precision value. The empty asm keeps the rounded
+// value in a register of its own: GCC 12's SLP vectoriser otherwise drops
+// the double-float-double round trip of neighbouring coefficients.
+inline float ToSingle(double value)
+{
+    float narrowed = static_cast<float>(value);
+    asm("" : "+x"(narrowed));
+    return narrowed;
+}
+
+// The same, widened back to double.
 inline double NarrowToSingle(double value)
 {
-    return static_cast<float>(value);
+    return ToSingle(value);
 }
 
 struct TransformedPoint {
