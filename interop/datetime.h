@@ -38,6 +38,12 @@ public:
     // The current UTC time of the platform layer, to the second.
     static DateTime Now();
 
+    // A PDF ("D:...") or ISO date text read as a PDF date, without its UTC
+    // offset. Parse fails with "InvalidPdfDateFormat", SafeParse gives an
+    // empty pointer. Defined with the PDF dates, which they parse through.
+    static DateTime Parse(const std::wstring& text);
+    static std::shared_ptr<DateTime> SafeParse(const std::wstring& text);
+
 private:
     int32_t m_year = 1;
     int32_t m_month = 1;
