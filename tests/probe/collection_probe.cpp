@@ -61,6 +61,7 @@ NF_EXPORT int Probe_LiveTokens()
     return Probe::g_liveTokens;
 }
 NF_EXPORT_DELETE(Probe_Token, Probe::Token)
+NF_EXPORT_IDENTITY(Probe_Token, Probe::Token)
 
 NF_EXPORT void* Probe_new_Tint(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
