@@ -4,9 +4,10 @@
 // that put a collection's whole export family on one line:
 //
 //     NF_EXPORT_LIST(NorvaFramework_PagesArray, NorvaFramework::PagesArray, "std::vector< int >")
-//     NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection,
-//                   NorvaFramework::Pdf::Plumbing::PdfDictionaryItemsCollection,
-//                   "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfItem >,std::less< std::wstring > >")
+//     NF_EXPORT_MAP(NorvaFramework_Pdf_Reports_PdfAResultsCollection,
+//                   NorvaFramework::Pdf::Reports::PdfAResultsCollection,
+//                   "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Reports::PdfAResult >,"
+//                   "std::less< std::wstring > >")
 //
 // The text of a row is the collection's type as its exports declare it; the
 // argument-null reports of the copy constructor and of the range arguments
@@ -293,85 +294,91 @@ struct MapOperations {
     using Prefix##_Ops = ::nf::ListOperations<Vec>;                                                                    \
     using Prefix##_Element = ::nf::element_boundary_t<Vec::value_type>;                                                \
     using Prefix##_Result = ::nf::boundary_t<Vec::value_type>;                                                         \
-    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                          \
+    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                         \
     NF_EXPORT void* new_##Prefix##__SWIG_1(void* other)                                                                \
     {                                                                                                                  \
-        return ::nf::create<Vec, const Vec&>(::nf::named(other, CopyText));                                           \
+        return ::nf::create<Vec, const Vec&>(::nf::named(other, CopyText));                                            \
     }                                                                                                                  \
     NF_EXPORT void* new_##Prefix##__SWIG_2(int32_t capacity)                                                           \
     {                                                                                                                  \
-        return ::nf::call_static(&Prefix##_Ops::WithCapacity, capacity);                                              \
+        return ::nf::call_static(&Prefix##_Ops::WithCapacity, capacity);                                               \
     }                                                                                                                  \
     NF_EXPORT_DELETE(Prefix, Vec)                                                                                      \
-    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Clear); }                          \
-    NF_EXPORT void Prefix##_Add(void* self, Prefix##_Element value) { ::nf::call<Vec>(self, &Prefix##_Ops::Add, value); } \
-    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Size); }                 \
-    NF_EXPORT uint32_t Prefix##_capacity(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Capacity); }         \
-    NF_EXPORT void Prefix##_reserve(void* self, uint32_t n) { ::nf::call<Vec>(self, &Prefix##_Ops::Reserve, n); }       \
-    NF_EXPORT Prefix##_Result Prefix##_getitemcopy(void* self, int32_t index)                                                     \
+    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Clear); }                         \
+    NF_EXPORT void Prefix##_Add(void* self, Prefix##_Element value)                                                    \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::GetItem, index);                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::Add, value);                                                              \
     }                                                                                                                  \
-    NF_EXPORT Prefix##_Result Prefix##_getitem(void* self, int32_t index)                                                         \
+    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Size); }                \
+    NF_EXPORT uint32_t Prefix##_capacity(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Capacity); }        \
+    NF_EXPORT void Prefix##_reserve(void* self, uint32_t n) { ::nf::call<Vec>(self, &Prefix##_Ops::Reserve, n); }      \
+    NF_EXPORT Prefix##_Result Prefix##_getitemcopy(void* self, int32_t index)                                          \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::GetItem, index);                                                 \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::GetItem, index);                                                   \
+    }                                                                                                                  \
+    NF_EXPORT Prefix##_Result Prefix##_getitem(void* self, int32_t index)                                              \
+    {                                                                                                                  \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::GetItem, index);                                                   \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_setitem(void* self, int32_t index, Prefix##_Element value)                                 \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::SetItem, index, value);                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::SetItem, index, value);                                                   \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_AddRange(void* self, void* values)                                                         \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::AddRange, ::nf::named(values, RangeText));                               \
+        ::nf::call<Vec>(self, &Prefix##_Ops::AddRange, ::nf::named(values, RangeText));                                \
     }                                                                                                                  \
     NF_EXPORT void* Prefix##_GetRange(void* self, int32_t index, int32_t count)                                        \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::GetRange, index, count);                                          \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::GetRange, index, count);                                           \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_Insert(void* self, int32_t index, Prefix##_Element value)                                  \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::Insert, index, value);                                                   \
+        ::nf::call<Vec>(self, &Prefix##_Ops::Insert, index, value);                                                    \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_InsertRange(void* self, int32_t index, void* values)                                       \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::InsertRange, index, ::nf::named(values, RangeText));                     \
+        ::nf::call<Vec>(self, &Prefix##_Ops::InsertRange, index, ::nf::named(values, RangeText));                      \
     }                                                                                                                  \
-    NF_EXPORT void Prefix##_RemoveAt(void* self, int32_t index) { ::nf::call<Vec>(self, &Prefix##_Ops::RemoveAt, index); } \
+    NF_EXPORT void Prefix##_RemoveAt(void* self, int32_t index)                                                        \
+    {                                                                                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::RemoveAt, index);                                                         \
+    }                                                                                                                  \
     NF_EXPORT void Prefix##_RemoveRange(void* self, int32_t index, int32_t count)                                      \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::RemoveRange, index, count);                                              \
+        ::nf::call<Vec>(self, &Prefix##_Ops::RemoveRange, index, count);                                               \
     }                                                                                                                  \
     NF_EXPORT void* Prefix##_Repeat(Prefix##_Element value, int32_t count)                                             \
     {                                                                                                                  \
-        return ::nf::call_static(&Prefix##_Ops::Repeat, value, count);                                                \
+        return ::nf::call_static(&Prefix##_Ops::Repeat, value, count);                                                 \
     }                                                                                                                  \
-    NF_EXPORT void Prefix##_Reverse__SWIG_0(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Reverse); }              \
+    NF_EXPORT void Prefix##_Reverse__SWIG_0(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Reverse); }             \
     NF_EXPORT void Prefix##_Reverse__SWIG_1(void* self, int32_t index, int32_t count)                                  \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::ReverseRange, index, count);                                             \
+        ::nf::call<Vec>(self, &Prefix##_Ops::ReverseRange, index, count);                                              \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_SetRange(void* self, int32_t index, void* values)                                          \
     {                                                                                                                  \
-        ::nf::call<Vec>(self, &Prefix##_Ops::SetRange, index, ::nf::named(values, RangeText));                        \
+        ::nf::call<Vec>(self, &Prefix##_Ops::SetRange, index, ::nf::named(values, RangeText));                         \
     }
 
 // The four searches, which one handle collection does without.
 #define NF_EXPORT_LIST_SEARCH(Prefix, Vec)                                                                             \
     NF_EXPORT uint32_t Prefix##_Contains(void* self, Prefix##_Element value)                                           \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::Contains, value);                                                 \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::Contains, value);                                                  \
     }                                                                                                                  \
     NF_EXPORT int32_t Prefix##_IndexOf(void* self, Prefix##_Element value)                                             \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::IndexOf, value);                                                  \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::IndexOf, value);                                                   \
     }                                                                                                                  \
     NF_EXPORT int32_t Prefix##_LastIndexOf(void* self, Prefix##_Element value)                                         \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::LastIndexOf, value);                                              \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::LastIndexOf, value);                                               \
     }                                                                                                                  \
     NF_EXPORT uint32_t Prefix##_Remove(void* self, Prefix##_Element value)                                             \
     {                                                                                                                  \
-        return ::nf::call<Vec>(self, &Prefix##_Ops::Remove, value);                                                   \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::Remove, value);                                                    \
     }
 
 // A collection with all 26 list operations.
@@ -382,41 +389,41 @@ struct MapOperations {
 // A string-keyed map with its 14 operations.
 #define NF_EXPORT_MAP(Prefix, Map, TypeText)                                                                           \
     using Prefix##_Ops = ::nf::MapOperations<Map>;                                                                     \
-    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                          \
+    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                         \
     NF_EXPORT void* new_##Prefix##__SWIG_1(void* other)                                                                \
     {                                                                                                                  \
-        return ::nf::create<Map, const Map&>(::nf::named(other, TypeText));                                           \
+        return ::nf::create<Map, const Map&>(::nf::named(other, TypeText));                                            \
     }                                                                                                                  \
     NF_EXPORT_DELETE(Prefix, Map)                                                                                      \
-    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Size); }                 \
-    NF_EXPORT uint32_t Prefix##_empty(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Empty); }               \
-    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Map>(self, &Prefix##_Ops::Clear); }                          \
+    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Size); }                \
+    NF_EXPORT uint32_t Prefix##_empty(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Empty); }              \
+    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Map>(self, &Prefix##_Ops::Clear); }                         \
     NF_EXPORT void* Prefix##_getitem(void* self, const char16_t* key)                                                  \
     {                                                                                                                  \
-        return ::nf::call<Map>(self, &Prefix##_Ops::GetItem, key);                                                    \
+        return ::nf::call<Map>(self, &Prefix##_Ops::GetItem, key);                                                     \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_setitem(void* self, const char16_t* key, void* value)                                      \
     {                                                                                                                  \
-        ::nf::call<Map>(self, &Prefix##_Ops::SetItem, key, value);                                                    \
+        ::nf::call<Map>(self, &Prefix##_Ops::SetItem, key, value);                                                     \
     }                                                                                                                  \
     NF_EXPORT uint32_t Prefix##_ContainsKey(void* self, const char16_t* key)                                           \
     {                                                                                                                  \
-        return ::nf::call<Map>(self, &Prefix##_Ops::ContainsKey, key);                                                \
+        return ::nf::call<Map>(self, &Prefix##_Ops::ContainsKey, key);                                                 \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_Add(void* self, const char16_t* key, void* value)                                          \
     {                                                                                                                  \
-        ::nf::call<Map>(self, &Prefix##_Ops::Add, key, value);                                                        \
+        ::nf::call<Map>(self, &Prefix##_Ops::Add, key, value);                                                         \
     }                                                                                                                  \
     NF_EXPORT uint32_t Prefix##_Remove(void* self, const char16_t* key)                                                \
     {                                                                                                                  \
-        return ::nf::call<Map>(self, &Prefix##_Ops::Remove, key);                                                     \
+        return ::nf::call<Map>(self, &Prefix##_Ops::Remove, key);                                                      \
     }                                                                                                                  \
     NF_EXPORT void* Prefix##_create_iterator_begin(void* self)                                                         \
     {                                                                                                                  \
-        return ::nf::call<Map>(self, &Prefix##_Ops::CreateIteratorBegin);                                             \
+        return ::nf::call<Map>(self, &Prefix##_Ops::CreateIteratorBegin);                                              \
     }                                                                                                                  \
     NF_EXPORT const char16_t* Prefix##_get_next_key(void*, void* iterator)                                             \
     {                                                                                                                  \
-        return static_cast<const char16_t*>(::nf::call_static(&Prefix##_Ops::GetNextKey, iterator));                  \
+        return static_cast<const char16_t*>(::nf::call_static(&Prefix##_Ops::GetNextKey, iterator));                   \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_destroy_iterator(void*, void* iterator) { ::nf::Destroy<Prefix##_Ops::Iterator>(iterator); }
