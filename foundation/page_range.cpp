@@ -128,13 +128,15 @@ std::wstring FoldAsciiCase(const std::wstring& text)
     return folded;
 }
 
-void AppendRun(std::wstring& text, int64_t first, int64_t last)
+// An open run is written "5-" only where the text form says so; page
+// numbers that reach the greatest page are written out.
+void AppendRun(std::wstring& text, int64_t first, int64_t last, bool openEnd)
 {
     if (!text.empty()) {
         text += L',';
     }
     text += std::to_wstring(first);
-    if (last == kOpen) {
+    if (openEnd && last == kOpen) {
         text += L'-';
     } else if (last != first) {
         text += L'-';
@@ -229,7 +231,7 @@ std::wstring FormatPageRunSet(const PageRunSet& set)
     }
     std::wstring text;
     for (const auto& [first, last] : set.runs) {
-        AppendRun(text, first, last);
+        AppendRun(text, first, last, true);
     }
     return text;
 }
@@ -252,13 +254,13 @@ PageRange::PageRange(const PagesArray& pages) : m_isSet(true)
             continue;
         }
         if (inRun) {
-            AppendRun(m_text, first, previous);
+            AppendRun(m_text, first, previous, false);
         }
         first = previous = page;
         inRun = true;
     }
     if (inRun) {
-        AppendRun(m_text, first, previous);
+        AppendRun(m_text, first, previous, false);
     }
 }
 
