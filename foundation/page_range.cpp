@@ -128,6 +128,25 @@ std::wstring FoldAsciiCase(const std::wstring& text)
     return folded;
 }
 
+// Plain decimal; std::to_wstring goes through a wide printf, which is the
+// greater part of formatting a long range.
+void AppendNumber(std::wstring& text, int64_t value)
+{
+    wchar_t digits[24];
+    wchar_t* end = digits + 24;
+    wchar_t* p = end;
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--p = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
+        *--p = L'-';
+    }
+    text.append(p, end);
+}
+
 // An open run is written "5-" only where the text form says so; page
 // numbers that reach the greatest page are written out.
 void AppendRun(std::wstring& text, int64_t first, int64_t last, bool openEnd)
@@ -135,12 +154,12 @@ void AppendRun(std::wstring& text, int64_t first, int64_t last, bool openEnd)
     if (!text.empty()) {
         text += L',';
     }
-    text += std::to_wstring(first);
+    AppendNumber(text, first);
     if (openEnd && last == kOpen) {
         text += L'-';
     } else if (last != first) {
         text += L'-';
-        text += std::to_wstring(last);
+        AppendNumber(text, last);
     }
 }
 

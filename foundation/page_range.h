@@ -22,8 +22,9 @@ struct PageRunSet {
     uint32_t kind = List;
     int32_t bound = Open;
 
-    // Keeps an earlier run that starts on the same page.
-    void Add(int32_t first, int32_t last) { runs.emplace(first, last); }
+    // Keeps an earlier run that starts on the same page. Texts mostly list
+    // their runs in order, hence the hint.
+    void Add(int32_t first, int32_t last) { runs.emplace_hint(runs.end(), first, last); }
     // Removes reversed runs and everything after an open run, and merges runs
     // that overlap (runs that only touch stay apart).
     void Normalise();
