@@ -190,10 +190,6 @@ void WalkRuns(const PageRunSet& set, int32_t bound, Visit visit)
     }
 }
 
-int32_t QueryBound(const PageRunSet& set)
-{
-    return set.bound == kOpen ? kDefaultQueryBound : set.bound;
-}
 
 } // namespace
 
@@ -301,6 +297,26 @@ PageRunSet PageRange::ParsedSet() const
     return set;
 }
 
+PageSpan PageRange::PagesWithinQueryBound() const
+{
+    const PageRunSet set = ParsedSet();
+    PageSpan span;
+    WalkRuns(set, set.bound == kOpen ? kDefaultQueryBound : set.bound, [&](const RunWalk& run) {
+        if (run.Empty()) {
+            return;
+        }
+        if (span.count == 0) {
+            span.first = run.start;
+        }
+        span.last = run.LastPage();
+        span.count += run.Count();
+    });
+    if (span.count == 0) {
+        throw framework_error("PageRangeNotSet");
+    }
+    return span;
+}
+
 std::wstring PageRange::ToString()
 {
     return m_text;
@@ -348,47 +364,17 @@ bool PageRange::ContainsPage(int32_t page, int32_t pageCount)
 
 int32_t PageRange::First()
 {
-    const PageRunSet set = ParsedSet();
-    int64_t first = 0;
-    bool found = false;
-    WalkRuns(set, QueryBound(set), [&](const RunWalk& run) {
-        if (!found && !run.Empty()) {
-            first = run.start;
-            found = true;
-        }
-    });
-    if (!found) {
-        throw framework_error("PageRangeNotSet");
-    }
-    return static_cast<int32_t>(first);
+    return static_cast<int32_t>(PagesWithinQueryBound().first);
 }
 
 int32_t PageRange::Last()
 {
-    const PageRunSet set = ParsedSet();
-    int64_t last = 0;
-    bool found = false;
-    WalkRuns(set, QueryBound(set), [&](const RunWalk& run) {
-        if (!run.Empty()) {
-            last = run.LastPage();
-            found = true;
-        }
-    });
-    if (!found) {
-        throw framework_error("PageRangeNotSet");
-    }
-    return static_cast<int32_t>(last);
+    return static_cast<int32_t>(PagesWithinQueryBound().last);
 }
 
 int32_t PageRange::Count()
 {
-    const PageRunSet set = ParsedSet();
-    int64_t count = 0;
-    WalkRuns(set, QueryBound(set), [&](const RunWalk& run) { count += run.Count(); });
-    if (count == 0) {
-        throw framework_error("PageRangeNotSet");
-    }
-    return static_cast<int32_t>(count);
+    return static_cast<int32_t>(PagesWithinQueryBound().count);
 }
 
 bool PageRange::VerifyContinuous()

@@ -13,6 +13,13 @@
 
 namespace NorvaFramework {
 
+// The first and last page of a set and how many pages it has.
+struct PageSpan {
+    int64_t first = 0;
+    int64_t last = 0;
+    int64_t count = 0;
+};
+
 struct PageRunSet {
     // A last page of Open marks a run without end; as a bound it means none.
     static constexpr int32_t Open = INT32_MAX;
@@ -55,6 +62,9 @@ private:
     explicit PageRange(std::wstring canonicalText);
     // Raises "PageRangeNotSet" when the range is not set or does not parse.
     PageRunSet ParsedSet() const;
+    // First, last and number of pages up to the bound of First, Last and
+    // Count; raises "PageRangeNotSet" when there is none.
+    PageSpan PagesWithinQueryBound() const;
 
     bool m_isSet = false;
     std::wstring m_text;

@@ -2,39 +2,22 @@
 // parsing a text, formatting page numbers into runs, writing the text out and
 // a query that parses the stored text again. Each grows with the number of
 // runs; the Complexity lines show how.
+#include "../dl_exports.h"
+
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-void* Library()
-{
-    static void* handle = [] {
-        void* h = dlopen(NF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (h == nullptr) {
-            std::fprintf(stderr, "%s\n", dlerror());
-            std::exit(1);
-        }
-        return h;
-    }();
-    return handle;
-}
+constexpr char kLibrary[] = NF_LIBRARY;
 
 template <class Fn>
 Fn* Export(const char* name)
 {
-    auto* fn = reinterpret_cast<Fn*>(dlsym(Library(), name));
-    if (fn == nullptr) {
-        std::fprintf(stderr, "missing export %s\n", name);
-        std::exit(1);
-    }
-    return fn;
+    return bench::Export<Fn, kLibrary>(name);
 }
 
 // Runs of two pages with a gap between them: 1-2,4-5,7-8,...

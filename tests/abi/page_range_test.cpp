@@ -16,26 +16,8 @@ namespace {
 // this front end is built with the same standard library.
 using PagesArray = std::vector<int32_t>;
 
-class PageRangeAbi : public ::testing::Test {
+class PageRangeAbi : public ExportTest {
 protected:
-    static Library& Lib()
-    {
-        static Library lib(NF_LIBRARY);
-        return lib;
-    }
-
-    void SetUp() override
-    {
-        Lib().RegisterAll();
-        ClearReports();
-    }
-
-    template <class Fn>
-    static Fn* F(const char* name)
-    {
-        return Lib().Get<Fn>(name);
-    }
-
     static void* SafeParse(const char16_t* text) { return F<void*(const char16_t*)>("NorvaFramework_PageRange_SafeParse")(text); }
     static void Delete(void* range) { F<void(void*)>("delete_NorvaFramework_PageRange")(range); }
     static std::u16string Text(void* range)

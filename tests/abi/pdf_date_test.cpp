@@ -11,20 +11,8 @@ using namespace fe;
 
 namespace {
 
-class PdfDateAbi : public ::testing::Test {
+class PdfDateAbi : public ExportTest {
 protected:
-    static Library& Lib()
-    {
-        static Library lib(NF_LIBRARY);
-        return lib;
-    }
-
-    void SetUp() override
-    {
-        Lib().RegisterAll();
-        ClearReports();
-    }
-
     template <class Fn>
     static Fn* F(const char* name)
     {
