@@ -333,6 +333,11 @@ PagesArray PageRange::ToArray(int32_t pageCount)
     if (bound == kOpen) {
         return pages;
     }
+    // One allocation of the exact size: a range of billions of pages fails
+    // here, reported, rather than after growing through most of memory.
+    int64_t count = 0;
+    WalkRuns(set, bound, [&](const RunWalk& run) { count += run.Count(); });
+    pages.reserve(static_cast<std::size_t>(count));
     WalkRuns(set, bound, [&](const RunWalk& run) {
         for (int64_t page = run.start; page <= run.limit; page += run.step) {
             pages.push_back(static_cast<int32_t>(page));
