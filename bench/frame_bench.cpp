@@ -1,17 +1,16 @@
 // Cost of one export call through the frame, called the way the front end
 // calls: through a pointer found with dlsym in the loaded library.
-#include "dl_exports.h"
+#include "loaded_library.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr char kProbe[] = NF_PROBE_LIBRARY;
-
 template <class Fn>
 Fn* Export(const char* name)
 {
-    return bench::Export<Fn, kProbe>(name);
+    static const bench::LoadedLibrary library(NF_PROBE_LIBRARY);
+    return library.Export<Fn>(name);
 }
 
 void* Widget()

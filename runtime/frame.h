@@ -357,9 +357,12 @@ boundary_t<R> ToBoundary(V&& value)
         return const_cast<void*>(static_cast<const void*>(&value));
     } else if constexpr (is_plain<R>) {
         return new D(std::forward<V>(value));
-    } else {
-        static_assert(std::is_reference_v<R>, "a boxed class cannot be returned by value");
+    } else if constexpr (std::is_reference_v<R>) {
         return new std::shared_ptr<D>(const_cast<D*>(&value), SWIG_null_deleter());
+    } else {
+        // A boxed value class (DateTime, TimeSpan) returned by value: a new
+        // box owning the result.
+        return new std::shared_ptr<D>(std::make_shared<D>(std::forward<V>(value)));
     }
 }
 

@@ -2,7 +2,7 @@
 // parsing a text, formatting page numbers into runs, writing the text out and
 // a query that parses the stored text again. Each grows with the number of
 // runs; the Complexity lines show how.
-#include "../dl_exports.h"
+#include "../loaded_library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +12,11 @@
 
 namespace {
 
-constexpr char kLibrary[] = NF_LIBRARY;
-
 template <class Fn>
 Fn* Export(const char* name)
 {
-    return bench::Export<Fn, kLibrary>(name);
+    static const bench::LoadedLibrary library(NF_LIBRARY);
+    return library.Export<Fn>(name);
 }
 
 // Runs of two pages with a gap between them: 1-2,4-5,7-8,...

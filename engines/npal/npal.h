@@ -28,6 +28,19 @@ int32_t npal_Time_GetLocalUtcOffset(int32_t* seconds);
 // the milliseconds elapsed since the start tick in *elapsedMs.
 uint64_t npal_GetHiResTickCount(const uint64_t* startTick, double* elapsedMs);
 
+// The current UTC time, to the millisecond; dayOfWeek counts from Sunday = 0.
+struct npal_SystemTime {
+    uint16_t year;
+    uint16_t month;
+    uint16_t dayOfWeek;
+    uint16_t day;
+    uint16_t hour;
+    uint16_t minute;
+    uint16_t second;
+    uint16_t milliseconds;
+};
+int32_t npal_GetSystemTime(npal_SystemTime* time);
+
 namespace norva::pal {
 
 // Code page 0 (the system default) and 65001 are UTF-8; others go through iconv.

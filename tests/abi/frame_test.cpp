@@ -192,6 +192,22 @@ TEST_F(Frame, SharedPointersCrossAsBoxes)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(Frame, BoxedClassReturnedByValueComesInANewOwningBox)
+{
+    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 41);
+    void* first = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    void* second = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    F<void(void*)>("delete_Probe_Widget")(widget); // the results do not live in the widget
+    widget = F<void*(const char16_t*)>("Probe_new_Widget")(u"next");
+    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(first), 42u);
+    F<void(void*)>("delete_Probe_Base")(first);
+    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(second), 42u);
+    F<void(void*)>("delete_Probe_Base")(second);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(Frame, EmitWritesThroughTheFrontEndsWriter)
 {
     int writerObject = 0;

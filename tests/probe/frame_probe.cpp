@@ -52,6 +52,7 @@ public:
     std::shared_ptr<Base> Nothing() { ++g_memberRuns; return {}; }
     bool Same(std::shared_ptr<Base> other) { ++g_memberRuns; return other.get() == static_cast<Base*>(this); }
     Area Bounds() { ++g_memberRuns; return Area{1, 2, 3, 4}; }
+    Base Snapshot() { ++g_memberRuns; Base b; b.extra = extra + 1; return b; }
     void Emit(NorvaFramework::Interop::IXmlWriter& writer)
     {
         ++g_memberRuns;
@@ -149,6 +150,14 @@ NF_EXPORT uint32_t Probe_Widget_Same(void* self, void* other)
 NF_EXPORT void* Probe_Widget_Bounds(void* self)
 {
     return nf::call<Widget>(self, &Widget::Bounds);
+}
+NF_EXPORT void* Probe_Widget_Snapshot(void* self)
+{
+    return nf::call<Widget>(self, &Widget::Snapshot);
+}
+NF_EXPORT uint32_t Probe_Base_Extra(void* self)
+{
+    return nf::call<Probe::Base>(self, [](Probe::Base& b) { return b.extra; });
 }
 NF_EXPORT void Probe_Widget_Emit(void* self, void* writer)
 {
