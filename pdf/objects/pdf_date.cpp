@@ -16,6 +16,22 @@ constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kFurthestOffsetMinutes = -720;
 constexpr std::size_t kMaxFractionDigits = 12;
 
+// What the parser reads before it becomes the stored date.
+struct Fields {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+};
+
+bool SameFields(const Interop::DateTime& a, const Interop::DateTime& b)
+{
+    return a.getYear() == b.getYear() && a.getMonth() == b.getMonth() && a.getDay() == b.getDay() &&
+           a.getHour() == b.getHour() && a.getMinute() == b.getMinute() && a.getSecond() == b.getSecond();
+}
+
 // Reads s[pos, pos + length) as npal reads integers.
 bool ReadField(const std::wstring& s, std::size_t pos, std::size_t length, int32_t& value)
 {
@@ -42,15 +58,14 @@ int32_t DaysInMonth(int32_t year, int32_t month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Month from position 5 or 4, day from 8 or 6, whichever form.
-bool ReadDate(const std::wstring& s, std::size_t monthPos, std::size_t dayPos, PdfDateFields& f)
+// The year from position 0, month and day from where the form has them.
+bool ReadDate(const std::wstring& s, std::size_t monthPos, std::size_t dayPos, Fields& f)
 {
     return ReadField(s, 0, 4, f.year) && ReadField(s, monthPos, 2, f.month) && ReadField(s, dayPos, 2, f.day) &&
            InRange(f.month, 1, 12) && InRange(f.day, 1, DaysInMonth(f.year, f.month));
 }
 
-bool ReadTime(const std::wstring& s, std::size_t hourPos, std::size_t minutePos, std::size_t secondPos,
-              PdfDateFields& f)
+bool ReadTime(const std::wstring& s, std::size_t hourPos, std::size_t minutePos, std::size_t secondPos, Fields& f)
 {
     return ReadField(s, hourPos, 2, f.hour) && ReadField(s, minutePos, 2, f.minute) &&
            ReadField(s, secondPos, 2, f.second) && InRange(f.hour, 0, 23) && InRange(f.minute, 0, 59) &&
@@ -59,7 +74,7 @@ bool ReadTime(const std::wstring& s, std::size_t hourPos, std::size_t minutePos,
 
 // The dashed form, YYYY-MM-DD followed by "T" or a blank and HH:mm:SS, an
 // optional fraction of seconds and the offset text.
-bool ParseIso(const std::wstring& s, PdfDateFields& f, std::wstring& offset)
+bool ParseIso(const std::wstring& s, Fields& f, std::wstring& offset)
 {
     if (!ReadDate(s, 5, 8, f)) {
         return false;
@@ -80,7 +95,7 @@ bool ParseIso(const std::wstring& s, PdfDateFields& f, std::wstring& offset)
 }
 
 // The compact form YYYYMMDD, then optionally HHmmSS and the offset text.
-bool ParseCompact(const std::wstring& s, PdfDateFields& f, std::wstring& offset)
+bool ParseCompact(const std::wstring& s, Fields& f, std::wstring& offset)
 {
     if (s.size() < 8 || !ReadDate(s, 4, 6, f) || f.year <= 0) {
         return false;
@@ -94,28 +109,29 @@ bool ParseCompact(const std::wstring& s, PdfDateFields& f, std::wstring& offset)
     return true;
 }
 
-std::wstring FormatDate(const wchar_t* format, const PdfDateFields& f)
+std::wstring FormatDate(const wchar_t* format, const Interop::DateTime& t)
 {
     // Six fields of at most 11 characters each and the separators.
     wchar_t buffer[128];
-    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], format, static_cast<long>(f.year),
-                  static_cast<long>(f.month), static_cast<long>(f.day), static_cast<long>(f.hour),
-                  static_cast<long>(f.minute), static_cast<long>(f.second));
+    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], format, static_cast<long>(t.getYear()),
+                  static_cast<long>(t.getMonth()), static_cast<long>(t.getDay()), static_cast<long>(t.getHour()),
+                  static_cast<long>(t.getMinute()), static_cast<long>(t.getSecond()));
     return buffer;
 }
 
 } // namespace
 
-PdfDate::PdfDate(const PdfDateFields& fields, bool isLocalTime)
+PdfDate::PdfDate(Interop::DateTime dateTime)
 {
-    if (isLocalTime) {
+    if (dateTime.isLocalTime()) {
         int32_t seconds = 0;
         npal_Time_GetLocalUtcOffset(&seconds);
-        SetUtcOffsetSeconds(seconds);
+        SetUtcOffset(Interop::TimeSpan(seconds));
     } else {
         m_offset = L"Z";
     }
-    m_fields = fields;
+    dateTime.setIsLocalTime(false);
+    m_dateTime = dateTime;
     m_valid = true;
 }
 
@@ -131,36 +147,36 @@ void PdfDate::RequireValid() const
     }
 }
 
-PdfDateFields PdfDate::GetFields() const
+Interop::DateTime PdfDate::GetDateTime() const
 {
     RequireValid();
-    return m_fields;
+    return m_dateTime;
 }
 
-void PdfDate::SetFields(const PdfDateFields& fields, bool isLocalTime)
+void PdfDate::SetDateTime(Interop::DateTime dateTime)
 {
-    if (isLocalTime) {
+    if (dateTime.isLocalTime()) {
         throw invalid_operation("DateObjectInvalid");
     }
-    if (m_valid && m_fields == fields) {
+    if (m_valid && SameFields(m_dateTime, dateTime)) {
         return;
     }
-    m_fields = fields;
+    m_dateTime = dateTime;
     m_valid = true;
 }
 
-int32_t PdfDate::GetUtcOffsetSeconds() const
+Interop::TimeSpan PdfDate::GetUtcOffset() const
 {
     TraceScope scope(L"PdfDate::GetUtcOffset()");
     if (m_offset.empty()) {
         throw invalid_operation("DateObjectInvalid");
     }
     if (m_offset[0] == L'Z') {
-        return 0;
+        return Interop::TimeSpan(0);
     }
     int32_t hours = 0;
     if (!ReadField(m_offset, 0, std::min<std::size_t>(3, m_offset.size()), hours) || !InRange(hours, -24, 24)) {
-        return 0;
+        return Interop::TimeSpan(0);
     }
     int32_t seconds = hours * 3600;
     int32_t minutes = 0;
@@ -169,12 +185,13 @@ int32_t PdfDate::GetUtcOffsetSeconds() const
         // half an hour behind UTC.
         seconds += (m_offset[0] == L'-' ? -minutes : minutes) * 60;
     }
-    return seconds;
+    return Interop::TimeSpan(seconds);
 }
 
-void PdfDate::SetUtcOffsetSeconds(int32_t seconds)
+void PdfDate::SetUtcOffset(Interop::TimeSpan offset)
 {
     TraceScope scope(L"PdfDate::SetUtcOffset()");
+    int32_t seconds = offset.getTotalSeconds();
     if (seconds / 60 < kFurthestOffsetMinutes) {
         seconds += kSecondsPerDay;
     }
@@ -202,24 +219,24 @@ bool PdfDate::DoParse(const std::wstring& text)
 {
     TraceScope scope(L"PdfDate::DoParse()");
     m_valid = false;
-    m_fields = PdfDateFields();
+    m_dateTime = Interop::DateTime();
     if (text.empty()) {
         return false;
     }
     const std::wstring s = text.starts_with(L"D:") ? text.substr(2) : text;
-    PdfDateFields fields{0, 0, 0, 0, 0, 0};
+    Fields fields;
     m_offset.clear();
     bool parsed = false;
     if (s.size() >= 10 && s[4] == L'-' && s[7] == L'-') {
         parsed = ParseIso(s, fields, m_offset);
     }
     if (!parsed) {
-        fields = PdfDateFields{0, 0, 0, 0, 0, 0};
+        fields = Fields();
         m_offset.clear();
         parsed = ParseCompact(s, fields, m_offset);
     }
     if (parsed) {
-        m_fields = fields;
+        m_dateTime = Interop::DateTime(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
         m_valid = true;
     }
     return parsed;
@@ -248,7 +265,7 @@ std::wstring PdfDate::ToString() const
 {
     TraceScope scope(L"PdfDate::ToString()");
     RequireValid();
-    return FormatDate(L"D:%04ld%02ld%02ld%02ld%02ld%02ld", m_fields) + m_offset;
+    return FormatDate(L"D:%04ld%02ld%02ld%02ld%02ld%02ld", m_dateTime) + m_offset;
 }
 
 // XMP writes the offset with colons (+05:30) and no "D:" prefix; the text is
@@ -258,15 +275,27 @@ std::wstring PdfDate::ToStringXmp() const
     TraceScope scope(L"PdfDate::ToStringXmp()");
     RequireValid();
     std::wstring offset = m_offset;
-    for (wchar_t& c : offset) {
-        if (c == L'\'') {
-            c = L':';
-        }
-    }
+    std::replace(offset.begin(), offset.end(), L'\'', L':');
     if (!offset.empty() && offset.back() == L':') {
         offset.pop_back();
     }
-    return FormatDate(L"%04ld-%02ld-%02ldT%02ld:%02ld:%02ld", m_fields) + offset;
+    return FormatDate(L"%04ld-%02ld-%02ldT%02ld:%02ld:%02ld", m_dateTime) + offset;
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing
+
+namespace NorvaFramework::Interop {
+
+// The dates of the Interop layer are read as PDF dates; the offset is dropped.
+DateTime DateTime::Parse(const std::wstring& text)
+{
+    return Pdf::Plumbing::PdfDate::Parse(text)->GetDateTime();
+}
+
+std::shared_ptr<DateTime> DateTime::SafeParse(const std::wstring& text)
+{
+    const auto date = Pdf::Plumbing::PdfDate::SafeParse(text);
+    return date ? std::make_shared<DateTime>(date->GetDateTime()) : nullptr;
+}
+
+} // namespace NorvaFramework::Interop

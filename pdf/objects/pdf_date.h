@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/memory_size.h"
+#include "interop/datetime.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,38 +13,26 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-// Year, month, day, hour, minute and second as written; the parser checks
-// the calendar, nothing else does.
-struct PdfDateFields {
-    int32_t year = 1;
-    int32_t month = 1;
-    int32_t day = 1;
-    int32_t hour = 0;
-    int32_t minute = 0;
-    int32_t second = 0;
-
-    bool operator==(const PdfDateFields&) const = default;
-};
-
 class PdfDate : public MemorySized {
 public:
     // A date that is not valid: 0001-01-01 00:00:00 without offset.
     PdfDate() = default;
     // A valid date. A local time gets the machine's current offset from
-    // UTC; any other the offset "Z".
-    PdfDate(const PdfDateFields& fields, bool isLocalTime);
+    // UTC; any other the offset "Z". The stored date is never local.
+    explicit PdfDate(Interop::DateTime dateTime);
     // Not valid when the text is no date; never raises.
     explicit PdfDate(const std::wstring& text);
 
-    // Raise "DateObjectInvalid" for a date that is not valid.
-    PdfDateFields GetFields() const;
-    // Raises "DateObjectInvalid" for a local time and leaves the date as it was.
-    void SetFields(const PdfDateFields& fields, bool isLocalTime);
+    // Raises "DateObjectInvalid" for a date that is not valid.
+    Interop::DateTime GetDateTime() const;
+    // Raises "DateObjectInvalid" for a local time and leaves the date as it
+    // was. The offset text is not touched.
+    void SetDateTime(Interop::DateTime dateTime);
 
     // Raises "DateObjectInvalid" when there is no offset text. A malformed
     // offset reads as 0 or as its hours alone.
-    int32_t GetUtcOffsetSeconds() const;
-    void SetUtcOffsetSeconds(int32_t seconds);
+    Interop::TimeSpan GetUtcOffset() const;
+    void SetUtcOffset(Interop::TimeSpan offset);
     bool GetUtcOffsetDefined() const { return !m_offset.empty(); }
     // Clearing removes the offset; setting gives a date without one the
     // offset "Z" and keeps any other.
@@ -66,7 +55,7 @@ private:
     void RequireValid() const;
 
     bool m_valid = false;
-    PdfDateFields m_fields;
+    Interop::DateTime m_dateTime;
     std::wstring m_offset;
 };
 
