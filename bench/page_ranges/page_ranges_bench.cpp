@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,12 +33,14 @@ std::u16string RunsText(int64_t runs)
     return text;
 }
 
-std::vector<int32_t> RunsPages(int64_t runs)
+// The same runs as page numbers, in a PagesArray of the library.
+void* RunsPages(int64_t runs)
 {
-    std::vector<int32_t> pages;
+    void* pages = Export<void*()>("new_NorvaFramework_PagesArray__SWIG_0")();
+    auto add = Export<void(void*, int32_t)>("NorvaFramework_PagesArray_Add");
     for (int64_t i = 0; i < runs; ++i) {
-        pages.push_back(static_cast<int32_t>(3 * i + 1));
-        pages.push_back(static_cast<int32_t>(3 * i + 2));
+        add(pages, static_cast<int32_t>(3 * i + 1));
+        add(pages, static_cast<int32_t>(3 * i + 2));
     }
     return pages;
 }
@@ -63,12 +64,13 @@ void FormatFromPageNumbers(benchmark::State& state)
 {
     auto create = Export<void*(void*)>("new_NorvaFramework_PageRange__SWIG_3");
     auto destroy = Export<void(void*)>(kDelete);
-    std::vector<int32_t> pages = RunsPages(state.range(0));
+    void* pages = RunsPages(state.range(0));
     for (auto _ : state) {
-        void* range = create(&pages);
+        void* range = create(pages);
         benchmark::DoNotOptimize(range);
         destroy(range);
     }
+    Export<void(void*)>("delete_NorvaFramework_PagesArray")(pages);
     state.SetComplexityN(state.range(0));
 }
 

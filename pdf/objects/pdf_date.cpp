@@ -5,6 +5,7 @@
 #include "foundation/tracer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cwchar>
 
@@ -17,14 +18,8 @@ constexpr int32_t kFurthestOffsetMinutes = -720;
 constexpr std::size_t kMaxFractionDigits = 12;
 
 // What the parser reads before it becomes the stored date.
-struct Fields {
-    int32_t year = 0;
-    int32_t month = 0;
-    int32_t day = 0;
-    int32_t hour = 0;
-    int32_t minute = 0;
-    int32_t second = 0;
-};
+enum Field { Year, Month, Day, Hour, Minute, Second, FieldCount };
+using Fields = std::array<int32_t, FieldCount>;
 
 bool SameFields(const Interop::DateTime& a, const Interop::DateTime& b)
 {
@@ -61,15 +56,15 @@ int32_t DaysInMonth(int32_t year, int32_t month)
 // The year from position 0, month and day from where the form has them.
 bool ReadDate(const std::wstring& s, std::size_t monthPos, std::size_t dayPos, Fields& f)
 {
-    return ReadField(s, 0, 4, f.year) && ReadField(s, monthPos, 2, f.month) && ReadField(s, dayPos, 2, f.day) &&
-           InRange(f.month, 1, 12) && InRange(f.day, 1, DaysInMonth(f.year, f.month));
+    return ReadField(s, 0, 4, f[Year]) && ReadField(s, monthPos, 2, f[Month]) && ReadField(s, dayPos, 2, f[Day]) &&
+           InRange(f[Month], 1, 12) && InRange(f[Day], 1, DaysInMonth(f[Year], f[Month]));
 }
 
 bool ReadTime(const std::wstring& s, std::size_t hourPos, std::size_t minutePos, std::size_t secondPos, Fields& f)
 {
-    return ReadField(s, hourPos, 2, f.hour) && ReadField(s, minutePos, 2, f.minute) &&
-           ReadField(s, secondPos, 2, f.second) && InRange(f.hour, 0, 23) && InRange(f.minute, 0, 59) &&
-           InRange(f.second, 0, 59);
+    return ReadField(s, hourPos, 2, f[Hour]) && ReadField(s, minutePos, 2, f[Minute]) &&
+           ReadField(s, secondPos, 2, f[Second]) && InRange(f[Hour], 0, 23) && InRange(f[Minute], 0, 59) &&
+           InRange(f[Second], 0, 59);
 }
 
 // The dashed form, YYYY-MM-DD followed by "T" or a blank and HH:mm:SS, an
@@ -97,7 +92,7 @@ bool ParseIso(const std::wstring& s, Fields& f, std::wstring& offset)
 // The compact form YYYYMMDD, then optionally HHmmSS and the offset text.
 bool ParseCompact(const std::wstring& s, Fields& f, std::wstring& offset)
 {
-    if (s.size() < 8 || !ReadDate(s, 4, 6, f) || f.year <= 0) {
+    if (s.size() < 8 || !ReadDate(s, 4, 6, f) || f[Year] <= 0) {
         return false;
     }
     if (s.size() >= 14 && !ReadTime(s, 8, 10, 12, f)) {
@@ -224,19 +219,20 @@ bool PdfDate::DoParse(const std::wstring& text)
         return false;
     }
     const std::wstring s = text.starts_with(L"D:") ? text.substr(2) : text;
-    Fields fields;
+    Fields fields{};
     m_offset.clear();
     bool parsed = false;
     if (s.size() >= 10 && s[4] == L'-' && s[7] == L'-') {
         parsed = ParseIso(s, fields, m_offset);
     }
     if (!parsed) {
-        fields = Fields();
+        fields = Fields{};
         m_offset.clear();
         parsed = ParseCompact(s, fields, m_offset);
     }
     if (parsed) {
-        m_dateTime = Interop::DateTime(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
+        m_dateTime = Interop::DateTime(fields[Year], fields[Month], fields[Day], fields[Hour], fields[Minute],
+                                       fields[Second]);
         m_valid = true;
     }
     return parsed;

@@ -1,6 +1,7 @@
 // Page ranges through the exports: texts in, canonical texts out, and the
 // queries over them.
 #include "abi_support.h"
+#include "collection_api.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ using namespace fe;
 
 namespace {
 
-// PagesArray crosses as a plain pointer to the library's std::vector<int>;
-// this front end is built with the same standard library.
 using PagesArray = std::vector<int32_t>;
 
 class PageRangeAbi : public ExportTest {
@@ -24,13 +23,35 @@ protected:
     {
         return Lib().TakeString(F<char16_t*(void*)>("NorvaFramework_PageRange_ToString")(range));
     }
+    static const ListApi<int32_t>& Pages()
+    {
+        static const ListApi<int32_t> api(Lib(), "NorvaFramework_PagesArray");
+        return api;
+    }
+    // The library's PagesArray of these numbers, owned by the caller.
+    static void* NewPages(const PagesArray& numbers)
+    {
+        void* pages = Pages().new0();
+        for (const int32_t n : numbers) {
+            Pages().Add(pages, n);
+        }
+        return pages;
+    }
+    // The numbers of a PagesArray, which is freed.
+    static PagesArray TakePages(void* pages)
+    {
+        PagesArray numbers;
+        for (uint32_t i = 0; i < Pages().size(pages); ++i) {
+            numbers.push_back(Pages().getitemcopy(pages, static_cast<int32_t>(i)));
+        }
+        Pages().del(pages);
+        return numbers;
+    }
     static PagesArray ToArray(void* range, int32_t pageCount)
     {
-        auto* pages = static_cast<PagesArray*>(F<void*(void*, int32_t)>("NorvaFramework_PageRange_ToArray")(range, pageCount));
+        void* pages = F<void*(void*, int32_t)>("NorvaFramework_PageRange_ToArray")(range, pageCount);
         EXPECT_NE(pages, nullptr);
-        PagesArray copy = pages != nullptr ? *pages : PagesArray{};
-        delete pages;
-        return copy;
+        return pages != nullptr ? TakePages(pages) : PagesArray{};
     }
 
     // A range parsed from a text that must parse; freed at tear-down.
@@ -119,11 +140,11 @@ TEST_F(PageRangeAbi, PageNumbersBecomeRuns)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.pages));
-        PagesArray pages = c.pages;
-        void* range = create(&pages);
+        void* pages = NewPages(c.pages);
+        void* range = create(pages);
         ASSERT_NE(range, nullptr);
         EXPECT_EQ(Text(range), c.text);
-        EXPECT_EQ(pages, c.pages); // the caller's array is not touched
+        EXPECT_EQ(TakePages(pages), c.pages); // the caller's array is not touched
         Delete(range);
     }
     EXPECT_TRUE(Reports().empty());
