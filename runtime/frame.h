@@ -221,13 +221,24 @@ const char* TypeTextOf(const B&)
 
 // ------------------------------------------------------------ argument rules
 
+// A boxed class the member takes by value (DateTime, TimeSpan): its box is
+// as required as a plain value-class pointer.
+template <class P>
+inline constexpr bool is_boxed_value = is_boxed_object<P> && !std::is_reference_v<P>;
+
 // Rule 1: a null plain pointer where the member takes a value-class or
-// collection is reported with the message its declaration gives.
+// collection, or a null box where it takes a boxed class by value, is
+// reported with the message its declaration gives.
 template <class P, class B>
 bool Present(const B& b)
 {
-    if constexpr (is_plain<P>) {
-        if (PointerOf(b) != nullptr) {
+    if constexpr (is_plain<P> || is_boxed_value<P>) {
+        void* pointer = PointerOf(b);
+        if constexpr (is_boxed_value<P>) {
+            if (pointer != nullptr && *static_cast<std::shared_ptr<bare<P>>*>(pointer)) {
+                return true;
+            }
+        } else if (pointer != nullptr) {
             return true;
         }
         static_assert(TypeName<bare<P>>::known, "declare the type with NF_PLAIN_CLASS or pass nf::named");

@@ -16,6 +16,14 @@ int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* o
 int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension, int32_t capacity, wchar_t* out);
 int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t capacity, wchar_t* out);
 
+// Numbers. A decimal text with an optional leading '+' or '-' and nothing
+// else (no blanks) that fits a signed 32-bit integer: *value receives it.
+int32_t npal_Integer_TryParse(const wchar_t* text, int32_t* value);
+
+// The machine's offset of local time from UTC at this moment (local time
+// minus UTC) in *seconds.
+int32_t npal_Time_GetLocalUtcOffset(int32_t* seconds);
+
 // Time. Without a start tick: the current tick. With one: the tick too, and
 // the milliseconds elapsed since the start tick in *elapsedMs.
 uint64_t npal_GetHiResTickCount(const uint64_t* startTick, double* elapsedMs);
@@ -46,6 +54,9 @@ std::string ToUTF8(const std::wstring& text);
 int32_t IsWAlpha(int32_t c);
 int32_t IsWUpper(int32_t c);
 int32_t WToLower(int32_t c);
+
+// '0' to '9' only, whatever other digits Unicode knows.
+int32_t IsDigit0to9(int32_t c);
 
 // Length of the text in UTF-16 code units.
 std::size_t Utf16Units(const std::wstring& text);

@@ -3,6 +3,20 @@
 #include <chrono>
 #include <ctime>
 
+int32_t npal_Time_GetLocalUtcOffset(int32_t* seconds)
+{
+    if (seconds == nullptr) {
+        return 0;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        return 0;
+    }
+    *seconds = static_cast<int32_t>(local.tm_gmtoff);
+    return 1;
+}
+
 // Ticks are microseconds of the steady clock.
 uint64_t npal_GetHiResTickCount(const uint64_t* startTick, double* elapsedMs)
 {

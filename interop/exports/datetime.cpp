@@ -35,6 +35,16 @@ NF_EXPORT void NorvaFramework_Interop_DateTime_setIsLocalTime(void* self, uint32
     nf::call<DateTime>(self, &DateTime::setIsLocalTime, value);
 }
 
+NF_EXPORT void* NorvaFramework_Interop_DateTime_Parse(const char16_t* text)
+{
+    return nf::call_static(&DateTime::Parse, text);
+}
+
+NF_EXPORT void* NorvaFramework_Interop_DateTime_SafeParse(const char16_t* text)
+{
+    return nf::call_static(&DateTime::SafeParse, text);
+}
+
 NF_EXPORT void* NorvaFramework_Interop_DateTime_Now()
 {
     return nf::call_static(&DateTime::Now);

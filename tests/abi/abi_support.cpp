@@ -20,6 +20,12 @@ Report Single()
     return Reports().empty() ? Report{} : Reports().front();
 }
 
+Library& RealLibrary()
+{
+    static Library lib(NF_LIBRARY);
+    return lib;
+}
+
 std::u16string U16(const char16_t* text)
 {
     return text == nullptr ? std::u16string() : std::u16string(text);

@@ -58,6 +58,28 @@ private:
     void* m_handle;
 };
 
+// The library under test (NF_LIBRARY), loaded once per test program.
+Library& RealLibrary();
+
+// A test of the real library's exports: every callback registered and no
+// report left over from an earlier test.
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lib().RegisterAll();
+        ClearReports();
+    }
+
+    static Library& Lib() { return RealLibrary(); }
+
+    template <class Fn>
+    static Fn* F(const char* name)
+    {
+        return Lib().Get<Fn>(name);
+    }
+};
+
 // Recording callbacks, exposed for push/pop tests.
 namespace cb {
 void General(const char* m);

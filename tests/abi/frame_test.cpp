@@ -208,6 +208,23 @@ TEST_F(Frame, BoxedClassReturnedByValueComesInANewOwningBox)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(Frame, BoxedClassTakenByValueNeedsItsBox)
+{
+    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 6);
+    void* snapshot = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    auto extraOf = F<uint32_t(void*, void*)>("Probe_Widget_ExtraOf");
+    EXPECT_EQ(extraOf(widget, snapshot), 7u);
+    F<void(void*)>("delete_Probe_Base")(snapshot);
+    EXPECT_TRUE(Reports().empty());
+
+    const int before = Runs();
+    EXPECT_EQ(extraOf(nullptr, nullptr), 0u); // the argument is tested before the object
+    const Report r = Single();
+    EXPECT_EQ(r.slot, "argnull");
+    EXPECT_EQ(r.message, "Attempt to dereference null Probe::Base const");
+    EXPECT_EQ(Runs(), before);
+}
+
 TEST_F(Frame, EmitWritesThroughTheFrontEndsWriter)
 {
     int writerObject = 0;

@@ -9,12 +9,6 @@
 
 namespace fe {
 
-inline Library& RealLibrary()
-{
-    static Library lib(NF_LIBRARY);
-    return lib;
-}
-
 template <class R, class... A>
 R Call(const std::string& name, A... args)
 {
@@ -27,13 +21,6 @@ inline void Delete(const std::string& prefix, void* object)
     Call<void>("delete_" + prefix, object);
 }
 
-class InteropTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RealLibrary().RegisterAll();
-        ClearReports();
-    }
-};
+using InteropTest = ExportTest;
 
 } // namespace fe
