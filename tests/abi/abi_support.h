@@ -24,6 +24,9 @@ void ClearReports();
 Report Single();
 
 std::u16string U16(const char16_t* text);
+// UTF-8 (file-system paths, test literals) to and from the boundary's UTF-16.
+std::u16string U16(const std::string& utf8);
+std::string Utf8(const std::u16string& text);
 
 struct XmlEvent {
     std::string kind; // "start", "value", "end"
