@@ -32,32 +32,26 @@ std::wstring Number(uint32_t value)
     return digits;
 }
 
-void SetPath(int32_t (*setter)(const wchar_t*), const std::wstring& path)
-{
-    setter(NormalizePathSeparators(path).c_str());
-}
-
 } // namespace
 
-std::wstring Platform::GetSupportDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetSupportDirectory);
-}
+// The settings the platform layer reports as they are, and those it takes
+// with the path normalised and no further check.
+#define NF_PLATFORM_SETTING_GETTER(Member, query)                                                                      \
+    std::wstring Platform::Member() { return platform_text::Query<kCapacity>(query); }
+#define NF_PLATFORM_PATH_SETTER(Member, setter)                                                                        \
+    void Platform::Member(const std::wstring& path) { setter(NormalizePathSeparators(path).c_str()); }
 
-std::wstring Platform::GetAppDataDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetAppDataDirectory);
-}
+NF_PLATFORM_SETTING_GETTER(GetSupportDirectory, npal_Directory_GetSupportDirectory)
+NF_PLATFORM_SETTING_GETTER(GetAppDataDirectory, npal_Directory_GetAppDataDirectory)
+NF_PLATFORM_SETTING_GETTER(GetCMapDirectory, npal_Directory_GetCMapDirectory)
+NF_PLATFORM_SETTING_GETTER(GetColorProfileDirectory, npal_Directory_GetColorProfileDirectory)
+NF_PLATFORM_SETTING_GETTER(GetFontDirectory, npal_Directory_GetFontDirectory)
+NF_PLATFORM_SETTING_GETTER(GetFontsDataBaseFile, npal_Path_GetFontsDataBaseFile)
+NF_PLATFORM_SETTING_GETTER(GetTempDirectory, npal_Directory_GetNorvaTempDirectory)
 
-void Platform::SetAppDataDirectory(const std::wstring& path)
-{
-    SetPath(npal_Directory_SetAppDataDirectory, path);
-}
-
-std::wstring Platform::GetCMapDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetCMapDirectory);
-}
+NF_PLATFORM_PATH_SETTER(SetAppDataDirectory, npal_Directory_SetAppDataDirectory)
+NF_PLATFORM_PATH_SETTER(SetColorProfileDirectory, npal_Directory_SetColorProfileDirectory)
+NF_PLATFORM_PATH_SETTER(SetFontDirectory, npal_Directory_SetFontDirectory)
 
 void Platform::SetCMapDirectory(const std::wstring& path)
 {
@@ -66,31 +60,6 @@ void Platform::SetCMapDirectory(const std::wstring& path)
         throw invalid_operation("DirectoryNotFound");
     }
     npal_Directory_SetCMapDirectory(directory.c_str());
-}
-
-std::wstring Platform::GetColorProfileDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetColorProfileDirectory);
-}
-
-void Platform::SetColorProfileDirectory(const std::wstring& path)
-{
-    SetPath(npal_Directory_SetColorProfileDirectory, path);
-}
-
-std::wstring Platform::GetFontDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetFontDirectory);
-}
-
-void Platform::SetFontDirectory(const std::wstring& path)
-{
-    SetPath(npal_Directory_SetFontDirectory, path);
-}
-
-std::wstring Platform::GetFontsDataBaseFile()
-{
-    return platform_text::Query<kCapacity>(npal_Path_GetFontsDataBaseFile);
 }
 
 void Platform::SetFontsDataBaseFile(const std::wstring& path)
@@ -119,11 +88,6 @@ void Platform::SetFontsDataBaseFile(const std::wstring& path)
     if (!CFontsListHelper::IsUsingFontDataBase()) {
         throw invalid_operation("InvalidFontsDataBase");
     }
-}
-
-std::wstring Platform::GetTempDirectory()
-{
-    return platform_text::Query<kCapacity>(npal_Directory_GetNorvaTempDirectory);
 }
 
 std::wstring Platform::GetVersion()
@@ -182,8 +146,8 @@ void Platform::SupportPlatformIndependentPaths(bool on)
 void Platform::Terminate()
 {
     TraceScope scope(L"Platform::Terminate()");
-    Imaging::ReleaseOcrEngine(Imaging::OcrEngine());
-    Converters::ReleasePdfAEngine(Converters::PdfAEngine());
+    ReleaseRuntimeEngine(Imaging::OcrEngine());
+    ReleaseRuntimeEngine(Converters::PdfAEngine());
     if (CNorvaApplication* core = GetAppCoreLoaded()) {
         core->Terminate();
     }

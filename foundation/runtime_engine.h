@@ -2,11 +2,12 @@
 // by name in a library loaded from the support directory, and the module
 // handle, which alone tells whether the library is loaded.
 //
-// A table is declared from the engine's entry-point list:
+// An engine is declared from its entry-point list and its library's name:
 //
-//     NF_RUNTIME_ENGINE_TABLE(PdfAEngineTable, NF_ARCHIVON_ENTRY_POINTS);
+//     NF_RUNTIME_ENGINE(PdfAEngineTable, NF_ARCHIVON_ENTRY_POINTS, kArchivonLibraryName,
+//                       PdfAEngine, LoadPdfAEngine)
 //
-// and each entry is called like a function, `table.PdfAConverterClose(h)`.
+// and each entry is called like a function, `PdfAEngine().PdfAConverterClose(h)`.
 // An entry the library lacks, or any entry of a table that is not loaded,
 // raises framework_error "EngineEntryPointNotFound (<name>)" instead of
 // being called.
@@ -48,9 +49,11 @@ private:
 #define NF_RUNTIME_ENGINE_ENTRY_VISIT(name, result, params) visit(name);
 
 // A table type with one EngineEntry per entry point, in list order, then
-// the module handle. Value-initialised it is the empty table.
-#define NF_RUNTIME_ENGINE_TABLE(Table, ENTRY_POINTS)                                                                   \
+// the module handle. Value-initialised it is the empty table. The library's
+// file name is given without the platform's prefix and suffix.
+#define NF_RUNTIME_ENGINE_TABLE(Table, ENTRY_POINTS, libraryName)                                                      \
     struct Table {                                                                                                     \
+        static constexpr const wchar_t* kLibraryName = libraryName;                                                    \
         ENTRY_POINTS(NF_RUNTIME_ENGINE_ENTRY_FIELD)                                                                    \
         npal_Module module = nullptr;                                                                                  \
         template <class Visit>                                                                                         \
@@ -65,21 +68,38 @@ private:
         }                                                                                                              \
     }
 
+// An engine's table type `Table`, its process-wide table `Accessor()` and
+// its loader `Loader(table = Accessor())`, true when the engine is loaded
+// (now or before).
+#define NF_RUNTIME_ENGINE(Table, ENTRY_POINTS, libraryName, Accessor, Loader)                                          \
+    NF_RUNTIME_ENGINE_TABLE(Table, ENTRY_POINTS, libraryName);                                                         \
+    inline Table& Accessor() { return ::NorvaFramework::ProcessWideTable<Table>(); }                                   \
+    inline bool Loader(Table& table = Accessor()) { return ::NorvaFramework::LoadRuntimeEngine(table); }
+
 // Loads `libName.so` by its full path in the support directory; null when
 // the support directory cannot be told or the library does not load.
 // Nothing is ever looked up along the library search path.
 npal_Module LoadEngineLibrary(const wchar_t* libraryName);
 
+// The process-wide table of an engine: empty at load (constant
+// initialisation, so it is ready before any static constructor runs).
+template <class Table>
+Table& ProcessWideTable()
+{
+    static constinit Table table{};
+    return table;
+}
+
 // Loads the library and binds every entry, unless the table is loaded
 // already; whether the table is loaded afterwards. An entry the library
 // lacks stays empty. No lock: the first use is expected from one thread.
 template <class Table>
-bool LoadRuntimeEngine(Table& table, const wchar_t* libraryName)
+bool LoadRuntimeEngine(Table& table)
 {
     if (table.module != nullptr) {
         return true;
     }
-    npal_Module module = LoadEngineLibrary(libraryName);
+    npal_Module module = LoadEngineLibrary(Table::kLibraryName);
     if (module == nullptr) {
         return false;
     }

@@ -38,6 +38,12 @@ bool Exists(const fs::path& p)
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// 1 when a path is given and the test holds for it.
+int32_t Holds(const wchar_t* path, bool (*test)(const fs::path&))
+{
+    return !IsEmpty(path) && test(FsPath(path)) ? 1 : 0;
+}
+
 std::wstring JoinEntry(const std::wstring& directory, const std::wstring& name)
 {
     return !directory.empty() && directory.back() == L'/' ? directory + name : directory + L'/' + name;
@@ -93,18 +99,16 @@ int32_t npal_Directory_GetCurrentDirectory(wchar_t* out, int32_t capacity)
 
 int32_t npal_Directory_Exists(const wchar_t* path)
 {
-    return !IsEmpty(path) && IsDirectory(FsPath(path)) ? 1 : 0;
+    return Holds(path, IsDirectory);
 }
 
 int32_t npal_Directory_CreateDirectory(const wchar_t* path)
 {
-    if (IsEmpty(path)) {
-        return 0;
-    }
-    const fs::path p = FsPath(path);
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    return IsDirectory(p) ? 1 : 0;
+    return Holds(path, [](const fs::path& p) {
+        std::error_code ec;
+        fs::create_directories(p, ec);
+        return IsDirectory(p);
+    });
 }
 
 int32_t npal_Directory_Delete(const wchar_t* path, bool recursive)
@@ -140,7 +144,7 @@ int32_t npal_Directory_Traverse(const wchar_t* path, void* context, npal_Travers
 
 int32_t npal_File_Exists(const wchar_t* path)
 {
-    return !IsEmpty(path) && IsFile(FsPath(path)) ? 1 : 0;
+    return Holds(path, IsFile);
 }
 
 int32_t npal_File_Delete(const wchar_t* path)

@@ -172,45 +172,15 @@ int32_t npal_Directory_GetSupportDirectory(wchar_t* out, int32_t capacity)
     return SupportDirectory().empty() ? 0 : WriteText(SupportDirectory(), capacity, out);
 }
 
-int32_t npal_Directory_GetAppDataDirectory(wchar_t* out, int32_t capacity)
-{
-    return GetSetting(Setting::AppData, out, capacity);
-}
+#define NPAL_SETTING(Getter, Setter, setting)                                                                          \
+    int32_t Getter(wchar_t* out, int32_t capacity) { return GetSetting(setting, out, capacity); }                     \
+    int32_t Setter(const wchar_t* path) { return SetSetting(setting, path); }
 
-int32_t npal_Directory_SetAppDataDirectory(const wchar_t* path)
-{
-    return SetSetting(Setting::AppData, path);
-}
-
-int32_t npal_Directory_GetCMapDirectory(wchar_t* out, int32_t capacity)
-{
-    return GetSetting(Setting::CMap, out, capacity);
-}
-
-int32_t npal_Directory_SetCMapDirectory(const wchar_t* path)
-{
-    return SetSetting(Setting::CMap, path);
-}
-
-int32_t npal_Directory_GetColorProfileDirectory(wchar_t* out, int32_t capacity)
-{
-    return GetSetting(Setting::ColorProfile, out, capacity);
-}
-
-int32_t npal_Directory_SetColorProfileDirectory(const wchar_t* path)
-{
-    return SetSetting(Setting::ColorProfile, path);
-}
-
-int32_t npal_Directory_GetFontDirectory(wchar_t* out, int32_t capacity)
-{
-    return GetSetting(Setting::Font, out, capacity);
-}
-
-int32_t npal_Directory_SetFontDirectory(const wchar_t* path)
-{
-    return SetSetting(Setting::Font, path);
-}
+NPAL_SETTING(npal_Directory_GetAppDataDirectory, npal_Directory_SetAppDataDirectory, Setting::AppData)
+NPAL_SETTING(npal_Directory_GetCMapDirectory, npal_Directory_SetCMapDirectory, Setting::CMap)
+NPAL_SETTING(npal_Directory_GetColorProfileDirectory, npal_Directory_SetColorProfileDirectory, Setting::ColorProfile)
+NPAL_SETTING(npal_Directory_GetFontDirectory, npal_Directory_SetFontDirectory, Setting::Font)
+NPAL_SETTING(npal_Path_GetFontsDataBaseFile, npal_Path_SetFontsDataBaseFile, Setting::FontsDataBase)
 
 int32_t npal_Directory_GetNorvaTempDirectory(wchar_t* out, int32_t capacity)
 {
@@ -218,35 +188,10 @@ int32_t npal_Directory_GetNorvaTempDirectory(wchar_t* out, int32_t capacity)
     return directory.empty() ? 0 : WriteText(directory, capacity, out);
 }
 
-int32_t npal_Path_GetFontsDataBaseFile(wchar_t* out, int32_t capacity)
-{
-    return GetSetting(Setting::FontsDataBase, out, capacity);
-}
-
-int32_t npal_Path_SetFontsDataBaseFile(const wchar_t* path)
-{
-    return SetSetting(Setting::FontsDataBase, path);
-}
-
-uint32_t npal_Version_GetVersionMajor()
-{
-    return NPAL_VERSION_MAJOR;
-}
-
-uint32_t npal_Version_GetVersionMinor()
-{
-    return NPAL_VERSION_MINOR;
-}
-
-uint32_t npal_Version_GetBuildMajor()
-{
-    return NPAL_BUILD_MAJOR;
-}
-
-uint32_t npal_Version_GetBuildMinor()
-{
-    return NPAL_BUILD_MINOR;
-}
+uint32_t npal_Version_GetVersionMajor() { return NPAL_VERSION_MAJOR; }
+uint32_t npal_Version_GetVersionMinor() { return NPAL_VERSION_MINOR; }
+uint32_t npal_Version_GetBuildMajor() { return NPAL_BUILD_MAJOR; }
+uint32_t npal_Version_GetBuildMinor() { return NPAL_BUILD_MINOR; }
 
 void npal_SetTempFileIsAboutToBeCreated(npal_TempFileCallback callback)
 {

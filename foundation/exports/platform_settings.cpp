@@ -3,82 +3,39 @@
 
 using NorvaFramework::Platform::Platform;
 
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetSupportDirectory()
-{
-    return nf::call_static(&Platform::GetSupportDirectory);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetAppDataDirectory()
-{
-    return nf::call_static(&Platform::GetAppDataDirectory);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetAppDataDirectory(const char16_t* path)
-{
-    nf::call_static(&Platform::SetAppDataDirectory, path);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetCMapDirectory()
-{
-    return nf::call_static(&Platform::GetCMapDirectory);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetCMapDirectory(const char16_t* path)
-{
-    nf::call_static(&Platform::SetCMapDirectory, path);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetColorProfileDirectory()
-{
-    return nf::call_static(&Platform::GetColorProfileDirectory);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetColorProfileDirectory(const char16_t* path)
-{
-    nf::call_static(&Platform::SetColorProfileDirectory, path);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetFontDirectory()
-{
-    return nf::call_static(&Platform::GetFontDirectory);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetFontDirectory(const char16_t* path)
-{
-    nf::call_static(&Platform::SetFontDirectory, path);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetFontsDataBaseFile()
-{
-    return nf::call_static(&Platform::GetFontsDataBaseFile);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetFontsDataBaseFile(const char16_t* path)
-{
-    nf::call_static(&Platform::SetFontsDataBaseFile, path);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetTempDirectory()
-{
-    return nf::call_static(&Platform::GetTempDirectory);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetFullVersion()
-{
-    return nf::call_static(&Platform::GetFullVersion);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetVersion()
-{
-    return nf::call_static(&Platform::GetVersion);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetBuild()
-{
-    return nf::call_static(&Platform::GetBuild);
-}
+// The members that return a text, and those that take one.
+#define NF_PLATFORM_TEXT_GETTER(Member)                                                                                \
+    NF_EXPORT char16_t* NorvaFramework_Platform_Platform_##Member() { return nf::call_static(&Platform::Member); }
+#define NF_PLATFORM_TEXT_SETTER(Member)                                                                                \
+    NF_EXPORT void NorvaFramework_Platform_Platform_##Member(const char16_t* text)                                     \
+    {                                                                                                                  \
+        nf::call_static(&Platform::Member, text);                                                                      \
+    }
+
+NF_PLATFORM_TEXT_GETTER(GetSupportDirectory)
+NF_PLATFORM_TEXT_GETTER(GetAppDataDirectory)
+NF_PLATFORM_TEXT_GETTER(GetCMapDirectory)
+NF_PLATFORM_TEXT_GETTER(GetColorProfileDirectory)
+NF_PLATFORM_TEXT_GETTER(GetFontDirectory)
+NF_PLATFORM_TEXT_GETTER(GetFontsDataBaseFile)
+NF_PLATFORM_TEXT_GETTER(GetTempDirectory)
+NF_PLATFORM_TEXT_GETTER(GetFullVersion)
+NF_PLATFORM_TEXT_GETTER(GetVersion)
+NF_PLATFORM_TEXT_GETTER(GetBuild)
+NF_PLATFORM_TEXT_GETTER(GetLogFilename)
+
+NF_PLATFORM_TEXT_SETTER(SetAppDataDirectory)
+NF_PLATFORM_TEXT_SETTER(SetCMapDirectory)
+NF_PLATFORM_TEXT_SETTER(SetColorProfileDirectory)
+NF_PLATFORM_TEXT_SETTER(SetFontDirectory)
+NF_PLATFORM_TEXT_SETTER(SetFontsDataBaseFile)
+NF_PLATFORM_TEXT_SETTER(SetLogFilename)
+NF_PLATFORM_TEXT_SETTER(WriteToLog)
+
 NF_EXPORT void NorvaFramework_Platform_Platform_SetNativeTempFileIsAboutToBeCreatedCallback(
     NorvaFramework::Platform::TempFileIsAboutToBeCreatedCallback callback)
 {
     nf::call_static(&Platform::SetNativeTempFileIsAboutToBeCreatedCallback, callback);
-}
-NF_EXPORT char16_t* NorvaFramework_Platform_Platform_GetLogFilename()
-{
-    return nf::call_static(&Platform::GetLogFilename);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_SetLogFilename(const char16_t* path)
-{
-    nf::call_static(&Platform::SetLogFilename, path);
-}
-NF_EXPORT void NorvaFramework_Platform_Platform_WriteToLog(const char16_t* text)
-{
-    nf::call_static(&Platform::WriteToLog, text);
 }
 NF_EXPORT uint32_t NorvaFramework_Platform_Platform_SetWarningLevel(int32_t level)
 {

@@ -57,21 +57,6 @@ void Set(const char* name, const std::string& value)
     Lib().Get<void(const char16_t*)>(name)(U16(value).c_str());
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::u16string units;
-    for (wchar_t c : text) {
-        const auto code = static_cast<char32_t>(c);
-        if (code >= 0x10000) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return Utf8(units);
-}
-
 // A listing result. The library hands out its StringsArray, a
 // std::vector<std::wstring> the front end owns; read and release it.
 std::vector<std::string> Listing(const char* name, const std::string& path, bool recursive)
@@ -81,7 +66,7 @@ std::vector<std::string> Listing(const char* name, const std::string& path, bool
     auto* entries = static_cast<std::vector<std::wstring>*>(list);
     std::vector<std::string> result;
     for (const std::wstring& entry : *entries) {
-        result.push_back(Narrow(entry));
+        result.push_back(Utf8(entry));
     }
     delete entries;
     return result;
