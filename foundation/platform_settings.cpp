@@ -65,9 +65,10 @@ void Platform::SetCMapDirectory(const std::wstring& path)
 void Platform::SetFontsDataBaseFile(const std::wstring& path)
 {
     const std::wstring file = NormalizePathSeparators(path);
-    // The same database in other letter case changes nothing, not even
-    // when the file has gone since.
-    if (EqualsIgnoreCase(file, GetFontsDataBaseFile())) {
+    // The database already set changes nothing, not even when its file has
+    // gone since. Paths are compared exactly: on this file system another
+    // letter case names another file.
+    if (file == GetFontsDataBaseFile()) {
         return;
     }
     if (!file.empty() && npal_File_Exists(file.c_str()) == 0) {

@@ -303,21 +303,24 @@ TEST_F(PlatformTest, FontsDataBaseIsValidatedBeforeItIsUsed)
     EXPECT_EQ(get(), good);
 
     fs::remove(good);
-    set(At("FONTS.DB"));
-    EXPECT_TRUE(Reports().empty()) << "the same file in other letter case changes nothing";
+    set(good);
+    EXPECT_TRUE(Reports().empty()) << "the database already set changes nothing, even when gone";
     EXPECT_EQ(get(), good);
 
-    set(At("none.db"));
-    Report r = Single();
-    EXPECT_EQ(r.slot, "notfound");
-    EXPECT_EQ(Utf8(r.path), At("none.db"));
-    EXPECT_EQ(get(), good);
+    for (const std::string& missing : {At("FONTS.DB"), At("none.db")}) {
+        ClearReports();
+        set(missing);
+        Report r = Single();
+        EXPECT_EQ(r.slot, "notfound");
+        EXPECT_EQ(Utf8(r.path), missing);
+        EXPECT_EQ(get(), good);
+    }
 
     ClearReports();
     const std::string bad = At("bad.db");
     std::ofstream(bad) << "no database\n";
     set(bad);
-    r = Single();
+    Report r = Single();
     EXPECT_EQ(r.slot, "invalid");
     EXPECT_EQ(r.message, "InvalidFontsDataBase");
     EXPECT_EQ(get(), bad) << "the path stays stored";
