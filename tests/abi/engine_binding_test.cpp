@@ -111,7 +111,7 @@ protected:
 TEST_F(EngineBinding, LoadsBothEnginesFromTheSupportDirectoryOnce)
 {
     const Probe& p = BuiltProbe();
-    EXPECT_EQ(Utf8(p.SupportDirectory()), kSupport);
+    EXPECT_EQ(Utf8(p.SupportDirectory()), fs::weakly_canonical(kSupport).string());
     ASSERT_FALSE(IsLoaded(kArchivon));
 
     ASSERT_TRUE(p.LoadPdfA());

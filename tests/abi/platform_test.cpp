@@ -78,6 +78,9 @@ std::string Contents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The support directory as the library reports it: links resolved.
+const std::string kSupport = fs::weakly_canonical(NF_SUPPORT_DIR).string();
+
 void Switch(bool on)
 {
     Lib().Get<void(int32_t)>("NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths")(on ? 1 : 0);
@@ -251,7 +254,7 @@ TEST_F(PlatformTest, PathTextsHold259Units)
 
 TEST_F(PlatformTest, EngineDirectoriesAreSetAndRead)
 {
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetSupportDirectory")), NF_SUPPORT_DIR);
+    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetSupportDirectory")), kSupport);
     const std::u16string temp = Text("NorvaFramework_Platform_Platform_GetTempDirectory");
     EXPECT_TRUE(fs::is_directory(Utf8(temp))) << Utf8(temp);
 
@@ -269,7 +272,7 @@ TEST_F(PlatformTest, EngineDirectoriesAreSetAndRead)
     EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetColorProfileDirectory"), u"/icc");
     Switch(false);
 
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), std::string(NF_SUPPORT_DIR) + "/CMap");
+    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), kSupport + "/CMap");
     Set("NorvaFramework_Platform_Platform_SetCMapDirectory", root);
     EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), root);
     Set("NorvaFramework_Platform_Platform_SetCMapDirectory", At("missing"));
@@ -285,7 +288,7 @@ TEST_F(PlatformTest, EngineDirectoriesAreSetAndRead)
     }
     EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetFontDirectory"), u"/usr/share/fonts");
     EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetColorProfileDirectory")),
-              std::string(NF_SUPPORT_DIR) + "/ColorProfiles");
+              kSupport + "/ColorProfiles");
 }
 
 TEST_F(PlatformTest, FontsDataBaseIsValidatedBeforeItIsUsed)
