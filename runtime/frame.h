@@ -284,6 +284,13 @@ storage_t<P> Convert(const B& b)
         return box != nullptr ? *static_cast<std::shared_ptr<D>*>(box) : std::shared_ptr<D>();
     } else if constexpr (std::is_same_v<D, bool>) {
         return b != 0;
+    } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+        // A callback the front end hands in, passed on as it came.
+        if constexpr (std::is_same_v<B, D>) {
+            return b;
+        } else {
+            return reinterpret_cast<D>(PointerOf(b));
+        }
     } else if constexpr (std::is_pointer_v<D>) {
         return static_cast<D>(PointerOf(b));
     } else {
@@ -537,6 +544,12 @@ uint32_t IsEqualBox(void* self, void* other) noexcept
 // (NorvaFramework_Pdf_PdfDocument), T its C++ class.
 #define NF_EXPORT_DELETE(Prefix, T)                                                                                    \
     NF_EXPORT void delete_##Prefix(void* self) { ::nf::Destroy<T>(self); }
+
+// Classes with static members only have no instances and no new_ export:
+// no pointer the front end holds can be one of theirs, so their delete_
+// frees nothing, whatever it is given.
+#define NF_EXPORT_DELETE_STATIC(Prefix)                                                                                \
+    NF_EXPORT void delete_##Prefix(void*) {}
 
 #define NF_EXPORT_UPCAST(Prefix, T, Base)                                                                              \
     NF_EXPORT void* Prefix##_SWIGSmartPtrUpcast(void* self) { return ::nf::Upcast<T, Base>(self); }

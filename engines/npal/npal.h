@@ -62,3 +62,74 @@ int32_t IsDigit0to9(int32_t c);
 std::size_t Utf16Units(const std::wstring& text);
 
 } // namespace norva::pal
+
+// Paths (continued).
+int32_t npal_Path_GetExecutablePath(wchar_t* out, int32_t capacity);
+wchar_t npal_Path_DirectorySeparatorChar();
+int32_t npal_Path_IsRooted(const wchar_t* path);
+
+// Directories.
+int32_t npal_Directory_GetCurrentDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_Exists(const wchar_t* path);
+int32_t npal_Directory_CreateDirectory(const wchar_t* path);
+int32_t npal_Directory_Delete(const wchar_t* path, bool recursive);
+// Called once per entry with the entry's path; returning 0 ends the walk.
+using npal_TraverseCallback = int32_t (*)(const wchar_t* entry, void* context);
+// `reserved` must be 0. Either callback may be null.
+int32_t npal_Directory_Traverse(const wchar_t* path, void* context, npal_TraverseCallback onFile,
+                                npal_TraverseCallback onFolder, int32_t recursive, int32_t reserved);
+
+// Files. Texts are written as UTF-8 bytes, without translation of line ends.
+int32_t npal_File_Exists(const wchar_t* path);
+int32_t npal_File_Delete(const wchar_t* path);
+int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool overwrite);
+int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite);
+// `replace` true empties the file first, false appends.
+int32_t npal_File_WriteAllText(const wchar_t* path, const wchar_t* text, bool replace);
+
+// Engine directories and the fonts database file, kept per process. A
+// setter given an empty text restores the default (for the fonts database:
+// none).
+int32_t npal_Directory_GetSupportDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_GetAppDataDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_SetAppDataDirectory(const wchar_t* path);
+int32_t npal_Directory_GetCMapDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_SetCMapDirectory(const wchar_t* path);
+int32_t npal_Directory_GetColorProfileDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_SetColorProfileDirectory(const wchar_t* path);
+int32_t npal_Directory_GetFontDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Directory_SetFontDirectory(const wchar_t* path);
+int32_t npal_Directory_GetNorvaTempDirectory(wchar_t* out, int32_t capacity);
+int32_t npal_Path_GetFontsDataBaseFile(wchar_t* out, int32_t capacity);
+int32_t npal_Path_SetFontsDataBaseFile(const wchar_t* path);
+
+// Version of the framework build.
+uint32_t npal_Version_GetVersionMajor();
+uint32_t npal_Version_GetVersionMinor();
+uint32_t npal_Version_GetBuildMajor();
+uint32_t npal_Version_GetBuildMinor();
+
+// The front end's notification before a temporary file is created: it gets
+// the file's path and answers non-zero when the file may be created.
+using npal_TempFileCallback = int32_t (*)(const char16_t* path);
+void npal_SetTempFileIsAboutToBeCreated(npal_TempFileCallback callback);
+
+// Libraries bound at run time. `path` is absolute and names the library
+// without the platform's prefix and suffix ("/dir/Archivon" loads
+// "/dir/libArchivon.so"); anything else is refused, so that nothing is ever
+// looked up along the library search path.
+using npal_Module = void*;
+npal_Module npal_LoadLibraryW(const wchar_t* path);
+void* npal_GetProcAddress(npal_Module module, const char* name);
+int32_t npal_FreeLibrary(npal_Module module);
+
+namespace norva::pal {
+
+class NorvaTempFileManager {
+public:
+    // Whether a temporary file may be created at `path`: the front end's
+    // answer, or true when it registered no callback.
+    static bool NotifyTempFileIsAboutToBeCreated(const std::wstring& path);
+};
+
+} // namespace norva::pal

@@ -24,6 +24,11 @@ void ClearReports();
 Report Single();
 
 std::u16string U16(const char16_t* text);
+// UTF-8 (file-system paths, test literals) to and from the boundary's UTF-16.
+std::u16string U16(const std::string& utf8);
+std::string Utf8(const std::u16string& text);
+// A library-side wide text (UTF-32 here) that a collection hands out.
+std::string Utf8(const std::wstring& text);
 
 struct XmlEvent {
     std::string kind; // "start", "value", "end"
