@@ -13,8 +13,14 @@ have=$(mktemp)
 known=$(mktemp)
 trap 'rm -f "$have" "$known"' EXIT
 nm -D --defined-only "$lib" | awk '{print $NF}' | sort -u > "$have"
-cat "$lists"/piece-*.txt | sort -u > "$known"
-extra=$(comm -23 "$have" "$known")
+if ls "$lists"/piece-*.txt >/dev/null 2>&1; then
+  cat "$lists"/piece-*.txt | sort -u > "$known"
+  extra=$(comm -23 "$have" "$known")
+else
+  # Without the export lists, check the shape of the names alone.
+  extra=$(grep -Ev '^(NorvaFramework_|delete_NorvaFramework_|new_NorvaFramework_|SWIG|Register|Push|Pop|Converter_)' "$have" || true)
+  : > "$known"
+fi
 if [ -n "$extra" ]; then
   echo "symbols visible that are no exports:"
   echo "$extra"

@@ -1,168 +1,233 @@
 #include "engines/npal/npal.h"
+#include "engines/npal/npal_internal.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
-#include <random>
+#include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+using norva::pal::detail::FsPath;
+using norva::pal::detail::WidePath;
+using norva::pal::detail::WriteText;
 
 namespace {
 
-std::string Narrow(const wchar_t* path)
+bool IsEmpty(const wchar_t* path)
 {
-    return path != nullptr ? norva::pal::ToUTF8(path) : std::string();
+    return path == nullptr || *path == 0;
 }
 
-std::string RandomName()
+bool IsDirectory(const fs::path& p)
 {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string name;
-    uint64_t bits = generator();
-    for (int i = 0; i < 12; ++i, bits >>= 4) {
-        name += digits[bits & 0xF];
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool IsFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool Exists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// 1 when a path is given and the test holds for it.
+int32_t Holds(const wchar_t* path, bool (*test)(const fs::path&))
+{
+    return !IsEmpty(path) && test(FsPath(path)) ? 1 : 0;
+}
+
+std::wstring JoinEntry(const std::wstring& directory, const std::wstring& name)
+{
+    return !directory.empty() && directory.back() == L'/' ? directory + name : directory + L'/' + name;
+}
+
+struct Walk {
+    void* context;
+    npal_TraverseCallback onFile;
+    npal_TraverseCallback onFolder;
+    bool recursive;
+};
+
+// Pre-order, entries of one directory sorted by name. Linked directories are
+// reported but not entered, so a link cycle cannot make the walk endless.
+// False when a callback ended the walk.
+bool WalkDirectory(const fs::path& directory, const std::wstring& text, const Walk& walk)
+{
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        entries.push_back(*it);
     }
-    return name;
-}
-
-bool WriteAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR) {
-            continue;
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& entry : entries) {
+        const std::wstring entryText = JoinEntry(text, WidePath(entry.path().filename()));
+        std::error_code typeError;
+        if (entry.is_directory(typeError)) {
+            if (walk.onFolder != nullptr && walk.onFolder(entryText.c_str(), walk.context) == 0) {
+                return false;
+            }
+            if (walk.recursive && !entry.is_symlink(typeError) && !WalkDirectory(entry.path(), entryText, walk)) {
+                return false;
+            }
+        } else if (entry.is_regular_file(typeError)) {
+            if (walk.onFile != nullptr && walk.onFile(entryText.c_str(), walk.context) == 0) {
+                return false;
+            }
         }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= written;
     }
     return true;
 }
 
-bool CopyContents(int from, int to)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        if (!WriteAll(to, buffer, got)) {
-            return false;
-        }
-    }
-}
-
-// Writes `source` into a new file beside `destination` and renames it over
-// the destination; the destination keeps its permission bits.
-bool ReplaceWithCopy(const std::string& source, const std::string& destination)
-{
-    const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        return false;
-    }
-    std::string staging;
-    int to = -1;
-    for (int attempt = 0; attempt < 16 && to < 0; ++attempt) {
-        staging = destination + ".nfcopy-" + RandomName();
-        to = open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (to < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (to < 0) {
-        close(from);
-        return false;
-    }
-    bool ok = CopyContents(from, to) && fsync(to) == 0;
-    close(from);
-    ok = close(to) == 0 && ok;
-    struct stat existing {};
-    if (ok && stat(destination.c_str(), &existing) == 0) {
-        chmod(staging.c_str(), existing.st_mode & 07777);
-    }
-    ok = ok && rename(staging.c_str(), destination.c_str()) == 0;
-    if (!ok) {
-        unlink(staging.c_str());
-    }
-    return ok;
-}
-
 } // namespace
 
-int32_t npal_File_Exists(const wchar_t* path)
+int32_t npal_Directory_GetCurrentDirectory(wchar_t* out, int32_t capacity)
 {
-    struct stat info {};
-    const std::string narrow = Narrow(path);
-    return !narrow.empty() && stat(narrow.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    return ec ? 0 : WriteText(WidePath(current), capacity, out);
 }
 
-int32_t npal_File_Delete(const wchar_t* path)
+int32_t npal_Directory_Exists(const wchar_t* path)
 {
-    const std::string narrow = Narrow(path);
-    return !narrow.empty() && unlink(narrow.c_str()) == 0 ? 1 : 0;
-}
-
-int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite)
-{
-    const std::string from = Narrow(source);
-    const std::string to = Narrow(destination);
-    if (from.empty() || to.empty() || npal_File_Exists(source) == 0) {
-        return 0;
-    }
-    struct stat existing {};
-    if (!overwrite && lstat(to.c_str(), &existing) == 0) {
-        return 0;
-    }
-    return ReplaceWithCopy(from, to) ? 1 : 0;
+    return Holds(path, IsDirectory);
 }
 
 int32_t npal_Directory_CreateDirectory(const wchar_t* path)
 {
-    const std::string narrow = Narrow(path);
-    if (narrow.empty()) {
+    return Holds(path, [](const fs::path& p) {
+        std::error_code ec;
+        fs::create_directories(p, ec);
+        return IsDirectory(p);
+    });
+}
+
+int32_t npal_Directory_Delete(const wchar_t* path, bool recursive)
+{
+    if (IsEmpty(path)) {
         return 0;
     }
-    if (mkdir(narrow.c_str(), 0777) == 0) {
+    const fs::path p = FsPath(path);
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(p, ec))) {
+        return 0;
+    }
+    if (fs::weakly_canonical(p, ec) == fs::path("/")) {
+        return 0;
+    }
+    if (recursive) {
+        fs::remove_all(p, ec);
+    } else {
+        fs::remove(p, ec);
+    }
+    return !ec && !Exists(p) ? 1 : 0;
+}
+
+int32_t npal_Directory_Traverse(const wchar_t* path, void* context, npal_TraverseCallback onFile,
+                                npal_TraverseCallback onFolder, int32_t recursive, int32_t reserved)
+{
+    if (IsEmpty(path) || reserved != 0 || !IsDirectory(FsPath(path))) {
+        return 0;
+    }
+    WalkDirectory(FsPath(path), path, Walk{context, onFile, onFolder, recursive != 0});
+    return 1;
+}
+
+int32_t npal_File_Exists(const wchar_t* path)
+{
+    return Holds(path, IsFile);
+}
+
+int32_t npal_File_Delete(const wchar_t* path)
+{
+    if (IsEmpty(path)) {
+        return 0;
+    }
+    const fs::path p = FsPath(path);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(p, ec);
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        return 0;
+    }
+    return fs::remove(p, ec) && !ec ? 1 : 0;
+}
+
+namespace {
+
+// What Move and Copy share: the source is a file, the destination is no
+// directory and is replaced only when asked.
+bool TransferAllowed(const fs::path& source, const fs::path& destination, bool overwrite)
+{
+    if (!IsFile(source) || IsDirectory(destination)) {
+        return false;
+    }
+    return overwrite || !Exists(destination);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+} // namespace
+
+int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool overwrite)
+{
+    if (IsEmpty(source) || IsEmpty(destination)) {
+        return 0;
+    }
+    const fs::path from = FsPath(source);
+    const fs::path to = FsPath(destination);
+    if (!TransferAllowed(from, to, overwrite)) {
+        return 0;
+    }
+    if (SameFile(from, to)) {
         return 1;
     }
-    struct stat info {};
-    return errno == EEXIST && stat(narrow.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
-}
-
-namespace norva::pal {
-
-NorvaTempFileManager::NorvaTempFileManager(const wchar_t*) {}
-
-std::wstring NorvaTempFileManager::GetTempFile(const wchar_t* prefix, const wchar_t* extension, const wchar_t* folder)
-{
-    std::string directory = Narrow(folder);
-    if (directory.empty()) {
-        std::error_code error;
-        directory = std::filesystem::temp_directory_path(error).string();
-        if (error || directory.empty()) {
-            return {};
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        ec.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            fs::remove(from, ec);
         }
     }
-    const std::string suffix = Narrow(extension);
-    std::string name = directory + "/" + Narrow(prefix) + "-XXXXXX" + suffix;
-    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) {
-        return {};
-    }
-    close(fd);
-    return ToUCS2(name, kUtf8CodePage);
+    return ec ? 0 : 1;
 }
 
-} // namespace norva::pal
+int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite)
+{
+    if (IsEmpty(source) || IsEmpty(destination)) {
+        return 0;
+    }
+    const fs::path from = FsPath(source);
+    const fs::path to = FsPath(destination);
+    // Copying a file onto itself would empty it.
+    if (!TransferAllowed(from, to, overwrite) || SameFile(from, to)) {
+        return 0;
+    }
+    return norva::pal::detail::ReplaceWithCopy(from, to) ? 1 : 0;
+}
+
+int32_t npal_File_WriteAllText(const wchar_t* path, const wchar_t* text, bool replace)
+{
+    if (IsEmpty(path) || IsDirectory(FsPath(path))) {
+        return 0;
+    }
+    const std::string bytes = norva::pal::ToUTF8(text == nullptr ? std::wstring() : std::wstring(text));
+    std::ofstream out(FsPath(path), std::ios::binary | (replace ? std::ios::trunc : std::ios::app));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out.good() ? 1 : 0;
+}

@@ -183,3 +183,44 @@ int32_t WToLower(int32_t c)
 }
 
 } // namespace norva::pal
+
+namespace norva::pal {
+
+int32_t IsDigit0to9(int32_t c)
+{
+    return c >= L'0' && c <= L'9' ? 1 : 0;
+}
+
+} // namespace norva::pal
+
+int32_t npal_Integer_TryParse(const wchar_t* text, int32_t* value)
+{
+    if (text == nullptr || value == nullptr) {
+        return 0;
+    }
+    const wchar_t* p = text;
+    const bool negative = *p == L'-';
+    if (*p == L'+' || *p == L'-') {
+        ++p;
+    }
+    if (*p == 0) {
+        return 0;
+    }
+    // Accumulated as a negative number so that INT32_MIN fits.
+    int64_t magnitude = 0;
+    for (; *p != 0; ++p) {
+        if (!norva::pal::IsDigit0to9(*p)) {
+            return 0;
+        }
+        magnitude = magnitude * 10 + (*p - L'0');
+        if (magnitude > int64_t{INT32_MAX} + 1) {
+            return 0;
+        }
+    }
+    const int64_t result = negative ? -magnitude : magnitude;
+    if (result > INT32_MAX) {
+        return 0;
+    }
+    *value = static_cast<int32_t>(result);
+    return 1;
+}
