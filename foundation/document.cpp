@@ -214,61 +214,22 @@ void Document::SaveWith(OverwriteMode mode, bool optimized)
     ThrowSaveError(status);
 }
 
-void Document::Save()
-{
-    SaveWith(m_overwriteMode, false);
-}
-
-void Document::Save(OverwriteMode mode)
-{
-    SaveWith(mode, false);
-}
-
-void Document::Save(OverwriteMode mode, bool optimized)
-{
-    SaveWith(mode, optimized);
-}
-
-void Document::SaveAs(const std::wstring& path)
-{
-    const OverwriteMode mode = m_overwriteMode;
-    SetPath(path);
-    SaveWith(mode, false);
-}
-
-void Document::SaveAs(const std::wstring& path, OverwriteMode mode)
-{
-    SetPath(path);
-    SaveWith(mode, false);
-}
-
-void Document::SaveAs(const std::wstring& path, OverwriteMode mode, bool optimized)
+void Document::SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized)
 {
     SetPath(path);
     SaveWith(mode, optimized);
 }
 
-void Document::SaveOptimized()
-{
-    SaveWith(m_overwriteMode, true);
-}
-
-void Document::SaveOptimized(OverwriteMode mode)
-{
-    SaveWith(mode, true);
-}
-
-void Document::SaveOptimizedAs(const std::wstring& path)
-{
-    const OverwriteMode mode = m_overwriteMode;
-    SetPath(path);
-    SaveWith(mode, true);
-}
-
-void Document::SaveOptimizedAs(const std::wstring& path, OverwriteMode mode)
-{
-    SetPath(path);
-    SaveWith(mode, true);
-}
+// The forms without a mode take the field as it was before the path changed.
+void Document::Save() { SaveWith(m_overwriteMode, false); }
+void Document::Save(OverwriteMode mode) { SaveWith(mode, false); }
+void Document::Save(OverwriteMode mode, bool optimized) { SaveWith(mode, optimized); }
+void Document::SaveAs(const std::wstring& path) { SaveTo(path, m_overwriteMode, false); }
+void Document::SaveAs(const std::wstring& path, OverwriteMode mode) { SaveTo(path, mode, false); }
+void Document::SaveAs(const std::wstring& path, OverwriteMode mode, bool optimized) { SaveTo(path, mode, optimized); }
+void Document::SaveOptimized() { SaveWith(m_overwriteMode, true); }
+void Document::SaveOptimized(OverwriteMode mode) { SaveWith(mode, true); }
+void Document::SaveOptimizedAs(const std::wstring& path) { SaveTo(path, m_overwriteMode, true); }
+void Document::SaveOptimizedAs(const std::wstring& path, OverwriteMode mode) { SaveTo(path, mode, true); }
 
 } // namespace NorvaFramework::Plumbing

@@ -80,6 +80,7 @@ protected:
 
 private:
     void SaveWith(OverwriteMode mode, bool optimized);
+    void SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized);
 
     std::shared_ptr<NativeDocument> m_nativeDocument;
     uint32_t m_objectType = 0;

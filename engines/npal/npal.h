@@ -61,6 +61,9 @@ int32_t IsDigit0to9(int32_t c);
 // Length of the text in UTF-16 code units.
 std::size_t Utf16Units(const std::wstring& text);
 
+// Twelve hexadecimal digits nobody can predict, for names of new files.
+std::string RandomName();
+
 } // namespace norva::pal
 
 // Paths (continued).

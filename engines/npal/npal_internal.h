@@ -21,7 +21,4 @@ std::wstring WidePath(const std::filesystem::path& path);
 // untouched, nothing left behind) when any step fails.
 bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// Twelve hexadecimal digits nobody can predict, for names of new files.
-std::string RandomName();
-
 } // namespace norva::pal::detail

@@ -48,18 +48,6 @@ bool CopyContents(int from, int to)
 
 } // namespace
 
-std::string RandomName()
-{
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string name;
-    uint64_t bits = generator();
-    for (int i = 0; i < 12; ++i, bits >>= 4) {
-        name += digits[bits & 0xF];
-    }
-    return name;
-}
-
 bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& destination)
 {
     const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,7 +57,7 @@ bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
     std::string staging;
     int to = -1;
     for (int attempt = 0; attempt < 16 && to < 0; ++attempt) {
-        staging = destination.string() + ".nfcopy-" + RandomName();
+        staging = destination.string() + ".nfcopy-" + norva::pal::RandomName();
         to = open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (to < 0 && errno != EEXIST) {
             break;
@@ -97,6 +85,18 @@ bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
 
 namespace norva::pal {
 
+std::string RandomName()
+{
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    static const char digits[] = "0123456789abcdef";
+    std::string name;
+    uint64_t bits = generator();
+    for (int i = 0; i < 12; ++i, bits >>= 4) {
+        name += digits[bits & 0xF];
+    }
+    return name;
+}
+
 NorvaTempFileManager::NorvaTempFileManager(const wchar_t*) {}
 
 std::wstring NorvaTempFileManager::GetTempFile(const wchar_t* prefix, const wchar_t* extension, const wchar_t* folder)
@@ -112,7 +112,7 @@ std::wstring NorvaTempFileManager::GetTempFile(const wchar_t* prefix, const wcha
     const std::wstring head = directory + L"/" + (prefix != nullptr ? prefix : L"") + L"-";
     const std::wstring tail = extension != nullptr ? extension : L"";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::wstring path = head + ToUCS2(detail::RandomName(), kUtf8CodePage) + tail;
+        const std::wstring path = head + ToUCS2(RandomName(), kUtf8CodePage) + tail;
         if (!NotifyTempFileIsAboutToBeCreated(path)) {
             return {};
         }

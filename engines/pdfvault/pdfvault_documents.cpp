@@ -151,32 +151,52 @@ EngineStatus PdfDocumentLoad(PdfDocumentHandle document, const char16_t* passwor
     });
 }
 
+namespace {
+
+// Reads one value of a live document into the caller's output; a value
+// that comes from the file needs the document loaded.
+enum class Needs { Document, LoadedFile };
+
+template <class T, class Read>
+EngineStatus ReadOut(PdfDocumentHandle document, T* out, Needs needs, Read&& read)
+{
+    return WithDocument(document, [&](Document& d) {
+        if (out == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        if (needs == Needs::LoadedFile && !d.pdf) {
+            return EngineStatusCode::UnavailableAction;
+        }
+        *out = read(d);
+        return EngineStatusCode::Success;
+    });
+}
+
+// A trailer entry as an item: none when the entry is missing.
+PdfItemHandle TrailerItem(Document& d, const char* key)
+{
+    QPDFObjectHandle entry = d.pdf->getTrailer().getKey(key);
+    return entry.isNull() ? nullptr : d.items.ItemOf(entry);
+}
+
+} // namespace
+
 EngineStatus PdfDocumentGetPermissions(PdfDocumentHandle document, uint32_t* algorithm, uint32_t* permissions,
                                        uint32_t* authenticationMode)
 {
-    return WithDocument(document, [&](Document& d) {
-        if (algorithm == nullptr || permissions == nullptr || authenticationMode == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        if (!d.pdf) {
-            return EngineStatusCode::UnavailableAction;
-        }
-        *algorithm = d.algorithm;
+    if (permissions == nullptr || authenticationMode == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return ReadOut(document, algorithm, Needs::LoadedFile, [&](Document& d) {
         *permissions = d.permissions;
         *authenticationMode = d.authentication;
-        return EngineStatusCode::Success;
+        return d.algorithm;
     });
 }
 
 EngineStatus PdfDocumentGetDirty(PdfDocumentHandle document, int32_t* dirty)
 {
-    return WithDocument(document, [&](Document& d) {
-        if (dirty == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        *dirty = d.dirty ? 1 : 0;
-        return EngineStatusCode::Success;
-    });
+    return ReadOut(document, dirty, Needs::Document, [](Document& d) -> int32_t { return d.dirty ? 1 : 0; });
 }
 
 EngineStatus PdfDocumentSetDirty(PdfDocumentHandle document, int32_t dirty)
@@ -192,58 +212,22 @@ EngineStatus PdfDocumentClose(PdfDocumentHandle document)
     return Guarded([&] { return CloseDocument(document) ? EngineStatusCode::Success : EngineStatusCode::Fail; });
 }
 
-namespace {
-
-// A trailer entry as an item: none when the entry is missing.
-template <class Pick>
-EngineStatus TrailerItem(PdfDocumentHandle document, PdfItemHandle* item, Pick&& pick)
-{
-    return WithDocument(document, [&](Document& d) {
-        if (item == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        if (!d.pdf) {
-            return EngineStatusCode::UnavailableAction;
-        }
-        QPDFObjectHandle entry = pick(d.pdf->getTrailer());
-        *item = entry.isNull() ? nullptr : d.items.ItemOf(entry);
-        return EngineStatusCode::Success;
-    });
-}
-
-} // namespace
-
 EngineStatus PdfDocumentGetRoot(PdfDocumentHandle document, PdfItemHandle* root)
 {
-    return TrailerItem(document, root, [](QPDFObjectHandle trailer) { return trailer.getKey("/Root"); });
+    return ReadOut(document, root, Needs::LoadedFile, [](Document& d) { return TrailerItem(d, "/Root"); });
 }
 
 EngineStatus PdfDocumentGetInfo(PdfDocumentHandle document, PdfItemHandle* info)
 {
-    return TrailerItem(document, info, [](QPDFObjectHandle trailer) { return trailer.getKey("/Info"); });
+    return ReadOut(document, info, Needs::LoadedFile, [](Document& d) { return TrailerItem(d, "/Info"); });
 }
 
 EngineStatus PdfDocumentGetCurrentPage(PdfDocumentHandle document, int32_t* page)
 {
-    return WithDocument(document, [&](Document& d) {
-        if (page == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        *page = d.currentPage;
-        return EngineStatusCode::Success;
-    });
+    return ReadOut(document, page, Needs::Document, [](Document& d) { return d.currentPage; });
 }
 
 EngineStatus PdfDocumentGetObjectDB(PdfDocumentHandle document, PdfObjectDBHandle* database)
 {
-    return WithDocument(document, [&](Document& d) {
-        if (database == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        if (!d.pdf) {
-            return EngineStatusCode::UnavailableAction;
-        }
-        *database = &d.items;
-        return EngineStatusCode::Success;
-    });
+    return ReadOut(document, database, Needs::LoadedFile, [](Document& d) -> PdfObjectDBHandle { return &d.items; });
 }

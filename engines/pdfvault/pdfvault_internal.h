@@ -71,7 +71,9 @@ public:
     static uint32_t SerialOf(PdfItemHandle item);
 
 private:
-    PdfItemHandle Add(ItemRecord record);
+    template <class Map>
+    PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
+                            const QPDFObjectHandle& object);
     PdfItemHandle HandleOf(uint32_t index) const;
 
     uint32_t m_serial;

@@ -55,21 +55,20 @@ ItemRecord* ItemTable::Find(PdfItemHandle item)
     return &m_records[position - 1];
 }
 
-PdfItemHandle ItemTable::Add(ItemRecord record)
+template <class Map>
+PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
+                                   const QPDFObjectHandle& object)
 {
-    m_records.push_back(std::move(record));
-    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+    const auto [at, added] = index.emplace(key, static_cast<uint32_t>(m_records.size()));
+    if (added) {
+        m_records.push_back(ItemRecord{role, object, 0, {}});
+    }
+    return HandleOf(at->second);
 }
 
 PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
 {
-    const QPDFObjGen id = indirect.getObjGen();
-    auto found = m_objects.find(id);
-    if (found != m_objects.end()) {
-        return HandleOf(found->second);
-    }
-    m_objects.emplace(id, static_cast<uint32_t>(m_records.size()));
-    return Add(ItemRecord{ItemRole::Object, indirect, 0, {}});
+    return FindOrAdd(m_objects, indirect.getObjGen(), ItemRole::Object, indirect);
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)
@@ -77,13 +76,7 @@ PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)
     // Handles of one qpdf value share its object, also when one of them was
     // reached through a reference; the record's handle keeps the object
     // alive, so the key is never reused for another value.
-    const void* key = value.getObjectPtr();
-    auto found = m_values.find(key);
-    if (found != m_values.end()) {
-        return HandleOf(found->second);
-    }
-    m_values.emplace(key, static_cast<uint32_t>(m_records.size()));
-    return Add(ItemRecord{ItemRole::Value, value, 0, {}});
+    return FindOrAdd(m_values, static_cast<const void*>(value.getObjectPtr()), ItemRole::Value, value);
 }
 
 PdfItemHandle ItemTable::ItemOf(const QPDFObjectHandle& object)

@@ -2,6 +2,7 @@
 // name and renamed over the target once complete, so a failed write leaves
 // the target as it was; and the document's own input file, which qpdf keeps
 // reading from, is never rewritten in place.
+#include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault_internal.h"
 
 #include <qpdf/QPDFWriter.hh>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,23 +17,11 @@ namespace pdfvault {
 
 namespace {
 
-std::string RandomSuffix()
-{
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string suffix;
-    uint64_t bits = generator();
-    for (int i = 0; i < 12; ++i, bits >>= 4) {
-        suffix += digits[bits & 0xF];
-    }
-    return suffix;
-}
-
 // Creates the staging file beside `target`; -1 when none can be made.
 int CreateStaging(const std::string& target, std::string& staging)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        staging = target + ".nfsave-" + RandomSuffix();
+        staging = target + ".nfsave-" + norva::pal::RandomName();
         const int fd = open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

@@ -124,6 +124,14 @@ std::string ScratchFolder::Copy(const std::string& corpusFile, const std::string
     return target.string();
 }
 
+std::string TakeReport(const std::string& message)
+{
+    const Report report = Single();
+    ClearReports();
+    EXPECT_EQ(report.message, message);
+    return report.slot;
+}
+
 std::string Corpus(const std::string& relative)
 {
     return (fs::path(NF_CORPUS_DIR) / relative).string();

@@ -62,6 +62,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// Expects exactly one report with the message since the last clear, clears
+// the reports and returns the report's slot.
+std::string TakeReport(const std::string& message);
+
 std::string Corpus(const std::string& relative);
 std::string FileBytes(const std::string& path);
 

@@ -62,14 +62,6 @@ protected:
         EXPECT_TRUE(Reports().empty()) << path << ": " << Reports().front().message;
         ClearReports();
     }
-    std::string Expect(const char* message)
-    {
-        const Report report = Single();
-        ClearReports();
-        EXPECT_EQ(report.message, message);
-        return report.slot;
-    }
-
     ScratchFolder m_scratch;
 
 private:
@@ -86,10 +78,10 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     doc.Open();
 
     doc.Save();
-    EXPECT_EQ(Expect("DocumentNotModified"), "invalid");
+    EXPECT_EQ(TakeReport("DocumentNotModified"), "invalid");
 
     doc.SaveAs(existing, 0);
-    EXPECT_EQ(Expect("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "not replaced");
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u); // the new path made it modified
 
@@ -103,7 +95,7 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     // The saved-to path is not the opened file: replacing it again needs a mode.
     doc.SetBaseU32("Dirty_set", 1);
     doc.Save();
-    EXPECT_EQ(Expect("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     doc.SetBaseU32("OverwriteMode_set", 1);
     doc.Save();
     EXPECT_TRUE(Reports().empty());
@@ -128,7 +120,7 @@ TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
     // The path is the opened file again only for a fresh open; this one is
     // an existing file, refused in mode 0.
     doc.Save(0, false);
-    EXPECT_EQ(Expect("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
 
     FrontDocument reopened(Lib(), input.c_str());
     reopened.Open();
@@ -171,10 +163,10 @@ TEST_F(DocumentSaveTest, OptimisedSavesWriteObjectStreams)
     // The flag is cleared before writing, also when the save is refused.
     doc.SetBaseU32("RequiresOptimization_set", 1);
     doc.SaveAs(plain, 0);
-    EXPECT_EQ(Expect("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
     doc.Save(0, false);
-    EXPECT_EQ(Expect("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
 }
 
 TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
@@ -185,7 +177,7 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     FrontDocument doc(Lib(), input.c_str());
     doc.Open();
     doc.SaveAs(blocker + "/out.pdf", 1);
-    EXPECT_EQ(Expect("IOFileLocked"), "framework");
+    EXPECT_EQ(TakeReport("IOFileLocked"), "framework");
     EXPECT_EQ(doc.BaseU32("GetLastError"), 7u);
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
     EXPECT_EQ(FileBytes(blocker), "a file where a folder would have to be");
@@ -211,7 +203,7 @@ TEST_F(DocumentSaveTest, EncryptedDocumentStaysEncrypted)
 
     FrontDocument saved(Lib(), output.c_str());
     saved.Open();
-    EXPECT_EQ(Expect("WrongPassword"), "framework");
+    EXPECT_EQ(TakeReport("WrongPassword"), "framework");
     saved.Close();
     saved.Open("view");
     EXPECT_TRUE(Reports().empty());
@@ -226,7 +218,7 @@ TEST_F(DocumentSaveTest, ClosedDocumentIsNotSaved)
     doc.Open();
     doc.Close();
     doc.SaveAs(m_scratch / "out.pdf", 1);
-    EXPECT_EQ(Expect("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_FALSE(fs::exists(m_scratch / "out.pdf"));
 }
 

@@ -109,8 +109,7 @@ TEST_F(PdfCorpusTest, EveryPdfOpensAndCloses)
         ClearReports();
         doc.Open(password != passwords.end() ? password->second : "");
         if (unreadable) {
-            EXPECT_EQ(Single().slot, "invalid");
-            EXPECT_EQ(Single().message, "BadDataOpeningFile");
+            EXPECT_EQ(TakeReport("BadDataOpeningFile"), "invalid");
             EXPECT_EQ(doc.BaseU32("GetLastError"), 5u);
             EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
         } else {
@@ -126,7 +125,7 @@ TEST_F(PdfCorpusTest, EveryPdfOpensAndCloses)
         EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
         ClearReports();
         doc.BaseU32("Dirty_get");
-        EXPECT_EQ(Single().message, "DontUseNativeDocumentAfterClose");
+        TakeReport("DontUseNativeDocumentAfterClose");
     }
 }
 
@@ -152,11 +151,8 @@ TEST_F(PdfCorpusTest, WrongPasswordIsSaidAsSuchForEveryEncryptedFile)
         FrontDocument doc(Lib(), Corpus(s.file).c_str());
         // A prefix: only the first 32 bytes of a password count up to revision 4.
         doc.Open("not-it-" + s.password);
-        const Report report = Single();
-        EXPECT_EQ(report.slot, "framework");
-        EXPECT_EQ(report.message, "WrongPassword");
+        EXPECT_EQ(TakeReport("WrongPassword"), "framework");
         EXPECT_EQ(doc.BaseU32("GetLastError"), 31u);
-        ClearReports();
     }
 }
 

@@ -43,11 +43,9 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     EXPECT_TRUE(Reports().empty());
 
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
-    EXPECT_EQ(Single().slot, "invalid");
-    EXPECT_EQ(Single().message, "DontUseNativeDocumentAfterClose");
-    ClearReports();
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase")(doc.Pdf()), nullptr);
-    EXPECT_EQ(Single().message, "DocumentMustBeOpen");
+    EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 }
 
 TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
@@ -86,15 +84,12 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u); // the cache keeps its value until refreshed
     F<void(void*)>("NorvaFramework_Plumbing_Document_OnMemorySizeChanged")(doc.Base());
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
-    ClearReports();
     doc.BaseU32("Dirty_get");
-    EXPECT_EQ(Single().message, "DontUseNativeDocumentAfterClose");
-    ClearReports();
+    TakeReport("DontUseNativeDocumentAfterClose");
     doc.U32("IsModified_get");
-    EXPECT_EQ(Single().message, "DontUseNativeDocumentAfterClose");
+    TakeReport("DontUseNativeDocumentAfterClose");
 
     // Closed, the document opens again.
-    ClearReports();
     doc.Open();
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
@@ -141,11 +136,9 @@ TEST_F(PdfDocumentTest, WrongPasswordKeepsTheEngineDocumentUntilClosed)
 {
     FrontDocument doc(Lib(), Corpus(kUserAndOwner).c_str());
     doc.Open("wrong");
-    EXPECT_EQ(Single().message, "WrongPassword");
-    ClearReports();
+    EXPECT_EQ(TakeReport("WrongPassword"), "framework");
     doc.Open("view");
-    EXPECT_EQ(Single().message, "DocumentAlreadyOpen");
-    ClearReports();
+    EXPECT_EQ(TakeReport("DocumentAlreadyOpen"), "invalid");
     EXPECT_EQ(doc.Close(), 0u);
     doc.Open("view");
     EXPECT_TRUE(Reports().empty());
@@ -183,12 +176,10 @@ TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
     EXPECT_EQ(*static_cast<std::shared_ptr<void>*>(back), *static_cast<std::shared_ptr<void>*>(doc.Pdf()));
     F<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(back);
 
-    ClearReports();
     F<void(void*)>("NorvaFramework_Plumbing_Document_Create")(doc.Base());
-    EXPECT_EQ(Single().slot, "notimpl");
-    ClearReports();
+    EXPECT_EQ(TakeReport("NotImplemented"), "notimpl");
     EXPECT_EQ(F<void*(void*)>("NorvaFramework_Plumbing_Document_GetCatalog")(doc.Base()), nullptr);
-    EXPECT_EQ(Single().message, "Document::GetCatalog() must be overriden");
+    EXPECT_EQ(TakeReport("Document::GetCatalog() must be overriden"), "invalid");
 }
 
 TEST_F(PdfDocumentTest, CatalogAndPageCollectionInterfaces)

@@ -6,6 +6,8 @@
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,22 +30,7 @@ void* NewEngineDocument()
     return handle;
 }
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nf-document-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(path); }
-    std::wstring File(const std::string& name) const
-    {
-        const fs::path file = path / name;
-        std::ofstream(file) << name;
-        return file.wstring();
-    }
-    fs::path path;
-};
+using Scratch = unit::ScratchFolder;
 
 // Attaches an engine document when opened and reports the statuses it is given.
 class ScriptedDocument : public Document {

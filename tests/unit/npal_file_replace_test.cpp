@@ -1,6 +1,8 @@
 // The platform layer's whole-file copy and its temporary files.
 #include "engines/npal/npal.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,16 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nf-npal-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = unit::ScratchFolder;
 
 std::string Bytes(const fs::path& path)
 {

@@ -3,6 +3,8 @@
 // longer) the engine's, and the one handle per object.
 #include "engines/pdfvault/pdfvault.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -35,16 +37,7 @@ std::string Bytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nf-pdfvault-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(path); }
-    fs::path path;
-};
+using Scratch = unit::ScratchFolder;
 
 // An engine document, closed at the end of the test.
 class EngineDocument {
