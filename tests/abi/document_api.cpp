@@ -1,5 +1,6 @@
 #include "document_api.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,14 @@ void FrontDocument::SetBaseU32(const char* member, uint32_t value) const
 {
     m_lib.Get<void(void*, uint32_t)>((std::string("NorvaFramework_Plumbing_Document_") + member).c_str())(m_base,
                                                                                                         value);
+}
+
+std::string FrontDocument::Security() const
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", U32("IsPdfLoaded"),
+                  U32("AuthenticationMode_get"), U32("EncryptionAlgorithm_get"), U32("Permissions_get"));
+    return text;
 }
 
 void FrontDocument::Save() const

@@ -33,6 +33,10 @@ public:
     uint32_t BaseU32(const char* member) const;        // NorvaFramework_Plumbing_Document_<member>
     void SetBaseU32(const char* member, uint32_t value) const;
 
+    // "loaded L, mode M, algorithm A, permissions P" (P in hexadecimal):
+    // the PDF document's loaded test and its three security getters.
+    std::string Security() const;
+
     void Save() const;
     void Save(int32_t mode, bool optimized) const;
     void SaveAs(const std::string& path) const;

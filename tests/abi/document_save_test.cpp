@@ -207,8 +207,7 @@ TEST_F(DocumentSaveTest, EncryptedDocumentStaysEncrypted)
     saved.Close();
     saved.Open("view");
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(saved.U32("AuthenticationMode_get"), 1u);
-    EXPECT_EQ(saved.U32("EncryptionAlgorithm_get"), 3u);
+    EXPECT_EQ(saved.Security(), "loaded 1, mode 1, algorithm 3, permissions 320");
 }
 
 TEST_F(DocumentSaveTest, ClosedDocumentIsNotSaved)

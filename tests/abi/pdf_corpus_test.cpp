@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -116,9 +117,7 @@ TEST_F(PdfCorpusTest, EveryPdfOpensAndCloses)
             EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
             EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
             if (password == passwords.end()) {
-                EXPECT_EQ(doc.U32("AuthenticationMode_get"), 0u);
-                EXPECT_EQ(doc.U32("EncryptionAlgorithm_get"), 0u);
-                EXPECT_EQ(doc.U32("Permissions_get"), 0xF3Cu);
+                EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
             }
         }
         EXPECT_EQ(doc.Close(), 0u);
@@ -136,10 +135,10 @@ TEST_F(PdfCorpusTest, EncryptedFilesReportTheSecurityOfTheirPassword)
         FrontDocument doc(Lib(), Corpus(s.file).c_str());
         doc.Open(s.password);
         EXPECT_TRUE(Reports().empty());
-        EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
-        EXPECT_EQ(doc.U32("AuthenticationMode_get"), s.mode);
-        EXPECT_EQ(doc.U32("EncryptionAlgorithm_get"), s.algorithm);
-        EXPECT_EQ(doc.U32("Permissions_get"), s.permissions);
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "loaded 1, mode %u, algorithm %u, permissions %x", s.mode,
+                      s.algorithm, s.permissions);
+        EXPECT_EQ(doc.Security(), expected);
         ClearReports();
     }
 }

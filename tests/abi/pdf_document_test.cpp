@@ -27,10 +27,7 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
 {
     FrontDocument doc(Lib());
     ASSERT_NE(doc.Pdf(), nullptr);
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
-    EXPECT_EQ(doc.U32("AuthenticationMode_get"), 0u);
-    EXPECT_EQ(doc.U32("EncryptionAlgorithm_get"), 0u);
-    EXPECT_EQ(doc.U32("Permissions_get"), 0u);
+    EXPECT_EQ(doc.Security(), "loaded 0, mode 0, algorithm 0, permissions 0");
     EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
     EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
     EXPECT_EQ(doc.BaseU32("GetObjectType"), 0u);
@@ -55,13 +52,10 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(doc.Path(), path);
     doc.Open();
     ASSERT_TRUE(Reports().empty()) << Reports().front().message;
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
+    EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
     EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 1u);
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
     EXPECT_EQ(doc.U32("IsModified_get"), 0u);
-    EXPECT_EQ(doc.U32("AuthenticationMode_get"), 0u);
-    EXPECT_EQ(doc.U32("EncryptionAlgorithm_get"), 0u);
-    EXPECT_EQ(doc.U32("Permissions_get"), 0xF3Cu);
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u);
 
     auto database = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase");
@@ -142,8 +136,7 @@ TEST_F(PdfDocumentTest, WrongPasswordKeepsTheEngineDocumentUntilClosed)
     EXPECT_EQ(doc.Close(), 0u);
     doc.Open("view");
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.U32("AuthenticationMode_get"), 1u);
-    EXPECT_EQ(doc.U32("EncryptionAlgorithm_get"), 3u);
+    EXPECT_EQ(doc.Security(), "loaded 1, mode 1, algorithm 3, permissions 320");
     EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
 }
 
