@@ -94,8 +94,9 @@ void Document::SetTemporaryPath(const std::wstring& path)
 {
     const std::wstring normalized = NormalizePathSeparators(path);
     NativeDocument::setTemporaryPath(m_nativeDocument, normalized);
-    // Without a native document nobody else owns the file being replaced.
-    if (!m_nativeDocument && !m_temporaryPath.empty() && m_temporaryPath != normalized) {
+    // The file being replaced is the document's own even when the native
+    // document never knew it (set before the document was opened).
+    if (!m_temporaryPath.empty() && m_temporaryPath != normalized) {
         DeleteFileQuietly(m_temporaryPath);
     }
     m_temporaryPath = normalized;

@@ -218,6 +218,17 @@ TEST(Document, TemporaryFileOfADocumentWithoutEngineDocument)
         EXPECT_TRUE(fs::exists(second));
     }
     EXPECT_FALSE(fs::exists(second));
+
+    // Set before opening, replaced after: the first file is still the document's to delete.
+    const std::wstring before = scratch.File("before.tmp");
+    const std::wstring after = scratch.File("after.tmp");
+    ScriptedDocument opened(scratch.File("in.pdf"));
+    opened.SetTemporaryPath(before);
+    opened.Open();
+    opened.SetTemporaryPath(after);
+    EXPECT_FALSE(fs::exists(before));
+    opened.Close();
+    EXPECT_FALSE(fs::exists(after));
 }
 
 } // namespace
