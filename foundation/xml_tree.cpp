@@ -6,6 +6,7 @@
 
 #include <boost/format.hpp>
 
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -68,23 +69,32 @@ public:
 
     void CharacterData(const char* text, int length) override
     {
-        m_cdataJustEnded = m_cdataJustEnded && m_openCdata != nullptr;
+        m_cdataJustEnded = m_cdataJustEnded && m_inCdata;
         m_pendingText.append(text, static_cast<std::size_t>(length));
     }
 
+    // The writer splits a section that holds "]]>" into a section ending in
+    // "]]" and one starting with ">"; such a pair is one node again here.
     void StartCdata() override
     {
-        // The writer splits a section that holds "]]>" into two adjacent
-        // sections; they are one node again here.
         FlushText();
-        const bool rejoin = m_cdataJustEnded && m_last != nullptr && m_last->kind == XmlNodeKind::CData;
-        m_openCdata = rejoin ? m_last : Insert(std::make_unique<CNorvaXmlNode>(XmlNodeKind::CData, L"cdata"));
+        m_inCdata = true;
+        m_rejoin = m_cdataJustEnded && m_last != nullptr && m_last->kind == XmlNodeKind::CData &&
+                           m_last->value.size() >= 2 && m_last->value.compare(m_last->value.size() - 2, 2, L"]]") == 0
+                       ? m_last
+                       : nullptr;
     }
 
     void EndCdata() override
     {
-        FlushText();
-        m_openCdata = nullptr;
+        std::wstring text = norva::pal::ToUCS2(m_pendingText, norva::pal::kUtf8CodePage);
+        m_pendingText.clear();
+        m_inCdata = false;
+        if (m_rejoin != nullptr && !text.empty() && text[0] == L'>') {
+            m_rejoin->value += text;
+        } else {
+            Insert(std::make_unique<CNorvaXmlNode>(XmlNodeKind::CData, L"cdata", std::move(text)));
+        }
         m_cdataJustEnded = true;
     }
 
@@ -153,10 +163,6 @@ private:
         }
         std::wstring text = norva::pal::ToUCS2(m_pendingText, norva::pal::kUtf8CodePage);
         m_pendingText.clear();
-        if (m_openCdata != nullptr) {
-            m_openCdata->value += text;
-            return;
-        }
         bool blank = true;
         for (wchar_t c : text) {
             blank = blank && IsXmlBlank(c);
@@ -170,7 +176,8 @@ private:
     std::unique_ptr<CNorvaXmlNode> m_document;
     CNorvaXmlNode* m_current;
     CNorvaXmlNode* m_last = nullptr;
-    CNorvaXmlNode* m_openCdata = nullptr;
+    CNorvaXmlNode* m_rejoin = nullptr;
+    bool m_inCdata = false;
     std::string m_pendingText;
     std::string m_version;
     std::string m_encoding = "UTF-8";
@@ -232,8 +239,13 @@ private:
     bool Element(const CNorvaXmlNode& node, int level)
     {
         std::wstring start = L"<" + node.name;
+        // A name may stand only once in a start tag; the first value is the
+        // one readers of the tree see, so it is the one written.
+        std::set<std::wstring> written;
         for (const CNorvaXmlAttribute* a = node.firstAttribute; a != nullptr; a = a->next) {
-            start += L" " + a->name + L"=\"" + EscapeXml(a->value, XmlEscape::Attribute) + L"\"";
+            if (written.insert(a->name).second) {
+                start += L" " + a->name + L"=\"" + EscapeXml(a->value, XmlEscape::Attribute) + L"\"";
+            }
         }
         if (node.firstChild == nullptr) {
             return Put(start + L"/>");
@@ -368,10 +380,11 @@ CNorvaXmlNode::~CNorvaXmlNode()
 
 bool CNorvaXmlNode::Adoptable(const CNorvaXmlNode* node) const
 {
-    if (node == nullptr || node->parent != nullptr) {
+    if (node == nullptr || node->parent != nullptr || node == this) {
         return false;
     }
-    for (const CNorvaXmlNode* up = this; up != nullptr; up = up->parent) {
+    // Only a node with children can be an ancestor of this one.
+    for (const CNorvaXmlNode* up = node->firstChild != nullptr ? parent : nullptr; up != nullptr; up = up->parent) {
         if (up == node) {
             return false;
         }
