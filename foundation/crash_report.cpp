@@ -94,6 +94,23 @@ void EnsureAlternateStack()
     }
 }
 
+// A trace line holds a few thousand bytes; a long part of the report goes
+// out in several lines, each cut at a line end.
+void TraceInPieces(const std::wstring& text)
+{
+    constexpr std::size_t kPiece = 3000;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.size();
+        if (to - from > kPiece) {
+            const std::size_t end = text.rfind(L'\n', from + kPiece);
+            to = end != std::wstring::npos && end > from ? end + 1 : from + kPiece;
+        }
+        TraceText(TraceLevel::Information, text.substr(from, to - from));
+        from = to;
+    }
+}
+
 void RestorePrevious(int signal)
 {
     Installed& filter = TheFilter();
@@ -171,22 +188,23 @@ CSE::Scope::~Scope()
     }
 }
 
-std::wstring CSE::GetExceptionText(int signal, const siginfo_t* info, const ucontext_t* context)
+CSE::Report CSE::GetExceptionText(int signal, const siginfo_t* info, const ucontext_t* context)
 {
-    char fault[256];
-    std::snprintf(fault, sizeof fault, "Exception %s (signal %d, code %d) at address %p, instruction %p\n",
-                  SignalName(signal), signal, info != nullptr ? info->si_code : 0,
-                  info != nullptr ? info->si_addr : nullptr,
-                  context != nullptr ? reinterpret_cast<void*>(context->uc_mcontext.gregs[REG_RIP]) : nullptr);
-    std::wstring text = Widen(fault) + L"\nModules:\n\n";
+    Report report;
+    char line[1024];
+    FormatLine(line, "Exception %s (signal %d, code %d) at address %p, instruction %p\n", SignalName(signal), signal,
+               info != nullptr ? info->si_code : 0, info != nullptr ? info->si_addr : nullptr,
+               context != nullptr ? reinterpret_cast<void*>(context->uc_mcontext.gregs[REG_RIP]) : nullptr);
+    report.fault = Widen(line);
+    report.modules = L"Modules:\n\n";
     for (const StackWalker::ModuleRecord& m : StackWalker::ListModules()) {
-        char line[1100];
-        std::snprintf(line, sizeof line, "%p %s\n", reinterpret_cast<void*>(m.base), m.path);
-        text += Widen(line);
+        FormatLine(line, "%p %s\n", reinterpret_cast<void*>(m.base), m.path);
+        report.modules += Widen(line);
     }
     StringStackWalker walker;
     walker.ShowCallstack(pthread_self(), context);
-    return text + L"\nCall stack:\n\n" + walker.GetText();
+    report.callStack = L"Call stack:\n\n" + walker.GetText();
+    return report;
 }
 
 void CSE::OnExceptionRaised(int signal, siginfo_t* info, void* context)
@@ -194,11 +212,13 @@ void CSE::OnExceptionRaised(int signal, siginfo_t* info, void* context)
     static std::atomic<bool> reporting{false};
     if (!reporting.exchange(true)) {
         try {
-            const std::wstring report = GetExceptionText(signal, info, static_cast<const ucontext_t*>(context));
-            TraceText(TraceLevel::Information, report);
+            const Report report = GetExceptionText(signal, info, static_cast<const ucontext_t*>(context));
+            for (const std::wstring* part : {&report.fault, &report.modules, &report.callStack}) {
+                TraceInPieces(*part);
+            }
             const TraceRecord* record = CurrentTraceRecord();
             if (record != nullptr && record->dumpFlag != 0) {
-                const std::wstring shown = L"Internal Application Error\n\n" + report + L"\n";
+                const std::wstring shown = L"Internal Application Error\n\n" + report.Text() + L"\n";
                 for (wchar_t c : shown) {
                     std::fputc(static_cast<int>(c & 0xFF), stderr);
                 }

@@ -50,8 +50,15 @@ public:
         Scope& operator=(const Scope&) = delete;
     };
 
+    struct Report {
+        std::wstring fault;     // signal, code, fault address and instruction
+        std::wstring modules;   // "Modules:" and one line per loaded module
+        std::wstring callStack; // "Call stack:" and one line per frame
+        std::wstring Text() const { return fault + L"\n" + modules + L"\n" + callStack; }
+    };
+
     // The report of a fault, as the filter writes it.
-    static std::wstring GetExceptionText(int signal, const siginfo_t* info, const ucontext_t* context);
+    static Report GetExceptionText(int signal, const siginfo_t* info, const ucontext_t* context);
     // The signal handler.
     static void OnExceptionRaised(int signal, siginfo_t* info, void* context);
 };

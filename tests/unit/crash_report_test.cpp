@@ -132,6 +132,19 @@ __attribute__((noinline)) void ForcedFault()
     *g_nowhere = 42;
 }
 
+int g_depth = 0;
+
+__attribute__((noinline)) void FaultDeepDown(int levels)
+{
+    ++g_depth; // keeps the call from becoming a jump
+    if (levels == 0) {
+        ForcedFault();
+    } else {
+        FaultDeepDown(levels - 1);
+    }
+    --g_depth;
+}
+
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -183,7 +196,7 @@ ChildResult RunCrashingChild(Body body, bool dump)
 
 TEST(CrashFilter, AForcedFaultWritesTheReportToTheTracerAndStillEndsTheProcess)
 {
-    const ChildResult r = RunCrashingChild([] { ForcedFault(); }, false);
+    const ChildResult r = RunCrashingChild([] { FaultDeepDown(120); }, false);
     EXPECT_EQ(r.signal, SIGSEGV);
     EXPECT_NE(r.log.find("Exception SIGSEGV (signal 11, code 1) at address (nil)"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Modules:\n\n"), std::string::npos);
@@ -196,7 +209,14 @@ TEST(CrashFilter, AForcedFaultWritesTheReportToTheTracerAndStillEndsTheProcess)
     const std::string first = frames.substr(0, frames.find('\n'));
     EXPECT_NE(first.find("crash_report_test.cpp ("), std::string::npos) << frames;
     EXPECT_NE(first.find("(anonymous namespace)::ForcedFault()"), std::string::npos) << frames;
+    // A long stack is written whole, in several trace lines.
+    std::size_t deep = 0;
+    for (std::size_t at = frames.find("FaultDeepDown"); at != std::string::npos; at = frames.find("FaultDeepDown", at + 1)) {
+        ++deep;
+    }
+    EXPECT_EQ(deep, 121u);
     EXPECT_NE(frames.find("RunCrashingChild"), std::string::npos);
+    EXPECT_NE(frames.find(": main\n"), std::string::npos);
     EXPECT_EQ(frames.find("0xffffffffffffffff"), std::string::npos);
     for (const char* own : {"ShowCallstack", "GetExceptionText", "OnExceptionRaised", "__restore_rt"}) {
         EXPECT_EQ(frames.find(own), std::string::npos) << own;
