@@ -8,6 +8,7 @@
 
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 namespace NorvaFramework {
@@ -149,9 +150,10 @@ private:
     {
         m_cdataJustEnded = false;
         CNorvaXmlNode* raw = node.get();
-        if (m_current->InsertChildAfter(raw, m_last)) {
-            node.release();
+        if (!m_current->InsertChildAfter(raw, m_last)) {
+            throw std::logic_error("XML node not linked"); // stops the parse
         }
+        node.release();
         m_last = raw;
         return raw;
     }
@@ -338,13 +340,10 @@ std::wstring EncodeXmlComment(const std::wstring& text)
 
 std::wstring DecodeXmlComment(const std::wstring& text)
 {
-    std::wstring out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out.push_back(text[i]);
-        if (text[i] == L'-' && i + 1 < text.size() && text[i + 1] == kSoftHyphen) {
-            ++i;
-        }
+    static const std::wstring kMark{L'-', kSoftHyphen};
+    std::wstring out = text;
+    for (std::size_t at = out.find(kMark); at != std::wstring::npos; at = out.find(kMark, at + 1)) {
+        out.erase(at + 1, 1);
     }
     return out;
 }
