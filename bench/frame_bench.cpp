@@ -1,30 +1,16 @@
 // Cost of one export call through the frame, called the way the front end
 // calls: through a pointer found with dlsym in the loaded library.
-#include <benchmark/benchmark.h>
-#include <dlfcn.h>
+#include "loaded_library.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <benchmark/benchmark.h>
 
 namespace {
-
-void* Library()
-{
-    static void* handle = [] {
-        void* h = dlopen(NF_PROBE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (h == nullptr) {
-            std::fprintf(stderr, "%s\n", dlerror());
-            std::exit(1);
-        }
-        return h;
-    }();
-    return handle;
-}
 
 template <class Fn>
 Fn* Export(const char* name)
 {
-    return reinterpret_cast<Fn*>(dlsym(Library(), name));
+    static const bench::LoadedLibrary library(NF_PROBE_LIBRARY);
+    return library.Export<Fn>(name);
 }
 
 void* Widget()

@@ -1,43 +1,14 @@
 #include "foundation/path_helpers.h"
 
 #include "engines/npal/npal.h"
-
-#include <array>
+#include "foundation/platform_text.h"
 
 namespace NorvaFramework {
 
 bool SupportPlatformIndependentPaths = false;
 
 namespace {
-
 constexpr int32_t kCapacity = 520;
-using Buffer = std::array<wchar_t, kCapacity>;
-
-// Copies the input into the zeroed buffer, as the platform functions that
-// work in place expect; false when it does not fit.
-bool Preload(Buffer& buffer, const std::wstring& path)
-{
-    if (norva::pal::Utf16Units(path) + 1 > static_cast<std::size_t>(kCapacity)) {
-        return false;
-    }
-    std::copy(path.begin(), path.end(), buffer.begin());
-    return true;
-}
-
-template <class Call>
-std::wstring Run(const std::wstring* preload, Call&& platformCall)
-{
-    Buffer buffer{};
-    if (preload != nullptr && !Preload(buffer, *preload)) {
-        return {};
-    }
-    if (platformCall(kCapacity, buffer.data()) == 0) {
-        return {};
-    }
-    buffer[kCapacity - 1] = 0;
-    return std::wstring(buffer.data());
-}
-
 } // namespace
 
 std::wstring NormalizePathSeparators(const std::wstring& path)
@@ -56,41 +27,37 @@ std::wstring NormalizePathSeparators(const std::wstring& path)
 
 std::wstring GetDirectoryName(const std::wstring& path)
 {
-    return Run(nullptr, [&](int32_t n, wchar_t* out) { return npal_Path_GetDirectoryName(path.c_str(), n, out); });
+    return platform_text::Query<kCapacity>(npal_Path_GetDirectoryName, path, false);
 }
 
 std::wstring GetFullPath(const std::wstring& path)
 {
-    return Run(&path, [&](int32_t n, wchar_t* out) { return npal_Path_GetFullPath(path.c_str(), n, out); });
+    return platform_text::Query<kCapacity>(npal_Path_GetFullPath, path, true);
 }
 
 std::wstring GetFileName(const std::wstring& path)
 {
-    return Run(&path, [&](int32_t n, wchar_t* out) { return npal_Path_GetFileName(path.c_str(), n, out); });
+    return platform_text::Query<kCapacity>(npal_Path_GetFileName, path, true);
 }
 
 std::wstring GetFileNameWithoutExtension(const std::wstring& path)
 {
-    return Run(&path,
-               [&](int32_t n, wchar_t* out) { return npal_Path_GetFileNameWithoutExtension(path.c_str(), n, out); });
+    return platform_text::Query<kCapacity>(npal_Path_GetFileNameWithoutExtension, path, true);
 }
 
 std::wstring GetExtension(const std::wstring& path)
 {
-    return Run(&path, [&](int32_t n, wchar_t* out) { return npal_Path_GetExtension(path.c_str(), n, out); });
+    return platform_text::Query<kCapacity>(npal_Path_GetExtension, path, true);
 }
 
 std::wstring ChangeExtension(const std::wstring& path, const std::wstring& extension)
 {
-    return Run(nullptr, [&](int32_t n, wchar_t* out) {
-        return npal_Path_ChangeExtension(path.c_str(), extension.c_str(), n, out);
-    });
+    return platform_text::ChangeExtension<kCapacity>(path, extension);
 }
 
 std::wstring Combine(const std::wstring& first, const std::wstring& second)
 {
-    return Run(nullptr,
-               [&](int32_t n, wchar_t* out) { return npal_Path_Combine(first.c_str(), second.c_str(), n, out); });
+    return platform_text::Combine<kCapacity>(first, second);
 }
 
 std::wstring& ToLowerInPlace(std::wstring& text)

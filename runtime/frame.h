@@ -221,13 +221,24 @@ const char* TypeTextOf(const B&)
 
 // ------------------------------------------------------------ argument rules
 
+// A boxed class the member takes by value (DateTime, TimeSpan): its box is
+// as required as a plain value-class pointer.
+template <class P>
+inline constexpr bool is_boxed_value = is_boxed_object<P> && !std::is_reference_v<P>;
+
 // Rule 1: a null plain pointer where the member takes a value-class or
-// collection is reported with the message its declaration gives.
+// collection, or a null box where it takes a boxed class by value, is
+// reported with the message its declaration gives.
 template <class P, class B>
 bool Present(const B& b)
 {
-    if constexpr (is_plain<P>) {
-        if (PointerOf(b) != nullptr) {
+    if constexpr (is_plain<P> || is_boxed_value<P>) {
+        void* pointer = PointerOf(b);
+        if constexpr (is_boxed_value<P>) {
+            if (pointer != nullptr && *static_cast<std::shared_ptr<bare<P>>*>(pointer)) {
+                return true;
+            }
+        } else if (pointer != nullptr) {
             return true;
         }
         static_assert(TypeName<bare<P>>::known, "declare the type with NF_PLAIN_CLASS or pass nf::named");
@@ -273,6 +284,13 @@ storage_t<P> Convert(const B& b)
         return box != nullptr ? *static_cast<std::shared_ptr<D>*>(box) : std::shared_ptr<D>();
     } else if constexpr (std::is_same_v<D, bool>) {
         return b != 0;
+    } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+        // A callback the front end hands in, passed on as it came.
+        if constexpr (std::is_same_v<B, D>) {
+            return b;
+        } else {
+            return reinterpret_cast<D>(PointerOf(b));
+        }
     } else if constexpr (std::is_pointer_v<D>) {
         return static_cast<D>(PointerOf(b));
     } else {
@@ -357,9 +375,12 @@ boundary_t<R> ToBoundary(V&& value)
         return const_cast<void*>(static_cast<const void*>(&value));
     } else if constexpr (is_plain<R>) {
         return new D(std::forward<V>(value));
-    } else {
-        static_assert(std::is_reference_v<R>, "a boxed class cannot be returned by value");
+    } else if constexpr (std::is_reference_v<R>) {
         return new std::shared_ptr<D>(const_cast<D*>(&value), SWIG_null_deleter());
+    } else {
+        // A boxed value class (DateTime, TimeSpan) returned by value: a new
+        // box owning the result.
+        return new std::shared_ptr<D>(std::make_shared<D>(std::forward<V>(value)));
     }
 }
 
@@ -523,6 +544,12 @@ uint32_t IsEqualBox(void* self, void* other) noexcept
 // (NorvaFramework_Pdf_PdfDocument), T its C++ class.
 #define NF_EXPORT_DELETE(Prefix, T)                                                                                    \
     NF_EXPORT void delete_##Prefix(void* self) { ::nf::Destroy<T>(self); }
+
+// Classes with static members only have no instances and no new_ export:
+// no pointer the front end holds can be one of theirs, so their delete_
+// frees nothing, whatever it is given.
+#define NF_EXPORT_DELETE_STATIC(Prefix)                                                                                \
+    NF_EXPORT void delete_##Prefix(void*) {}
 
 #define NF_EXPORT_UPCAST(Prefix, T, Base)                                                                              \
     NF_EXPORT void* Prefix##_SWIGSmartPtrUpcast(void* self) { return ::nf::Upcast<T, Base>(self); }

@@ -10,24 +10,83 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// The UTF-16 units of one character: returns their number, 1 or 2.
+int EncodeUnits(wchar_t wc, char16_t (&units)[2])
+{
+    auto c = static_cast<char32_t>(wc);
+    if (c > 0x10FFFF) {
+        units[0] = static_cast<char16_t>(kReplacement);
+        return 1;
+    }
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        units[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        return 2;
+    }
+    units[0] = static_cast<char16_t>(c);
+    return 1;
+}
+
 template <class Sink>
 void EncodeUtf16(const std::wstring& text, Sink&& sink)
 {
     for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF) {
-            sink(static_cast<char16_t>(kReplacement));
-        } else if (c >= 0x10000) {
-            c -= 0x10000;
-            sink(static_cast<char16_t>(0xD800 + (c >> 10)));
-            sink(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            sink(static_cast<char16_t>(c));
+        char16_t units[2];
+        const int n = EncodeUnits(wc, units);
+        for (int i = 0; i < n; ++i) {
+            sink(units[i]);
         }
     }
 }
 
+// The UTF-16 units of a text, one at a time, without building it.
+class UnitStream {
+public:
+    explicit UnitStream(const std::wstring& text) : m_text(text) {}
+
+    bool Next(char16_t& unit)
+    {
+        if (m_next == m_count) {
+            if (m_index == m_text.size()) {
+                return false;
+            }
+            m_count = EncodeUnits(m_text[m_index++], m_units);
+            m_next = 0;
+        }
+        unit = m_units[m_next++];
+        return true;
+    }
+
+private:
+    const std::wstring& m_text;
+    std::size_t m_index = 0;
+    char16_t m_units[2] = {};
+    int m_count = 0;
+    int m_next = 0;
+};
+
 } // namespace
+
+bool Utf16Less(const std::wstring& a, const std::wstring& b)
+{
+    UnitStream left(a);
+    UnitStream right(b);
+    for (;;) {
+        char16_t l = 0;
+        char16_t r = 0;
+        const bool hasLeft = left.Next(l);
+        if (!right.Next(r)) {
+            return false;
+        }
+        if (!hasLeft) {
+            return true;
+        }
+        if (l != r) {
+            return l < r;
+        }
+    }
+}
 
 std::size_t Utf16Length(const std::wstring& text)
 {

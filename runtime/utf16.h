@@ -18,6 +18,15 @@ std::u16string ToUtf16(const std::wstring& text);
 // Number of UTF-16 code units the text needs (without the terminator).
 std::size_t Utf16Length(const std::wstring& text);
 
+// The order of texts as the front end sees them: their UTF-16 forms compared
+// unit by unit as unsigned values, a prefix first. It differs from the order
+// of std::wstring here for characters beyond U+FFFF, whose lead surrogate
+// sorts below U+E000..U+FFFF.
+bool Utf16Less(const std::wstring& a, const std::wstring& b);
+struct Utf16Order {
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return Utf16Less(a, b); }
+};
+
 // Buffers handed to the front end: (length + 1) units from the library's one
 // allocator, freed by FreeWBuffer (SWIG_DeleteWBuffer).
 char16_t* NewWBuffer(const std::wstring& text);

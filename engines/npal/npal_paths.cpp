@@ -1,22 +1,46 @@
 #include "engines/npal/npal.h"
+#include "engines/npal/npal_internal.h"
 
 #include <cwchar>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-namespace {
+namespace norva::pal::detail {
 
-constexpr wchar_t kSeparator = L'/';
-
-int32_t WriteResult(const std::wstring& result, int32_t capacity, wchar_t* out)
+int32_t WriteText(const std::wstring& text, int32_t capacity, wchar_t* out)
 {
-    if (out == nullptr || capacity <= 0 || norva::pal::Utf16Units(result) + 1 > static_cast<std::size_t>(capacity)) {
+    if (out == nullptr || capacity <= 0 || Utf16Units(text) + 1 > static_cast<std::size_t>(capacity)) {
         return 0;
     }
-    std::wmemcpy(out, result.c_str(), result.size() + 1);
+    std::wmemcpy(out, text.c_str(), text.size() + 1);
     return 1;
 }
+
+std::filesystem::path FsPath(const std::wstring& path)
+{
+    return std::filesystem::path(ToUTF8(path));
+}
+
+std::filesystem::path FsPath(const wchar_t* path)
+{
+    return path == nullptr ? std::filesystem::path() : FsPath(std::wstring(path));
+}
+
+std::wstring WidePath(const std::filesystem::path& path)
+{
+    return ToUCS2(path.native(), kUtf8CodePage);
+}
+
+} // namespace norva::pal::detail
+
+namespace {
+
+using norva::pal::detail::FsPath;
+using norva::pal::detail::WidePath;
+using norva::pal::detail::WriteText;
+
+constexpr wchar_t kSeparator = L'/';
 
 std::wstring::size_type LastSeparator(const std::wstring& path)
 {
@@ -50,13 +74,13 @@ int32_t npal_Path_GetDirectoryName(const wchar_t* path, int32_t capacity, wchar_
     const std::wstring p(path);
     const auto slash = LastSeparator(p);
     if (slash == std::wstring::npos) {
-        return WriteResult(L"", capacity, out);
+        return WriteText(L"", capacity, out);
     }
     if (slash == 0) {
         // The root has no directory part of its own.
-        return p.size() == 1 ? 0 : WriteResult(L"/", capacity, out);
+        return p.size() == 1 ? 0 : WriteText(L"/", capacity, out);
     }
-    return WriteResult(p.substr(0, slash), capacity, out);
+    return WriteText(p.substr(0, slash), capacity, out);
 }
 
 int32_t npal_Path_GetFullPath(const wchar_t* path, int32_t capacity, wchar_t* out)
@@ -65,15 +89,15 @@ int32_t npal_Path_GetFullPath(const wchar_t* path, int32_t capacity, wchar_t* ou
         return 0;
     }
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    const std::filesystem::path absolute = std::filesystem::absolute(FsPath(path), ec);
     if (ec) {
         return 0;
     }
-    std::wstring full = absolute.lexically_normal().wstring();
+    std::wstring full = WidePath(absolute.lexically_normal());
     if (full.size() > 1 && full.back() == kSeparator && std::wstring(path).back() != kSeparator) {
         full.pop_back();
     }
-    return WriteResult(full, capacity, out);
+    return WriteText(full, capacity, out);
 }
 
 int32_t npal_Path_GetFileName(const wchar_t* path, int32_t capacity, wchar_t* out)
@@ -81,7 +105,7 @@ int32_t npal_Path_GetFileName(const wchar_t* path, int32_t capacity, wchar_t* ou
     if (path == nullptr) {
         return 0;
     }
-    return WriteResult(FileNamePart(path), capacity, out);
+    return WriteText(FileNamePart(path), capacity, out);
 }
 
 int32_t npal_Path_GetFileNameWithoutExtension(const wchar_t* path, int32_t capacity, wchar_t* out)
@@ -91,7 +115,7 @@ int32_t npal_Path_GetFileNameWithoutExtension(const wchar_t* path, int32_t capac
     }
     const std::wstring name = FileNamePart(path);
     const auto dot = name.find_last_of(L'.');
-    return WriteResult(dot == std::wstring::npos ? name : name.substr(0, dot), capacity, out);
+    return WriteText(dot == std::wstring::npos ? name : name.substr(0, dot), capacity, out);
 }
 
 int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* out)
@@ -103,9 +127,9 @@ int32_t npal_Path_GetExtension(const wchar_t* path, int32_t capacity, wchar_t* o
     const auto dot = ExtensionDot(p);
     // A trailing dot is no extension.
     if (dot == std::wstring::npos || dot + 1 == p.size()) {
-        return WriteResult(L"", capacity, out);
+        return WriteText(L"", capacity, out);
     }
-    return WriteResult(p.substr(dot), capacity, out);
+    return WriteText(p.substr(dot), capacity, out);
 }
 
 int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension, int32_t capacity, wchar_t* out)
@@ -125,7 +149,7 @@ int32_t npal_Path_ChangeExtension(const wchar_t* path, const wchar_t* extension,
         }
         p += ext;
     }
-    return WriteResult(p, capacity, out);
+    return WriteText(p, capacity, out);
 }
 
 int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t capacity, wchar_t* out)
@@ -133,10 +157,27 @@ int32_t npal_Path_Combine(const wchar_t* first, const wchar_t* second, int32_t c
     const std::wstring a = first == nullptr ? std::wstring() : std::wstring(first);
     const std::wstring b = second == nullptr ? std::wstring() : std::wstring(second);
     if (b.empty()) {
-        return WriteResult(a, capacity, out);
+        return WriteText(a, capacity, out);
     }
     if (a.empty() || b.front() == kSeparator) {
-        return WriteResult(b, capacity, out);
+        return WriteText(b, capacity, out);
     }
-    return WriteResult(a.back() == kSeparator ? a + b : a + kSeparator + b, capacity, out);
+    return WriteText(a.back() == kSeparator ? a + b : a + kSeparator + b, capacity, out);
+}
+
+int32_t npal_Path_GetExecutablePath(wchar_t* out, int32_t capacity)
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? 0 : WriteText(WidePath(exe), capacity, out);
+}
+
+wchar_t npal_Path_DirectorySeparatorChar()
+{
+    return kSeparator;
+}
+
+int32_t npal_Path_IsRooted(const wchar_t* path)
+{
+    return path != nullptr && path[0] == kSeparator ? 1 : 0;
 }

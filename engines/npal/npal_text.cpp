@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cwctype>
@@ -155,6 +156,40 @@ std::wstring ToUCS2(const std::string& bytes, uint32_t codePage)
     return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size() / sizeof(wchar_t));
 }
 
+bool ToUCS2(const std::string& bytes, const std::string& charset, std::wstring& out)
+{
+    out.clear();
+    // The name comes from the document being read: only a plain charset
+    // name reaches iconv.
+    if (charset.empty() || charset.size() > 40) {
+        return false;
+    }
+    for (char c : charset) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == ':')) {
+            return false;
+        }
+    }
+    iconv_t cd = iconv_open("WCHAR_T", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    std::string wide(bytes.size() * sizeof(wchar_t) + sizeof(wchar_t), '\0');
+    auto* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* dst = wide.data();
+    std::size_t dstLeft = wide.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    const bool complete = r != static_cast<std::size_t>(-1) && inLeft == 0 &&
+                          iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!complete) {
+        return false;
+    }
+    out.assign(reinterpret_cast<const wchar_t*>(wide.data()), (wide.size() - dstLeft) / sizeof(wchar_t));
+    return true;
+}
+
 // Character classes follow Unicode whatever locale the host program set.
 namespace {
 locale_t UnicodeLocale()
@@ -183,3 +218,44 @@ int32_t WToLower(int32_t c)
 }
 
 } // namespace norva::pal
+
+namespace norva::pal {
+
+int32_t IsDigit0to9(int32_t c)
+{
+    return c >= L'0' && c <= L'9' ? 1 : 0;
+}
+
+} // namespace norva::pal
+
+int32_t npal_Integer_TryParse(const wchar_t* text, int32_t* value)
+{
+    if (text == nullptr || value == nullptr) {
+        return 0;
+    }
+    const wchar_t* p = text;
+    const bool negative = *p == L'-';
+    if (*p == L'+' || *p == L'-') {
+        ++p;
+    }
+    if (*p == 0) {
+        return 0;
+    }
+    // Accumulated as a negative number so that INT32_MIN fits.
+    int64_t magnitude = 0;
+    for (; *p != 0; ++p) {
+        if (!norva::pal::IsDigit0to9(*p)) {
+            return 0;
+        }
+        magnitude = magnitude * 10 + (*p - L'0');
+        if (magnitude > int64_t{INT32_MAX} + 1) {
+            return 0;
+        }
+    }
+    const int64_t result = negative ? -magnitude : magnitude;
+    if (result > INT32_MAX) {
+        return 0;
+    }
+    *value = static_cast<int32_t>(result);
+    return 1;
+}

@@ -4,19 +4,11 @@
 #include "pdf/repair/repair_lexer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace NorvaFramework::Pdf::Repair {
 
 namespace {
-
-void AppendDecimal(std::string& out, int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 std::string NameText(const std::string& name)
 {
@@ -81,6 +73,25 @@ std::string StringText(const std::string& bytes)
 }
 
 } // namespace
+
+// By hand rather than std::to_chars, whose digit table would be a unique
+// global symbol that no linker script can keep out of the export table.
+void AppendDecimal(std::string& out, int64_t value, int width)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* first = end;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        out.push_back('-');
+    }
+    out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - first))), '0');
+    out.append(first, end);
+}
 
 std::string FormatRepairNumber(bool isInteger, double value)
 {

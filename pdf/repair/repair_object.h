@@ -213,6 +213,9 @@ std::shared_ptr<T> DynamicCast(RepairObjectPtr object)
     return std::dynamic_pointer_cast<T>(std::move(object));
 }
 
+// Appends the value in decimal, padded with leading zeros to `width` digits.
+void AppendDecimal(std::string& out, int64_t value, int width = 0);
+
 // Number text: integers with a sign ("+12", "-3"), reals with at most five
 // decimals and neither leading nor trailing zeros (".5", "-.25", "+3").
 std::string FormatRepairNumber(bool isInteger, double value);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -37,7 +36,10 @@ public:
     {
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temporary = m_target + ".repair-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+            m_temporary = m_target + ".repair-";
+            AppendDecimal(m_temporary, getpid());
+            m_temporary.push_back('-');
+            AppendDecimal(m_temporary, counter++);
             m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST) {
                 break;
@@ -129,20 +131,6 @@ private:
     int64_t m_written = 0;
 };
 
-void AppendNumber(std::string& out, int64_t value)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-void AppendPadded(std::string& out, int64_t value, int width)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, width - (end - digits))), '0');
-    out.append(digits, end);
-}
-
 struct XRefEntry {
     int32_t number;
     int32_t generation;
@@ -152,9 +140,9 @@ struct XRefEntry {
 void WriteObject(const RepairXRef& file, ReplacingFile& output, const PdfObjectBits& object)
 {
     std::string& out = output.Buffer();
-    AppendNumber(out, object.GetObjectNumber());
+    AppendDecimal(out, object.GetObjectNumber());
     out.push_back(' ');
-    AppendNumber(out, object.GetGeneration());
+    AppendDecimal(out, object.GetGeneration());
     out.append(" obj\n");
     if (object.IsParsedOk()) {
         bool afterDelimiter = true;
@@ -197,17 +185,17 @@ void WriteCrossReference(std::string& out, std::vector<XRefEntry> entries, int64
         for (std::size_t i = next; i < unique.size() && unique[i].number - end <= kMaxFreeRun; ++i) {
             end = unique[i].number + 1;
         }
-        AppendNumber(out, start);
+        AppendDecimal(out, start);
         out.push_back(' ');
-        AppendNumber(out, end - start);
+        AppendDecimal(out, end - start);
         out.push_back('\n');
         for (int64_t number = start; number < end; ++number) {
             if (number == 0) {
                 out.append("0000000000 65535 f \n");
             } else if (next < unique.size() && unique[next].number == number) {
-                AppendPadded(out, unique[next].offset, 10);
+                AppendDecimal(out, unique[next].offset, 10);
                 out.push_back(' ');
-                AppendPadded(out, unique[next].generation, 5);
+                AppendDecimal(out, unique[next].generation, 5);
                 out.append(" n \n");
                 ++next;
             } else {
@@ -220,9 +208,9 @@ void WriteCrossReference(std::string& out, std::vector<XRefEntry> entries, int64
 
 void AppendReference(std::string& out, const PdfObjectBits& object)
 {
-    AppendNumber(out, object.GetObjectNumber());
+    AppendDecimal(out, object.GetObjectNumber());
     out.push_back(' ');
-    AppendNumber(out, object.GetGeneration());
+    AppendDecimal(out, object.GetGeneration());
     out.append(" R");
 }
 
@@ -240,7 +228,7 @@ void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, b
     ReplacingFile output(norva::pal::ToMBCS(outputPath, norva::pal::kDefaultCodePage));
     std::string& out = output.Buffer();
     out.append("%PDF-1.");
-    AppendNumber(out, file.GetVersion());
+    AppendDecimal(out, file.GetVersion());
     out.append("\n%\xE2\xE3\xCF\xD3\n");
 
     std::vector<XRefEntry> entries;
@@ -263,7 +251,7 @@ void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, b
         AppendReference(out, *trailer.info);
     }
     out.append("/Size ");
-    AppendNumber(out, size);
+    AppendDecimal(out, size);
     bool afterDelimiter = false;
     if (trailer.encrypt) {
         out.append("/Encrypt");
@@ -276,7 +264,7 @@ void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, b
         trailer.id->Write(out, afterDelimiter);
     }
     out.append(">>\nstartxref\n");
-    AppendNumber(out, xrefOffset);
+    AppendDecimal(out, xrefOffset);
     out.append("\n%%EOF\n");
     output.Commit();
 }

@@ -1,5 +1,7 @@
 #include "abi_support.h"
 
+#include <iconv.h>
+
 
 namespace fe {
 
@@ -20,9 +22,55 @@ Report Single()
     return Reports().empty() ? Report{} : Reports().front();
 }
 
+Library& RealLibrary()
+{
+    static Library lib(NF_LIBRARY);
+    return lib;
+}
+
 std::u16string U16(const char16_t* text)
 {
     return text == nullptr ? std::u16string() : std::u16string(text);
+}
+
+namespace {
+// The test front end converts with the C library's converter, not with any
+// code of the library under test.
+std::string Recode(const char* to, const char* from, const char* data, std::size_t size)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("iconv_open failed");
+    }
+    std::string out(size * 4 + 4, '\0');
+    char* in = const_cast<char*>(data);
+    char* dst = out.data();
+    std::size_t inLeft = size;
+    std::size_t outLeft = out.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) {
+        throw std::runtime_error("text does not convert");
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+} // namespace
+
+std::u16string U16(const std::string& utf8)
+{
+    const std::string bytes = Recode("UTF-16LE", "UTF-8", utf8.data(), utf8.size());
+    return std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+}
+
+std::string Utf8(const std::u16string& text)
+{
+    return Recode("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2);
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    return Recode("UTF-8", "WCHAR_T", reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
 std::vector<XmlEvent>& XmlEvents()

@@ -24,6 +24,11 @@ void ClearReports();
 Report Single();
 
 std::u16string U16(const char16_t* text);
+// UTF-8 (file-system paths, test literals) to and from the boundary's UTF-16.
+std::u16string U16(const std::string& utf8);
+std::string Utf8(const std::u16string& text);
+// A library-side wide text (UTF-32 here) that a collection hands out.
+std::string Utf8(const std::wstring& text);
 
 struct XmlEvent {
     std::string kind; // "start", "value", "end"
@@ -56,6 +61,28 @@ public:
 
 private:
     void* m_handle;
+};
+
+// The library under test (NF_LIBRARY), loaded once per test program.
+Library& RealLibrary();
+
+// A test of the real library's exports: every callback registered and no
+// report left over from an earlier test.
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lib().RegisterAll();
+        ClearReports();
+    }
+
+    static Library& Lib() { return RealLibrary(); }
+
+    template <class Fn>
+    static Fn* F(const char* name)
+    {
+        return Lib().Get<Fn>(name);
+    }
 };
 
 // Recording callbacks, exposed for push/pop tests.

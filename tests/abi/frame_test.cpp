@@ -192,6 +192,39 @@ TEST_F(Frame, SharedPointersCrossAsBoxes)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(Frame, BoxedClassReturnedByValueComesInANewOwningBox)
+{
+    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 41);
+    void* first = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    void* second = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    F<void(void*)>("delete_Probe_Widget")(widget); // the results do not live in the widget
+    widget = F<void*(const char16_t*)>("Probe_new_Widget")(u"next");
+    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(first), 42u);
+    F<void(void*)>("delete_Probe_Base")(first);
+    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(second), 42u);
+    F<void(void*)>("delete_Probe_Base")(second);
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(Frame, BoxedClassTakenByValueNeedsItsBox)
+{
+    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 6);
+    void* snapshot = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    auto extraOf = F<uint32_t(void*, void*)>("Probe_Widget_ExtraOf");
+    EXPECT_EQ(extraOf(widget, snapshot), 7u);
+    F<void(void*)>("delete_Probe_Base")(snapshot);
+    EXPECT_TRUE(Reports().empty());
+
+    const int before = Runs();
+    EXPECT_EQ(extraOf(nullptr, nullptr), 0u); // the argument is tested before the object
+    const Report r = Single();
+    EXPECT_EQ(r.slot, "argnull");
+    EXPECT_EQ(r.message, "Attempt to dereference null Probe::Base const");
+    EXPECT_EQ(Runs(), before);
+}
+
 TEST_F(Frame, EmitWritesThroughTheFrontEndsWriter)
 {
     int writerObject = 0;

@@ -52,6 +52,8 @@ public:
     std::shared_ptr<Base> Nothing() { ++g_memberRuns; return {}; }
     bool Same(std::shared_ptr<Base> other) { ++g_memberRuns; return other.get() == static_cast<Base*>(this); }
     Area Bounds() { ++g_memberRuns; return Area{1, 2, 3, 4}; }
+    Base Snapshot() { ++g_memberRuns; Base b; b.extra = extra + 1; return b; }
+    uint32_t ExtraOf(Base other) { ++g_memberRuns; return other.extra; }
     void Emit(NorvaFramework::Interop::IXmlWriter& writer)
     {
         ++g_memberRuns;
@@ -95,6 +97,7 @@ std::shared_ptr<Widget> MakeWidget(const std::wstring& name)
 NF_PLAIN_CLASS(Probe::Area);
 NF_PLAIN_CLASS(Probe::Stamp);
 NF_TYPE_NAME(Probe::Widget);
+NF_TYPE_NAME(Probe::Base);
 
 using Probe::Widget;
 
@@ -149,6 +152,18 @@ NF_EXPORT uint32_t Probe_Widget_Same(void* self, void* other)
 NF_EXPORT void* Probe_Widget_Bounds(void* self)
 {
     return nf::call<Widget>(self, &Widget::Bounds);
+}
+NF_EXPORT void* Probe_Widget_Snapshot(void* self)
+{
+    return nf::call<Widget>(self, &Widget::Snapshot);
+}
+NF_EXPORT uint32_t Probe_Widget_ExtraOf(void* self, void* base)
+{
+    return nf::call<Widget>(self, &Widget::ExtraOf, base);
+}
+NF_EXPORT uint32_t Probe_Base_Extra(void* self)
+{
+    return nf::call<Probe::Base>(self, [](Probe::Base& b) { return b.extra; });
 }
 NF_EXPORT void Probe_Widget_Emit(void* self, void* writer)
 {

@@ -1,0 +1,146 @@
+// Inside the PDF engine stand-in: the engine document over a qpdf QPDF
+// object, its table of item handles, the registry of live documents and the
+// rule that turns qpdf's outcomes into engine statuses. Only the engine's
+// own sources include this header.
+#pragma once
+
+#include "engines/pdfvault/pdfvault.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pdfvault {
+
+// Engine item types (PdfObjectGetType, PdfItemCreate).
+namespace ItemType {
+inline constexpr int32_t Object = 1;
+inline constexpr int32_t Reference = 2;
+inline constexpr int32_t Dictionary = 3;
+inline constexpr int32_t Array = 4;
+inline constexpr int32_t Stream = 5;
+inline constexpr int32_t Boolean = 6;
+inline constexpr int32_t Number = 7;
+inline constexpr int32_t String = 8;
+inline constexpr int32_t Name = 9;
+inline constexpr int32_t Other = 10;
+inline constexpr int32_t Null = 11;
+} // namespace ItemType
+
+// What an item handle stands for. qpdf has one handle type for an indirect
+// object, a reference to it and its value; the engine tells them apart:
+// - Object: the indirect object "n g obj", one per object number;
+// - Value: a value (the content of an indirect object, or a direct value
+//   inside a container), one per qpdf value, so the same dictionary reached
+//   twice is the same item;
+// - Reference: "n g R" at one place in one container, so that re-pointing
+//   one reference leaves the others alone. Its record keeps the container's
+//   item and the slot (key or index).
+enum class ItemRole : uint8_t { Object, Value, Reference };
+
+struct ItemRecord {
+    ItemRole role;
+    QPDFObjectHandle object;
+    uint32_t container = 0; // Reference: index + 1 of the container's record
+    std::string slot;       // Reference: the key ("/Name") or the array index
+};
+
+// The item handles of one document. A handle encodes the document's serial
+// number and the record's index, so a stale or foreign handle is recognised
+// without touching freed memory. Records live as long as the document: a
+// handle once given out keeps meaning the same object, and the qpdf handle
+// each record keeps pins the object it was made for.
+class ItemTable {
+public:
+    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial) {}
+
+    PdfItemHandle ObjectItem(const QPDFObjectHandle& indirect);
+    PdfItemHandle ValueItem(const QPDFObjectHandle& value);
+    // The item of an indirect object when the handle is one, else its value.
+    PdfItemHandle ItemOf(const QPDFObjectHandle& object);
+
+    ItemRecord* Find(PdfItemHandle item);
+
+    static uint32_t SerialOf(PdfItemHandle item);
+
+private:
+    template <class Map>
+    PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
+                            const QPDFObjectHandle& object);
+    PdfItemHandle HandleOf(uint32_t index) const;
+
+    uint32_t m_serial;
+    std::vector<ItemRecord> m_records;
+    std::map<QPDFObjGen, uint32_t> m_objects;
+    std::unordered_map<const void*, uint32_t> m_values;
+};
+
+class Document {
+public:
+    explicit Document(uint32_t serial) : serial(serial), items(serial) {}
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    EngineStatus Load(const std::u16string& password);
+    EngineStatus Save(bool optimized);
+
+    const uint32_t serial;
+    std::string path; // UTF-8
+    std::unique_ptr<QPDF> pdf;
+    bool dirty = false;
+    int32_t currentPage = 0;
+    uint32_t algorithm = 0;
+    uint32_t permissions = 0;
+    uint32_t authentication = 0;
+    ItemTable items;
+
+private:
+    EngineStatus LoadWith(const std::string& password, bool passwordGiven);
+    void ReadSecurity(bool passwordGiven);
+};
+
+// Registry of live engine documents. The lookups give null for a handle
+// that is not (or no longer) a live document.
+Document* NewDocument();
+Document* FindDocument(PdfDocumentHandle handle);
+// The document an item handle belongs to and its record.
+Document* FindItem(PdfItemHandle item, ItemRecord** record);
+bool CloseDocument(PdfDocumentHandle handle);
+
+// The status of the exception being handled (call from a catch block).
+EngineStatus StatusOfCurrentException() noexcept;
+
+// Runs an engine call; any exception becomes its status.
+template <class F>
+EngineStatus Guarded(F&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return StatusOfCurrentException();
+    }
+}
+
+// An engine call on a live document: an unknown handle gives Fail.
+template <class F>
+EngineStatus WithDocument(PdfDocumentHandle handle, F&& body) noexcept
+{
+    return Guarded([&]() -> EngineStatus {
+        Document* document = FindDocument(handle);
+        if (document == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        return body(*document);
+    });
+}
+
+std::string Utf8FromUtf16(const char16_t* text);
+
+} // namespace pdfvault

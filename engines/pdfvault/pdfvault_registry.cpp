@@ -1,0 +1,177 @@
+// The registry of live engine documents, the mapping of qpdf's outcomes to
+// engine statuses, and the text conversion of paths and passwords.
+#include "engines/pdfvault/pdfvault_internal.h"
+
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFSystemError.hh>
+
+#include <cerrno>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace pdfvault {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    uint32_t nextSerial = 1;
+    std::unordered_map<uint32_t, Document*> bySerial;
+    std::unordered_set<const void*> live;
+};
+
+// Never destroyed: the framework's own registries close documents while the
+// library unloads, after this translation unit's statics would be gone.
+Registry& TheRegistry()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+EngineStatus StatusOfErrno(int error)
+{
+    switch (error) {
+    case ENOMEM:
+        return EngineStatusCode::NotEnoughMemory;
+    case EAGAIN:
+    case EBUSY:
+    case ETXTBSY:
+        return EngineStatusCode::IOFileLocked;
+    default:
+        return EngineStatusCode::IOError;
+    }
+}
+
+} // namespace
+
+Document* NewDocument()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    uint32_t serial = r.nextSerial;
+    while (serial == 0 || r.bySerial.count(serial) != 0) {
+        ++serial;
+    }
+    r.nextSerial = serial + 1;
+    auto document = std::make_unique<Document>(serial);
+    r.bySerial.emplace(serial, document.get());
+    r.live.insert(document.get());
+    return document.release();
+}
+
+Document* FindDocument(PdfDocumentHandle handle)
+{
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.live.count(handle) != 0 ? static_cast<Document*>(handle) : nullptr;
+}
+
+Document* FindItem(PdfItemHandle item, ItemRecord** record)
+{
+    *record = nullptr;
+    Document* document = nullptr;
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto found = r.bySerial.find(ItemTable::SerialOf(item));
+        if (found == r.bySerial.end()) {
+            return nullptr;
+        }
+        document = found->second;
+    }
+    *record = document->items.Find(item);
+    return *record != nullptr ? document : nullptr;
+}
+
+bool CloseDocument(PdfDocumentHandle handle)
+{
+    Document* document = nullptr;
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (handle == nullptr || r.live.erase(handle) == 0) {
+            return false;
+        }
+        document = static_cast<Document*>(handle);
+        r.bySerial.erase(document->serial);
+    }
+    delete document;
+    return true;
+}
+
+EngineStatus StatusOfCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const QPDFExc& e) {
+        switch (e.getErrorCode()) {
+        case qpdf_e_password:
+            return EngineStatusCode::WrongPassword;
+        case qpdf_e_damaged_pdf:
+        case qpdf_e_pages:
+        case qpdf_e_object:
+            return EngineStatusCode::BadData;
+        case qpdf_e_system:
+            return EngineStatusCode::IOError;
+        case qpdf_e_unsupported:
+            return EngineStatusCode::UnavailableAction;
+        default:
+            return EngineStatusCode::Fail;
+        }
+    } catch (const QPDFSystemError& e) {
+        return StatusOfErrno(e.getErrno());
+    } catch (const std::bad_alloc&) {
+        return EngineStatusCode::NotEnoughMemory;
+    } catch (const std::logic_error&) {
+        return EngineStatusCode::Fail;
+    } catch (const std::runtime_error&) {
+        // qpdf reports much of what it cannot make sense of in a file this way.
+        return EngineStatusCode::BadData;
+    } catch (...) {
+        return EngineStatusCode::Fail;
+    }
+}
+
+std::string Utf8FromUtf16(const char16_t* text)
+{
+    std::string out;
+    if (text == nullptr) {
+        return out;
+    }
+    auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (const char16_t* p = text; *p != 0; ++p) {
+        const char16_t unit = *p;
+        if (unit >= 0xD800 && unit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            put(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00));
+            ++p;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            put(0xFFFD);
+        } else {
+            put(unit);
+        }
+    }
+    return out;
+}
+
+} // namespace pdfvault

@@ -1,0 +1,104 @@
+// Writing a document. The file is written beside its target under a fresh
+// name and renamed over the target once complete, so a failed write leaves
+// the target as it was; and the document's own input file, which qpdf keeps
+// reading from, is never rewritten in place.
+#include "engines/npal/npal.h"
+#include "engines/pdfvault/pdfvault_internal.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pdfvault {
+
+namespace {
+
+// Creates the staging file beside `target`; -1 when none can be made.
+int CreateStaging(const std::string& target, std::string& staging)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        staging = target + ".nfsave-" + norva::pal::RandomName();
+        const int fd = open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+void Configure(QPDFWriter& writer, bool optimized)
+{
+    if (optimized) {
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setCompressStreams(true);
+        writer.setDecodeLevel(qpdf_dl_generalized);
+    } else {
+        writer.setObjectStreamMode(qpdf_o_preserve);
+        writer.setCompressStreams(false);
+        writer.setDecodeLevel(qpdf_dl_none);
+    }
+}
+
+} // namespace
+
+EngineStatus Document::Save(bool optimized)
+{
+    if (!pdf) {
+        return EngineStatusCode::UnavailableAction;
+    }
+    if (path.empty()) {
+        return EngineStatusCode::IOError;
+    }
+    std::string staging;
+    const int fd = CreateStaging(path, staging);
+    if (fd < 0) {
+        return errno == ENOMEM ? EngineStatusCode::NotEnoughMemory : EngineStatusCode::IOError;
+    }
+    FILE* out = fdopen(fd, "wb");
+    if (out == nullptr) {
+        close(fd);
+        unlink(staging.c_str());
+        return EngineStatusCode::IOError;
+    }
+    EngineStatus status = Guarded([&] {
+        QPDFWriter writer(*pdf);
+        writer.setOutputFile(staging.c_str(), out, false);
+        Configure(writer, optimized);
+        writer.write();
+        return EngineStatusCode::Success;
+    });
+    if (std::fclose(out) != 0 && status == EngineStatusCode::Success) {
+        status = EngineStatusCode::IOError;
+    }
+    if (status == EngineStatusCode::Success) {
+        struct stat existing {};
+        if (stat(path.c_str(), &existing) == 0) {
+            chmod(staging.c_str(), existing.st_mode & 07777);
+        }
+        if (rename(staging.c_str(), path.c_str()) != 0) {
+            status = EngineStatusCode::IOError;
+        }
+    }
+    if (status != EngineStatusCode::Success) {
+        unlink(staging.c_str());
+    }
+    return status;
+}
+
+} // namespace pdfvault
+
+using namespace pdfvault;
+
+EngineStatus PdfDocumentSave(PdfDocumentHandle document)
+{
+    return WithDocument(document, [](Document& d) { return d.Save(false); });
+}
+
+EngineStatus PdfOptimizedDocumentSave(PdfDocumentHandle document)
+{
+    return WithDocument(document, [](Document& d) { return d.Save(true); });
+}

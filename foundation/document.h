@@ -1,0 +1,96 @@
+// The abstract document: path and state, and the common open, close and
+// save protocol. The engine work is left to the virtual operations that a
+// derived document (the PDF document) overrides; the engine document handle
+// itself belongs to the NativeDocument the document shares with everything
+// taken from it.
+#pragma once
+
+#include "engines/engine_status.h"
+#include "foundation/memory_size.h"
+#include "foundation/native_document.h"
+#include "foundation/plumbing_interfaces.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace NorvaFramework::Plumbing {
+
+// 0 refuses to replace an existing file on save; any other value replaces it.
+using OverwriteMode = int32_t;
+
+class Document : public MemorySized {
+public:
+    Document();
+    explicit Document(const std::wstring& path);
+    ~Document() override;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    virtual uint32_t Close();
+    virtual void Create();
+    virtual std::shared_ptr<ICatalog> GetCatalog();
+    virtual const std::wstring& GetExtension();
+    virtual void CreateNativeObject();
+    virtual uint32_t OpenNativeObject(const std::wstring& password);
+    virtual uint32_t SaveNativeObject();
+    virtual uint32_t SaveOptimizedNativeObject();
+    uint32_t CalcMemorySize() override;
+
+    void SetPath(const std::wstring& path);
+    const std::wstring& GetPath() const { return m_path; }
+    void SetTemporaryPath(const std::wstring& path);
+
+    void Open();
+    void Open(const std::wstring& password);
+
+    bool GetDirty();
+    void SetDirty(bool dirty);
+
+    void Save();
+    void Save(OverwriteMode mode);
+    void Save(OverwriteMode mode, bool optimized);
+    void SaveAs(const std::wstring& path);
+    void SaveAs(const std::wstring& path, OverwriteMode mode);
+    void SaveAs(const std::wstring& path, OverwriteMode mode, bool optimized);
+    void SaveOptimized();
+    void SaveOptimized(OverwriteMode mode);
+    void SaveOptimizedAs(const std::wstring& path);
+    void SaveOptimizedAs(const std::wstring& path, OverwriteMode mode);
+
+    void ValidateBeforeSave(OverwriteMode mode, bool force);
+    static void ThrowSaveError(EngineStatus status);
+
+    std::shared_ptr<NativeDocument> GetNativeDocument() const { return m_nativeDocument; }
+
+    bool IsLoaded() const { return m_loaded; }
+    bool GetRequiresOptimization() const { return m_requiresOptimization; }
+    void SetRequiresOptimization(bool value) { m_requiresOptimization = value; }
+    OverwriteMode GetOverwriteMode() const { return m_overwriteMode; }
+    void SetOverwriteMode(OverwriteMode value) { m_overwriteMode = value; }
+    uint32_t GetLastError() const { return m_lastError; }
+    uint32_t GetObjectType() const { return m_objectType; }
+
+protected:
+    void AttachNativeDocument(std::shared_ptr<NativeDocument> nativeDocument)
+    {
+        m_nativeDocument = std::move(nativeDocument);
+    }
+    void SetLastError(EngineStatus status) { m_lastError = status; }
+
+private:
+    void SaveWith(OverwriteMode mode, bool optimized);
+    void SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized);
+
+    std::shared_ptr<NativeDocument> m_nativeDocument;
+    uint32_t m_objectType = 0;
+    bool m_loaded = false;
+    OverwriteMode m_overwriteMode = 0;
+    uint32_t m_openedFile = 0;
+    std::wstring m_path;
+    std::wstring m_temporaryPath;
+    uint32_t m_lastError = 0;
+    bool m_requiresOptimization = false;
+};
+
+} // namespace NorvaFramework::Plumbing

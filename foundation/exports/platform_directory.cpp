@@ -1,0 +1,38 @@
+#include "foundation/platform.h"
+#include "runtime/frame.h"
+
+#include <string>
+
+using NorvaFramework::Platform::Directory;
+
+NF_EXPORT char16_t* NorvaFramework_Platform_Directory_GetCurrentDirectory()
+{
+    return nf::call_static(&Directory::GetCurrentDirectory);
+}
+NF_EXPORT uint32_t NorvaFramework_Platform_Directory_Exists(const char16_t* path)
+{
+    return nf::call_static(&Directory::Exists, path);
+}
+NF_EXPORT uint32_t NorvaFramework_Platform_Directory_CreateDirectory(const char16_t* path)
+{
+    return nf::call_static(&Directory::CreateDirectory, path);
+}
+NF_EXPORT uint32_t NorvaFramework_Platform_Directory_Delete__SWIG_0(const char16_t* path, uint32_t recursive)
+{
+    return nf::call_static(&Directory::Delete, path, recursive);
+}
+NF_EXPORT uint32_t NorvaFramework_Platform_Directory_Delete__SWIG_1(const char16_t* path)
+{
+    return nf::call_static([](const std::wstring& p) { return Directory::Delete(p, false); }, path);
+}
+// The listings of a directory's entries.
+#define NF_DIRECTORY_LISTING(Member)                                                                                   \
+    NF_EXPORT void* NorvaFramework_Platform_Directory_##Member(const char16_t* path, uint32_t recursive)              \
+    {                                                                                                                  \
+        return nf::call_static(&Directory::Member, path, recursive);                                                   \
+    }
+
+NF_DIRECTORY_LISTING(GetFiles)
+NF_DIRECTORY_LISTING(GetFolders)
+NF_DIRECTORY_LISTING(GetContents)
+NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_Directory)

@@ -1,0 +1,44 @@
+#include "interop/exports/value_exports.h"
+#include "interop/geometry.h"
+
+using namespace NorvaFramework::Interop;
+
+// Point, Size, PointF and SizeF; FromXY is the overload suffix of new_ (x, y).
+#define NF_EXPORT_COORDINATES(Prefix, T, Scalar, FromXY)                                                               \
+    NF_EXPORT_VALUE_CLASS(Prefix, T)                                                                                   \
+    NF_EXPORT void* new_##Prefix##FromXY(Scalar x, Scalar y) { return ::nf::create<T, Scalar, Scalar>(x, y); }         \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, X)                                                                          \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Y)
+
+// The copy constructors take their source by pointer.
+#define NF_EXPORT_COPY(Prefix, T)                                                                                      \
+    NF_EXPORT void* new_##Prefix##__SWIG_1(void* source) { return ::nf::create<T, const T&>(source); }
+
+// Rectangle and RectangleF.
+#define NF_EXPORT_EDGES(Prefix, T, Scalar)                                                                             \
+    NF_EXPORT_VALUE_CLASS(Prefix, T)                                                                                   \
+    NF_EXPORT void* new_##Prefix##__SWIG_1(Scalar left, Scalar top, Scalar right, Scalar bottom)                       \
+    {                                                                                                                  \
+        return ::nf::create<T, Scalar, Scalar, Scalar, Scalar>(left, top, right, bottom);                              \
+    }                                                                                                                  \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Left)                                                                       \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Top)                                                                        \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Right)                                                                      \
+    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Bottom)                                                                     \
+    NF_EXPORT_MEMBER(Prefix, T, Scalar, getWidth)                                                                      \
+    NF_EXPORT_MEMBER(Prefix, T, Scalar, getHeight)
+
+NF_EXPORT_COORDINATES(NorvaFramework_Interop_Point, Point, int32_t, __SWIG_2)
+NF_EXPORT_COPY(NorvaFramework_Interop_Point, Point)
+NF_EXPORT_COORDINATES(NorvaFramework_Interop_Size, Size, int32_t, __SWIG_2)
+NF_EXPORT_COPY(NorvaFramework_Interop_Size, Size)
+NF_EXPORT_COORDINATES(NorvaFramework_Interop_PointF, PointF, float, __SWIG_1)
+NF_EXPORT_COORDINATES(NorvaFramework_Interop_SizeF, SizeF, float, __SWIG_1)
+NF_EXPORT_EDGES(NorvaFramework_Interop_Rectangle, Rectangle, int32_t)
+NF_EXPORT_EDGES(NorvaFramework_Interop_RectangleF, RectangleF, double)
+
+// The other point may be null (it is then unequal).
+NF_EXPORT int32_t NorvaFramework_Interop_PointF_CompareTo(void* self, void* other)
+{
+    return nf::call<PointF>(self, &PointF::CompareTo, other);
+}

@@ -1,0 +1,208 @@
+#include "pdf/document/pdf_document.h"
+
+#include "engines/npal/npal.h"
+#include "engines/pdfvault/pdfvault.h"
+#include "foundation/engine_failure.h"
+#include "foundation/exceptions.h"
+#include "foundation/tracer.h"
+#include "runtime/utf16.h"
+
+#include <random>
+
+namespace NorvaFramework::Pdf {
+
+using Plumbing::NativeDocument;
+
+namespace {
+
+uint32_t DrawChallenge()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return static_cast<uint32_t>(generator());
+}
+
+// The target's folders, from the top; existing ones pass.
+void CreateFolders(const std::wstring& target)
+{
+    for (std::wstring::size_type at = target.find_first_of(L"\\/"); at != std::wstring::npos;
+         at = target.find_first_of(L"\\/", at + 1)) {
+        npal_Directory_CreateDirectory(target.substr(0, at).c_str());
+    }
+}
+
+} // namespace
+
+PdfDocument::PdfDocument()
+{
+    TraceHandle(L"PdfDocument::PdfDocument(), nativeDocument = %llx");
+}
+
+PdfDocument::PdfDocument(const std::wstring& path) : Document(path)
+{
+    TraceHandle(L"PdfDocument::PdfDocument(path), nativeDocument = %llx");
+}
+
+PdfDocument::~PdfDocument()
+{
+    TraceHandle(L"PdfDocument::PdfDocument(path), nativeDocument = %llx");
+    try {
+        PdfDocument::Close();
+    } catch (...) {
+        // nothing may leave a destructor
+    }
+}
+
+void PdfDocument::TraceHandle(const wchar_t* format) const
+{
+    TraceFormat(TraceLevel::Information, format, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Handle())));
+}
+
+void* PdfDocument::Handle() const
+{
+    return NativeDocument::GetHandle(GetNativeDocument());
+}
+
+uint32_t PdfDocument::Close()
+{
+    return Document::Close();
+}
+
+const std::wstring& PdfDocument::GetExtension()
+{
+    static const std::wstring extension = L".pdf";
+    return extension;
+}
+
+void PdfDocument::CreateNativeObject()
+{
+    TraceScope scope(L"PdfDocument::CreateNativeObject()");
+    const uint32_t challenge = DrawChallenge();
+    const uint32_t answer = PdfVaultHandshakeAnswer(challenge);
+    SetLastError(EngineStatusCode::Fail);
+    if (!GetNativeDocument()) {
+        void* handle = nullptr;
+        const EngineStatus status = PdfDocumentCreate(&handle, challenge, answer);
+        SetLastError(status);
+        if (status == EngineStatusCode::Success && handle != nullptr) {
+            try {
+                AttachNativeDocument(std::make_shared<NativeDocument>(handle));
+            } catch (...) {
+                // A handle nobody owns would stay open for good.
+                PdfDocumentClose(handle);
+                SetLastError(EngineStatusCode::Fail);
+            }
+        }
+    }
+    if (GetLastError() != EngineStatusCode::Success) {
+        throw framework_error();
+    }
+}
+
+uint32_t PdfDocument::OpenNativeObject(const std::wstring& password)
+{
+    TraceScope scope(L"PdfDocument::OpenNativeObject()");
+    if (GetNativeDocument()) {
+        throw invalid_operation("DocumentAlreadyOpen");
+    }
+    CreateNativeObject();
+    void* handle = Handle();
+    EngineStatus status = PdfDocumentSetPath(handle, nf::ToUtf16(GetPath()).c_str());
+    if (status != EngineStatusCode::Success) {
+        return status;
+    }
+    m_authenticationMode = AuthenticationMode::None;
+    m_encryptionAlgorithm = EncryptionAlgorithm::Undefined;
+    m_permissions = 0;
+    status = PdfDocumentLoad(handle, nf::ToUtf16(password).c_str());
+    if (status != EngineStatusCode::Success) {
+        return status;
+    }
+    uint32_t algorithm = 0;
+    uint32_t permissions = 0;
+    uint32_t authentication = 0;
+    status = PdfDocumentGetPermissions(handle, &algorithm, &permissions, &authentication);
+    m_encryptionAlgorithm = static_cast<EncryptionAlgorithm>(algorithm);
+    m_authenticationMode = authentication;
+    m_permissions = permissions & kPermissionsMask;
+    return status;
+}
+
+uint32_t PdfDocument::SaveNativeObject()
+{
+    return SaveNativeObject(false);
+}
+
+uint32_t PdfDocument::SaveOptimizedNativeObject()
+{
+    return SaveNativeObject(true);
+}
+
+uint32_t PdfDocument::SaveNativeObject(bool optimized)
+{
+    TraceScope scope(L"PdfDocument::SaveNativeObject()");
+    if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    const std::wstring temporary = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(L"pdf", L".pdf", L"");
+    if (temporary.empty()) {
+        return EngineStatusCode::IOError;
+    }
+    void* handle = Handle();
+    EngineStatus status = PdfDocumentSetPath(handle, nf::ToUtf16(temporary).c_str());
+    if (status == EngineStatusCode::Success) {
+        status = optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
+    }
+    if (status == EngineStatusCode::Success) {
+        try {
+            const std::wstring target = GetPath();
+            CreateFolders(target);
+            // A copy that did not complete is a failed save: the document
+            // stays modified and the target keeps its old content.
+            if (npal_File_Copy(temporary.c_str(), target.c_str(), true) == 0) {
+                status = EngineStatusCode::IOFileLocked;
+            } else {
+                SetDirty(false);
+            }
+        } catch (...) {
+            status = EngineStatusCode::IOFileLocked;
+        }
+    }
+    if (npal_File_Exists(temporary.c_str()) != 0) {
+        npal_File_Delete(temporary.c_str());
+    }
+    return status;
+}
+
+uint32_t PdfDocument::CalcMemorySize()
+{
+    auto native = GetNativeDocument();
+    return 224 + (native ? native->GetMemorySize() : 0);
+}
+
+bool PdfDocument::IsPdfLoaded() const
+{
+    return GetNativeDocument() && IsLoaded();
+}
+
+void* PdfDocument::NativeDataBase()
+{
+    TraceScope scope(L"PdfDocument::NativeDataBase()");
+    if (!IsLoaded()) {
+        throw invalid_operation("DocumentMustBeOpen");
+    }
+    if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    void* handle = Handle();
+    PdfObjectDBHandle database = nullptr;
+    const EngineStatus status = PdfDocumentGetObjectDB(handle, &database);
+    CheckEngineStatus(status, "PdfDocumentGetObjectDB(%1%, %2%) == %3%", handle, database);
+    return database;
+}
+
+std::shared_ptr<PdfDocument> PdfDocument::DynamicCast(std::shared_ptr<Plumbing::Document> document)
+{
+    return std::dynamic_pointer_cast<PdfDocument>(std::move(document));
+}
+
+} // namespace NorvaFramework::Pdf

@@ -1,0 +1,70 @@
+// The PDF document: the abstract document's engine work done by the PDF
+// engine, and the security state the engine reports when a file is loaded.
+#pragma once
+
+#include "foundation/document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace NorvaFramework::Pdf {
+
+enum class EncryptionAlgorithm : uint32_t {
+    Undefined = 0,
+    Acrobat3 = 2,
+    Acrobat5 = 3,
+    Acrobat7 = 4,
+    Acrobat9 = 5,
+    AcrobatX = 6,
+};
+
+// AuthenticationMode values; the engine reports 2 for the owner password.
+namespace AuthenticationMode {
+inline constexpr uint32_t None = 0;
+inline constexpr uint32_t User = 1;
+inline constexpr uint32_t Owner = 2;
+} // namespace AuthenticationMode
+
+// The eight user-access bits of the standard security handler.
+inline constexpr uint32_t kPermissionsMask = 0xF3C;
+
+class PdfDocument : public Plumbing::Document {
+public:
+    PdfDocument();
+    explicit PdfDocument(const std::wstring& path);
+    ~PdfDocument() override;
+
+    uint32_t Close() override;
+    const std::wstring& GetExtension() override;
+    void CreateNativeObject() override;
+    uint32_t OpenNativeObject(const std::wstring& password) override;
+    uint32_t SaveNativeObject() override;
+    uint32_t SaveOptimizedNativeObject() override;
+    uint32_t CalcMemorySize() override;
+
+    // Writes to a fresh temporary file, then copies it over the path; every
+    // failure but a closed document comes back as a status.
+    uint32_t SaveNativeObject(bool optimized);
+
+    bool IsPdfLoaded() const;
+    void* NativeDataBase();
+
+    uint32_t GetAuthenticationMode() const { return m_authenticationMode; }
+    EncryptionAlgorithm GetEncryptionAlgorithm() const { return m_encryptionAlgorithm; }
+    uint32_t GetPermissions() const { return m_permissions; }
+
+    static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<Plumbing::Document> document);
+
+private:
+    void* Handle() const;
+    void TraceHandle(const wchar_t* format) const;
+
+    uint32_t m_authenticationMode = 0;
+    EncryptionAlgorithm m_encryptionAlgorithm = EncryptionAlgorithm::Undefined;
+    uint32_t m_permissions = 0;
+};
+
+using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
+
+} // namespace NorvaFramework::Pdf

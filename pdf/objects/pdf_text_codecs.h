@@ -1,0 +1,31 @@
+// Conversions between the bytes of PDF strings and names, as the engine hands
+// them over, and the library's wide text.
+#pragma once
+
+#include "runtime/collection_types.h"
+
+#include <string>
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+// FE FF and big-endian UTF-16, or PDFDocEncoding (whose undefined bytes 0x7F,
+// 0x9F and 0xAD are dropped).
+std::wstring DecodePdfTextString(const std::string& bytes);
+
+// One byte per character when every character is TAB, LF, CR or printable
+// ASCII, so that the bytes read back as the same text; otherwise FE FF and
+// big-endian UTF-16.
+std::string EncodePdfTextString(const std::wstring& text);
+
+// Name bytes without the leading slash, #xx escapes resolved, read as UTF-8.
+// A zero byte (or #00) ends the name.
+std::wstring DecodePdfName(const std::string& bytes);
+
+// UTF-8 with #xx escapes for '#', delimiters, white space and every byte
+// outside the printable ASCII range. An empty result raises
+// invalid_operation "InvalidParameter" unless emptyAllowed.
+std::string EncodePdfName(const std::wstring& text, bool emptyAllowed);
+
+std::string BytesArrayToString(const BytesArray& bytes);
+
+} // namespace NorvaFramework::Pdf::Plumbing

@@ -1,0 +1,200 @@
+// Points, sizes and rectangles through the exports.
+#include "interop_support.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using namespace fe;
+
+namespace {
+
+const std::string kPoint = "NorvaFramework_Interop_Point";
+const std::string kSize = "NorvaFramework_Interop_Size";
+const std::string kPointF = "NorvaFramework_Interop_PointF";
+const std::string kSizeF = "NorvaFramework_Interop_SizeF";
+const std::string kRect = "NorvaFramework_Interop_Rectangle";
+const std::string kRectF = "NorvaFramework_Interop_RectangleF";
+
+using Geometry = InteropTest;
+
+TEST_F(Geometry, DefaultsHoldZerosAndSizesAreConstants)
+{
+    struct Case {
+        const std::string& prefix;
+        const char* getters[4];
+        bool floating;
+        uint32_t memorySize;
+    };
+    const Case cases[] = {
+        {kPoint, {"getX", "getY"}, false, 24},
+        {kSize, {"getX", "getY"}, false, 24},
+        {kPointF, {"getX", "getY"}, true, 16},
+        {kSizeF, {"getX", "getY"}, true, 16},
+        {kRect, {"getLeft", "getTop", "getRight", "getBottom"}, false, 24},
+        {kRectF, {"getLeft", "getTop", "getRight", "getBottom"}, true, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        void* object = Call<void*>("new_" + c.prefix + "__SWIG_0");
+        ASSERT_NE(object, nullptr);
+        for (const char* getter : c.getters) {
+            if (getter == nullptr) {
+                continue;
+            }
+            const std::string name = c.prefix + "_" + getter;
+            if (c.prefix == kRectF) {
+                EXPECT_EQ(Call<double>(name, object), 0.0) << getter;
+            } else if (c.floating) {
+                EXPECT_EQ(Call<float>(name, object), 0.0f) << getter;
+            } else {
+                EXPECT_EQ(Call<int32_t>(name, object), 0) << getter;
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Call<uint32_t>(c.prefix + "_GetMemorySize", object), c.memorySize);
+            Call<void>(c.prefix + "_OnMemorySizeChanged", object);
+        }
+        Delete(c.prefix, object);
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(Geometry, PointAndSizeAreBuiltFromCoordinatesOrCopiedAndKeepWhatIsSet)
+{
+    for (const std::string& prefix : {kPoint, kSize}) {
+        SCOPED_TRACE(prefix);
+        void* original = Call<void*>("new_" + prefix + "__SWIG_2", int32_t{-7}, int32_t{11});
+        EXPECT_EQ(Call<int32_t>(prefix + "_getX", original), -7);
+        EXPECT_EQ(Call<int32_t>(prefix + "_getY", original), 11);
+        void* copy = Call<void*>("new_" + prefix + "__SWIG_1", original);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, original);
+        Call<void>(prefix + "_setX", original, int32_t{std::numeric_limits<int32_t>::min()});
+        Call<void>(prefix + "_setY", original, int32_t{std::numeric_limits<int32_t>::max()});
+        EXPECT_EQ(Call<int32_t>(prefix + "_getX", original), std::numeric_limits<int32_t>::min());
+        EXPECT_EQ(Call<int32_t>(prefix + "_getY", original), std::numeric_limits<int32_t>::max());
+        // The copy is independent of its source.
+        EXPECT_EQ(Call<int32_t>(prefix + "_getX", copy), -7);
+        EXPECT_EQ(Call<int32_t>(prefix + "_getY", copy), 11);
+        Delete(prefix, copy);
+        Delete(prefix, original);
+    }
+    void* f = Call<void*>("new_" + kSizeF + "__SWIG_1", 1.25f, -0.5f);
+    Call<void>(kSizeF + "_setY", f, 3.75f);
+    EXPECT_EQ(Call<float>(kSizeF + "_getX", f), 1.25f);
+    EXPECT_EQ(Call<float>(kSizeF + "_getY", f), 3.75f);
+    Delete(kSizeF, f);
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(Geometry, CopyOfANullSourceAndANullObjectAreReportedAsMissingArguments)
+{
+    const struct {
+        std::string exportName;
+        const char* message;
+    } cases[] = {
+        {"new_" + kPoint + "__SWIG_1", "NorvaFramework::Interop::Point const & type is null"},
+        {"new_" + kSize + "__SWIG_1", "NorvaFramework::Interop::Size const & type is null"},
+    };
+    for (const auto& c : cases) {
+        ClearReports();
+        EXPECT_EQ(Call<void*>(c.exportName, static_cast<void*>(nullptr)), nullptr);
+        const Report r = Single();
+        EXPECT_EQ(r.slot, "argnull");
+        EXPECT_EQ(r.message, c.message);
+    }
+    ClearReports();
+    EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", static_cast<void*>(nullptr)), 0);
+    EXPECT_EQ(Single().message, "NorvaFramework::Interop::Rectangle self handle is null");
+    ClearReports();
+    Call<void>(kPointF + "_setX", static_cast<void*>(nullptr), 1.0f);
+    EXPECT_EQ(Single().slot, "argnull");
+    Delete(kRectF, nullptr);
+}
+
+TEST_F(Geometry, RectangleStoresEdgesAsGivenAndMeasuresSignedIntegerDifferences)
+{
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t left, top, right, bottom;
+        int32_t width, height;
+    } cases[] = {
+        {10, 50, 30, 20, 20, 30},
+        {10, 20, 30, 50, 20, -30}, // upside down: nothing normalises it
+        {30, 0, 10, 0, -20, 0},
+        {-5, -1, -5, -1, 0, 0},
+        // Edges further apart than 32 bits hold wrap as two's complement does.
+        {kMin, kMax, kMax, kMin, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+        void* r = Call<void*>("new_" + kRect + "__SWIG_1", c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getLeft", r), c.left);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getTop", r), c.top);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getRight", r), c.right);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getBottom", r), c.bottom);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", r), c.width);
+        EXPECT_EQ(Call<int32_t>(kRect + "_getHeight", r), c.height);
+        Delete(kRect, r);
+    }
+}
+
+TEST_F(Geometry, RectangleFMeasuresAbsoluteDifferencesAndSettersTouchOneEdge)
+{
+    const struct {
+        double left, top, right, bottom;
+        double width, height;
+    } cases[] = {
+        {10, 50, 30, 20, 20, 30},
+        {30, 20, 10, 50, 20, 30},
+        {-0.5, 0.25, 0.5, -0.25, 1, 0.5},
+    };
+    for (const auto& c : cases) {
+        void* r = Call<void*>("new_" + kRectF + "__SWIG_1", c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(Call<double>(kRectF + "_getWidth", r), c.width);
+        EXPECT_EQ(Call<double>(kRectF + "_getHeight", r), c.height);
+        Delete(kRectF, r);
+    }
+    void* r = Call<void*>("new_" + kRectF + "__SWIG_0");
+    Call<void>(kRectF + "_setLeft", r, 1.5);
+    Call<void>(kRectF + "_setTop", r, 2.5);
+    Call<void>(kRectF + "_setRight", r, 3.5);
+    Call<void>(kRectF + "_setBottom", r, 4.5);
+    EXPECT_EQ(Call<double>(kRectF + "_getLeft", r), 1.5);
+    EXPECT_EQ(Call<double>(kRectF + "_getTop", r), 2.5);
+    EXPECT_EQ(Call<double>(kRectF + "_getRight", r), 3.5);
+    EXPECT_EQ(Call<double>(kRectF + "_getBottom", r), 4.5);
+    Delete(kRectF, r);
+}
+
+TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x1, y1, x2, y2;
+        int32_t result;
+    } cases[] = {
+        {1.5f, -2.0f, 1.5f, -2.0f, 0},
+        {0.0f, 0.0f, -0.0f, 0.0f, 0},
+        {1.0f, 2.0f, 2.0f, 1.0f, 1},
+        {3.0f, 1.0f, 1.0f, 1.0f, 1}, // greater is no -1 or 1 of an order: just unequal
+        {nan, 1.0f, nan, 1.0f, 1},
+    };
+    for (const auto& c : cases) {
+        void* a = Call<void*>("new_" + kPointF + "__SWIG_1", c.x1, c.y1);
+        void* b = Call<void*>("new_" + kPointF + "__SWIG_1", c.x2, c.y2);
+        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", a, b), c.result) << c.x1 << "," << c.y1;
+        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", b, a), c.result);
+        Delete(kPointF, a);
+        Delete(kPointF, b);
+    }
+    void* p = Call<void*>("new_" + kPointF + "__SWIG_0");
+    EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", p, static_cast<void*>(nullptr)), 1);
+    Delete(kPointF, p);
+    EXPECT_TRUE(Reports().empty());
+}
+
+} // namespace
