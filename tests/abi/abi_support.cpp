@@ -170,4 +170,10 @@ std::u16string Library::TakeString(char16_t* buffer) const
     return copy;
 }
 
+Library& TheLibrary()
+{
+    static Library library(NF_LIBRARY);
+    return library;
+}
+
 } // namespace fe

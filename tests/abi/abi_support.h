@@ -85,6 +85,9 @@ protected:
     }
 };
 
+// The built library (NF_LIBRARY), loaded once.
+Library& TheLibrary();
+
 // Recording callbacks, exposed for push/pop tests.
 namespace cb {
 void General(const char* m);

@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Library& Lib()
-{
-    static Library lib(NF_LIBRARY);
-    return lib;
-}
-
 constexpr int32_t kRepaired = 1;
 constexpr int32_t kNoPageTree = 2;
 constexpr int32_t kNoCatalog = 3;
@@ -41,18 +35,18 @@ std::u16string U(const fs::path& path)
 
 bool IsPdf(const fs::path& path)
 {
-    return Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(U(path).c_str()) != 0;
+    return TheLibrary().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(U(path).c_str()) != 0;
 }
 
 int32_t Rebuild(const fs::path& input, const fs::path& output)
 {
-    return Lib().Get<int32_t(const char16_t*, const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0")(
+    return TheLibrary().Get<int32_t(const char16_t*, const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0")(
         U(input).c_str(), U(output).c_str());
 }
 
 int32_t Rebuild(const fs::path& input, const fs::path& output, uint32_t overwrite)
 {
-    return Lib().Get<int32_t(const char16_t*, const char16_t*, uint32_t)>(
+    return TheLibrary().Get<int32_t(const char16_t*, const char16_t*, uint32_t)>(
         "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1")(U(input).c_str(), U(output).c_str(), overwrite);
 }
 
@@ -159,7 +153,7 @@ class Repair : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Lib().RegisterAll();
+        TheLibrary().RegisterAll();
         ClearReports();
     }
     void TearDown() override { EXPECT_TRUE(Reports().empty()) << Reports().front().message; }
@@ -201,7 +195,7 @@ TEST_F(Repair, IsPdfLooksForTheHeaderInTheFirst1023Bytes)
     }
     EXPECT_FALSE(IsPdf(dir / "missing.pdf"));
     EXPECT_FALSE(IsPdf(dir.Path()));
-    EXPECT_EQ(Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(nullptr), 0u);
+    EXPECT_EQ(TheLibrary().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(nullptr), 0u);
 }
 
 TEST_F(Repair, Statuses)
@@ -234,7 +228,7 @@ TEST_F(Repair, Statuses)
     EXPECT_EQ(Rebuild(dir.Path(), output), kNotPdf);
     // Null paths read as empty ones.
     Write(input, OnePage());
-    const auto rebuild = Lib().Get<int32_t(const char16_t*, const char16_t*)>(
+    const auto rebuild = TheLibrary().Get<int32_t(const char16_t*, const char16_t*)>(
         "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0");
     EXPECT_EQ(rebuild(nullptr, U(output).c_str()), kNotPdf);
     EXPECT_EQ(rebuild(U(input).c_str(), nullptr), kAbandoned);
@@ -522,18 +516,18 @@ TEST_F(Repair, RepairsOnSeveralThreadsDoNotInterfere)
 
 TEST_F(Repair, HandleExportsReportANullHandle)
 {
-    EXPECT_EQ(Lib().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_get")(nullptr), 0u);
+    EXPECT_EQ(TheLibrary().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_get")(nullptr), 0u);
     EXPECT_EQ(Single().message, "NorvaFramework::Pdf::Repair::RepairXRef self handle is null");
     ClearReports();
-    Lib().Get<void(void*, uint32_t)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_set")(nullptr, 7);
+    TheLibrary().Get<void(void*, uint32_t)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_set")(nullptr, 7);
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(Lib().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetMemorySize")(nullptr), 0u);
+    EXPECT_EQ(TheLibrary().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetMemorySize")(nullptr), 0u);
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(Lib().Get<int32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetNativeHashCode")(nullptr), 0);
-    EXPECT_EQ(Lib().Get<uint32_t(void*, void*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsEqual")(nullptr, nullptr), 0u);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Pdf_Repair_RepairXRef")(nullptr);
+    EXPECT_EQ(TheLibrary().Get<int32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetNativeHashCode")(nullptr), 0);
+    EXPECT_EQ(TheLibrary().Get<uint32_t(void*, void*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsEqual")(nullptr, nullptr), 0u);
+    TheLibrary().Get<void(void*)>("delete_NorvaFramework_Pdf_Repair_RepairXRef")(nullptr);
 }
 
 // Every damaged file of the corpus, into a new file and in place. A file
