@@ -2,7 +2,9 @@
 // reconstruction), in the same run: a generated file of N objects (about
 // 1 KB each: 100,000 objects make some 100 MB) and the damaged files of the
 // corpus. Every run happens in a child process, so that the peak resident
-// memory of each side (ru_maxrss of that child) is measured alone.
+// memory of each side (ru_maxrss of that child) is measured alone; for the
+// small corpus files that time is mostly the process start, so the repair is
+// also timed in this process.
 //
 //     nf_repair_bench                       all benchmarks
 //     nf_repair_bench --repair IN OUT       one repair (used by the benchmarks)
@@ -188,10 +190,25 @@ void BM_QpdfCorpus(benchmark::State& state)
     RunFiles(state, CorpusCopies(), QpdfCommand);
 }
 
+// The repair alone, without a process start per file.
+void BM_RepairCorpusInProcess(benchmark::State& state)
+{
+    const fs::path out = Temp() / "out.pdf";
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& file : CorpusCopies()) {
+            benchmark::DoNotOptimize(RepairXRef::Rebuild(Wide(file), Wide(out), true));
+            bytes += static_cast<int64_t>(fs::file_size(file));
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
 BENCHMARK(BM_RepairGenerated)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QpdfGenerated)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepairCorpus)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QpdfCorpus)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepairCorpusInProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
