@@ -346,6 +346,48 @@ using boundary_t = typename decltype(detail::BoundaryTag<R>())::type;
 
 namespace detail {
 
+template <class P>
+constexpr auto ArgumentTag()
+{
+    using D = bare<P>;
+    if constexpr (std::is_same_v<D, bool>) {
+        return std::type_identity<uint32_t>{};
+    } else if constexpr (std::is_enum_v<D>) {
+        return std::type_identity<int32_t>{};
+    } else if constexpr (std::is_arithmetic_v<D>) {
+        return std::type_identity<D>{};
+    } else if constexpr (is_string<P>) {
+        return std::type_identity<const char16_t*>{};
+    } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+        return std::type_identity<D>{};
+    } else {
+        return std::type_identity<void*>{};
+    }
+}
+
+template <class List>
+struct AsTuple;
+template <class... A>
+struct AsTuple<TypeList<A...>> {
+    using type = std::tuple<A...>;
+};
+
+} // namespace detail
+
+// The type a member's parameter has at the boundary.
+template <class P>
+using argument_t = typename decltype(detail::ArgumentTag<P>())::type;
+
+// Boundary types of a (non-overloaded) member's result and I-th parameter,
+// for the one-line export macros below.
+template <auto Member>
+using member_result_t = boundary_t<typename detail::Callable<decltype(Member)>::result>;
+template <auto Member, std::size_t I = 0>
+using member_argument_t =
+    argument_t<std::tuple_element_t<I, typename detail::AsTuple<typename detail::Callable<decltype(Member)>::params>::type>>;
+
+namespace detail {
+
 template <class R, class V>
 boundary_t<R> ToBoundary(V&& value)
 {
@@ -570,3 +612,21 @@ uint32_t IsEqualBox(void* self, void* other) noexcept
 #define NF_EXPORT_MEMORY_SIZE(Prefix, T)                                                                               \
     NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                               \
     NF_EXPORT_ON_MEMORY_SIZE_CHANGED(Prefix, T)
+
+// One-line exports of members that are not overloaded; the boundary types
+// follow from the member's signature. Prefix_Name calls T::Member with the
+// object alone (a getter, a query, or an action without arguments):
+#define NF_EXPORT_CALL(Prefix, Name, T, Member)                                                                        \
+    NF_EXPORT ::nf::member_result_t<&T::Member> Prefix##_##Name(void* self) { return ::nf::call<T>(self, &T::Member); }
+
+// Prefix_Name calls T::Member with one argument and returns nothing (a setter).
+#define NF_EXPORT_SETTER(Prefix, Name, T, Member)                                                                      \
+    NF_EXPORT void Prefix##_##Name(void* self, ::nf::member_argument_t<&T::Member> value)                              \
+    {                                                                                                                  \
+        ::nf::call<T>(self, &T::Member, value);                                                                        \
+    }
+
+// A read-write property: Prefix_Name_get and Prefix_Name_set.
+#define NF_EXPORT_PROPERTY(Prefix, Name, T, Getter, Setter)                                                            \
+    NF_EXPORT_CALL(Prefix, Name##_get, T, Getter)                                                                      \
+    NF_EXPORT_SETTER(Prefix, Name##_set, T, Setter)

@@ -16,22 +16,10 @@ NF_EXPORT_DELETE(NorvaFramework_Plumbing_Document, Document)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_Document, Document)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Plumbing_Document, Document)
 
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_Close(void* self)
-{
-    return nf::call<Document>(self, &Document::Close);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_Create(void* self)
-{
-    nf::call<Document>(self, &Document::Create);
-}
-NF_EXPORT void* NorvaFramework_Plumbing_Document_GetCatalog(void* self)
-{
-    return nf::call<Document>(self, &Document::GetCatalog);
-}
-NF_EXPORT const char16_t* NorvaFramework_Plumbing_Document_GetExtension(void* self)
-{
-    return nf::call<Document>(self, &Document::GetExtension);
-}
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Close, Document, Close)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Create, Document, Create)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetCatalog, Document, GetCatalog)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetExtension, Document, GetExtension)
 NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_0(void* self)
 {
     nf::call<Document>(self, [](Document& d) { d.Open(); });
@@ -40,18 +28,9 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_1(void* self, const c
 {
     nf::call<Document>(self, [](Document& d, const std::wstring& p) { d.Open(p); }, password);
 }
-NF_EXPORT const char16_t* NorvaFramework_Plumbing_Document_GetPath(void* self)
-{
-    return nf::call<Document>(self, &Document::GetPath);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_SetPath(void* self, const char16_t* path)
-{
-    nf::call<Document>(self, &Document::SetPath, path);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_SetTemporaryPath(void* self, const char16_t* path)
-{
-    nf::call<Document>(self, &Document::SetTemporaryPath, path);
-}
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetPath, Document, GetPath)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, SetPath, Document, SetPath)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, SetTemporaryPath, Document, SetTemporaryPath)
 NF_EXPORT void NorvaFramework_Plumbing_Document_Save__SWIG_0(void* self)
 {
     nf::call<Document>(self, [](Document& d) { d.Save(); });
@@ -97,42 +76,15 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* se
     nf::call<Document>(
         self, [](Document& d, const std::wstring& p, OverwriteMode m) { d.SaveOptimizedAs(p, m); }, path, mode);
 }
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_GetLastError(void* self)
-{
-    return nf::call<Document>(self, &Document::GetLastError);
-}
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_GetObjectType(void* self)
-{
-    return nf::call<Document>(self, &Document::GetObjectType);
-}
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_IsLoaded_get(void* self)
-{
-    return nf::call<Document>(self, &Document::IsLoaded);
-}
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_RequiresOptimization_get(void* self)
-{
-    return nf::call<Document>(self, &Document::GetRequiresOptimization);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_RequiresOptimization_set(void* self, uint32_t value)
-{
-    nf::call<Document>(self, &Document::SetRequiresOptimization, value);
-}
-NF_EXPORT int32_t NorvaFramework_Plumbing_Document_OverwriteMode_get(void* self)
-{
-    return nf::call<Document>(self, &Document::GetOverwriteMode);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_OverwriteMode_set(void* self, int32_t value)
-{
-    nf::call<Document>(self, &Document::SetOverwriteMode, value);
-}
-NF_EXPORT uint32_t NorvaFramework_Plumbing_Document_Dirty_get(void* self)
-{
-    return nf::call<Document>(self, &Document::GetDirty);
-}
-NF_EXPORT void NorvaFramework_Plumbing_Document_Dirty_set(void* self, uint32_t value)
-{
-    nf::call<Document>(self, &Document::SetDirty, value);
-}
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetLastError, Document, GetLastError)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetObjectType, Document, GetObjectType)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, IsLoaded_get, Document, IsLoaded)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, RequiresOptimization_get, Document, GetRequiresOptimization)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, RequiresOptimization_set, Document, SetRequiresOptimization)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, OverwriteMode_get, Document, GetOverwriteMode)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, OverwriteMode_set, Document, SetOverwriteMode)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Dirty_get, Document, GetDirty)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, Dirty_set, Document, SetDirty)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 {
@@ -141,18 +93,9 @@ NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 NF_EXPORT_DELETE(NorvaFramework_Plumbing_ICatalog, ICatalog)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_ICatalog, ICatalog)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Plumbing_ICatalog, ICatalog)
-NF_EXPORT int32_t NorvaFramework_Plumbing_ICatalog_GetCurrentPage(void* self)
-{
-    return nf::call<ICatalog>(self, &ICatalog::GetCurrentPage);
-}
-NF_EXPORT void* NorvaFramework_Plumbing_ICatalog_GetPages(void* self)
-{
-    return nf::call<ICatalog>(self, &ICatalog::GetPages);
-}
-NF_EXPORT uint32_t NorvaFramework_Plumbing_ICatalog_GetObjectType(void* self)
-{
-    return nf::call<ICatalog>(self, &ICatalog::GetObjectType);
-}
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetCurrentPage, ICatalog, GetCurrentPage)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetPages, ICatalog, GetPages)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetObjectType, ICatalog, GetObjectType)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_IPagesCollection()
 {
@@ -160,7 +103,4 @@ NF_EXPORT void* new_NorvaFramework_Plumbing_IPagesCollection()
 }
 NF_EXPORT_DELETE(NorvaFramework_Plumbing_IPagesCollection, IPagesCollection)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_IPagesCollection, IPagesCollection)
-NF_EXPORT int32_t NorvaFramework_Plumbing_IPagesCollection_PageCount_get(void* self)
-{
-    return nf::call<IPagesCollection>(self, &IPagesCollection::GetPageCount);
-}
+NF_EXPORT_CALL(NorvaFramework_Plumbing_IPagesCollection, PageCount_get, IPagesCollection, GetPageCount)

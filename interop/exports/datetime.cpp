@@ -30,10 +30,7 @@ NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, uint32_t, isLocalTim
 NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, char16_t*, ToISOString)
 NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, char16_t*, ToSortableString)
 
-NF_EXPORT void NorvaFramework_Interop_DateTime_setIsLocalTime(void* self, uint32_t value)
-{
-    nf::call<DateTime>(self, &DateTime::setIsLocalTime, value);
-}
+NF_EXPORT_SETTER(NorvaFramework_Interop_DateTime, setIsLocalTime, DateTime, setIsLocalTime)
 
 NF_EXPORT void* NorvaFramework_Interop_DateTime_Parse(const char16_t* text)
 {

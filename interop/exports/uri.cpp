@@ -13,12 +13,5 @@ NF_EXPORT void* new_NorvaFramework_Interop_Uri__SWIG_1(const char16_t* text)
 
 // The front end copies the text at once: it stays valid only until the next
 // such result on this thread.
-NF_EXPORT const char16_t* NorvaFramework_Interop_Uri_getUri(void* self)
-{
-    return nf::call<Uri>(self, &Uri::getUri);
-}
-
-NF_EXPORT void NorvaFramework_Interop_Uri_setUri(void* self, const char16_t* text)
-{
-    nf::call<Uri>(self, &Uri::setUri, text);
-}
+NF_EXPORT_CALL(NorvaFramework_Interop_Uri, getUri, Uri, getUri)
+NF_EXPORT_SETTER(NorvaFramework_Interop_Uri, setUri, Uri, setUri)

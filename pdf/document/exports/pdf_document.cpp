@@ -20,35 +20,11 @@ NF_EXPORT_DELETE(NorvaFramework_Pdf_PdfDocument, PdfDocument)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_PdfDocument, PdfDocument, Document)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_PdfDocument, PdfDocument, Document)
 
-NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_Close(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::Close);
-}
-NF_EXPORT const char16_t* NorvaFramework_Pdf_PdfDocument_GetExtension(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::GetExtension);
-}
-NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_IsModified_get(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::GetDirty);
-}
-NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::GetAuthenticationMode);
-}
-NF_EXPORT int32_t NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::GetEncryptionAlgorithm);
-}
-NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_Permissions_get(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::GetPermissions);
-}
-NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_IsPdfLoaded(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::IsPdfLoaded);
-}
-NF_EXPORT void* NorvaFramework_Pdf_PdfDocument_NativeDataBase(void* self)
-{
-    return nf::call<PdfDocument>(self, &PdfDocument::NativeDataBase);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, Close, PdfDocument, Close)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetExtension, PdfDocument, GetExtension)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, IsModified_get, PdfDocument, GetDirty)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, AuthenticationMode_get, PdfDocument, GetAuthenticationMode)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, EncryptionAlgorithm_get, PdfDocument, GetEncryptionAlgorithm)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, Permissions_get, PdfDocument, GetPermissions)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, IsPdfLoaded, PdfDocument, IsPdfLoaded)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, NativeDataBase, PdfDocument, NativeDataBase)

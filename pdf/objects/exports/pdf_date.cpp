@@ -28,42 +28,15 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDate_SafeParse(const char16_t* te
 {
     return nf::call_static(&PdfDate::SafeParse, text);
 }
-NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfDate_IsValid_get(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::IsValid);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::GetDateTime);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDate_SetDateTime(void* self, void* dateTime)
-{
-    nf::call<PdfDate>(self, &PdfDate::SetDateTime, dateTime);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::GetUtcOffset);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffset(void* self, void* offset)
-{
-    nf::call<PdfDate>(self, &PdfDate::SetUtcOffset, offset);
-}
-NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffsetDefined(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::GetUtcOffsetDefined);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffsetDefined(void* self, uint32_t defined)
-{
-    nf::call<PdfDate>(self, &PdfDate::SetUtcOffsetDefined, defined);
-}
-NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfDate_ToString(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::ToString);
-}
-NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfDate_ToStringXmp(void* self)
-{
-    return nf::call<PdfDate>(self, &PdfDate::ToStringXmp);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, IsValid_get, PdfDate, IsValid)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetDateTime, PdfDate, GetDateTime)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetDateTime, PdfDate, SetDateTime)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetUtcOffset, PdfDate, GetUtcOffset)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetUtcOffset, PdfDate, SetUtcOffset)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetUtcOffsetDefined, PdfDate, GetUtcOffsetDefined)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetUtcOffsetDefined, PdfDate, SetUtcOffsetDefined)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, ToString, PdfDate, ToString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, ToStringXmp, PdfDate, ToStringXmp)
 
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Plumbing_PdfDate, PdfDate)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Plumbing_PdfDate, PdfDate)
