@@ -25,16 +25,7 @@ NF_EXPORT int32_t NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1(const cha
     return nf::call_static(&RepairXRef::Rebuild, input, output, overwrite);
 }
 
-NF_EXPORT uint32_t NorvaFramework_Pdf_Repair_RepairXRef_Version_get(void* self)
-{
-    return nf::call<RepairXRef>(self, &RepairXRef::GetVersion);
-}
-
-NF_EXPORT void NorvaFramework_Pdf_Repair_RepairXRef_Version_set(void* self, uint32_t version)
-{
-    nf::call<RepairXRef>(self, &RepairXRef::SetVersion, version);
-}
-
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Repair_RepairXRef, Version, RepairXRef, GetVersion, SetVersion)
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)
