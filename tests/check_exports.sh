@@ -12,7 +12,9 @@ esac
 have=$(mktemp)
 known=$(mktemp)
 trap 'rm -f "$have" "$known"' EXIT
-nm -D --defined-only "$lib" | awk '{print $NF}' | sort -u > "$have"
+# Defined symbols that other objects can bind to (a local entry of the
+# dynamic table is not visible to anyone).
+readelf --dyn-syms -W "$lib" | awk '$5 != "LOCAL" && $7 != "UND" && $7 != "Ndx" && NF >= 8 {print $8}' | sed 's/@.*//' | sort -u > "$have"
 if ls "$lists"/piece-*.txt >/dev/null 2>&1; then
   cat "$lists"/piece-*.txt | sort -u > "$known"
   extra=$(comm -23 "$have" "$known")
