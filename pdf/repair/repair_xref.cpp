@@ -52,7 +52,10 @@ using namespace Lexer;
 
 bool Contains(std::string_view bytes, std::string_view text, std::size_t from = 0)
 {
-    return from <= bytes.size() && memmem(bytes.data() + from, bytes.size() - from, text.data(), text.size()) != nullptr;
+    if (from > bytes.size() || bytes.size() - from < text.size()) {
+        return false;
+    }
+    return text.empty() || memmem(bytes.data() + from, bytes.size() - from, text.data(), text.size()) != nullptr;
 }
 
 // First occurrence of `text` starting in [from, last], or -1.
