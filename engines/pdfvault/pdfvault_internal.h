@@ -11,6 +11,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,10 +47,22 @@ inline constexpr int32_t Null = 11;
 enum class ItemRole : uint8_t { Object, Value, Reference };
 
 struct ItemRecord {
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, std::string slot = {})
+        : role(role), object(std::move(object)), container(container), slot(std::move(slot))
+    {
+    }
+
     ItemRole role;
     QPDFObjectHandle object;
     uint32_t container = 0; // Reference: index + 1 of the container's record
     std::string slot;       // Reference: the key ("/Name") or the array index
+    // Where a value was found or last stored (container as above, in the
+    // table of containerSerial, 0 for this record's own table), so that a
+    // scalar, which qpdf cannot change in place, is replaced in its slot.
+    // The slot "" of an indirect object's record is the object's content.
+    uint32_t containerSerial = 0;
+    // A reference made by PdfItemCreate, before it is stored anywhere.
+    QPDFObjGen target;
 };
 
 // The item handles of one document. A handle encodes the document's serial
@@ -70,6 +83,18 @@ public:
 
     static uint32_t SerialOf(PdfItemHandle item);
 
+    // The object layer's additions (pdfvault_objects.cpp).
+    // "n g R" in one slot of one container: one handle per place.
+    PdfItemHandle ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value);
+    // A record of an item that belongs to no container yet.
+    PdfItemHandle AddLoose(ItemRecord record);
+    // Index + 1 of a handle's record (0 for a foreign handle) and back.
+    uint32_t PositionOf(PdfItemHandle item) const;
+    ItemRecord* At(uint32_t position);
+    PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
+    // A value record now stands for another qpdf value (a replaced scalar).
+    void Rebind(uint32_t position, const QPDFObjectHandle& value);
+
 private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
@@ -77,9 +102,11 @@ private:
     PdfItemHandle HandleOf(uint32_t index) const;
 
     uint32_t m_serial;
-    std::vector<ItemRecord> m_records;
+    // A deque keeps records in place while others are added.
+    std::deque<ItemRecord> m_records;
     std::map<QPDFObjGen, uint32_t> m_objects;
     std::unordered_map<const void*, uint32_t> m_values;
+    std::map<std::pair<uint32_t, std::string>, uint32_t> m_references;
 };
 
 class Document {
@@ -100,6 +127,11 @@ public:
     uint32_t permissions = 0;
     uint32_t authentication = 0;
     ItemTable items;
+    // Key and name bytes handed out stay here until the next such call.
+    std::string scratch;
+    // The stream decoded last, kept for the data read after its length.
+    const void* decodedStream = nullptr;
+    std::string decodedData;
 
 private:
     EngineStatus LoadWith(const std::string& password, bool passwordGiven);
@@ -113,6 +145,14 @@ Document* FindDocument(PdfDocumentHandle handle);
 // The document an item handle belongs to and its record.
 Document* FindItem(PdfItemHandle item, ItemRecord** record);
 bool CloseDocument(PdfDocumentHandle handle);
+// The calling thread's table of items made by PdfItemCreate (a document
+// without a file, never live as a document); registered under its serial so
+// that FindItem finds its items.
+Document& LooseItems();
+std::unique_ptr<Document> NewLooseItems();
+void UnregisterLooseItems(Document* loose);
+// The document whose table has the serial (a live or a loose one).
+Document* FindTable(uint32_t serial);
 
 // The status of the exception being handled (call from a catch block).
 EngineStatus StatusOfCurrentException() noexcept;

@@ -88,6 +88,35 @@ Document* FindItem(PdfItemHandle item, ItemRecord** record)
     return *record != nullptr ? document : nullptr;
 }
 
+std::unique_ptr<Document> NewLooseItems()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    uint32_t serial = r.nextSerial;
+    while (serial == 0 || r.bySerial.count(serial) != 0) {
+        ++serial;
+    }
+    r.nextSerial = serial + 1;
+    auto loose = std::make_unique<Document>(serial);
+    r.bySerial.emplace(serial, loose.get());
+    return loose;
+}
+
+void UnregisterLooseItems(Document* loose)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.bySerial.erase(loose->serial);
+}
+
+Document* FindTable(uint32_t serial)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto found = r.bySerial.find(serial);
+    return found != r.bySerial.end() ? found->second : nullptr;
+}
+
 bool CloseDocument(PdfDocumentHandle handle)
 {
     Document* document = nullptr;

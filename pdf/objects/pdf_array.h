@@ -1,0 +1,36 @@
+// A PDF array.
+#pragma once
+
+#include "pdf/objects/pdf_item.h"
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+using PdfArrayItemsCollection = std::vector<PdfItemSmartPtr>;
+
+class PdfArray : public PdfItem {
+public:
+    explicit PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
+    explicit PdfArray(std::shared_ptr<NativeDocument> nativeDocument);
+    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+
+    int32_t GetCount() const;
+    PdfItemSmartPtr Get(int32_t index) const;
+    // Appends; returns the new element's index.
+    int32_t Add(PdfItemSmartPtr item);
+    // Below the count replaces the element, at the count appends; any other
+    // index raises std::out_of_range "InvalidParameter".
+    void Add(PdfItemSmartPtr item, int32_t index);
+    PdfArrayItemsCollection GetPdfArrayItemsCollection() const;
+    // Arrays are not emptied through the wrapper: invalid_operation "ReadonlyObject".
+    void Clear();
+    std::wstring ToString() override;
+
+    static std::shared_ptr<PdfArray> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfArray>(std::move(item)); }
+
+protected:
+    PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);
+    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind);
+    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle);
+};
+
+} // namespace NorvaFramework::Pdf::Plumbing

@@ -1,0 +1,31 @@
+// An indirect reference "n g R" at one place of one container.
+#pragma once
+
+#include "pdf/objects/pdf_item.h"
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+class PdfObject;
+
+class PdfReference : public PdfItem {
+public:
+    explicit PdfReference(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
+    PdfReference(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+
+    int32_t GetObjectId() const;
+    // Both write only a number that differs; the reference then names
+    // another object, nothing else changes.
+    void SetObjectId(int32_t value);
+    int32_t GetGenerationId() const;
+    void SetGenerationId(int32_t value);
+    // Empty for a reference to an object the document lacks.
+    std::shared_ptr<PdfObject> GetObject() const;
+    std::wstring ToString() override;
+
+    static std::shared_ptr<PdfReference> DynamicCast(PdfItemSmartPtr item)
+    {
+        return CastItem<PdfReference>(std::move(item));
+    }
+};
+
+} // namespace NorvaFramework::Pdf::Plumbing

@@ -1,0 +1,33 @@
+// A PDF stream: its dictionary, and its data read once and kept.
+#pragma once
+
+#include "pdf/objects/pdf_dictionary.h"
+
+#include <memory>
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+class PdfStreamObject : public PdfDictionary {
+public:
+    explicit PdfStreamObject(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
+    PdfStreamObject(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+
+    // The Length entry, 0 when absent or no number.
+    int32_t GetLength() const;
+    // The decoded data, read on first use and kept; null for no data.
+    const uint8_t* GetData();
+    uint32_t GetDataLength() const;
+    // One character per byte.
+    std::wstring GetDataAsString();
+    uint32_t CalcMemorySize() override;
+
+    static std::shared_ptr<PdfStreamObject> DynamicCast(PdfItemSmartPtr item)
+    {
+        return CastItem<PdfStreamObject>(std::move(item));
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> m_data;
+};
+
+} // namespace NorvaFramework::Pdf::Plumbing
