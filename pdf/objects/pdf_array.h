@@ -33,4 +33,9 @@ protected:
     PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle);
 };
 
+using PdfArraySmartPtr = std::shared_ptr<PdfArray>;
+// The named destinations of a document, by name.
+using PdfNamedDestinationsCollection = StringKeyedMap<PdfArray>;
+
 } // namespace NorvaFramework::Pdf::Plumbing
+NF_TYPE_NAME(NorvaFramework::Pdf::Plumbing::PdfArray);

@@ -10,6 +10,7 @@
 #include "foundation/native_document.h"
 #include "interop/xml_writer.h"
 #include "runtime/collection_types.h"
+#include "runtime/frame.h"
 
 #include <cstdint>
 #include <memory>
@@ -156,3 +157,4 @@ std::shared_ptr<T> CastItem(PdfItemSmartPtr item)
 
 } // namespace NorvaFramework::Pdf::Plumbing
 
+NF_TYPE_NAME(NorvaFramework::Pdf::Plumbing::PdfItem);
