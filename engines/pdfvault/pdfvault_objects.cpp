@@ -521,28 +521,39 @@ EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index)
     });
 }
 
-EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
-{
-    return WithValue(dictionary, IsDictionaryLike, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
-        *count = static_cast<int32_t>(DictionaryOf(h).getKeys().size());
-        return EngineStatusCode::Success;
-    });
-}
-
 namespace {
 
-// The key at an index of qpdf's key order (sorted, entries holding null
-// left out, as PDF counts them absent).
+// The keys in qpdf's order (sorted), without entries that hold a direct
+// null, which PDF counts as absent; a reference to a missing object stays.
+std::vector<std::string> KeysOf(QPDFObjectHandle h)
+{
+    std::vector<std::string> keys;
+    for (auto& [key, value] : DictionaryOf(h).getDictAsMap()) {
+        if (value.isIndirect() || !value.isNull()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 std::optional<std::string> KeyAt(QPDFObjectHandle h, int32_t index)
 {
-    const std::set<std::string> keys = DictionaryOf(h).getKeys();
+    std::vector<std::string> keys = KeysOf(h);
     if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
         return std::nullopt;
     }
-    return *std::next(keys.begin(), index);
+    return keys[static_cast<std::size_t>(index)];
 }
 
 } // namespace
+
+EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
+        *count = static_cast<int32_t>(KeysOf(h).size());
+        return EngineStatusCode::Success;
+    });
+}
 
 EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const char** key, uint32_t* length)
 {
@@ -575,8 +586,9 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         }
         const std::string name = QpdfName(key);
         QPDFObjectHandle d = DictionaryOf(h);
-        if (d.hasKey(name) && !d.getKey(name).isNull()) {
-            *value = ChildItem(*at.document, at.position, name, d.getKey(name));
+        QPDFObjectHandle found = d.getKey(name);
+        if (found.isIndirect() || !found.isNull()) {
+            *value = ChildItem(*at.document, at.position, name, found);
         }
         return EngineStatusCode::Success;
     });
