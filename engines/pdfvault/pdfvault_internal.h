@@ -129,6 +129,10 @@ public:
     ItemTable items;
     // Key and name bytes handed out stay here until the next such call.
     std::string scratch;
+    // The keys of the dictionary listed last, kept for its index-based
+    // reads; any change of a dictionary of this document drops them.
+    const void* keysOf = nullptr;
+    std::vector<std::string> keys;
     // The stream decoded last, kept for the data read after its length.
     const void* decodedStream = nullptr;
     std::string decodedData;

@@ -149,6 +149,7 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
 
 void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
 {
+    d.keysOf = nullptr;
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -525,20 +526,25 @@ namespace {
 
 // The keys in qpdf's order (sorted), without entries that hold a direct
 // null, which PDF counts as absent; a reference to a missing object stays.
-std::vector<std::string> KeysOf(QPDFObjectHandle h)
+const std::vector<std::string>& KeysOf(Document& d, QPDFObjectHandle h)
 {
-    std::vector<std::string> keys;
-    for (auto& [key, value] : DictionaryOf(h).getDictAsMap()) {
-        if (value.isIndirect() || !value.isNull()) {
-            keys.push_back(key);
+    QPDFObjectHandle dictionary = DictionaryOf(h);
+    if (d.keysOf != dictionary.getObjectPtr()) {
+        d.keysOf = nullptr;
+        d.keys.clear();
+        for (auto& [key, value] : dictionary.getDictAsMap()) {
+            if (value.isIndirect() || !value.isNull()) {
+                d.keys.push_back(key);
+            }
         }
+        d.keysOf = dictionary.getObjectPtr();
     }
-    return keys;
+    return d.keys;
 }
 
-std::optional<std::string> KeyAt(QPDFObjectHandle h, int32_t index)
+std::optional<std::string> KeyAt(Document& d, QPDFObjectHandle h, int32_t index)
 {
-    std::vector<std::string> keys = KeysOf(h);
+    const std::vector<std::string>& keys = KeysOf(d, h);
     if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
         return std::nullopt;
     }
@@ -549,8 +555,8 @@ std::optional<std::string> KeyAt(QPDFObjectHandle h, int32_t index)
 
 EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
 {
-    return WithValue(dictionary, IsDictionaryLike, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
-        *count = static_cast<int32_t>(KeysOf(h).size());
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        *count = static_cast<int32_t>(KeysOf(*at.document, h).size());
         return EngineStatusCode::Success;
     });
 }
@@ -558,7 +564,7 @@ EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
 EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const char** key, uint32_t* length)
 {
     return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        auto name = KeyAt(h, index);
+        auto name = KeyAt(*at.document, h, index);
         if (!name || key == nullptr || length == nullptr) {
             return EngineStatusCode::Fail;
         }
@@ -569,7 +575,7 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value)
 {
     return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        auto name = KeyAt(h, index);
+        auto name = KeyAt(*at.document, h, index);
         if (!name) {
             return EngineStatusCode::Fail;
         }
@@ -625,6 +631,7 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
             return EngineStatusCode::Fail;
         }
         DictionaryOf(h).removeKey(QpdfName(key));
+        at.document->keysOf = nullptr;
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -641,6 +648,7 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
             d.removeKey("/Metadata");
+            at.document->keysOf = nullptr;
             at.document->dirty = true;
         }
         return EngineStatusCode::Success;
