@@ -1,5 +1,6 @@
 // The wrapper factory: the class by engine type, then for dictionaries by
 // type hint and /Type, for arrays by type hint.
+#include "engines/pdfvault/pdfvault.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
@@ -79,6 +80,31 @@ PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument
     }
 }
 
+// The dictionary's /Type as the engine holds it: its item type (0 when
+// absent) and its bytes for a name or a string. Read with the engine's own
+// calls, since a wrapper for it would only be dropped again.
+std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
+{
+    void* type = nullptr;
+    CheckEngineStatus(PdfDictionaryGetValueByKey(dictionary, "Type", &type),
+                      "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", dictionary, "Type", &type);
+    if (type == nullptr) {
+        return {0, {}};
+    }
+    int32_t kind = 0;
+    PdfObjectGetType(type, &kind);
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    if (kind == static_cast<int32_t>(PdfObjectType::Name)) {
+        CheckEngineStatus(PdfNameGetValue(type, &bytes, &length), "PdfNameGetValue(%1%, %2%, %3%) == %4%", type,
+                          &bytes, &length);
+    } else if (kind == static_cast<int32_t>(PdfObjectType::String)) {
+        CheckEngineStatus(PdfStringGetValue(type, &length, &bytes), "PdfStringGetValue(%1%, %2%, %3%) == %4%", type,
+                          &length, &bytes);
+    }
+    return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
+}
+
 // The name that classes a dictionary: the hint, settled by /Type.
 std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring& typeHint)
 {
@@ -89,9 +115,9 @@ std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring&
                : dictionary.ContainsKey(std::string("Contents")) ? n.page
                                                                  : std::wstring();
     }
-    PdfItemSmartPtr type = dictionary.GetDictionaryValue(std::string("Type"));
-    if (auto typeName = PdfName::DynamicCast(type)) {
-        const std::wstring tn = typeName->GetValue();
+    const auto [kind, bytes] = TypeEntry(dictionary.GetHandle());
+    if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
+        const std::wstring tn = DecodePdfName(bytes);
         if (!tn.empty()) {
             bool keep = false;
             if (name == n.pages && tn != n.pages) {
@@ -104,11 +130,8 @@ std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring&
                 name = tn;
             }
         }
-    } else if (auto typeString = PdfString::DynamicCast(type)) {
-        const std::string raw = typeString->GetRawValue();
-        if (!raw.empty()) {
-            name = DecodePdfName(raw);
-        }
+    } else if (kind == static_cast<uint32_t>(PdfObjectType::String) && !bytes.empty()) {
+        name = DecodePdfName(bytes);
     }
     return name;
 }
