@@ -19,20 +19,9 @@ namespace {
 
 std::string g_file;
 
-void Failure(const char*) {}
-void FailurePath(const char16_t*) {}
-
 const bench::LoadedLibrary& Library()
 {
-    static bench::LoadedLibrary lib(NF_LIBRARY);
-    static const bool registered = [] {
-        using Msg = void (*)(const char*);
-        lib.Export<void(Msg, Msg, Msg, void (*)(const char16_t*), Msg)>("RegisterNorvaExceptionsCallbacks")(
-            Failure, Failure, Failure, FailurePath, Failure);
-        return true;
-    }();
-    (void)registered;
-    return lib;
+    return bench::QuietLibrary(NF_LIBRARY);
 }
 
 // The exports the walk calls, found once.

@@ -44,12 +44,9 @@ EngineStatus StatusOfErrno(int error)
     }
 }
 
-} // namespace
-
-Document* NewDocument()
+// A new document under a serial no other table has; call with the lock held.
+std::unique_ptr<Document> NewTable(Registry& r)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> lock(r.mutex);
     uint32_t serial = r.nextSerial;
     while (serial == 0 || r.bySerial.count(serial) != 0) {
         ++serial;
@@ -57,6 +54,16 @@ Document* NewDocument()
     r.nextSerial = serial + 1;
     auto document = std::make_unique<Document>(serial);
     r.bySerial.emplace(serial, document.get());
+    return document;
+}
+
+} // namespace
+
+Document* NewDocument()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto document = NewTable(r);
     r.live.insert(document.get());
     return document.release();
 }
@@ -92,14 +99,7 @@ std::unique_ptr<Document> NewLooseItems()
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    uint32_t serial = r.nextSerial;
-    while (serial == 0 || r.bySerial.count(serial) != 0) {
-        ++serial;
-    }
-    r.nextSerial = serial + 1;
-    auto loose = std::make_unique<Document>(serial);
-    r.bySerial.emplace(serial, loose.get());
-    return loose;
+    return NewTable(r);
 }
 
 void UnregisterLooseItems(Document* loose)

@@ -7,37 +7,9 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfArray::PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfArray(std::move(document), PdfObjectType::Array)
-{
-}
-
-PdfArray::PdfArray(std::shared_ptr<NativeDocument> nativeDocument)
-    : PdfArray(std::move(nativeDocument), PdfObjectType::Array)
-{
-}
-
-PdfArray::PdfArray(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfArray(std::move(nativeDocument), PdfObjectType::Array, handle)
-{
-}
-
-PdfArray::PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)
-    : PdfItem(std::move(document), PdfObjectType::Array)
-{
-    SetObjectType(kind);
-}
-
-PdfArray::PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Array)
-{
-    SetObjectType(kind);
-}
-
-PdfArray::PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)
-    : PdfItem(std::move(nativeDocument), kind, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfArray, PdfItem, Array)
+NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(PdfArray, PdfItem, Array)
+NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(PdfArray, Array)
 
 int32_t PdfArray::GetCount() const
 {

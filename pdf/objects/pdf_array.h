@@ -9,9 +9,9 @@ using PdfArrayItemsCollection = std::vector<PdfItemSmartPtr>;
 
 class PdfArray : public PdfItem {
 public:
-    explicit PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    explicit PdfArray(std::shared_ptr<NativeDocument> nativeDocument);
-    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfArray);
+    NF_PDF_OPTIONAL_CONSTRUCTOR(PdfArray);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfArray);
 
     int32_t GetCount() const;
     PdfItemSmartPtr Get(int32_t index) const;
@@ -25,12 +25,10 @@ public:
     void Clear();
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfArray> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfArray>(std::move(item)); }
+    NF_PDF_DYNAMIC_CAST(PdfArray);
 
 protected:
-    PdfArray(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);
-    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind);
-    PdfArray(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle);
+    NF_PDF_CONTAINER_CONSTRUCTORS(PdfArray);
 };
 
 using PdfArraySmartPtr = std::shared_ptr<PdfArray>;

@@ -4,15 +4,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfBoolean::PdfBoolean(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Boolean)
-{
-}
-
-PdfBoolean::PdfBoolean(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Boolean, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfBoolean, PdfItem, Boolean)
 
 bool PdfBoolean::GetValue() const
 {

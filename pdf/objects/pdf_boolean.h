@@ -7,18 +7,15 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfBoolean : public PdfItem {
 public:
-    explicit PdfBoolean(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfBoolean(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfBoolean);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfBoolean);
 
     bool GetValue() const;
     // Writes only a value that differs.
     void SetValue(bool value);
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfBoolean> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfBoolean>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfBoolean);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

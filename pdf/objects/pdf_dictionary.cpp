@@ -9,38 +9,16 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
+NF_PDF_DEFINE_CONSTRUCTORS(PdfDictionary, PdfItem, Dictionary)
+NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(PdfDictionary, PdfItem, Dictionary)
+NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(PdfDictionary, Dictionary)
+
 namespace {
 
 constexpr uint32_t kDictionaryType = static_cast<uint32_t>(PdfObjectType::Dictionary);
 constexpr uint32_t kNameType = static_cast<uint32_t>(PdfObjectType::Name);
 
 } // namespace
-
-PdfDictionary::PdfDictionary(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfDictionary(std::move(document), PdfObjectType::Dictionary)
-{
-}
-
-PdfDictionary::PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Dictionary)
-{
-}
-
-PdfDictionary::PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfDictionary(std::move(nativeDocument), PdfObjectType::Dictionary, handle)
-{
-}
-
-PdfDictionary::PdfDictionary(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)
-    : PdfItem(std::move(document), PdfObjectType::Dictionary)
-{
-    SetObjectType(kind);
-}
-
-PdfDictionary::PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)
-    : PdfItem(std::move(nativeDocument), kind, handle)
-{
-}
 
 int32_t PdfDictionary::GetCount() const
 {

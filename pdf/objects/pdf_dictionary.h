@@ -10,9 +10,9 @@ using PdfDictionaryItemsCollection = StringKeyedMap<PdfItem>;
 
 class PdfDictionary : public PdfItem {
 public:
-    explicit PdfDictionary(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    explicit PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument);
-    PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfDictionary);
+    NF_PDF_OPTIONAL_CONSTRUCTOR(PdfDictionary);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfDictionary);
 
     int32_t GetCount() const;
     std::wstring GetDictionaryKey(int32_t index) const;
@@ -36,14 +36,10 @@ public:
     void Clear();
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfDictionary> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfDictionary>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfDictionary);
 
 protected:
-    PdfDictionary(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);
-    PdfDictionary(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle);
+    NF_PDF_CONTAINER_CONSTRUCTORS(PdfDictionary);
     // The value with indirection followed, or empty.
     PdfItemSmartPtr Resolved(const char* key, const std::wstring& typeHint = std::wstring()) const;
 };

@@ -148,12 +148,61 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-// The DynamicCast every wrapper class offers.
-template <class T>
-std::shared_ptr<T> CastItem(PdfItemSmartPtr item)
-{
-    return std::dynamic_pointer_cast<T>(std::move(item));
-}
+// The constructors of a wrapper class: creating a new engine item in a
+// document, creating one whose document may be empty, wrapping an engine
+// item; the definitions run the base's constructor of the same form with the
+// class's kind.
+#define NF_PDF_CREATING_CONSTRUCTOR(Class) explicit Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
+#define NF_PDF_OPTIONAL_CONSTRUCTOR(Class) explicit Class(std::shared_ptr<NativeDocument> nativeDocument)
+#define NF_PDF_WRAPPING_CONSTRUCTOR(Class) Class(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
+
+#define NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                         \
+    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document)                                        \
+        : Base(std::move(document), PdfObjectType::Kind)                                                              \
+    {                                                                                                                  \
+    }
+#define NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(Class, Base, Kind)                                                         \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument) : Base(std::move(nativeDocument), PdfObjectType::Kind) \
+    {                                                                                                                  \
+    }
+#define NF_PDF_DEFINE_WRAPPING_CONSTRUCTOR(Class, Base, Kind)                                                         \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, void* handle)                                        \
+        : Base(std::move(nativeDocument), PdfObjectType::Kind, handle)                                                \
+    {                                                                                                                  \
+    }
+#define NF_PDF_DEFINE_CONSTRUCTORS(Class, Base, Kind)                                                                 \
+    NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                             \
+    NF_PDF_DEFINE_WRAPPING_CONSTRUCTOR(Class, Base, Kind)
+
+// A container's constructors for its subclasses: the container's engine
+// kind made or wrapped, the subclass's kind stored.
+#define NF_PDF_CONTAINER_CONSTRUCTORS(Class)                                                                           \
+    Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);                          \
+    Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind);                                        \
+    Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)
+#define NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(Class, EngineKind)                                                       \
+    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)                    \
+        : PdfItem(std::move(document), PdfObjectType::EngineKind)                                                     \
+    {                                                                                                                  \
+        SetObjectType(kind);                                                                                           \
+    }                                                                                                                  \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind)                                  \
+        : PdfItem(std::move(nativeDocument), PdfObjectType::EngineKind)                                               \
+    {                                                                                                                  \
+        SetObjectType(kind);                                                                                           \
+    }                                                                                                                  \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)                    \
+        : PdfItem(std::move(nativeDocument), kind, handle)                                                            \
+    {                                                                                                                  \
+    }
+
+// The DynamicCast every wrapper class offers: the same object when it is
+// of the class or a subclass, else empty.
+#define NF_PDF_DYNAMIC_CAST(Class)                                                                                     \
+    static std::shared_ptr<Class> DynamicCast(PdfItemSmartPtr item)                                                    \
+    {                                                                                                                  \
+        return std::dynamic_pointer_cast<Class>(std::move(item));                                                      \
+    }
 
 } // namespace NorvaFramework::Pdf::Plumbing
 

@@ -16,7 +16,7 @@ public:
     {
     }
 
-    static std::shared_ptr<PdfKids> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfKids>(std::move(item)); }
+    NF_PDF_DYNAMIC_CAST(PdfKids);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

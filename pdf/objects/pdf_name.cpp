@@ -5,15 +5,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfName::PdfName(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Name)
-{
-}
-
-PdfName::PdfName(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Name, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfName, PdfItem, Name)
 
 std::wstring PdfName::GetValue() const
 {

@@ -7,8 +7,8 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfName : public PdfItem {
 public:
-    explicit PdfName(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfName(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfName);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfName);
 
     std::wstring GetValue() const;
     // Writes only a text that differs; an empty name is refused
@@ -16,7 +16,7 @@ public:
     void SetValue(const std::wstring& value);
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfName> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfName>(std::move(item)); }
+    NF_PDF_DYNAMIC_CAST(PdfName);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

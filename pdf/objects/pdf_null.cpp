@@ -2,18 +2,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfNull::PdfNull(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Null)
-{
-}
-
-PdfNull::PdfNull(std::shared_ptr<NativeDocument> nativeDocument) : PdfItem(std::move(nativeDocument), PdfObjectType::Null)
-{
-}
-
-PdfNull::PdfNull(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Null, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfNull, PdfItem, Null)
+NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(PdfNull, PdfItem, Null)
 
 } // namespace NorvaFramework::Pdf::Plumbing

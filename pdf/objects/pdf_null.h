@@ -7,13 +7,13 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfNull : public PdfItem {
 public:
-    explicit PdfNull(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    explicit PdfNull(std::shared_ptr<NativeDocument> nativeDocument);
-    PdfNull(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfNull);
+    NF_PDF_OPTIONAL_CONSTRUCTOR(PdfNull);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfNull);
 
     std::wstring ToString() override { return L"null"; }
 
-    static std::shared_ptr<PdfNull> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfNull>(std::move(item)); }
+    NF_PDF_DYNAMIC_CAST(PdfNull);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

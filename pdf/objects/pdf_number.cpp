@@ -6,20 +6,8 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfNumber::PdfNumber(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Number)
-{
-}
-
-PdfNumber::PdfNumber(std::shared_ptr<NativeDocument> nativeDocument)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Number)
-{
-}
-
-PdfNumber::PdfNumber(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Number, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfNumber, PdfItem, Number)
+NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(PdfNumber, PdfItem, Number)
 
 double PdfNumber::GetValue() const
 {

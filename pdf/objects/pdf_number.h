@@ -7,9 +7,9 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfNumber : public PdfItem {
 public:
-    explicit PdfNumber(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    explicit PdfNumber(std::shared_ptr<NativeDocument> nativeDocument);
-    PdfNumber(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfNumber);
+    NF_PDF_OPTIONAL_CONSTRUCTOR(PdfNumber);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfNumber);
 
     double GetValue() const;
     // Writes only a value that differs (a NaN always differs).
@@ -17,10 +17,7 @@ public:
     // Six significant digits, as a wide stream writes a double.
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfNumber> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfNumber>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfNumber);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -6,15 +6,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfObject::PdfObject(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Object)
-{
-}
-
-PdfObject::PdfObject(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Object, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfObject, PdfItem, Object)
 
 uint32_t PdfObject::GetObjectId() const
 {

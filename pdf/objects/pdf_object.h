@@ -7,8 +7,8 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfObject : public PdfItem {
 public:
-    explicit PdfObject(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfObject(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfObject);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfObject);
 
     uint32_t GetObjectId() const;
     uint32_t GetGenerationId() const;
@@ -16,10 +16,7 @@ public:
     PdfItemSmartPtr GetItem() const { return GetItem(std::wstring()); }
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfObject> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfObject>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfObject);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

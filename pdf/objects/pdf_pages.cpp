@@ -9,15 +9,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfPages::PdfPages(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfDictionary(std::move(document), PdfObjectType::Pages)
-{
-}
-
-PdfPages::PdfPages(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfDictionary(std::move(nativeDocument), PdfObjectType::Pages, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfPages, PdfDictionary, Pages)
 
 template <class R, class Own>
 R PdfPages::Inherited(Own&& own) const

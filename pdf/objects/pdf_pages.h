@@ -12,8 +12,8 @@ class PdfRectangle;
 
 class PdfPages : public PdfDictionary, public NorvaFramework::Plumbing::IPagesCollection {
 public:
-    explicit PdfPages(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfPages(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfPages);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfPages);
 
     // Count truncated toward zero; 0 when absent or no number.
     int32_t GetPageCount() override;
@@ -29,7 +29,7 @@ public:
     std::shared_ptr<PdfDictionary> GetResources() const;
     uint32_t CalcMemorySize() override { return BaseMemorySize() + 8; }
 
-    static std::shared_ptr<PdfPages> DynamicCast(PdfItemSmartPtr item) { return CastItem<PdfPages>(std::move(item)); }
+    NF_PDF_DYNAMIC_CAST(PdfPages);
     static std::shared_ptr<PdfPages> DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::IPagesCollection> pages)
     {
         return std::dynamic_pointer_cast<PdfPages>(std::move(pages));

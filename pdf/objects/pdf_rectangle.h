@@ -21,10 +21,7 @@ public:
     double GetRight() const;
     double GetBottom() const;
 
-    static std::shared_ptr<PdfRectangle> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfRectangle>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfRectangle);
 
 private:
     void Fill(double x1, double y1, double x2, double y2);

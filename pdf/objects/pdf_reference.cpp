@@ -7,15 +7,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfReference::PdfReference(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::Reference)
-{
-}
-
-PdfReference::PdfReference(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::Reference, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfReference, PdfItem, Reference)
 
 int32_t PdfReference::GetObjectId() const
 {

@@ -9,8 +9,8 @@ class PdfObject;
 
 class PdfReference : public PdfItem {
 public:
-    explicit PdfReference(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfReference(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfReference);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfReference);
 
     int32_t GetObjectId() const;
     // Both write only a number that differs; the reference then names
@@ -22,10 +22,7 @@ public:
     std::shared_ptr<PdfObject> GetObject() const;
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfReference> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfReference>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfReference);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

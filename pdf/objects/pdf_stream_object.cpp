@@ -5,15 +5,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfStreamObject::PdfStreamObject(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfDictionary(std::move(document), PdfObjectType::StreamObject)
-{
-}
-
-PdfStreamObject::PdfStreamObject(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfDictionary(std::move(nativeDocument), PdfObjectType::StreamObject, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfStreamObject, PdfDictionary, StreamObject)
 
 int32_t PdfStreamObject::GetLength() const
 {

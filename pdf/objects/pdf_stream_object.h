@@ -9,8 +9,8 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfStreamObject : public PdfDictionary {
 public:
-    explicit PdfStreamObject(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfStreamObject(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfStreamObject);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfStreamObject);
 
     // The Length entry, 0 when absent or no number.
     int32_t GetLength() const;
@@ -21,10 +21,7 @@ public:
     std::wstring GetDataAsString();
     uint32_t CalcMemorySize() override;
 
-    static std::shared_ptr<PdfStreamObject> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfStreamObject>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfStreamObject);
 
 private:
     std::unique_ptr<uint8_t[]> m_data;

@@ -5,15 +5,7 @@
 
 namespace NorvaFramework::Pdf::Plumbing {
 
-PdfString::PdfString(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
-    : PdfItem(std::move(document), PdfObjectType::String)
-{
-}
-
-PdfString::PdfString(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
-    : PdfItem(std::move(nativeDocument), PdfObjectType::String, handle)
-{
-}
+NF_PDF_DEFINE_CONSTRUCTORS(PdfString, PdfItem, String)
 
 std::string PdfString::GetRawValue() const
 {

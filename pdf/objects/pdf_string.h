@@ -8,8 +8,8 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfString : public PdfItem {
 public:
-    explicit PdfString(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
-    PdfString(std::shared_ptr<NativeDocument> nativeDocument, void* handle);
+    NF_PDF_CREATING_CONSTRUCTOR(PdfString);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfString);
 
     std::string GetRawValue() const;
     // Both write only bytes that differ.
@@ -19,10 +19,7 @@ public:
     void SetValue(const std::wstring& text);
     std::wstring ToString() override;
 
-    static std::shared_ptr<PdfString> DynamicCast(PdfItemSmartPtr item)
-    {
-        return CastItem<PdfString>(std::move(item));
-    }
+    NF_PDF_DYNAMIC_CAST(PdfString);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -128,27 +128,24 @@ protected:
     void Visit(const Item& item, std::deque<int>& pending, int depth = 0)
     {
         ASSERT_LT(depth, 200);
+        auto children = [&](const char* cls, const char* member) {
+            Item container = item.As(cls);
+            const int32_t count = container.Call<int32_t>(cls, "Count_get");
+            for (int32_t i = 0; i < count; ++i) {
+                Visit(container.Get(cls, member, i), pending, depth + 1);
+            }
+        };
         switch (item.EngineType()) {
         case 2:
             pending.push_back(item.As("PdfReference").Call<int32_t>("PdfReference", "ObjectId_get"));
             break;
         case 3:
-        case 5: {
-            Item dictionary = item.As("PdfDictionary");
-            const int32_t count = dictionary.Call<int32_t>("PdfDictionary", "Count_get");
-            for (int32_t i = 0; i < count; ++i) {
-                Visit(dictionary.Get("PdfDictionary", "GetDictionaryValueByIndex", i), pending, depth + 1);
-            }
+        case 5:
+            children("PdfDictionary", "GetDictionaryValueByIndex");
             break;
-        }
-        case 4: {
-            Item array = item.As("PdfArray");
-            const int32_t count = array.Call<int32_t>("PdfArray", "Count_get");
-            for (int32_t i = 0; i < count; ++i) {
-                Visit(array.Get("PdfArray", "Get", i), pending, depth + 1);
-            }
+        case 4:
+            children("PdfArray", "Get");
             break;
-        }
         default:
             EXPECT_FALSE(item.ToString().empty() && item.EngineType() != 8);
         }
