@@ -48,6 +48,9 @@ inline constexpr uint32_t kDefaultCodePage = 0;
 inline constexpr uint32_t kUtf8CodePage = 65001;
 
 std::wstring ToUCS2(const std::string& bytes, uint32_t codePage);
+// Decodes bytes of a character set named as documents name it ("windows-1252",
+// "ISO-8859-15"). False when the name is unknown or not every byte decodes.
+bool ToUCS2(const std::string& bytes, const std::string& charset, std::wstring& out);
 std::string ToMBCS(const std::wstring& text, uint32_t codePage);
 std::string ToUTF8(const std::wstring& text);
 

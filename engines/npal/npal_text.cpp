@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cwctype>
@@ -153,6 +154,40 @@ std::wstring ToUCS2(const std::string& bytes, uint32_t codePage)
     const std::string name = CodePageName(codePage);
     const std::string wide = Iconv("WCHAR_T", name.c_str(), bytes.data(), bytes.size());
     return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size() / sizeof(wchar_t));
+}
+
+bool ToUCS2(const std::string& bytes, const std::string& charset, std::wstring& out)
+{
+    out.clear();
+    // The name comes from the document being read: only a plain charset
+    // name reaches iconv.
+    if (charset.empty() || charset.size() > 40) {
+        return false;
+    }
+    for (char c : charset) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == ':')) {
+            return false;
+        }
+    }
+    iconv_t cd = iconv_open("WCHAR_T", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    std::string wide(bytes.size() * sizeof(wchar_t) + sizeof(wchar_t), '\0');
+    auto* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* dst = wide.data();
+    std::size_t dstLeft = wide.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    const bool complete = r != static_cast<std::size_t>(-1) && inLeft == 0 &&
+                          iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!complete) {
+        return false;
+    }
+    out.assign(reinterpret_cast<const wchar_t*>(wide.data()), (wide.size() - dstLeft) / sizeof(wchar_t));
+    return true;
 }
 
 // Character classes follow Unicode whatever locale the host program set.
