@@ -175,9 +175,11 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot
     }
     PdfItemHandle child = d.items.ValueItem(value);
     ItemRecord* record = d.items.Find(child);
-    record->container = container;
-    record->slot = slot;
-    record->containerSerial = 0;
+    if (record->container != container || record->containerSerial != 0 || record->slot != slot) {
+        record->container = container;
+        record->slot = slot;
+        record->containerSerial = 0;
+    }
     return child;
 }
 

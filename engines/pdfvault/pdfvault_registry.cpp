@@ -6,6 +6,7 @@
 #include <qpdf/QPDFSystemError.hh>
 
 #include <cerrno>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
+    // Counts the changes of bySerial, so that a thread may keep the table it
+    // found last for as long as nothing was added or removed.
+    std::atomic<uint64_t> generation{1};
     uint32_t nextSerial = 1;
     std::unordered_map<uint32_t, Document*> bySerial;
     std::unordered_set<const void*> live;
@@ -54,6 +58,7 @@ std::unique_ptr<Document> NewTable(Registry& r)
     r.nextSerial = serial + 1;
     auto document = std::make_unique<Document>(serial);
     r.bySerial.emplace(serial, document.get());
+    ++r.generation;
     return document;
 }
 
@@ -81,15 +86,9 @@ Document* FindDocument(PdfDocumentHandle handle)
 Document* FindItem(PdfItemHandle item, ItemRecord** record)
 {
     *record = nullptr;
-    Document* document = nullptr;
-    {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        auto found = r.bySerial.find(ItemTable::SerialOf(item));
-        if (found == r.bySerial.end()) {
-            return nullptr;
-        }
-        document = found->second;
+    Document* document = FindTable(ItemTable::SerialOf(item));
+    if (document == nullptr) {
+        return nullptr;
     }
     *record = document->items.Find(item);
     return *record != nullptr ? document : nullptr;
@@ -107,14 +106,27 @@ void UnregisterLooseItems(Document* loose)
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.bySerial.erase(loose->serial);
+    ++r.generation;
 }
 
 Document* FindTable(uint32_t serial)
 {
+    // Item calls come in long runs on one document: the table found last
+    // is taken again while the registry has not changed.
+    struct Last {
+        uint64_t generation = 0;
+        uint32_t serial = 0;
+        Document* document = nullptr;
+    };
+    thread_local Last last;
     Registry& r = TheRegistry();
+    if (last.generation == r.generation.load(std::memory_order_acquire) && last.serial == serial) {
+        return last.document;
+    }
     std::lock_guard<std::mutex> lock(r.mutex);
     auto found = r.bySerial.find(serial);
-    return found != r.bySerial.end() ? found->second : nullptr;
+    last = Last{r.generation.load(std::memory_order_relaxed), serial, found != r.bySerial.end() ? found->second : nullptr};
+    return last.document;
 }
 
 bool CloseDocument(PdfDocumentHandle handle)
@@ -128,6 +140,7 @@ bool CloseDocument(PdfDocumentHandle handle)
         }
         document = static_cast<Document*>(handle);
         r.bySerial.erase(document->serial);
+        ++r.generation;
     }
     delete document;
     return true;
