@@ -703,28 +703,32 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
     });
 }
 
-EngineStatus PdfReferenceGetObjectID(PdfItemHandle reference, int32_t* number)
+namespace {
+
+// One of a reference's two numbers.
+template <class Part>
+EngineStatus ReadTarget(PdfItemHandle reference, int32_t* number, Part&& part) noexcept
 {
     return WithItem(reference, [&](Located& at) -> EngineStatus {
         auto target = TargetOf(at);
-        if (!target) {
+        if (!target || number == nullptr) {
             return EngineStatusCode::Fail;
         }
-        *number = target->getObj();
+        *number = part(*target);
         return EngineStatusCode::Success;
     });
 }
 
+} // namespace
+
+EngineStatus PdfReferenceGetObjectID(PdfItemHandle reference, int32_t* number)
+{
+    return ReadTarget(reference, number, [](const QPDFObjGen& og) { return og.getObj(); });
+}
+
 EngineStatus PdfReferenceGetGenerationID(PdfItemHandle reference, int32_t* number)
 {
-    return WithItem(reference, [&](Located& at) -> EngineStatus {
-        auto target = TargetOf(at);
-        if (!target) {
-            return EngineStatusCode::Fail;
-        }
-        *number = target->getGen();
-        return EngineStatusCode::Success;
-    });
+    return ReadTarget(reference, number, [](const QPDFObjGen& og) { return og.getGen(); });
 }
 
 EngineStatus PdfReferenceSetObjectID(PdfItemHandle reference, int32_t number)

@@ -9,38 +9,49 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 NF_PDF_DEFINE_CONSTRUCTORS(PdfReference, PdfItem, Reference)
 
-int32_t PdfReference::GetObjectId() const
+namespace {
+
+using Getter = EngineStatus (*)(PdfItemHandle, int32_t*);
+using Setter = EngineStatus (*)(PdfItemHandle, int32_t);
+
+} // namespace
+
+// The two numbers are read and written alike; the formats name the call.
+int32_t PdfReference::Number(Getter get, const char* format) const
 {
     int32_t value = 0;
-    CheckedCall([&] { return PdfReferenceGetObjectID(m_handle, &value); },
-                "PdfReferenceGetObjectID(%1%, %2%) == %3%", m_handle, &value);
+    CheckedCall([&] { return get(m_handle, &value); }, format, m_handle, &value);
     return value;
+}
+
+void PdfReference::SetNumber(Getter get, const char* getFormat, Setter set, const char* setFormat, int32_t value)
+{
+    if (Number(get, getFormat) == value) {
+        return;
+    }
+    CheckedCall([&] { return set(m_handle, value); }, setFormat, m_handle, value);
+}
+
+int32_t PdfReference::GetObjectId() const
+{
+    return Number(PdfReferenceGetObjectID, "PdfReferenceGetObjectID(%1%, %2%) == %3%");
 }
 
 void PdfReference::SetObjectId(int32_t value)
 {
-    if (GetObjectId() == value) {
-        return;
-    }
-    CheckedCall([&] { return PdfReferenceSetObjectID(m_handle, value); }, "PdfReferenceSetObjectID(%1%, %2%) == %3%",
-                m_handle, value);
+    SetNumber(PdfReferenceGetObjectID, "PdfReferenceGetObjectID(%1%, %2%) == %3%", PdfReferenceSetObjectID,
+              "PdfReferenceSetObjectID(%1%, %2%) == %3%", value);
 }
 
 int32_t PdfReference::GetGenerationId() const
 {
-    int32_t value = 0;
-    CheckedCall([&] { return PdfReferenceGetGenerationID(m_handle, &value); },
-                "PdfReferenceGetGenerationID(%1%, %2%) == %3%", m_handle, &value);
-    return value;
+    return Number(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%");
 }
 
 void PdfReference::SetGenerationId(int32_t value)
 {
-    if (GetGenerationId() == value) {
-        return;
-    }
-    CheckedCall([&] { return PdfReferenceSetGenerationID(m_handle, value); },
-                "PdfReferenceSetGenerationID(%1%, %2%) == %3%", m_handle, value);
+    SetNumber(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%",
+              PdfReferenceSetGenerationID, "PdfReferenceSetGenerationID(%1%, %2%) == %3%", value);
 }
 
 std::shared_ptr<PdfObject> PdfReference::GetObject() const
