@@ -268,6 +268,29 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     return EngineStatusCode::Success;
 }
 
+// The slot of a container that holds the value, if any.
+std::optional<std::string> SlotHolding(const ItemRecord& container, const QPDFObjectHandle& value)
+{
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object) {
+        return std::nullopt;
+    }
+    if (holder.isArray()) {
+        for (int i = 0; i < holder.getArrayNItems(); ++i) {
+            if (holder.getArrayItem(i).getObjectPtr() == value.getObjectPtr()) {
+                return SlotOfIndex(i);
+            }
+        }
+        return std::nullopt;
+    }
+    for (auto& [key, element] : DictionaryOf(holder).getDictAsMap()) {
+        if (element.getObjectPtr() == value.getObjectPtr()) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
 // Replaces a scalar: in the slot where it stands, when it still stands
 // there, and as the value its item stands for.
 EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
@@ -276,6 +299,13 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
     if (r.container != 0) {
         Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
+        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() != r.object.getObjectPtr()) {
+            // Moved within its container (an element inserted before it):
+            // look for it there.
+            if (auto slot = SlotHolding(*container, r.object)) {
+                r.slot = *slot;
+            }
+        }
         if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() == r.object.getObjectPtr()) {
             SetSlot(*holder, *container, r.slot, replacement);
             if (container->role == ItemRole::Object) {

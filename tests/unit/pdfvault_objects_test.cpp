@@ -80,4 +80,24 @@ TEST(PdfVaultObjects, ContainersRefuseToHoldThemselves)
     EXPECT_EQ(count, 0);
 }
 
+TEST(PdfVaultObjects, ScalarsAreReplacedWhereTheyStandAfterAMove)
+{
+    PdfItemHandle array = nullptr;
+    PdfItemHandle entry = nullptr;
+    ASSERT_EQ(PdfItemCreate(4, &array), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 7, 0, &entry), 0u);
+    ASSERT_EQ(PdfNumberSetValue(entry, 2), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 11, 0, &entry), 0u);
+    PdfItemHandle number = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 1, &number), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 11, 0, &entry), 0u);
+    // The number now stands at index 2.
+    ASSERT_EQ(PdfNumberSetValue(number, 5), 0u);
+    PdfItemHandle read = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 2, &read), 0u);
+    double value = 0;
+    EXPECT_EQ(PdfNumberGetValue(read, &value), 0u);
+    EXPECT_EQ(value, 5);
+}
+
 } // namespace
