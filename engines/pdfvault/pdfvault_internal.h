@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pdfvault {
@@ -65,6 +67,81 @@ struct ItemRecord {
     QPDFObjGen target;
 };
 
+// Record indices by qpdf value address: open addressing in one array, so a
+// lookup (the engine's most frequent step) touches one cache line. The
+// interface is the part of std::unordered_map the table uses.
+class PointerIndex {
+public:
+    using key_type = const void*;
+    using Slot = std::pair<const void*, uint32_t>;
+
+    Slot* find(const void* key)
+    {
+        if (m_slots.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].first == key) {
+                return &m_slots[i];
+            }
+            if (m_slots[i].first == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+    Slot* end() { return nullptr; }
+    void emplace(const void* key, uint32_t value) { (*this)[key] = value; }
+    void erase(Slot* slot)
+    {
+        slot->first = Tombstone();
+        ++m_tombstones;
+        --m_size;
+    }
+    uint32_t& operator[](const void* key)
+    {
+        if (Slot* found = find(key)) {
+            return found->second;
+        }
+        if ((m_size + m_tombstones + 1) * 2 > m_slots.size()) {
+            Grow();
+        }
+        std::size_t i = Home(key);
+        while (m_slots[i].first != nullptr && m_slots[i].first != Tombstone()) {
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        if (m_slots[i].first == Tombstone()) {
+            --m_tombstones;
+        }
+        m_slots[i] = Slot{key, 0};
+        ++m_size;
+        return m_slots[i].second;
+    }
+
+private:
+    static const void* Tombstone() { return reinterpret_cast<const void*>(uintptr_t{1}); }
+    std::size_t Home(const void* key) const
+    {
+        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
+        old.swap(m_slots);
+        m_size = 0;
+        m_tombstones = 0;
+        for (const Slot& slot : old) {
+            if (slot.first != nullptr && slot.first != Tombstone()) {
+                (*this)[slot.first] = slot.second;
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_tombstones = 0;
+};
+
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
 // without touching freed memory. Records live as long as the document: a
@@ -105,7 +182,7 @@ private:
     // A deque keeps records in place while others are added.
     std::deque<ItemRecord> m_records;
     std::map<QPDFObjGen, uint32_t> m_objects;
-    std::unordered_map<const void*, uint32_t> m_values;
+    PointerIndex m_values;
     std::map<std::pair<uint32_t, std::string>, uint32_t> m_references;
 };
 
