@@ -34,4 +34,20 @@ private:
     void* m_handle;
 };
 
+// The library at the path, loaded once, with failure callbacks that drop
+// what they are given: a benchmark counts, it does not report.
+inline const LoadedLibrary& QuietLibrary(const char* path)
+{
+    static LoadedLibrary lib(path);
+    static const bool registered = [] {
+        using Message = void (*)(const char*);
+        const Message drop = [](const char*) {};
+        lib.Export<void(Message, Message, Message, void (*)(const char16_t*), Message)>(
+            "RegisterNorvaExceptionsCallbacks")(drop, drop, drop, [](const char16_t*) {}, drop);
+        return true;
+    }();
+    (void)registered;
+    return lib;
+}
+
 } // namespace bench

@@ -51,20 +51,9 @@ std::u16string U16(const std::string& utf8)
     return out;
 }
 
-void Failure(const char*) {}
-void FailurePath(const char16_t*) {}
-
 const bench::LoadedLibrary& Library()
 {
-    static bench::LoadedLibrary lib(NF_LIBRARY);
-    static const bool registered = [] {
-        using Msg = void (*)(const char*);
-        lib.Export<void(Msg, Msg, Msg, void (*)(const char16_t*), Msg)>("RegisterNorvaExceptionsCallbacks")(
-            Failure, Failure, Failure, FailurePath, Failure);
-        return true;
-    }();
-    (void)registered;
-    return lib;
+    return bench::QuietLibrary(NF_LIBRARY);
 }
 
 void BM_OpenCloseThroughExports(benchmark::State& state)

@@ -50,3 +50,61 @@ EngineStatus PdfOptimizedDocumentSave(PdfDocumentHandle document);
 
 // Items.
 EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type);
+
+// ---------------------------------------------------------------------------
+// The object layer's item functions (pdfvault_objects.cpp).
+//
+// Item types are those of PdfObjectGetType: 1 indirect object, 2 reference,
+// 3 dictionary, 4 array, 5 stream, 6 Boolean, 7 number, 8 string, 9 name,
+// 10 other, 11 null. Keys and names cross as their encoded bytes without the
+// leading slash (#xx escapes); byte results point into engine memory that
+// stays valid until the next call that hands out bytes for that document.
+
+// A new item of the type that belongs to no document until it is stored in
+// a container (streams cannot be made this way).
+EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item);
+
+EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count);
+EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle* value);
+// A new element of the type at position (0..count), shifting the others.
+EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t position, PdfItemHandle* entry);
+EngineStatus PdfArraySetValue(PdfItemHandle array, int32_t index, PdfItemHandle value);
+EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index);
+
+// Dictionary functions also work on the dictionary of a stream.
+EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count);
+EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const char** key, uint32_t* length);
+EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value);
+// An absent key gives status 0 and no item.
+EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value);
+EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, const char* key, PdfItemHandle* entry);
+EngineStatus PdfDictionarySetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle value);
+EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key);
+EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictionary);
+
+EngineStatus PdfObjectGetObjectID(PdfItemHandle object, uint32_t* number);
+EngineStatus PdfObjectGetGenerationID(PdfItemHandle object, uint32_t* number);
+EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item);
+
+EngineStatus PdfReferenceGetObjectID(PdfItemHandle reference, int32_t* number);
+EngineStatus PdfReferenceSetObjectID(PdfItemHandle reference, int32_t number);
+EngineStatus PdfReferenceGetGenerationID(PdfItemHandle reference, int32_t* number);
+EngineStatus PdfReferenceSetGenerationID(PdfItemHandle reference, int32_t number);
+// A reference to an object the document lacks gives status 0 and no item.
+EngineStatus PdfReferenceGetObject(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object);
+
+EngineStatus PdfBooleanGetValue(PdfItemHandle item, uint8_t* value);
+EngineStatus PdfBooleanSetValue(PdfItemHandle item, uint8_t value);
+EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* length);
+EngineStatus PdfNameSetValue(PdfItemHandle item, const char* name);
+EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value);
+// A NaN or an infinity has no PDF form: BadData.
+EngineStatus PdfNumberSetValue(PdfItemHandle item, double value);
+EngineStatus PdfStringGetValue(PdfItemHandle item, uint32_t* length, const char** bytes);
+EngineStatus PdfStringSetValue(PdfItemHandle item, uint32_t length, const char* bytes);
+
+// The stream's data with its filters applied where qpdf can undo them
+// losslessly; image codings (DCT, JPX, JBIG2, CCITT) are handed out as stored.
+EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length);
+// Fills exactly the length PdfStreamGetDataLength gave.
+EngineStatus PdfStreamGetData(PdfItemHandle stream, uint8_t* buffer);

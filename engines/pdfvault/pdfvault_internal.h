@@ -11,10 +11,13 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pdfvault {
@@ -46,10 +49,97 @@ inline constexpr int32_t Null = 11;
 enum class ItemRole : uint8_t { Object, Value, Reference };
 
 struct ItemRecord {
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, std::string slot = {})
+        : role(role), object(std::move(object)), container(container), slot(std::move(slot))
+    {
+    }
+
     ItemRole role;
     QPDFObjectHandle object;
     uint32_t container = 0; // Reference: index + 1 of the container's record
     std::string slot;       // Reference: the key ("/Name") or the array index
+    // Where a value was found or last stored (container as above, in the
+    // table of containerSerial, 0 for this record's own table), so that a
+    // scalar, which qpdf cannot change in place, is replaced in its slot.
+    // The slot "" of an indirect object's record is the object's content.
+    uint32_t containerSerial = 0;
+    // A reference made by PdfItemCreate, before it is stored anywhere.
+    QPDFObjGen target;
+};
+
+// Record indices by qpdf value address: open addressing in one array, so a
+// lookup (the engine's most frequent step) touches one cache line. The
+// interface is the part of std::unordered_map the table uses.
+class PointerIndex {
+public:
+    using key_type = const void*;
+    using Slot = std::pair<const void*, uint32_t>;
+
+    Slot* find(const void* key)
+    {
+        if (m_slots.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].first == key) {
+                return &m_slots[i];
+            }
+            if (m_slots[i].first == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+    Slot* end() { return nullptr; }
+    void emplace(const void* key, uint32_t value) { (*this)[key] = value; }
+    void erase(Slot* slot)
+    {
+        slot->first = Tombstone();
+        ++m_tombstones;
+        --m_size;
+    }
+    uint32_t& operator[](const void* key)
+    {
+        if (Slot* found = find(key)) {
+            return found->second;
+        }
+        if ((m_size + m_tombstones + 1) * 2 > m_slots.size()) {
+            Grow();
+        }
+        std::size_t i = Home(key);
+        while (m_slots[i].first != nullptr && m_slots[i].first != Tombstone()) {
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        if (m_slots[i].first == Tombstone()) {
+            --m_tombstones;
+        }
+        m_slots[i] = Slot{key, 0};
+        ++m_size;
+        return m_slots[i].second;
+    }
+
+private:
+    static const void* Tombstone() { return reinterpret_cast<const void*>(uintptr_t{1}); }
+    std::size_t Home(const void* key) const
+    {
+        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
+        old.swap(m_slots);
+        m_size = 0;
+        m_tombstones = 0;
+        for (const Slot& slot : old) {
+            if (slot.first != nullptr && slot.first != Tombstone()) {
+                (*this)[slot.first] = slot.second;
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_tombstones = 0;
 };
 
 // The item handles of one document. A handle encodes the document's serial
@@ -70,6 +160,18 @@ public:
 
     static uint32_t SerialOf(PdfItemHandle item);
 
+    // The object layer's additions (pdfvault_objects.cpp).
+    // "n g R" in one slot of one container: one handle per place.
+    PdfItemHandle ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value);
+    // A record of an item that belongs to no container yet.
+    PdfItemHandle AddLoose(ItemRecord record);
+    // Index + 1 of a handle's record (0 for a foreign handle) and back.
+    uint32_t PositionOf(PdfItemHandle item) const;
+    ItemRecord* At(uint32_t position);
+    PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
+    // A value record now stands for another qpdf value (a replaced scalar).
+    void Rebind(uint32_t position, const QPDFObjectHandle& value);
+
 private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
@@ -77,9 +179,11 @@ private:
     PdfItemHandle HandleOf(uint32_t index) const;
 
     uint32_t m_serial;
-    std::vector<ItemRecord> m_records;
+    // A deque keeps records in place while others are added.
+    std::deque<ItemRecord> m_records;
     std::map<QPDFObjGen, uint32_t> m_objects;
-    std::unordered_map<const void*, uint32_t> m_values;
+    PointerIndex m_values;
+    std::map<std::pair<uint32_t, std::string>, uint32_t> m_references;
 };
 
 class Document {
@@ -100,6 +204,15 @@ public:
     uint32_t permissions = 0;
     uint32_t authentication = 0;
     ItemTable items;
+    // Key and name bytes handed out stay here until the next such call.
+    std::string scratch;
+    // The keys of the dictionary listed last, kept for its index-based
+    // reads; any change of a dictionary of this document drops them.
+    const void* keysOf = nullptr;
+    std::vector<std::string> keys;
+    // The stream decoded last, kept for the data read after its length.
+    const void* decodedStream = nullptr;
+    std::string decodedData;
 
 private:
     EngineStatus LoadWith(const std::string& password, bool passwordGiven);
@@ -113,6 +226,14 @@ Document* FindDocument(PdfDocumentHandle handle);
 // The document an item handle belongs to and its record.
 Document* FindItem(PdfItemHandle item, ItemRecord** record);
 bool CloseDocument(PdfDocumentHandle handle);
+// The calling thread's table of items made by PdfItemCreate (a document
+// without a file, never live as a document); registered under its serial so
+// that FindItem finds its items.
+Document& LooseItems();
+std::unique_ptr<Document> NewLooseItems();
+void UnregisterLooseItems(Document* loose);
+// The document whose table has the serial (a live or a loose one).
+Document* FindTable(uint32_t serial);
 
 // The status of the exception being handled (call from a catch block).
 EngineStatus StatusOfCurrentException() noexcept;

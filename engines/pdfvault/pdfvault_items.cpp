@@ -59,11 +59,14 @@ template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                                    const QPDFObjectHandle& object)
 {
-    const auto [at, added] = index.emplace(key, static_cast<uint32_t>(m_records.size()));
-    if (added) {
-        m_records.push_back(ItemRecord{role, object, 0, {}});
+    // Looked up first: emplace would make (and free) a node on every hit.
+    auto found = index.find(key);
+    if (found != index.end()) {
+        return HandleOf(found->second);
     }
-    return HandleOf(at->second);
+    index.emplace(key, static_cast<uint32_t>(m_records.size()));
+    m_records.push_back(ItemRecord{role, object, 0, {}});
+    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
 PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)

@@ -6,6 +6,7 @@
 #include <qpdf/QPDFSystemError.hh>
 
 #include <cerrno>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
+    // Counts the changes of bySerial, so that a thread may keep the table it
+    // found last for as long as nothing was added or removed.
+    std::atomic<uint64_t> generation{1};
     uint32_t nextSerial = 1;
     std::unordered_map<uint32_t, Document*> bySerial;
     std::unordered_set<const void*> live;
@@ -44,12 +48,9 @@ EngineStatus StatusOfErrno(int error)
     }
 }
 
-} // namespace
-
-Document* NewDocument()
+// A new document under a serial no other table has; call with the lock held.
+std::unique_ptr<Document> NewTable(Registry& r)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> lock(r.mutex);
     uint32_t serial = r.nextSerial;
     while (serial == 0 || r.bySerial.count(serial) != 0) {
         ++serial;
@@ -57,6 +58,17 @@ Document* NewDocument()
     r.nextSerial = serial + 1;
     auto document = std::make_unique<Document>(serial);
     r.bySerial.emplace(serial, document.get());
+    ++r.generation;
+    return document;
+}
+
+} // namespace
+
+Document* NewDocument()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto document = NewTable(r);
     r.live.insert(document.get());
     return document.release();
 }
@@ -74,18 +86,47 @@ Document* FindDocument(PdfDocumentHandle handle)
 Document* FindItem(PdfItemHandle item, ItemRecord** record)
 {
     *record = nullptr;
-    Document* document = nullptr;
-    {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        auto found = r.bySerial.find(ItemTable::SerialOf(item));
-        if (found == r.bySerial.end()) {
-            return nullptr;
-        }
-        document = found->second;
+    Document* document = FindTable(ItemTable::SerialOf(item));
+    if (document == nullptr) {
+        return nullptr;
     }
     *record = document->items.Find(item);
     return *record != nullptr ? document : nullptr;
+}
+
+std::unique_ptr<Document> NewLooseItems()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return NewTable(r);
+}
+
+void UnregisterLooseItems(Document* loose)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.bySerial.erase(loose->serial);
+    ++r.generation;
+}
+
+Document* FindTable(uint32_t serial)
+{
+    // Item calls come in long runs on one document: the table found last
+    // is taken again while the registry has not changed.
+    struct Last {
+        uint64_t generation = 0;
+        uint32_t serial = 0;
+        Document* document = nullptr;
+    };
+    thread_local Last last;
+    Registry& r = TheRegistry();
+    if (last.generation == r.generation.load(std::memory_order_acquire) && last.serial == serial) {
+        return last.document;
+    }
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto found = r.bySerial.find(serial);
+    last = Last{r.generation.load(std::memory_order_relaxed), serial, found != r.bySerial.end() ? found->second : nullptr};
+    return last.document;
 }
 
 bool CloseDocument(PdfDocumentHandle handle)
@@ -99,6 +140,7 @@ bool CloseDocument(PdfDocumentHandle handle)
         }
         document = static_cast<Document*>(handle);
         r.bySerial.erase(document->serial);
+        ++r.generation;
     }
     delete document;
     return true;

@@ -14,9 +14,14 @@
 // The page-selection collection has no searches (Contains, IndexOf,
 // LastIndexOf, Remove) and names its range arguments differently from its
 // copy constructor; hence its row of the core operations with two texts.
+#include "pdf/objects/pdf_array.h"
+#include "pdf/objects/pdf_dictionary.h"
 #include "runtime/collections.h"
 
-// Rows in force: none yet; no element class of these collections exists.
+// Rows in force.
+NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfArrayItemsCollection, NorvaFramework::Pdf::Plumbing::PdfArrayItemsCollection, "std::vector< NorvaFramework::Pdf::Plumbing::PdfItemSmartPtr >")
+NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection, NorvaFramework::Pdf::Plumbing::PdfDictionaryItemsCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfItem >,std::less< std::wstring > >")
+NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfNamedDestinationsCollection, NorvaFramework::Pdf::Plumbing::PdfNamedDestinationsCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfArray >,std::less< std::wstring > >")
 
 // Rows to add, one per collection, when its element class exists (the type
 // text names the element's shared-pointer typedef, hence the element class):
@@ -56,13 +61,10 @@
 // NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_StyleTemplatesCollection, NorvaFramework::Model::Plumbing::StyleTemplatesCollection, "std::vector< NorvaFramework::Model::Plumbing::ParagraphStyleTemplateSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_TabStopCollection, NorvaFramework::Model::Plumbing::TabStopCollection, "std::vector< NorvaFramework::Model::Plumbing::TabStopSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Pdf_PdfDocumentsCollection, NorvaFramework::Pdf::PdfDocumentsCollection, "std::vector< NorvaFramework::Pdf::PdfDocumentSmartPtr >")
-// NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfArrayItemsCollection, NorvaFramework::Pdf::Plumbing::PdfArrayItemsCollection, "std::vector< NorvaFramework::Pdf::Plumbing::PdfItemSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfFontsCollection, NorvaFramework::Pdf::Plumbing::PdfFontsCollection, "std::vector< NorvaFramework::Pdf::Plumbing::PdfFontSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfPagesCollection, NorvaFramework::Pdf::Plumbing::PdfPagesCollection, "std::vector< NorvaFramework::Pdf::Plumbing::PdfPageSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Pdf_Reports_PdfAProblemsCollection, NorvaFramework::Pdf::Reports::PdfAProblemsCollection, "std::vector< NorvaFramework::Pdf::Reports::PdfAProblemSmartPtr >")
 // NF_EXPORT_LIST(NorvaFramework_Pdf_Transformers_ITransformationResultsCollection, NorvaFramework::Pdf::Transformers::ITransformationResultsCollection, "std::vector< NorvaFramework::Pdf::Transformers::ITransformationResultSmartPtr >")
 //
-// NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection, NorvaFramework::Pdf::Plumbing::PdfDictionaryItemsCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfItem >,std::less< std::wstring > >")
-// NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfNamedDestinationsCollection, NorvaFramework::Pdf::Plumbing::PdfNamedDestinationsCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfArray >,std::less< std::wstring > >")
 // NF_EXPORT_MAP(NorvaFramework_Pdf_Reports_PdfAResultsCollection, NorvaFramework::Pdf::Reports::PdfAResultsCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Reports::PdfAResult >,std::less< std::wstring > >")
 // NF_EXPORT_MAP(NorvaFramework_Pdf_Reports_PdfAProblemClassesCollection, NorvaFramework::Pdf::Reports::PdfAProblemClassesCollection, "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Reports::PdfAProblemClass >,std::less< std::wstring > >")

@@ -1,0 +1,302 @@
+// Every object of the corpus PDF with the most objects visited from the catalog: each
+// direct value of each object, each reference followed once, each scalar's
+// value read. Once through the library's object exports (as the front end
+// walks), once with qpdf alone; both documents are opened before timing.
+#include "loaded_library.h"
+
+#include <benchmark/benchmark.h>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_file;
+
+const bench::LoadedLibrary& Library()
+{
+    return bench::QuietLibrary(NF_LIBRARY);
+}
+
+// The exports the walk calls, found once.
+struct Exports {
+    explicit Exports(const bench::LoadedLibrary& lib)
+    {
+        auto e = [&](auto& f, const char* name) { f = lib.Export<std::remove_pointer_t<std::decay_t<decltype(f)>>>(name); };
+        e(engineType, "NorvaFramework_Pdf_Plumbing_PdfItem_PdfObjectType_get");
+        e(dropItem, "delete_NorvaFramework_Pdf_Plumbing_PdfItem");
+        e(asReference, "NorvaFramework_Pdf_Plumbing_PdfReference_DynamicCast");
+        e(referenceNumber, "NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get");
+        e(referenceSetNumber, "NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set");
+        e(referenceObject, "NorvaFramework_Pdf_Plumbing_PdfReference_GetObject");
+        e(dropReference, "delete_NorvaFramework_Pdf_Plumbing_PdfReference");
+        e(newReference, "new_NorvaFramework_Pdf_Plumbing_PdfReference");
+        e(objectItem, "NorvaFramework_Pdf_Plumbing_PdfObject_GetItem");
+        e(dropObject, "delete_NorvaFramework_Pdf_Plumbing_PdfObject");
+        e(asDictionary, "NorvaFramework_Pdf_Plumbing_PdfDictionary_DynamicCast");
+        e(dictionaryCount, "NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get");
+        e(dictionaryValue, "NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValueByIndex");
+        e(dropDictionary, "delete_NorvaFramework_Pdf_Plumbing_PdfDictionary");
+        e(asArray, "NorvaFramework_Pdf_Plumbing_PdfArray_DynamicCast");
+        e(arrayCount, "NorvaFramework_Pdf_Plumbing_PdfArray_Count_get");
+        e(arrayGet, "NorvaFramework_Pdf_Plumbing_PdfArray_Get");
+        e(dropArray, "delete_NorvaFramework_Pdf_Plumbing_PdfArray");
+        e(asNumber, "NorvaFramework_Pdf_Plumbing_PdfNumber_DynamicCast");
+        e(numberValue, "NorvaFramework_Pdf_Plumbing_PdfNumber_Value_get");
+        e(dropNumber, "delete_NorvaFramework_Pdf_Plumbing_PdfNumber");
+        e(asName, "NorvaFramework_Pdf_Plumbing_PdfName_DynamicCast");
+        e(nameValue, "NorvaFramework_Pdf_Plumbing_PdfName_GetValue");
+        e(dropName, "delete_NorvaFramework_Pdf_Plumbing_PdfName");
+        e(deleteBuffer, "SWIG_DeleteWBuffer");
+    }
+    uint32_t (*engineType)(void*);
+    void (*dropItem)(void*);
+    void* (*asReference)(void*);
+    int32_t (*referenceNumber)(void*);
+    void (*referenceSetNumber)(void*, int32_t);
+    void* (*referenceObject)(void*);
+    void (*dropReference)(void*);
+    void* (*newReference)(void*);
+    void* (*objectItem)(void*);
+    void (*dropObject)(void*);
+    void* (*asDictionary)(void*);
+    int32_t (*dictionaryCount)(void*);
+    void* (*dictionaryValue)(void*, int32_t);
+    void (*dropDictionary)(void*);
+    void* (*asArray)(void*);
+    int32_t (*arrayCount)(void*);
+    void* (*arrayGet)(void*, int32_t);
+    void (*dropArray)(void*);
+    void* (*asNumber)(void*);
+    double (*numberValue)(void*);
+    void (*dropNumber)(void*);
+    void* (*asName)(void*);
+    char16_t* (*nameValue)(void*);
+    void (*dropName)(void*);
+    void (*deleteBuffer)(char16_t*);
+};
+
+struct ExportWalk {
+    const Exports& x;
+    void* document;
+    std::unordered_set<int32_t> seen;
+    std::vector<int32_t> pending;
+    int64_t values = 0;
+
+    void Value(void* item)
+    {
+        ++values;
+        switch (x.engineType(item)) {
+        case 2: {
+            void* reference = x.asReference(item);
+            pending.push_back(x.referenceNumber(reference));
+            x.dropReference(reference);
+            break;
+        }
+        case 3:
+        case 5: {
+            void* dictionary = x.asDictionary(item);
+            const int32_t count = x.dictionaryCount(dictionary);
+            for (int32_t i = 0; i < count; ++i) {
+                void* value = x.dictionaryValue(dictionary, i);
+                Value(value);
+                x.dropItem(value);
+            }
+            x.dropDictionary(dictionary);
+            break;
+        }
+        case 4: {
+            void* array = x.asArray(item);
+            const int32_t count = x.arrayCount(array);
+            for (int32_t i = 0; i < count; ++i) {
+                void* value = x.arrayGet(array, i);
+                Value(value);
+                x.dropItem(value);
+            }
+            x.dropArray(array);
+            break;
+        }
+        case 7: {
+            void* number = x.asNumber(item);
+            benchmark::DoNotOptimize(x.numberValue(number));
+            x.dropNumber(number);
+            break;
+        }
+        case 9: {
+            void* name = x.asName(item);
+            x.deleteBuffer(x.nameValue(name));
+            x.dropName(name);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Run(int32_t root)
+    {
+        void* reference = x.newReference(document);
+        pending.push_back(root);
+        while (!pending.empty()) {
+            const int32_t number = pending.back();
+            pending.pop_back();
+            if (!seen.insert(number).second) {
+                continue;
+            }
+            x.referenceSetNumber(reference, number);
+            void* object = x.referenceObject(reference);
+            if (object == nullptr) {
+                continue;
+            }
+            void* item = x.objectItem(object);
+            if (item != nullptr) {
+                Value(item);
+                x.dropItem(item);
+            }
+            x.dropObject(object);
+        }
+        x.dropReference(reference);
+    }
+};
+
+struct QpdfWalk {
+    std::unordered_set<int> seen;
+    std::vector<QPDFObjectHandle> pending;
+    int64_t values = 0;
+
+    void Value(QPDFObjectHandle h)
+    {
+        ++values;
+        if (h.isIndirect()) {
+            pending.push_back(h);
+            return;
+        }
+        if (h.isDictionary() || h.isStream()) {
+            QPDFObjectHandle d = h.isStream() ? h.getDict() : h;
+            for (const auto& key : d.getKeys()) {
+                Value(d.getKey(key));
+            }
+        } else if (h.isArray()) {
+            const int count = h.getArrayNItems();
+            for (int i = 0; i < count; ++i) {
+                Value(h.getArrayItem(i));
+            }
+        } else if (h.isNumber()) {
+            benchmark::DoNotOptimize(h.getNumericValue());
+        } else if (h.isName()) {
+            benchmark::DoNotOptimize(h.getName());
+        }
+    }
+
+    void Run(QPDFObjectHandle root)
+    {
+        pending.push_back(root);
+        while (!pending.empty()) {
+            QPDFObjectHandle h = pending.back();
+            pending.pop_back();
+            if (!seen.insert(h.getObjectID()).second || h.isNull()) {
+                continue;
+            }
+            // The object's own value, visited like a direct one.
+            ++values;
+            QPDFObjectHandle d = h.isStream() ? h.getDict() : h;
+            if (d.isDictionary()) {
+                for (const auto& key : d.getKeys()) {
+                    Value(d.getKey(key));
+                }
+            } else if (d.isArray()) {
+                for (int i = 0; i < d.getArrayNItems(); ++i) {
+                    Value(d.getArrayItem(i));
+                }
+            }
+        }
+    }
+};
+
+int32_t RootNumber()
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(g_file.c_str());
+    return pdf.getTrailer().getKey("/Root").getObjectID();
+}
+
+std::u16string U16(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+void BM_WalkThroughExports(benchmark::State& state)
+{
+    const auto& lib = Library();
+    const Exports x(lib);
+    void* doc = lib.Export<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1")(U16(g_file).c_str());
+    void* base = lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(doc);
+    lib.Export<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0")(base);
+    const int32_t root = RootNumber();
+    int64_t values = 0;
+    for (auto _ : state) {
+        ExportWalk walk{x, base, {}, {}, 0};
+        walk.Run(root);
+        values = walk.values;
+    }
+    state.counters["values"] = static_cast<double>(values);
+    state.SetItemsProcessed(state.iterations() * values);
+    lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close")(doc);
+    lib.Export<void(void*)>("delete_NorvaFramework_Plumbing_Document")(base);
+    lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(doc);
+}
+
+void BM_WalkWithQpdf(benchmark::State& state)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(g_file.c_str());
+    int64_t values = 0;
+    for (auto _ : state) {
+        QpdfWalk walk;
+        walk.Run(pdf.getTrailer().getKey("/Root"));
+        values = walk.values;
+    }
+    state.counters["values"] = static_cast<double>(values);
+    state.SetItemsProcessed(state.iterations() * values);
+}
+
+BENCHMARK(BM_WalkWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WalkThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The largest object graph of the corpus: the largest file by bytes is
+    // one image and a handful of objects.
+    std::size_t largest = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        try {
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.processFile(entry.path().c_str());
+            if (pdf.getObjectCount() > largest) {
+                largest = pdf.getObjectCount();
+                g_file = entry.path().string();
+            }
+        } catch (...) {
+            // unreadable without a password, or damaged beyond repair
+        }
+    }
+    std::printf("walking %s\n", g_file.c_str());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,901 @@
+// The item functions of the object layer over qpdf's object handles: one
+// engine item per qpdf value, per indirect object and per reference slot
+// (ItemTable), items made by PdfItemCreate in a per-thread table of their
+// own, and the slot bookkeeping that lets a scalar, which qpdf cannot change
+// in place, be replaced where it stands.
+#include "engines/pdfvault/pdfvault_internal.h"
+
+#include <qpdf/Pl_String.hh>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <set>
+#include <unordered_set>
+
+namespace pdfvault {
+
+namespace {
+
+// The calling thread's loose items; removed from the registry with the thread.
+struct LooseHolder {
+    std::unique_ptr<Document> document = NewLooseItems();
+    ~LooseHolder() { UnregisterLooseItems(document.get()); }
+};
+
+struct Located {
+    Document* document = nullptr;
+    ItemRecord* record = nullptr;
+    uint32_t position = 0;
+};
+
+Located Locate(PdfItemHandle item)
+{
+    Located at;
+    if (item == nullptr) {
+        return at;
+    }
+    Document* document = FindTable(ItemTable::SerialOf(item));
+    if (document == nullptr) {
+        return at;
+    }
+    ItemRecord* record = document->items.Find(item);
+    if (record == nullptr) {
+        return at;
+    }
+    at.document = document;
+    at.record = record;
+    at.position = document->items.PositionOf(item);
+    return at;
+}
+
+// An engine call on one item; an unknown item gives Fail.
+template <class F>
+EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
+{
+    return Guarded([&]() -> EngineStatus {
+        Located at = Locate(item);
+        if (at.record == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        return body(at);
+    });
+}
+
+// The same for a value item of one of the qpdf types the predicate accepts.
+template <class Is, class F>
+EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
+{
+    return WithItem(item, [&](Located& at) -> EngineStatus {
+        if (at.record->role != ItemRole::Value || !is(at.record->object)) {
+            return EngineStatusCode::Fail;
+        }
+        return body(at, at.record->object);
+    });
+}
+
+bool IsArray(QPDFObjectHandle& h) { return h.isArray(); }
+bool IsDictionaryLike(QPDFObjectHandle& h) { return h.isDictionary() || h.isStream(); }
+QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
+
+std::string EscapeName(const std::string& qpdfName)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1; i < qpdfName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(qpdfName[i]);
+        if (c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c) != nullptr) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Encoded name bytes to qpdf's form ("/" and the bytes the escapes stand for).
+std::string QpdfName(const char* encoded)
+{
+    std::string out = "/";
+    for (const char* p = encoded; *p != 0; ++p) {
+        if (*p == '#' && HexDigit(p[1]) >= 0 && HexDigit(p[2]) >= 0) {
+            out += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+            p += 2;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+EngineStatus HandOut(Document& d, std::string bytes, const char** pointer, uint32_t* length)
+{
+    d.scratch = std::move(bytes);
+    *pointer = d.scratch.data();
+    *length = static_cast<uint32_t>(d.scratch.size());
+    return EngineStatusCode::Success;
+}
+
+std::string SlotOfIndex(int32_t index) { return std::to_string(index); }
+
+QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
+{
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object && slot.empty()) {
+        return holder;
+    }
+    if (holder.isArray()) {
+        return holder.getArrayItem(std::stoi(slot));
+    }
+    return DictionaryOf(holder).getKey(slot);
+}
+
+void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
+{
+    d.keysOf = nullptr;
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object && slot.empty()) {
+        if (!d.pdf || !holder.isIndirect()) {
+            throw std::logic_error("no indirect object to replace");
+        }
+        d.pdf->replaceObject(holder.getObjGen(), value);
+    } else if (holder.isArray()) {
+        holder.setArrayItem(std::stoi(slot), value);
+    } else {
+        DictionaryOf(holder).replaceKey(slot, value);
+    }
+    if (d.pdf) {
+        d.dirty = true;
+    }
+}
+
+// The item of the value in a container's slot: a reference for an
+// indirect object, else the value, which remembers where it stands.
+PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
+{
+    if (value.isIndirect()) {
+        return d.items.ReferenceItem(container, slot, value);
+    }
+    PdfItemHandle child = d.items.ValueItem(value);
+    ItemRecord* record = d.items.Find(child);
+    if (record->container != container || record->containerSerial != 0 || record->slot != slot) {
+        record->container = container;
+        record->slot = slot;
+        record->containerSerial = 0;
+    }
+    return child;
+}
+
+// Whether target is the value itself or among the direct values inside it:
+// storing the value into target would make a container hold itself.
+bool Holds(QPDFObjectHandle value, const QPDFObjectHandle& target)
+{
+    std::vector<QPDFObjectHandle> pending{value};
+    std::unordered_set<const void*> seen;
+    while (!pending.empty()) {
+        QPDFObjectHandle h = pending.back();
+        pending.pop_back();
+        if (h.isIndirect() || !seen.insert(h.getObjectPtr()).second) {
+            continue;
+        }
+        if (h.getObjectPtr() == target.getObjectPtr()) {
+            return true;
+        }
+        if (h.isArray()) {
+            for (auto& element : h.getArrayAsVector()) {
+                pending.push_back(element);
+            }
+        } else if (h.isDictionary()) {
+            for (auto& entry : h.getDictAsMap()) {
+                pending.push_back(entry.second);
+            }
+        }
+    }
+    return false;
+}
+
+// The qpdf handle that storing the item into a container of d stores, or
+// null when the item cannot go there (another document's, a reference or an
+// indirect object without a file to live in, or a container into itself).
+std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandle& target, Located& item)
+{
+    const bool loose = !item.document->pdf;
+    if (!loose && item.document != &d) {
+        return std::nullopt;
+    }
+    ItemRecord& r = *item.record;
+    switch (r.role) {
+    case ItemRole::Object:
+        if (!r.object.isIndirect()) {
+            if (!d.pdf) {
+                return std::nullopt;
+            }
+            r.object = d.pdf->makeIndirectObject(r.object);
+        }
+        return r.object;
+    case ItemRole::Reference:
+        if (r.container != 0) {
+            ItemRecord* container = item.document->items.At(r.container);
+            return container != nullptr ? std::optional(SlotValue(*container, r.slot)) : std::nullopt;
+        }
+        if (!d.pdf) {
+            return std::nullopt;
+        }
+        return d.pdf->getObject(r.target);
+    case ItemRole::Value:
+        if (Holds(r.object, target)) {
+            return std::nullopt;
+        }
+        return r.object;
+    }
+    return std::nullopt;
+}
+
+// Stores the item into a container's slot and records the new place.
+EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle item)
+{
+    Located value = Locate(item);
+    if (value.record == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    auto stored = StorableValue(*container.document, container.record->object, value);
+    if (!stored) {
+        return EngineStatusCode::Fail;
+    }
+    SetSlot(*container.document, *container.record, slot, *stored);
+    if (value.record->role == ItemRole::Value) {
+        value.record->container = container.position;
+        value.record->slot = slot;
+        value.record->containerSerial = value.document == container.document ? 0 : container.document->serial;
+    }
+    return EngineStatusCode::Success;
+}
+
+// The slot of a container that holds the value, if any.
+std::optional<std::string> SlotHolding(const ItemRecord& container, const QPDFObjectHandle& value)
+{
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object) {
+        return std::nullopt;
+    }
+    if (holder.isArray()) {
+        for (int i = 0; i < holder.getArrayNItems(); ++i) {
+            if (holder.getArrayItem(i).getObjectPtr() == value.getObjectPtr()) {
+                return SlotOfIndex(i);
+            }
+        }
+        return std::nullopt;
+    }
+    for (auto& [key, element] : DictionaryOf(holder).getDictAsMap()) {
+        if (element.getObjectPtr() == value.getObjectPtr()) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+// Replaces a scalar: in the slot where it stands, when it still stands
+// there, and as the value its item stands for.
+EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
+{
+    ItemRecord& r = *at.record;
+    if (r.container != 0) {
+        Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
+        ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
+        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() != r.object.getObjectPtr()) {
+            // Moved within its container (an element inserted before it):
+            // look for it there.
+            if (auto slot = SlotHolding(*container, r.object)) {
+                r.slot = *slot;
+            }
+        }
+        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() == r.object.getObjectPtr()) {
+            SetSlot(*holder, *container, r.slot, replacement);
+            if (container->role == ItemRole::Object) {
+                // qpdf replaced the object's content in place: the item
+                // still stands for the object's value.
+                return EngineStatusCode::Success;
+            }
+        }
+    }
+    at.document->items.Rebind(at.position, replacement);
+    return EngineStatusCode::Success;
+}
+
+QPDFObjectHandle NewOfType(int32_t type)
+{
+    switch (type) {
+    case ItemType::Dictionary:
+        return QPDFObjectHandle::newDictionary();
+    case ItemType::Array:
+        return QPDFObjectHandle::newArray();
+    case ItemType::Boolean:
+        return QPDFObjectHandle::newBool(false);
+    case ItemType::Number:
+        return QPDFObjectHandle::newInteger(0);
+    case ItemType::String:
+        return QPDFObjectHandle::newString("");
+    case ItemType::Name:
+        return QPDFObjectHandle::newName("/");
+    case ItemType::Null:
+        return QPDFObjectHandle::newNull();
+    default:
+        throw std::invalid_argument("no such item type can be made here");
+    }
+}
+
+QPDFObjectHandle NumberOf(double value)
+{
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    if (std::floor(value) == value && std::fabs(value) < kExact) {
+        return QPDFObjectHandle::newInteger(static_cast<long long>(value));
+    }
+    return QPDFObjectHandle::newReal(value, 12, true);
+}
+
+// The target of a reference: its slot's current value, or what a loose
+// reference was set to.
+std::optional<QPDFObjGen> TargetOf(Located& at)
+{
+    ItemRecord& r = *at.record;
+    if (r.role != ItemRole::Reference) {
+        return std::nullopt;
+    }
+    if (r.container == 0) {
+        return r.target;
+    }
+    ItemRecord* container = at.document->items.At(r.container);
+    if (container == nullptr) {
+        return std::nullopt;
+    }
+    QPDFObjectHandle value = SlotValue(*container, r.slot);
+    if (!value.isIndirect()) {
+        return std::nullopt;
+    }
+    return value.getObjGen();
+}
+
+EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
+{
+    ItemRecord& r = *at.record;
+    if (r.container == 0) {
+        r.target = QPDFObjGen(number, generation);
+        return EngineStatusCode::Success;
+    }
+    ItemRecord* container = at.document->items.At(r.container);
+    if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
+        return EngineStatusCode::Fail;
+    }
+    SetSlot(*at.document, *container, r.slot, at.document->pdf->getObject(number, generation));
+    return EngineStatusCode::Success;
+}
+
+const std::string& DecodedData(Document& d, QPDFObjectHandle stream)
+{
+    if (d.decodedStream != stream.getObjectPtr()) {
+        std::string data;
+        Pl_String sink("stream data", nullptr, data);
+        bool filtered = false;
+        if (!stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false)) {
+            throw std::runtime_error("stream data cannot be read");
+        }
+        d.decodedStream = nullptr;
+        d.decodedData = std::move(data);
+        d.decodedStream = stream.getObjectPtr();
+    }
+    return d.decodedData;
+}
+
+} // namespace
+
+Document& LooseItems()
+{
+    thread_local LooseHolder holder;
+    return *holder.document;
+}
+
+PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
+{
+    const auto [at, added] =
+        m_references.emplace(std::make_pair(container, slot), static_cast<uint32_t>(m_records.size()));
+    if (added) {
+        m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    }
+    return HandleOf(at->second);
+}
+
+PdfItemHandle ItemTable::AddLoose(ItemRecord record)
+{
+    m_records.push_back(std::move(record));
+    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+}
+
+uint32_t ItemTable::PositionOf(PdfItemHandle item) const
+{
+    if (SerialOf(item) != m_serial) {
+        return 0;
+    }
+    const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
+    return position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
+}
+
+ItemRecord* ItemTable::At(uint32_t position)
+{
+    return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
+}
+
+void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
+{
+    ItemRecord& record = m_records[position - 1];
+    auto old = m_values.find(record.object.getObjectPtr());
+    if (old != m_values.end() && old->second == position - 1) {
+        m_values.erase(old);
+    }
+    record.object = value;
+    m_values[value.getObjectPtr()] = position - 1;
+}
+
+} // namespace pdfvault
+
+using namespace pdfvault;
+
+EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item)
+{
+    return Guarded([&]() -> EngineStatus {
+        if (item == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        ItemTable& loose = LooseItems().items;
+        switch (type) {
+        case ItemType::Object:
+            *item = loose.AddLoose(ItemRecord{ItemRole::Object, QPDFObjectHandle::newNull()});
+            break;
+        case ItemType::Reference:
+            *item = loose.AddLoose(ItemRecord{ItemRole::Reference, QPDFObjectHandle::newNull()});
+            break;
+        case ItemType::Null: {
+            // A null cannot change: every new one is the thread's one null,
+            // so that making nulls leaves nothing behind.
+            static thread_local PdfItemHandle null = nullptr;
+            if (null == nullptr) {
+                null = loose.AddLoose(ItemRecord{ItemRole::Value, QPDFObjectHandle::newNull()});
+            }
+            *item = null;
+            break;
+        }
+        case ItemType::Dictionary:
+        case ItemType::Array:
+        case ItemType::Boolean:
+        case ItemType::Number:
+        case ItemType::String:
+        case ItemType::Name:
+            *item = loose.AddLoose(ItemRecord{ItemRole::Value, NewOfType(type)});
+            break;
+        default:
+            return EngineStatusCode::UnavailableAction;
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
+{
+    return WithValue(array, IsArray, [&](Located&, QPDFObjectHandle& a) -> EngineStatus {
+        *count = a.getArrayNItems();
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle* value)
+{
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
+        if (index < 0 || index >= a.getArrayNItems()) {
+            return EngineStatusCode::Fail;
+        }
+        *value = ChildItem(*at.document, at.position, SlotOfIndex(index), a.getArrayItem(index));
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t position, PdfItemHandle* entry)
+{
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
+        if (position < 0 || position > a.getArrayNItems()) {
+            return EngineStatusCode::Fail;
+        }
+        QPDFObjectHandle value = NewOfType(type);
+        a.insertItem(position, value);
+        if (at.document->pdf) {
+            at.document->dirty = true;
+        }
+        *entry = ChildItem(*at.document, at.position, SlotOfIndex(position), value);
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfArraySetValue(PdfItemHandle array, int32_t index, PdfItemHandle value)
+{
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
+        if (index < 0 || index >= a.getArrayNItems()) {
+            return EngineStatusCode::Fail;
+        }
+        return Store(at, SlotOfIndex(index), value);
+    });
+}
+
+EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index)
+{
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
+        if (index < 0 || index >= a.getArrayNItems()) {
+            return EngineStatusCode::Fail;
+        }
+        a.eraseItem(index);
+        if (at.document->pdf) {
+            at.document->dirty = true;
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+namespace {
+
+// The keys in qpdf's order (sorted), without entries that hold a direct
+// null, which PDF counts as absent; a reference to a missing object stays.
+const std::vector<std::string>& KeysOf(Document& d, QPDFObjectHandle h)
+{
+    QPDFObjectHandle dictionary = DictionaryOf(h);
+    if (d.keysOf != dictionary.getObjectPtr()) {
+        d.keysOf = nullptr;
+        d.keys.clear();
+        for (auto& [key, value] : dictionary.getDictAsMap()) {
+            if (value.isIndirect() || !value.isNull()) {
+                d.keys.push_back(key);
+            }
+        }
+        d.keysOf = dictionary.getObjectPtr();
+    }
+    return d.keys;
+}
+
+std::optional<std::string> KeyAt(Document& d, QPDFObjectHandle h, int32_t index)
+{
+    const std::vector<std::string>& keys = KeysOf(d, h);
+    if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
+        return std::nullopt;
+    }
+    return keys[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        *count = static_cast<int32_t>(KeysOf(*at.document, h).size());
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const char** key, uint32_t* length)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        auto name = KeyAt(*at.document, h, index);
+        if (!name || key == nullptr || length == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        return HandOut(*at.document, EscapeName(*name), key, length);
+    });
+}
+
+EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        auto name = KeyAt(*at.document, h, index);
+        if (!name) {
+            return EngineStatusCode::Fail;
+        }
+        *value = ChildItem(*at.document, at.position, *name, DictionaryOf(h).getKey(*name));
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        if (key == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        const std::string name = QpdfName(key);
+        QPDFObjectHandle d = DictionaryOf(h);
+        QPDFObjectHandle found = d.getKey(name);
+        if (found.isIndirect() || !found.isNull()) {
+            *value = ChildItem(*at.document, at.position, name, found);
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, const char* key, PdfItemHandle* entry)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        if (key == nullptr || *key == 0) {
+            return EngineStatusCode::Fail;
+        }
+        const std::string name = QpdfName(key);
+        QPDFObjectHandle value = NewOfType(type);
+        SetSlot(*at.document, *at.record, name, value);
+        *entry = ChildItem(*at.document, at.position, name, value);
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionarySetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle value)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        if (key == nullptr || *key == 0) {
+            return EngineStatusCode::Fail;
+        }
+        return Store(at, QpdfName(key), value);
+    });
+}
+
+EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        if (key == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        DictionaryOf(h).removeKey(QpdfName(key));
+        at.document->keysOf = nullptr;
+        if (at.document->pdf) {
+            at.document->dirty = true;
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictionary)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        if (at.document != FindDocument(document)) {
+            return EngineStatusCode::Fail;
+        }
+        QPDFObjectHandle d = DictionaryOf(h);
+        if (d.hasKey("/Metadata")) {
+            d.removeKey("/Metadata");
+            at.document->keysOf = nullptr;
+            at.document->dirty = true;
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+namespace {
+
+template <class F>
+EngineStatus WithObject(PdfItemHandle object, F&& body) noexcept
+{
+    return WithItem(object, [&](Located& at) -> EngineStatus {
+        if (at.record->role != ItemRole::Object) {
+            return EngineStatusCode::Fail;
+        }
+        return body(at, at.record->object);
+    });
+}
+
+} // namespace
+
+EngineStatus PdfObjectGetObjectID(PdfItemHandle object, uint32_t* number)
+{
+    return WithObject(object, [&](Located&, QPDFObjectHandle& o) -> EngineStatus {
+        *number = o.isIndirect() ? static_cast<uint32_t>(o.getObjectID()) : 0;
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfObjectGetGenerationID(PdfItemHandle object, uint32_t* number)
+{
+    return WithObject(object, [&](Located&, QPDFObjectHandle& o) -> EngineStatus {
+        *number = o.isIndirect() ? static_cast<uint32_t>(o.getGeneration()) : 0;
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
+{
+    return WithObject(object, [&](Located& at, QPDFObjectHandle& o) -> EngineStatus {
+        // The content keeps the object as its place, so that a scalar
+        // content is replaced as the object's value.
+        PdfItemHandle value = at.document->items.ValueItem(o);
+        ItemRecord* record = at.document->items.Find(value);
+        record->container = at.position;
+        record->slot.clear();
+        record->containerSerial = 0;
+        *item = value;
+        return EngineStatusCode::Success;
+    });
+}
+
+namespace {
+
+// One of a reference's two numbers.
+template <class Part>
+EngineStatus ReadTarget(PdfItemHandle reference, int32_t* number, Part&& part) noexcept
+{
+    return WithItem(reference, [&](Located& at) -> EngineStatus {
+        auto target = TargetOf(at);
+        if (!target || number == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        *number = part(*target);
+        return EngineStatusCode::Success;
+    });
+}
+
+} // namespace
+
+EngineStatus PdfReferenceGetObjectID(PdfItemHandle reference, int32_t* number)
+{
+    return ReadTarget(reference, number, [](const QPDFObjGen& og) { return og.getObj(); });
+}
+
+EngineStatus PdfReferenceGetGenerationID(PdfItemHandle reference, int32_t* number)
+{
+    return ReadTarget(reference, number, [](const QPDFObjGen& og) { return og.getGen(); });
+}
+
+EngineStatus PdfReferenceSetObjectID(PdfItemHandle reference, int32_t number)
+{
+    return WithItem(reference, [&](Located& at) -> EngineStatus {
+        auto target = TargetOf(at);
+        return target ? Repoint(at, number, target->getGen()) : EngineStatusCode::Fail;
+    });
+}
+
+EngineStatus PdfReferenceSetGenerationID(PdfItemHandle reference, int32_t number)
+{
+    return WithItem(reference, [&](Located& at) -> EngineStatus {
+        auto target = TargetOf(at);
+        return target ? Repoint(at, target->getObj(), number) : EngineStatusCode::Fail;
+    });
+}
+
+EngineStatus PdfReferenceGetObject(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object)
+{
+    return WithItem(reference, [&](Located& at) -> EngineStatus {
+        Document* d = FindDocument(document);
+        auto target = TargetOf(at);
+        if (d == nullptr || !d->pdf || !target || (at.document->pdf && at.document != d)) {
+            return EngineStatusCode::Fail;
+        }
+        if (target->getObj() <= 0 || target->getGen() < 0) {
+            return EngineStatusCode::Success;
+        }
+        // A reference to an object the file lacks reads as null, the same
+        // as one to an object whose value is null: no object, no item.
+        QPDFObjectHandle found = d->pdf->getObject(*target);
+        if (!found.isNull()) {
+            *object = d->items.ObjectItem(found);
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
+namespace {
+
+template <class Is, class Make>
+EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
+{
+    return WithValue(item, is, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        return ReplaceScalar(at, make());
+    });
+}
+
+bool IsBool(QPDFObjectHandle& h) { return h.isBool(); }
+bool IsName(QPDFObjectHandle& h) { return h.isName(); }
+bool IsNumber(QPDFObjectHandle& h) { return h.isNumber(); }
+bool IsString(QPDFObjectHandle& h) { return h.isString(); }
+bool IsStream(QPDFObjectHandle& h) { return h.isStream(); }
+
+} // namespace
+
+EngineStatus PdfBooleanGetValue(PdfItemHandle item, uint8_t* value)
+{
+    return WithValue(item, IsBool, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
+        *value = h.getBoolValue() ? 1 : 0;
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfBooleanSetValue(PdfItemHandle item, uint8_t value)
+{
+    return SetScalar(item, IsBool, [&] { return QPDFObjectHandle::newBool(value != 0); });
+}
+
+EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* length)
+{
+    return WithValue(item, IsName, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        return HandOut(*at.document, EscapeName(h.getName()), bytes, length);
+    });
+}
+
+EngineStatus PdfNameSetValue(PdfItemHandle item, const char* name)
+{
+    if (name == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return SetScalar(item, IsName, [&] { return QPDFObjectHandle::newName(QpdfName(name)); });
+}
+
+EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
+{
+    return WithValue(item, IsNumber, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
+        *value = h.getNumericValue();
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfNumberSetValue(PdfItemHandle item, double value)
+{
+    if (!std::isfinite(value)) {
+        return EngineStatusCode::BadData;
+    }
+    return SetScalar(item, IsNumber, [&] { return NumberOf(value); });
+}
+
+EngineStatus PdfStringGetValue(PdfItemHandle item, uint32_t* length, const char** bytes)
+{
+    return WithValue(item, IsString, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        return HandOut(*at.document, h.getStringValue(), bytes, length);
+    });
+}
+
+EngineStatus PdfStringSetValue(PdfItemHandle item, uint32_t length, const char* bytes)
+{
+    if (bytes == nullptr && length != 0) {
+        return EngineStatusCode::Fail;
+    }
+    return SetScalar(item, IsString,
+                     [&] { return QPDFObjectHandle::newString(std::string(length != 0 ? bytes : "", length)); });
+}
+
+EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length)
+{
+    return WithValue(stream, IsStream, [&](Located& at, QPDFObjectHandle& s) -> EngineStatus {
+        const std::string& data = DecodedData(*at.document, s);
+        if (data.size() > std::numeric_limits<uint32_t>::max()) {
+            return EngineStatusCode::NotEnoughMemory;
+        }
+        *length = static_cast<uint32_t>(data.size());
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfStreamGetData(PdfItemHandle stream, uint8_t* buffer)
+{
+    return WithValue(stream, IsStream, [&](Located& at, QPDFObjectHandle& s) -> EngineStatus {
+        const std::string& data = DecodedData(*at.document, s);
+        if (buffer == nullptr && !data.empty()) {
+            return EngineStatusCode::Fail;
+        }
+        std::memcpy(buffer, data.data(), data.size());
+        return EngineStatusCode::Success;
+    });
+}

@@ -1,0 +1,42 @@
+// Exports of PdfItem, the base every wrapper is reached through.
+#include "pdf/objects/exports/pdf_item_exports.h"
+#include "pdf/objects/pdf_object.h"
+
+using NorvaFramework::Pdf::Plumbing::PdfItem;
+using NorvaFramework::Pdf::Plumbing::PdfItemSmartPtr;
+
+NF_EXPORT_DELETE(NorvaFramework_Pdf_Plumbing_PdfItem, PdfItem)
+NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Plumbing_PdfItem, PdfItem)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Plumbing_PdfItem, PdfItem)
+NF_EXPORT_PDF_TO_STRING(PdfItem)
+
+NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfItem_Emit(void* self, void* writer)
+{
+    nf::call<PdfItem>(self, &PdfItem::Emit, writer);
+}
+NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType(void* self)
+{
+    return nf::call<PdfItem>(self, &PdfItem::GetObjectType);
+}
+NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfItem_PdfObjectType_get(void* self)
+{
+    return nf::call<PdfItem>(self, &PdfItem::GetPdfObjectType);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle(void* self)
+{
+    return nf::call<PdfItem>(self, &PdfItem::GetHandle);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0(void* item)
+{
+    return nf::call_static([](PdfItemSmartPtr i) { return PdfItem::GetIndirectionItem(std::move(i)); }, item);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1(void* item, const char16_t* typeHint)
+{
+    return nf::call_static(
+        [](PdfItemSmartPtr i, const std::wstring& hint) { return PdfItem::GetIndirectionItem(std::move(i), hint); },
+        item, typeHint);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject(void* item)
+{
+    return nf::call_static(&PdfItem::GetIndirectionObject, item);
+}

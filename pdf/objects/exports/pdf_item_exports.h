@@ -1,0 +1,47 @@
+// What the exports of every PDF object wrapper class share: the class's
+// type text, its delete_, its upcast, its DynamicCast from a PdfItem box,
+// its creating new_ from a document box and its ToString.
+#pragma once
+
+#include "foundation/document.h"
+#include "pdf/objects/pdf_item.h"
+#include "runtime/frame.h"
+
+#include <memory>
+
+
+namespace nf::pdf {
+
+template <class T>
+char16_t* ToStringOf(void* self)
+{
+    return nf::call<T>(self, &T::ToString);
+}
+
+template <class T>
+void* NewInDocument(void* document)
+{
+    return nf::create<T, std::shared_ptr<NorvaFramework::Plumbing::Document>>(document);
+}
+
+} // namespace nf::pdf
+
+#define NF_PDF_PREFIX(Name) NorvaFramework_Pdf_Plumbing_##Name
+
+// delete_, SWIGSmartPtrUpcast to Base and DynamicCast from a PdfItem box.
+#define NF_EXPORT_PDF_CLASS(Name, Base)                                                                                \
+    NF_EXPORT_DELETE(NorvaFramework_Pdf_Plumbing_##Name, Name)                                                         \
+    NF_EXPORT_UPCAST(NorvaFramework_Pdf_Plumbing_##Name, Name, Base)                                                   \
+    NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Plumbing_##Name, Name, PdfItem)
+
+#define NF_EXPORT_PDF_NEW(Name)                                                                                        \
+    NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_##Name(void* document)                                             \
+    {                                                                                                                  \
+        return ::nf::pdf::NewInDocument<Name>(document);                                                               \
+    }
+
+#define NF_EXPORT_PDF_TO_STRING(Name)                                                                                  \
+    NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_##Name##_ToString(void* self)                                      \
+    {                                                                                                                  \
+        return ::nf::pdf::ToStringOf<Name>(self);                                                                      \
+    }

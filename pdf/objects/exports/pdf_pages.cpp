@@ -1,0 +1,63 @@
+// Exports of the page-tree node PdfPages and of its Kids array PdfKids.
+#include "pdf/objects/exports/pdf_item_exports.h"
+#include "pdf/objects/pdf_kids.h"
+#include "pdf/objects/pdf_pages.h"
+#include "pdf/objects/pdf_rectangle.h"
+
+using namespace NorvaFramework::Pdf::Plumbing;
+using NorvaFramework::Plumbing::IPagesCollection;
+
+NF_EXPORT_DELETE(NorvaFramework_Pdf_Plumbing_PdfPages, PdfPages)
+NF_EXPORT_UPCAST(NorvaFramework_Pdf_Plumbing_PdfPages, PdfPages, PdfDictionary)
+NF_EXPORT_PDF_NEW(PdfPages)
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0(void* item)
+{
+    return nf::DynamicCastBox<PdfItem, PdfPages>(item);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1(void* pages)
+{
+    return nf::DynamicCastBox<IPagesCollection, PdfPages>(pages);
+}
+NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get(void* self)
+{
+    return nf::call<PdfPages>(self, [](PdfPages& p) { return static_cast<IPagesCollection&>(p).GetPageCount(); });
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetKids(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetKids);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetMediaBox);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetCropBox(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetCropBox);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetBleedBox(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetBleedBox);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetTrimBox(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetTrimBox);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetArtBox(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetArtBox);
+}
+NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetRotation);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetParent(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetParent);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetResources(void* self)
+{
+    return nf::call<PdfPages>(self, &PdfPages::GetResources);
+}
+
+NF_EXPORT_PDF_CLASS(PdfKids, PdfArray)
+NF_EXPORT_PDF_NEW(PdfKids)

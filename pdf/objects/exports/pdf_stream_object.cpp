@@ -1,0 +1,24 @@
+// Exports of PdfStreamObject.
+#include "pdf/objects/exports/pdf_item_exports.h"
+#include "pdf/objects/pdf_stream_object.h"
+
+using namespace NorvaFramework::Pdf::Plumbing;
+
+NF_EXPORT_PDF_CLASS(PdfStreamObject, PdfDictionary)
+NF_EXPORT_PDF_NEW(PdfStreamObject)
+NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get(void* self)
+{
+    return nf::call<PdfStreamObject>(self, &PdfStreamObject::GetLength);
+}
+NF_EXPORT const uint8_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get(void* self)
+{
+    return static_cast<const uint8_t*>(nf::call<PdfStreamObject>(self, &PdfStreamObject::GetData));
+}
+NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get(void* self)
+{
+    return nf::call<PdfStreamObject>(self, &PdfStreamObject::GetDataLength);
+}
+NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString(void* self)
+{
+    return nf::call<PdfStreamObject>(self, &PdfStreamObject::GetDataAsString);
+}

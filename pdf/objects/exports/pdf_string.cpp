@@ -1,0 +1,30 @@
+// Exports of PdfString.
+#include "pdf/objects/exports/pdf_item_exports.h"
+#include "pdf/objects/pdf_string.h"
+
+using namespace NorvaFramework::Pdf::Plumbing;
+using NorvaFramework::BytesArray;
+
+NF_EXPORT_PDF_CLASS(PdfString, PdfItem)
+NF_EXPORT_PDF_NEW(PdfString)
+NF_EXPORT_PDF_TO_STRING(PdfString)
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue(void* self)
+{
+    return nf::call<PdfString>(self, [](PdfString& s) {
+        const std::string raw = s.GetRawValue();
+        return BytesArray(raw.begin(), raw.end());
+    });
+}
+NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue(void* self, void* bytes)
+{
+    nf::call<PdfString>(
+        self, [](PdfString& s, const BytesArray& b) { s.SetRawValue(b); }, nf::named(bytes, "NorvaFramework::BytesArray"));
+}
+NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfString_GetValue(void* self)
+{
+    return nf::call<PdfString>(self, &PdfString::GetValue);
+}
+NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfString_SetValue(void* self, const char16_t* text)
+{
+    nf::call<PdfString>(self, &PdfString::SetValue, text);
+}

@@ -1,0 +1,178 @@
+#include "pdf/objects/pdf_dictionary.h"
+
+#include "engines/pdfvault/pdfvault.h"
+#include "foundation/exceptions.h"
+#include "pdf/objects/pdf_name.h"
+#include "pdf/objects/pdf_text_codecs.h"
+
+#include <stdexcept>
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+NF_PDF_DEFINE_CONSTRUCTORS(PdfDictionary, PdfItem, Dictionary)
+NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(PdfDictionary, PdfItem, Dictionary)
+NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(PdfDictionary, Dictionary)
+
+namespace {
+
+constexpr uint32_t kDictionaryType = static_cast<uint32_t>(PdfObjectType::Dictionary);
+constexpr uint32_t kNameType = static_cast<uint32_t>(PdfObjectType::Name);
+
+} // namespace
+
+int32_t PdfDictionary::GetCount() const
+{
+    RequireHandle();
+    int32_t count = 0;
+    CheckedCall([&] { return PdfDictionaryGetCount(m_handle, &count); }, "PdfDictionaryGetCount(%1%, %2%) == %3%",
+                m_handle, &count);
+    return count;
+}
+
+std::wstring PdfDictionary::GetDictionaryKey(int32_t index) const
+{
+    RequireHandle();
+    const char* key = nullptr;
+    uint32_t length = 0;
+    CheckedCall([&] { return PdfDictionaryGetKey(m_handle, index, &key, &length); },
+                "PdfDictionaryGetKey(%1%, %2%, %3%, %4%) == %5%", m_handle, index, &key, length);
+    return DecodePdfName(std::string(key != nullptr ? key : "", key != nullptr ? length : 0));
+}
+
+PdfItemSmartPtr PdfDictionary::GetDictionaryValueByIndex(int32_t index) const
+{
+    RequireHandle();
+    void* value = nullptr;
+    CheckedCall([&] { return PdfDictionaryGetValue(m_handle, index, &value); },
+                "PdfDictionaryGetValue(%1%, %2%, %3%) == %4%", m_handle, index, &value);
+    return value != nullptr ? MakePdfItem(value, GetNativeDocument()) : nullptr;
+}
+
+PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::wstring& key) const
+{
+    return GetDictionaryValue(EncodePdfName(key, true), std::wstring());
+}
+
+PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::wstring& key, const std::wstring& typeHint) const
+{
+    return GetDictionaryValue(EncodePdfName(key, true), typeHint);
+}
+
+PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::string& key, const std::wstring& typeHint) const
+{
+    RequireHandle();
+    void* value = nullptr;
+    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key.c_str(), &value); },
+                "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
+    return value != nullptr ? MakePdfItem(value, GetNativeDocument(), typeHint) : nullptr;
+}
+
+bool PdfDictionary::ContainsKey(const std::wstring& key) const
+{
+    return ContainsKey(EncodePdfName(key, true));
+}
+
+bool PdfDictionary::ContainsKey(const std::string& key) const
+{
+    void* value = nullptr;
+    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key.c_str(), &value); },
+                "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
+    return value != nullptr;
+}
+
+void PdfDictionary::AddPdfType(const std::wstring& key, PdfObjectType kind)
+{
+    RequireOpen();
+    if (ContainsKey(key)) {
+        throw invalid_operation("PdfItemAlreadyExists");
+    }
+    const std::string name = EncodePdfName(key, false);
+    const auto type = static_cast<int32_t>(kind);
+    void* entry = nullptr;
+    CheckedCall([&] { return PdfDictionaryCreateEntry(m_handle, type, name.c_str(), &entry); },
+                "PdfDictionaryCreateEntry(%1%, %2%, %3%, %4%) == %5%", m_handle, type, name, &entry);
+}
+
+void PdfDictionary::Add(const std::wstring& key, PdfItemSmartPtr item)
+{
+    RequireOpen();
+    const std::string name = EncodePdfName(key, false);
+    if (!item) {
+        throw std::invalid_argument("ArgumentNull");
+    }
+    void* value = item->GetHandle();
+    const bool created = !ContainsKey(name);
+    if (created) {
+        void* entry = nullptr;
+        CheckedCall([&] { return PdfDictionaryCreateEntry(m_handle, 7, name.c_str(), &entry); },
+                    "PdfDictionaryCreateEntry(%1%, %2%, %3%, %4%) == %5%", m_handle, 7, name, &entry);
+    }
+    const EngineStatus status = PdfDictionarySetValueByKey(m_handle, name.c_str(), value);
+    if (status != EngineStatusCode::Success && created) {
+        // The placeholder made for the new key goes again: a failed set
+        // leaves the dictionary as it was.
+        PdfDictionaryRemoveKey(m_handle, name.c_str());
+    }
+    CheckEngineStatus(status, "PdfDictionarySetValueByKey(%1%, %2%, %3%) == %4%", m_handle, name, value);
+    RefreshSize();
+}
+
+std::wstring PdfDictionary::GetType() const
+{
+    RequireHandle();
+    if (GetPdfObjectType() != kDictionaryType) {
+        throw framework_error("PdfItemTypeInvalid");
+    }
+    PdfItemSmartPtr type = GetDictionaryValue(std::string("Type"));
+    if (!type) {
+        throw invalid_operation("PdfItemTypeInvalid");
+    }
+    if (type->GetPdfObjectType() != kNameType) {
+        throw framework_error("PdfItemTypeInvalid");
+    }
+    return std::static_pointer_cast<PdfName>(type)->GetValue();
+}
+
+PdfDictionaryItemsCollection PdfDictionary::GetPdfDictionaryItemsCollection() const
+{
+    RequireHandle();
+    // Closed documents raise here rather than let the engine be asked.
+    RequireOpen();
+    PdfDictionaryItemsCollection items;
+    if (GetPdfObjectType() != kDictionaryType) {
+        return items;
+    }
+    const int32_t count = GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        items.emplace(GetDictionaryKey(i), GetDictionaryValueByIndex(i));
+    }
+    return items;
+}
+
+bool PdfDictionary::ClearMetadata()
+{
+    RequireOpen();
+    return PdfMetadataClear(NativeDocument::GetHandle(GetNativeDocument()), m_handle) == EngineStatusCode::Success;
+}
+
+void PdfDictionary::Clear()
+{
+    throw invalid_operation("ReadonlyObject");
+}
+
+std::wstring PdfDictionary::ToString()
+{
+    NestingGuard nesting;
+    std::wstring text = L"<<";
+    for (const auto& [key, value] : GetPdfDictionaryItemsCollection()) {
+        text += L" /" + key + L" " + (value ? value->ToString() : std::wstring(L"null"));
+    }
+    return text + L">>";
+}
+
+PdfItemSmartPtr PdfDictionary::Resolved(const char* key, const std::wstring& typeHint) const
+{
+    return GetIndirectionItem(GetDictionaryValue(std::string(key), typeHint), typeHint);
+}
+
+} // namespace NorvaFramework::Pdf::Plumbing

@@ -1,0 +1,168 @@
+// The wrapper factory: the class by engine type, then for dictionaries by
+// type hint and /Type, for arrays by type hint.
+#include "engines/pdfvault/pdfvault.h"
+#include "pdf/objects/pdf_array.h"
+#include "pdf/objects/pdf_boolean.h"
+#include "pdf/objects/pdf_dictionary.h"
+#include "pdf/objects/pdf_kids.h"
+#include "pdf/objects/pdf_name.h"
+#include "pdf/objects/pdf_null.h"
+#include "pdf/objects/pdf_number.h"
+#include "pdf/objects/pdf_object.h"
+#include "pdf/objects/pdf_pages.h"
+#include "pdf/objects/pdf_rectangle.h"
+#include "pdf/objects/pdf_reference.h"
+#include "pdf/objects/pdf_stream_object.h"
+#include "pdf/objects/pdf_string.h"
+#include "pdf/objects/pdf_text_codecs.h"
+
+#include <functional>
+#include <map>
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+namespace {
+
+using Maker = std::function<PdfItemSmartPtr(const std::shared_ptr<NativeDocument>&, void*)>;
+
+template <class T>
+Maker MakerOf()
+{
+    return [](const std::shared_ptr<NativeDocument>& document, void* handle) {
+        return std::make_shared<T>(document, handle);
+    };
+}
+
+// The names compared, built once from their ASCII text.
+struct Names {
+    std::wstring pagesOrPage = DecodePdfName("Pages|Page");
+    std::wstring pages = DecodePdfName("Pages");
+    std::wstring page = DecodePdfName("Page");
+    std::wstring rectangle = DecodePdfName("RectangleF");
+    std::wstring kids = DecodePdfName("Kids");
+    // Dictionaries by their name. Pages, outlines, annotations and actions
+    // get their own classes as those classes come; until then their
+    // dictionaries stay plain dictionaries.
+    std::map<std::wstring, Maker> dictionaries{{pages, MakerOf<PdfPages>()}};
+};
+
+const Names& TheNames()
+{
+    static const Names names;
+    return names;
+}
+
+PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument>& document, void* handle)
+{
+    switch (static_cast<PdfObjectType>(type)) {
+    case PdfObjectType::Object:
+        return std::make_shared<PdfObject>(document, handle);
+    case PdfObjectType::Reference:
+        return std::make_shared<PdfReference>(document, handle);
+    case PdfObjectType::Dictionary:
+        return std::make_shared<PdfDictionary>(document, handle);
+    case PdfObjectType::Array:
+        return std::make_shared<PdfArray>(document, handle);
+    case PdfObjectType::StreamObject:
+        return std::make_shared<PdfStreamObject>(document, handle);
+    case PdfObjectType::Boolean:
+        return std::make_shared<PdfBoolean>(document, handle);
+    case PdfObjectType::Number:
+        return std::make_shared<PdfNumber>(document, handle);
+    case PdfObjectType::String:
+        return std::make_shared<PdfString>(document, handle);
+    case PdfObjectType::Name:
+        return std::make_shared<PdfName>(document, handle);
+    case PdfObjectType::Null:
+        return std::make_shared<PdfNull>(document, handle);
+    default:
+        return std::make_shared<PdfItem>(document, PdfObjectType::None, handle);
+    }
+}
+
+// The dictionary's /Type as the engine holds it: its item type (0 when
+// absent) and its bytes for a name or a string. Read with the engine's own
+// calls, since a wrapper for it would only be dropped again.
+std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
+{
+    void* type = nullptr;
+    CheckEngineStatus(PdfDictionaryGetValueByKey(dictionary, "Type", &type),
+                      "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", dictionary, "Type", &type);
+    if (type == nullptr) {
+        return {0, {}};
+    }
+    int32_t kind = 0;
+    PdfObjectGetType(type, &kind);
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    if (kind == static_cast<int32_t>(PdfObjectType::Name)) {
+        CheckEngineStatus(PdfNameGetValue(type, &bytes, &length), "PdfNameGetValue(%1%, %2%, %3%) == %4%", type,
+                          &bytes, &length);
+    } else if (kind == static_cast<int32_t>(PdfObjectType::String)) {
+        CheckEngineStatus(PdfStringGetValue(type, &length, &bytes), "PdfStringGetValue(%1%, %2%, %3%) == %4%", type,
+                          &length, &bytes);
+    }
+    return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
+}
+
+// The name that classes a dictionary: the hint, settled by /Type.
+std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring& typeHint)
+{
+    const Names& n = TheNames();
+    std::wstring name = typeHint;
+    if (name == n.pagesOrPage) {
+        name = dictionary.ContainsKey(std::string("Kids"))       ? n.pages
+               : dictionary.ContainsKey(std::string("Contents")) ? n.page
+                                                                 : std::wstring();
+    }
+    const auto [kind, bytes] = TypeEntry(dictionary.GetHandle());
+    if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
+        const std::wstring tn = DecodePdfName(bytes);
+        if (!tn.empty()) {
+            bool keep = false;
+            if (name == n.pages && tn != n.pages) {
+                keep = dictionary.ContainsKey(std::string("Kids"));
+            } else if (name == n.page && tn != n.page && dictionary.ContainsKey(std::string("Contents")) &&
+                       !dictionary.ContainsKey(std::string("Kids"))) {
+                keep = true;
+            }
+            if (!keep) {
+                name = tn;
+            }
+        }
+    } else if (kind == static_cast<uint32_t>(PdfObjectType::String) && !bytes.empty()) {
+        name = DecodePdfName(bytes);
+    }
+    return name;
+}
+
+} // namespace
+
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument)
+{
+    return MakePdfItem(handle, std::move(nativeDocument), std::wstring());
+}
+
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
+                            const std::wstring& typeHint)
+{
+    const uint32_t type = PdfItem::GetNativeItemType(handle, nativeDocument);
+    PdfItemSmartPtr result = ByEngineType(type, nativeDocument, handle);
+    const Names& n = TheNames();
+    if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
+        const std::wstring name = DictionaryName(static_cast<const PdfDictionary&>(*result), typeHint);
+        auto maker = n.dictionaries.find(name);
+        if (maker != n.dictionaries.end()) {
+            result = maker->second(nativeDocument, handle);
+        }
+    } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
+        if (typeHint == n.rectangle) {
+            result = std::make_shared<PdfRectangle>(nativeDocument, handle);
+        } else if (typeHint == n.kids) {
+            result = std::make_shared<PdfKids>(nativeDocument, handle);
+        }
+    }
+    return result;
+}
+
+} // namespace NorvaFramework::Pdf::Plumbing

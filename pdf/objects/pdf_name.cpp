@@ -1,0 +1,35 @@
+#include "pdf/objects/pdf_name.h"
+
+#include "engines/pdfvault/pdfvault.h"
+#include "pdf/objects/pdf_text_codecs.h"
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+NF_PDF_DEFINE_CONSTRUCTORS(PdfName, PdfItem, Name)
+
+std::wstring PdfName::GetValue() const
+{
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    CheckedCall([&] { return PdfNameGetValue(m_handle, &bytes, &length); }, "PdfNameGetValue(%1%, %2%, %3%) == %4%",
+                m_handle, &bytes, &length);
+    return DecodePdfName(std::string(bytes != nullptr ? bytes : "", length));
+}
+
+void PdfName::SetValue(const std::wstring& value)
+{
+    RequireOpen();
+    if (GetValue() == value) {
+        return;
+    }
+    const std::string encoded = EncodePdfName(value, false);
+    CheckedCall([&] { return PdfNameSetValue(m_handle, encoded.c_str()); }, "PdfNameSetValue(%1%, %2%) == %3%",
+                m_handle, encoded);
+}
+
+std::wstring PdfName::ToString()
+{
+    return L"/" + GetValue();
+}
+
+} // namespace NorvaFramework::Pdf::Plumbing

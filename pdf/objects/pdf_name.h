@@ -1,0 +1,22 @@
+// A PDF name, handed out decoded.
+#pragma once
+
+#include "pdf/objects/pdf_item.h"
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+class PdfName : public PdfItem {
+public:
+    NF_PDF_CREATING_CONSTRUCTOR(PdfName);
+    NF_PDF_WRAPPING_CONSTRUCTOR(PdfName);
+
+    std::wstring GetValue() const;
+    // Writes only a text that differs; an empty name is refused
+    // (invalid_operation "InvalidParameter").
+    void SetValue(const std::wstring& value);
+    std::wstring ToString() override;
+
+    NF_PDF_DYNAMIC_CAST(PdfName);
+};
+
+} // namespace NorvaFramework::Pdf::Plumbing

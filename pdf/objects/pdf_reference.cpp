@@ -1,0 +1,74 @@
+#include "pdf/objects/pdf_reference.h"
+
+#include "engines/pdfvault/pdfvault.h"
+#include "pdf/objects/pdf_object.h"
+
+#include <boost/format.hpp>
+
+namespace NorvaFramework::Pdf::Plumbing {
+
+NF_PDF_DEFINE_CONSTRUCTORS(PdfReference, PdfItem, Reference)
+
+namespace {
+
+using Getter = EngineStatus (*)(PdfItemHandle, int32_t*);
+using Setter = EngineStatus (*)(PdfItemHandle, int32_t);
+
+} // namespace
+
+// The two numbers are read and written alike; the formats name the call.
+int32_t PdfReference::Number(Getter get, const char* format) const
+{
+    int32_t value = 0;
+    CheckedCall([&] { return get(m_handle, &value); }, format, m_handle, &value);
+    return value;
+}
+
+void PdfReference::SetNumber(Getter get, const char* getFormat, Setter set, const char* setFormat, int32_t value)
+{
+    if (Number(get, getFormat) == value) {
+        return;
+    }
+    CheckedCall([&] { return set(m_handle, value); }, setFormat, m_handle, value);
+}
+
+int32_t PdfReference::GetObjectId() const
+{
+    return Number(PdfReferenceGetObjectID, "PdfReferenceGetObjectID(%1%, %2%) == %3%");
+}
+
+void PdfReference::SetObjectId(int32_t value)
+{
+    SetNumber(PdfReferenceGetObjectID, "PdfReferenceGetObjectID(%1%, %2%) == %3%", PdfReferenceSetObjectID,
+              "PdfReferenceSetObjectID(%1%, %2%) == %3%", value);
+}
+
+int32_t PdfReference::GetGenerationId() const
+{
+    return Number(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%");
+}
+
+void PdfReference::SetGenerationId(int32_t value)
+{
+    SetNumber(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%",
+              PdfReferenceSetGenerationID, "PdfReferenceSetGenerationID(%1%, %2%) == %3%", value);
+}
+
+std::shared_ptr<PdfObject> PdfReference::GetObject() const
+{
+    void* document = NativeDocument::GetHandle(GetNativeDocument());
+    void* object = nullptr;
+    CheckedCall([&] { return PdfReferenceGetObject(document, m_handle, &object); },
+                "PdfReferenceGetObject(%1%, %2%, %3%) == %4%", document, m_handle, &object);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    return PdfObject::DynamicCast(MakePdfItem(object, GetNativeDocument()));
+}
+
+std::wstring PdfReference::ToString()
+{
+    return (boost::wformat(L"%1% %2% R") % GetObjectId() % GetGenerationId()).str();
+}
+
+} // namespace NorvaFramework::Pdf::Plumbing

@@ -1,0 +1,259 @@
+// Every object graph of the corpus walked through the exports from the
+// catalog: dictionaries, arrays, references, streams and scalars. The text
+// of each object parses back with qpdf to the object qpdf itself reads from
+// the file, each stream's data is what qpdf decodes, and Emit writes its
+// element through the writer callbacks.
+#include "abi_support.h"
+#include "document_api.h"
+#include "pdf_objects_api.h"
+
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <string>
+
+using namespace fe;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether the text form of the value is PDF that reads back as the value:
+// the wrappers write names and strings decoded and numbers with six
+// significant digits, which PDF syntax cannot always carry.
+bool Writable(QPDFObjectHandle value, int depth = 0)
+{
+    if (depth > 100) {
+        return false;
+    }
+    auto plainName = [](const std::string& name) {
+        return std::all_of(name.begin() + 1, name.end(), [](unsigned char c) {
+            return c > 0x20 && c < 0x7F && std::strchr("#()<>[]{}/%", c) == nullptr;
+        });
+    };
+    if (depth > 0 && value.isIndirect()) {
+        return true;
+    }
+    if (value.isName()) {
+        return plainName(value.getName());
+    }
+    if (value.isString()) {
+        const std::string raw = value.getStringValue();
+        const bool utf16 = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
+        const std::string text = value.getUTF8Value();
+        return !utf16 && std::all_of(raw.begin(), raw.end(), [](unsigned char c) {
+            return c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\';
+        }) && !text.empty();
+    }
+    if (value.isNumber()) {
+        const double v = std::fabs(value.getNumericValue());
+        return v == 0 || (v >= 1e-4 && v < 1e6);
+    }
+    if (value.isArray()) {
+        for (auto& element : value.getArrayAsVector()) {
+            if (!Writable(element, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (value.isDictionary()) {
+        for (auto& [key, element] : value.getDictAsMap()) {
+            if ((!element.isIndirect() && element.isNull()) || !plainName(key) || !Writable(element, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return value.isBool() || value.isNull();
+}
+
+// The object as its text reads back against the object qpdf reads; nested
+// indirect values are compared as references.
+bool Same(QPDFObjectHandle ours, QPDFObjectHandle theirs, bool top = false)
+{
+    if (!top && theirs.isIndirect()) {
+        return ours.isIndirect() && ours.getObjGen() == theirs.getObjGen();
+    }
+    if (theirs.isNumber()) {
+        const double b = theirs.getNumericValue();
+        return ours.isNumber() && std::fabs(ours.getNumericValue() - b) <= 1e-5 * std::fabs(b) + 1e-9;
+    }
+    if (theirs.isArray()) {
+        if (!ours.isArray() || ours.getArrayNItems() != theirs.getArrayNItems()) {
+            return false;
+        }
+        for (int i = 0; i < theirs.getArrayNItems(); ++i) {
+            if (!Same(ours.getArrayItem(i), theirs.getArrayItem(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (theirs.isDictionary()) {
+        if (!ours.isDictionary() || ours.getKeys() != theirs.getKeys()) {
+            return false;
+        }
+        for (const auto& key : theirs.getKeys()) {
+            if (!Same(ours.getKey(key), theirs.getKey(key))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (theirs.isString()) {
+        return ours.isString() && ours.getStringValue() == theirs.getUTF8Value();
+    }
+    return ours.unparseResolved() == theirs.unparseResolved();
+}
+
+struct WalkCounts {
+    int objects = 0;
+    int compared = 0;
+    int streams = 0;
+};
+
+class PdfObjectWalkTest : public ExportTest {
+protected:
+    // Visits the direct values inside an item, queueing the objects its
+    // references name.
+    void Visit(const Item& item, std::deque<int>& pending, int depth = 0)
+    {
+        ASSERT_LT(depth, 200);
+        auto children = [&](const char* cls, const char* member) {
+            Item container = item.As(cls);
+            const int32_t count = container.Call<int32_t>(cls, "Count_get");
+            for (int32_t i = 0; i < count; ++i) {
+                Visit(container.Get(cls, member, i), pending, depth + 1);
+            }
+        };
+        switch (item.EngineType()) {
+        case 2:
+            pending.push_back(item.As("PdfReference").Call<int32_t>("PdfReference", "ObjectId_get"));
+            break;
+        case 3:
+        case 5:
+            children("PdfDictionary", "GetDictionaryValueByIndex");
+            break;
+        case 4:
+            children("PdfArray", "Get");
+            break;
+        default:
+            EXPECT_FALSE(item.ToString().empty() && item.EngineType() != 8);
+        }
+    }
+
+    void CheckStream(const Item& item, QPDFObjectHandle theirs, WalkCounts& counts)
+    {
+        std::string expected;
+        Pl_String sink("expected", nullptr, expected);
+        bool filtered = false;
+        if (!theirs.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false)) {
+            return;
+        }
+        Item stream = item.As("PdfStreamObject");
+        ASSERT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), expected.size());
+        const auto* data = stream.Call<const uint8_t*>("PdfStreamObject", "Data_get");
+        if (!expected.empty()) {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(std::memcmp(data, expected.data(), expected.size()), 0);
+        }
+        ++counts.streams;
+    }
+
+    WalkCounts Walk(const std::string& file)
+    {
+        WalkCounts counts;
+        QPDF theirs;
+        theirs.setSuppressWarnings(true);
+        theirs.processFile(file.c_str());
+
+        FrontDocument doc(Lib(), file.c_str());
+        doc.Open();
+        if (!Reports().empty()) {
+            ClearReports();
+            return counts;
+        }
+        std::deque<int> pending{theirs.getTrailer().getKey("/Root").getObjectID()};
+        std::set<int> seen;
+        while (!pending.empty()) {
+            const int number = pending.front();
+            pending.pop_front();
+            if (!seen.insert(number).second) {
+                continue;
+            }
+            QPDFObjectHandle original = theirs.getObjectByID(number, 0);
+            Item object = ObjectByNumber(Lib(), doc.Base(), number);
+            if (original.isNull()) {
+                EXPECT_FALSE(object) << number;
+                continue;
+            }
+            if (!object) {
+                ADD_FAILURE() << "object " << number << " not reached";
+                continue;
+            }
+            ++counts.objects;
+            Item content = object.As("PdfObject").Get("PdfObject", "GetItem");
+            Visit(content, pending);
+            if (original.isStream()) {
+                CheckStream(content, original, counts);
+                EXPECT_EQ(content.ToString(), "<<>>");
+            } else if (Writable(original)) {
+                const std::string text = object.ToString();
+                const std::string head = std::to_string(number) + " 0 obj\n";
+                EXPECT_EQ(text.substr(0, head.size()), head);
+                const std::string body = text.substr(head.size(), text.size() - head.size() - 7);
+                EXPECT_EQ(text.substr(text.size() - 7), "\nendobj");
+                QPDFObjectHandle parsed = QPDFObjectHandle::parse(&theirs, body);
+                EXPECT_TRUE(Same(parsed, original, true)) << number << ": " << body;
+                ++counts.compared;
+            }
+            XmlEvents().clear();
+            int writer = 0;
+            F<void(void*, void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_Emit")(content.Box(), &writer);
+            EXPECT_EQ(XmlEvents().size(), 2u);
+        }
+        EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
+        ClearReports();
+        return counts;
+    }
+};
+
+TEST_F(PdfObjectWalkTest, EveryObjectGraphOfTheCorpusReadsBackAsQpdfReadsIt)
+{
+    WalkCounts total;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        WalkCounts counts;
+        try {
+            counts = Walk(entry.path().string());
+        } catch (const std::exception& e) {
+            // qpdf itself cannot read the file (a password, or damage).
+            ClearReports();
+            continue;
+        }
+        files += counts.objects > 0 ? 1 : 0;
+        total.objects += counts.objects;
+        total.compared += counts.compared;
+        total.streams += counts.streams;
+    }
+    EXPECT_GT(files, 40);
+    EXPECT_GT(total.compared, total.objects / 4);
+    EXPECT_GT(total.streams, 100);
+    std::printf("walked %d files, %d objects, %d compared as text, %d streams\n", files, total.objects,
+                total.compared, total.streams);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The engine's object functions called directly: items of a closed document
+// and loose items of a finished thread are refused without harm, and loose
+// items keep to the thread that made them.
+#include "engines/pdfvault/pdfvault.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::u16string CorpusPath(const std::string& relative)
+{
+    const std::string path = (std::filesystem::path(NF_CORPUS_DIR) / relative).string();
+    return std::u16string(path.begin(), path.end());
+}
+
+TEST(PdfVaultObjects, ItemsOfAClosedDocumentAreRefused)
+{
+    PdfDocumentHandle document = nullptr;
+    ASSERT_EQ(PdfDocumentCreate(&document, 3, PdfVaultHandshakeAnswer(3)), 0u);
+    ASSERT_EQ(PdfDocumentSetPath(document, CorpusPath("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").c_str()),
+              0u);
+    ASSERT_EQ(PdfDocumentLoad(document, u""), 0u);
+    PdfItemHandle root = nullptr;
+    ASSERT_EQ(PdfDocumentGetRoot(document, &root), 0u);
+    PdfItemHandle catalog = nullptr;
+    ASSERT_EQ(PdfObjectGetItem(root, &catalog), 0u);
+    int32_t count = 0;
+    ASSERT_EQ(PdfDictionaryGetCount(catalog, &count), 0u);
+    EXPECT_GT(count, 0);
+    ASSERT_EQ(PdfDocumentClose(document), 0u);
+
+    PdfItemHandle value = nullptr;
+    EXPECT_EQ(PdfDictionaryGetCount(catalog, &count), 3u);
+    EXPECT_EQ(PdfDictionaryGetValueByKey(catalog, "Pages", &value), 3u);
+    EXPECT_EQ(PdfObjectGetItem(root, &value), 3u);
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST(PdfVaultObjects, LooseItemsBelongToTheirThread)
+{
+    PdfItemHandle number = nullptr;
+    std::thread([&] {
+        ASSERT_EQ(PdfItemCreate(7, &number), 0u);
+        EXPECT_EQ(PdfNumberSetValue(number, 2.5), 0u);
+        double value = 0;
+        EXPECT_EQ(PdfNumberGetValue(number, &value), 0u);
+        EXPECT_EQ(value, 2.5);
+    }).join();
+    // The thread's table went with it.
+    double value = 0;
+    EXPECT_EQ(PdfNumberGetValue(number, &value), 3u);
+
+    PdfItemHandle first = nullptr;
+    PdfItemHandle second = nullptr;
+    ASSERT_EQ(PdfItemCreate(11, &first), 0u);
+    ASSERT_EQ(PdfItemCreate(11, &second), 0u);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(PdfItemCreate(5, &first), 4u);
+    EXPECT_EQ(PdfNumberSetValue(number, std::nan("")), 5u);
+}
+
+TEST(PdfVaultObjects, ContainersRefuseToHoldThemselves)
+{
+    PdfItemHandle outer = nullptr;
+    PdfItemHandle inner = nullptr;
+    PdfItemHandle entry = nullptr;
+    ASSERT_EQ(PdfItemCreate(4, &outer), 0u);
+    ASSERT_EQ(PdfItemCreate(3, &inner), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(outer, 11, 0, &entry), 0u);
+    ASSERT_EQ(PdfArraySetValue(outer, 0, inner), 0u);
+    EXPECT_EQ(PdfDictionarySetValueByKey(inner, "Up", outer), 3u);
+    EXPECT_EQ(PdfArraySetValue(outer, 0, outer), 3u);
+    int32_t count = -1;
+    EXPECT_EQ(PdfDictionaryGetCount(inner, &count), 0u);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(PdfVaultObjects, ScalarsAreReplacedWhereTheyStandAfterAMove)
+{
+    PdfItemHandle array = nullptr;
+    PdfItemHandle entry = nullptr;
+    ASSERT_EQ(PdfItemCreate(4, &array), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 7, 0, &entry), 0u);
+    ASSERT_EQ(PdfNumberSetValue(entry, 2), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 11, 0, &entry), 0u);
+    PdfItemHandle number = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 1, &number), 0u);
+    ASSERT_EQ(PdfArrayCreateEntry(array, 11, 0, &entry), 0u);
+    // The number now stands at index 2.
+    ASSERT_EQ(PdfNumberSetValue(number, 5), 0u);
+    PdfItemHandle read = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 2, &read), 0u);
+    double value = 0;
+    EXPECT_EQ(PdfNumberGetValue(read, &value), 0u);
+    EXPECT_EQ(value, 5);
+}
+
+} // namespace
