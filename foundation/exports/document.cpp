@@ -79,12 +79,9 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* se
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetLastError, Document, GetLastError)
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetObjectType, Document, GetObjectType)
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, IsLoaded_get, Document, IsLoaded)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, RequiresOptimization_get, Document, GetRequiresOptimization)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, RequiresOptimization_set, Document, SetRequiresOptimization)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, OverwriteMode_get, Document, GetOverwriteMode)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, OverwriteMode_set, Document, SetOverwriteMode)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Dirty_get, Document, GetDirty)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, Dirty_set, Document, SetDirty)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, RequiresOptimization, Document, GetRequiresOptimization, SetRequiresOptimization)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, OverwriteMode, Document, GetOverwriteMode, SetOverwriteMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, Dirty, Document, GetDirty, SetDirty)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 {
