@@ -94,16 +94,39 @@ TEST_F(PdfObjectsTest, FactoryPicksTheClassByEngineTypeHintAndType)
 
 TEST_F(PdfObjectsTest, TextFormsOfEveryKind)
 {
-    Load({"[0 0.5 612 -12.5 595.2756 1234567 0.00001]", "<< /Type /Page /Contents @1 /A#20B 1 >>", "[]", "[null]",
-          "(a\\(b)", "<< >>", "/N#23ame", "false"});
-    EXPECT_EQ(Content(0).ToString(), "[0 0.5 612 -12.5 595.276 1.23457e+06 1e-05]");
-    EXPECT_EQ(Content(1).ToString(), "<< /A B 1 /Contents 4 0 R /Type /Page>>");
-    EXPECT_EQ(Content(2).ToString(), "[]");
-    EXPECT_EQ(Content(3).ToString(), "[null]");
-    EXPECT_EQ(Content(4).ToString(), "(a(b)");
-    EXPECT_EQ(Object(5).ToString(), "8 0 obj\n<<>>\nendobj");
-    EXPECT_EQ(Content(6).ToString(), "/N#ame");
-    EXPECT_EQ(Content(7).ToString(), "false");
+    // Each text is PDF that reads back as the object the file holds.
+    const struct {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"[0 0.5 612 -12.5 595.2756 1234567 0.00001 -.002 0.1 123456.789]",
+         "[0 0.5 612 -12.5 595.2756 1234567 0.00001 -0.002 0.1 123456.789]"},
+        {"<< /Type /Page /Contents @0 /A#20B 1 /#28k#29 /v#2Fw >>",
+         "<< /#28k#29 /v#2fw /A#20B 1 /Contents 3 0 R /Type /Page>>"},
+        {"[]", "[]"},
+        {"[null]", "[null]"},
+        {"(a\\(b)", "(a\\(b)"},
+        {"(bal(anced) \\\\ end)", "(bal\\(anced\\) \\\\ end)"},
+        {"(l1\\r\\nl2\\tx)", "(l1\\r\\nl2\\tx)"},
+        {"(caf\\351)", "(caf\\351)"},
+        {"<00FF10>", "<00FF10>"},
+        {"<FEFF00680069>", "<FEFF00680069>"},
+        {"()", "()"},
+        {"/N#23ame", "/N#23ame"},
+        {"/caf#E9", "/caf#e9"},
+        {"false", "false"},
+    };
+    std::vector<std::string> sources;
+    for (const auto& c : cases) {
+        sources.push_back(c.source);
+    }
+    sources.push_back("<< >>");
+    Load(sources);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Content(static_cast<int>(i)).ToString(), cases[i].text) << cases[i].source;
+    }
+    const int last = static_cast<int>(std::size(cases));
+    EXPECT_EQ(Object(last).ToString(), std::to_string(FixtureNumber(last)) + " 0 obj\n<<>>\nendobj");
     EXPECT_EQ(FixtureReference(1).ToString(), "4 0 R");
     EXPECT_TRUE(Reports().empty());
 }
@@ -197,7 +220,7 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
 
     Item name = Value(Content(0), "Name").As("PdfName");
     name.Call<void>("PdfName", "SetValue", U16("A B").c_str());
-    EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A B");
+    EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A#20B");
     EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text("PdfName", "GetValue"), "A B");
     name.Call<void>("PdfName", "SetValue", U16("").c_str());
     EXPECT_EQ(TakeReport("InvalidParameter"), "invalid");
@@ -222,7 +245,7 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     FrontDocument saved(Lib(), (m_scratch / "saved.pdf").c_str());
     saved.Open();
     Item reread = Resolve(FixtureReference(saved.Base(), 0));
-    EXPECT_EQ(reread.ToString(), "<< /B true /N 0.3 /Name /A B /S (Hi\u2022)>>");
+    EXPECT_EQ(reread.ToString(), "<< /B true /N 0.3 /Name /A#20B /S (Hi\\200)>>");
     EXPECT_TRUE(Reports().empty());
 }
 
