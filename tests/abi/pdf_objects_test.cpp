@@ -453,6 +453,41 @@ TEST_F(PdfObjectsTest, PageTreeNodesInheritFromTheirAncestors)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
+{
+    Load({"<< /Type /Pages /Kids [] /Count 7 >>"});
+    const auto view = F<void*(void*)>("NorvaFramework_Plumbing_IPagesCollection_DynamicCast");
+    const auto count = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_PageCount_get");
+    const auto hash = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode");
+    const auto drop = F<void(void*)>("delete_NorvaFramework_Plumbing_IPagesCollection");
+    void* pages = nullptr;
+    {
+        Item node = Resolve(FixtureReference(0)).As("PdfPages");
+        pages = view(node.Box());
+        ASSERT_NE(pages, nullptr);
+        EXPECT_NE(pages, node.Box());
+        EXPECT_EQ(count(pages), 7);
+        // The view is the same object: back through the node's own cast,
+        // and a second view of the node is the same collection.
+        Item again(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1")(pages),
+                   "PdfPages");
+        EXPECT_EQ(again.Call<int32_t>("PdfPages", "PageCount_get"), 7);
+        void* second = view(again.Box());
+        EXPECT_EQ(hash(second), hash(pages));
+        drop(second);
+    }
+    // The node's boxes are gone; the view keeps the object alive.
+    EXPECT_EQ(count(pages), 7);
+    drop(pages);
+
+    EXPECT_EQ(view(nullptr), nullptr);
+    // A box of the same shape holding nothing.
+    auto* empty = new std::shared_ptr<int>();
+    EXPECT_EQ(view(empty), nullptr);
+    delete empty;
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
 {
     Load({"<< /A 1 >>", "[null]"});
