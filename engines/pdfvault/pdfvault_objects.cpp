@@ -149,7 +149,7 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
 
 void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
 {
-    d.keysOf = nullptr;
+    d.keyLists.Clear();
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -561,17 +561,16 @@ namespace {
 const std::vector<std::string>& KeysOf(Document& d, QPDFObjectHandle h)
 {
     QPDFObjectHandle dictionary = DictionaryOf(h);
-    if (d.keysOf != dictionary.getObjectPtr()) {
-        d.keysOf = nullptr;
-        d.keys.clear();
-        for (auto& [key, value] : dictionary.getDictAsMap()) {
-            if (value.isIndirect() || !value.isNull()) {
-                d.keys.push_back(key);
-            }
-        }
-        d.keysOf = dictionary.getObjectPtr();
+    if (const std::vector<std::string>* keys = d.keyLists.Find(dictionary.getObjectPtr())) {
+        return *keys;
     }
-    return d.keys;
+    std::vector<std::string> keys;
+    for (auto& [key, value] : dictionary.getDictAsMap()) {
+        if (value.isIndirect() || !value.isNull()) {
+            keys.push_back(key);
+        }
+    }
+    return d.keyLists.Add(dictionary.getObjectPtr(), std::move(keys));
 }
 
 std::optional<std::string> KeyAt(Document& d, QPDFObjectHandle h, int32_t index)
@@ -663,7 +662,7 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
             return EngineStatusCode::Fail;
         }
         DictionaryOf(h).removeKey(QpdfName(key));
-        at.document->keysOf = nullptr;
+        at.document->keyLists.Clear();
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -680,7 +679,7 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
             d.removeKey("/Metadata");
-            at.document->keysOf = nullptr;
+            at.document->keyLists.Clear();
             at.document->dirty = true;
         }
         return EngineStatusCode::Success;
