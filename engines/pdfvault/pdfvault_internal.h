@@ -215,9 +215,24 @@ private:
     uint32_t m_serial;
     // A deque keeps records in place while others are added.
     std::deque<ItemRecord> m_records;
-    std::map<QPDFObjGen, uint32_t> m_objects;
+    // Hashed: a walk looks up every object and reference it passes, and a
+    // tree of tens of thousands of nodes costs a cache miss per level.
+    struct ObjGenHash {
+        std::size_t operator()(const QPDFObjGen& og) const
+        {
+            return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(og.getObj())) << 32) |
+                                         static_cast<uint32_t>(og.getGen()));
+        }
+    };
+    struct PlaceHash {
+        std::size_t operator()(const std::pair<uint32_t, std::string>& place) const
+        {
+            return std::hash<std::string>()(place.second) * 31 + place.first;
+        }
+    };
+    std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
     PointerIndex m_values;
-    std::map<std::pair<uint32_t, std::string>, uint32_t> m_references;
+    std::unordered_map<std::pair<uint32_t, std::string>, uint32_t, PlaceHash> m_references;
 };
 
 class Document {

@@ -413,12 +413,20 @@ Document& LooseItems()
 
 PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
 {
-    const auto [at, added] =
-        m_references.emplace(std::make_pair(container, slot), static_cast<uint32_t>(m_records.size()));
-    if (added) {
-        m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    // Looked up first: emplace would make (and free) a node on every hit.
+    auto place = std::make_pair(container, slot);
+    if (auto found = m_references.find(place); found != m_references.end()) {
+        return HandleOf(found->second);
     }
-    return HandleOf(at->second);
+    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    const auto index = static_cast<uint32_t>(m_records.size() - 1);
+    try {
+        m_references.emplace(std::move(place), index);
+    } catch (...) {
+        m_records.pop_back();
+        throw;
+    }
+    return HandleOf(index);
 }
 
 PdfItemHandle ItemTable::AddLoose(ItemRecord record)
