@@ -127,7 +127,12 @@ void NativeDocument::CloseAndDeleteTemporary()
 
 bool NativeDocument::IsValidNativeDocument(std::shared_ptr<NativeDocument> nativeDocument)
 {
-    return nativeDocument && nativeDocument->m_handle != nullptr && IsRegistered(nativeDocument->m_handle);
+    return nativeDocument && IsValidNativeDocument(*nativeDocument);
+}
+
+bool NativeDocument::IsValidNativeDocument(const NativeDocument& nativeDocument)
+{
+    return nativeDocument.m_handle != nullptr && IsRegistered(nativeDocument.m_handle);
 }
 
 bool NativeDocument::IsValidDocument(const std::shared_ptr<Document>& document)

@@ -24,10 +24,14 @@ public:
     uint32_t CalcMemorySize() override { return 56; }
 
     static bool IsValidNativeDocument(std::shared_ptr<NativeDocument> nativeDocument);
+    // The same test for a holder of the document, which need not share
+    // ownership for it (wrappers ask on every call).
+    static bool IsValidNativeDocument(const NativeDocument& nativeDocument);
     static bool IsValidDocument(const std::shared_ptr<Document>& document);
     static std::shared_ptr<NativeDocument> FromDocument(const std::shared_ptr<Document>& document);
     static void* GetNativeHandle(const std::shared_ptr<Document>& document);
     static void* GetHandle(std::shared_ptr<NativeDocument> nativeDocument);
+    void* GetHandle() const { return m_handle; }
 
     static void setTemporaryPath(const std::shared_ptr<NativeDocument>& nativeDocument, const std::wstring& path);
     static void closeNativeDocument(std::shared_ptr<NativeDocument> nativeDocument);

@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,39 @@ private:
     std::size_t m_tombstones = 0;
 };
 
+// The key lists of the last few dictionaries read by index. A walk reads a
+// dictionary's entries with nested dictionaries read in between, so one
+// entry would be listed again after every nested one.
+class KeyLists {
+public:
+    const std::vector<std::string>* Find(const void* dictionary) const
+    {
+        for (const auto& [owner, keys] : m_lists) {
+            if (owner == dictionary) {
+                return &keys;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::string>& Add(const void* dictionary, std::vector<std::string> keys)
+    {
+        auto& entry = m_lists[m_next];
+        m_next = (m_next + 1) % m_lists.size();
+        entry = {dictionary, std::move(keys)};
+        return entry.second;
+    }
+    void Clear()
+    {
+        for (auto& entry : m_lists) {
+            entry.first = nullptr;
+        }
+    }
+
+private:
+    std::array<std::pair<const void*, std::vector<std::string>>, 16> m_lists{};
+    std::size_t m_next = 0;
+};
+
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
 // without touching freed memory. Records live as long as the document: a
@@ -181,9 +215,24 @@ private:
     uint32_t m_serial;
     // A deque keeps records in place while others are added.
     std::deque<ItemRecord> m_records;
-    std::map<QPDFObjGen, uint32_t> m_objects;
+    // Hashed: a walk looks up every object and reference it passes, and a
+    // tree of tens of thousands of nodes costs a cache miss per level.
+    struct ObjGenHash {
+        std::size_t operator()(const QPDFObjGen& og) const
+        {
+            return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(og.getObj())) << 32) |
+                                         static_cast<uint32_t>(og.getGen()));
+        }
+    };
+    struct PlaceHash {
+        std::size_t operator()(const std::pair<uint32_t, std::string>& place) const
+        {
+            return std::hash<std::string>()(place.second) * 31 + place.first;
+        }
+    };
+    std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
     PointerIndex m_values;
-    std::map<std::pair<uint32_t, std::string>, uint32_t> m_references;
+    std::unordered_map<std::pair<uint32_t, std::string>, uint32_t, PlaceHash> m_references;
 };
 
 class Document {
@@ -206,10 +255,9 @@ public:
     ItemTable items;
     // Key and name bytes handed out stay here until the next such call.
     std::string scratch;
-    // The keys of the dictionary listed last, kept for its index-based
+    // The keys of the dictionaries listed last, kept for their index-based
     // reads; any change of a dictionary of this document drops them.
-    const void* keysOf = nullptr;
-    std::vector<std::string> keys;
+    KeyLists keyLists;
     // The stream decoded last, kept for the data read after its length.
     const void* decodedStream = nullptr;
     std::string decodedData;

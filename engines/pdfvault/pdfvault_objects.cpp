@@ -149,7 +149,7 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
 
 void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
 {
-    d.keysOf = nullptr;
+    d.keyLists.Clear();
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -413,12 +413,20 @@ Document& LooseItems()
 
 PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
 {
-    const auto [at, added] =
-        m_references.emplace(std::make_pair(container, slot), static_cast<uint32_t>(m_records.size()));
-    if (added) {
-        m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    // Looked up first: emplace would make (and free) a node on every hit.
+    auto place = std::make_pair(container, slot);
+    if (auto found = m_references.find(place); found != m_references.end()) {
+        return HandleOf(found->second);
     }
-    return HandleOf(at->second);
+    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    const auto index = static_cast<uint32_t>(m_records.size() - 1);
+    try {
+        m_references.emplace(std::move(place), index);
+    } catch (...) {
+        m_records.pop_back();
+        throw;
+    }
+    return HandleOf(index);
 }
 
 PdfItemHandle ItemTable::AddLoose(ItemRecord record)
@@ -561,17 +569,16 @@ namespace {
 const std::vector<std::string>& KeysOf(Document& d, QPDFObjectHandle h)
 {
     QPDFObjectHandle dictionary = DictionaryOf(h);
-    if (d.keysOf != dictionary.getObjectPtr()) {
-        d.keysOf = nullptr;
-        d.keys.clear();
-        for (auto& [key, value] : dictionary.getDictAsMap()) {
-            if (value.isIndirect() || !value.isNull()) {
-                d.keys.push_back(key);
-            }
-        }
-        d.keysOf = dictionary.getObjectPtr();
+    if (const std::vector<std::string>* keys = d.keyLists.Find(dictionary.getObjectPtr())) {
+        return *keys;
     }
-    return d.keys;
+    std::vector<std::string> keys;
+    for (auto& [key, value] : dictionary.getDictAsMap()) {
+        if (value.isIndirect() || !value.isNull()) {
+            keys.push_back(key);
+        }
+    }
+    return d.keyLists.Add(dictionary.getObjectPtr(), std::move(keys));
 }
 
 std::optional<std::string> KeyAt(Document& d, QPDFObjectHandle h, int32_t index)
@@ -663,7 +670,7 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
             return EngineStatusCode::Fail;
         }
         DictionaryOf(h).removeKey(QpdfName(key));
-        at.document->keysOf = nullptr;
+        at.document->keyLists.Clear();
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -680,7 +687,7 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
             d.removeKey("/Metadata");
-            at.document->keysOf = nullptr;
+            at.document->keyLists.Clear();
             at.document->dirty = true;
         }
         return EngineStatusCode::Success;

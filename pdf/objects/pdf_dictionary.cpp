@@ -5,7 +5,9 @@
 #include "pdf/objects/pdf_name.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -31,12 +33,17 @@ int32_t PdfDictionary::GetCount() const
 
 std::wstring PdfDictionary::GetDictionaryKey(int32_t index) const
 {
+    return DecodePdfName(GetEncodedDictionaryKey(index));
+}
+
+std::string PdfDictionary::GetEncodedDictionaryKey(int32_t index) const
+{
     RequireHandle();
     const char* key = nullptr;
     uint32_t length = 0;
     CheckedCall([&] { return PdfDictionaryGetKey(m_handle, index, &key, &length); },
                 "PdfDictionaryGetKey(%1%, %2%, %3%, %4%) == %5%", m_handle, index, &key, length);
-    return DecodePdfName(std::string(key != nullptr ? key : "", key != nullptr ? length : 0));
+    return std::string(key != nullptr ? key : "", key != nullptr ? length : 0);
 }
 
 PdfItemSmartPtr PdfDictionary::GetDictionaryValueByIndex(int32_t index) const
@@ -163,9 +170,31 @@ void PdfDictionary::Clear()
 std::wstring PdfDictionary::ToString()
 {
     NestingGuard nesting;
+    RequireHandle();
+    RequireOpen();
+    // In the order of the decoded keys, as the items collection has them,
+    // but each key written from its own bytes: two keys that decode alike
+    // (bytes that are not UTF-8) both stay.
+    struct Entry {
+        std::wstring decoded;
+        std::string encoded;
+        int32_t index;
+    };
+    std::vector<Entry> entries;
+    if (GetPdfObjectType() == kDictionaryType) {
+        const int32_t count = GetCount();
+        entries.reserve(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            std::string encoded = GetEncodedDictionaryKey(i);
+            entries.push_back({DecodePdfName(encoded), std::move(encoded), i});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return nf::Utf16Order()(a.decoded, b.decoded); });
     std::wstring text = L"<<";
-    for (const auto& [key, value] : GetPdfDictionaryItemsCollection()) {
-        text += L" /" + key + L" " + (value ? value->ToString() : std::wstring(L"null"));
+    for (const auto& entry : entries) {
+        const PdfItemSmartPtr value = GetDictionaryValueByIndex(entry.index);
+        text += L" " + PdfNameSyntax(entry.encoded) + L" " + (value ? value->ToString() : std::wstring(L"null"));
     }
     return text + L">>";
 }

@@ -16,6 +16,8 @@ public:
 
     int32_t GetCount() const;
     std::wstring GetDictionaryKey(int32_t index) const;
+    // The key as the engine holds it, #xx escapes in place.
+    std::string GetEncodedDictionaryKey(int32_t index) const;
     PdfItemSmartPtr GetDictionaryValueByIndex(int32_t index) const;
     // Empty when the key is absent.
     PdfItemSmartPtr GetDictionaryValue(const std::wstring& key) const;

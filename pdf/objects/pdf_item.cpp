@@ -64,7 +64,7 @@ PdfItem::PdfItem(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType k
         throw std::invalid_argument("ArgumentNull");
     }
     if (kind == PdfObjectType::None) {
-        m_kind = static_cast<PdfObjectType>(GetNativeItemType(handle, m_document));
+        m_kind = static_cast<PdfObjectType>(CheckedNativeItemType(handle, m_document));
     }
 }
 
@@ -105,7 +105,7 @@ uint32_t PdfItem::GetPdfObjectType() const
 
 void PdfItem::RequireOpen() const
 {
-    if (!NativeDocument::IsValidNativeDocument(m_document)) {
+    if (!m_document || !NativeDocument::IsValidNativeDocument(*m_document)) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
 }
@@ -119,10 +119,15 @@ void PdfItem::RequireHandle() const
 
 uint32_t PdfItem::GetNativeItemType(void* handle, std::shared_ptr<NativeDocument> nativeDocument)
 {
-    if (!NativeDocument::IsValidNativeDocument(nativeDocument)) {
+    return CheckedNativeItemType(handle, nativeDocument);
+}
+
+uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument)
+{
+    if (!nativeDocument || !NativeDocument::IsValidNativeDocument(*nativeDocument)) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
-    void* engineDocument = NativeDocument::GetHandle(nativeDocument);
+    void* engineDocument = nativeDocument->GetHandle();
     int32_t type = 0;
     CheckEngineStatus(PdfObjectGetType(handle, &type), "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
                       engineDocument, &type);

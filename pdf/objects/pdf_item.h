@@ -130,6 +130,9 @@ private:
     PdfObjectType m_kind = PdfObjectType::None;
 };
 
+// PdfItem::GetNativeItemType without taking a share of the document.
+uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument);
+
 // The wrapper of the class the item's engine type, the type hint and the
 // dictionary's Type and Subtype call for; never empty.
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,

@@ -16,21 +16,26 @@
 #include "pdf/objects/pdf_string.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
-#include <functional>
+#include <algorithm>
 #include <map>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
 namespace {
 
-using Maker = std::function<PdfItemSmartPtr(const std::shared_ptr<NativeDocument>&, void*)>;
+using Maker = PdfItemSmartPtr (*)(const std::shared_ptr<NativeDocument>&, void*);
 
 template <class T>
-Maker MakerOf()
+PdfItemSmartPtr Make(const std::shared_ptr<NativeDocument>& document, void* handle)
 {
-    return [](const std::shared_ptr<NativeDocument>& document, void* handle) {
-        return std::make_shared<T>(document, handle);
-    };
+    return std::make_shared<T>(document, handle);
+}
+
+// Plain ASCII without escapes reads as itself, with no UTF-8 decoding.
+std::wstring NameOf(const std::string& bytes)
+{
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
+    return plain ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
 }
 
 // The names compared, built once from their ASCII text.
@@ -43,7 +48,7 @@ struct Names {
     // Dictionaries by their name. Pages, outlines, annotations and actions
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
-    std::map<std::wstring, Maker> dictionaries{{pages, MakerOf<PdfPages>()}};
+    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
 };
 
 const Names& TheNames()
@@ -105,25 +110,31 @@ std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
     return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
 }
 
+bool HasKey(void* dictionary, const char* key)
+{
+    void* value = nullptr;
+    CheckEngineStatus(PdfDictionaryGetValueByKey(dictionary, key, &value),
+                      "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", dictionary, key, &value);
+    return value != nullptr;
+}
+
 // The name that classes a dictionary: the hint, settled by /Type.
-std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring& typeHint)
+std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint)
 {
     const Names& n = TheNames();
     std::wstring name = typeHint;
     if (name == n.pagesOrPage) {
-        name = dictionary.ContainsKey(std::string("Kids"))       ? n.pages
-               : dictionary.ContainsKey(std::string("Contents")) ? n.page
-                                                                 : std::wstring();
+        name = HasKey(dictionary, "Kids") ? n.pages : HasKey(dictionary, "Contents") ? n.page : std::wstring();
     }
-    const auto [kind, bytes] = TypeEntry(dictionary.GetHandle());
+    const auto [kind, bytes] = TypeEntry(dictionary);
     if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
-        const std::wstring tn = DecodePdfName(bytes);
+        const std::wstring tn = NameOf(bytes);
         if (!tn.empty()) {
             bool keep = false;
             if (name == n.pages && tn != n.pages) {
-                keep = dictionary.ContainsKey(std::string("Kids"));
-            } else if (name == n.page && tn != n.page && dictionary.ContainsKey(std::string("Contents")) &&
-                       !dictionary.ContainsKey(std::string("Kids"))) {
+                keep = HasKey(dictionary, "Kids");
+            } else if (name == n.page && tn != n.page && HasKey(dictionary, "Contents") &&
+                       !HasKey(dictionary, "Kids")) {
                 keep = true;
             }
             if (!keep) {
@@ -131,7 +142,7 @@ std::wstring DictionaryName(const PdfDictionary& dictionary, const std::wstring&
             }
         }
     } else if (kind == static_cast<uint32_t>(PdfObjectType::String) && !bytes.empty()) {
-        name = DecodePdfName(bytes);
+        name = NameOf(bytes);
     }
     return name;
 }
@@ -146,23 +157,22 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
                             const std::wstring& typeHint)
 {
-    const uint32_t type = PdfItem::GetNativeItemType(handle, nativeDocument);
-    PdfItemSmartPtr result = ByEngineType(type, nativeDocument, handle);
+    const uint32_t type = CheckedNativeItemType(handle, nativeDocument);
     const Names& n = TheNames();
     if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
-        const std::wstring name = DictionaryName(static_cast<const PdfDictionary&>(*result), typeHint);
-        auto maker = n.dictionaries.find(name);
+        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint));
         if (maker != n.dictionaries.end()) {
-            result = maker->second(nativeDocument, handle);
+            return maker->second(nativeDocument, handle);
         }
     } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
         if (typeHint == n.rectangle) {
-            result = std::make_shared<PdfRectangle>(nativeDocument, handle);
-        } else if (typeHint == n.kids) {
-            result = std::make_shared<PdfKids>(nativeDocument, handle);
+            return std::make_shared<PdfRectangle>(nativeDocument, handle);
+        }
+        if (typeHint == n.kids) {
+            return std::make_shared<PdfKids>(nativeDocument, handle);
         }
     }
-    return result;
+    return ByEngineType(type, nativeDocument, handle);
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

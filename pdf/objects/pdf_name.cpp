@@ -7,13 +7,18 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 NF_PDF_DEFINE_CONSTRUCTORS(PdfName, PdfItem, Name)
 
-std::wstring PdfName::GetValue() const
+std::string PdfName::GetEncodedValue() const
 {
     const char* bytes = nullptr;
     uint32_t length = 0;
     CheckedCall([&] { return PdfNameGetValue(m_handle, &bytes, &length); }, "PdfNameGetValue(%1%, %2%, %3%) == %4%",
                 m_handle, &bytes, &length);
-    return DecodePdfName(std::string(bytes != nullptr ? bytes : "", length));
+    return std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
+}
+
+std::wstring PdfName::GetValue() const
+{
+    return DecodePdfName(GetEncodedValue());
 }
 
 void PdfName::SetValue(const std::wstring& value)
@@ -29,7 +34,7 @@ void PdfName::SetValue(const std::wstring& value)
 
 std::wstring PdfName::ToString()
 {
-    return L"/" + GetValue();
+    return PdfNameSyntax(GetEncodedValue());
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

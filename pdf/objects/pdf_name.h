@@ -11,6 +11,8 @@ public:
     NF_PDF_WRAPPING_CONSTRUCTOR(PdfName);
 
     std::wstring GetValue() const;
+    // The name as the engine holds it, #xx escapes in place.
+    std::string GetEncodedValue() const;
     // Writes only a text that differs; an empty name is refused
     // (invalid_operation "InvalidParameter").
     void SetValue(const std::wstring& value);

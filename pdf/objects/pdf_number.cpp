@@ -1,8 +1,8 @@
 #include "pdf/objects/pdf_number.h"
 
 #include "engines/pdfvault/pdfvault.h"
+#include "pdf/objects/pdf_text_codecs.h"
 
-#include <boost/format.hpp>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -29,7 +29,7 @@ void PdfNumber::SetValue(double value)
 
 std::wstring PdfNumber::ToString()
 {
-    return (boost::wformat(L"%1%") % GetValue()).str();
+    return PdfRealSyntax(GetValue());
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -44,7 +44,7 @@ void PdfString::SetValue(const std::wstring& text)
 
 std::wstring PdfString::ToString()
 {
-    return L"(" + GetValue() + L")";
+    return PdfStringSyntax(GetRawValue());
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -4,6 +4,9 @@
 #include "foundation/exceptions.h"
 #include "pdf/objects/pdf_lexical_tables.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace NorvaFramework::Pdf::Plumbing {
 namespace {
 
@@ -110,7 +113,7 @@ std::string EncodePdfTextString(const std::wstring& text)
     return bytes;
 }
 
-std::wstring DecodePdfName(const std::string& bytes)
+std::string ResolvePdfNameEscapes(const std::string& bytes)
 {
     const auto& classes = PdfCharClassTable();
     auto isHex = [&](char c) { return (classes[static_cast<unsigned char>(c)] & PdfCharHexDigit) != 0; };
@@ -123,25 +126,18 @@ std::wstring DecodePdfName(const std::string& bytes)
                                      HexDigitValue(static_cast<uint8_t>(bytes[i + 2])));
             i += 2;
         }
-        if (byte == 0) {
-            break;
-        }
         raw.push_back(byte);
     }
-    return norva::pal::ToUCS2(raw, norva::pal::kUtf8CodePage);
+    return raw;
 }
 
-std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
+std::string EscapePdfNameBytes(const std::string& raw)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    const std::string utf8 = norva::pal::ToUTF8(text);
     std::string name;
-    name.reserve(utf8.size());
-    for (const char b : utf8) {
+    name.reserve(raw.size());
+    for (const char b : raw) {
         const auto byte = static_cast<unsigned char>(b);
-        if (byte == 0) {
-            break;
-        }
         if (NameByteNeedsEscape(byte)) {
             name.push_back('#');
             name.push_back(hex[byte >> 4]);
@@ -150,10 +146,109 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
             name.push_back(b);
         }
     }
+    return name;
+}
+
+std::wstring DecodePdfName(const std::string& bytes)
+{
+    std::string raw = ResolvePdfNameEscapes(bytes);
+    raw.resize(std::min(raw.size(), raw.find('\0')));
+    return norva::pal::ToUCS2(raw, norva::pal::kUtf8CodePage);
+}
+
+std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
+{
+    std::string utf8 = norva::pal::ToUTF8(text);
+    utf8.resize(std::min(utf8.size(), utf8.find('\0')));
+    std::string name = EscapePdfNameBytes(utf8);
     if (name.empty() && !emptyAllowed) {
         throw invalid_operation("InvalidParameter");
     }
     return name;
+}
+
+std::wstring PdfNameSyntax(const std::string& engineBytes)
+{
+    const std::string name = EscapePdfNameBytes(ResolvePdfNameEscapes(engineBytes));
+    return L"/" + std::wstring(name.begin(), name.end());
+}
+
+std::wstring PdfStringSyntax(const std::string& bytes)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    // Text that reads as text stays a literal; anything else (UTF-16, binary
+    // keys and identifiers) is written as hex, where no byte needs care.
+    const bool literal = !StartsWithUtf16Marker(bytes) && std::all_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto byte = static_cast<unsigned char>(b);
+        return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\b' || byte == '\f';
+    });
+    std::wstring text;
+    text.reserve(bytes.size() + 2);
+    if (!literal) {
+        text.push_back(L'<');
+        for (const char b : bytes) {
+            const auto byte = static_cast<unsigned char>(b);
+            text.push_back(static_cast<wchar_t>(hex[byte >> 4]));
+            text.push_back(static_cast<wchar_t>(hex[byte & 0x0F]));
+        }
+        text.push_back(L'>');
+        return text;
+    }
+    text.push_back(L'(');
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        switch (byte) {
+        case '(':
+        case ')':
+        case '\\':
+            text.push_back(L'\\');
+            text.push_back(static_cast<wchar_t>(byte));
+            break;
+        // A raw CR or CR LF inside a literal reads back as one LF.
+        case '\r':
+            text += L"\\r";
+            break;
+        case '\n':
+            text += L"\\n";
+            break;
+        case '\t':
+            text += L"\\t";
+            break;
+        case '\b':
+            text += L"\\b";
+            break;
+        case '\f':
+            text += L"\\f";
+            break;
+        default:
+            if (byte < 0x7F) {
+                text.push_back(static_cast<wchar_t>(byte));
+            } else {
+                text.push_back(L'\\');
+                text.push_back(static_cast<wchar_t>(L'0' + (byte >> 6)));
+                text.push_back(static_cast<wchar_t>(L'0' + ((byte >> 3) & 7)));
+                text.push_back(static_cast<wchar_t>(L'0' + (byte & 7)));
+            }
+        }
+    }
+    text.push_back(L')');
+    return text;
+}
+
+std::wstring PdfRealSyntax(double value)
+{
+    // PDF has no exponent notation, and the shortest fixed text that reads
+    // back to the same double keeps 612 and 0.5 as they are.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        throw invalid_operation("InvalidParameter");
+    }
+    std::wstring text(buffer, result.ptr);
+    if (text == L"-0") {
+        text = L"0";
+    }
+    return text;
 }
 
 std::string BytesArrayToString(const BytesArray& bytes)

@@ -28,4 +28,14 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed);
 
 std::string BytesArrayToString(const BytesArray& bytes);
 
+// PDF syntax that reads back as the same object. A name from the engine's
+// bytes (its #xx escapes resolved and written again as EncodePdfName writes
+// them, so names that are not UTF-8 keep their bytes), with the slash.
+std::wstring PdfNameSyntax(const std::string& engineBytes);
+// A literal string with the escapes PDF needs, or a hex string for UTF-16
+// and binary bytes.
+std::wstring PdfStringSyntax(const std::string& bytes);
+// The shortest fixed-point text that reads back as the same double.
+std::wstring PdfRealSyntax(double value);
+
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -1,6 +1,6 @@
 // Every object graph of the corpus walked through the exports from the
 // catalog: dictionaries, arrays, references, streams and scalars. The text
-// of each object parses back with qpdf to the object qpdf itself reads from
+// of each object other than a stream parses back with qpdf to the object qpdf itself reads from
 // the file, each stream's data is what qpdf decodes, and Emit writes its
 // element through the writer callbacks.
 #include "abi_support.h"
@@ -26,54 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the text form of the value is PDF that reads back as the value:
-// the wrappers write names and strings decoded and numbers with six
-// significant digits, which PDF syntax cannot always carry.
-bool Writable(QPDFObjectHandle value, int depth = 0)
+// The keys of a dictionary without the entries that hold a direct null,
+// which PDF counts as absent.
+std::set<std::string> PresentKeys(QPDFObjectHandle dictionary)
 {
-    if (depth > 100) {
-        return false;
-    }
-    auto plainName = [](const std::string& name) {
-        return std::all_of(name.begin() + 1, name.end(), [](unsigned char c) {
-            return c > 0x20 && c < 0x7F && std::strchr("#()<>[]{}/%", c) == nullptr;
-        });
-    };
-    if (depth > 0 && value.isIndirect()) {
-        return true;
-    }
-    if (value.isName()) {
-        return plainName(value.getName());
-    }
-    if (value.isString()) {
-        const std::string raw = value.getStringValue();
-        const bool utf16 = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
-        const std::string text = value.getUTF8Value();
-        return !utf16 && std::all_of(raw.begin(), raw.end(), [](unsigned char c) {
-            return c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\';
-        }) && !text.empty();
-    }
-    if (value.isNumber()) {
-        const double v = std::fabs(value.getNumericValue());
-        return v == 0 || (v >= 1e-4 && v < 1e6);
-    }
-    if (value.isArray()) {
-        for (auto& element : value.getArrayAsVector()) {
-            if (!Writable(element, depth + 1)) {
-                return false;
-            }
+    std::set<std::string> keys;
+    for (const auto& key : dictionary.getKeys()) {
+        QPDFObjectHandle value = dictionary.getKey(key);
+        if (value.isIndirect() || !value.isNull()) {
+            keys.insert(key);
         }
-        return true;
     }
-    if (value.isDictionary()) {
-        for (auto& [key, element] : value.getDictAsMap()) {
-            if ((!element.isIndirect() && element.isNull()) || !plainName(key) || !Writable(element, depth + 1)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    return value.isBool() || value.isNull();
+    return keys;
 }
 
 // The object as its text reads back against the object qpdf reads; nested
@@ -85,7 +49,7 @@ bool Same(QPDFObjectHandle ours, QPDFObjectHandle theirs, bool top = false)
     }
     if (theirs.isNumber()) {
         const double b = theirs.getNumericValue();
-        return ours.isNumber() && std::fabs(ours.getNumericValue() - b) <= 1e-5 * std::fabs(b) + 1e-9;
+        return ours.isNumber() && ours.getNumericValue() == b;
     }
     if (theirs.isArray()) {
         if (!ours.isArray() || ours.getArrayNItems() != theirs.getArrayNItems()) {
@@ -99,10 +63,10 @@ bool Same(QPDFObjectHandle ours, QPDFObjectHandle theirs, bool top = false)
         return true;
     }
     if (theirs.isDictionary()) {
-        if (!ours.isDictionary() || ours.getKeys() != theirs.getKeys()) {
+        if (!ours.isDictionary() || PresentKeys(ours) != PresentKeys(theirs)) {
             return false;
         }
-        for (const auto& key : theirs.getKeys()) {
+        for (const auto& key : PresentKeys(theirs)) {
             if (!Same(ours.getKey(key), theirs.getKey(key))) {
                 return false;
             }
@@ -110,7 +74,7 @@ bool Same(QPDFObjectHandle ours, QPDFObjectHandle theirs, bool top = false)
         return true;
     }
     if (theirs.isString()) {
-        return ours.isString() && ours.getStringValue() == theirs.getUTF8Value();
+        return ours.isString() && ours.getStringValue() == theirs.getStringValue();
     }
     return ours.unparseResolved() == theirs.unparseResolved();
 }
@@ -119,6 +83,7 @@ struct WalkCounts {
     int objects = 0;
     int compared = 0;
     int streams = 0;
+    int streamObjects = 0;
 };
 
 class PdfObjectWalkTest : public ExportTest {
@@ -205,8 +170,9 @@ protected:
             Visit(content, pending);
             if (original.isStream()) {
                 CheckStream(content, original, counts);
+                ++counts.streamObjects;
                 EXPECT_EQ(content.ToString(), "<<>>");
-            } else if (Writable(original)) {
+            } else {
                 const std::string text = object.ToString();
                 const std::string head = std::to_string(number) + " 0 obj\n";
                 EXPECT_EQ(text.substr(0, head.size()), head);
@@ -248,12 +214,14 @@ TEST_F(PdfObjectWalkTest, EveryObjectGraphOfTheCorpusReadsBackAsQpdfReadsIt)
         total.objects += counts.objects;
         total.compared += counts.compared;
         total.streams += counts.streams;
+        total.streamObjects += counts.streamObjects;
     }
     EXPECT_GT(files, 40);
-    EXPECT_GT(total.compared, total.objects / 4);
+    EXPECT_GT(total.compared, 0);
+    EXPECT_EQ(total.compared + total.streamObjects, total.objects);
     EXPECT_GT(total.streams, 100);
-    std::printf("walked %d files, %d objects, %d compared as text, %d streams\n", files, total.objects,
-                total.compared, total.streams);
+    std::printf("walked %d files, %d objects, %d read back from their text, %d streams\n", files,
+                total.objects, total.compared, total.streams);
 }
 
 } // namespace

@@ -94,16 +94,39 @@ TEST_F(PdfObjectsTest, FactoryPicksTheClassByEngineTypeHintAndType)
 
 TEST_F(PdfObjectsTest, TextFormsOfEveryKind)
 {
-    Load({"[0 0.5 612 -12.5 595.2756 1234567 0.00001]", "<< /Type /Page /Contents @1 /A#20B 1 >>", "[]", "[null]",
-          "(a\\(b)", "<< >>", "/N#23ame", "false"});
-    EXPECT_EQ(Content(0).ToString(), "[0 0.5 612 -12.5 595.276 1.23457e+06 1e-05]");
-    EXPECT_EQ(Content(1).ToString(), "<< /A B 1 /Contents 4 0 R /Type /Page>>");
-    EXPECT_EQ(Content(2).ToString(), "[]");
-    EXPECT_EQ(Content(3).ToString(), "[null]");
-    EXPECT_EQ(Content(4).ToString(), "(a(b)");
-    EXPECT_EQ(Object(5).ToString(), "8 0 obj\n<<>>\nendobj");
-    EXPECT_EQ(Content(6).ToString(), "/N#ame");
-    EXPECT_EQ(Content(7).ToString(), "false");
+    // Each text is PDF that reads back as the object the file holds.
+    const struct {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"[0 0.5 612 -12.5 595.2756 1234567 0.00001 -.002 0.1 123456.789]",
+         "[0 0.5 612 -12.5 595.2756 1234567 0.00001 -0.002 0.1 123456.789]"},
+        {"<< /Type /Page /Contents @0 /A#20B 1 /#28k#29 /v#2Fw >>",
+         "<< /#28k#29 /v#2fw /A#20B 1 /Contents 3 0 R /Type /Page>>"},
+        {"[]", "[]"},
+        {"[null]", "[null]"},
+        {"(a\\(b)", "(a\\(b)"},
+        {"(bal(anced) \\\\ end)", "(bal\\(anced\\) \\\\ end)"},
+        {"(l1\\r\\nl2\\tx)", "(l1\\r\\nl2\\tx)"},
+        {"(caf\\351)", "(caf\\351)"},
+        {"<00FF10>", "<00FF10>"},
+        {"<FEFF00680069>", "<FEFF00680069>"},
+        {"()", "()"},
+        {"/N#23ame", "/N#23ame"},
+        {"/caf#E9", "/caf#e9"},
+        {"false", "false"},
+    };
+    std::vector<std::string> sources;
+    for (const auto& c : cases) {
+        sources.push_back(c.source);
+    }
+    sources.push_back("<< >>");
+    Load(sources);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Content(static_cast<int>(i)).ToString(), cases[i].text) << cases[i].source;
+    }
+    const int last = static_cast<int>(std::size(cases));
+    EXPECT_EQ(Object(last).ToString(), std::to_string(FixtureNumber(last)) + " 0 obj\n<<>>\nendobj");
     EXPECT_EQ(FixtureReference(1).ToString(), "4 0 R");
     EXPECT_TRUE(Reports().empty());
 }
@@ -197,7 +220,7 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
 
     Item name = Value(Content(0), "Name").As("PdfName");
     name.Call<void>("PdfName", "SetValue", U16("A B").c_str());
-    EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A B");
+    EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A#20B");
     EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text("PdfName", "GetValue"), "A B");
     name.Call<void>("PdfName", "SetValue", U16("").c_str());
     EXPECT_EQ(TakeReport("InvalidParameter"), "invalid");
@@ -222,7 +245,7 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     FrontDocument saved(Lib(), (m_scratch / "saved.pdf").c_str());
     saved.Open();
     Item reread = Resolve(FixtureReference(saved.Base(), 0));
-    EXPECT_EQ(reread.ToString(), "<< /B true /N 0.3 /Name /A B /S (Hi\u2022)>>");
+    EXPECT_EQ(reread.ToString(), "<< /B true /N 0.3 /Name /A#20B /S (Hi\\200)>>");
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -427,6 +450,41 @@ TEST_F(PdfObjectsTest, PageTreeNodesInheritFromTheirAncestors)
     // Parents that name each other: the climb ends.
     Item looping = Resolve(FixtureReference(4)).As("PdfPages");
     EXPECT_FALSE(Item(Lib(), looping.Call<void*>("PdfPages", "GetMediaBox"), "PdfRectangle"));
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
+{
+    Load({"<< /Type /Pages /Kids [] /Count 7 >>"});
+    const auto view = F<void*(void*)>("NorvaFramework_Plumbing_IPagesCollection_DynamicCast");
+    const auto count = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_PageCount_get");
+    const auto hash = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode");
+    const auto drop = F<void(void*)>("delete_NorvaFramework_Plumbing_IPagesCollection");
+    void* pages = nullptr;
+    {
+        Item node = Resolve(FixtureReference(0)).As("PdfPages");
+        pages = view(node.Box());
+        ASSERT_NE(pages, nullptr);
+        EXPECT_NE(pages, node.Box());
+        EXPECT_EQ(count(pages), 7);
+        // The view is the same object: back through the node's own cast,
+        // and a second view of the node is the same collection.
+        Item again(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1")(pages),
+                   "PdfPages");
+        EXPECT_EQ(again.Call<int32_t>("PdfPages", "PageCount_get"), 7);
+        void* second = view(again.Box());
+        EXPECT_EQ(hash(second), hash(pages));
+        drop(second);
+    }
+    // The node's boxes are gone; the view keeps the object alive.
+    EXPECT_EQ(count(pages), 7);
+    drop(pages);
+
+    EXPECT_EQ(view(nullptr), nullptr);
+    // A box of the same shape holding nothing.
+    auto* empty = new std::shared_ptr<int>();
+    EXPECT_EQ(view(empty), nullptr);
+    delete empty;
     EXPECT_TRUE(Reports().empty());
 }
 

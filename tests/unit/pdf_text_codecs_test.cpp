@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace NorvaFramework;
@@ -155,4 +156,55 @@ TEST(BytesArrayToString, KeepsEveryByteInOrder)
     const BytesArray bytes = {0x00, 0x41, 0xFF, 0x00, 0x7F};
     EXPECT_EQ(BytesArrayToString(bytes), Bytes({0x00, 0x41, 0xFF, 0x00, 0x7F}));
     EXPECT_EQ(BytesArrayToString({}), "");
+}
+
+TEST(PdfSyntax, TextFormsReadBackAsTheSameObject)
+{
+    const struct {
+        std::wstring text;
+        std::wstring expected;
+    } cases[] = {
+        {PdfStringSyntax("a(b"), L"(a\\(b)"},
+        {PdfStringSyntax("(x)"), L"(\\(x\\))"},
+        {PdfStringSyntax("c:\\dir"), L"(c:\\\\dir)"},
+        // A raw CR would read back as LF; the escapes keep each byte.
+        {PdfStringSyntax("l1\r\nl2\rl3\n\t\b\f"), L"(l1\\r\\nl2\\rl3\\n\\t\\b\\f)"},
+        {PdfStringSyntax(""), L"()"},
+        {PdfStringSyntax(Bytes({'c', 'a', 'f', 0xE9, 0x7F})), L"(caf\\351\\177)"},
+        {PdfStringSyntax(Bytes({0x00, 0xFF, 0x10})), L"<00FF10>"},
+        {PdfStringSyntax(Bytes({0xFE, 0xFF, 0x00, 'h'})), L"<FEFF0068>"},
+        {PdfNameSyntax("Type"), L"/Type"},
+        {PdfNameSyntax("A#20B"), L"/A#20B"},
+        {PdfNameSyntax("N#23ame"), L"/N#23ame"},
+        {PdfNameSyntax("x#28#29#2F#5b#25"), L"/x#28#29#2f#5b#25"},
+        // Bytes that are not UTF-8 stay the bytes they were.
+        {PdfNameSyntax("caf#E9"), L"/caf#e9"},
+        {PdfNameSyntax("#41"), L"/A"},
+        {PdfNameSyntax(""), L"/"},
+        {PdfRealSyntax(0), L"0"},
+        {PdfRealSyntax(-0.0), L"0"},
+        {PdfRealSyntax(612), L"612"},
+        {PdfRealSyntax(0.5), L"0.5"},
+        {PdfRealSyntax(-12.5), L"-12.5"},
+        {PdfRealSyntax(0.1), L"0.1"},
+        {PdfRealSyntax(0.1 + 0.2), L"0.30000000000000004"},
+        {PdfRealSyntax(1e-7), L"0.0000001"},
+        {PdfRealSyntax(123456.789), L"123456.789"},
+        {PdfRealSyntax(595.2756), L"595.2756"},
+        {PdfRealSyntax(1234567), L"1234567"},
+        {PdfRealSyntax(1e21), L"1000000000000000000000"},
+        {PdfRealSyntax(-2147483648.0), L"-2147483648"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+TEST(PdfSyntax, EveryRealComesBackUnchanged)
+{
+    for (const double value : {1.0 / 3, 2.0 / 3 * 1e-12, 1e300, 5e-324, -0.000123456789, 72.25, 1e15 + 0.5}) {
+        const std::wstring text = PdfRealSyntax(value);
+        EXPECT_EQ(text.find_first_of(L"eE"), std::wstring::npos) << value;
+        EXPECT_EQ(std::strtod(std::string(text.begin(), text.end()).c_str(), nullptr), value);
+    }
 }

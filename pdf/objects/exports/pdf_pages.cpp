@@ -18,6 +18,12 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1(void* p
 {
     return nf::DynamicCastBox<IPagesCollection, PdfPages>(pages);
 }
+// The page-collection view of a page-tree node, sharing its ownership: a
+// conversion to a base, so it fails only for a null or empty box.
+NF_EXPORT void* NorvaFramework_Plumbing_IPagesCollection_DynamicCast(void* pages)
+{
+    return nf::DynamicCastBox<PdfPages, IPagesCollection>(pages);
+}
 NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get(void* self)
 {
     return nf::call<PdfPages>(self, [](PdfPages& p) { return static_cast<IPagesCollection&>(p).GetPageCount(); });
