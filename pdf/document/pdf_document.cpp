@@ -5,6 +5,8 @@
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
+#include "pdf/objects/pdf_dictionary.h"
+#include "pdf/objects/pdf_item.h"
 #include "runtime/utf16.h"
 
 #include <random>
@@ -184,15 +186,57 @@ bool PdfDocument::IsPdfLoaded() const
     return GetNativeDocument() && IsLoaded();
 }
 
-void* PdfDocument::NativeDataBase()
+void PdfDocument::RequireOpenNativeDocument() const
 {
-    TraceScope scope(L"PdfDocument::NativeDataBase()");
     if (!IsLoaded()) {
         throw invalid_operation("DocumentMustBeOpen");
     }
     if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
+}
+
+std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::WrapDictionary(void* item)
+{
+    Plumbing::PdfItemSmartPtr wrapper = Plumbing::MakePdfItem(item, GetNativeDocument());
+    if (wrapper) {
+        wrapper = Plumbing::PdfItem::GetIndirectionItem(wrapper);
+    }
+    return wrapper ? Plumbing::PdfDictionary::DynamicCast(wrapper) : nullptr;
+}
+
+std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::EngineDictionary(const wchar_t* scopeText,
+                                                                      EngineStatus (*get)(PdfDocumentHandle, PdfItemHandle*),
+                                                                      const char* failureFormat)
+{
+    TraceScope scope(L"%ls", scopeText);
+    RequireOpenNativeDocument();
+    void* handle = Handle();
+    PdfItemHandle item = nullptr;
+    const EngineStatus status = get(handle, &item);
+    // No item is a failure too, written with the status the engine gave.
+    if (item == nullptr || status != EngineStatusCode::Success) {
+        throw framework_error(FormatEngineFailure(failureFormat, status, handle, item));
+    }
+    return WrapDictionary(item);
+}
+
+std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::GetCatalogDictionary()
+{
+    return EngineDictionary(L"PdfDocument::GetCatalogDictionary()", &PdfDocumentGetRoot,
+                            "PdfDocumentGetRoot(%1%, %2%) == %3%");
+}
+
+std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::GetInfoDictionary()
+{
+    return EngineDictionary(L"PdfDocument::GetInfoDictionary()", &PdfDocumentGetInfo,
+                            "PdfDocumentGetInfo(%1%, %2%) == %3%");
+}
+
+void* PdfDocument::NativeDataBase()
+{
+    TraceScope scope(L"PdfDocument::NativeDataBase()");
+    RequireOpenNativeDocument();
     void* handle = Handle();
     PdfObjectDBHandle database = nullptr;
     const EngineStatus status = PdfDocumentGetObjectDB(handle, &database);
@@ -200,7 +244,7 @@ void* PdfDocument::NativeDataBase()
     return database;
 }
 
-std::shared_ptr<PdfDocument> PdfDocument::DynamicCast(std::shared_ptr<Plumbing::Document> document)
+std::shared_ptr<PdfDocument> PdfDocument::DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::Document> document)
 {
     return std::dynamic_pointer_cast<PdfDocument>(std::move(document));
 }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace NorvaFramework::Pdf::Plumbing {
+class PdfDictionary;
+}
+
 namespace NorvaFramework::Pdf {
 
 enum class EncryptionAlgorithm : uint32_t {
@@ -29,7 +33,7 @@ inline constexpr uint32_t Owner = 2;
 // The eight user-access bits of the standard security handler.
 inline constexpr uint32_t kPermissionsMask = 0xF3C;
 
-class PdfDocument : public Plumbing::Document {
+class PdfDocument : public NorvaFramework::Plumbing::Document {
 public:
     PdfDocument();
     explicit PdfDocument(const std::wstring& path);
@@ -50,14 +54,23 @@ public:
     bool IsPdfLoaded() const;
     void* NativeDataBase();
 
+    // The catalog (root) and the document information dictionaries.
+    std::shared_ptr<Plumbing::PdfDictionary> GetCatalogDictionary();
+    std::shared_ptr<Plumbing::PdfDictionary> GetInfoDictionary();
+
     uint32_t GetAuthenticationMode() const { return m_authenticationMode; }
     EncryptionAlgorithm GetEncryptionAlgorithm() const { return m_encryptionAlgorithm; }
     uint32_t GetPermissions() const { return m_permissions; }
 
-    static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<Plumbing::Document> document);
+    static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
 
 private:
     void* Handle() const;
+    void RequireOpenNativeDocument() const;
+    std::shared_ptr<Plumbing::PdfDictionary> WrapDictionary(void* item);
+    std::shared_ptr<Plumbing::PdfDictionary> EngineDictionary(const wchar_t* scopeText,
+                                                              uint32_t (*get)(void*, void**),
+                                                              const char* failureFormat);
     void TraceHandle(const wchar_t* format) const;
 
     uint32_t m_authenticationMode = 0;

@@ -28,3 +28,9 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, EncryptionAlgorithm_get, PdfDocum
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, Permissions_get, PdfDocument, GetPermissions)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, IsPdfLoaded, PdfDocument, IsPdfLoaded)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, NativeDataBase, PdfDocument, NativeDataBase)
+
+// GetRoot and GetTrailer give the catalog dictionary as well.
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetCatalogDictionary, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetRoot, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetTrailer, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetInfoDictionary, PdfDocument, GetInfoDictionary)

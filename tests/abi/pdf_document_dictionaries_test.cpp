@@ -1,0 +1,68 @@
+// The catalog and information dictionaries of an open document.
+#include "abi_support.h"
+#include "document_api.h"
+#include "pdf_fixture.h"
+#include "pdf_objects_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace fe;
+
+namespace {
+
+class PdfDocumentDictionaries : public ExportTest {
+protected:
+    Item Dictionary(const FrontDocument& doc, const char* member)
+    {
+        const std::string name = std::string("NorvaFramework_Pdf_PdfDocument_") + member;
+        return Item(Lib(), F<void*(void*)>(name.c_str())(doc.Pdf()), "PdfDictionary");
+    }
+};
+
+TEST_F(PdfDocumentDictionaries, RootTrailerAndCatalogAreTheOneCatalogDictionary)
+{
+    FrontDocument doc(Lib(), Corpus("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").c_str());
+    doc.Open();
+    Item catalog = Dictionary(doc, "GetCatalogDictionary").Up();
+    ASSERT_TRUE(catalog);
+    EXPECT_NE(catalog.ToString().find("/Type /Catalog"), std::string::npos) << catalog.ToString();
+    void* handle = catalog.Call<void*>("PdfItem", "GetHandle");
+    for (const char* member : {"GetRoot", "GetTrailer"}) {
+        Item same = Dictionary(doc, member).Up();
+        ASSERT_TRUE(same) << member;
+        EXPECT_EQ(same.Call<void*>("PdfItem", "GetHandle"), handle) << member;
+    }
+    Item info = Dictionary(doc, "GetInfoDictionary").Up();
+    ASSERT_TRUE(info);
+    EXPECT_NE(info.ToString().find("/Producer"), std::string::npos) << info.ToString();
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(PdfDocumentDictionaries, ClosedOrMissingDictionariesAreReported)
+{
+    FrontDocument unopened(Lib());
+    EXPECT_FALSE(Dictionary(unopened, "GetRoot"));
+    EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
+
+    // A file without an information dictionary: the engine gives no item.
+    ScratchFolder folder;
+    const std::string path = (folder.Path() / "no-info.pdf").string();
+    WriteFixture(path, {}); // no /Info in its trailer
+    FrontDocument doc(Lib(), path.c_str());
+    doc.Open();
+    ClearReports();
+    EXPECT_TRUE(Dictionary(doc, "GetCatalogDictionary"));
+    EXPECT_FALSE(Dictionary(doc, "GetInfoDictionary"));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].slot, "framework");
+    EXPECT_EQ(Reports()[0].message.rfind("PdfDocumentGetInfo(", 0), 0u) << Reports()[0].message;
+    EXPECT_NE(Reports()[0].message.find(") == Success"), std::string::npos) << Reports()[0].message;
+    doc.Close();
+    ClearReports();
+    EXPECT_FALSE(Dictionary(doc, "GetCatalogDictionary"));
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
+} // namespace
