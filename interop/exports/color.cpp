@@ -16,10 +16,10 @@ NF_EXPORT void* new_NorvaFramework_Interop_Color__SWIG_2(uint32_t value)
     return nf::create<Color, uint32_t>(value);
 }
 
-NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, uint8_t, Red)
-NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, uint8_t, Green)
-NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, uint8_t, Blue)
-NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, uint8_t, Alpha)
+NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, Red)
+NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, Green)
+NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, Blue)
+NF_EXPORT_ACCESSORS(NorvaFramework_Interop_Color, Color, Alpha)
 
 // Either colour may be null.
 NF_EXPORT int32_t NorvaFramework_Interop_Color_Compare(void* first, void* second)

@@ -20,15 +20,15 @@ NF_EXPORT void* new_NorvaFramework_Interop_DateTime__SWIG_2(int32_t year, int32_
                                                                                       second);
 }
 
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getYear)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getMonth)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getDay)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getHour)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getMinute)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, int32_t, getSecond)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, uint32_t, isLocalTime)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, char16_t*, ToISOString)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_DateTime, DateTime, char16_t*, ToSortableString)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getYear, DateTime, getYear)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getMonth, DateTime, getMonth)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getDay, DateTime, getDay)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getHour, DateTime, getHour)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getMinute, DateTime, getMinute)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getSecond, DateTime, getSecond)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, isLocalTime, DateTime, isLocalTime)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, ToISOString, DateTime, ToISOString)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, ToSortableString, DateTime, ToSortableString)
 
 NF_EXPORT_SETTER(NorvaFramework_Interop_DateTime, setIsLocalTime, DateTime, setIsLocalTime)
 
@@ -59,8 +59,8 @@ NF_EXPORT void* new_NorvaFramework_Interop_TimeSpan__SWIG_2(int32_t totalSeconds
     return nf::create<TimeSpan, int32_t>(totalSeconds);
 }
 
-NF_EXPORT_MEMBER(NorvaFramework_Interop_TimeSpan, TimeSpan, int32_t, getHour)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_TimeSpan, TimeSpan, int32_t, getMinute)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_TimeSpan, TimeSpan, int32_t, getSecond)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_TimeSpan, TimeSpan, int32_t, getTotalMinutes)
-NF_EXPORT_MEMBER(NorvaFramework_Interop_TimeSpan, TimeSpan, int32_t, getTotalSeconds)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getHour, TimeSpan, getHour)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getMinute, TimeSpan, getMinute)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getSecond, TimeSpan, getSecond)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getTotalMinutes, TimeSpan, getTotalMinutes)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getTotalSeconds, TimeSpan, getTotalSeconds)

@@ -7,8 +7,8 @@ using namespace NorvaFramework::Interop;
 #define NF_EXPORT_COORDINATES(Prefix, T, Scalar, FromXY)                                                               \
     NF_EXPORT_VALUE_CLASS(Prefix, T)                                                                                   \
     NF_EXPORT void* new_##Prefix##FromXY(Scalar x, Scalar y) { return ::nf::create<T, Scalar, Scalar>(x, y); }         \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, X)                                                                          \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Y)
+    NF_EXPORT_ACCESSORS(Prefix, T, X)                                                                          \
+    NF_EXPORT_ACCESSORS(Prefix, T, Y)
 
 // The copy constructors take their source by pointer.
 #define NF_EXPORT_COPY(Prefix, T)                                                                                      \
@@ -21,12 +21,12 @@ using namespace NorvaFramework::Interop;
     {                                                                                                                  \
         return ::nf::create<T, Scalar, Scalar, Scalar, Scalar>(left, top, right, bottom);                              \
     }                                                                                                                  \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Left)                                                                       \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Top)                                                                        \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Right)                                                                      \
-    NF_EXPORT_ACCESSORS(Prefix, T, Scalar, Bottom)                                                                     \
-    NF_EXPORT_MEMBER(Prefix, T, Scalar, getWidth)                                                                      \
-    NF_EXPORT_MEMBER(Prefix, T, Scalar, getHeight)
+    NF_EXPORT_ACCESSORS(Prefix, T, Left)                                                                       \
+    NF_EXPORT_ACCESSORS(Prefix, T, Top)                                                                        \
+    NF_EXPORT_ACCESSORS(Prefix, T, Right)                                                                      \
+    NF_EXPORT_ACCESSORS(Prefix, T, Bottom)                                                                     \
+    NF_EXPORT_CALL(Prefix, getWidth, T, getWidth)                                                                      \
+    NF_EXPORT_CALL(Prefix, getHeight, T, getHeight)
 
 NF_EXPORT_COORDINATES(NorvaFramework_Interop_Point, Point, int32_t, __SWIG_2)
 NF_EXPORT_COPY(NorvaFramework_Interop_Point, Point)

@@ -5,14 +5,10 @@
 #include "runtime/boundary.h"
 #include "runtime/frame.h"
 
-// Prefix_Member for a member that takes nothing but the object.
-#define NF_EXPORT_MEMBER(Prefix, T, Result, Member)                                                                    \
-    NF_EXPORT Result Prefix##_##Member(void* self) { return ::nf::call<T>(self, &T::Member); }
-
 // Prefix_getName and Prefix_setName.
-#define NF_EXPORT_ACCESSORS(Prefix, T, Value, Name)                                                                    \
-    NF_EXPORT_MEMBER(Prefix, T, Value, get##Name)                                                                      \
-    NF_EXPORT void Prefix##_set##Name(void* self, Value value) { ::nf::call<T>(self, &T::set##Name, value); }
+#define NF_EXPORT_ACCESSORS(Prefix, T, Name)                                                                           \
+    NF_EXPORT_CALL(Prefix, get##Name, T, get##Name)                                                                    \
+    NF_EXPORT_SETTER(Prefix, set##Name, T, set##Name)
 
 // What every value class exports: new_ without arguments (__SWIG_0), the
 // memory size and delete_.
