@@ -109,24 +109,9 @@ void FrontDocument::SaveOptimizedAs(const std::string& path, int32_t mode) const
         m_base, U16(path).c_str(), mode);
 }
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "nf-documents-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
 std::string ScratchFolder::Copy(const std::string& corpusFile, const std::string& as) const
 {
-    const fs::path target = m_path / as;
+    const fs::path target = path / as;
     fs::create_directories(target.parent_path());
     fs::copy_file(Corpus(corpusFile), target, fs::copy_options::overwrite_existing);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);

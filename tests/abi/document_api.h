@@ -4,6 +4,7 @@
 #pragma once
 
 #include "abi_support.h"
+#include "../common/temp_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -50,20 +51,13 @@ private:
 };
 
 // A fresh folder under the temporary directory, removed with everything in it.
-class ScratchFolder {
+class ScratchFolder : public nf_test::TempFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : TempFolder("nf-documents") {}
 
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
     // A copy of a corpus file (relative to NF_CORPUS_DIR) in the folder.
     std::string Copy(const std::string& corpusFile, const std::string& as) const;
-
-private:
-    std::filesystem::path m_path;
 };
 
 // Expects exactly one report with the message since the last clear, clears

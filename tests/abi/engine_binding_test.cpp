@@ -3,6 +3,7 @@
 // of the test support directories. A probe copied elsewhere finds its
 // engines in the support folder beside the copy.
 #include "abi_support.h"
+#include "../common/temp_folder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -77,8 +78,6 @@ class ProbeCopy {
 public:
     explicit ProbeCopy(const std::string& subfolder = "")
     {
-        char pattern[] = "/tmp/nf-binding-XXXXXX";
-        root = mkdtemp(pattern);
         folder = subfolder.empty() ? root : root / subfolder;
         fs::create_directories(folder / "support");
         fs::copy_file(NF_PROBE_LIBRARY, folder / "libnf_frame_probe.so");
@@ -88,12 +87,12 @@ public:
     {
         probe->Terminate();
         probe.reset();
-        fs::remove_all(root);
     }
     std::string Engine(const char* name) const { return (folder / "support" / name).string(); }
     void Provide(const std::string& stub, const char* name) const { fs::copy_file(stub, Engine(name)); }
 
-    fs::path root;
+    nf_test::TempFolder scratch{"nf-binding"};
+    fs::path root = scratch.path;
     fs::path folder;
     std::unique_ptr<Probe> probe;
 };

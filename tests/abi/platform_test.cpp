@@ -1,6 +1,7 @@
 // The Platform facade of the real library: directories, files and paths,
 // and the engines' settings.
 #include "abi_support.h"
+#include "../common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -92,17 +93,12 @@ protected:
     {
         Lib().RegisterAll();
         ClearReports();
-        char pattern[] = "/tmp/nf-platform-XXXXXX";
-        root = mkdtemp(pattern);
     }
-    void TearDown() override
-    {
-        Switch(false);
-        fs::remove_all(root);
-    }
+    void TearDown() override { Switch(false); }
     std::string At(const std::string& name) const { return root + "/" + name; }
 
-    std::string root;
+    nf_test::TempFolder scratch{"nf-platform"};
+    std::string root = scratch.path.string();
 };
 
 TEST_F(PlatformTest, DirectoriesAreCreatedListedAndDeleted)

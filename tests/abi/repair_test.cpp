@@ -2,6 +2,7 @@
 // rebuild of damaged files, generated ones and those of the corpus. Outputs
 // are checked with the qpdf command line.
 #include "abi_support.h"
+#include "../common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -115,25 +116,9 @@ std::string ShowObject(const fs::path& path, const std::string& object, const st
     return Shell("qpdf" + Password(password) + " --show-object=" + object + " " + Quote(path), false).text;
 }
 
-class TempDir {
+class TempDir : public nf_test::TempFolder {
 public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "nf-repair-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code error;
-        fs::remove_all(m_path, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
+    TempDir() : TempFolder("nf-repair") {}
 };
 
 // A one-page document without cross-reference table; `extra` objects are

@@ -1,5 +1,6 @@
 // The platform layer and the engine stand-ins behind the Platform facade,
 // where their behaviour has more cases than the facade shows.
+#include "tests/common/temp_folder.h"
 #include "engines/norvacore/norvacore.h"
 #include "engines/npal/npal.h"
 #include "engines/pdfwerk/pdfwerk_fonts.h"
@@ -18,20 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
+class TempFolder : public nf_test::TempFolder {
 public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/nf-npal-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
+    TempFolder() : nf_test::TempFolder("nf-npal") {}
     std::wstring Wide(const std::string& name = "") const
     {
         const std::string full = name.empty() ? path.string() : (path / name).string();
         return std::wstring(full.begin(), full.end());
     }
-    fs::path path;
 };
 
 struct Collected {

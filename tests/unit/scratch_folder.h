@@ -2,6 +2,8 @@
 // everything in it.
 #pragma once
 
+#include "tests/common/temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,20 +11,9 @@
 
 namespace unit {
 
-class ScratchFolder {
+class ScratchFolder : public nf_test::TempFolder {
 public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nf-unit-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : TempFolder("nf-unit") {}
 
     // A new file holding its own name.
     std::wstring File(const std::string& name) const
@@ -31,8 +22,6 @@ public:
         std::ofstream(file) << name;
         return file.wstring();
     }
-
-    std::filesystem::path path;
 };
 
 } // namespace unit
