@@ -3,6 +3,7 @@
 #include "engines/npal/npal.h"
 #include "foundation/user_settings.h"
 #include "runtime/load_order.h"
+#include "runtime/utf16.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,6 +11,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -40,35 +42,19 @@ std::wstring FieldText(const char16_t* field, std::size_t capacity)
     while (n < capacity && field[n] != 0) {
         ++n;
     }
-    std::wstring out;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char32_t c = field[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && field[i + 1] >= 0xDC00 && field[i + 1] <= 0xDFFF) {
-            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (field[++i] - 0xDC00)));
-        } else {
-            out.push_back(static_cast<wchar_t>(c));
-        }
-    }
-    return out;
+    return nf::FromUtf16(field, n);
 }
 
+// Writes as much of the text as fits with its terminator, never half a pair.
 void SetFieldText(char16_t* field, std::size_t capacity, const std::wstring& text)
 {
-    std::size_t i = 0;
-    for (wchar_t wc : text) {
-        const auto c = static_cast<char32_t>(wc);
-        const std::size_t need = (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
-        if (i + need >= capacity) {
-            break;
-        }
-        if (need == 2) {
-            field[i++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            field[i++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            field[i++] = static_cast<char16_t>(c);
-        }
+    const std::u16string units = nf::ToUtf16(text);
+    std::size_t n = std::min(units.size(), capacity - 1);
+    if (n > 0 && n < units.size() && units[n - 1] >= 0xD800 && units[n - 1] <= 0xDBFF) {
+        --n;
     }
-    field[i] = 0;
+    std::copy_n(units.begin(), n, field);
+    field[n] = 0;
 }
 
 class Tracer {
