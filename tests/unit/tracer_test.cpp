@@ -1,5 +1,6 @@
 #include "foundation/tracer.h"
 #include "foundation/user_settings.h"
+#include "tests/common/temp_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -73,15 +74,11 @@ protected:
     {
         ASSERT_NE(record.get(), nullptr);
         saved = *record.get();
-        dir = fs::temp_directory_path() / ("nf-tracer-" + std::to_string(getpid()));
-        fs::create_directories(dir);
         log = dir / "trace.log";
-        fs::remove(log);
     }
     void TearDown() override
     {
         *record.get() = saved;
-        fs::remove_all(dir);
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -102,7 +99,8 @@ protected:
 
     RecordAccess record;
     TraceRecord saved{};
-    fs::path dir;
+    nf_test::TempFolder scratch{"nf-tracer"};
+    fs::path dir = scratch.path;
     fs::path log;
 };
 
