@@ -81,6 +81,8 @@ std::string EncodePdfTextString(const std::wstring& text)
     return bytes;
 }
 
+namespace {
+
 std::string ResolvePdfNameEscapes(const std::string& bytes)
 {
     const auto& classes = PdfCharClassTable();
@@ -116,6 +118,8 @@ std::string EscapePdfNameBytes(const std::string& raw)
     }
     return name;
 }
+
+} // namespace
 
 std::wstring DecodePdfName(const std::string& bytes)
 {
