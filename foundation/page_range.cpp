@@ -251,9 +251,9 @@ std::wstring FormatPageRunSet(const PageRunSet& set)
     return text;
 }
 
-PageRange::PageRange(std::wstring canonicalText) : m_isSet(true), m_text(std::move(canonicalText)) {}
+PageRange::PageRange(std::wstring canonicalText) : m_text(std::move(canonicalText)) {}
 
-PageRange::PageRange(const PagesArray& pages) : m_isSet(true)
+PageRange::PageRange(const PagesArray& pages)
 {
     PagesArray sorted = pages;
     std::sort(sorted.begin(), sorted.end());
@@ -291,7 +291,7 @@ std::shared_ptr<PageRange> PageRange::Parse(const std::wstring& text)
 PageRunSet PageRange::ParsedSet() const
 {
     PageRunSet set;
-    if (!m_isSet || !ParsePageRunSet(m_text, set)) {
+    if (!ParsePageRunSet(m_text, set)) {
         throw framework_error("PageRangeNotSet");
     }
     return set;

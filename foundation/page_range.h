@@ -60,13 +60,12 @@ public:
 
 private:
     explicit PageRange(std::wstring canonicalText);
-    // Raises "PageRangeNotSet" when the range is not set or does not parse.
+    // Raises "PageRangeNotSet" when the text does not parse.
     PageRunSet ParsedSet() const;
     // First, last and number of pages up to the bound of First, Last and
     // Count; raises "PageRangeNotSet" when there is none.
     PageSpan PagesWithinQueryBound() const;
 
-    bool m_isSet = false;
     std::wstring m_text;
 };
 

@@ -21,12 +21,6 @@ constexpr std::size_t kMaxFractionDigits = 12;
 enum Field { Year, Month, Day, Hour, Minute, Second, FieldCount };
 using Fields = std::array<int32_t, FieldCount>;
 
-bool SameFields(const Interop::DateTime& a, const Interop::DateTime& b)
-{
-    return a.getYear() == b.getYear() && a.getMonth() == b.getMonth() && a.getDay() == b.getDay() &&
-           a.getHour() == b.getHour() && a.getMinute() == b.getMinute() && a.getSecond() == b.getSecond();
-}
-
 // Reads s[pos, pos + length) as npal reads integers.
 bool ReadField(const std::wstring& s, std::size_t pos, std::size_t length, int32_t& value)
 {
@@ -152,9 +146,6 @@ void PdfDate::SetDateTime(Interop::DateTime dateTime)
 {
     if (dateTime.isLocalTime()) {
         throw invalid_operation("DateObjectInvalid");
-    }
-    if (m_valid && SameFields(m_dateTime, dateTime)) {
-        return;
     }
     m_dateTime = dateTime;
     m_valid = true;

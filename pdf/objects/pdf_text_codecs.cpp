@@ -3,6 +3,7 @@
 #include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
 #include "pdf/objects/pdf_lexical_tables.h"
+#include "runtime/utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,43 +17,17 @@ bool StartsWithUtf16Marker(const std::string& bytes)
            static_cast<unsigned char>(bytes[1]) == 0xFF;
 }
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Wide characters are whole code points here: pairs are joined, a lone
-// surrogate stays as its unit so that the text still round-trips.
+// surrogate stays as its unit so that the text still round-trips. A last
+// odd byte is no unit and is dropped.
 std::wstring DecodeUtf16BigEndian(const std::string& bytes)
 {
-    const std::size_t units = bytes.size() / 2 - 1;
-    std::wstring text;
-    text.reserve(units);
-    auto unitAt = [&](std::size_t i) {
-        return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[2 * i + 2])) << 8) |
-               static_cast<unsigned char>(bytes[2 * i + 3]);
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        const uint32_t unit = unitAt(i);
-        if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
-            text.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00)));
-            ++i;
-        } else {
-            text.push_back(static_cast<wchar_t>(unit));
-        }
+    std::u16string units(bytes.size() / 2 - 1, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>((static_cast<unsigned char>(bytes[2 * i + 2]) << 8) |
+                                         static_cast<unsigned char>(bytes[2 * i + 3]));
     }
-    return text;
-}
-
-void AppendUnit(std::string& out, uint32_t unit)
-{
-    out.push_back(static_cast<char>(unit >> 8));
-    out.push_back(static_cast<char>(unit & 0xFF));
+    return nf::FromUtf16(units.data(), units.size());
 }
 
 // DEL is left out: PDFDocEncoding has no character for the byte 0x7F, so
@@ -96,22 +71,17 @@ std::string EncodePdfTextString(const std::wstring& text)
     if (singleBytes) {
         return std::string(text.begin(), text.end());
     }
+    const std::u16string units = nf::ToUtf16(text);
     std::string bytes = "\xFE\xFF";
-    bytes.reserve(2 + 2 * text.size());
-    for (const wchar_t c : text) {
-        auto point = static_cast<uint32_t>(c);
-        if (point > 0x10FFFF) {
-            point = 0xFFFD;
-        }
-        if (point >= 0x10000) {
-            AppendUnit(bytes, 0xD800 + ((point - 0x10000) >> 10));
-            AppendUnit(bytes, 0xDC00 + ((point - 0x10000) & 0x3FF));
-        } else {
-            AppendUnit(bytes, point);
-        }
+    bytes.reserve(2 + 2 * units.size());
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<char>(unit >> 8));
+        bytes.push_back(static_cast<char>(unit & 0xFF));
     }
     return bytes;
 }
+
+namespace {
 
 std::string ResolvePdfNameEscapes(const std::string& bytes)
 {
@@ -148,6 +118,8 @@ std::string EscapePdfNameBytes(const std::string& raw)
     }
     return name;
 }
+
+} // namespace
 
 std::wstring DecodePdfName(const std::string& bytes)
 {

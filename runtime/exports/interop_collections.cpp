@@ -1,8 +1,4 @@
-// The value collections of colours and points. They come into the library
-// together with their element classes: until both headers exist this file
-// compiles to nothing.
-#if __has_include("interop/color.h") && __has_include("interop/geometry.h")
-
+// The value collections of colours and points.
 #include "interop/color.h"
 #include "interop/geometry.h"
 #include "runtime/collections.h"
@@ -14,22 +10,21 @@ using ColorsCollection = std::vector<Color>;
 using PointFsCollection = std::vector<PointF>;
 } // namespace NorvaFramework::Interop
 
-// Colours are equal when red, green and blue are; alpha is not compared,
-// as in the colour's own comparison. Points compare each coordinate by IEEE
-// equality. The copies keep this independent of whether the element
-// classes declare their getters const.
+// The searches use the element classes' own comparisons: colours are equal
+// when red, green and blue are (alpha is not compared), points when each
+// coordinate is by IEEE equality.
 template <>
 struct nf::ListEquality<NorvaFramework::Interop::Color> {
-    static bool Equal(NorvaFramework::Interop::Color a, NorvaFramework::Interop::Color b)
+    static bool Equal(const NorvaFramework::Interop::Color& a, const NorvaFramework::Interop::Color& b)
     {
-        return a.getRed() == b.getRed() && a.getGreen() == b.getGreen() && a.getBlue() == b.getBlue();
+        return NorvaFramework::Interop::Color::Compare(&a, &b) == 0;
     }
 };
 template <>
 struct nf::ListEquality<NorvaFramework::Interop::PointF> {
-    static bool Equal(NorvaFramework::Interop::PointF a, NorvaFramework::Interop::PointF b)
+    static bool Equal(const NorvaFramework::Interop::PointF& a, const NorvaFramework::Interop::PointF& b)
     {
-        return a.getX() == b.getX() && a.getY() == b.getY();
+        return a.CompareTo(&b) == 0;
     }
 };
 
@@ -37,5 +32,3 @@ NF_EXPORT_LIST(NorvaFramework_Interop_ColorsCollection, NorvaFramework::Interop:
                "std::vector< NorvaFramework::Interop::Color >")
 NF_EXPORT_LIST(NorvaFramework_Interop_PointFsCollection, NorvaFramework::Interop::PointFsCollection,
                "std::vector< NorvaFramework::Interop::PointF >")
-
-#endif
