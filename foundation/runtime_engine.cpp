@@ -1,9 +1,9 @@
 #include "foundation/runtime_engine.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/platform_text.h"
 #include "foundation/tracer.h"
 
-#include <array>
 #include <string>
 
 namespace NorvaFramework {
@@ -22,23 +22,21 @@ npal_Module LoadEngineLibrary(const wchar_t* libraryName)
     // Without the support directory there is no full path to load from:
     // combining an empty directory with the bare name would hand the choice
     // of library to the search path.
-    std::array<wchar_t, kCapacity> directory{};
-    if (npal_Directory_GetSupportDirectory(directory.data(), kCapacity) == 0 || directory[0] == 0) {
+    const std::wstring directory = platform_text::Query<kCapacity>(npal_Directory_GetSupportDirectory);
+    if (directory.empty()) {
         TraceText(TraceLevel::Warning, std::wstring(L"Engine library ") + libraryName +
                                            L" not loaded: the support directory is not known");
         return nullptr;
     }
-    std::array<wchar_t, kCapacity> path{};
-    if (npal_Path_Combine(directory.data(), libraryName, kCapacity, path.data()) == 0 ||
-        npal_Path_IsRooted(path.data()) == 0) {
+    const std::wstring path = platform_text::Combine<kCapacity>(directory, libraryName);
+    if (npal_Path_IsRooted(path.c_str()) == 0) {
         TraceText(TraceLevel::Warning, std::wstring(L"Engine library ") + libraryName +
                                            L" not loaded: no full path in the support directory");
         return nullptr;
     }
-    npal_Module module = npal_LoadLibraryW(path.data());
+    npal_Module module = npal_LoadLibraryW(path.c_str());
     TraceText(TraceLevel::Information,
-              std::wstring(module != nullptr ? L"Engine library loaded: " : L"Engine library not found: ") +
-                  path.data());
+              std::wstring(module != nullptr ? L"Engine library loaded: " : L"Engine library not found: ") + path);
     return module;
 }
 

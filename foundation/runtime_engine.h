@@ -36,7 +36,6 @@ public:
         return m_function(std::forward<Args>(args)...);
     }
 
-    const char* Name() const { return m_name; }
     bool IsBound() const { return m_function != nullptr; }
     void Bind(npal_Module module) { m_function = reinterpret_cast<Function*>(npal_GetProcAddress(module, m_name)); }
 

@@ -102,10 +102,7 @@ tNorvaLanguageResult LanguageDetector::DetectLanguages(const std::wstring& text,
             share[detected.languages[i]] = detected.shares[i];
         }
         const std::vector<std::wstring> words = Words(text, kMaxScoredWords);
-        std::map<std::string, float> score;
-        for (const auto& [code, s] : share) {
-            score[code] = s;
-        }
+        std::map<std::string, float> score = share;
         if (!words.empty()) {
             for (const std::string& code : DictionaryLanguages()) {
                 std::vector<bool> known;

@@ -170,12 +170,6 @@ std::vector<std::string> DictionaryLanguages()
     return TheDictionaries().Languages();
 }
 
-bool HasDictionary(const std::string& code)
-{
-    const std::vector<std::string> codes = DictionaryLanguages();
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 bool SpellWords(const std::string& code, const std::vector<std::wstring>& words, std::vector<bool>& known)
 {
     known.assign(words.size(), false);

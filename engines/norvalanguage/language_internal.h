@@ -31,7 +31,6 @@ Detected DetectWithTables(const std::wstring& text, bool bestEffort);
 // The installed dictionaries, one per language, loaded on first use and kept
 // for the process; every call is serialised.
 std::vector<std::string> DictionaryLanguages();
-bool HasDictionary(const std::string& code);
 // Spells each word; false for a language without a dictionary.
 bool SpellWords(const std::string& code, const std::vector<std::wstring>& words, std::vector<bool>& known);
 // Adds words for this process; `replace` first removes the ones added before.
