@@ -76,11 +76,6 @@ std::vector<int32_t> FindAllBytes(std::string_view bytes, std::string_view text)
 
 namespace {
 
-uint64_t ObjectKey(int32_t number, int32_t generation)
-{
-    return static_cast<uint64_t>(static_cast<uint32_t>(number)) << 32 | static_cast<uint32_t>(generation);
-}
-
 // How many of the last trailers are read, and how far each may reach.
 constexpr std::size_t kTrailersRead = 16;
 constexpr int32_t kTrailerSpan = 1 << 16;
@@ -110,7 +105,7 @@ public:
 private:
     void Bind(RepairReference& reference) const
     {
-        const auto found = m_byKey.find(ObjectKey(reference.GetNumber(), reference.GetGeneration()));
+        const auto found = m_byKey.find(ReferenceKey(reference.GetNumber(), reference.GetGeneration()));
         if (found != m_byKey.end()) {
             reference.SetTarget(found->second->GetRoot());
         }
@@ -135,7 +130,7 @@ void DocumentRoots::ParseAndBind()
         if (!object->IsParsed()) {
             object->ParseBody();
         }
-        m_byKey.emplace(ObjectKey(object->GetObjectNumber(), object->GetGeneration()), object.get());
+        m_byKey.emplace(ReferenceKey(object->GetObjectNumber(), object->GetGeneration()), object.get());
     }
     m_file.References().ForEach([&](RepairReference& reference) { Bind(reference); });
 }
