@@ -86,8 +86,8 @@ constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator", "/CreationDat
 // The document's roots as the repair finds them.
 class DocumentRoots {
 public:
-    DocumentRoots(RepairXRef& file, const RepairObjectTable& table, std::vector<PdfObjectBitsPtr> registered)
-        : m_file(file), m_table(table), m_registered(std::move(registered))
+    DocumentRoots(RepairXRef& file, const RepairObjectTable& table)
+        : m_file(file), m_table(table), m_registered(table.GetRegistered())
     {
     }
 
@@ -428,7 +428,7 @@ int32_t RepairXRef::Repair()
         return RepairStatus::UnresolvedDuplicates;
     }
 
-    DocumentRoots roots(*this, table, table.GetRegistered());
+    DocumentRoots roots(*this, table);
     roots.ParseAndBind();
     roots.FindRootsAndFixLengths();
     roots.FindInfoByKeys();
