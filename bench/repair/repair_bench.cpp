@@ -10,6 +10,7 @@
 //     nf_repair_bench --repair IN OUT       one repair (used by the benchmarks)
 //     nf_repair_bench --generate N OUT      writes the generated file of N objects
 #include "pdf/repair/repair_xref.h"
+#include "tests/common/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -70,14 +71,11 @@ double RunChild(const std::vector<std::string>& arguments)
     return ok ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1;
 }
 
-// The benchmark's scratch folder, removed at the end of main.
+// The benchmark's scratch folder, removed at exit.
 const fs::path& Temp()
 {
-    static const fs::path path = [] {
-        std::string pattern = (fs::temp_directory_path() / "nf-repair-bench-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()));
-    }();
-    return path;
+    static const nf_test::TempFolder folder("nf-repair-bench");
+    return folder.Path();
 }
 
 // A one-level page tree of (objects - 2) / 2 pages, each with a content
@@ -227,7 +225,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(Temp(), error);
     return 0;
 }

@@ -297,8 +297,7 @@ void RepairReference::Write(std::string& out, bool& afterDelimiter) const
 
 RepairReferencePtr RepairReferenceList::Intern(int32_t number, int32_t generation)
 {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(number)) << 32) | static_cast<uint32_t>(generation);
-    auto& slot = m_references[key];
+    auto& slot = m_references[ReferenceKey(number, generation)];
     if (!slot) {
         slot = std::make_shared<RepairReference>(number, generation);
     }

@@ -174,6 +174,12 @@ private:
 
 using RepairReferencePtr = std::shared_ptr<RepairReference>;
 
+// One key per (number, generation) pair.
+inline uint64_t ReferenceKey(int32_t number, int32_t generation)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(number)) << 32 | static_cast<uint32_t>(generation);
+}
+
 // The interned references of one repair run: every occurrence of one
 // (number, generation) pair shares one RepairReference, so binding it binds
 // them all. Each run has its own list, so repairs on several threads share

@@ -3,7 +3,6 @@
 #include "pdf/repair/repair_xref.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -19,24 +18,6 @@ constexpr uint64_t kMaxObjectNumber = 0x7FFFFFFF;
 // small enough that ten times it plus a digit does not overflow.
 constexpr uint64_t kTooLarge = uint64_t{1} << 40;
 
-// Every occurrence of `text` in the bytes, in file order.
-std::vector<int32_t> FindAll(std::string_view bytes, std::string_view text)
-{
-    std::vector<int32_t> found;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    for (const char* at = begin; at < end;) {
-        const void* hit = memmem(at, static_cast<std::size_t>(end - at), text.data(), text.size());
-        if (hit == nullptr) {
-            break;
-        }
-        const char* position = static_cast<const char*>(hit);
-        found.push_back(static_cast<int32_t>(position - begin));
-        at = position + 1;
-    }
-    return found;
-}
-
 } // namespace
 
 void RepairObjectTable::Build()
@@ -49,7 +30,7 @@ void RepairObjectTable::Build()
 
 void RepairObjectTable::FindSectionEnds()
 {
-    m_sectionEnds = FindAll(m_file.FileBytes(), "%%EOF");
+    m_sectionEnds = FindAllBytes(m_file.FileBytes(), "%%EOF");
     m_sectionEnds.push_back(m_file.FileLength());
 }
 
@@ -142,7 +123,7 @@ bool RepairObjectTable::ReadHeader(int32_t p, PdfObjectBitsPtr& header, int32_t&
 void RepairObjectTable::PairEndObjects()
 {
     std::vector<int32_t> endObjects;
-    for (const int32_t position : FindAll(m_file.FileBytes(), "endobj")) {
+    for (const int32_t position : FindAllBytes(m_file.FileBytes(), "endobj")) {
         if (m_file.MatchKeyword(position, "endobj")) {
             endObjects.push_back(position);
         }
@@ -225,7 +206,7 @@ void RepairObjectTable::FindStructureStarts()
 {
     m_structureStarts.assign(m_sectionEnds.begin(), m_sectionEnds.end() - 1);
     for (const std::string_view keyword : {"xref", "trailer", "startxref"}) {
-        for (const int32_t position : FindAll(m_file.FileBytes(), keyword)) {
+        for (const int32_t position : FindAllBytes(m_file.FileBytes(), keyword)) {
             const unsigned char before = m_file.ByteAt(position - 1);
             if (m_file.MatchKeyword(position, keyword) && (position == 0 || before == '\r' || before == '\n')) {
                 m_structureStarts.push_back(position);

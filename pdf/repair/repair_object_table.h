@@ -28,7 +28,6 @@ public:
     void Append(const PdfObjectBitsPtr& object);
 
     int32_t GetConflicts() const { return m_conflicts; }
-    const std::vector<PdfObjectBitsPtr>& GetPending() const { return m_pending; }
     // The registered objects in registration order.
     std::vector<PdfObjectBitsPtr> GetRegistered() const;
     // The first registered object (registration order) with that number.

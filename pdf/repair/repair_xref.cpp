@@ -50,17 +50,9 @@ const std::array<uint8_t, 256>& PrintableClassTable()
 
 using namespace Lexer;
 
-bool Contains(std::string_view bytes, std::string_view text, std::size_t from = 0)
-{
-    if (from > bytes.size() || bytes.size() - from < text.size()) {
-        return false;
-    }
-    return text.empty() || memmem(bytes.data() + from, bytes.size() - from, text.data(), text.size()) != nullptr;
-}
+} // namespace
 
-// First occurrence of `text` starting in [from, last], or -1.
-int32_t Find(std::string_view bytes, std::string_view text, int32_t from,
-             int32_t last = std::numeric_limits<int32_t>::max())
+int32_t FindBytes(std::string_view bytes, std::string_view text, int32_t from, int32_t last)
 {
     if (from < 0 || static_cast<std::size_t>(from) > bytes.size() || last < from) {
         return -1;
@@ -73,10 +65,16 @@ int32_t Find(std::string_view bytes, std::string_view text, int32_t from,
     return hit == nullptr ? -1 : static_cast<int32_t>(static_cast<const char*>(hit) - bytes.data());
 }
 
-uint64_t ObjectKey(int32_t number, int32_t generation)
+std::vector<int32_t> FindAllBytes(std::string_view bytes, std::string_view text)
 {
-    return static_cast<uint64_t>(static_cast<uint32_t>(number)) << 32 | static_cast<uint32_t>(generation);
+    std::vector<int32_t> found;
+    for (int32_t p = FindBytes(bytes, text, 0); p >= 0; p = FindBytes(bytes, text, p + 1)) {
+        found.push_back(p);
+    }
+    return found;
 }
+
+namespace {
 
 // How many of the last trailers are read, and how far each may reach.
 constexpr std::size_t kTrailersRead = 16;
@@ -88,8 +86,8 @@ constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator", "/CreationDat
 // The document's roots as the repair finds them.
 class DocumentRoots {
 public:
-    DocumentRoots(RepairXRef& file, const RepairObjectTable& table, std::vector<PdfObjectBitsPtr> registered)
-        : m_file(file), m_table(table), m_registered(std::move(registered))
+    DocumentRoots(RepairXRef& file, const RepairObjectTable& table)
+        : m_file(file), m_table(table), m_registered(table.GetRegistered())
     {
     }
 
@@ -105,13 +103,9 @@ public:
     RepairedTrailer& Trailer() { return m_trailer; }
 
 private:
-    bool BodyHasName(const PdfObjectBits& object, int32_t position, std::string_view name) const
-    {
-        return position < object.GetContentStart() + object.GetBodyLength() && m_file.MatchNameToken(position, name);
-    }
     void Bind(RepairReference& reference) const
     {
-        const auto found = m_byKey.find(ObjectKey(reference.GetNumber(), reference.GetGeneration()));
+        const auto found = m_byKey.find(ReferenceKey(reference.GetNumber(), reference.GetGeneration()));
         if (found != m_byKey.end()) {
             reference.SetTarget(found->second->GetRoot());
         }
@@ -136,7 +130,7 @@ void DocumentRoots::ParseAndBind()
         if (!object->IsParsed()) {
             object->ParseBody();
         }
-        m_byKey.emplace(ObjectKey(object->GetObjectNumber(), object->GetGeneration()), object.get());
+        m_byKey.emplace(ReferenceKey(object->GetObjectNumber(), object->GetGeneration()), object.get());
     }
     m_file.References().ForEach([&](RepairReference& reference) { Bind(reference); });
 }
@@ -320,8 +314,7 @@ void DocumentRoots::FindTrailerEntries()
     // the last few of them, each read within a bounded span, so that a file
     // full of the word costs no more than one that has it once.
     std::vector<int32_t> trailers;
-    const std::string_view bytes = m_file.FileBytes();
-    for (int32_t p = Find(bytes, "trailer", 0); p >= 0; p = Find(bytes, "trailer", p + 1)) {
+    for (const int32_t p : FindAllBytes(m_file.FileBytes(), "trailer")) {
         if (m_file.MatchKeyword(p, "trailer") && !m_table.RegisteredContaining(p)) {
             trailers.push_back(p);
         }
@@ -412,16 +405,16 @@ int32_t RepairXRef::Repair()
     TraceScope scope(L"Repairing Xref table.");
     ReadInput();
     const std::string_view bytes = m_fileBytes;
-    if (!Contains(bytes, "%PDF-1") && !Contains(bytes, "%%EOF") && !Contains(bytes, "/Catalog") &&
-        !Contains(bytes, "/Pages")) {
+    if (FindBytes(bytes, "%PDF-1", 0) < 0 && FindBytes(bytes, "%%EOF", 0) < 0 && FindBytes(bytes, "/Catalog", 0) < 0 &&
+        FindBytes(bytes, "/Pages", 0) < 0) {
         return RepairStatus::NotPdf;
     }
 
-    const int32_t header = Find(bytes, "%PDF-1.", 0);
+    const int32_t header = FindBytes(bytes, "%PDF-1.", 0);
     if (header >= 0 && IsDigitAt(header + 7)) {
         m_minorVersion = ByteAt(header + 7) - '0';
     }
-    for (int32_t p = Find(bytes, "/Version", 0); p >= 0; p = Find(bytes, "/Version", p)) {
+    for (int32_t p = FindBytes(bytes, "/Version", 0); p >= 0; p = FindBytes(bytes, "/Version", p)) {
         p = SkipWhite(p + 8);
         if (ByteAt(p) == '/' && ByteAt(p + 1) == '1' && ByteAt(p + 2) == '.' && IsDigitAt(p + 3)) {
             m_minorVersion = ByteAt(p + 3) - '0';
@@ -435,7 +428,7 @@ int32_t RepairXRef::Repair()
         return RepairStatus::UnresolvedDuplicates;
     }
 
-    DocumentRoots roots(*this, table, table.GetRegistered());
+    DocumentRoots roots(*this, table);
     roots.ParseAndBind();
     roots.FindRootsAndFixLengths();
     roots.FindInfoByKeys();
@@ -505,7 +498,8 @@ bool RepairXRef::MatchNameToken(int32_t p, std::string_view name) const
 template <class Match>
 int32_t RepairXRef::FindMatch(int32_t from, int32_t last, std::string_view text, Match match) const
 {
-    for (int32_t p = Find(m_fileBytes, text, std::max(0, from), last); p >= 0; p = Find(m_fileBytes, text, p + 1, last)) {
+    for (int32_t p = FindBytes(m_fileBytes, text, std::max(0, from), last); p >= 0;
+         p = FindBytes(m_fileBytes, text, p + 1, last)) {
         if ((this->*match)(p, text)) {
             return p;
         }
@@ -533,7 +527,7 @@ bool RepairXRef::IsPDF(const std::wstring& path)
     char head[1023];
     const std::size_t read = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    return Contains(std::string_view(head, read), "%PDF-");
+    return FindBytes(std::string_view(head, read), "%PDF-", 0) >= 0;
 }
 
 } // namespace NorvaFramework::Pdf::Repair

@@ -8,9 +8,11 @@
 #include "pdf/repair/repair_object.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NorvaFramework::Pdf::Repair {
 
@@ -22,6 +24,12 @@ inline constexpr int32_t NotPdf = 4; // also a missing, unreadable or empty inpu
 inline constexpr int32_t UnresolvedDuplicates = 6;
 inline constexpr int32_t Abandoned = 7; // anything raised while repairing
 } // namespace RepairStatus
+
+// First occurrence of `text` starting in [from, last], or -1.
+int32_t FindBytes(std::string_view bytes, std::string_view text, int32_t from,
+                  int32_t last = std::numeric_limits<int32_t>::max());
+// Every occurrence of `text`, overlapping ones included, in file order.
+std::vector<int32_t> FindAllBytes(std::string_view bytes, std::string_view text);
 
 class RepairXRef : public MemorySized {
 public:

@@ -30,8 +30,7 @@ constexpr int32_t kAbandoned = 7;
 
 std::u16string U(const fs::path& path)
 {
-    const std::string text = path.string();
-    return std::u16string(text.begin(), text.end());
+    return U16(path.string());
 }
 
 bool IsPdf(const fs::path& path)
