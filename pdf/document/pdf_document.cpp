@@ -47,12 +47,8 @@ PdfDocument::PdfDocument(const std::wstring& path) : Document(path)
 
 PdfDocument::~PdfDocument()
 {
+    // The abstract document's destructor closes the native document.
     TraceHandle(L"PdfDocument::PdfDocument(path), nativeDocument = %llx");
-    try {
-        PdfDocument::Close();
-    } catch (...) {
-        // nothing may leave a destructor
-    }
 }
 
 void PdfDocument::TraceHandle(const wchar_t* format) const
@@ -63,11 +59,6 @@ void PdfDocument::TraceHandle(const wchar_t* format) const
 void* PdfDocument::Handle() const
 {
     return NativeDocument::GetHandle(GetNativeDocument());
-}
-
-uint32_t PdfDocument::Close()
-{
-    return Document::Close();
 }
 
 const std::wstring& PdfDocument::GetExtension()
