@@ -23,12 +23,13 @@ uint32_t DrawChallenge()
     return static_cast<uint32_t>(generator());
 }
 
-// The target's folders, from the top; existing ones pass.
+// The target's folder with its parents (the platform layer makes them all
+// in one call); an existing one passes.
 void CreateFolders(const std::wstring& target)
 {
-    for (std::wstring::size_type at = target.find_first_of(L"\\/"); at != std::wstring::npos;
-         at = target.find_first_of(L"\\/", at + 1)) {
-        npal_Directory_CreateDirectory(target.substr(0, at).c_str());
+    const std::wstring::size_type folderEnd = target.find_last_of(L"\\/");
+    if (folderEnd != std::wstring::npos) {
+        npal_Directory_CreateDirectory(target.substr(0, folderEnd).c_str());
     }
 }
 
@@ -46,12 +47,8 @@ PdfDocument::PdfDocument(const std::wstring& path) : Document(path)
 
 PdfDocument::~PdfDocument()
 {
+    // The abstract document's destructor closes the native document.
     TraceHandle(L"PdfDocument::PdfDocument(path), nativeDocument = %llx");
-    try {
-        PdfDocument::Close();
-    } catch (...) {
-        // nothing may leave a destructor
-    }
 }
 
 void PdfDocument::TraceHandle(const wchar_t* format) const
@@ -62,11 +59,6 @@ void PdfDocument::TraceHandle(const wchar_t* format) const
 void* PdfDocument::Handle() const
 {
     return NativeDocument::GetHandle(GetNativeDocument());
-}
-
-uint32_t PdfDocument::Close()
-{
-    return Document::Close();
 }
 
 const std::wstring& PdfDocument::GetExtension()
@@ -159,19 +151,16 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
             const std::wstring target = GetPath();
             CreateFolders(target);
             // A copy that did not complete is a failed save: the document
-            // stays modified and the target keeps its old content.
+            // stays modified and the target keeps its old content. A
+            // completed one is cleared by the document's save protocol.
             if (npal_File_Copy(temporary.c_str(), target.c_str(), true) == 0) {
                 status = EngineStatusCode::IOFileLocked;
-            } else {
-                SetDirty(false);
             }
         } catch (...) {
             status = EngineStatusCode::IOFileLocked;
         }
     }
-    if (npal_File_Exists(temporary.c_str()) != 0) {
-        npal_File_Delete(temporary.c_str());
-    }
+    NorvaFramework::Plumbing::DeleteFileQuietly(temporary);
     return status;
 }
 

@@ -39,7 +39,6 @@ public:
     explicit PdfDocument(const std::wstring& path);
     ~PdfDocument() override;
 
-    uint32_t Close() override;
     const std::wstring& GetExtension() override;
     void CreateNativeObject() override;
     uint32_t OpenNativeObject(const std::wstring& password) override;

@@ -9,14 +9,7 @@
 
 #include <memory>
 
-
 namespace nf::pdf {
-
-template <class T>
-char16_t* ToStringOf(void* self)
-{
-    return nf::call<T>(self, &T::ToString);
-}
 
 template <class T>
 void* NewInDocument(void* document)
@@ -25,8 +18,6 @@ void* NewInDocument(void* document)
 }
 
 } // namespace nf::pdf
-
-#define NF_PDF_PREFIX(Name) NorvaFramework_Pdf_Plumbing_##Name
 
 // delete_, SWIGSmartPtrUpcast to Base and DynamicCast from a PdfItem box.
 #define NF_EXPORT_PDF_CLASS(Name, Base)                                                                                \
@@ -40,8 +31,4 @@ void* NewInDocument(void* document)
         return ::nf::pdf::NewInDocument<Name>(document);                                                               \
     }
 
-#define NF_EXPORT_PDF_TO_STRING(Name)                                                                                  \
-    NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_##Name##_ToString(void* self)                                      \
-    {                                                                                                                  \
-        return ::nf::pdf::ToStringOf<Name>(self);                                                                      \
-    }
+#define NF_EXPORT_PDF_TO_STRING(Name) NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_##Name, ToString, Name, ToString)

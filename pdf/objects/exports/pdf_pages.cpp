@@ -28,42 +28,15 @@ NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get(void* self)
 {
     return nf::call<PdfPages>(self, [](PdfPages& p) { return static_cast<IPagesCollection&>(p).GetPageCount(); });
 }
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetKids(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetKids);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetMediaBox);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetCropBox(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetCropBox);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetBleedBox(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetBleedBox);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetTrimBox(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetTrimBox);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetArtBox(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetArtBox);
-}
-NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetRotation);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetParent(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetParent);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_GetResources(void* self)
-{
-    return nf::call<PdfPages>(self, &PdfPages::GetResources);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetKids, PdfPages, GetKids)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetMediaBox, PdfPages, GetMediaBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetCropBox, PdfPages, GetCropBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetBleedBox, PdfPages, GetBleedBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetTrimBox, PdfPages, GetTrimBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetArtBox, PdfPages, GetArtBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetRotation, PdfPages, GetRotation)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetParent, PdfPages, GetParent)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetResources, PdfPages, GetResources)
 
 NF_EXPORT_PDF_CLASS(PdfKids, PdfArray)
 NF_EXPORT_PDF_NEW(PdfKids)

@@ -16,19 +16,7 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1(void* docum
     return nf::create<PdfRectangle, std::shared_ptr<Document>, double, double, double, double>(document, x, y, width,
                                                                                                height);
 }
-NF_EXPORT double NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get(void* self)
-{
-    return nf::call<PdfRectangle>(self, &PdfRectangle::GetLeft);
-}
-NF_EXPORT double NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get(void* self)
-{
-    return nf::call<PdfRectangle>(self, &PdfRectangle::GetTop);
-}
-NF_EXPORT double NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get(void* self)
-{
-    return nf::call<PdfRectangle>(self, &PdfRectangle::GetRight);
-}
-NF_EXPORT double NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get(void* self)
-{
-    return nf::call<PdfRectangle>(self, &PdfRectangle::GetBottom);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Left_get, PdfRectangle, GetLeft)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Top_get, PdfRectangle, GetTop)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Right_get, PdfRectangle, GetRight)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Bottom_get, PdfRectangle, GetBottom)

@@ -8,23 +8,6 @@ using namespace NorvaFramework::Pdf::Plumbing;
 NF_EXPORT_PDF_CLASS(PdfReference, PdfItem)
 NF_EXPORT_PDF_NEW(PdfReference)
 NF_EXPORT_PDF_TO_STRING(PdfReference)
-NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get(void* self)
-{
-    return nf::call<PdfReference>(self, &PdfReference::GetObjectId);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set(void* self, int32_t value)
-{
-    nf::call<PdfReference>(self, &PdfReference::SetObjectId, value);
-}
-NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_get(void* self)
-{
-    return nf::call<PdfReference>(self, &PdfReference::GetGenerationId);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_set(void* self, int32_t value)
-{
-    nf::call<PdfReference>(self, &PdfReference::SetGenerationId, value);
-}
-NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfReference_GetObject(void* self)
-{
-    return nf::call<PdfReference>(self, &PdfReference::GetObject);
-}
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfReference, ObjectId, PdfReference, GetObjectId, SetObjectId)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfReference, GenerationId, PdfReference, GetGenerationId, SetGenerationId)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference, GetObject, PdfReference, GetObject)

@@ -14,26 +14,13 @@ NF_EXPORT_PDF_TO_STRING(PdfNull)
 NF_EXPORT_PDF_CLASS(PdfNumber, PdfItem)
 NF_EXPORT_PDF_NEW(PdfNumber)
 NF_EXPORT_PDF_TO_STRING(PdfNumber)
-NF_EXPORT double NorvaFramework_Pdf_Plumbing_PdfNumber_Value_get(void* self)
-{
-    return nf::call<PdfNumber>(self, &PdfNumber::GetValue);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set(void* self, double value)
-{
-    nf::call<PdfNumber>(self, &PdfNumber::SetValue, value);
-}
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfNumber, Value, PdfNumber, GetValue, SetValue)
 
 NF_EXPORT_PDF_CLASS(PdfName, PdfItem)
 NF_EXPORT_PDF_NEW(PdfName)
 NF_EXPORT_PDF_TO_STRING(PdfName)
-NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfName_GetValue(void* self)
-{
-    return nf::call<PdfName>(self, &PdfName::GetValue);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfName_SetValue(void* self, const char16_t* value)
-{
-    nf::call<PdfName>(self, &PdfName::SetValue, value);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfName, GetValue, PdfName, GetValue)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfName, SetValue, PdfName, SetValue)
 
 NF_EXPORT_PDF_CLASS(PdfBoolean, PdfItem)
 NF_EXPORT_PDF_TO_STRING(PdfBoolean)
@@ -41,11 +28,4 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfBoolean__SWIG_1(void* documen
 {
     return nf::pdf::NewInDocument<PdfBoolean>(document);
 }
-NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_get(void* self)
-{
-    return nf::call<PdfBoolean>(self, &PdfBoolean::GetValue);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set(void* self, uint32_t value)
-{
-    nf::call<PdfBoolean>(self, &PdfBoolean::SetValue, value);
-}
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfBoolean, Value, PdfBoolean, GetValue, SetValue)

@@ -20,11 +20,5 @@ NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue(void* self, voi
     nf::call<PdfString>(
         self, [](PdfString& s, const BytesArray& b) { s.SetRawValue(b); }, nf::named(bytes, "NorvaFramework::BytesArray"));
 }
-NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfString_GetValue(void* self)
-{
-    return nf::call<PdfString>(self, &PdfString::GetValue);
-}
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfString_SetValue(void* self, const char16_t* text)
-{
-    nf::call<PdfString>(self, &PdfString::SetValue, text);
-}
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfString, GetValue, PdfString, GetValue)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfString, SetValue, PdfString, SetValue)
