@@ -137,6 +137,9 @@ void Document::Open(const std::wstring& password)
         // Said as such, so that the front end asks for the password again
         // rather than taking the file for damaged.
         throw framework_error(StatusName(status));
+    case EngineStatusCode::UnavailableAction:
+        // The file is encrypted by a security handler the engine lacks.
+        throw framework_error("UnsupportedSecurityHandler");
     default:
         throw framework_error();
     }
@@ -188,6 +191,11 @@ void Document::ValidateBeforeSave(OverwriteMode mode, bool force)
 
 void Document::ThrowSaveError(EngineStatus status)
 {
+    ThrowSaveError(status, std::string());
+}
+
+void Document::ThrowSaveError(EngineStatus status, const std::string& reason)
+{
     switch (status) {
     case EngineStatusCode::Success:
         return;
@@ -198,7 +206,7 @@ void Document::ThrowSaveError(EngineStatus status)
     case 33:
         throw invalid_operation("UserButNoOwner");
     default:
-        throw framework_error(StatusName(status));
+        throw framework_error(reason.empty() ? StatusName(status) : StatusName(status) + " (" + reason + ")");
     }
 }
 
@@ -207,18 +215,44 @@ void Document::SaveWith(OverwriteMode mode, bool optimized)
     ValidateBeforeSave(mode, false);
     const bool useOptimized = optimized || m_requiresOptimization;
     m_requiresOptimization = false;
+    m_saveFailureReason.clear();
     const EngineStatus status = useOptimized ? SaveOptimizedNativeObject() : SaveNativeObject();
     m_lastError = status;
     if (status == EngineStatusCode::Success) {
         SetDirty(false);
     }
-    ThrowSaveError(status);
+    ThrowSaveError(status, m_saveFailureReason);
 }
 
+// A refused or failed save to another path leaves the document as it was:
+// its path, its opened-file flag and its modified state, so that a later
+// Save does not write to the file the caller was refused.
 void Document::SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized)
 {
+    const std::wstring previousPath = m_path;
+    const uint32_t previousOpenedFile = m_openedFile;
+    const bool marksDirty = m_loaded && NormalizePathSeparators(path) != m_path;
+    const bool previousDirty = marksDirty && GetDirty();
     SetPath(path);
-    SaveWith(mode, optimized);
+    try {
+        SaveWith(mode, optimized);
+    } catch (...) {
+        m_path = previousPath;
+        m_openedFile = previousOpenedFile;
+        if (marksDirty && !previousDirty) {
+            RestoreClean();
+        }
+        throw;
+    }
+}
+
+void Document::RestoreClean() noexcept
+{
+    try {
+        SetDirty(false);
+    } catch (...) {
+        // the document was closed meanwhile: there is no state left to restore
+    }
 }
 
 // The forms without a mode take the field as it was before the path changed.

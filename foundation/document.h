@@ -60,6 +60,9 @@ public:
 
     void ValidateBeforeSave(OverwriteMode mode, bool force);
     static void ThrowSaveError(EngineStatus status);
+    // The same; a reason is added to the text of a failure that is no
+    // refusal: "IOError (AccessDenied)".
+    static void ThrowSaveError(EngineStatus status, const std::string& reason);
 
     std::shared_ptr<NativeDocument> GetNativeDocument() const { return m_nativeDocument; }
 
@@ -77,10 +80,14 @@ protected:
         m_nativeDocument = std::move(nativeDocument);
     }
     void SetLastError(EngineStatus status) { m_lastError = status; }
+    // What a derived document's save adds to the failure text of the status
+    // it returns (why a write failed); cleared before each save.
+    void SetSaveFailureReason(std::string reason) { m_saveFailureReason = std::move(reason); }
 
 private:
     void SaveWith(OverwriteMode mode, bool optimized);
     void SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized);
+    void RestoreClean() noexcept;
 
     std::shared_ptr<NativeDocument> m_nativeDocument;
     uint32_t m_objectType = 0;
@@ -91,6 +98,7 @@ private:
     std::wstring m_temporaryPath;
     uint32_t m_lastError = 0;
     bool m_requiresOptimization = false;
+    std::string m_saveFailureReason;
 };
 
 } // namespace NorvaFramework::Plumbing

@@ -9,78 +9,137 @@
 #include "runtime/load_order.h"
 
 #include <map>
-#include <set>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace NorvaFramework::Plumbing {
 
-namespace {
-
-// Both registries are built at load and destroyed at unload; these flags
-// (constant-initialised, never destroyed) tell late callers that they are
-// gone, so that a holder released after unload finds an empty registry.
-bool g_openDocumentsAlive = false;
-bool g_temporaryFilesAlive = false;
-
-class TemporaryFiles {
+// The open engine documents, each with the NativeDocument that owns it, and
+// the temporary files that live objects own, under one lock. Built at load
+// and destroyed at unload; `s_alive` (constant-initialised, never destroyed)
+// tells late callers that it is gone, so that a holder released after unload
+// finds an empty registry.
+class NativeDocument::Registry {
 public:
-    TemporaryFiles() { g_temporaryFilesAlive = true; }
-    ~TemporaryFiles()
+    Registry() { s_alive.store(true, std::memory_order_release); }
+    // The temporary files still owned are deleted, so that documents the
+    // front end left open leave no temporary copies behind. Their engine
+    // documents are not closed: at unload the libraries below the engine may
+    // be finalised already, and the process ends anyway.
+    ~Registry()
     {
-        g_temporaryFilesAlive = false;
-        for (const auto& [owner, path] : m_owned) {
+        std::vector<std::wstring> files;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            s_alive.store(false, std::memory_order_release);
+            for (const auto& [handle, owner] : m_open) {
+                owner->m_open.store(false, std::memory_order_release);
+            }
+            m_open.clear();
+            for (const auto& [owner, path] : m_temporaryFiles) {
+                files.push_back(path);
+            }
+            m_temporaryFiles.clear();
+        }
+        for (const std::wstring& path : files) {
             DeleteFileQuietly(path);
         }
     }
-    std::map<const void*, std::wstring> m_owned;
+
+    static Registry* Alive() { return s_alive.load(std::memory_order_acquire) ? &s_registry : nullptr; }
+
+    // False when the handle is registered already (or the registry is gone).
+    static bool Register(void* handle, NativeDocument* owner)
+    {
+        Registry* r = Alive();
+        if (r == nullptr) {
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(r->m_mutex);
+        if (!r->m_open.emplace(handle, owner).second) {
+            return false;
+        }
+        owner->m_open.store(true, std::memory_order_release);
+        return true;
+    }
+
+    // Takes the handle out of the registry and marks its owner closed; false
+    // when it was not registered (or, with an owner given, registered to
+    // another: the engine may give a closed handle's address to a new
+    // document), so that of two threads closing one handle only one closes
+    // the engine document.
+    static bool Unregister(void* handle, const NativeDocument* owner)
+    {
+        Registry* r = Alive();
+        if (r == nullptr) {
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(r->m_mutex);
+        const auto found = r->m_open.find(handle);
+        if (found == r->m_open.end() || (owner != nullptr && found->second != owner)) {
+            return false;
+        }
+        found->second->m_open.store(false, std::memory_order_release);
+        r->m_open.erase(found);
+        return true;
+    }
+
+    static void Own(const void* owner, const std::wstring& path)
+    {
+        if (Registry* r = Alive()) {
+            std::lock_guard<std::mutex> lock(r->m_mutex);
+            if (path.empty()) {
+                r->m_temporaryFiles.erase(owner);
+            } else {
+                r->m_temporaryFiles[owner] = path;
+            }
+        }
+    }
+
+    static void Release(const void* owner) { Own(owner, std::wstring()); }
+
+    // No owner keeps the path any longer, so that a later file of the same
+    // name is not taken for it at unload.
+    static void Disown(const std::wstring& path)
+    {
+        if (Registry* r = Alive()) {
+            std::lock_guard<std::mutex> lock(r->m_mutex);
+            std::erase_if(r->m_temporaryFiles, [&](const auto& entry) { return entry.second == path; });
+        }
+    }
+
+private:
+    static constinit std::atomic<bool> s_alive;
+    static Registry s_registry;
+
+    std::mutex m_mutex;
+    std::unordered_map<void*, NativeDocument*> m_open;
+    std::map<const void*, std::wstring> m_temporaryFiles;
 };
 
-class OpenDocuments {
-public:
-    OpenDocuments() { g_openDocumentsAlive = true; }
-    ~OpenDocuments() { g_openDocumentsAlive = false; }
-    std::set<void*> m_handles;
-};
+constinit std::atomic<bool> NativeDocument::Registry::s_alive{false};
+NativeDocument::Registry NativeDocument::Registry::s_registry NF_LOAD_ORDER(nf::load_order::NativeDocuments);
 
-TemporaryFiles g_temporaryFiles NF_LOAD_ORDER(nf::load_order::NativeDocuments);
-OpenDocuments g_openDocuments NF_LOAD_ORDER(nf::load_order::NativeDocuments);
+namespace {
 
-bool IsRegistered(void* handle)
-{
-    return g_openDocumentsAlive && g_openDocuments.m_handles.count(handle) != 0;
-}
-
-// Deletes an owned temporary file; no owner keeps the path any longer, so
-// that a later file of the same name is not taken for it at unload.
+// Deletes an owned temporary file and forgets its owners.
 void DeleteTemporaryFile(const std::wstring& path)
 {
     DeleteFileQuietly(path);
-    if (!g_temporaryFilesAlive) {
-        return;
-    }
-    for (auto it = g_temporaryFiles.m_owned.begin(); it != g_temporaryFiles.m_owned.end();) {
-        it = it->second == path ? g_temporaryFiles.m_owned.erase(it) : std::next(it);
-    }
+    NativeDocument::Registry::Disown(path);
 }
 
 } // namespace
 
 void OwnTemporaryFile(const void* owner, const std::wstring& path)
 {
-    if (!g_temporaryFilesAlive) {
-        return;
-    }
-    if (path.empty()) {
-        g_temporaryFiles.m_owned.erase(owner);
-    } else {
-        g_temporaryFiles.m_owned[owner] = path;
-    }
+    NativeDocument::Registry::Own(owner, path);
 }
 
 void ReleaseTemporaryFile(const void* owner)
 {
-    if (g_temporaryFilesAlive) {
-        g_temporaryFiles.m_owned.erase(owner);
-    }
+    NativeDocument::Registry::Release(owner);
 }
 
 void DeleteFileQuietly(const std::wstring& path)
@@ -94,18 +153,19 @@ void DeleteFileQuietly(const std::wstring& path)
     }
 }
 
-NativeDocument::NativeDocument(void* handle) : m_handle(nullptr)
+NativeDocument::NativeDocument(void* handle)
 {
     TraceScope scope(L"NativeDocument::NativeDocument(void*)");
     if (handle == nullptr) {
         TraceInfo(L"NativeDocument::NativeDocument(void*). nativeDocument is null");
         throw invalid_operation("UnknownFrameworkError");
     }
-    if (!g_openDocumentsAlive || !g_openDocuments.m_handles.insert(handle).second) {
+    m_handle.store(handle, std::memory_order_release);
+    if (!Registry::Register(handle, this)) {
+        m_handle.store(nullptr, std::memory_order_release);
         TraceInfo(L"NativeDocument::NativeDocument(void*). nativeDocument already is in the collection");
         throw invalid_operation("UnknownFrameworkError");
     }
-    m_handle = handle;
 }
 
 NativeDocument::~NativeDocument()
@@ -116,8 +176,7 @@ NativeDocument::~NativeDocument()
 
 void NativeDocument::CloseAndDeleteTemporary()
 {
-    closeNativeDocumentInternal(m_handle);
-    m_handle = nullptr;
+    CloseRegistered(m_handle.exchange(nullptr, std::memory_order_acq_rel), this);
     if (!m_temporaryPath.empty()) {
         DeleteTemporaryFile(m_temporaryPath);
         m_temporaryPath.clear();
@@ -128,11 +187,6 @@ void NativeDocument::CloseAndDeleteTemporary()
 bool NativeDocument::IsValidNativeDocument(std::shared_ptr<NativeDocument> nativeDocument)
 {
     return nativeDocument && IsValidNativeDocument(*nativeDocument);
-}
-
-bool NativeDocument::IsValidNativeDocument(const NativeDocument& nativeDocument)
-{
-    return nativeDocument.m_handle != nullptr && IsRegistered(nativeDocument.m_handle);
 }
 
 bool NativeDocument::IsValidDocument(const std::shared_ptr<Document>& document)
@@ -152,7 +206,7 @@ void* NativeDocument::GetNativeHandle(const std::shared_ptr<Document>& document)
 
 void* NativeDocument::GetHandle(std::shared_ptr<NativeDocument> nativeDocument)
 {
-    return nativeDocument ? nativeDocument->m_handle : nullptr;
+    return nativeDocument ? nativeDocument->GetHandle() : nullptr;
 }
 
 void NativeDocument::setTemporaryPath(const std::shared_ptr<NativeDocument>& nativeDocument, const std::wstring& path)
@@ -180,15 +234,19 @@ void NativeDocument::closeNativeDocument(std::shared_ptr<NativeDocument> nativeD
 
 void NativeDocument::closeNativeDocumentInternal(void* handle)
 {
+    CloseRegistered(handle, nullptr);
+}
+
+void NativeDocument::CloseRegistered(void* handle, const NativeDocument* owner)
+{
     TraceScope scope(L"NativeDocument::closeNativeDocumentInternal(void)");
     if (handle == nullptr) {
         return;
     }
-    if (!IsRegistered(handle)) {
+    if (!Registry::Unregister(handle, owner)) {
         TraceInfo(L"NativeDocument::closeNativeDocumentInternal(void*). nativeDocument is absent in the collection");
         return;
     }
-    g_openDocuments.m_handles.erase(handle);
     if (PdfDocumentClose(handle) != EngineStatusCode::Success) {
         TraceInfo(L"NativeDocument::closeNativeDocumentInternal(void*). NativeError::Success != "
                   L"PdfDocumentClose(void*)");

@@ -1,10 +1,17 @@
 // The owner of one open engine document handle, shared by the document and
-// every object taken from it, and the process-wide registry of open handles
-// that tells each holder whether its handle is still open.
+// every object taken from it, and the process-wide registry of open handles.
+//
+// Threads: each document (with everything taken from it) is used by one
+// thread at a time, but different documents, and separate opens of the same
+// file, are used on many threads at once. The registry and the list of
+// temporary files are guarded by a lock; whether one document is still open
+// is its own atomic state, so the check made before every engine call is one
+// load, and it may be asked while another thread closes the document.
 #pragma once
 
 #include "foundation/memory_size.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,22 +32,31 @@ public:
 
     static bool IsValidNativeDocument(std::shared_ptr<NativeDocument> nativeDocument);
     // The same test for a holder of the document, which need not share
-    // ownership for it (wrappers ask on every call).
-    static bool IsValidNativeDocument(const NativeDocument& nativeDocument);
+    // ownership for it (wrappers ask on every call): no lock, no lookup.
+    static bool IsValidNativeDocument(const NativeDocument& nativeDocument)
+    {
+        return nativeDocument.m_open.load(std::memory_order_acquire);
+    }
     static bool IsValidDocument(const std::shared_ptr<Document>& document);
     static std::shared_ptr<NativeDocument> FromDocument(const std::shared_ptr<Document>& document);
     static void* GetNativeHandle(const std::shared_ptr<Document>& document);
     static void* GetHandle(std::shared_ptr<NativeDocument> nativeDocument);
-    void* GetHandle() const { return m_handle; }
+    void* GetHandle() const { return m_handle.load(std::memory_order_acquire); }
 
     static void setTemporaryPath(const std::shared_ptr<NativeDocument>& nativeDocument, const std::wstring& path);
     static void closeNativeDocument(std::shared_ptr<NativeDocument> nativeDocument);
     static void closeNativeDocumentInternal(void* handle);
 
+    // The process-wide registry (defined in the source alone).
+    class Registry;
+
 private:
     void CloseAndDeleteTemporary();
+    // closeNativeDocumentInternal, for the handle's owner alone when one is given.
+    static void CloseRegistered(void* handle, const NativeDocument* owner);
 
-    void* m_handle;
+    std::atomic<void*> m_handle{nullptr};
+    std::atomic<bool> m_open{false};
     std::wstring m_temporaryPath;
 };
 

@@ -5,7 +5,7 @@
 
 namespace NorvaFramework {
 
-bool SupportPlatformIndependentPaths = false;
+constinit std::atomic<bool> SupportPlatformIndependentPaths{false};
 
 namespace {
 constexpr int32_t kCapacity = 520;

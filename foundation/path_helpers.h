@@ -3,12 +3,14 @@
 // for case-insensitive comparisons (file extensions).
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace NorvaFramework {
 
-// Written only by Platform::SupportPlatformIndependentPaths; plain variable.
-extern bool SupportPlatformIndependentPaths;
+// Written only by Platform::SupportPlatformIndependentPaths; atomic, since
+// a front end may turn it while paths are set on other threads.
+extern std::atomic<bool> SupportPlatformIndependentPaths;
 
 // With the switch on, every '\' becomes the native '/'. Every path-taking
 // setter and operation passes its argument through this first.

@@ -16,6 +16,7 @@
 #include "engines/npal/npal.h"
 
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 namespace NorvaFramework {
@@ -89,12 +90,23 @@ Table& ProcessWideTable()
     return table;
 }
 
+// Loading and releasing a table of one type are serialised, so that threads
+// that each load an engine before using it load it once. A table is not to
+// be released while another thread calls its entries.
+template <class Table>
+std::mutex& RuntimeEngineLock()
+{
+    static constinit std::mutex lock;
+    return lock;
+}
+
 // Loads the library and binds every entry, unless the table is loaded
 // already; whether the table is loaded afterwards. An entry the library
-// lacks stays empty. No lock: the first use is expected from one thread.
+// lacks stays empty.
 template <class Table>
 bool LoadRuntimeEngine(Table& table)
 {
+    std::lock_guard<std::mutex> guard(RuntimeEngineLock<Table>());
     if (table.module != nullptr) {
         return true;
     }
@@ -112,6 +124,7 @@ bool LoadRuntimeEngine(Table& table)
 template <class Table>
 void ReleaseRuntimeEngine(Table& table)
 {
+    std::lock_guard<std::mutex> guard(RuntimeEngineLock<Table>());
     npal_Module module = table.module;
     table = Table{};
     if (module != nullptr) {

@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,9 @@ public:
 
     bool Init(unsigned processId)
     {
+        std::lock_guard<std::mutex> guard(m_lock);
         // A second set-up finds the record it may have made as it is.
-        Unmap();
+        Retire();
         const std::string name = RecordName(processId);
         bool existed = true;
         int fd = OpenExisting(name);
@@ -94,18 +97,20 @@ public:
             return false;
         }
         m_fd = fd;
-        m_record = static_cast<TraceRecord*>(mapped);
+        auto* record = static_cast<TraceRecord*>(mapped);
         if (!existed) {
             m_created.push_back(name);
             TraceRecord fresh{};
             fresh.eventLogOff = 1;
             LoadTraceSettings(fresh);
-            std::memcpy(m_record, &fresh, sizeof fresh);
+            std::memcpy(record, &fresh, sizeof fresh);
         }
+        m_record.store(record, std::memory_order_release);
         return true;
     }
 
-    const TraceRecord* Record() const { return m_record; }
+    // Read on every trace call of every thread: one load.
+    const TraceRecord* Record() const { return m_record.load(std::memory_order_acquire); }
 
 private:
     // An existing record is used only when it is ours alone: it steers where
@@ -128,7 +133,12 @@ private:
 
     void Release()
     {
-        Unmap();
+        std::lock_guard<std::mutex> guard(m_lock);
+        Retire();
+        for (TraceRecord* record : m_retired) {
+            munmap(record, sizeof(TraceRecord));
+        }
+        m_retired.clear();
         // The name goes with its creator, so a later process that gets the
         // same id starts from its own settings.
         for (const std::string& name : m_created) {
@@ -137,11 +147,12 @@ private:
         m_created.clear();
     }
 
-    void Unmap()
+    // Another thread may still be reading the record being replaced: it
+    // stays mapped until unload.
+    void Retire()
     {
-        if (m_record != nullptr) {
-            munmap(m_record, sizeof(TraceRecord));
-            m_record = nullptr;
+        if (TraceRecord* record = m_record.exchange(nullptr, std::memory_order_acq_rel)) {
+            m_retired.push_back(record);
         }
         if (m_fd >= 0) {
             close(m_fd);
@@ -149,8 +160,10 @@ private:
         }
     }
 
-    TraceRecord* m_record = nullptr;
+    std::mutex m_lock;
+    std::atomic<TraceRecord*> m_record{nullptr};
     int m_fd = -1;
+    std::vector<TraceRecord*> m_retired;
     std::vector<std::string> m_created;
 };
 

@@ -93,7 +93,13 @@ int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool o
 // is written beside it and renamed over it once complete, so a copy that
 // fails leaves the destination as it was, and a reader of the old file (an
 // engine reading its input lazily) keeps reading the old file.
+// A destination that another holds locked exclusively (flock) is refused,
+// as the engine refuses to open a file so held.
 int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite);
+// Why the calling thread's last npal_File_Copy or npal_File_Move failed, as
+// an errno value (EISDIR for a folder as destination, EEXIST for one that
+// must not be replaced, EWOULDBLOCK for a locked one); 0 after a success.
+int32_t npal_File_GetLastError();
 // `replace` true empties the file first, false appends.
 int32_t npal_File_WriteAllText(const wchar_t* path, const wchar_t* text, bool replace);
 

@@ -2,10 +2,14 @@
 #include "engines/npal/npal_internal.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -163,14 +167,45 @@ int32_t npal_File_Delete(const wchar_t* path)
 
 namespace {
 
-// What Move and Copy share: the source is a file, the destination is no
-// directory and is replaced only when asked.
-bool TransferAllowed(const fs::path& source, const fs::path& destination, bool overwrite)
+thread_local int32_t t_lastTransferError = 0;
+
+// Records the outcome of a transfer for npal_File_GetLastError.
+int32_t Transferred(bool done, int error)
 {
-    if (!IsFile(source) || IsDirectory(destination)) {
+    t_lastTransferError = done ? 0 : error;
+    return done ? 1 : 0;
+}
+
+// Another process or thread holds the file locked exclusively.
+bool LockedByAnother(const fs::path& p)
+{
+    const int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         return false;
     }
-    return overwrite || !Exists(destination);
+    const bool locked = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked;
+}
+
+// What Move and Copy share: the source is a file, the destination is no
+// directory, is replaced only when asked and is not locked; 0 when the
+// transfer may go ahead, else the reason.
+int TransferRefusal(const fs::path& source, const fs::path& destination, bool overwrite)
+{
+    if (!IsFile(source)) {
+        return ENOENT;
+    }
+    if (IsDirectory(destination)) {
+        return EISDIR;
+    }
+    if (!Exists(destination)) {
+        return 0;
+    }
+    if (!overwrite) {
+        return EEXIST;
+    }
+    return LockedByAnother(destination) ? EWOULDBLOCK : 0;
 }
 
 bool SameFile(const fs::path& a, const fs::path& b)
@@ -184,15 +219,15 @@ bool SameFile(const fs::path& a, const fs::path& b)
 int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool overwrite)
 {
     if (IsEmpty(source) || IsEmpty(destination)) {
-        return 0;
+        return Transferred(false, EINVAL);
     }
     const fs::path from = FsPath(source);
     const fs::path to = FsPath(destination);
-    if (!TransferAllowed(from, to, overwrite)) {
-        return 0;
+    if (const int refusal = TransferRefusal(from, to, overwrite)) {
+        return Transferred(false, refusal);
     }
     if (SameFile(from, to)) {
-        return 1;
+        return Transferred(true, 0);
     }
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -203,21 +238,31 @@ int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool o
             fs::remove(from, ec);
         }
     }
-    return ec ? 0 : 1;
+    return Transferred(!ec, ec.value());
 }
 
 int32_t npal_File_Copy(const wchar_t* source, const wchar_t* destination, bool overwrite)
 {
     if (IsEmpty(source) || IsEmpty(destination)) {
-        return 0;
+        return Transferred(false, EINVAL);
     }
     const fs::path from = FsPath(source);
     const fs::path to = FsPath(destination);
-    // Copying a file onto itself would empty it.
-    if (!TransferAllowed(from, to, overwrite) || SameFile(from, to)) {
-        return 0;
+    if (const int refusal = TransferRefusal(from, to, overwrite)) {
+        return Transferred(false, refusal);
     }
-    return norva::pal::detail::ReplaceWithCopy(from, to) ? 1 : 0;
+    // Copying a file onto itself would empty it.
+    if (SameFile(from, to)) {
+        return Transferred(false, EINVAL);
+    }
+    errno = 0;
+    const bool copied = norva::pal::detail::ReplaceWithCopy(from, to);
+    return Transferred(copied, errno != 0 ? errno : EIO);
+}
+
+int32_t npal_File_GetLastError()
+{
+    return t_lastTransferError;
 }
 
 int32_t npal_File_WriteAllText(const wchar_t* path, const wchar_t* text, bool replace)

@@ -9,6 +9,8 @@
 #include "pdf/objects/pdf_item.h"
 #include "runtime/utf16.h"
 
+#include <cerrno>
+#include <new>
 #include <random>
 
 namespace NorvaFramework::Pdf {
@@ -30,6 +32,43 @@ void CreateFolders(const std::wstring& target)
     const std::wstring::size_type folderEnd = target.find_last_of(L"\\/");
     if (folderEnd != std::wstring::npos) {
         npal_Directory_CreateDirectory(target.substr(0, folderEnd).c_str());
+    }
+}
+
+// Why a write of the saved file over its target failed, from the platform
+// layer's reason: a lock is status 7; the other failures are I/O errors
+// with the reason named.
+struct WriteFailure {
+    EngineStatus status;
+    const char* reason;
+};
+
+WriteFailure WriteFailureOf(int error)
+{
+    switch (error) {
+    case EWOULDBLOCK:
+    case EBUSY:
+    case ETXTBSY:
+        return {EngineStatusCode::IOFileLocked, ""};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return {EngineStatusCode::IOError, "AccessDenied"};
+    case EISDIR:
+        return {EngineStatusCode::IOError, "TargetIsFolder"};
+    case ENAMETOOLONG:
+        return {EngineStatusCode::IOError, "PathTooLong"};
+    case ENOENT:
+    case ENOTDIR:
+        return {EngineStatusCode::IOError, "PathNotFound"};
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return {EngineStatusCode::IOError, "DiskFull"};
+    case ENOMEM:
+        return {EngineStatusCode::NotEnoughMemory, ""};
+    default:
+        return {EngineStatusCode::IOError, ""};
     }
 }
 
@@ -154,10 +193,14 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
             // stays modified and the target keeps its old content. A
             // completed one is cleared by the document's save protocol.
             if (npal_File_Copy(temporary.c_str(), target.c_str(), true) == 0) {
-                status = EngineStatusCode::IOFileLocked;
+                const WriteFailure failure = WriteFailureOf(npal_File_GetLastError());
+                status = failure.status;
+                SetSaveFailureReason(failure.reason);
             }
+        } catch (const std::bad_alloc&) {
+            status = EngineStatusCode::NotEnoughMemory;
         } catch (...) {
-            status = EngineStatusCode::IOFileLocked;
+            status = EngineStatusCode::IOError;
         }
     }
     NorvaFramework::Plumbing::DeleteFileQuietly(temporary);

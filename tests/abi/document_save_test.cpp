@@ -12,6 +12,8 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,7 +85,7 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     doc.SaveAs(existing, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "not replaced");
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u); // the new path made it modified
+    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u); // the refusal left it as it was
 
     doc.SaveAs(existing, 1);
     EXPECT_TRUE(Reports().empty());
@@ -160,13 +162,15 @@ TEST_F(DocumentSaveTest, OptimisedSavesWriteObjectStreams)
     EXPECT_NE(FileBytes(flagged).find("/ObjStm"), std::string::npos);
     ExpectOpens(optimised);
 
-    // The flag is cleared before writing, also when the save is refused.
+    // A refused save keeps the flag, and leaves the document unmodified on
+    // the path it was saved to last.
     doc.SetBaseU32("RequiresOptimization_set", 1);
     doc.SaveAs(plain, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
+    EXPECT_EQ(doc.Path(), flagged);
     doc.Save(0, false);
-    EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
+    EXPECT_EQ(TakeReport("DocumentNotModified"), "invalid");
 }
 
 TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
@@ -176,10 +180,12 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     WriteFile(blocker, "a file where a folder would have to be");
     FrontDocument doc(Lib(), input.c_str());
     doc.Open();
+    doc.SetBaseU32("Dirty_set", 1);
     doc.SaveAs(blocker + "/out.pdf", 1);
-    EXPECT_EQ(TakeReport("IOFileLocked"), "framework");
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 7u);
+    EXPECT_EQ(TakeReport("IOError (PathNotFound)"), "framework");
+    EXPECT_EQ(doc.BaseU32("GetLastError"), 6u);
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
+    EXPECT_EQ(doc.Path(), input);
     EXPECT_EQ(FileBytes(blocker), "a file where a folder would have to be");
     EXPECT_TRUE(TemporaryFolderEmpty());
 
@@ -190,6 +196,79 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
     ExpectOpens(good);
     EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// A folder this process cannot write into: its own read-only folder, or,
+// for a user whom file modes do not stop, one of the kernel's, which
+// refuses new files to everyone.
+std::string ReadOnlyFolder(const ScratchFolder& scratch)
+{
+    const std::string folder = scratch / "read-only";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string probe = folder + "/probe";
+    if (!std::ofstream(probe)) {
+        return folder;
+    }
+    fs::remove(probe);
+    return "/sys/kernel";
+}
+
+// Every failed or refused SaveAs leaves the document as it was: its path,
+// its modified state and the files. A plain save then writes to the file
+// it was opened from, not to the target it was refused.
+TEST_F(DocumentSaveTest, FailedSaveAsLeavesTheDocumentAsItWas)
+{
+    const std::string folder = m_scratch / "a folder";
+    fs::create_directories(folder);
+    const std::string existing = m_scratch / "existing.pdf";
+    const std::string locked = m_scratch / "locked.pdf";
+    struct Case {
+        std::string target;
+        int32_t mode;
+        std::string message;
+        std::string slot;
+        uint32_t lastError;
+    };
+    const Case cases[] = {
+        {existing, 0, "FileAlreadyExists", "invalid", 0},
+        {ReadOnlyFolder(m_scratch) + "/out.pdf", 1, "IOError (AccessDenied)", "framework", 6},
+        {folder, 1, "IOError (TargetIsFolder)", "framework", 6},
+        {m_scratch / std::string(300, 'n') + ".pdf", 1, "IOError (PathTooLong)", "framework", 6},
+        {locked, 1, "IOFileLocked", "framework", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string input = m_scratch.Copy(kFourPages, "in.pdf");
+        const std::string original = FileBytes(input);
+        WriteFile(existing, "not replaced");
+        WriteFile(locked, "held by another writer");
+        const int holder = open(locked.c_str(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        {
+            FrontDocument doc(Lib(), input.c_str());
+            doc.Open();
+            doc.SaveAs(c.target, c.mode);
+            EXPECT_EQ(TakeReport(c.message), c.slot);
+            EXPECT_EQ(doc.BaseU32("GetLastError"), c.lastError);
+            EXPECT_EQ(doc.Path(), input);
+            EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+            EXPECT_EQ(FileBytes(existing), "not replaced");
+            EXPECT_EQ(FileBytes(locked), "held by another writer");
+            std::error_code unreadable;
+            EXPECT_TRUE(c.target == existing || c.target == locked || !fs::is_regular_file(c.target, unreadable));
+
+            doc.SetBaseU32("Dirty_set", 1);
+            doc.Save(0, false);
+            EXPECT_TRUE(Reports().empty());
+            EXPECT_TRUE(IsPdf(input));
+            EXPECT_NE(FileBytes(input), original);
+            EXPECT_EQ(FileBytes(existing), "not replaced");
+        }
+        close(holder);
+        EXPECT_TRUE(TemporaryFolderEmpty());
+    }
 }
 
 TEST_F(DocumentSaveTest, EncryptedDocumentStaysEncrypted)
@@ -219,6 +298,9 @@ TEST_F(DocumentSaveTest, ClosedDocumentIsNotSaved)
     doc.SaveAs(m_scratch / "out.pdf", 1);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_FALSE(fs::exists(m_scratch / "out.pdf"));
+    EXPECT_EQ(doc.Path(), input); // a reopen reads the file it was opened from
+    doc.Open();
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(DocumentSaveTest, TemporaryPathsFollowTheirOwners)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 using namespace fe;
@@ -93,6 +94,14 @@ TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
 {
     ScratchFolder scratch;
     const std::string missing = scratch / "missing \u00e9.pdf";
+    // An encrypted file whose security handler no engine has (the name has
+    // the standard one's length, so the offsets stay right).
+    const std::string unknownHandler = scratch / "unknown-handler.pdf";
+    std::string bytes = FileBytes(Corpus("qpdf/encrypted/enc-R2,V1.pdf"));
+    const std::size_t filter = bytes.find("/Filter /Standard");
+    ASSERT_NE(filter, std::string::npos);
+    bytes.replace(filter, 17, "/Filter /NorvaLok");
+    std::ofstream(unknownHandler, std::ios::binary) << bytes;
     struct Case {
         std::string path;
         std::string password;
@@ -108,6 +117,7 @@ TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
         {Corpus(kUserAndOwner), "", "framework", "WrongPassword", 31},
         {Corpus(kUserAndOwner), "View", "framework", "WrongPassword", 31},
         {Corpus("sample-files/007-imagemagick-images/smile.png"), "", "invalid", "BadDataOpeningFile", 5},
+        {unknownHandler, "", "framework", "UnsupportedSecurityHandler", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " [" + c.password + "]");
