@@ -276,6 +276,38 @@ TEST_F(PdfObjectsTest, ArrayAddAppendsOrReplacesAndRefusesOtherIndices)
     EXPECT_NE(Single().message.find("PdfArrayGetValue("), std::string::npos);
 }
 
+// A key is a PDF name, whose bytes are UTF-8: a key with a lone surrogate is
+// refused, never stored or looked up as another key with U+FFFD.
+TEST_F(PdfObjectsTest, KeysWithALoneSurrogateAreRefused)
+{
+    Load({"<< /A 1 >>"});
+    Item dictionary = Content(0).As("PdfDictionary");
+    const struct {
+        const char* what;
+        std::u16string key;
+        bool valid;
+    } cases[] = {
+        {"lone high", u"K\xD834", false},
+        {"lone low", u"K\xDD1E", false},
+        {"reversed pair", u"K\xDD1E\xD834", false},
+        {"valid pair", u"K\xD834\xDD1E", true},
+    };
+    for (const auto& c : cases) {
+        ClearReports();
+        dictionary.Call<void>("PdfDictionary", "AddPdfType", c.key.c_str(), 4);
+        if (c.valid) {
+            EXPECT_TRUE(Reports().empty()) << c.what;
+            EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", c.key.c_str()), 1u) << c.what;
+            EXPECT_EQ(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1)), c.key);
+            continue;
+        }
+        EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
+        EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", c.key.c_str()), 0u) << c.what;
+        EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
+    }
+    EXPECT_EQ(dictionary.Call<int32_t>("PdfDictionary", "Count_get"), 2);
+}
+
 TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistingKeys)
 {
     Load({"<< /A 1 /Type /Thing >>", "(target)"});

@@ -1,6 +1,7 @@
 // The Platform facade of the real library: directories, files and paths,
 // and the engines' settings.
 #include "abi_support.h"
+#include "document_api.h"
 #include "../common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,40 @@ TEST_F(PlatformTest, FilesAreWrittenReadCopiedMovedAndDeleted)
     EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", At("d.txt")));
     EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", root)) << "a directory is no file";
     EXPECT_TRUE(Reports().empty());
+}
+
+// Inside, a lone surrogate keeps its unit; the file system takes UTF-8, which
+// cannot hold one: such a path is refused, never turned into a file whose
+// name has U+FFFD in its place.
+TEST_F(PlatformTest, PathsWithALoneSurrogateAreRefused)
+{
+    auto write = Lib().Get<uint32_t(const char16_t*, const char16_t*)>("NorvaFramework_Platform_File_WriteAllText");
+    auto exists = Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Platform_File_Exists");
+    const struct {
+        const char* what;
+        std::u16string name;
+        bool valid;
+    } cases[] = {
+        {"lone high", u"n\xD834.txt", false},
+        {"lone low", u"n\xDD1E.txt", false},
+        {"reversed pair", u"n\xDD1E\xD834.txt", false},
+        {"valid pair", u"n\xD834\xDD1E.txt", true},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = U16(root + "/") + c.name;
+        ClearReports();
+        EXPECT_EQ(write(path.c_str(), u"x"), c.valid ? 1u : 0u) << c.what;
+        if (c.valid) {
+            EXPECT_TRUE(Reports().empty()) << c.what;
+            EXPECT_EQ(exists(path.c_str()), 1u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(TakeReport("InvalidCharacterInPath"), "invalid") << c.what;
+        EXPECT_EQ(exists(path.c_str()), 0u) << c.what;
+        EXPECT_EQ(TakeReport("InvalidCharacterInPath"), "invalid") << c.what;
+    }
+    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFiles", root, false),
+              std::vector<std::string>{root + "/n\U0001D11E.txt"});
 }
 
 TEST_F(PlatformTest, PathsAreSplitAndCombined)

@@ -1,3 +1,4 @@
+#include "engines/npal/npal.h"
 #include "runtime/utf16.h"
 
 #include <gtest/gtest.h>
@@ -23,4 +24,31 @@ TEST(Utf16, NullIsEmptyAndLoneSurrogatesSurvive)
     const std::wstring decoded = nf::FromUtf16(lone);
     EXPECT_EQ(decoded.size(), 4u);
     EXPECT_EQ(nf::ToUtf16(decoded), std::u16string(lone));
+}
+
+// One text rule on both sides of the engine seam: a lone surrogate is kept
+// through the UTF-16 round trip, and has no exact UTF-8 form.
+TEST(Utf16, LoneSurrogatesFollowOneRuleInTheRuntimeAndTheEngines)
+{
+    const struct {
+        const char* what;
+        std::u16string units;
+        bool hasUtf8;
+    } cases[] = {
+        {"lone high", u"a\xD834z", false},
+        {"lone low", u"a\xDD1Ez", false},
+        {"reversed pair", u"a\xDD1E\xD834z", false},
+        {"high at the end", u"a\xD834", false},
+        {"valid pair", u"a\xD834\xDD1Ez", true},
+    };
+    for (const auto& c : cases) {
+        const std::wstring inside = nf::FromUtf16(c.units.c_str());
+        EXPECT_EQ(norva::pal::FromUTF16(c.units.c_str()), inside) << c.what;
+        EXPECT_EQ(nf::ToUtf16(inside), c.units) << c.what;
+        EXPECT_EQ(norva::pal::ToUTF16(inside), c.units) << c.what;
+        EXPECT_EQ(nf::HasLoneSurrogate(inside), !c.hasUtf8) << c.what;
+        std::string utf8 = "stale";
+        EXPECT_EQ(norva::pal::ToUTF8Exact(inside, utf8), c.hasUtf8) << c.what;
+        EXPECT_EQ(utf8, c.hasUtf8 ? norva::pal::ToUTF8(inside) : std::string()) << c.what;
+    }
 }
