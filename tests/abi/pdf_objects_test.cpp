@@ -2,6 +2,7 @@
 // for each behaviour: the factory's choice of class, indirection, the text
 // forms, edits seen on re-read, the engine's refusals leaving containers as
 // they were, references, strings, streams, rectangles and page-tree nodes.
+#include "../common/lone_surrogates.h"
 #include "abi_support.h"
 #include "document_api.h"
 #include "pdf_fixture.h"
@@ -282,27 +283,18 @@ TEST_F(PdfObjectsTest, KeysWithALoneSurrogateAreRefused)
 {
     Load({"<< /A 1 >>"});
     Item dictionary = Content(0).As("PdfDictionary");
-    const struct {
-        const char* what;
-        std::u16string key;
-        bool valid;
-    } cases[] = {
-        {"lone high", u"K\xD834", false},
-        {"lone low", u"K\xDD1E", false},
-        {"reversed pair", u"K\xDD1E\xD834", false},
-        {"valid pair", u"K\xD834\xDD1E", true},
-    };
-    for (const auto& c : cases) {
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string key = u"K" + c.units;
         ClearReports();
-        dictionary.Call<void>("PdfDictionary", "AddPdfType", c.key.c_str(), 4);
-        if (c.valid) {
+        dictionary.Call<void>("PdfDictionary", "AddPdfType", key.c_str(), 4);
+        if (c.hasUtf8) {
             EXPECT_TRUE(Reports().empty()) << c.what;
-            EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", c.key.c_str()), 1u) << c.what;
-            EXPECT_EQ(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1)), c.key);
+            EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 1u) << c.what;
+            EXPECT_EQ(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1)), key);
             continue;
         }
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
-        EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", c.key.c_str()), 0u) << c.what;
+        EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 0u) << c.what;
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
     }
     EXPECT_EQ(dictionary.Call<int32_t>("PdfDictionary", "Count_get"), 2);

@@ -2,6 +2,7 @@
 // and the engines' settings.
 #include "abi_support.h"
 #include "document_api.h"
+#include "../common/lone_surrogates.h"
 #include "../common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -187,21 +188,11 @@ TEST_F(PlatformTest, PathsWithALoneSurrogateAreRefused)
 {
     auto write = Lib().Get<uint32_t(const char16_t*, const char16_t*)>("NorvaFramework_Platform_File_WriteAllText");
     auto exists = Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Platform_File_Exists");
-    const struct {
-        const char* what;
-        std::u16string name;
-        bool valid;
-    } cases[] = {
-        {"lone high", u"n\xD834.txt", false},
-        {"lone low", u"n\xDD1E.txt", false},
-        {"reversed pair", u"n\xDD1E\xD834.txt", false},
-        {"valid pair", u"n\xD834\xDD1E.txt", true},
-    };
-    for (const auto& c : cases) {
-        const std::u16string path = U16(root + "/") + c.name;
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string path = U16(root + "/n") + c.units + u".txt";
         ClearReports();
-        EXPECT_EQ(write(path.c_str(), u"x"), c.valid ? 1u : 0u) << c.what;
-        if (c.valid) {
+        EXPECT_EQ(write(path.c_str(), u"x"), c.hasUtf8 ? 1u : 0u) << c.what;
+        if (c.hasUtf8) {
             EXPECT_TRUE(Reports().empty()) << c.what;
             EXPECT_EQ(exists(path.c_str()), 1u) << c.what;
             continue;

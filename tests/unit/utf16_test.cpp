@@ -1,5 +1,6 @@
 #include "engines/npal/npal.h"
 #include "runtime/utf16.h"
+#include "tests/common/lone_surrogates.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,12 @@ TEST(Utf16, NullIsEmptyAndLoneSurrogatesSurvive)
 // through the UTF-16 round trip, and has no exact UTF-8 form.
 TEST(Utf16, LoneSurrogatesFollowOneRuleInTheRuntimeAndTheEngines)
 {
-    const struct {
-        const char* what;
-        std::u16string units;
-        bool hasUtf8;
-    } cases[] = {
-        {"lone high", u"a\xD834z", false},
-        {"lone low", u"a\xDD1Ez", false},
-        {"reversed pair", u"a\xDD1E\xD834z", false},
-        {"high at the end", u"a\xD834", false},
-        {"valid pair", u"a\xD834\xDD1Ez", true},
-    };
-    for (const auto& c : cases) {
-        const std::wstring inside = nf::FromUtf16(c.units.c_str());
-        EXPECT_EQ(norva::pal::FromUTF16(c.units.c_str()), inside) << c.what;
-        EXPECT_EQ(nf::ToUtf16(inside), c.units) << c.what;
-        EXPECT_EQ(norva::pal::ToUTF16(inside), c.units) << c.what;
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string units = u"a" + c.units + u"z";
+        const std::wstring inside = nf::FromUtf16(units.c_str());
+        EXPECT_EQ(norva::pal::FromUTF16(units.c_str()), inside) << c.what;
+        EXPECT_EQ(nf::ToUtf16(inside), units) << c.what;
+        EXPECT_EQ(norva::pal::ToUTF16(inside), units) << c.what;
         EXPECT_EQ(nf::HasLoneSurrogate(inside), !c.hasUtf8) << c.what;
         std::string utf8 = "stale";
         EXPECT_EQ(norva::pal::ToUTF8Exact(inside, utf8), c.hasUtf8) << c.what;
