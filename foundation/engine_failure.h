@@ -155,8 +155,8 @@ template <std::size_t Arguments>
 using EngineFailureFormatW = BasicEngineFailureFormat<wchar_t, Arguments>;
 
 template <class... Args>
-std::string FormatEngineFailure(std::type_identity_t<EngineFailureFormat<sizeof...(Args)>> format,
-                                EngineStatus status, const Args&... args)
+std::string FormatEngineFailure(std::type_identity_t<EngineFailureFormat<sizeof...(Args)>> format, EngineStatus status,
+                                const Args&... args)
 {
     return engine_failure_detail::FormatText(format.Text(), status, {engine_failure_detail::Shown(args)...});
 }

@@ -31,8 +31,8 @@ struct Rules {
 
 bool Under(const std::string& path, const std::string& folder)
 {
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                              path[folder.size()] == '/');
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 // The longest folder of the table that holds the path, or empty.
@@ -114,9 +114,7 @@ std::string Relative(const fs::path& path, const fs::path& root)
 
 class Checker {
 public:
-    Checker(const fs::path& root, const Rules& rules) : m_root(fs::absolute(root).lexically_normal()), m_rules(rules)
-    {
-    }
+    Checker(const fs::path& root, const Rules& rules) : m_root(fs::absolute(root).lexically_normal()), m_rules(rules) {}
 
     // The violations, one line each.
     std::vector<std::string> Run()
@@ -159,8 +157,8 @@ private:
         if (IsHeader(file) && header == "boost/format.hpp" && !Under(self, "engines")) {
             Report(self, line, "<boost/format.hpp> belongs in sources, not headers");
         }
-        const bool system = header.find('/') == std::string::npos || header.rfind("sys/", 0) == 0 ||
-                            header.rfind("boost/", 0) == 0;
+        const bool system =
+            header.find('/') == std::string::npos || header.rfind("sys/", 0) == 0 || header.rfind("boost/", 0) == 0;
         if (!system && !Under(self, "engines") && !Under(self, "tests") && !Under(self, "bench")) {
             Report(self, line, "<" + header + ">: only engines/ includes other libraries' headers");
         }
