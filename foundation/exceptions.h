@@ -1,38 +1,33 @@
-// The framework's exception family. The boundary chooses the front end's
-// callback by error_kind(), not by the static type: framework_error derives
-// from invalid_operation yet reaches its own callback.
+// The framework's exception family over the base the call frame catches
+// (runtime/norva_exception.h).
 #pragma once
 
-#include <stdexcept>
+#include "runtime/norva_exception.h"
+
 #include <string>
 
 namespace NorvaFramework {
-
-class norva_exception : public std::logic_error {
-public:
-    explicit norva_exception(std::string text) : std::logic_error(text) {}
-    virtual unsigned error_kind() const { return 0; }
-};
 
 class invalid_operation : public norva_exception {
 public:
     invalid_operation() : norva_exception(std::string()) {}
     explicit invalid_operation(std::string key) : norva_exception(std::move(key)) {}
-    unsigned error_kind() const override { return 1; }
+    ErrorKind error_kind() const override { return ErrorKind::InvalidOperation; }
 };
 
 class framework_error : public invalid_operation {
 public:
     framework_error() : invalid_operation("UnknownFrameworkError") {}
     explicit framework_error(std::string text) : invalid_operation(std::move(text)) {}
-    unsigned error_kind() const override { return 2; }
+    ErrorKind error_kind() const override { return ErrorKind::FrameworkError; }
 };
 
 class file_not_found : public norva_exception {
 public:
     explicit file_not_found(std::wstring path);
     file_not_found(std::string key, std::wstring path);
-    unsigned error_kind() const override { return 3; }
+    ErrorKind error_kind() const override { return ErrorKind::FileNotFound; }
+    const std::wstring* wide_path() const override { return &m_path; }
     const std::wstring& path() const { return m_path; }
 
 private:
@@ -42,7 +37,7 @@ private:
 class not_implemented : public norva_exception {
 public:
     not_implemented() : norva_exception("NotImplemented") {}
-    unsigned error_kind() const override { return 4; }
+    ErrorKind error_kind() const override { return ErrorKind::NotImplemented; }
 };
 
 } // namespace NorvaFramework

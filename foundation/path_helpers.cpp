@@ -1,7 +1,9 @@
 #include "foundation/path_helpers.h"
 
 #include "engines/npal/npal.h"
+#include "foundation/exceptions.h"
 #include "foundation/platform_text.h"
+#include "runtime/utf16.h"
 
 namespace NorvaFramework {
 
@@ -13,6 +15,9 @@ constexpr int32_t kCapacity = 520;
 
 std::wstring NormalizePathSeparators(const std::wstring& path)
 {
+    if (nf::HasLoneSurrogate(path)) {
+        throw invalid_operation("InvalidCharacterInPath");
+    }
     std::wstring copy = path;
     if (!SupportPlatformIndependentPaths || copy.empty()) {
         return copy;

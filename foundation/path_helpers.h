@@ -13,7 +13,9 @@ namespace NorvaFramework {
 extern std::atomic<bool> SupportPlatformIndependentPaths;
 
 // With the switch on, every '\' becomes the native '/'. Every path-taking
-// setter and operation passes its argument through this first.
+// setter and operation passes its argument through this first. A path with a
+// lone surrogate names no file (the file system takes UTF-8):
+// invalid_operation "InvalidCharacterInPath".
 std::wstring NormalizePathSeparators(const std::wstring& path);
 
 // Empty when the platform layer fails or the text does not fit its

@@ -1,7 +1,6 @@
 // Platform of the Platform facade: the engines' environment and Terminate.
 #include "foundation/platform.h"
 
-#include "converters/pdfa_engine.h"
 #include "engines/norvacore/norvacore.h"
 #include "engines/npal/npal.h"
 #include "engines/pdfwerk/pdfwerk_fonts.h"
@@ -9,8 +8,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
 #include "foundation/platform_text.h"
+#include "foundation/terminate_hooks.h"
 #include "foundation/tracer.h"
-#include "imaging/ocr_engine.h"
 
 #include <string>
 
@@ -147,8 +146,7 @@ void Platform::SupportPlatformIndependentPaths(bool on)
 void Platform::Terminate()
 {
     TraceScope scope(L"Platform::Terminate()");
-    ReleaseRuntimeEngine(Imaging::OcrEngine());
-    ReleaseRuntimeEngine(Converters::PdfAEngine());
+    RunTerminateHooks();
     if (CNorvaApplication* core = GetAppCoreLoaded()) {
         core->Terminate();
     }

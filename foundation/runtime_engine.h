@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engines/npal/npal.h"
+#include "foundation/terminate_hooks.h"
 
 #include <cstddef>
 #include <mutex>
@@ -131,6 +132,12 @@ void ReleaseRuntimeEngine(Table& table)
         npal_FreeLibrary(module);
     }
 }
+
+// In the engine's one source file: Platform::Terminate releases the table,
+// and the next use loads it again.
+#define NF_RUNTIME_ENGINE_RELEASED_AT_TERMINATE(Accessor)                                                              \
+    [[maybe_unused]] static const bool nf_released_at_terminate_##Accessor =                                           \
+        (::NorvaFramework::RegisterTerminateHook([] { ::NorvaFramework::ReleaseRuntimeEngine(Accessor()); }), true)
 
 template <class Table>
 std::size_t BoundEntryCount(const Table& table)

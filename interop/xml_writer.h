@@ -1,17 +1,5 @@
-// The writer through which every Emit writes an object as XML. Across the
-// boundary it is the front end's own writer.
+// The XML writer of the interop types; the interface itself is the
+// runtime's, since the call frame bridges the front end's writer to it.
 #pragma once
 
-namespace NorvaFramework::Interop {
-
-class IXmlWriter {
-public:
-    virtual void WriteStartElement(const wchar_t* name) = 0;
-    virtual void WriteNamedValue(const wchar_t* name, const wchar_t* value) = 0;
-    virtual void WriteEndElement() = 0;
-
-protected:
-    ~IXmlWriter() = default;
-};
-
-} // namespace NorvaFramework::Interop
+#include "runtime/xml_writer.h"

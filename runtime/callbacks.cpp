@@ -1,9 +1,9 @@
 #include "runtime/callbacks.h"
 
-#include "engines/npal/npal.h"
-#include "foundation/exceptions.h"
-#include "foundation/tracer.h"
+#include "runtime/norva_exception.h"
 #include "runtime/utf16.h"
+
+#include <atomic>
 
 namespace nf {
 
@@ -11,13 +11,13 @@ CallbackRegistry g_callbacks{};
 
 namespace {
 
-// A report whose slot the front end never filled goes to the tracer instead.
+constinit std::atomic<UnregisteredReportSink> g_unregisteredSink{nullptr};
+
 void Unregistered(const char* slot, const char* text)
 {
-    NorvaFramework::TraceText(NorvaFramework::TraceLevel::Error,
-                              L"No " + norva::pal::ToUCS2(slot, norva::pal::kUtf8CodePage) +
-                                  L" callback registered for: " +
-                                  norva::pal::ToUCS2(text == nullptr ? "" : text, norva::pal::kDefaultCodePage));
+    if (UnregisteredReportSink sink = g_unregisteredSink.load(std::memory_order_acquire)) {
+        sink(slot, text == nullptr ? "" : text);
+    }
 }
 
 void Deliver(MessageCallback callback, const char* slot, const char* message)
@@ -31,6 +31,11 @@ void Deliver(MessageCallback callback, const char* slot, const char* message)
 
 } // namespace
 
+void SetUnregisteredReportSink(UnregisteredReportSink sink)
+{
+    g_unregisteredSink.store(sink, std::memory_order_release);
+}
+
 void ReportArgumentNull(const char* message)
 {
     if (g_callbacks.argument.argumentNull != nullptr) {
@@ -43,28 +48,30 @@ void ReportArgumentNull(const char* message)
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e)
 {
     const FrameworkCallbacks& cb = g_callbacks.framework;
+    using NorvaFramework::ErrorKind;
     switch (e.error_kind()) {
-    case 1:
+    case ErrorKind::InvalidOperation:
         Deliver(cb.invalidOperation, "invalid-operation", e.what());
         break;
-    case 2:
+    case ErrorKind::FrameworkError:
         Deliver(cb.frameworkError, "framework-error", e.what());
         break;
-    case 3: {
-        const auto* notFound = dynamic_cast<const NorvaFramework::file_not_found*>(&e);
-        if (notFound == nullptr) {
+    case ErrorKind::FileNotFound: {
+        const std::wstring* path = e.wide_path();
+        if (path == nullptr) {
             Deliver(cb.general, "general", e.what());
         } else if (cb.fileNotFound != nullptr) {
-            const std::u16string path = ToUtf16(notFound->path());
-            cb.fileNotFound(path.c_str());
+            const std::u16string text = ToUtf16(*path);
+            cb.fileNotFound(text.c_str());
         } else {
             Unregistered("file-not-found", e.what());
         }
         break;
     }
-    case 4:
+    case ErrorKind::NotImplemented:
         Deliver(cb.notImplemented, "not-implemented", e.what());
         break;
+    case ErrorKind::General:
     default:
         Deliver(cb.general, "general", e.what());
         break;

@@ -57,6 +57,12 @@ struct CallbackRegistry {
 // Plain static storage, zero before registration, no lock.
 extern CallbackRegistry g_callbacks;
 
+// Where a report goes whose slot the front end never filled. The tracer lives
+// above the runtime and installs its sink at load; without one such a report
+// is dropped. The slot is ASCII, the text in the default code page.
+using UnregisteredReportSink = void (*)(const char* slot, const char* text);
+void SetUnregisteredReportSink(UnregisteredReportSink sink);
+
 void ReportArgumentNull(const char* message);
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e);
 void SetPendingStdException(const std::exception& e);

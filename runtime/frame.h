@@ -24,11 +24,11 @@
 // std::shared_ptr.
 #pragma once
 
-#include "foundation/exceptions.h"
-#include "interop/xml_writer.h"
 #include "runtime/boundary.h"
 #include "runtime/callbacks.h"
+#include "runtime/norva_exception.h"
 #include "runtime/utf16.h"
+#include "runtime/xml_writer.h"
 #include "runtime/xml_writer_bridge.h"
 
 #include <cstddef>

@@ -17,4 +17,5 @@ inline constexpr int RepairObjects = 8;
 inline constexpr int NativeDocuments = 9;
 inline constexpr int HandlerStacks = 10;
 inline constexpr int SharedEmptyStrings = 15;
+inline constexpr int TerminateHooks = 16;
 } // namespace nf::load_order

@@ -122,6 +122,17 @@ std::wstring FromUtf16(const char16_t* text)
     return text == nullptr ? std::wstring() : FromUtf16(text, std::char_traits<char16_t>::length(text));
 }
 
+bool HasLoneSurrogate(const std::wstring& text)
+{
+    for (wchar_t wc : text) {
+        const auto c = static_cast<char32_t>(wc);
+        if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::u16string ToUtf16(const std::wstring& text)
 {
     std::u16string out;

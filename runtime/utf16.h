@@ -15,6 +15,13 @@ std::wstring FromUtf16(const char16_t* text, std::size_t length);
 
 std::u16string ToUtf16(const std::wstring& text);
 
+// Whether the text holds a lone surrogate (kept by FromUtf16 as its
+// code-unit value). Such a text has no UTF-8 form: where it must become
+// UTF-8 to name something (a path, a key, a PDF name) the call fails rather
+// than name something else, and only texts a person reads (messages, the
+// trace) show U+FFFD in its place.
+bool HasLoneSurrogate(const std::wstring& text);
+
 // Number of UTF-16 code units the text needs (without the terminator).
 std::size_t Utf16Length(const std::wstring& text);
 

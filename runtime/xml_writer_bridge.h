@@ -3,7 +3,7 @@
 // emitting object's business.
 #pragma once
 
-#include "interop/xml_writer.h"
+#include "runtime/xml_writer.h"
 
 namespace nf {
 

@@ -52,7 +52,19 @@ std::wstring ToUCS2(const std::string& bytes, uint32_t codePage);
 // "ISO-8859-15"). False when the name is unknown or not every byte decodes.
 bool ToUCS2(const std::string& bytes, const std::string& charset, std::wstring& out);
 std::string ToMBCS(const std::wstring& text, uint32_t codePage);
+// For texts only a person reads (messages, logs): a lone surrogate or a value
+// beyond U+10FFFF becomes U+FFFD.
 std::string ToUTF8(const std::wstring& text);
+
+// The one text rule of the engines, as of the framework: inside, a lone
+// UTF-16 surrogate is kept as its code-unit value, so that text crossing
+// back out is unchanged; a text that names something in UTF-8 (a path, a
+// key) cannot hold one, and its conversion fails rather than naming
+// something else. False, `out` empty, for such a text.
+bool ToUTF8Exact(const std::wstring& text, std::string& out);
+// Null reads as empty; pairs become one character, lone surrogates stay.
+std::wstring FromUTF16(const char16_t* text);
+std::u16string ToUTF16(const std::wstring& text);
 
 int32_t IsWAlpha(int32_t c);
 int32_t IsWUpper(int32_t c);

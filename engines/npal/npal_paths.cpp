@@ -17,9 +17,13 @@ int32_t WriteText(const std::wstring& text, int32_t capacity, wchar_t* out)
     return 1;
 }
 
+// A path with a lone surrogate has no UTF-8 form: it becomes the empty path,
+// which names no file, so the operation fails instead of reaching the file
+// whose name has U+FFFD in its place.
 std::filesystem::path FsPath(const std::wstring& path)
 {
-    return std::filesystem::path(ToUTF8(path));
+    std::string bytes;
+    return ToUTF8Exact(path, bytes) ? std::filesystem::path(bytes) : std::filesystem::path();
 }
 
 std::filesystem::path FsPath(const wchar_t* path)
@@ -88,9 +92,10 @@ int32_t npal_Path_GetFullPath(const wchar_t* path, int32_t capacity, wchar_t* ou
     if (path == nullptr || *path == 0) {
         return 0;
     }
+    const std::filesystem::path given = FsPath(path);
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(FsPath(path), ec);
-    if (ec) {
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    if (given.empty() || ec) {
         return 0;
     }
     std::wstring full = WidePath(absolute.lexically_normal());

@@ -149,22 +149,6 @@ int32_t SetSetting(Setting setting, const wchar_t* path)
 
 std::atomic<npal_TempFileCallback> g_tempFileCallback{nullptr};
 
-std::u16string ToUtf16(const std::wstring& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        const auto code = static_cast<uint32_t>(c);
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 int32_t npal_Directory_GetSupportDirectory(wchar_t* out, int32_t capacity)
@@ -206,7 +190,7 @@ bool NorvaTempFileManager::NotifyTempFileIsAboutToBeCreated(const std::wstring& 
     if (callback == nullptr) {
         return true;
     }
-    const std::u16string text = ToUtf16(path);
+    const std::u16string text = ToUTF16(path);
     return callback(text.c_str()) != 0;
 }
 

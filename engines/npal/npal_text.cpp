@@ -137,6 +137,51 @@ std::string ToUTF8(const std::wstring& text)
     return out;
 }
 
+bool ToUTF8Exact(const std::wstring& text, std::string& out)
+{
+    out.clear();
+    for (wchar_t c : text) {
+        const auto code = static_cast<char32_t>(c);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out.clear();
+            return false;
+        }
+        AppendUtf8(out, code);
+    }
+    return true;
+}
+
+std::wstring FromUTF16(const char16_t* text)
+{
+    std::wstring out;
+    for (const char16_t* p = text; p != nullptr && *p != 0; ++p) {
+        const char32_t unit = *p;
+        if (unit >= 0xD800 && unit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (p[1] - 0xDC00)));
+            ++p;
+        } else {
+            out.push_back(static_cast<wchar_t>(unit));
+        }
+    }
+    return out;
+}
+
+std::u16string ToUTF16(const std::wstring& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        const auto code = static_cast<uint32_t>(c);
+        if (code >= 0x10000 && code <= 0x10FFFF) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code > 0x10FFFF ? 0xFFFD : code));
+        }
+    }
+    return out;
+}
+
 std::string ToMBCS(const std::wstring& text, uint32_t codePage)
 {
     if (codePage == kDefaultCodePage || codePage == kUtf8CodePage) {

@@ -33,7 +33,10 @@ uint32_t AlgorithmOf(int revision, QPDF::encryption_method_e streams, QPDF::encr
 // the older revisions were written with).
 std::vector<std::string> PasswordCandidates(const std::u16string& password)
 {
-    std::vector<std::string> candidates{Utf8FromUtf16(password.c_str())};
+    std::vector<std::string> candidates;
+    if (std::string utf8; Utf8FromUtf16(password.c_str(), utf8)) {
+        candidates.push_back(utf8);
+    }
     std::string latin1;
     bool beyondAscii = false;
     for (char16_t c : password) {
@@ -59,7 +62,9 @@ EngineStatus Document::Load(const std::u16string& password)
     if (path.empty()) {
         return EngineStatusCode::IOError;
     }
-    EngineStatus status = EngineStatusCode::Fail;
+    // A password with a lone surrogate has no candidate: no document's
+    // password can be written with one.
+    EngineStatus status = EngineStatusCode::WrongPassword;
     for (const std::string& candidate : PasswordCandidates(password)) {
         status = LoadWith(candidate, !password.empty());
         if (status != EngineStatusCode::WrongPassword) {
@@ -139,8 +144,7 @@ EngineStatus PdfDocumentCreate(PdfDocumentHandle* document, uint32_t challenge, 
 EngineStatus PdfDocumentSetPath(PdfDocumentHandle document, const char16_t* path)
 {
     return WithDocument(document, [&](Document& d) {
-        d.path = Utf8FromUtf16(path);
-        return EngineStatusCode::Success;
+        return Utf8FromUtf16(path, d.path) ? EngineStatusCode::Success : EngineStatusCode::BadData;
     });
 }
 

@@ -310,6 +310,8 @@ EngineStatus WithDocument(PdfDocumentHandle handle, F&& body) noexcept
     });
 }
 
-std::string Utf8FromUtf16(const char16_t* text);
+// False, `out` empty, for a text with a lone surrogate, which has no UTF-8
+// form (npal's text rule).
+bool Utf8FromUtf16(const char16_t* text, std::string& out);
 
 } // namespace pdfvault

@@ -2,6 +2,8 @@
 // engine statuses, and the text conversion of paths and passwords.
 #include "engines/pdfvault/pdfvault_internal.h"
 
+#include "engines/npal/npal.h"
+
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 
@@ -179,41 +181,9 @@ EngineStatus StatusOfCurrentException() noexcept
     }
 }
 
-std::string Utf8FromUtf16(const char16_t* text)
+bool Utf8FromUtf16(const char16_t* text, std::string& out)
 {
-    std::string out;
-    if (text == nullptr) {
-        return out;
-    }
-    auto put = [&](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
-    for (const char16_t* p = text; *p != 0; ++p) {
-        const char16_t unit = *p;
-        if (unit >= 0xD800 && unit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            put(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00));
-            ++p;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            put(0xFFFD);
-        } else {
-            put(unit);
-        }
-    }
-    return out;
+    return norva::pal::ToUTF8Exact(norva::pal::FromUTF16(text), out);
 }
 
 } // namespace pdfvault

@@ -239,7 +239,7 @@ std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::WrapDictionary(void* item)
 
 std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::EngineDictionary(const wchar_t* scopeText,
                                                                       EngineStatus (*get)(PdfDocumentHandle, PdfItemHandle*),
-                                                                      const char* failureFormat)
+                                                                      EngineFailureFormat<2> failureFormat)
 {
     TraceScope scope(L"%ls", scopeText);
     RequireOpenNativeDocument();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/document.h"
+#include "foundation/engine_failure.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,7 +70,7 @@ private:
     std::shared_ptr<Plumbing::PdfDictionary> WrapDictionary(void* item);
     std::shared_ptr<Plumbing::PdfDictionary> EngineDictionary(const wchar_t* scopeText,
                                                               uint32_t (*get)(void*, void**),
-                                                              const char* failureFormat);
+                                                              EngineFailureFormat<2> failureFormat);
     void TraceHandle(const wchar_t* format) const;
 
     uint32_t m_authenticationMode = 0;

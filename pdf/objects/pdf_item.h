@@ -112,7 +112,8 @@ protected:
     // The open check, the engine call, and its status turned into the
     // call's failure text.
     template <class Call, class... Shown>
-    void CheckedCall(Call&& call, const char* format, const Shown&... shown) const
+    void CheckedCall(Call&& call, std::type_identity_t<EngineFailureFormat<sizeof...(Shown)>> format,
+                     const Shown&... shown) const
     {
         RequireOpen();
         CheckEngineStatus(call(), format, shown...);

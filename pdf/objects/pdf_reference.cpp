@@ -17,14 +17,15 @@ using Setter = EngineStatus (*)(PdfItemHandle, int32_t);
 } // namespace
 
 // The two numbers are read and written alike; the formats name the call.
-int32_t PdfReference::Number(Getter get, const char* format) const
+int32_t PdfReference::Number(Getter get, EngineFailureFormat<2> format) const
 {
     int32_t value = 0;
     CheckedCall([&] { return get(m_handle, &value); }, format, m_handle, &value);
     return value;
 }
 
-void PdfReference::SetNumber(Getter get, const char* getFormat, Setter set, const char* setFormat, int32_t value)
+void PdfReference::SetNumber(Getter get, EngineFailureFormat<2> getFormat, Setter set, EngineFailureFormat<2> setFormat,
+                             int32_t value)
 {
     if (Number(get, getFormat) == value) {
         return;

@@ -25,9 +25,9 @@ public:
     NF_PDF_DYNAMIC_CAST(PdfReference);
 
 private:
-    int32_t Number(uint32_t (*get)(void*, int32_t*), const char* format) const;
-    void SetNumber(uint32_t (*get)(void*, int32_t*), const char* getFormat, uint32_t (*set)(void*, int32_t),
-                   const char* setFormat, int32_t value);
+    int32_t Number(uint32_t (*get)(void*, int32_t*), EngineFailureFormat<2> format) const;
+    void SetNumber(uint32_t (*get)(void*, int32_t*), EngineFailureFormat<2> getFormat, uint32_t (*set)(void*, int32_t),
+                   EngineFailureFormat<2> setFormat, int32_t value);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

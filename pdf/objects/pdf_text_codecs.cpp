@@ -130,7 +130,10 @@ std::wstring DecodePdfName(const std::string& bytes)
 
 std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
 {
-    std::string utf8 = norva::pal::ToUTF8(text);
+    std::string utf8;
+    if (!norva::pal::ToUTF8Exact(text, utf8)) {
+        throw invalid_operation("InvalidCharacterInName");
+    }
     utf8.resize(std::min(utf8.size(), utf8.find('\0')));
     std::string name = EscapePdfNameBytes(utf8);
     if (name.empty() && !emptyAllowed) {

@@ -23,7 +23,8 @@ std::wstring DecodePdfName(const std::string& bytes);
 
 // UTF-8 with #xx escapes for '#', delimiters, white space and every byte
 // outside the printable ASCII range. An empty result raises
-// invalid_operation "InvalidParameter" unless emptyAllowed.
+// invalid_operation "InvalidParameter" unless emptyAllowed; a text with a
+// lone surrogate has no UTF-8 form: invalid_operation "InvalidCharacterInName".
 std::string EncodePdfName(const std::wstring& text, bool emptyAllowed);
 
 std::string BytesArrayToString(const BytesArray& bytes);

@@ -2,6 +2,7 @@
 // for each behaviour: the factory's choice of class, indirection, the text
 // forms, edits seen on re-read, the engine's refusals leaving containers as
 // they were, references, strings, streams, rectangles and page-tree nodes.
+#include "../common/lone_surrogates.h"
 #include "abi_support.h"
 #include "document_api.h"
 #include "pdf_fixture.h"
@@ -274,6 +275,29 @@ TEST_F(PdfObjectsTest, ArrayAddAppendsOrReplacesAndRefusesOtherIndices)
     array.Get("PdfArray", "Get", 17);
     EXPECT_EQ(Single().slot, "framework");
     EXPECT_NE(Single().message.find("PdfArrayGetValue("), std::string::npos);
+}
+
+// A key is a PDF name, whose bytes are UTF-8: a key with a lone surrogate is
+// refused, never stored or looked up as another key with U+FFFD.
+TEST_F(PdfObjectsTest, KeysWithALoneSurrogateAreRefused)
+{
+    Load({"<< /A 1 >>"});
+    Item dictionary = Content(0).As("PdfDictionary");
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string key = u"K" + c.units;
+        ClearReports();
+        dictionary.Call<void>("PdfDictionary", "AddPdfType", key.c_str(), 4);
+        if (c.hasUtf8) {
+            EXPECT_TRUE(Reports().empty()) << c.what;
+            EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 1u) << c.what;
+            EXPECT_EQ(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1)), key);
+            continue;
+        }
+        EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
+        EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 0u) << c.what;
+        EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
+    }
+    EXPECT_EQ(dictionary.Call<int32_t>("PdfDictionary", "Count_get"), 2);
 }
 
 TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistingKeys)

@@ -1,6 +1,8 @@
 // The Platform facade of the real library: directories, files and paths,
 // and the engines' settings.
 #include "abi_support.h"
+#include "document_api.h"
+#include "../common/lone_surrogates.h"
 #include "../common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,30 @@ TEST_F(PlatformTest, FilesAreWrittenReadCopiedMovedAndDeleted)
     EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", At("d.txt")));
     EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", root)) << "a directory is no file";
     EXPECT_TRUE(Reports().empty());
+}
+
+// Inside, a lone surrogate keeps its unit; the file system takes UTF-8, which
+// cannot hold one: such a path is refused, never turned into a file whose
+// name has U+FFFD in its place.
+TEST_F(PlatformTest, PathsWithALoneSurrogateAreRefused)
+{
+    auto write = Lib().Get<uint32_t(const char16_t*, const char16_t*)>("NorvaFramework_Platform_File_WriteAllText");
+    auto exists = Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Platform_File_Exists");
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string path = U16(root + "/n") + c.units + u".txt";
+        ClearReports();
+        EXPECT_EQ(write(path.c_str(), u"x"), c.hasUtf8 ? 1u : 0u) << c.what;
+        if (c.hasUtf8) {
+            EXPECT_TRUE(Reports().empty()) << c.what;
+            EXPECT_EQ(exists(path.c_str()), 1u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(TakeReport("InvalidCharacterInPath"), "invalid") << c.what;
+        EXPECT_EQ(exists(path.c_str()), 0u) << c.what;
+        EXPECT_EQ(TakeReport("InvalidCharacterInPath"), "invalid") << c.what;
+    }
+    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFiles", root, false),
+              std::vector<std::string>{root + "/n\U0001D11E.txt"});
 }
 
 TEST_F(PlatformTest, PathsAreSplitAndCombined)

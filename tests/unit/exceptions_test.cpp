@@ -12,10 +12,18 @@ TEST(Exceptions, KindsAndDefaultMessages)
     EXPECT_STREQ(not_implemented().what(), "NotImplemented");
 
     const norva_exception& fe = framework_error("x");
-    EXPECT_EQ(fe.error_kind(), 2u); // by its own override, although it is an invalid_operation
-    EXPECT_EQ(static_cast<const norva_exception&>(invalid_operation("k")).error_kind(), 1u);
-    EXPECT_EQ(norva_exception("n").error_kind(), 0u);
-    EXPECT_EQ(not_implemented().error_kind(), 4u);
+    // by its own override, although it is an invalid_operation
+    EXPECT_EQ(fe.error_kind(), ErrorKind::FrameworkError);
+    EXPECT_EQ(static_cast<const norva_exception&>(invalid_operation("k")).error_kind(), ErrorKind::InvalidOperation);
+    EXPECT_EQ(norva_exception("n").error_kind(), ErrorKind::General);
+    EXPECT_EQ(not_implemented().error_kind(), ErrorKind::NotImplemented);
+    // The values are the front end's slot order.
+    EXPECT_EQ(static_cast<unsigned>(ErrorKind::General), 0u);
+    EXPECT_EQ(static_cast<unsigned>(ErrorKind::InvalidOperation), 1u);
+    EXPECT_EQ(static_cast<unsigned>(ErrorKind::FrameworkError), 2u);
+    EXPECT_EQ(static_cast<unsigned>(ErrorKind::FileNotFound), 3u);
+    EXPECT_EQ(static_cast<unsigned>(ErrorKind::NotImplemented), 4u);
+    EXPECT_EQ(norva_exception("n").wide_path(), nullptr);
 }
 
 TEST(Exceptions, FileNotFoundKeepsTheWidePath)
@@ -23,7 +31,9 @@ TEST(Exceptions, FileNotFoundKeepsTheWidePath)
     const file_not_found plain(L"C:\\a\\b.pdf");
     EXPECT_STREQ(plain.what(), "File not found (C:\\a\\b.pdf)");
     EXPECT_EQ(plain.path(), L"C:\\a\\b.pdf");
-    EXPECT_EQ(plain.error_kind(), 3u);
+    EXPECT_EQ(plain.error_kind(), ErrorKind::FileNotFound);
+    ASSERT_NE(plain.wide_path(), nullptr);
+    EXPECT_EQ(*plain.wide_path(), L"C:\\a\\b.pdf");
 
     const file_not_found keyed("SourceFileNotFound", L"C:\\a\\b.pdf");
     EXPECT_STREQ(keyed.what(), "SourceFileNotFound (C:\\a\\b.pdf)");
@@ -65,6 +75,12 @@ TEST(EngineStatus, FailureTexts)
     EXPECT_EQ(FormatEngineFailure("%2% then %1% == %3%", 0, 1, 2), "2 then 1 == Success");
     EXPECT_EQ(FormatEngineFailureW(L"ImagingReleaseNorvaCGMImage(%1%) == %2%", 9, handle),
               L"ImagingReleaseNorvaCGMImage(12345) == NotEnoughMemory");
+    // Texts of either width in a format of either width; a percent sign by %%.
+    EXPECT_EQ(FormatEngineFailure("Open(%1%, %2%) %% == %3%", 6, std::wstring(L"/t/a.pdf"), "k"),
+              "Open(/t/a.pdf, k) % == IOError");
+    EXPECT_EQ(FormatEngineFailureW(L"Open(%1%, %2%) == %3%", 6, "/t/a.pdf", L"k"), L"Open(/t/a.pdf, k) == IOError");
+    EXPECT_EQ(FormatEngineFailure("Kind(%1%, %2%, %3%) == %4%", 3, static_cast<unsigned char>(200), 'x', -1.25f),
+              "Kind(200, x, -1.25) == Fail");
 }
 
 TEST(EngineStatus, SecretsAreMasked)
@@ -83,4 +99,34 @@ TEST(EngineStatus, CheckRaisesOnlyOnFailure)
     } catch (const framework_error& e) {
         EXPECT_STREQ(e.what(), "F(1) == WrongPassword");
     }
+}
+
+// Every failure format of the library is checked where it is written, by the
+// compiler (tests/compile_checks/ proves a mismatch is refused); this is the
+// rule it applies.
+TEST(EngineStatus, FormatsShowEachArgumentAndTheStatus)
+{
+    using engine_failure_detail::kUnusableFormat;
+    using engine_failure_detail::ShownArgumentCount;
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"F() == %1%", 0},
+        {"F(%1%) == %2%", 1},
+        {"PdfArrayGetValue(%1%, %2%, %3%) == %4%", 3},
+        {"%2% then %1% == %3%", 2},
+        {"%1% %1% %2%", 1},
+        {"100%% of F(%1%) == %2%", 1},
+        {"F(%10%, %9%, %8%, %7%, %6%, %5%, %4%, %3%, %2%) == %1%", 9},
+        {"no placeholder", kUnusableFormat},
+        {"F(%1%) == %3%", kUnusableFormat},
+        {"F(%0%) == %1%", kUnusableFormat},
+        {"F(%s) == %1%", kUnusableFormat},
+        {"F(%1) == %2%", kUnusableFormat},
+        {"F(%1%) == %", kUnusableFormat},
+        {"F(%|1$|) == %2%", kUnusableFormat},
+        {"F(%99%)", kUnusableFormat},
+    };
+    for (const auto& [format, shown] : cases) {
+        EXPECT_EQ(ShownArgumentCount(std::string_view(format)), shown) << format;
+    }
+    static_assert(ShownArgumentCount(std::wstring_view(L"F(%1%, %2%) == %3%")) == 2);
 }

@@ -133,7 +133,7 @@ TEST(PdfName, EmptyNamesAreRefusedUnlessAllowed)
             ADD_FAILURE() << "no exception";
         } catch (const invalid_operation& e) {
             EXPECT_STREQ(e.what(), "InvalidParameter");
-            EXPECT_EQ(e.error_kind(), 1u);
+            EXPECT_EQ(e.error_kind(), ErrorKind::InvalidOperation);
         }
         EXPECT_EQ(EncodePdfName(text, true), "");
     }

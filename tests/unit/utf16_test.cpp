@@ -1,4 +1,6 @@
+#include "engines/npal/npal.h"
 #include "runtime/utf16.h"
+#include "tests/common/lone_surrogates.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +25,21 @@ TEST(Utf16, NullIsEmptyAndLoneSurrogatesSurvive)
     const std::wstring decoded = nf::FromUtf16(lone);
     EXPECT_EQ(decoded.size(), 4u);
     EXPECT_EQ(nf::ToUtf16(decoded), std::u16string(lone));
+}
+
+// One text rule on both sides of the engine seam: a lone surrogate is kept
+// through the UTF-16 round trip, and has no exact UTF-8 form.
+TEST(Utf16, LoneSurrogatesFollowOneRuleInTheRuntimeAndTheEngines)
+{
+    for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
+        const std::u16string units = u"a" + c.units + u"z";
+        const std::wstring inside = nf::FromUtf16(units.c_str());
+        EXPECT_EQ(norva::pal::FromUTF16(units.c_str()), inside) << c.what;
+        EXPECT_EQ(nf::ToUtf16(inside), units) << c.what;
+        EXPECT_EQ(norva::pal::ToUTF16(inside), units) << c.what;
+        EXPECT_EQ(nf::HasLoneSurrogate(inside), !c.hasUtf8) << c.what;
+        std::string utf8 = "stale";
+        EXPECT_EQ(norva::pal::ToUTF8Exact(inside, utf8), c.hasUtf8) << c.what;
+        EXPECT_EQ(utf8, c.hasUtf8 ? norva::pal::ToUTF8(inside) : std::string()) << c.what;
+    }
 }
