@@ -36,20 +36,18 @@
     NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                               \
     NF_EXPORT_ON_MEMORY_SIZE_CHANGED(Prefix, T)
 
-// One-line exports of members that are not overloaded; the boundary types
-// follow from the member's signature. Prefix_Name calls T::Member with the
-// object alone (a getter, a query, or an action without arguments):
-#define NF_EXPORT_CALL(Prefix, Name, T, Member)                                                                        \
-    NF_EXPORT ::nf::member_result_t<&T::Member> Prefix##_##Name(void* self) { return ::nf::call<T>(self, &T::Member); }
+// One-line exports of members that are not overloaded, named in full; the
+// boundary types follow from the member's signature. Export calls
+// T::Member with the object alone (a getter, a query, or an action without
+// arguments):
+#define NF_EXPORT_CALL(Export, T, Member)                                                                              \
+    NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self) { return ::nf::call<T>(self, &T::Member); }
 
-// Prefix_Name calls T::Member with one argument and returns nothing (a setter).
-#define NF_EXPORT_SETTER(Prefix, Name, T, Member)                                                                      \
-    NF_EXPORT void Prefix##_##Name(void* self, ::nf::member_argument_t<&T::Member> value)                              \
+// Export calls T::Member with one argument and returns nothing (a setter;
+// a read-write property is a CALL row for its _get and a SETTER row for its
+// _set).
+#define NF_EXPORT_SETTER(Export, T, Member)                                                                            \
+    NF_EXPORT void Export(void* self, ::nf::member_argument_t<&T::Member> value)                                       \
     {                                                                                                                  \
         ::nf::call<T>(self, &T::Member, value);                                                                        \
     }
-
-// A read-write property: Prefix_Name_get and Prefix_Name_set.
-#define NF_EXPORT_PROPERTY(Prefix, Name, T, Getter, Setter)                                                            \
-    NF_EXPORT_CALL(Prefix, Name##_get, T, Getter)                                                                      \
-    NF_EXPORT_SETTER(Prefix, Name##_set, T, Setter)
