@@ -1,5 +1,7 @@
 // Exports of the abstract document and the catalog and page-collection
 // interfaces.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/document.h"
 #include "runtime/frame.h"
 

@@ -1,4 +1,6 @@
 // Progress and warning event arguments.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/event_args.h"
 #include "runtime/frame.h"
 

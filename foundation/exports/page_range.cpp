@@ -1,4 +1,6 @@
 // Exports of PageRange.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/exceptions.h"
 #include "foundation/page_range.h"
 #include "runtime/frame.h"

@@ -1,3 +1,5 @@
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/platform.h"
 #include "runtime/frame.h"
 

@@ -1,5 +1,7 @@
 // Registration, handler-stack and buffer exports. None of them fails or
 // calls back.
+#include "runtime/exports/runtime_exports.h"
+
 #include "runtime/boundary.h"
 #include "runtime/callbacks.h"
 #include "runtime/load_order.h"

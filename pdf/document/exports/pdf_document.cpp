@@ -1,5 +1,7 @@
 // Exports of the PDF document's own members; the members of the abstract
 // document are reached through its exports after an upcast.
+#include "pdf/document/exports/pdf_document_exports.h"
+
 #include "pdf/document/pdf_document.h"
 #include "runtime/frame.h"
 

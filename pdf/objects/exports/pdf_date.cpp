@@ -1,4 +1,6 @@
 // Exports of PdfDate.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/pdf_date.h"
 #include "runtime/frame.h"
 

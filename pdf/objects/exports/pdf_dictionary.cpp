@@ -1,5 +1,7 @@
 // Exports of PdfDictionary, which serve every dictionary subclass after an
 // upcast.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_dictionary.h"
 

@@ -1,4 +1,6 @@
 // Exports of the page-tree node PdfPages and of its Kids array PdfKids.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_pages.h"

@@ -1,4 +1,6 @@
 // Exports of PdfReference.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_object.h"
 #include "pdf/objects/pdf_reference.h"

@@ -1,4 +1,6 @@
 // Exports of the scalar wrappers: PdfNull, PdfNumber, PdfName and PdfBoolean.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_name.h"

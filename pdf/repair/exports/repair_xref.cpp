@@ -1,5 +1,7 @@
 // Exports of the repair: the quick PDF test and the rebuild. No constructor
 // is exported; a repair runs only through the static Rebuild.
+#include "pdf/repair/exports/pdf_repair_exports.h"
+
 #include "pdf/repair/repair_xref.h"
 #include "runtime/frame.h"
 
