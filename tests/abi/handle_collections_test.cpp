@@ -40,13 +40,13 @@ protected:
         EXPECT_EQ(Live(), liveBefore); // nothing leaked, nothing freed twice
     }
 
-    static int Live() { return Lib().Get<int()>("Probe_LiveTokens")(); }
-    static void DeleteToken(void* box) { Lib().Get<void(void*)>("delete_Probe_Token")(box); }
-    static int Id(void* box) { return Lib().Get<int(void*)>("Probe_Token_Id")(box); }
+    static int Live() { return NF_FN(Lib(), Probe_LiveTokens)(); }
+    static void DeleteToken(void* box) { NF_FN(Lib(), delete_Probe_Token)(box); }
+    static int Id(void* box) { return NF_FN(Lib(), Probe_Token_Id)(box); }
 
     void* Token(int id)
     {
-        void* box = Lib().Get<void*(int)>("Probe_new_Token")(id);
+        void* box = NF_FN(Lib(), Probe_new_Token)(id);
         boxes.push_back(box);
         return box;
     }
@@ -113,7 +113,7 @@ TEST_F(ProbeCollections, ElementsShareTheirObjectsWithEveryHolder)
 {
     const Tokens& a = Api();
     void* h = a.new0();
-    void* created = Lib().Get<void*(int)>("Probe_new_Token")(5);
+    void* created = NF_FN(Lib(), Probe_new_Token)(5);
     a.Add(h, created);
     DeleteToken(created);
     DeleteToken(a.getitem(h, 0)); // still held by the collection
@@ -139,7 +139,7 @@ TEST_F(ProbeCollections, RemovingTheLastReferenceDestroysTheObjectAtOnce)
     const Tokens& a = Api();
     void* h = a.new0();
     for (int id = 1; id <= 4; ++id) {
-        void* box = Lib().Get<void*(int)>("Probe_new_Token")(id);
+        void* box = NF_FN(Lib(), Probe_new_Token)(id);
         a.Add(h, box);
         DeleteToken(box);
     }
@@ -196,10 +196,10 @@ TEST_F(ProbeCollections, TheCoreRowLacksTheSearchesAndNamesItsTwoTypeTexts)
 TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
 {
     const ListApi<void*> a(Lib(), "Probe_TintsCollection");
-    const auto tint = Lib().Get<void*(unsigned char, unsigned char, unsigned char, unsigned char)>("Probe_new_Tint");
-    const auto rgba = Lib().Get<uint32_t(void*)>("Probe_Tint_Rgba");
-    const auto setAlpha = Lib().Get<void(void*, unsigned char)>("Probe_Tint_SetAlpha");
-    const auto del = Lib().Get<void(void*)>("delete_Probe_Tint");
+    const auto tint = NF_FN(Lib(), Probe_new_Tint);
+    const auto rgba = NF_FN(Lib(), Probe_Tint_Rgba);
+    const auto setAlpha = NF_FN(Lib(), Probe_Tint_SetAlpha);
+    const auto del = NF_FN(Lib(), delete_Probe_Tint);
     void* opaqueRed = tint(255, 0, 0, 255);
     void* halfRed = tint(255, 0, 0, 128);
     void* green = tint(0, 255, 0, 255);
@@ -346,7 +346,7 @@ TEST_F(ProbeCollections, MapTellsAnEmptyValueFromAnAbsentKey)
     void* copy = m.new1(h); // shares the objects
     void* a = m.getitem(h, u"k");
     void* b = m.getitem(copy, u"k");
-    EXPECT_EQ(Lib().Get<int32_t(void*)>("Probe_Token_GetNativeHashCode")(a), Lib().Get<int32_t(void*)>("Probe_Token_GetNativeHashCode")(b));
+    EXPECT_EQ(NF_FN(Lib(), Probe_Token_GetNativeHashCode)(a), NF_FN(Lib(), Probe_Token_GetNativeHashCode)(b));
     DeleteToken(a);
     DeleteToken(b);
     ClearReports();

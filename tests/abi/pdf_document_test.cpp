@@ -41,7 +41,7 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
 
     EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase")(doc.Pdf()), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase)(doc.Pdf()), nullptr);
     EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 }
 
@@ -58,15 +58,15 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(doc.U32("IsModified_get"), 0u);
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u);
 
-    auto database = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase");
+    auto database = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase);
     void* first = database(doc.Pdf());
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(database(doc.Pdf()), first);
 
     // A second box of the same document is the same object.
-    void* again = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(doc.Pdf());
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_Document_IsEqual")(doc.Base(), again), 1u);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_Document")(again);
+    void* again = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(doc.Pdf());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsEqual)(doc.Base(), again), 1u);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(again);
 
     doc.SetBaseU32("Dirty_set", 1);
     EXPECT_EQ(doc.U32("IsModified_get"), 1u);
@@ -76,7 +76,7 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
     EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u); // the cache keeps its value until refreshed
-    F<void(void*)>("NorvaFramework_Plumbing_Document_OnMemorySizeChanged")(doc.Base());
+    NF_FN(Lib(), NorvaFramework_Plumbing_Document_OnMemorySizeChanged)(doc.Base());
     EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
     doc.BaseU32("Dirty_get");
     TakeReport("DontUseNativeDocumentAfterClose");
@@ -162,36 +162,36 @@ TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
     doc.SetBaseU32("RequiresOptimization_set", 1);
     EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
 
-    auto cast = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_DynamicCast");
+    auto cast = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_DynamicCast);
     EXPECT_EQ(cast(nullptr), nullptr);
     void* back = cast(doc.Base());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*static_cast<std::shared_ptr<void>*>(back), *static_cast<std::shared_ptr<void>*>(doc.Pdf()));
-    F<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(back);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(back);
 
-    F<void(void*)>("NorvaFramework_Plumbing_Document_Create")(doc.Base());
+    NF_FN(Lib(), NorvaFramework_Plumbing_Document_Create)(doc.Base());
     EXPECT_EQ(TakeReport("NotImplemented"), "notimpl");
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Plumbing_Document_GetCatalog")(doc.Base()), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetCatalog)(doc.Base()), nullptr);
     EXPECT_EQ(TakeReport("Document::GetCatalog() must be overriden"), "invalid");
 }
 
 TEST_F(PdfDocumentTest, CatalogAndPageCollectionInterfaces)
 {
-    void* catalog = F<void*()>("new_NorvaFramework_Plumbing_ICatalog")();
+    void* catalog = NF_FN(Lib(), new_NorvaFramework_Plumbing_ICatalog)();
     ASSERT_NE(catalog, nullptr);
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetCurrentPage")(catalog), 0);
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Plumbing_ICatalog_GetPages")(catalog), nullptr);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetObjectType")(catalog), 0u);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetMemorySize")(catalog), 16u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_ICatalog_IsEqual")(catalog, catalog), 1u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_ICatalog_IsEqual")(catalog, nullptr), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetCurrentPage)(catalog), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetPages)(catalog), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetObjectType)(catalog), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetMemorySize)(catalog), 16u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_IsEqual)(catalog, catalog), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_IsEqual)(catalog, nullptr), 0u);
 
-    void* pages = F<void*()>("new_NorvaFramework_Plumbing_IPagesCollection")();
+    void* pages = NF_FN(Lib(), new_NorvaFramework_Plumbing_IPagesCollection)();
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_PageCount_get")(pages), 0);
-    EXPECT_NE(F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode")(pages), 0);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_IPagesCollection")(pages);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_ICatalog")(catalog);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_PageCount_get)(pages), 0);
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode)(pages), 0);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_IPagesCollection)(pages);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_ICatalog)(catalog);
     EXPECT_TRUE(Reports().empty());
 }
 

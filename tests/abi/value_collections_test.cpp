@@ -334,7 +334,7 @@ TEST_F(ValueCollections, NullCollectionArgumentsNameTheVectorOfTheirClass)
         }
         Lib().Get<void(void*)>(("delete_" + prefix).c_str())(h);
     }
-    Lib().Get<void(void*)>("delete_NorvaFramework_PagesArray")(nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_PagesArray)(nullptr);
 }
 
 } // namespace
