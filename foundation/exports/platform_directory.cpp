@@ -38,3 +38,5 @@ NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetFiles, GetFiles)
 NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetFolders, GetFolders)
 NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetContents, GetContents)
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_Directory)
+
+#undef NF_DIRECTORY_LISTING

@@ -39,3 +39,5 @@ NF_EXPORT uint32_t NorvaFramework_Platform_File_Delete(const char16_t* path)
 NF_FILE_TRANSFER(NorvaFramework_Platform_File_Move__SWIG_0, NorvaFramework_Platform_File_Move__SWIG_1, Move)
 NF_FILE_TRANSFER(NorvaFramework_Platform_File_Copy__SWIG_0, NorvaFramework_Platform_File_Copy__SWIG_1, Copy)
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_File)
+
+#undef NF_FILE_TRANSFER

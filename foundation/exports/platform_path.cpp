@@ -36,3 +36,6 @@ NF_EXPORT uint32_t NorvaFramework_Platform_Path_IsRooted(const char16_t* path)
     return nf::call_static(&Path::IsRooted, path);
 }
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_Path)
+
+#undef NF_PATH_TEXT_OF_ONE
+#undef NF_PATH_TEXT_OF_TWO

@@ -56,3 +56,6 @@ NF_EXPORT void NorvaFramework_Platform_Platform_Terminate()
     nf::call_static(&Platform::Terminate);
 }
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_Platform)
+
+#undef NF_PLATFORM_TEXT_GETTER
+#undef NF_PLATFORM_TEXT_SETTER

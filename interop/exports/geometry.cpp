@@ -44,3 +44,7 @@ NF_EXPORT int32_t NorvaFramework_Interop_PointF_CompareTo(void* self, void* othe
 {
     return nf::call<PointF>(self, &PointF::CompareTo, other);
 }
+
+#undef NF_EXPORT_COORDINATES
+#undef NF_EXPORT_COPY
+#undef NF_EXPORT_EDGES

@@ -78,3 +78,5 @@ NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_2, Poin
 NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_3, PointF)
 NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_4, Rectangle)
 NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_5, RectangleF)
+
+#undef NF_EXPORT_MATRIX_TRANSFORM

@@ -150,3 +150,6 @@ NF_EXPORT void SWIG_DeleteWBuffer(char16_t* buffer)
 {
     FreeWBuffer(buffer);
 }
+
+#undef NF_STANDARD_CALLBACK_PARAMETERS
+#undef NF_STANDARD_CALLBACK_ARGUMENTS

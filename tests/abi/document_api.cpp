@@ -56,27 +56,11 @@ void FrontDocument::SetTemporaryPath(const std::string& path) const
         m_base, U16(path).c_str());
 }
 
-uint32_t FrontDocument::U32(const char* member) const
-{
-    return m_lib.Get<uint32_t(void*)>((std::string("NorvaFramework_Pdf_PdfDocument_") + member).c_str())(m_pdf);
-}
-
-uint32_t FrontDocument::BaseU32(const char* member) const
-{
-    return m_lib.Get<uint32_t(void*)>((std::string("NorvaFramework_Plumbing_Document_") + member).c_str())(m_base);
-}
-
-void FrontDocument::SetBaseU32(const char* member, uint32_t value) const
-{
-    m_lib.Get<void(void*, uint32_t)>((std::string("NorvaFramework_Plumbing_Document_") + member).c_str())(m_base,
-                                                                                                        value);
-}
-
 std::string FrontDocument::Security() const
 {
     char text[96];
-    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", U32("IsPdfLoaded"),
-                  U32("AuthenticationMode_get"), U32("EncryptionAlgorithm_get"), U32("Permissions_get"));
+    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)),
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_Permissions_get)));
     return text;
 }
 

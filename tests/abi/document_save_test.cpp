@@ -83,20 +83,20 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     doc.SaveAs(existing, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "not replaced");
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u); // the new path made it modified
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 1u); // the new path made it modified
 
     doc.SaveAs(existing, 1);
     EXPECT_TRUE(Reports().empty());
     EXPECT_TRUE(IsPdf(existing));
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
     ExpectOpens(existing);
 
     // The saved-to path is not the opened file: replacing it again needs a mode.
-    doc.SetBaseU32("Dirty_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     doc.Save();
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
-    doc.SetBaseU32("OverwriteMode_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_set), 1);
     doc.Save();
     EXPECT_TRUE(Reports().empty());
 
@@ -116,7 +116,7 @@ TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
     doc.Open();
     doc.SaveAs(before, 0);
     doc.SetPath(input);
-    doc.SetBaseU32("Dirty_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     // The path is the opened file again only for a fresh open; this one is
     // an existing file, refused in mode 0.
     doc.Save(0, false);
@@ -124,10 +124,10 @@ TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
 
     FrontDocument reopened(Lib(), input.c_str());
     reopened.Open();
-    reopened.SetBaseU32("Dirty_set", 1);
+    reopened.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     reopened.Save(0, false);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(reopened.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(reopened.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     // The document keeps reading its stream data from the file it opened;
     // that file was replaced, not rewritten, so a later save still finds
     // the same bytes.
@@ -151,20 +151,20 @@ TEST_F(DocumentSaveTest, OptimisedSavesWriteObjectStreams)
     const std::string flagged = m_scratch / "flagged.pdf";
     doc.SaveAs(plain, 0);
     doc.SaveOptimizedAs(optimised, 0);
-    doc.SetBaseU32("RequiresOptimization_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
     doc.SaveAs(flagged, 0);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 0u);
     EXPECT_EQ(FileBytes(plain).find("/ObjStm"), std::string::npos);
     EXPECT_NE(FileBytes(optimised).find("/ObjStm"), std::string::npos);
     EXPECT_NE(FileBytes(flagged).find("/ObjStm"), std::string::npos);
     ExpectOpens(optimised);
 
     // The flag is cleared before writing, also when the save is refused.
-    doc.SetBaseU32("RequiresOptimization_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
     doc.SaveAs(plain, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 1u);
     doc.Save(0, false);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
 }
@@ -178,8 +178,8 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     doc.Open();
     doc.SaveAs(blocker + "/out.pdf", 1);
     EXPECT_EQ(TakeReport("IOFileLocked"), "framework");
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 7u);
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 7u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 1u);
     EXPECT_EQ(FileBytes(blocker), "a file where a folder would have to be");
     EXPECT_TRUE(TemporaryFolderEmpty());
 
@@ -187,7 +187,7 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     const std::string good = m_scratch / "good.pdf";
     doc.SaveAs(good, 0);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     ExpectOpens(good);
     EXPECT_TRUE(TemporaryFolderEmpty());
 }

@@ -65,7 +65,7 @@ protected:
 
     static const Tokens& Api()
     {
-        static const Tokens api(Lib(), "Probe_TokensCollection");
+        static const Tokens api = NF_LIST_API(Lib(), Probe_TokensCollection);
         return api;
     }
 
@@ -181,7 +181,7 @@ TEST_F(ProbeCollections, TheCoreRowLacksTheSearchesAndNamesItsTwoTypeTexts)
     for (const char* search : {"_Contains", "_IndexOf", "_LastIndexOf", "_Remove"}) {
         EXPECT_FALSE(HasExport(Lib(), (std::string("Probe_TokenSelectionsCollection") + search).c_str())) << search;
     }
-    const Tokens a(Lib(), "Probe_TokenSelectionsCollection", false);
+    const Tokens a = NF_LIST_API_CORE(Lib(), Probe_TokenSelectionsCollection);
     void* h = a.new0();
     a.Add(h, Token(3));
     EXPECT_EQ(Ids(a, h), (std::vector<int>{3}));
@@ -195,7 +195,7 @@ TEST_F(ProbeCollections, TheCoreRowLacksTheSearchesAndNamesItsTwoTypeTexts)
 
 TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
 {
-    const ListApi<void*> a(Lib(), "Probe_TintsCollection");
+    const ListApi<void*> a = NF_LIST_API(Lib(), Probe_TintsCollection);
     const auto tint = NF_FN(Lib(), Probe_new_Tint);
     const auto rgba = NF_FN(Lib(), Probe_Tint_Rgba);
     const auto setAlpha = NF_FN(Lib(), Probe_Tint_SetAlpha);

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(InteropCollections, ColoursAreCopiesAndCompareWithoutAlpha)
 {
-    const ListApi<void*> a(Lib(), "NorvaFramework_Interop_ColorsCollection");
+    const ListApi<void*> a = NF_LIST_API(Lib(), NorvaFramework_Interop_ColorsCollection);
     const auto color = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1);
     const auto alpha = NF_FN(Lib(), NorvaFramework_Interop_Color_getAlpha);
     const auto setAlpha = NF_FN(Lib(), NorvaFramework_Interop_Color_setAlpha);
@@ -73,7 +73,7 @@ TEST_F(InteropCollections, ColoursAreCopiesAndCompareWithoutAlpha)
 
 TEST_F(InteropCollections, PointsCompareEachCoordinateByIeeeEquality)
 {
-    const ListApi<void*> a(Lib(), "NorvaFramework_Interop_PointFsCollection");
+    const ListApi<void*> a = NF_LIST_API(Lib(), NorvaFramework_Interop_PointFsCollection);
     const auto point = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1);
     const auto x = NF_FN(Lib(), NorvaFramework_Interop_PointF_getX);
     const auto del = NF_FN(Lib(), delete_NorvaFramework_Interop_PointF);

@@ -25,7 +25,7 @@ protected:
     }
     static const ListApi<int32_t>& Pages()
     {
-        static const ListApi<int32_t> api(Lib(), "NorvaFramework_PagesArray");
+        static const ListApi<int32_t> api = NF_LIST_API(Lib(), NorvaFramework_PagesArray);
         return api;
     }
     // The library's PagesArray of these numbers, owned by the caller.

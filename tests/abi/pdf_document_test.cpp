@@ -28,10 +28,10 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     FrontDocument doc(Lib());
     ASSERT_NE(doc.Pdf(), nullptr);
     EXPECT_EQ(doc.Security(), "loaded 0, mode 0, algorithm 0, permissions 0");
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetObjectType"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetObjectType)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
     EXPECT_EQ(Extension("NorvaFramework_Pdf_PdfDocument_GetExtension", doc.Pdf()), u".pdf");
     EXPECT_EQ(Extension("NorvaFramework_Plumbing_Document_GetExtension", doc.Base()), u".pdf");
     EXPECT_EQ(doc.Path(), "");
@@ -39,7 +39,7 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     EXPECT_EQ(doc.Close(), 0u);
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase)(doc.Pdf()), nullptr);
     EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
@@ -53,10 +53,10 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     doc.Open();
     ASSERT_TRUE(Reports().empty()) << Reports().front().message;
     EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 1u);
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
-    EXPECT_EQ(doc.U32("IsModified_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u + 56u);
 
     auto database = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase);
     void* first = database(doc.Pdf());
@@ -68,25 +68,25 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsEqual)(doc.Base(), again), 1u);
     NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(again);
 
-    doc.SetBaseU32("Dirty_set", 1);
-    EXPECT_EQ(doc.U32("IsModified_get"), 1u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)), 1u);
     EXPECT_TRUE(Reports().empty());
 
     EXPECT_EQ(doc.Close(), 0u);
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u); // the cache keeps its value until refreshed
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u + 56u); // the cache keeps its value until refreshed
     NF_FN(Lib(), NorvaFramework_Plumbing_Document_OnMemorySizeChanged)(doc.Base());
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
-    doc.BaseU32("Dirty_get");
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
+    doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get));
     TakeReport("DontUseNativeDocumentAfterClose");
-    doc.U32("IsModified_get");
+    doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get));
     TakeReport("DontUseNativeDocumentAfterClose");
 
     // Closed, the document opens again.
     doc.Open();
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 1u);
 }
 
 TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
@@ -120,9 +120,9 @@ TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
         if (c.slot == "notfound") {
             EXPECT_EQ(report.path, U16(c.path));
         }
-        EXPECT_EQ(doc.BaseU32("GetLastError"), c.lastError);
-        EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
-        EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
+        EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), c.lastError);
+        EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
+        EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
     }
 }
 
@@ -137,18 +137,18 @@ TEST_F(PdfDocumentTest, WrongPasswordKeepsTheEngineDocumentUntilClosed)
     doc.Open("view");
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(doc.Security(), "loaded 1, mode 1, algorithm 3, permissions 320");
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
 }
 
 TEST_F(PdfDocumentTest, PathChangeOfALoadedDocumentMarksItModified)
 {
     FrontDocument doc(Lib(), Corpus(kFourPages).c_str());
     doc.Open();
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     doc.SetPath(Corpus(kFourPages));
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     doc.SetPath("/elsewhere/copy.pdf");
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 1u);
     EXPECT_EQ(doc.Path(), "/elsewhere/copy.pdf");
     EXPECT_TRUE(Reports().empty());
 }
@@ -156,11 +156,11 @@ TEST_F(PdfDocumentTest, PathChangeOfALoadedDocumentMarksItModified)
 TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
 {
     FrontDocument doc(Lib());
-    EXPECT_EQ(doc.BaseU32("OverwriteMode_get"), 0u);
-    doc.SetBaseU32("OverwriteMode_set", 2);
-    EXPECT_EQ(doc.BaseU32("OverwriteMode_get"), 2u);
-    doc.SetBaseU32("RequiresOptimization_set", 1);
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_get)), 0u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_set), 2);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_get)), 2u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 1u);
 
     auto cast = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_DynamicCast);
     EXPECT_EQ(cast(nullptr), nullptr);

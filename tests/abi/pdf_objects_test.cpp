@@ -55,7 +55,7 @@ protected:
     {
         return dictionary.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16(key).c_str());
     }
-    bool Dirty() const { return Document().BaseU32("Dirty_get") != 0; }
+    bool Dirty() const { return Document().BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)) != 0; }
 
     ScratchFolder m_scratch;
     std::string m_path;
