@@ -254,24 +254,17 @@ TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
 
 // ------------------------------------------------------------------- maps
 
-struct MapApi {
-    explicit MapApi(const std::string& p)
-        : new0(Lib().Get<void*()>(("new_" + p + "__SWIG_0").c_str())),
-          new1(Lib().Get<void*(void*)>(("new_" + p + "__SWIG_1").c_str())),
-          del(Lib().Get<void(void*)>(("delete_" + p).c_str())),
-          size(Lib().Get<uint32_t(void*)>((p + "_size").c_str())),
-          empty(Lib().Get<uint32_t(void*)>((p + "_empty").c_str())),
-          Clear(Lib().Get<void(void*)>((p + "_Clear").c_str())),
-          getitem(Lib().Get<void*(void*, const char16_t*)>((p + "_getitem").c_str())),
-          setitem(Lib().Get<void(void*, const char16_t*, void*)>((p + "_setitem").c_str())),
-          ContainsKey(Lib().Get<uint32_t(void*, const char16_t*)>((p + "_ContainsKey").c_str())),
-          Add(Lib().Get<void(void*, const char16_t*, void*)>((p + "_Add").c_str())),
-          Remove(Lib().Get<uint32_t(void*, const char16_t*)>((p + "_Remove").c_str())),
-          begin(Lib().Get<void*(void*)>((p + "_create_iterator_begin").c_str())),
-          next(Lib().Get<const char16_t*(void*, void*)>((p + "_get_next_key").c_str())),
-          destroy(Lib().Get<void(void*, void*)>((p + "_destroy_iterator").c_str()))
-    {
+#define NF_MAP_API(lib, Prefix)                                                                                        \
+    {                                                                                                                  \
+        NF_FN(lib, new_##Prefix##__SWIG_0), NF_FN(lib, new_##Prefix##__SWIG_1), NF_FN(lib, delete_##Prefix),           \
+            NF_FN(lib, Prefix##_size), NF_FN(lib, Prefix##_empty), NF_FN(lib, Prefix##_Clear),                         \
+            NF_FN(lib, Prefix##_getitem), NF_FN(lib, Prefix##_setitem), NF_FN(lib, Prefix##_ContainsKey),              \
+            NF_FN(lib, Prefix##_Add), NF_FN(lib, Prefix##_Remove), NF_FN(lib, Prefix##_create_iterator_begin),         \
+            NF_FN(lib, Prefix##_get_next_key), NF_FN(lib, Prefix##_destroy_iterator)                                   \
     }
+
+// The map's operations, typed by the contract, in the order of NF_MAP_API.
+struct MapApi {
     void* (*new0)();
     void* (*new1)(void*);
     void (*del)(void*);
@@ -302,7 +295,7 @@ struct MapApi {
 
 const MapApi& Map()
 {
-    static const MapApi api("Probe_TokensMap");
+    static const MapApi api = NF_MAP_API(Lib(), Probe_TokensMap);
     return api;
 }
 
@@ -402,3 +395,5 @@ TEST_F(ProbeCollections, IteratorsAdvanceIndependentlyAndMeetLaterKeys)
 }
 
 } // namespace
+
+#undef NF_MAP_API
