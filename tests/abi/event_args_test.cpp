@@ -23,12 +23,6 @@ protected:
         Lib().RegisterAll();
         ClearReports();
     }
-
-    template <class Fn>
-    static Fn* F(const char* name)
-    {
-        return Lib().Get<Fn>(name);
-    }
 };
 
 constexpr uint64_t kCustom = 0x1234567890ABCDEFull;
