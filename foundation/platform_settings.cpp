@@ -153,3 +153,6 @@ void Platform::Terminate()
 }
 
 } // namespace NorvaFramework::Platform
+
+#undef NF_PLATFORM_SETTING_GETTER
+#undef NF_PLATFORM_PATH_SETTER

@@ -582,51 +582,5 @@ uint32_t IsEqualBox(void* self, void* other) noexcept
 
 } // namespace nf
 
-// Per-class generic exports; Prefix is the export name of the class
-// (NorvaFramework_Pdf_PdfDocument), T its C++ class.
-#define NF_EXPORT_DELETE(Prefix, T)                                                                                    \
-    NF_EXPORT void delete_##Prefix(void* self) { ::nf::Destroy<T>(self); }
-
-// Classes with static members only have no instances and no new_ export:
-// no pointer the front end holds can be one of theirs, so their delete_
-// frees nothing, whatever it is given.
-#define NF_EXPORT_DELETE_STATIC(Prefix)                                                                                \
-    NF_EXPORT void delete_##Prefix(void*) {}
-
-#define NF_EXPORT_UPCAST(Prefix, T, Base)                                                                              \
-    NF_EXPORT void* Prefix##_SWIGSmartPtrUpcast(void* self) { return ::nf::Upcast<T, Base>(self); }
-
-#define NF_EXPORT_DYNAMIC_CAST(Prefix, T, Base)                                                                        \
-    NF_EXPORT void* Prefix##_DynamicCast(void* other) { return ::nf::DynamicCastBox<Base, T>(other); }
-
-#define NF_EXPORT_IDENTITY(Prefix, T)                                                                                  \
-    NF_EXPORT int32_t Prefix##_GetNativeHashCode(void* self) { return ::nf::NativeHashCode<T>(self); }                 \
-    NF_EXPORT uint32_t Prefix##_IsEqual(void* self, void* other) { return ::nf::IsEqualBox<T>(self, other); }
-
-#define NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                           \
-    NF_EXPORT uint32_t Prefix##_GetMemorySize(void* self) { return ::nf::call<T>(self, &T::GetMemorySize); }
-
-#define NF_EXPORT_ON_MEMORY_SIZE_CHANGED(Prefix, T)                                                                    \
-    NF_EXPORT void Prefix##_OnMemorySizeChanged(void* self) { ::nf::call<T>(self, &T::OnMemorySizeChanged); }
-
-#define NF_EXPORT_MEMORY_SIZE(Prefix, T)                                                                               \
-    NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                               \
-    NF_EXPORT_ON_MEMORY_SIZE_CHANGED(Prefix, T)
-
-// One-line exports of members that are not overloaded; the boundary types
-// follow from the member's signature. Prefix_Name calls T::Member with the
-// object alone (a getter, a query, or an action without arguments):
-#define NF_EXPORT_CALL(Prefix, Name, T, Member)                                                                        \
-    NF_EXPORT ::nf::member_result_t<&T::Member> Prefix##_##Name(void* self) { return ::nf::call<T>(self, &T::Member); }
-
-// Prefix_Name calls T::Member with one argument and returns nothing (a setter).
-#define NF_EXPORT_SETTER(Prefix, Name, T, Member)                                                                      \
-    NF_EXPORT void Prefix##_##Name(void* self, ::nf::member_argument_t<&T::Member> value)                              \
-    {                                                                                                                  \
-        ::nf::call<T>(self, &T::Member, value);                                                                        \
-    }
-
-// A read-write property: Prefix_Name_get and Prefix_Name_set.
-#define NF_EXPORT_PROPERTY(Prefix, Name, T, Getter, Setter)                                                            \
-    NF_EXPORT_CALL(Prefix, Name##_get, T, Getter)                                                                      \
-    NF_EXPORT_SETTER(Prefix, Name##_set, T, Setter)
+// The rows are part of the frame to every export file that includes it.
+#include "runtime/export_rows.h"

@@ -195,3 +195,5 @@ bool NorvaTempFileManager::NotifyTempFileIsAboutToBeCreated(const std::wstring& 
 }
 
 } // namespace norva::pal
+
+#undef NPAL_SETTING

@@ -1,5 +1,7 @@
 // Exports of the abstract document and the catalog and page-collection
 // interfaces.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/document.h"
 #include "runtime/frame.h"
 
@@ -16,10 +18,10 @@ NF_EXPORT_DELETE(NorvaFramework_Plumbing_Document, Document)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_Document, Document)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Plumbing_Document, Document)
 
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Close, Document, Close)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, Create, Document, Create)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetCatalog, Document, GetCatalog)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetExtension, Document, GetExtension)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_Close, Document, Close)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_Create, Document, Create)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetCatalog, Document, GetCatalog)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetExtension, Document, GetExtension)
 NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_0(void* self)
 {
     nf::call<Document>(self, [](Document& d) { d.Open(); });
@@ -28,9 +30,9 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_1(void* self, const c
 {
     nf::call<Document>(self, [](Document& d, const std::wstring& p) { d.Open(p); }, password);
 }
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetPath, Document, GetPath)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, SetPath, Document, SetPath)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document, SetTemporaryPath, Document, SetTemporaryPath)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetPath, Document, GetPath)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_SetPath, Document, SetPath)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_SetTemporaryPath, Document, SetTemporaryPath)
 NF_EXPORT void NorvaFramework_Plumbing_Document_Save__SWIG_0(void* self)
 {
     nf::call<Document>(self, [](Document& d) { d.Save(); });
@@ -76,12 +78,15 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* se
     nf::call<Document>(
         self, [](Document& d, const std::wstring& p, OverwriteMode m) { d.SaveOptimizedAs(p, m); }, path, mode);
 }
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetLastError, Document, GetLastError)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, GetObjectType, Document, GetObjectType)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document, IsLoaded_get, Document, IsLoaded)
-NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, RequiresOptimization, Document, GetRequiresOptimization, SetRequiresOptimization)
-NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, OverwriteMode, Document, GetOverwriteMode, SetOverwriteMode)
-NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, Dirty, Document, GetDirty, SetDirty)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetLastError, Document, GetLastError)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetObjectType, Document, GetObjectType)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_IsLoaded_get, Document, IsLoaded)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_RequiresOptimization_get, Document, GetRequiresOptimization)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_RequiresOptimization_set, Document, SetRequiresOptimization)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_OverwriteMode_get, Document, GetOverwriteMode)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_OverwriteMode_set, Document, SetOverwriteMode)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_Dirty_get, Document, GetDirty)
+NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_Dirty_set, Document, SetDirty)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 {
@@ -90,9 +95,9 @@ NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 NF_EXPORT_DELETE(NorvaFramework_Plumbing_ICatalog, ICatalog)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_ICatalog, ICatalog)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Plumbing_ICatalog, ICatalog)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetCurrentPage, ICatalog, GetCurrentPage)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetPages, ICatalog, GetPages)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog, GetObjectType, ICatalog, GetObjectType)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog_GetCurrentPage, ICatalog, GetCurrentPage)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog_GetPages, ICatalog, GetPages)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_ICatalog_GetObjectType, ICatalog, GetObjectType)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_IPagesCollection()
 {
@@ -100,4 +105,4 @@ NF_EXPORT void* new_NorvaFramework_Plumbing_IPagesCollection()
 }
 NF_EXPORT_DELETE(NorvaFramework_Plumbing_IPagesCollection, IPagesCollection)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_IPagesCollection, IPagesCollection)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_IPagesCollection, PageCount_get, IPagesCollection, GetPageCount)
+NF_EXPORT_CALL(NorvaFramework_Plumbing_IPagesCollection_PageCount_get, IPagesCollection, GetPageCount)

@@ -1,4 +1,6 @@
 // Progress and warning event arguments.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/event_args.h"
 #include "runtime/frame.h"
 
@@ -22,14 +24,17 @@ NF_EXPORT void* new_NorvaFramework_ProgressEventArgs__SWIG_1(int progress, int m
     return nf::create<ProgressEventArgs, int, int, int, std::wstring, uint64_t>(progress, maxProgress, statusCode,
                                                                                 statusDescription, customData);
 }
-NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs, Cancel, ProgressEventArgs, Cancel)
-NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs, IsCanceled_get, ProgressEventArgs, IsCanceled)
-NF_EXPORT_PROPERTY(NorvaFramework_ProgressEventArgs, Progress, ProgressEventArgs, GetProgress, SetProgress)
-NF_EXPORT_PROPERTY(NorvaFramework_ProgressEventArgs, MaxProgress, ProgressEventArgs, GetMaxProgress, SetMaxProgress)
-NF_EXPORT_PROPERTY(NorvaFramework_ProgressEventArgs, StatusCode, ProgressEventArgs, GetStatusCode, SetStatusCode)
-NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs, GetStatusDescription, ProgressEventArgs, GetStatusDescription)
-NF_EXPORT_SETTER(NorvaFramework_ProgressEventArgs, SetStatusDescription, ProgressEventArgs, SetStatusDescription)
-NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs, GetCustomData, ProgressEventArgs, GetCustomData)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_Cancel, ProgressEventArgs, Cancel)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_IsCanceled_get, ProgressEventArgs, IsCanceled)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_Progress_get, ProgressEventArgs, GetProgress)
+NF_EXPORT_SETTER(NorvaFramework_ProgressEventArgs_Progress_set, ProgressEventArgs, SetProgress)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_MaxProgress_get, ProgressEventArgs, GetMaxProgress)
+NF_EXPORT_SETTER(NorvaFramework_ProgressEventArgs_MaxProgress_set, ProgressEventArgs, SetMaxProgress)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_StatusCode_get, ProgressEventArgs, GetStatusCode)
+NF_EXPORT_SETTER(NorvaFramework_ProgressEventArgs_StatusCode_set, ProgressEventArgs, SetStatusCode)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_GetStatusDescription, ProgressEventArgs, GetStatusDescription)
+NF_EXPORT_SETTER(NorvaFramework_ProgressEventArgs_SetStatusDescription, ProgressEventArgs, SetStatusDescription)
+NF_EXPORT_CALL(NorvaFramework_ProgressEventArgs_GetCustomData, ProgressEventArgs, GetCustomData)
 NF_EXPORT_DELETE(NorvaFramework_ProgressEventArgs, ProgressEventArgs)
 NF_EXPORT_IDENTITY(NorvaFramework_ProgressEventArgs, ProgressEventArgs)
 NF_EXPORT_ON_MEMORY_SIZE_CHANGED(NorvaFramework_ProgressEventArgs, ProgressEventArgs)
@@ -38,11 +43,11 @@ NF_EXPORT void* new_NorvaFramework_WarningEventArgs(const char16_t* description,
 {
     return nf::create<WarningEventArgs, std::wstring, uint64_t>(description, customData);
 }
-NF_EXPORT_CALL(NorvaFramework_WarningEventArgs, GetDescription, WarningEventArgs, GetDescription)
-NF_EXPORT_SETTER(NorvaFramework_WarningEventArgs, SetDescription, WarningEventArgs, SetDescription)
-NF_EXPORT_CALL(NorvaFramework_WarningEventArgs, GetCustomData, WarningEventArgs, GetCustomData)
-NF_EXPORT_CALL(NorvaFramework_WarningEventArgs, GetObjectType, WarningEventArgs, GetObjectType)
-NF_EXPORT_CALL(NorvaFramework_WarningEventArgs, Warning_get, WarningEventArgs, GetWarning)
+NF_EXPORT_CALL(NorvaFramework_WarningEventArgs_GetDescription, WarningEventArgs, GetDescription)
+NF_EXPORT_SETTER(NorvaFramework_WarningEventArgs_SetDescription, WarningEventArgs, SetDescription)
+NF_EXPORT_CALL(NorvaFramework_WarningEventArgs_GetCustomData, WarningEventArgs, GetCustomData)
+NF_EXPORT_CALL(NorvaFramework_WarningEventArgs_GetObjectType, WarningEventArgs, GetObjectType)
+NF_EXPORT_CALL(NorvaFramework_WarningEventArgs_Warning_get, WarningEventArgs, GetWarning)
 NF_EXPORT_DELETE(NorvaFramework_WarningEventArgs, WarningEventArgs)
 NF_EXPORT_IDENTITY(NorvaFramework_WarningEventArgs, WarningEventArgs)
 NF_EXPORT_ON_MEMORY_SIZE_CHANGED(NorvaFramework_WarningEventArgs, WarningEventArgs)

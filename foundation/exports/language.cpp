@@ -1,4 +1,6 @@
 // Exports of NorvaFramework::Language::Language.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/language.h"
 #include "runtime/boundary.h"
 #include "runtime/frame.h"

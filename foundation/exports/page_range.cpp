@@ -1,4 +1,6 @@
 // Exports of PageRange.
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/exceptions.h"
 #include "foundation/page_range.h"
 #include "runtime/frame.h"
@@ -40,11 +42,11 @@ NF_EXPORT uint32_t NorvaFramework_PageRange_ContainsPage__SWIG_1(void* self, int
 {
     return nf::call<PageRange>(self, &PageRange::ContainsPage, page, -1);
 }
-NF_EXPORT_CALL(NorvaFramework_PageRange, VerifyContinuous, PageRange, VerifyContinuous)
-NF_EXPORT_CALL(NorvaFramework_PageRange, ToString, PageRange, ToString)
-NF_EXPORT_CALL(NorvaFramework_PageRange, Count_get, PageRange, Count)
-NF_EXPORT_CALL(NorvaFramework_PageRange, First_get, PageRange, First)
-NF_EXPORT_CALL(NorvaFramework_PageRange, Last_get, PageRange, Last)
+NF_EXPORT_CALL(NorvaFramework_PageRange_VerifyContinuous, PageRange, VerifyContinuous)
+NF_EXPORT_CALL(NorvaFramework_PageRange_ToString, PageRange, ToString)
+NF_EXPORT_CALL(NorvaFramework_PageRange_Count_get, PageRange, Count)
+NF_EXPORT_CALL(NorvaFramework_PageRange_First_get, PageRange, First)
+NF_EXPORT_CALL(NorvaFramework_PageRange_Last_get, PageRange, Last)
 
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_PageRange, PageRange)
 NF_EXPORT_IDENTITY(NorvaFramework_PageRange, PageRange)

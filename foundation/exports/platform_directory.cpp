@@ -1,3 +1,5 @@
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/platform.h"
 #include "runtime/frame.h"
 
@@ -26,13 +28,15 @@ NF_EXPORT uint32_t NorvaFramework_Platform_Directory_Delete__SWIG_1(const char16
     return nf::call_static([](const std::wstring& p) { return Directory::Delete(p, false); }, path);
 }
 // The listings of a directory's entries.
-#define NF_DIRECTORY_LISTING(Member)                                                                                   \
-    NF_EXPORT void* NorvaFramework_Platform_Directory_##Member(const char16_t* path, uint32_t recursive)              \
+#define NF_DIRECTORY_LISTING(Export, Member)                                                                           \
+    NF_EXPORT void* Export(const char16_t* path, uint32_t recursive)                                                   \
     {                                                                                                                  \
         return nf::call_static(&Directory::Member, path, recursive);                                                   \
     }
 
-NF_DIRECTORY_LISTING(GetFiles)
-NF_DIRECTORY_LISTING(GetFolders)
-NF_DIRECTORY_LISTING(GetContents)
+NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetFiles, GetFiles)
+NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetFolders, GetFolders)
+NF_DIRECTORY_LISTING(NorvaFramework_Platform_Directory_GetContents, GetContents)
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_Directory)
+
+#undef NF_DIRECTORY_LISTING

@@ -1,3 +1,5 @@
+#include "foundation/exports/foundation_exports.h"
+
 #include "foundation/platform.h"
 #include "runtime/frame.h"
 
@@ -23,19 +25,19 @@ NF_EXPORT uint32_t NorvaFramework_Platform_File_Delete(const char16_t* path)
 }
 
 // Move and Copy: __SWIG_0 with the overwrite flag, __SWIG_1 never overwriting.
-#define NF_FILE_TRANSFER(Member)                                                                                       \
-    NF_EXPORT uint32_t NorvaFramework_Platform_File_##Member##__SWIG_0(const char16_t* source,                        \
-                                                                       const char16_t* destination, uint32_t overwrite) \
+#define NF_FILE_TRANSFER(WithFlag, WithoutFlag, Member)                                                                \
+    NF_EXPORT uint32_t WithFlag(const char16_t* source, const char16_t* destination, uint32_t overwrite)               \
     {                                                                                                                  \
         return nf::call_static(&File::Member, source, destination, overwrite);                                         \
     }                                                                                                                  \
-    NF_EXPORT uint32_t NorvaFramework_Platform_File_##Member##__SWIG_1(const char16_t* source,                        \
-                                                                       const char16_t* destination)                    \
+    NF_EXPORT uint32_t WithoutFlag(const char16_t* source, const char16_t* destination)                                \
     {                                                                                                                  \
         return nf::call_static([](const std::wstring& s, const std::wstring& d) { return File::Member(s, d, false); }, \
                                source, destination);                                                                   \
     }
 
-NF_FILE_TRANSFER(Move)
-NF_FILE_TRANSFER(Copy)
+NF_FILE_TRANSFER(NorvaFramework_Platform_File_Move__SWIG_0, NorvaFramework_Platform_File_Move__SWIG_1, Move)
+NF_FILE_TRANSFER(NorvaFramework_Platform_File_Copy__SWIG_0, NorvaFramework_Platform_File_Copy__SWIG_1, Copy)
 NF_EXPORT_DELETE_STATIC(NorvaFramework_Platform_File)
+
+#undef NF_FILE_TRANSFER

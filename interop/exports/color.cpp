@@ -1,3 +1,5 @@
+#include "interop/exports/interop_exports.h"
+
 #include "interop/color.h"
 
 #include "interop/exports/value_exports.h"

@@ -1,3 +1,5 @@
+#include "interop/exports/interop_exports.h"
+
 #include "interop/datetime.h"
 
 #include "interop/exports/value_exports.h"
@@ -20,17 +22,17 @@ NF_EXPORT void* new_NorvaFramework_Interop_DateTime__SWIG_2(int32_t year, int32_
                                                                                       second);
 }
 
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getYear, DateTime, getYear)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getMonth, DateTime, getMonth)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getDay, DateTime, getDay)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getHour, DateTime, getHour)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getMinute, DateTime, getMinute)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, getSecond, DateTime, getSecond)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, isLocalTime, DateTime, isLocalTime)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, ToISOString, DateTime, ToISOString)
-NF_EXPORT_CALL(NorvaFramework_Interop_DateTime, ToSortableString, DateTime, ToSortableString)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getYear, DateTime, getYear)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getMonth, DateTime, getMonth)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getDay, DateTime, getDay)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getHour, DateTime, getHour)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getMinute, DateTime, getMinute)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_getSecond, DateTime, getSecond)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_isLocalTime, DateTime, isLocalTime)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_ToISOString, DateTime, ToISOString)
+NF_EXPORT_CALL(NorvaFramework_Interop_DateTime_ToSortableString, DateTime, ToSortableString)
 
-NF_EXPORT_SETTER(NorvaFramework_Interop_DateTime, setIsLocalTime, DateTime, setIsLocalTime)
+NF_EXPORT_SETTER(NorvaFramework_Interop_DateTime_setIsLocalTime, DateTime, setIsLocalTime)
 
 NF_EXPORT void* NorvaFramework_Interop_DateTime_Parse(const char16_t* text)
 {
@@ -59,8 +61,8 @@ NF_EXPORT void* new_NorvaFramework_Interop_TimeSpan__SWIG_2(int32_t totalSeconds
     return nf::create<TimeSpan, int32_t>(totalSeconds);
 }
 
-NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getHour, TimeSpan, getHour)
-NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getMinute, TimeSpan, getMinute)
-NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getSecond, TimeSpan, getSecond)
-NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getTotalMinutes, TimeSpan, getTotalMinutes)
-NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan, getTotalSeconds, TimeSpan, getTotalSeconds)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan_getHour, TimeSpan, getHour)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan_getMinute, TimeSpan, getMinute)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan_getSecond, TimeSpan, getSecond)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan_getTotalMinutes, TimeSpan, getTotalMinutes)
+NF_EXPORT_CALL(NorvaFramework_Interop_TimeSpan_getTotalSeconds, TimeSpan, getTotalSeconds)

@@ -1,3 +1,5 @@
+#include "interop/exports/interop_exports.h"
+
 #include "interop/exports/value_exports.h"
 #include "interop/geometry.h"
 
@@ -11,8 +13,8 @@ using namespace NorvaFramework::Interop;
     NF_EXPORT_ACCESSORS(Prefix, T, Y)
 
 // The copy constructors take their source by pointer.
-#define NF_EXPORT_COPY(Prefix, T)                                                                                      \
-    NF_EXPORT void* new_##Prefix##__SWIG_1(void* source) { return ::nf::create<T, const T&>(source); }
+#define NF_EXPORT_COPY(Export, T)                                                                                      \
+    NF_EXPORT void* Export(void* source) { return ::nf::create<T, const T&>(source); }
 
 // Rectangle and RectangleF.
 #define NF_EXPORT_EDGES(Prefix, T, Scalar)                                                                             \
@@ -25,13 +27,13 @@ using namespace NorvaFramework::Interop;
     NF_EXPORT_ACCESSORS(Prefix, T, Top)                                                                        \
     NF_EXPORT_ACCESSORS(Prefix, T, Right)                                                                      \
     NF_EXPORT_ACCESSORS(Prefix, T, Bottom)                                                                     \
-    NF_EXPORT_CALL(Prefix, getWidth, T, getWidth)                                                                      \
-    NF_EXPORT_CALL(Prefix, getHeight, T, getHeight)
+    NF_EXPORT_CALL(Prefix##_getWidth, T, getWidth)                                                                     \
+    NF_EXPORT_CALL(Prefix##_getHeight, T, getHeight)
 
 NF_EXPORT_COORDINATES(NorvaFramework_Interop_Point, Point, int32_t, __SWIG_2)
-NF_EXPORT_COPY(NorvaFramework_Interop_Point, Point)
+NF_EXPORT_COPY(new_NorvaFramework_Interop_Point__SWIG_1, Point)
 NF_EXPORT_COORDINATES(NorvaFramework_Interop_Size, Size, int32_t, __SWIG_2)
-NF_EXPORT_COPY(NorvaFramework_Interop_Size, Size)
+NF_EXPORT_COPY(new_NorvaFramework_Interop_Size__SWIG_1, Size)
 NF_EXPORT_COORDINATES(NorvaFramework_Interop_PointF, PointF, float, __SWIG_1)
 NF_EXPORT_COORDINATES(NorvaFramework_Interop_SizeF, SizeF, float, __SWIG_1)
 NF_EXPORT_EDGES(NorvaFramework_Interop_Rectangle, Rectangle, int32_t)
@@ -42,3 +44,7 @@ NF_EXPORT int32_t NorvaFramework_Interop_PointF_CompareTo(void* self, void* othe
 {
     return nf::call<PointF>(self, &PointF::CompareTo, other);
 }
+
+#undef NF_EXPORT_COORDINATES
+#undef NF_EXPORT_COPY
+#undef NF_EXPORT_EDGES

@@ -1,3 +1,5 @@
+#include "interop/exports/interop_exports.h"
+
 #include "interop/matrix.h"
 
 #include "interop/exports/value_exports.h"
@@ -23,24 +25,24 @@ NF_EXPORT void* new_NorvaFramework_Interop_Matrix__SWIG_1(double a, double b, do
     return nf::create<Matrix, double, double, double, double, double, double>(a, b, c, d, tx, ty);
 }
 
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, A, Matrix, A)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, B, Matrix, B)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, C, Matrix, C)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, D, Matrix, D)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, Tx, Matrix, Tx)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, Ty, Matrix, Ty)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetValues, Matrix, GetValues)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, Invert, Matrix, Invert)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, IsOrthoBasis, Matrix, IsOrthoBasis)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, IsIdentity, Matrix, IsIdentity)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, IsFlipped, Matrix, IsFlipped)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, IsFlippedHor, Matrix, IsFlippedHor)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, IsFlippedVert, Matrix, IsFlippedVert)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetXScale, Matrix, GetXScale)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetYScale, Matrix, GetYScale)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetXRotation, Matrix, GetXRotation)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetYRotation, Matrix, GetYRotation)
-NF_EXPORT_CALL(NorvaFramework_Interop_Matrix, GetSkew, Matrix, GetSkew)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_A, Matrix, A)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_B, Matrix, B)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_C, Matrix, C)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_D, Matrix, D)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_Tx, Matrix, Tx)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_Ty, Matrix, Ty)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetValues, Matrix, GetValues)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_Invert, Matrix, Invert)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_IsOrthoBasis, Matrix, IsOrthoBasis)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_IsIdentity, Matrix, IsIdentity)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_IsFlipped, Matrix, IsFlipped)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_IsFlippedHor, Matrix, IsFlippedHor)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_IsFlippedVert, Matrix, IsFlippedVert)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetXScale, Matrix, GetXScale)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetYScale, Matrix, GetYScale)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetXRotation, Matrix, GetXRotation)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetYRotation, Matrix, GetYRotation)
+NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetSkew, Matrix, GetSkew)
 
 NF_EXPORT void NorvaFramework_Interop_Matrix_Concat(void* self, void* other)
 {
@@ -64,15 +66,17 @@ NF_EXPORT void NorvaFramework_Interop_Matrix_Multi__SWIG_1(void* self, double sa
 }
 
 // One overload of Transform per value class.
-#define NF_EXPORT_MATRIX_TRANSFORM(Suffix, T)                                                                          \
-    NF_EXPORT void* NorvaFramework_Interop_Matrix_Transform##Suffix(void* self, void* value)                           \
+#define NF_EXPORT_MATRIX_TRANSFORM(Export, T)                                                                          \
+    NF_EXPORT void* Export(void* self, void* value)                                                                    \
     {                                                                                                                  \
         return nf::call<Matrix>(self, static_cast<T (Matrix::*)(const T&) const>(&Matrix::Transform), value);          \
     }
 
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_0, Size)
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_1, SizeF)
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_2, Point)
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_3, PointF)
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_4, Rectangle)
-NF_EXPORT_MATRIX_TRANSFORM(__SWIG_5, RectangleF)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_0, Size)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_1, SizeF)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_2, Point)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_3, PointF)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_4, Rectangle)
+NF_EXPORT_MATRIX_TRANSFORM(NorvaFramework_Interop_Matrix_Transform__SWIG_5, RectangleF)
+
+#undef NF_EXPORT_MATRIX_TRANSFORM

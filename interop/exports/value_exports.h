@@ -7,8 +7,8 @@
 
 // Prefix_getName and Prefix_setName.
 #define NF_EXPORT_ACCESSORS(Prefix, T, Name)                                                                           \
-    NF_EXPORT_CALL(Prefix, get##Name, T, get##Name)                                                                    \
-    NF_EXPORT_SETTER(Prefix, set##Name, T, set##Name)
+    NF_EXPORT_CALL(Prefix##_get##Name, T, get##Name)                                                                   \
+    NF_EXPORT_SETTER(Prefix##_set##Name, T, set##Name)
 
 // What every value class exports: new_ without arguments (__SWIG_0), the
 // memory size and delete_.

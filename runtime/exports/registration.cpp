@@ -1,5 +1,7 @@
 // Registration, handler-stack and buffer exports. None of them fails or
 // calls back.
+#include "runtime/exports/runtime_exports.h"
+
 #include "runtime/boundary.h"
 #include "runtime/callbacks.h"
 #include "runtime/load_order.h"
@@ -148,3 +150,6 @@ NF_EXPORT void SWIG_DeleteWBuffer(char16_t* buffer)
 {
     FreeWBuffer(buffer);
 }
+
+#undef NF_STANDARD_CALLBACK_PARAMETERS
+#undef NF_STANDARD_CALLBACK_ARGUMENTS

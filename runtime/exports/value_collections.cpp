@@ -1,4 +1,6 @@
 // The value collections of numbers and strings.
+#include "runtime/exports/runtime_exports.h"
+
 #include "runtime/collection_types.h"
 #include "runtime/collections.h"
 

@@ -147,26 +147,19 @@ void* Library::Symbol(const char* name) const
 
 void Library::RegisterAll() const
 {
-    using Msg = void (*)(const char*);
-    using ArgCb = void (*)(const char*, const char*);
-    using Path = void (*)(const char16_t*);
-    Get<void(Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg)>(
-        "SWIGRegisterExceptionCallbacks_NorvaFrameworkNative")(cb::Standard, cb::Standard, cb::Standard, cb::Standard,
-                                                               cb::Standard, cb::Standard, cb::Standard, cb::Standard,
-                                                               cb::Standard, cb::Standard, cb::Standard);
-    Get<void(ArgCb, ArgCb, ArgCb)>("SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative")(cb::Arg, cb::ArgNull,
-                                                                                                  cb::ArgRange);
-    Get<void(void* (*)(const char16_t*))>("SWIGRegisterStringCallback_NorvaFrameworkNative")(cb::String);
-    Get<void(Msg, Msg, Msg, Path, Msg)>("RegisterNorvaExceptionsCallbacks")(cb::General, cb::Invalid, cb::Framework,
-                                                                            cb::NotFound, cb::NotImpl);
-    Get<void(void (*)(void*, const char16_t*), void (*)(void*, const char16_t*, const char16_t*), void (*)(void*))>(
-        "RegisterIWriterCallbacks")(cb::XmlStart, cb::XmlValue, cb::XmlEnd);
+    NF_FN(*this, SWIGRegisterExceptionCallbacks_NorvaFrameworkNative)(
+        cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
+        cb::Standard, cb::Standard, cb::Standard);
+    NF_FN(*this, SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative)(cb::Arg, cb::ArgNull, cb::ArgRange);
+    NF_FN(*this, SWIGRegisterStringCallback_NorvaFrameworkNative)(cb::String);
+    NF_FN(*this, RegisterNorvaExceptionsCallbacks)(cb::General, cb::Invalid, cb::Framework, cb::NotFound, cb::NotImpl);
+    NF_FN(*this, RegisterIWriterCallbacks)(cb::XmlStart, cb::XmlValue, cb::XmlEnd);
 }
 
 std::u16string Library::TakeString(char16_t* buffer) const
 {
     std::u16string copy = U16(buffer);
-    Get<void(char16_t*)>("SWIG_DeleteWBuffer")(buffer);
+    NF_FN(*this, SWIG_DeleteWBuffer)(buffer);
     return copy;
 }
 

@@ -2,12 +2,26 @@
 // callbacks through its registration exports and calls exports by name.
 #pragma once
 
+// The contract: the function types of the exports, never linked (the
+// library is reached only through dlopen).
+#include "foundation/exports/foundation_exports.h"
+#include "interop/exports/interop_exports.h"
+#include "pdf/document/exports/pdf_document_exports.h"
+#include "pdf/objects/exports/pdf_objects_exports.h"
+#include "pdf/repair/exports/pdf_repair_exports.h"
+#include "runtime/exports/runtime_exports.h"
+#include "tests/probe/probe_exports.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// The export `name` of the library `lib`, typed by its prototype in the
+// contract, the name written once: NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Close)(document).
+#define NF_FN(lib, name) ((lib).Fn<decltype(::name)>(#name))
 
 namespace fe {
 
@@ -47,10 +61,19 @@ public:
 
     void* Symbol(const char* name) const;
 
-    template <class Fn>
-    Fn* Get(const char* name) const
+    // An export as a pointer of its contract's type: NF_FN(lib, name).
+    template <class F>
+    F* Fn(const char* name) const
     {
-        return reinterpret_cast<Fn*>(Symbol(name));
+        return reinterpret_cast<F*>(Symbol(name));
+    }
+
+    // The old form, with the function type written by hand: being replaced
+    // by NF_FN, which cannot drift from the library.
+    template <class F>
+    F* Get(const char* name) const
+    {
+        return Fn<F>(name);
     }
 
     // Registers every callback family with the recorders.
@@ -78,6 +101,7 @@ protected:
 
     static Library& Lib() { return RealLibrary(); }
 
+    // The old form, as Library::Get.
     template <class Fn>
     static Fn* F(const char* name)
     {

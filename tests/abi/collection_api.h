@@ -11,71 +11,55 @@
 
 namespace fe {
 
-// E is an element as an argument, R an element as a result.
+// E is an element as an argument, R an element as a result. Made by
+// NF_LIST_API from the contract, every operation typed by its prototype.
 template <class E, class R = E>
 struct ListApi {
-    ListApi(const Library& lib, const std::string& prefix, bool searches = true)
-    {
-        auto get = [&](auto& fn, const std::string& name) {
-            fn = lib.Get<std::remove_pointer_t<std::remove_reference_t<decltype(fn)>>>(name.c_str());
-        };
-        get(new0, "new_" + prefix + "__SWIG_0");
-        get(new1, "new_" + prefix + "__SWIG_1");
-        get(new2, "new_" + prefix + "__SWIG_2");
-        get(del, "delete_" + prefix);
-        get(Clear, prefix + "_Clear");
-        get(Add, prefix + "_Add");
-        get(size, prefix + "_size");
-        get(capacity, prefix + "_capacity");
-        get(reserve, prefix + "_reserve");
-        get(getitemcopy, prefix + "_getitemcopy");
-        get(getitem, prefix + "_getitem");
-        get(setitem, prefix + "_setitem");
-        get(AddRange, prefix + "_AddRange");
-        get(GetRange, prefix + "_GetRange");
-        get(Insert, prefix + "_Insert");
-        get(InsertRange, prefix + "_InsertRange");
-        get(RemoveAt, prefix + "_RemoveAt");
-        get(RemoveRange, prefix + "_RemoveRange");
-        get(Repeat, prefix + "_Repeat");
-        get(Reverse0, prefix + "_Reverse__SWIG_0");
-        get(Reverse1, prefix + "_Reverse__SWIG_1");
-        get(SetRange, prefix + "_SetRange");
-        if (searches) {
-            get(Contains, prefix + "_Contains");
-            get(IndexOf, prefix + "_IndexOf");
-            get(LastIndexOf, prefix + "_LastIndexOf");
-            get(Remove, prefix + "_Remove");
-        }
-    }
-
-    void* (*new0)() = nullptr;
-    void* (*new1)(void*) = nullptr;
-    void* (*new2)(int32_t) = nullptr;
-    void (*del)(void*) = nullptr;
-    void (*Clear)(void*) = nullptr;
-    void (*Add)(void*, E) = nullptr;
-    uint32_t (*size)(void*) = nullptr;
-    uint32_t (*capacity)(void*) = nullptr;
-    void (*reserve)(void*, uint32_t) = nullptr;
-    R (*getitemcopy)(void*, int32_t) = nullptr;
-    R (*getitem)(void*, int32_t) = nullptr;
-    void (*setitem)(void*, int32_t, E) = nullptr;
-    void (*AddRange)(void*, void*) = nullptr;
-    void* (*GetRange)(void*, int32_t, int32_t) = nullptr;
-    void (*Insert)(void*, int32_t, E) = nullptr;
-    void (*InsertRange)(void*, int32_t, void*) = nullptr;
-    void (*RemoveAt)(void*, int32_t) = nullptr;
-    void (*RemoveRange)(void*, int32_t, int32_t) = nullptr;
-    void* (*Repeat)(E, int32_t) = nullptr;
-    void (*Reverse0)(void*) = nullptr;
-    void (*Reverse1)(void*, int32_t, int32_t) = nullptr;
-    void (*SetRange)(void*, int32_t, void*) = nullptr;
+    void* (*new0)();
+    void* (*new1)(void*);
+    void* (*new2)(int32_t);
+    void (*del)(void*);
+    void (*Clear)(void*);
+    void (*Add)(void*, E);
+    uint32_t (*size)(void*);
+    uint32_t (*capacity)(void*);
+    void (*reserve)(void*, uint32_t);
+    R (*getitemcopy)(void*, int32_t);
+    R (*getitem)(void*, int32_t);
+    void (*setitem)(void*, int32_t, E);
+    void (*AddRange)(void*, void*);
+    void* (*GetRange)(void*, int32_t, int32_t);
+    void (*Insert)(void*, int32_t, E);
+    void (*InsertRange)(void*, int32_t, void*);
+    void (*RemoveAt)(void*, int32_t);
+    void (*RemoveRange)(void*, int32_t, int32_t);
+    void* (*Repeat)(E, int32_t);
+    void (*Reverse0)(void*);
+    void (*Reverse1)(void*, int32_t, int32_t);
+    void (*SetRange)(void*, int32_t, void*);
     uint32_t (*Contains)(void*, E) = nullptr;
     int32_t (*IndexOf)(void*, E) = nullptr;
     int32_t (*LastIndexOf)(void*, E) = nullptr;
     uint32_t (*Remove)(void*, E) = nullptr;
 };
+
+// The 22 operations every list has, in the order of ListApi.
+#define NF_LIST_API_OPERATIONS(lib, Prefix)                                                                            \
+    NF_FN(lib, new_##Prefix##__SWIG_0), NF_FN(lib, new_##Prefix##__SWIG_1), NF_FN(lib, new_##Prefix##__SWIG_2),        \
+        NF_FN(lib, delete_##Prefix), NF_FN(lib, Prefix##_Clear), NF_FN(lib, Prefix##_Add), NF_FN(lib, Prefix##_size),  \
+        NF_FN(lib, Prefix##_capacity), NF_FN(lib, Prefix##_reserve), NF_FN(lib, Prefix##_getitemcopy),                 \
+        NF_FN(lib, Prefix##_getitem), NF_FN(lib, Prefix##_setitem), NF_FN(lib, Prefix##_AddRange),                     \
+        NF_FN(lib, Prefix##_GetRange), NF_FN(lib, Prefix##_Insert), NF_FN(lib, Prefix##_InsertRange),                  \
+        NF_FN(lib, Prefix##_RemoveAt), NF_FN(lib, Prefix##_RemoveRange), NF_FN(lib, Prefix##_Repeat),                  \
+        NF_FN(lib, Prefix##_Reverse__SWIG_0), NF_FN(lib, Prefix##_Reverse__SWIG_1), NF_FN(lib, Prefix##_SetRange)
+
+// A list without the searches, and one with all 26 operations.
+#define NF_LIST_API_CORE(lib, Prefix) {NF_LIST_API_OPERATIONS(lib, Prefix)}
+#define NF_LIST_API(lib, Prefix)                                                                                       \
+    {                                                                                                                  \
+        NF_LIST_API_OPERATIONS(lib, Prefix), NF_FN(lib, Prefix##_Contains), NF_FN(lib, Prefix##_IndexOf),              \
+            NF_FN(lib, Prefix##_LastIndexOf), NF_FN(lib, Prefix##_Remove)                                              \
+    }
 
 // Whether the library has the export (a collection whose element class is
 // not built yet has none).

@@ -12,100 +12,84 @@ namespace fs = std::filesystem;
 
 FrontDocument::FrontDocument(const Library& lib, const char* path) : m_lib(lib)
 {
-    m_pdf = path == nullptr ? lib.Get<void*()>("new_NorvaFramework_Pdf_PdfDocument__SWIG_0")()
-                            : lib.Get<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1")(
+    m_pdf = path == nullptr ? NF_FN(lib, new_NorvaFramework_Pdf_PdfDocument__SWIG_0)()
+                            : NF_FN(lib, new_NorvaFramework_Pdf_PdfDocument__SWIG_1)(
                                   U16(std::string(path)).c_str());
-    m_base = lib.Get<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(m_pdf);
+    m_base = NF_FN(lib, NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(m_pdf);
 }
 
 FrontDocument::~FrontDocument()
 {
-    m_lib.Get<void(void*)>("delete_NorvaFramework_Plumbing_Document")(m_base);
-    m_lib.Get<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(m_pdf);
+    NF_FN(m_lib, delete_NorvaFramework_Plumbing_Document)(m_base);
+    NF_FN(m_lib, delete_NorvaFramework_Pdf_PdfDocument)(m_pdf);
 }
 
 void FrontDocument::Open(const std::string& password) const
 {
-    m_lib.Get<void(void*, const char16_t*)>("NorvaFramework_Plumbing_Document_Open__SWIG_1")(
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Open__SWIG_1)(
         m_base, U16(password).c_str());
 }
 
 void FrontDocument::Open() const
 {
-    m_lib.Get<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0")(m_base);
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Open__SWIG_0)(m_base);
 }
 
 uint32_t FrontDocument::Close() const
 {
-    return m_lib.Get<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close")(m_pdf);
+    return NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_Close)(m_pdf);
 }
 
 void FrontDocument::SetPath(const std::string& path) const
 {
-    m_lib.Get<void(void*, const char16_t*)>("NorvaFramework_Plumbing_Document_SetPath")(m_base, U16(path).c_str());
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SetPath)(m_base, U16(path).c_str());
 }
 
 std::string FrontDocument::Path() const
 {
-    return Utf8(U16(m_lib.Get<const char16_t*(void*)>("NorvaFramework_Plumbing_Document_GetPath")(m_base)));
+    return Utf8(U16(NF_FN(m_lib, NorvaFramework_Plumbing_Document_GetPath)(m_base)));
 }
 
 void FrontDocument::SetTemporaryPath(const std::string& path) const
 {
-    m_lib.Get<void(void*, const char16_t*)>("NorvaFramework_Plumbing_Document_SetTemporaryPath")(
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SetTemporaryPath)(
         m_base, U16(path).c_str());
-}
-
-uint32_t FrontDocument::U32(const char* member) const
-{
-    return m_lib.Get<uint32_t(void*)>((std::string("NorvaFramework_Pdf_PdfDocument_") + member).c_str())(m_pdf);
-}
-
-uint32_t FrontDocument::BaseU32(const char* member) const
-{
-    return m_lib.Get<uint32_t(void*)>((std::string("NorvaFramework_Plumbing_Document_") + member).c_str())(m_base);
-}
-
-void FrontDocument::SetBaseU32(const char* member, uint32_t value) const
-{
-    m_lib.Get<void(void*, uint32_t)>((std::string("NorvaFramework_Plumbing_Document_") + member).c_str())(m_base,
-                                                                                                        value);
 }
 
 std::string FrontDocument::Security() const
 {
     char text[96];
-    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", U32("IsPdfLoaded"),
-                  U32("AuthenticationMode_get"), U32("EncryptionAlgorithm_get"), U32("Permissions_get"));
+    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)),
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_Permissions_get)));
     return text;
 }
 
 void FrontDocument::Save() const
 {
-    m_lib.Get<void(void*)>("NorvaFramework_Plumbing_Document_Save__SWIG_0")(m_base);
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Save__SWIG_0)(m_base);
 }
 
 void FrontDocument::Save(int32_t mode, bool optimized) const
 {
-    m_lib.Get<void(void*, int32_t, uint32_t)>("NorvaFramework_Plumbing_Document_Save__SWIG_2")(m_base, mode,
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Save__SWIG_2)(m_base, mode,
                                                                                               optimized);
 }
 
 void FrontDocument::SaveAs(const std::string& path) const
 {
-    m_lib.Get<void(void*, const char16_t*)>("NorvaFramework_Plumbing_Document_SaveAs__SWIG_0")(m_base,
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_0)(m_base,
                                                                                               U16(path).c_str());
 }
 
 void FrontDocument::SaveAs(const std::string& path, int32_t mode, bool optimized) const
 {
-    m_lib.Get<void(void*, const char16_t*, int32_t, uint32_t)>("NorvaFramework_Plumbing_Document_SaveAs__SWIG_2")(
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_2)(
         m_base, U16(path).c_str(), mode, optimized);
 }
 
 void FrontDocument::SaveOptimizedAs(const std::string& path, int32_t mode) const
 {
-    m_lib.Get<void(void*, const char16_t*, int32_t)>("NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1")(
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1)(
         m_base, U16(path).c_str(), mode);
 }
 

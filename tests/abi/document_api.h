@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 namespace fe {
 
@@ -30,9 +31,23 @@ public:
     std::string Path() const;
     void SetTemporaryPath(const std::string& path) const;
 
-    uint32_t U32(const char* member) const;            // NorvaFramework_Pdf_PdfDocument_<member>
-    uint32_t BaseU32(const char* member) const;        // NorvaFramework_Plumbing_Document_<member>
-    void SetBaseU32(const char* member, uint32_t value) const;
+    // A getter of the PDF document, a getter and a setter of its
+    // Plumbing::Document, each given by its export (NF_FN).
+    template <class R>
+    R Get(R (*getter)(void*)) const
+    {
+        return getter(m_pdf);
+    }
+    template <class R>
+    R BaseGet(R (*getter)(void*)) const
+    {
+        return getter(m_base);
+    }
+    template <class V>
+    void BaseSet(void (*setter)(void*, V), std::type_identity_t<V> value) const
+    {
+        setter(m_base, value);
+    }
 
     // "loaded L, mode M, algorithm A, permissions P" (P in hexadecimal):
     // the PDF document's loaded test and its three security getters.

@@ -85,20 +85,20 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     doc.SaveAs(existing, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "not replaced");
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u); // the refusal left it as it was
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u); // the refusal left it as it was
 
     doc.SaveAs(existing, 1);
     EXPECT_TRUE(Reports().empty());
     EXPECT_TRUE(IsPdf(existing));
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
     ExpectOpens(existing);
 
     // The saved-to path is not the opened file: replacing it again needs a mode.
-    doc.SetBaseU32("Dirty_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     doc.Save();
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
-    doc.SetBaseU32("OverwriteMode_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_set), 1);
     doc.Save();
     EXPECT_TRUE(Reports().empty());
 
@@ -118,7 +118,7 @@ TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
     doc.Open();
     doc.SaveAs(before, 0);
     doc.SetPath(input);
-    doc.SetBaseU32("Dirty_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     // The path is the opened file again only for a fresh open; this one is
     // an existing file, refused in mode 0.
     doc.Save(0, false);
@@ -126,10 +126,10 @@ TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
 
     FrontDocument reopened(Lib(), input.c_str());
     reopened.Open();
-    reopened.SetBaseU32("Dirty_set", 1);
+    reopened.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     reopened.Save(0, false);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(reopened.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(reopened.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     // The document keeps reading its stream data from the file it opened;
     // that file was replaced, not rewritten, so a later save still finds
     // the same bytes.
@@ -153,10 +153,10 @@ TEST_F(DocumentSaveTest, OptimisedSavesWriteObjectStreams)
     const std::string flagged = m_scratch / "flagged.pdf";
     doc.SaveAs(plain, 0);
     doc.SaveOptimizedAs(optimised, 0);
-    doc.SetBaseU32("RequiresOptimization_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
     doc.SaveAs(flagged, 0);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 0u);
     EXPECT_EQ(FileBytes(plain).find("/ObjStm"), std::string::npos);
     EXPECT_NE(FileBytes(optimised).find("/ObjStm"), std::string::npos);
     EXPECT_NE(FileBytes(flagged).find("/ObjStm"), std::string::npos);
@@ -164,10 +164,10 @@ TEST_F(DocumentSaveTest, OptimisedSavesWriteObjectStreams)
 
     // A refused save keeps the flag, and leaves the document unmodified on
     // the path it was saved to last.
-    doc.SetBaseU32("RequiresOptimization_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
     doc.SaveAs(plain, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 1u);
     EXPECT_EQ(doc.Path(), flagged);
     doc.Save(0, false);
     EXPECT_EQ(TakeReport("DocumentNotModified"), "invalid");
@@ -180,11 +180,11 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     WriteFile(blocker, "a file where a folder would have to be");
     FrontDocument doc(Lib(), input.c_str());
     doc.Open();
-    doc.SetBaseU32("Dirty_set", 1);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
     doc.SaveAs(blocker + "/out.pdf", 1);
     EXPECT_EQ(TakeReport("IOError (PathNotFound)"), "framework");
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 6u);
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 6u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 1u);
     EXPECT_EQ(doc.Path(), input);
     EXPECT_EQ(FileBytes(blocker), "a file where a folder would have to be");
     EXPECT_TRUE(TemporaryFolderEmpty());
@@ -193,7 +193,7 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     const std::string good = m_scratch / "good.pdf";
     doc.SaveAs(good, 0);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     ExpectOpens(good);
     EXPECT_TRUE(TemporaryFolderEmpty());
 }
@@ -251,15 +251,15 @@ TEST_F(DocumentSaveTest, FailedSaveAsLeavesTheDocumentAsItWas)
             doc.Open();
             doc.SaveAs(c.target, c.mode);
             EXPECT_EQ(TakeReport(c.message), c.slot);
-            EXPECT_EQ(doc.BaseU32("GetLastError"), c.lastError);
+            EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), c.lastError);
             EXPECT_EQ(doc.Path(), input);
-            EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+            EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
             EXPECT_EQ(FileBytes(existing), "not replaced");
             EXPECT_EQ(FileBytes(locked), "held by another writer");
             std::error_code unreadable;
             EXPECT_TRUE(c.target == existing || c.target == locked || !fs::is_regular_file(c.target, unreadable));
 
-            doc.SetBaseU32("Dirty_set", 1);
+            doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
             doc.Save(0, false);
             EXPECT_TRUE(Reports().empty());
             EXPECT_TRUE(IsPdf(input));

@@ -48,19 +48,19 @@ int StubCalls(const std::string& path)
 struct Probe {
     explicit Probe(const std::string& path) : lib(path) { lib.RegisterAll(); }
 
-    bool LoadPdfA() const { return lib.Get<uint32_t()>("Probe_LoadPdfAEngine")() != 0; }
-    bool LoadOcr() const { return lib.Get<uint32_t()>("Probe_LoadOcrEngine")() != 0; }
-    void* PdfAModule() const { return lib.Get<void*()>("Probe_PdfAEngineModule")(); }
-    void* OcrModule() const { return lib.Get<void*()>("Probe_OcrEngineModule")(); }
-    int PdfABound() const { return lib.Get<int32_t()>("Probe_PdfAEngineBoundEntries")(); }
-    int OcrBound() const { return lib.Get<int32_t()>("Probe_OcrEngineBoundEntries")(); }
-    bool CallPdfAMode() const { return lib.Get<uint32_t(const char16_t*)>("Probe_PdfAModeFromMetadata")(u"/x.pdf") != 0; }
-    bool CallPdfACheck() const { return lib.Get<uint32_t(const char16_t*)>("Probe_PdfAConverterCheck")(u"/x.pdf") != 0; }
-    bool CallOcrLanguages() const { return lib.Get<uint32_t()>("Probe_OcrLanguagesCount")() != 0; }
-    void Terminate() const { lib.Get<void()>("NorvaFramework_Platform_Platform_Terminate")(); }
+    bool LoadPdfA() const { return NF_FN(lib, Probe_LoadPdfAEngine)() != 0; }
+    bool LoadOcr() const { return NF_FN(lib, Probe_LoadOcrEngine)() != 0; }
+    void* PdfAModule() const { return NF_FN(lib, Probe_PdfAEngineModule)(); }
+    void* OcrModule() const { return NF_FN(lib, Probe_OcrEngineModule)(); }
+    int PdfABound() const { return NF_FN(lib, Probe_PdfAEngineBoundEntries)(); }
+    int OcrBound() const { return NF_FN(lib, Probe_OcrEngineBoundEntries)(); }
+    bool CallPdfAMode() const { return NF_FN(lib, Probe_PdfAModeFromMetadata)(u"/x.pdf") != 0; }
+    bool CallPdfACheck() const { return NF_FN(lib, Probe_PdfAConverterCheck)(u"/x.pdf") != 0; }
+    bool CallOcrLanguages() const { return NF_FN(lib, Probe_OcrLanguagesCount)() != 0; }
+    void Terminate() const { NF_FN(lib, NorvaFramework_Platform_Platform_Terminate)(); }
     std::u16string SupportDirectory() const
     {
-        return lib.TakeString(lib.Get<char16_t*()>("NorvaFramework_Platform_Platform_GetSupportDirectory")());
+        return lib.TakeString(NF_FN(lib, NorvaFramework_Platform_Platform_GetSupportDirectory)());
     }
 
     Library lib;
@@ -222,10 +222,9 @@ TEST_F(EngineBinding, TemporaryFileCallbackIsHandedOnUnchanged)
 {
     static std::u16string seen;
     static int32_t answer = 0;
-    using Callback = int32_t (*)(const char16_t*);
     const Library& lib = BuiltProbe().lib;
-    auto set = lib.Get<void(Callback)>("NorvaFramework_Platform_Platform_SetNativeTempFileIsAboutToBeCreatedCallback");
-    auto notify = lib.Get<uint32_t(const char16_t*)>("Probe_NotifyTempFile");
+    auto set = NF_FN(lib, NorvaFramework_Platform_Platform_SetNativeTempFileIsAboutToBeCreatedCallback);
+    auto notify = NF_FN(lib, Probe_NotifyTempFile);
 
     EXPECT_EQ(notify(u"/tmp/a.pdf"), 1u) << "no callback: the file may be created";
     set([](const char16_t* path) {

@@ -26,13 +26,13 @@ protected:
         Lib().RegisterAll();
         ClearReports();
         XmlEvents().clear();
-        widget = Lib().Get<void*(const char16_t*)>("Probe_new_Widget")(u"w\U0001F600");
+        widget = NF_FN(Lib(), Probe_new_Widget)(u"w\U0001F600");
         ASSERT_NE(widget, nullptr);
     }
 
-    void TearDown() override { Lib().Get<void(void*)>("delete_Probe_Widget")(widget); }
+    void TearDown() override { NF_FN(Lib(), delete_Probe_Widget)(widget); }
 
-    int Runs() const { return Lib().Get<int()>("Probe_MemberRuns")(); }
+    int Runs() const { return NF_FN(Lib(), Probe_MemberRuns)(); }
 
     template <class Fn>
     Fn* F(const char* name) const
@@ -76,14 +76,14 @@ TEST_F(Frame, NullRequiredArgumentIsReportedWithItsDeclaredTypeAndTheMemberDoesN
 
 TEST_F(Frame, RequiredArgumentsAreTestedBeforeTheObjectItself)
 {
-    EXPECT_EQ(F<double(void*, void*)>("Probe_Widget_Width")(nullptr, nullptr), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Width)(nullptr, nullptr), 0.0);
     EXPECT_EQ(Single().message, "Probe::Area const & type is null");
 }
 
 TEST_F(Frame, NullObjectHandleIsReportedAndTheMemberDoesNotRun)
 {
     const int before = Runs();
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(nullptr, 99), 0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(nullptr, 99), 0);
     const Report r = Single();
     EXPECT_EQ(r.slot, "argnull");
     EXPECT_EQ(r.message, "Probe::Widget self handle is null");
@@ -109,19 +109,19 @@ TEST_F(Frame, EachErrorKindReachesExactlyItsCallback)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ClearReports();
-        EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(widget, c.kind), 0);
+        EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(widget, c.kind), 0);
         const Report r = Single();
         EXPECT_EQ(r.slot, c.slot);
         EXPECT_EQ(r.message, c.message);
     }
     ClearReports();
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(widget, 99), 42);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(widget, 99), 42);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Frame, FileNotFoundDeliversTheWidePathAloneWithSurrogatePairs)
 {
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(widget, 3), 0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(widget, 3), 0);
     const Report r = Single();
     EXPECT_EQ(r.slot, "notfound");
     EXPECT_EQ(r.path, u"/tmp/\U0001D11E caf\u00e9.pdf");
@@ -129,22 +129,22 @@ TEST_F(Frame, FileNotFoundDeliversTheWidePathAloneWithSurrogatePairs)
 
 TEST_F(Frame, LambdaMembersGoThroughTheSameFrame)
 {
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_ThrowFromLambda")(widget, 99), 43);
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_ThrowFromLambda")(widget, 1), 0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_ThrowFromLambda)(widget, 99), 43);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_ThrowFromLambda)(widget, 1), 0);
     EXPECT_EQ(Single().slot, "invalid");
 }
 
 TEST_F(Frame, StringsCrossAsUtf16BothWays)
 {
-    EXPECT_EQ(Lib().TakeString(F<char16_t*(void*)>("Probe_Widget_Name_get")(widget)), u"w\U0001F600");
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), Probe_Widget_Name_get)(widget)), u"w\U0001F600");
 
-    F<void(void*, const char16_t*)>("Probe_Widget_Name_set")(widget, u"\U00010348 x \u00e9");
-    EXPECT_EQ(Lib().TakeString(F<char16_t*(void*)>("Probe_Widget_Name_get")(widget)), u"\U00010348 x \u00e9");
-    EXPECT_EQ(U16(F<const char16_t*(void*)>("Probe_Widget_NameRef")(widget)), u"\U00010348 x \u00e9");
+    NF_FN(Lib(), Probe_Widget_Name_set)(widget, u"\U00010348 x \u00e9");
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), Probe_Widget_Name_get)(widget)), u"\U00010348 x \u00e9");
+    EXPECT_EQ(U16(NF_FN(Lib(), Probe_Widget_NameRef)(widget)), u"\U00010348 x \u00e9");
 
     // Null reads as the empty string; an empty result is a buffer holding only the terminator.
-    F<void(void*, const char16_t*)>("Probe_Widget_Name_set")(widget, nullptr);
-    char16_t* empty = F<char16_t*(void*)>("Probe_Widget_Name_get")(widget);
+    NF_FN(Lib(), Probe_Widget_Name_set)(widget, nullptr);
+    char16_t* empty = NF_FN(Lib(), Probe_Widget_Name_get)(widget);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty[0], 0);
     Lib().TakeString(empty);
@@ -153,68 +153,68 @@ TEST_F(Frame, StringsCrossAsUtf16BothWays)
 
 TEST_F(Frame, BooleansCrossAsZeroOrOne)
 {
-    EXPECT_EQ(F<uint32_t(void*, uint32_t)>("Probe_Widget_Toggle")(widget, 0), 1u);
-    EXPECT_EQ(F<uint32_t(void*, uint32_t)>("Probe_Widget_Toggle")(widget, 7), 0u);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Toggle)(widget, 0), 1u);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Toggle)(widget, 7), 0u);
 }
 
 TEST_F(Frame, ValueArgumentsAndResultsCrossAsPlainPointers)
 {
-    void* area = F<void*(double, double, double, double)>("Probe_new_Area")(1, 2, 11, 4);
-    EXPECT_EQ(F<double(void*, void*)>("Probe_Widget_Width")(widget, area), 10.0);
-    F<void(void*)>("delete_Probe_Area")(area);
+    void* area = NF_FN(Lib(), Probe_new_Area)(1, 2, 11, 4);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Width)(widget, area), 10.0);
+    NF_FN(Lib(), delete_Probe_Area)(area);
 
-    void* bounds = F<void*(void*)>("Probe_Widget_Bounds")(widget);
+    void* bounds = NF_FN(Lib(), Probe_Widget_Bounds)(widget);
     ASSERT_NE(bounds, nullptr);
-    EXPECT_EQ(F<double(void*)>("Probe_Area_Left_get")(bounds), 1.0);
-    F<void(void*)>("delete_Probe_Area")(bounds);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Area_Left_get)(bounds), 1.0);
+    NF_FN(Lib(), delete_Probe_Area)(bounds);
 
-    void* stamp = F<void*(int)>("Probe_new_Stamp")(90);
-    EXPECT_EQ(F<int(void*, void*)>("Probe_Widget_Seconds")(widget, stamp), 90);
-    F<void(void*)>("delete_Probe_Stamp")(stamp);
+    void* stamp = NF_FN(Lib(), Probe_new_Stamp)(90);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Seconds)(widget, stamp), 90);
+    NF_FN(Lib(), delete_Probe_Stamp)(stamp);
 
-    void* values = F<void*()>("Probe_new_IntVector")();
-    EXPECT_EQ(F<int(void*, void*)>("Probe_Widget_Sum")(widget, values), 0);
-    EXPECT_EQ(F<int(void*)>("Probe_IntVector_size")(values), 1); // the member changed the caller's collection
-    F<void(void*)>("delete_Probe_IntVector")(values);
+    void* values = NF_FN(Lib(), Probe_new_IntVector)();
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Sum)(widget, values), 0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_IntVector_size)(values), 1); // the member changed the caller's collection
+    NF_FN(Lib(), delete_Probe_IntVector)(values);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Frame, SharedPointersCrossAsBoxes)
 {
-    void* base = F<void*(void*)>("Probe_Widget_Self")(widget);
+    void* base = NF_FN(Lib(), Probe_Widget_Self)(widget);
     ASSERT_NE(base, nullptr);
     EXPECT_NE(base, widget); // every result is a new box
-    EXPECT_EQ(F<uint32_t(void*, void*)>("Probe_Widget_Same")(widget, base), 1u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("Probe_Widget_Same")(widget, nullptr), 0u); // null box: empty pointer
-    F<void(void*)>("delete_Probe_Base")(base);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Same)(widget, base), 1u);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Same)(widget, nullptr), 0u); // null box: empty pointer
+    NF_FN(Lib(), delete_Probe_Base)(base);
 
-    EXPECT_EQ(F<void*(void*)>("Probe_Widget_Nothing")(widget), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Nothing)(widget), nullptr);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Frame, BoxedClassReturnedByValueComesInANewOwningBox)
 {
-    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 41);
-    void* first = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
-    void* second = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    NF_FN(Lib(), Probe_Widget_SetExtra)(widget, 41);
+    void* first = NF_FN(Lib(), Probe_Widget_Snapshot)(widget);
+    void* second = NF_FN(Lib(), Probe_Widget_Snapshot)(widget);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
-    F<void(void*)>("delete_Probe_Widget")(widget); // the results do not live in the widget
-    widget = F<void*(const char16_t*)>("Probe_new_Widget")(u"next");
-    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(first), 42u);
-    F<void(void*)>("delete_Probe_Base")(first);
-    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(second), 42u);
-    F<void(void*)>("delete_Probe_Base")(second);
+    NF_FN(Lib(), delete_Probe_Widget)(widget); // the results do not live in the widget
+    widget = NF_FN(Lib(), Probe_new_Widget)(u"next");
+    EXPECT_EQ(NF_FN(Lib(), Probe_Base_Extra)(first), 42u);
+    NF_FN(Lib(), delete_Probe_Base)(first);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Base_Extra)(second), 42u);
+    NF_FN(Lib(), delete_Probe_Base)(second);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Frame, BoxedClassTakenByValueNeedsItsBox)
 {
-    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 6);
-    void* snapshot = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
-    auto extraOf = F<uint32_t(void*, void*)>("Probe_Widget_ExtraOf");
+    NF_FN(Lib(), Probe_Widget_SetExtra)(widget, 6);
+    void* snapshot = NF_FN(Lib(), Probe_Widget_Snapshot)(widget);
+    auto extraOf = NF_FN(Lib(), Probe_Widget_ExtraOf);
     EXPECT_EQ(extraOf(widget, snapshot), 7u);
-    F<void(void*)>("delete_Probe_Base")(snapshot);
+    NF_FN(Lib(), delete_Probe_Base)(snapshot);
     EXPECT_TRUE(Reports().empty());
 
     const int before = Runs();
@@ -228,7 +228,7 @@ TEST_F(Frame, BoxedClassTakenByValueNeedsItsBox)
 TEST_F(Frame, EmitWritesThroughTheFrontEndsWriter)
 {
     int writerObject = 0;
-    F<void(void*, void*)>("Probe_Widget_Emit")(widget, &writerObject);
+    NF_FN(Lib(), Probe_Widget_Emit)(widget, &writerObject);
     const std::vector<XmlEvent>& events = XmlEvents();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, "start");
@@ -244,30 +244,25 @@ TEST_F(Frame, EmitWritesThroughTheFrontEndsWriter)
 
 TEST_F(Frame, UnregisteredSlotsAreNeverCalled)
 {
-    using Msg = void (*)(const char*);
-    using Path = void (*)(const char16_t*);
-    using ArgCb = void (*)(const char*, const char*);
-    F<void(Msg, Msg, Msg, Path, Msg)>("PushNorvaExceptionHandlers")(nullptr, nullptr, nullptr, nullptr, nullptr);
-    F<void(ArgCb, ArgCb, ArgCb)>("PushArgumentExceptionHandlers")(nullptr, nullptr, nullptr);
+    NF_FN(Lib(), PushNorvaExceptionHandlers)(nullptr, nullptr, nullptr, nullptr, nullptr);
+    NF_FN(Lib(), PushArgumentExceptionHandlers)(nullptr, nullptr, nullptr);
     for (int kind : {0, 1, 2, 3, 4, 5}) {
-        EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(widget, kind), 0);
+        EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(widget, kind), 0);
     }
-    EXPECT_EQ(F<double(void*, void*)>("Probe_Widget_Width")(widget, nullptr), 0.0);
-    EXPECT_EQ(F<int(void*, int)>("Probe_Widget_Throw")(nullptr, 0), 0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Width)(widget, nullptr), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Widget_Throw)(nullptr, 0), 0);
     EXPECT_TRUE(Reports().empty());
-    F<void()>("PopArgumentExceptionHandlers")();
-    F<void()>("PopNorvaExceptionHandlers")();
+    NF_FN(Lib(), PopArgumentExceptionHandlers)();
+    NF_FN(Lib(), PopNorvaExceptionHandlers)();
 }
 
 TEST_F(Frame, HandlerStacksRestoreInLastInFirstOutOrder)
 {
-    using Msg = void (*)(const char*);
-    using Path = void (*)(const char16_t*);
-    auto push = F<void(Msg, Msg, Msg, Path, Msg)>("PushNorvaExceptionHandlers");
-    auto pop = F<void()>("PopNorvaExceptionHandlers");
+    auto push = NF_FN(Lib(), PushNorvaExceptionHandlers);
+    auto pop = NF_FN(Lib(), PopNorvaExceptionHandlers);
     auto invalid = [&] {
         ClearReports();
-        F<int(void*, int)>("Probe_Widget_Throw")(widget, 1);
+        NF_FN(Lib(), Probe_Widget_Throw)(widget, 1);
         return Single().slot;
     };
 
@@ -284,23 +279,22 @@ TEST_F(Frame, HandlerStacksRestoreInLastInFirstOutOrder)
     pop();
     EXPECT_EQ(invalid(), "invalid");
 
-    using ArgCb = void (*)(const char*, const char*);
-    F<void(ArgCb, ArgCb, ArgCb)>("PushArgumentExceptionHandlers")(cb::Arg, cb::AltArgNull, cb::ArgRange);
+    NF_FN(Lib(), PushArgumentExceptionHandlers)(cb::Arg, cb::AltArgNull, cb::ArgRange);
     ClearReports();
-    F<double(void*, void*)>("Probe_Widget_Width")(widget, nullptr);
+    NF_FN(Lib(), Probe_Widget_Width)(widget, nullptr);
     EXPECT_EQ(Single().slot, "alt-argnull");
-    F<void()>("PopArgumentExceptionHandlers")();
+    NF_FN(Lib(), PopArgumentExceptionHandlers)();
     ClearReports();
-    F<double(void*, void*)>("Probe_Widget_Width")(widget, nullptr);
+    NF_FN(Lib(), Probe_Widget_Width)(widget, nullptr);
     EXPECT_EQ(Single().slot, "argnull");
 }
 
 TEST_F(Frame, IdentityAndCasts)
 {
-    auto hash = F<int32_t(void*)>("Probe_Widget_GetNativeHashCode");
-    auto equal = F<uint32_t(void*, void*)>("Probe_Widget_IsEqual");
-    auto upcast = F<void*(void*)>("Probe_Widget_SWIGSmartPtrUpcast");
-    auto dynamicCast = F<void*(void*)>("Probe_Widget_DynamicCast");
+    auto hash = NF_FN(Lib(), Probe_Widget_GetNativeHashCode);
+    auto equal = NF_FN(Lib(), Probe_Widget_IsEqual);
+    auto upcast = NF_FN(Lib(), Probe_Widget_SWIGSmartPtrUpcast);
+    auto dynamicCast = NF_FN(Lib(), Probe_Widget_DynamicCast);
 
     EXPECT_EQ(hash(nullptr), 0);
     EXPECT_EQ(equal(widget, nullptr), 0u);
@@ -315,26 +309,26 @@ TEST_F(Frame, IdentityAndCasts)
     EXPECT_EQ(hash(again), hash(widget));
     EXPECT_EQ(equal(widget, again), 1u);
 
-    void* other = F<void*(const char16_t*)>("Probe_new_Widget")(u"other");
+    void* other = NF_FN(Lib(), Probe_new_Widget)(u"other");
     EXPECT_EQ(equal(widget, other), 0u);
-    F<void(void*)>("delete_Probe_Widget")(other);
+    NF_FN(Lib(), delete_Probe_Widget)(other);
 
     // The upcast box keeps the object alive after the first box is gone.
-    F<void(void*)>("delete_Probe_Widget")(widget);
+    NF_FN(Lib(), delete_Probe_Widget)(widget);
     widget = again;
-    EXPECT_EQ(Lib().TakeString(F<char16_t*(void*)>("Probe_Widget_Name_get")(widget)), u"w\U0001F600");
-    F<void(void*)>("delete_Probe_Base")(base);
-    F<void(void*)>("delete_Probe_Widget")(nullptr); // null box: nothing
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), Probe_Widget_Name_get)(widget)), u"w\U0001F600");
+    NF_FN(Lib(), delete_Probe_Base)(base);
+    NF_FN(Lib(), delete_Probe_Widget)(nullptr); // null box: nothing
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Frame, MemorySizeIsCachedUntilRefreshed)
 {
-    auto size = F<uint32_t(void*)>("Probe_Widget_GetMemorySize");
-    auto changed = F<void(void*)>("Probe_Widget_OnMemorySizeChanged");
-    auto calcRuns = F<int()>("Probe_CalcRuns");
-    auto setExtra = F<void(void*, uint32_t)>("Probe_Widget_SetExtra");
-    auto setFail = F<void(void*, uint32_t)>("Probe_Widget_SetFailCalc");
+    auto size = NF_FN(Lib(), Probe_Widget_GetMemorySize);
+    auto changed = NF_FN(Lib(), Probe_Widget_OnMemorySizeChanged);
+    auto calcRuns = NF_FN(Lib(), Probe_CalcRuns);
+    auto setExtra = NF_FN(Lib(), Probe_Widget_SetExtra);
+    auto setFail = NF_FN(Lib(), Probe_Widget_SetFailCalc);
 
     const int before = calcRuns();
     const uint32_t first = size(widget);
@@ -354,14 +348,14 @@ TEST_F(Frame, MemorySizeIsCachedUntilRefreshed)
     EXPECT_EQ(size(widget), first + 100);
 
     // A failing first computation returns 0 and leaves the cache empty.
-    void* fresh = F<void*(const char16_t*)>("Probe_new_Widget")(nullptr);
+    void* fresh = NF_FN(Lib(), Probe_new_Widget)(nullptr);
     setFail(fresh, 1);
     ClearReports();
     EXPECT_EQ(size(fresh), 0u);
     EXPECT_EQ(Single().slot, "general");
     setFail(fresh, 0);
     EXPECT_GT(size(fresh), 0u);
-    F<void(void*)>("delete_Probe_Widget")(fresh);
+    NF_FN(Lib(), delete_Probe_Widget)(fresh);
 }
 
 } // namespace

@@ -40,13 +40,13 @@ protected:
         EXPECT_EQ(Live(), liveBefore); // nothing leaked, nothing freed twice
     }
 
-    static int Live() { return Lib().Get<int()>("Probe_LiveTokens")(); }
-    static void DeleteToken(void* box) { Lib().Get<void(void*)>("delete_Probe_Token")(box); }
-    static int Id(void* box) { return Lib().Get<int(void*)>("Probe_Token_Id")(box); }
+    static int Live() { return NF_FN(Lib(), Probe_LiveTokens)(); }
+    static void DeleteToken(void* box) { NF_FN(Lib(), delete_Probe_Token)(box); }
+    static int Id(void* box) { return NF_FN(Lib(), Probe_Token_Id)(box); }
 
     void* Token(int id)
     {
-        void* box = Lib().Get<void*(int)>("Probe_new_Token")(id);
+        void* box = NF_FN(Lib(), Probe_new_Token)(id);
         boxes.push_back(box);
         return box;
     }
@@ -65,7 +65,7 @@ protected:
 
     static const Tokens& Api()
     {
-        static const Tokens api(Lib(), "Probe_TokensCollection");
+        static const Tokens api = NF_LIST_API(Lib(), Probe_TokensCollection);
         return api;
     }
 
@@ -113,7 +113,7 @@ TEST_F(ProbeCollections, ElementsShareTheirObjectsWithEveryHolder)
 {
     const Tokens& a = Api();
     void* h = a.new0();
-    void* created = Lib().Get<void*(int)>("Probe_new_Token")(5);
+    void* created = NF_FN(Lib(), Probe_new_Token)(5);
     a.Add(h, created);
     DeleteToken(created);
     DeleteToken(a.getitem(h, 0)); // still held by the collection
@@ -139,7 +139,7 @@ TEST_F(ProbeCollections, RemovingTheLastReferenceDestroysTheObjectAtOnce)
     const Tokens& a = Api();
     void* h = a.new0();
     for (int id = 1; id <= 4; ++id) {
-        void* box = Lib().Get<void*(int)>("Probe_new_Token")(id);
+        void* box = NF_FN(Lib(), Probe_new_Token)(id);
         a.Add(h, box);
         DeleteToken(box);
     }
@@ -181,7 +181,7 @@ TEST_F(ProbeCollections, TheCoreRowLacksTheSearchesAndNamesItsTwoTypeTexts)
     for (const char* search : {"_Contains", "_IndexOf", "_LastIndexOf", "_Remove"}) {
         EXPECT_FALSE(HasExport(Lib(), (std::string("Probe_TokenSelectionsCollection") + search).c_str())) << search;
     }
-    const Tokens a(Lib(), "Probe_TokenSelectionsCollection", false);
+    const Tokens a = NF_LIST_API_CORE(Lib(), Probe_TokenSelectionsCollection);
     void* h = a.new0();
     a.Add(h, Token(3));
     EXPECT_EQ(Ids(a, h), (std::vector<int>{3}));
@@ -195,11 +195,11 @@ TEST_F(ProbeCollections, TheCoreRowLacksTheSearchesAndNamesItsTwoTypeTexts)
 
 TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
 {
-    const ListApi<void*> a(Lib(), "Probe_TintsCollection");
-    const auto tint = Lib().Get<void*(unsigned char, unsigned char, unsigned char, unsigned char)>("Probe_new_Tint");
-    const auto rgba = Lib().Get<uint32_t(void*)>("Probe_Tint_Rgba");
-    const auto setAlpha = Lib().Get<void(void*, unsigned char)>("Probe_Tint_SetAlpha");
-    const auto del = Lib().Get<void(void*)>("delete_Probe_Tint");
+    const ListApi<void*> a = NF_LIST_API(Lib(), Probe_TintsCollection);
+    const auto tint = NF_FN(Lib(), Probe_new_Tint);
+    const auto rgba = NF_FN(Lib(), Probe_Tint_Rgba);
+    const auto setAlpha = NF_FN(Lib(), Probe_Tint_SetAlpha);
+    const auto del = NF_FN(Lib(), delete_Probe_Tint);
     void* opaqueRed = tint(255, 0, 0, 255);
     void* halfRed = tint(255, 0, 0, 128);
     void* green = tint(0, 255, 0, 255);
@@ -254,24 +254,17 @@ TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
 
 // ------------------------------------------------------------------- maps
 
-struct MapApi {
-    explicit MapApi(const std::string& p)
-        : new0(Lib().Get<void*()>(("new_" + p + "__SWIG_0").c_str())),
-          new1(Lib().Get<void*(void*)>(("new_" + p + "__SWIG_1").c_str())),
-          del(Lib().Get<void(void*)>(("delete_" + p).c_str())),
-          size(Lib().Get<uint32_t(void*)>((p + "_size").c_str())),
-          empty(Lib().Get<uint32_t(void*)>((p + "_empty").c_str())),
-          Clear(Lib().Get<void(void*)>((p + "_Clear").c_str())),
-          getitem(Lib().Get<void*(void*, const char16_t*)>((p + "_getitem").c_str())),
-          setitem(Lib().Get<void(void*, const char16_t*, void*)>((p + "_setitem").c_str())),
-          ContainsKey(Lib().Get<uint32_t(void*, const char16_t*)>((p + "_ContainsKey").c_str())),
-          Add(Lib().Get<void(void*, const char16_t*, void*)>((p + "_Add").c_str())),
-          Remove(Lib().Get<uint32_t(void*, const char16_t*)>((p + "_Remove").c_str())),
-          begin(Lib().Get<void*(void*)>((p + "_create_iterator_begin").c_str())),
-          next(Lib().Get<const char16_t*(void*, void*)>((p + "_get_next_key").c_str())),
-          destroy(Lib().Get<void(void*, void*)>((p + "_destroy_iterator").c_str()))
-    {
+#define NF_MAP_API(lib, Prefix)                                                                                        \
+    {                                                                                                                  \
+        NF_FN(lib, new_##Prefix##__SWIG_0), NF_FN(lib, new_##Prefix##__SWIG_1), NF_FN(lib, delete_##Prefix),           \
+            NF_FN(lib, Prefix##_size), NF_FN(lib, Prefix##_empty), NF_FN(lib, Prefix##_Clear),                         \
+            NF_FN(lib, Prefix##_getitem), NF_FN(lib, Prefix##_setitem), NF_FN(lib, Prefix##_ContainsKey),              \
+            NF_FN(lib, Prefix##_Add), NF_FN(lib, Prefix##_Remove), NF_FN(lib, Prefix##_create_iterator_begin),         \
+            NF_FN(lib, Prefix##_get_next_key), NF_FN(lib, Prefix##_destroy_iterator)                                   \
     }
+
+// The map's operations, typed by the contract, in the order of NF_MAP_API.
+struct MapApi {
     void* (*new0)();
     void* (*new1)(void*);
     void (*del)(void*);
@@ -302,7 +295,7 @@ struct MapApi {
 
 const MapApi& Map()
 {
-    static const MapApi api("Probe_TokensMap");
+    static const MapApi api = NF_MAP_API(Lib(), Probe_TokensMap);
     return api;
 }
 
@@ -346,7 +339,7 @@ TEST_F(ProbeCollections, MapTellsAnEmptyValueFromAnAbsentKey)
     void* copy = m.new1(h); // shares the objects
     void* a = m.getitem(h, u"k");
     void* b = m.getitem(copy, u"k");
-    EXPECT_EQ(Lib().Get<int32_t(void*)>("Probe_Token_GetNativeHashCode")(a), Lib().Get<int32_t(void*)>("Probe_Token_GetNativeHashCode")(b));
+    EXPECT_EQ(NF_FN(Lib(), Probe_Token_GetNativeHashCode)(a), NF_FN(Lib(), Probe_Token_GetNativeHashCode)(b));
     DeleteToken(a);
     DeleteToken(b);
     ClearReports();
@@ -402,3 +395,5 @@ TEST_F(ProbeCollections, IteratorsAdvanceIndependentlyAndMeetLaterKeys)
 }
 
 } // namespace
+
+#undef NF_MAP_API

@@ -33,12 +33,11 @@ protected:
 
 TEST_F(InteropCollections, ColoursAreCopiesAndCompareWithoutAlpha)
 {
-    const ListApi<void*> a(Lib(), "NorvaFramework_Interop_ColorsCollection");
-    const auto color = Lib().Get<void*(unsigned char, unsigned char, unsigned char, unsigned char)>(
-        "new_NorvaFramework_Interop_Color__SWIG_1");
-    const auto alpha = Lib().Get<unsigned char(void*)>("NorvaFramework_Interop_Color_getAlpha");
-    const auto setAlpha = Lib().Get<void(void*, unsigned char)>("NorvaFramework_Interop_Color_setAlpha");
-    const auto del = Lib().Get<void(void*)>("delete_NorvaFramework_Interop_Color");
+    const ListApi<void*> a = NF_LIST_API(Lib(), NorvaFramework_Interop_ColorsCollection);
+    const auto color = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1);
+    const auto alpha = NF_FN(Lib(), NorvaFramework_Interop_Color_getAlpha);
+    const auto setAlpha = NF_FN(Lib(), NorvaFramework_Interop_Color_setAlpha);
+    const auto del = NF_FN(Lib(), delete_NorvaFramework_Interop_Color);
     void* opaqueRed = color(255, 0, 0, 255);
     void* halfRed = color(255, 0, 0, 128);
     void* green = color(0, 255, 0, 255);
@@ -74,10 +73,10 @@ TEST_F(InteropCollections, ColoursAreCopiesAndCompareWithoutAlpha)
 
 TEST_F(InteropCollections, PointsCompareEachCoordinateByIeeeEquality)
 {
-    const ListApi<void*> a(Lib(), "NorvaFramework_Interop_PointFsCollection");
-    const auto point = Lib().Get<void*(float, float)>("new_NorvaFramework_Interop_PointF__SWIG_1");
-    const auto x = Lib().Get<float(void*)>("NorvaFramework_Interop_PointF_getX");
-    const auto del = Lib().Get<void(void*)>("delete_NorvaFramework_Interop_PointF");
+    const ListApi<void*> a = NF_LIST_API(Lib(), NorvaFramework_Interop_PointFsCollection);
+    const auto point = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1);
+    const auto x = NF_FN(Lib(), NorvaFramework_Interop_PointF_getX);
+    const auto del = NF_FN(Lib(), delete_NorvaFramework_Interop_PointF);
     void* nan = point(std::numeric_limits<float>::quiet_NaN(), 1);
     void* zero = point(0.0f, 2);
     void* negativeZero = point(-0.0f, 2);

@@ -82,11 +82,11 @@ TEST_F(MatrixTest, DefaultIsTheIdentity)
     EXPECT_EQ(Query<double>(m, "GetXScale"), 1.0);
     EXPECT_EQ(Query<double>(m, "GetYScale"), 1.0);
     EXPECT_EQ(Query<uint32_t>(m, "GetMemorySize"), 64u);
-    void* p = Call<void*>("new_NorvaFramework_Interop_PointF__SWIG_1", 0.1f, -7.25f);
+    void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_PointF__SWIG_1)(0.1f, -7.25f);
     void* q = Call<void*>(kMatrix + "_Transform__SWIG_3", m, p);
-    EXPECT_EQ(Call<int32_t>("NorvaFramework_Interop_PointF_CompareTo", p, q), 0);
-    Delete("NorvaFramework_Interop_PointF", q);
-    Delete("NorvaFramework_Interop_PointF", p);
+    EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_PointF_CompareTo)(p, q), 0);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(q);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(p);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -181,11 +181,11 @@ TEST_F(MatrixTest, InverseIsOnlyAsAccurateAsTheNarrowedTranslation)
     // 2^24 + 1 has no single-precision form: the inverse undoes 2^24 only.
     void* m = Make({1, 0, 0, 1, 16777217.0, 0});
     ASSERT_EQ(Query<uint32_t>(m, "Invert"), 1u);
-    void* p = Call<void*>("new_NorvaFramework_Interop_Point__SWIG_2", int32_t{16777217}, int32_t{0});
+    void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Point__SWIG_2)(int32_t{16777217}, int32_t{0});
     void* q = Call<void*>(kMatrix + "_Transform__SWIG_2", m, p);
-    EXPECT_EQ(Call<int32_t>("NorvaFramework_Interop_Point_getX", q), 1);
-    Delete("NorvaFramework_Interop_Point", q);
-    Delete("NorvaFramework_Interop_Point", p);
+    EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_Point_getX)(q), 1);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(q);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(p);
 }
 
 TEST_F(MatrixTest, MultiScalesTheLinearPartOnly)
@@ -280,14 +280,14 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
     };
     for (const auto& c : cases) {
         void* m = Make(c.matrix);
-        void* rf = Call<void*>("new_NorvaFramework_Interop_RectangleF__SWIG_1", c.in[0], c.in[1], c.in[2], c.in[3]);
+        void* rf = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.in[0], c.in[1], c.in[2], c.in[3]);
         void* outF = Call<void*>(kMatrix + "_Transform__SWIG_5", m, rf);
         const char* edges[] = {"getLeft", "getTop", "getRight", "getBottom"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Call<double>(std::string("NorvaFramework_Interop_RectangleF_") + edges[i], outF), c.out[i])
                 << edges[i];
         }
-        void* ri = Call<void*>("new_NorvaFramework_Interop_Rectangle__SWIG_1", static_cast<int32_t>(c.in[0]),
+        void* ri = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(static_cast<int32_t>(c.in[0]),
                                static_cast<int32_t>(c.in[1]), static_cast<int32_t>(c.in[2]),
                                static_cast<int32_t>(c.in[3]));
         void* outI = Call<void*>(kMatrix + "_Transform__SWIG_4", m, ri);
@@ -296,22 +296,22 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
                       c.outInteger[i])
                 << edges[i];
         }
-        Delete("NorvaFramework_Interop_RectangleF", outF);
-        Delete("NorvaFramework_Interop_RectangleF", rf);
-        Delete("NorvaFramework_Interop_Rectangle", outI);
-        Delete("NorvaFramework_Interop_Rectangle", ri);
+        NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(outF);
+        NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(rf);
+        NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Rectangle)(outI);
+        NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Rectangle)(ri);
     }
 }
 
 TEST_F(MatrixTest, RectangleFResultIsNarrowedToSinglePrecision)
 {
     void* m = Make({1, 0, 0, 1, 0.1, 0});
-    void* r = Call<void*>("new_NorvaFramework_Interop_RectangleF__SWIG_1", 0.0, 1.0, 1.0, 0.0);
+    void* r = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(0.0, 1.0, 1.0, 0.0);
     void* out = Call<void*>(kMatrix + "_Transform__SWIG_5", m, r);
-    EXPECT_EQ(Call<double>("NorvaFramework_Interop_RectangleF_getLeft", out), f(0.1));
-    EXPECT_NE(Call<double>("NorvaFramework_Interop_RectangleF_getLeft", out), 0.1);
-    Delete("NorvaFramework_Interop_RectangleF", out);
-    Delete("NorvaFramework_Interop_RectangleF", r);
+    EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), f(0.1));
+    EXPECT_NE(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), 0.1);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(out);
+    NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(r);
 }
 
 TEST_F(MatrixTest, NullTransformArgumentsAreReportedWithTheirType)

@@ -21,41 +21,36 @@ protected:
     void SetUp() override
     {
         Lib().RegisterAll();
-        m_handle = Lib().Get<void*()>("new_NorvaFramework_Language_Language")();
+        m_handle = NF_FN(Lib(), new_NorvaFramework_Language_Language)();
         ASSERT_NE(m_handle, nullptr);
         ClearReports();
     }
-    void TearDown() override { Lib().Get<void(void*)>("delete_NorvaFramework_Language_Language")(m_handle); }
+    void TearDown() override { NF_FN(Lib(), delete_NorvaFramework_Language_Language)(m_handle); }
 
     std::u16string Detect(const char16_t* text, bool option)
     {
-        return Lib().TakeString(Lib().Get<char16_t*(void*, const char16_t*, uint32_t)>(
-            "NorvaFramework_Language_Language_Detect__SWIG_0")(m_handle, text, option ? 1 : 0));
+        return Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_0)(m_handle, text, option ? 1 : 0));
     }
     std::u16string DetectPlain(const char16_t* text)
     {
-        return Lib().TakeString(Lib().Get<char16_t*(void*, const char16_t*)>(
-            "NorvaFramework_Language_Language_Detect__SWIG_1")(m_handle, text));
+        return Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_1)(m_handle, text));
     }
     void DetectLanguages(const char16_t* text, bool option, void* languages, void* scores)
     {
-        Lib().Get<void(void*, const char16_t*, uint32_t, void*, void*)>(
-            "NorvaFramework_Language_Language_DetectLanguages")(m_handle, text, option ? 1 : 0, languages, scores);
+        NF_FN(Lib(), NorvaFramework_Language_Language_DetectLanguages)(m_handle, text, option ? 1 : 0, languages, scores);
     }
     uint32_t IsWord(const char16_t* word, const char16_t* language)
     {
-        return Lib().Get<uint32_t(void*, const char16_t*, const char16_t*)>("NorvaFramework_Language_Language_IsWord")(
+        return NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
             m_handle, word, language);
     }
     uint32_t IsSoftHyphen(const char16_t* first, const char16_t* second, const char16_t* language)
     {
-        return Lib().Get<uint32_t(void*, const char16_t*, const char16_t*, const char16_t*)>(
-            "NorvaFramework_Language_Language_IsSoftHyphen")(m_handle, first, second, language);
+        return NF_FN(Lib(), NorvaFramework_Language_Language_IsSoftHyphen)(m_handle, first, second, language);
     }
     uint32_t Harvest(const char16_t* text, const char16_t* language)
     {
-        return Lib().Get<uint32_t(void*, const char16_t*, const char16_t*)>(
-            "NorvaFramework_Language_Language_HarvestWords")(m_handle, text, language);
+        return NF_FN(Lib(), NorvaFramework_Language_Language_HarvestWords)(m_handle, text, language);
     }
 
     void* m_handle = nullptr;
@@ -209,11 +204,11 @@ TEST_F(LanguageAbi, HarvestedWordsCountAsWordsAfterwards)
     EXPECT_EQ(IsWord(u"zorbulent", u"en"), 1u);
     EXPECT_EQ(IsSoftHyphen(u"Quill", u"markify", u"en"), 1u);
     // Another handle sees them too, and another language does not.
-    void* other = Lib().Get<void*()>("new_NorvaFramework_Language_Language")();
-    EXPECT_EQ(Lib().Get<uint32_t(void*, const char16_t*, const char16_t*)>("NorvaFramework_Language_Language_IsWord")(
+    void* other = NF_FN(Lib(), new_NorvaFramework_Language_Language)();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
                   other, u"zorbulent", u"en"),
               1u);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Language_Language")(other);
+    NF_FN(Lib(), delete_NorvaFramework_Language_Language)(other);
     EXPECT_EQ(IsWord(u"zorbulent", u"de"), 0u);
 
     EXPECT_EQ(Harvest(u"12 34 !", u"en"), 0u);
@@ -224,25 +219,23 @@ TEST_F(LanguageAbi, HarvestedWordsCountAsWordsAfterwards)
 
 TEST_F(LanguageAbi, GenericMembersAndNullHandles)
 {
-    using Size = uint32_t(void*);
-    EXPECT_EQ(Lib().Get<Size>("NorvaFramework_Language_Language_GetMemorySize")(m_handle), 16u);
-    Lib().Get<void(void*)>("NorvaFramework_Language_Language_OnMemorySizeChanged")(m_handle);
-    EXPECT_EQ(Lib().Get<Size>("NorvaFramework_Language_Language_GetMemorySize")(m_handle), 16u);
-    void* other = Lib().Get<void*()>("new_NorvaFramework_Language_Language")();
-    auto isEqual = Lib().Get<uint32_t(void*, void*)>("NorvaFramework_Language_Language_IsEqual");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_GetMemorySize)(m_handle), 16u);
+    NF_FN(Lib(), NorvaFramework_Language_Language_OnMemorySizeChanged)(m_handle);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_GetMemorySize)(m_handle), 16u);
+    void* other = NF_FN(Lib(), new_NorvaFramework_Language_Language)();
+    auto isEqual = NF_FN(Lib(), NorvaFramework_Language_Language_IsEqual);
     EXPECT_EQ(isEqual(m_handle, m_handle), 1u);
     EXPECT_EQ(isEqual(m_handle, other), 0u);
-    EXPECT_NE(Lib().Get<int32_t(void*)>("NorvaFramework_Language_Language_GetNativeHashCode")(m_handle), 0);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Language_Language")(other);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Language_Language")(nullptr);
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Language_Language_GetNativeHashCode)(m_handle), 0);
+    NF_FN(Lib(), delete_NorvaFramework_Language_Language)(other);
+    NF_FN(Lib(), delete_NorvaFramework_Language_Language)(nullptr);
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(Lib().TakeString(Lib().Get<char16_t*(void*, const char16_t*)>(
-                  "NorvaFramework_Language_Language_Detect__SWIG_1")(nullptr, kSamples[0].text)),
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_1)(nullptr, kSamples[0].text)),
               u"");
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(Lib().Get<uint32_t(void*, const char16_t*, const char16_t*)>("NorvaFramework_Language_Language_IsWord")(
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
                   nullptr, u"example", u"en"),
               0u);
     EXPECT_EQ(Single().slot, "argnull");

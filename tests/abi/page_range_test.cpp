@@ -17,15 +17,15 @@ using PagesArray = std::vector<int32_t>;
 
 class PageRangeAbi : public ExportTest {
 protected:
-    static void* SafeParse(const char16_t* text) { return F<void*(const char16_t*)>("NorvaFramework_PageRange_SafeParse")(text); }
-    static void Delete(void* range) { F<void(void*)>("delete_NorvaFramework_PageRange")(range); }
+    static void* SafeParse(const char16_t* text) { return NF_FN(Lib(), NorvaFramework_PageRange_SafeParse)(text); }
+    static void Delete(void* range) { NF_FN(Lib(), delete_NorvaFramework_PageRange)(range); }
     static std::u16string Text(void* range)
     {
-        return Lib().TakeString(F<char16_t*(void*)>("NorvaFramework_PageRange_ToString")(range));
+        return Lib().TakeString(NF_FN(Lib(), NorvaFramework_PageRange_ToString)(range));
     }
     static const ListApi<int32_t>& Pages()
     {
-        static const ListApi<int32_t> api(Lib(), "NorvaFramework_PagesArray");
+        static const ListApi<int32_t> api = NF_LIST_API(Lib(), NorvaFramework_PagesArray);
         return api;
     }
     // The library's PagesArray of these numbers, owned by the caller.
@@ -49,7 +49,7 @@ protected:
     }
     static PagesArray ToArray(void* range, int32_t pageCount)
     {
-        void* pages = F<void*(void*, int32_t)>("NorvaFramework_PageRange_ToArray")(range, pageCount);
+        void* pages = NF_FN(Lib(), NorvaFramework_PageRange_ToArray)(range, pageCount);
         EXPECT_NE(pages, nullptr);
         return pages != nullptr ? TakePages(pages) : PagesArray{};
     }
@@ -92,7 +92,7 @@ TEST_F(PageRangeAbi, TextsParseIntoTheirCanonicalForm)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-        void* parsed = F<void*(const char16_t*)>("NorvaFramework_PageRange_Parse")(c.text);
+        void* parsed = NF_FN(Lib(), NorvaFramework_PageRange_Parse)(c.text);
         ASSERT_NE(parsed, nullptr);
         EXPECT_EQ(Text(parsed), c.canonical);
         // The canonical text is a fixed point; the empty one reads as all pages.
@@ -113,7 +113,7 @@ TEST_F(PageRangeAbi, TextsThatAreNoRangeFailOnlyThroughParse)
         ClearReports();
         EXPECT_EQ(SafeParse(text), nullptr);
         EXPECT_TRUE(Reports().empty());
-        EXPECT_EQ(F<void*(const char16_t*)>("NorvaFramework_PageRange_Parse")(text), nullptr);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_Parse)(text), nullptr);
         const Report r = Single();
         EXPECT_EQ(r.slot, "invalid");
         EXPECT_EQ(r.message, "InvalidPageRangeFormat");
@@ -125,7 +125,7 @@ TEST_F(PageRangeAbi, TextsThatAreNoRangeFailOnlyThroughParse)
 
 TEST_F(PageRangeAbi, PageNumbersBecomeRuns)
 {
-    auto create = F<void*(void*)>("new_NorvaFramework_PageRange__SWIG_3");
+    auto create = NF_FN(Lib(), new_NorvaFramework_PageRange__SWIG_3);
     const struct {
         PagesArray pages;
         const char16_t* text;
@@ -195,17 +195,17 @@ TEST_F(PageRangeAbi, FirstLastAndCountWithoutPageCountStopAtPage65536)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
         void* range = Range(c.text);
-        EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_PageRange_First_get")(range), c.first);
-        EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_PageRange_Last_get")(range), c.last);
-        EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_PageRange_Count_get")(range), c.count);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_First_get)(range), c.first);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_Last_get)(range), c.last);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_Count_get)(range), c.count);
     }
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(PageRangeAbi, ContainsPage)
 {
-    auto contains = F<uint32_t(void*, int32_t, int32_t)>("NorvaFramework_PageRange_ContainsPage__SWIG_0");
-    auto containsAnyCount = F<uint32_t(void*, int32_t)>("NorvaFramework_PageRange_ContainsPage__SWIG_1");
+    auto contains = NF_FN(Lib(), NorvaFramework_PageRange_ContainsPage__SWIG_0);
+    auto containsAnyCount = NF_FN(Lib(), NorvaFramework_PageRange_ContainsPage__SWIG_1);
     const struct {
         const char16_t* text;
         int32_t page, pageCount;
@@ -232,7 +232,7 @@ TEST_F(PageRangeAbi, ContainsPage)
 
 TEST_F(PageRangeAbi, VerifyContinuous)
 {
-    auto continuous = F<uint32_t(void*)>("NorvaFramework_PageRange_VerifyContinuous");
+    auto continuous = NF_FN(Lib(), NorvaFramework_PageRange_VerifyContinuous);
     const struct {
         const char16_t* text;
         bool expected;
@@ -247,22 +247,22 @@ TEST_F(PageRangeAbi, GenericMembersAndNullHandles)
 {
     void* a = Range(u"1-3");
     void* b = Range(u"1-3");
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_PageRange_GetMemorySize")(a), 48u);
-    F<void(void*)>("NorvaFramework_PageRange_OnMemorySizeChanged")(a);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_PageRange_GetMemorySize")(a), 48u);
-    auto isEqual = F<uint32_t(void*, void*)>("NorvaFramework_PageRange_IsEqual");
-    auto hash = F<int32_t(void*)>("NorvaFramework_PageRange_GetNativeHashCode");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_GetMemorySize)(a), 48u);
+    NF_FN(Lib(), NorvaFramework_PageRange_OnMemorySizeChanged)(a);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_GetMemorySize)(a), 48u);
+    auto isEqual = NF_FN(Lib(), NorvaFramework_PageRange_IsEqual);
+    auto hash = NF_FN(Lib(), NorvaFramework_PageRange_GetNativeHashCode);
     EXPECT_EQ(isEqual(a, a), 1u);
     EXPECT_EQ(isEqual(a, b), 0u); // identity, not equal texts
     EXPECT_NE(hash(a), hash(b));
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_PageRange_Count_get")(nullptr), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_Count_get)(nullptr), 0);
     Report r = Single();
     EXPECT_EQ(r.slot, "argnull");
     EXPECT_EQ(r.message, "NorvaFramework::PageRange self handle is null");
     ClearReports();
-    EXPECT_EQ(F<char16_t*(void*)>("NorvaFramework_PageRange_ToString")(nullptr), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_ToString)(nullptr), nullptr);
     EXPECT_EQ(Single().slot, "argnull");
     Delete(nullptr);
 }

@@ -111,19 +111,19 @@ TEST_F(PdfCorpusTest, EveryPdfOpensAndCloses)
         doc.Open(password != passwords.end() ? password->second : "");
         if (unreadable) {
             EXPECT_EQ(TakeReport("BadDataOpeningFile"), "invalid");
-            EXPECT_EQ(doc.BaseU32("GetLastError"), 5u);
-            EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
+            EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 5u);
+            EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
         } else {
             EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
-            EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
+            EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 1u);
             if (password == passwords.end()) {
                 EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
             }
         }
         EXPECT_EQ(doc.Close(), 0u);
-        EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
+        EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
         ClearReports();
-        doc.BaseU32("Dirty_get");
+        doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get));
         TakeReport("DontUseNativeDocumentAfterClose");
     }
 }
@@ -151,7 +151,7 @@ TEST_F(PdfCorpusTest, WrongPasswordIsSaidAsSuchForEveryEncryptedFile)
         // A prefix: only the first 32 bytes of a password count up to revision 4.
         doc.Open("not-it-" + s.password);
         EXPECT_EQ(TakeReport("WrongPassword"), "framework");
-        EXPECT_EQ(doc.BaseU32("GetLastError"), 31u);
+        EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 31u);
     }
 }
 

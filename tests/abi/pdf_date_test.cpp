@@ -26,11 +26,11 @@ protected:
         return text != nullptr || overload[0] == '2' ? Lib().Get<void*(const char16_t*)>(name.c_str())(text)
                                                      : Lib().Get<void*()>(name.c_str())();
     }
-    static void Delete(void* date) { Lib().Get<void(void*)>("delete_NorvaFramework_Pdf_Plumbing_PdfDate")(date); }
+    static void Delete(void* date) { NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(date); }
     static std::u16string Take(char16_t* text) { return text != nullptr ? Lib().TakeString(text) : u"<null>"; }
-    static std::u16string Pdf(void* date) { return Take(F<char16_t*(void*)>("ToString")(date)); }
-    static std::u16string Xmp(void* date) { return Take(F<char16_t*(void*)>("ToStringXmp")(date)); }
-    static bool Valid(void* date) { return F<uint32_t(void*)>("IsValid_get")(date) != 0; }
+    static std::u16string Pdf(void* date) { return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date)); }
+    static std::u16string Xmp(void* date) { return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToStringXmp)(date)); }
+    static bool Valid(void* date) { return NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsValid_get)(date) != 0; }
 
     struct Fields {
         int32_t year, month, day, hour, minute, second;
@@ -39,8 +39,7 @@ protected:
     };
     static void* NewDateTime(const Fields& f)
     {
-        return Lib().Get<void*(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t)>(
-            "new_NorvaFramework_Interop_DateTime__SWIG_1")(f.year, f.month, f.day, f.hour, f.minute, f.second,
+        return NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_1)(f.year, f.month, f.day, f.hour, f.minute, f.second,
                                                            f.local ? 1u : 0u);
     }
     // Reads and frees a DateTime box.
@@ -51,25 +50,25 @@ protected:
         };
         const Fields f{get("getYear"), get("getMonth"), get("getDay"), get("getHour"),
                        get("getMinute"), get("getSecond"),
-                       Lib().Get<uint32_t(void*)>("NorvaFramework_Interop_DateTime_isLocalTime")(box) != 0};
-        Lib().Get<void(void*)>("delete_NorvaFramework_Interop_DateTime")(box);
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_isLocalTime)(box) != 0};
+        NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(box);
         return f;
     }
     static void* NewTimeSpan(int32_t seconds)
     {
-        return Lib().Get<void*(int32_t)>("new_NorvaFramework_Interop_TimeSpan__SWIG_2")(seconds);
+        return NF_FN(Lib(), new_NorvaFramework_Interop_TimeSpan__SWIG_2)(seconds);
     }
     static int32_t TakeTimeSpan(void* box)
     {
-        const int32_t seconds = Lib().Get<int32_t(void*)>("NorvaFramework_Interop_TimeSpan_getTotalSeconds")(box);
-        Lib().Get<void(void*)>("delete_NorvaFramework_Interop_TimeSpan")(box);
+        const int32_t seconds = NF_FN(Lib(), NorvaFramework_Interop_TimeSpan_getTotalSeconds)(box);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_TimeSpan)(box);
         return seconds;
     }
     static void SetOffset(void* date, int32_t seconds)
     {
         void* span = NewTimeSpan(seconds);
-        F<void(void*, void*)>("SetUtcOffset")(date, span);
-        Lib().Get<void(void*)>("delete_NorvaFramework_Interop_TimeSpan")(span);
+        NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffset)(date, span);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_TimeSpan)(span);
     }
 };
 
@@ -102,12 +101,12 @@ TEST_F(PdfDateAbi, DateTextsAreWrittenBackInBothForms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-        void* date = F<void*(const char16_t*)>("Parse")(c.text);
+        void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(c.text);
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(Valid(date));
         EXPECT_EQ(Pdf(date), c.pdf);
         EXPECT_EQ(Xmp(date), c.xmp);
-        void* again = F<void*(const char16_t*)>("SafeParse")(Xmp(date).c_str());
+        void* again = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SafeParse)(Xmp(date).c_str());
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(Xmp(again), c.xmp);
         Delete(again);
@@ -125,10 +124,10 @@ TEST_F(PdfDateAbi, TextsThatAreNoDate)
           u"D:-0010101", u"D:20240131-10000", u"yesterday", u"D:2024 0131"}) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
         ClearReports();
-        EXPECT_EQ(F<void*(const char16_t*)>("SafeParse")(text), nullptr);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SafeParse)(text), nullptr);
         EXPECT_TRUE(Reports().empty());
 
-        EXPECT_EQ(F<void*(const char16_t*)>("Parse")(text), nullptr);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(text), nullptr);
         Report r = Single();
         EXPECT_EQ(r.slot, "invalid");
         EXPECT_EQ(r.message, "InvalidPdfDateFormat");
@@ -163,10 +162,10 @@ TEST_F(PdfDateAbi, ADateThatIsNotValidWritesNothing)
 
 TEST_F(PdfDateAbi, OffsetDefinedFlag)
 {
-    auto defined = F<uint32_t(void*)>("GetUtcOffsetDefined");
-    auto setDefined = F<void(void*, uint32_t)>("SetUtcOffsetDefined");
+    auto defined = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffsetDefined);
+    auto setDefined = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffsetDefined);
 
-    void* date = F<void*(const char16_t*)>("Parse")(u"D:20240131123045+05'30'");
+    void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(u"D:20240131123045+05'30'");
     EXPECT_EQ(defined(date), 1u);
     setDefined(date, 7); // any non-zero value; the offset is kept
     EXPECT_EQ(Pdf(date), u"D:20240131123045+05'30'");
@@ -178,7 +177,7 @@ TEST_F(PdfDateAbi, OffsetDefinedFlag)
     EXPECT_EQ(Pdf(date), u"D:20240131123045Z");
     Delete(date);
 
-    void* noOffset = F<void*(const char16_t*)>("Parse")(u"D:20240131");
+    void* noOffset = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(u"D:20240131");
     EXPECT_EQ(defined(noOffset), 0u);
     Delete(noOffset);
     EXPECT_TRUE(Reports().empty());
@@ -197,27 +196,27 @@ TEST_F(PdfDateAbi, ParsedDatesGiveTheirFieldsAsUtcDateTimes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-        void* date = F<void*(const char16_t*)>("Parse")(c.text);
-        EXPECT_EQ(TakeDateTime(F<void*(void*)>("GetDateTime")(date)), c.fields);
+        void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(c.text);
+        EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(date)), c.fields);
         Delete(date);
-        EXPECT_EQ(TakeDateTime(Lib().Get<void*(const char16_t*)>("NorvaFramework_Interop_DateTime_Parse")(c.text)),
+        EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_Parse)(c.text)),
                   c.fields);
         EXPECT_EQ(
-            TakeDateTime(Lib().Get<void*(const char16_t*)>("NorvaFramework_Interop_DateTime_SafeParse")(c.text)),
+            TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_SafeParse)(c.text)),
             c.fields);
     }
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(Lib().Get<void*(const char16_t*)>("NorvaFramework_Interop_DateTime_SafeParse")(u"noon"), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_SafeParse)(u"noon"), nullptr);
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(Lib().Get<void*(const char16_t*)>("NorvaFramework_Interop_DateTime_Parse")(u"noon"), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_Parse)(u"noon"), nullptr);
     const Report r = Single();
     EXPECT_EQ(r.slot, "invalid");
     EXPECT_EQ(r.message, "InvalidPdfDateFormat");
 
     ClearReports();
     void* invalid = New("0");
-    EXPECT_EQ(F<void*(void*)>("GetDateTime")(invalid), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(invalid), nullptr);
     EXPECT_EQ(Single().message, "DateObjectInvalid");
     Delete(invalid);
 }
@@ -234,18 +233,18 @@ TEST_F(PdfDateAbi, OffsetsInSecondsFromTheirText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.offset)));
-        void* date = F<void*(const char16_t*)>("Parse")((u"D:20240131123045" + std::u16string(c.offset)).c_str());
-        EXPECT_EQ(TakeTimeSpan(F<void*(void*)>("GetUtcOffset")(date)), c.seconds);
+        void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)((u"D:20240131123045" + std::u16string(c.offset)).c_str());
+        EXPECT_EQ(TakeTimeSpan(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(date)), c.seconds);
         Delete(date);
     }
     EXPECT_TRUE(Reports().empty());
 
-    void* noOffset = F<void*(const char16_t*)>("Parse")(u"D:20240131");
-    EXPECT_EQ(F<void*(void*)>("GetUtcOffset")(noOffset), nullptr);
+    void* noOffset = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(u"D:20240131");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(noOffset), nullptr);
     const Report r = Single();
     EXPECT_EQ(r.slot, "invalid");
     EXPECT_EQ(r.message, "DateObjectInvalid");
-    EXPECT_EQ(F<uint32_t(void*)>("GetUtcOffsetDefined")(noOffset), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffsetDefined)(noOffset), 0u);
     Delete(noOffset);
 }
 
@@ -269,7 +268,7 @@ TEST_F(PdfDateAbi, OffsetsWrittenFromSeconds)
         {-43200, u"-12'00'", u"-12:00"},
         {-46800, u"+11'00'", u"+11:00"},
     };
-    void* date = F<void*(const char16_t*)>("Parse")(u"D:20240131123045");
+    void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(u"D:20240131123045");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         SetOffset(date, c.seconds);
@@ -279,11 +278,11 @@ TEST_F(PdfDateAbi, OffsetsWrittenFromSeconds)
     // Every offset of a real zone reads back as it was set.
     for (int32_t minutes = -12 * 60; minutes <= 14 * 60; ++minutes) {
         SetOffset(date, minutes * 60);
-        EXPECT_EQ(TakeTimeSpan(F<void*(void*)>("GetUtcOffset")(date)), minutes * 60) << minutes;
+        EXPECT_EQ(TakeTimeSpan(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(date)), minutes * 60) << minutes;
     }
     EXPECT_TRUE(Reports().empty());
 
-    F<void(void*, void*)>("SetUtcOffset")(date, nullptr);
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffset)(date, nullptr);
     const Report r = Single();
     EXPECT_EQ(r.slot, "argnull");
     EXPECT_EQ(r.message, "Attempt to dereference null NorvaFramework::Interop::TimeSpan const");
@@ -293,7 +292,7 @@ TEST_F(PdfDateAbi, OffsetsWrittenFromSeconds)
 
 TEST_F(PdfDateAbi, DatesFromDateTimes)
 {
-    auto create = Lib().Get<void*(void*)>("new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_1");
+    auto create = NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_1);
     void* utc = NewDateTime({2024, 3, 7, 9, 5, 0, false});
     void* date = create(utc);
     EXPECT_TRUE(Valid(date));
@@ -308,7 +307,7 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
     void* local = NewDateTime({2024, 3, 7, 9, 5, 0, true});
     date = create(local);
     EXPECT_EQ(Pdf(date), u"D:20240307090500+05'30'");
-    EXPECT_EQ(TakeDateTime(F<void*(void*)>("GetDateTime")(date)), (Fields{2024, 3, 7, 9, 5, 0, false}));
+    EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(date)), (Fields{2024, 3, 7, 9, 5, 0, false}));
     Delete(date);
     setenv("TZ", "XST+3", 1);
     tzset();
@@ -329,7 +328,7 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
     EXPECT_EQ(r.message, "Attempt to dereference null NorvaFramework::Interop::DateTime const");
 
     // SetDateTime keeps the offset, refuses local times and needs its box.
-    auto set = F<void(void*, void*)>("SetDateTime");
+    auto set = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetDateTime);
     date = New("0");
     set(date, utc);
     EXPECT_EQ(Pdf(date), u"D:20240307090500");
@@ -342,35 +341,35 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
     EXPECT_EQ(Pdf(date), u"D:20240307090500");
     Delete(date);
 
-    date = F<void*(const char16_t*)>("Parse")(u"D:19990101000000+01'00'");
+    date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(u"D:19990101000000+01'00'");
     set(date, utc);
     EXPECT_EQ(Pdf(date), u"D:20240307090500+01'00'");
     Delete(date);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Interop_DateTime")(utc);
-    Lib().Get<void(void*)>("delete_NorvaFramework_Interop_DateTime")(local);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(utc);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(local);
 }
 
 TEST_F(PdfDateAbi, GenericMembersAndNullHandles)
 {
     void* a = New("0");
     void* b = New("0");
-    EXPECT_EQ(F<uint32_t(void*)>("GetMemorySize")(a), 88u);
-    F<void(void*)>("OnMemorySizeChanged")(a);
-    EXPECT_EQ(F<uint32_t(void*)>("GetMemorySize")(a), 88u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("IsEqual")(a, a), 1u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("IsEqual")(a, b), 0u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("IsEqual")(a, nullptr), 0u);
-    EXPECT_NE(F<int32_t(void*)>("GetNativeHashCode")(a), F<int32_t(void*)>("GetNativeHashCode")(b));
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetMemorySize)(a), 88u);
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_OnMemorySizeChanged)(a);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetMemorySize)(a), 88u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, a), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, b), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, nullptr), 0u);
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(a), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(b));
     Delete(a);
     Delete(b);
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(F<uint32_t(void*)>("IsValid_get")(nullptr), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsValid_get)(nullptr), 0u);
     const Report r = Single();
     EXPECT_EQ(r.slot, "argnull");
     EXPECT_EQ(r.message, "NorvaFramework::Pdf::Plumbing::PdfDate self handle is null");
     ClearReports();
-    F<void(void*, uint32_t)>("SetUtcOffsetDefined")(nullptr, 0);
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffsetDefined)(nullptr, 0);
     EXPECT_EQ(Single().slot, "argnull");
     Delete(nullptr);
 }

@@ -28,11 +28,11 @@ TEST_F(PdfDocumentDictionaries, RootTrailerAndCatalogAreTheOneCatalogDictionary)
     Item catalog = Dictionary(doc, "GetCatalogDictionary").Up();
     ASSERT_TRUE(catalog);
     EXPECT_NE(catalog.ToString().find("/Type /Catalog"), std::string::npos) << catalog.ToString();
-    void* handle = catalog.Call<void*>("PdfItem", "GetHandle");
+    void* handle = catalog.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle));
     for (const char* member : {"GetRoot", "GetTrailer"}) {
         Item same = Dictionary(doc, member).Up();
         ASSERT_TRUE(same) << member;
-        EXPECT_EQ(same.Call<void*>("PdfItem", "GetHandle"), handle) << member;
+        EXPECT_EQ(same.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), handle) << member;
     }
     Item info = Dictionary(doc, "GetInfoDictionary").Up();
     ASSERT_TRUE(info);

@@ -29,10 +29,10 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     FrontDocument doc(Lib());
     ASSERT_NE(doc.Pdf(), nullptr);
     EXPECT_EQ(doc.Security(), "loaded 0, mode 0, algorithm 0, permissions 0");
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetObjectType"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetObjectType)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
     EXPECT_EQ(Extension("NorvaFramework_Pdf_PdfDocument_GetExtension", doc.Pdf()), u".pdf");
     EXPECT_EQ(Extension("NorvaFramework_Plumbing_Document_GetExtension", doc.Base()), u".pdf");
     EXPECT_EQ(doc.Path(), "");
@@ -40,9 +40,9 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     EXPECT_EQ(doc.Close(), 0u);
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase")(doc.Pdf()), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase)(doc.Pdf()), nullptr);
     EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 }
 
@@ -54,40 +54,40 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     doc.Open();
     ASSERT_TRUE(Reports().empty()) << Reports().front().message;
     EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 1u);
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
-    EXPECT_EQ(doc.U32("IsModified_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u + 56u);
 
-    auto database = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_NativeDataBase");
+    auto database = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_NativeDataBase);
     void* first = database(doc.Pdf());
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(database(doc.Pdf()), first);
 
     // A second box of the same document is the same object.
-    void* again = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(doc.Pdf());
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_Document_IsEqual")(doc.Base(), again), 1u);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_Document")(again);
+    void* again = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(doc.Pdf());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsEqual)(doc.Base(), again), 1u);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(again);
 
-    doc.SetBaseU32("Dirty_set", 1);
-    EXPECT_EQ(doc.U32("IsModified_get"), 1u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)), 1u);
     EXPECT_TRUE(Reports().empty());
 
     EXPECT_EQ(doc.Close(), 0u);
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
-    EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u + 56u); // the cache keeps its value until refreshed
-    F<void(void*)>("NorvaFramework_Plumbing_Document_OnMemorySizeChanged")(doc.Base());
-    EXPECT_EQ(doc.BaseU32("GetMemorySize"), 224u);
-    doc.BaseU32("Dirty_get");
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u + 56u); // the cache keeps its value until refreshed
+    NF_FN(Lib(), NorvaFramework_Plumbing_Document_OnMemorySizeChanged)(doc.Base());
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
+    doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get));
     TakeReport("DontUseNativeDocumentAfterClose");
-    doc.U32("IsModified_get");
+    doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get));
     TakeReport("DontUseNativeDocumentAfterClose");
 
     // Closed, the document opens again.
     doc.Open();
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(doc.U32("IsPdfLoaded"), 1u);
+    EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 1u);
 }
 
 TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
@@ -130,9 +130,9 @@ TEST_F(PdfDocumentTest, OpenFailuresReachTheirCallbacks)
         if (c.slot == "notfound") {
             EXPECT_EQ(report.path, U16(c.path));
         }
-        EXPECT_EQ(doc.BaseU32("GetLastError"), c.lastError);
-        EXPECT_EQ(doc.U32("IsPdfLoaded"), 0u);
-        EXPECT_EQ(doc.BaseU32("IsLoaded_get"), 0u);
+        EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), c.lastError);
+        EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
+        EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
     }
 }
 
@@ -147,18 +147,18 @@ TEST_F(PdfDocumentTest, WrongPasswordKeepsTheEngineDocumentUntilClosed)
     doc.Open("view");
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(doc.Security(), "loaded 1, mode 1, algorithm 3, permissions 320");
-    EXPECT_EQ(doc.BaseU32("GetLastError"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
 }
 
 TEST_F(PdfDocumentTest, PathChangeOfALoadedDocumentMarksItModified)
 {
     FrontDocument doc(Lib(), Corpus(kFourPages).c_str());
     doc.Open();
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     doc.SetPath(Corpus(kFourPages));
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 0u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u);
     doc.SetPath("/elsewhere/copy.pdf");
-    EXPECT_EQ(doc.BaseU32("Dirty_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 1u);
     EXPECT_EQ(doc.Path(), "/elsewhere/copy.pdf");
     EXPECT_TRUE(Reports().empty());
 }
@@ -166,42 +166,42 @@ TEST_F(PdfDocumentTest, PathChangeOfALoadedDocumentMarksItModified)
 TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
 {
     FrontDocument doc(Lib());
-    EXPECT_EQ(doc.BaseU32("OverwriteMode_get"), 0u);
-    doc.SetBaseU32("OverwriteMode_set", 2);
-    EXPECT_EQ(doc.BaseU32("OverwriteMode_get"), 2u);
-    doc.SetBaseU32("RequiresOptimization_set", 1);
-    EXPECT_EQ(doc.BaseU32("RequiresOptimization_get"), 1u);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_get)), 0u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_set), 2);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_get)), 2u);
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_set), 1);
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_RequiresOptimization_get)), 1u);
 
-    auto cast = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_DynamicCast");
+    auto cast = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_DynamicCast);
     EXPECT_EQ(cast(nullptr), nullptr);
     void* back = cast(doc.Base());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*static_cast<std::shared_ptr<void>*>(back), *static_cast<std::shared_ptr<void>*>(doc.Pdf()));
-    F<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(back);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(back);
 
-    F<void(void*)>("NorvaFramework_Plumbing_Document_Create")(doc.Base());
+    NF_FN(Lib(), NorvaFramework_Plumbing_Document_Create)(doc.Base());
     EXPECT_EQ(TakeReport("NotImplemented"), "notimpl");
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Plumbing_Document_GetCatalog")(doc.Base()), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetCatalog)(doc.Base()), nullptr);
     EXPECT_EQ(TakeReport("Document::GetCatalog() must be overriden"), "invalid");
 }
 
 TEST_F(PdfDocumentTest, CatalogAndPageCollectionInterfaces)
 {
-    void* catalog = F<void*()>("new_NorvaFramework_Plumbing_ICatalog")();
+    void* catalog = NF_FN(Lib(), new_NorvaFramework_Plumbing_ICatalog)();
     ASSERT_NE(catalog, nullptr);
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetCurrentPage")(catalog), 0);
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Plumbing_ICatalog_GetPages")(catalog), nullptr);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetObjectType")(catalog), 0u);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Plumbing_ICatalog_GetMemorySize")(catalog), 16u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_ICatalog_IsEqual")(catalog, catalog), 1u);
-    EXPECT_EQ(F<uint32_t(void*, void*)>("NorvaFramework_Plumbing_ICatalog_IsEqual")(catalog, nullptr), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetCurrentPage)(catalog), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetPages)(catalog), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetObjectType)(catalog), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_GetMemorySize)(catalog), 16u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_IsEqual)(catalog, catalog), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_IsEqual)(catalog, nullptr), 0u);
 
-    void* pages = F<void*()>("new_NorvaFramework_Plumbing_IPagesCollection")();
+    void* pages = NF_FN(Lib(), new_NorvaFramework_Plumbing_IPagesCollection)();
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_PageCount_get")(pages), 0);
-    EXPECT_NE(F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode")(pages), 0);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_IPagesCollection")(pages);
-    F<void(void*)>("delete_NorvaFramework_Plumbing_ICatalog")(catalog);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_PageCount_get)(pages), 0);
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode)(pages), 0);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_IPagesCollection)(pages);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_ICatalog)(catalog);
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -102,7 +102,7 @@ protected:
         };
         switch (item.EngineType()) {
         case 2:
-            pending.push_back(item.As("PdfReference").Call<int32_t>("PdfReference", "ObjectId_get"));
+            pending.push_back(item.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)));
             break;
         case 3:
         case 5:
@@ -125,8 +125,8 @@ protected:
             return;
         }
         Item stream = item.As("PdfStreamObject");
-        ASSERT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), expected.size());
-        const auto* data = stream.Call<const uint8_t*>("PdfStreamObject", "Data_get");
+        ASSERT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), expected.size());
+        const auto* data = stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get));
         if (!expected.empty()) {
             ASSERT_NE(data, nullptr);
             EXPECT_EQ(std::memcmp(data, expected.data(), expected.size()), 0);
@@ -166,7 +166,7 @@ protected:
                 continue;
             }
             ++counts.objects;
-            Item content = object.As("PdfObject").Get("PdfObject", "GetItem");
+            Item content = object.As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
             Visit(content, pending);
             if (original.isStream()) {
                 CheckStream(content, original, counts);
@@ -184,7 +184,7 @@ protected:
             }
             XmlEvents().clear();
             int writer = 0;
-            F<void(void*, void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_Emit")(content.Box(), &writer);
+            NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(content.Box(), &writer);
             EXPECT_EQ(XmlEvents().size(), 2u);
         }
         EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;

@@ -36,13 +36,29 @@ public:
     void* Box() const { return m_box; }
     explicit operator bool() const { return m_box != nullptr; }
 
+    // A member through its export, typed by the contract:
+    // item.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)).
+    template <class R, class... P, class... A>
+    R Call(R (*member)(void*, P...), A... args) const
+    {
+        return member(m_box, args...);
+    }
+    // A member that returns a new PdfItem box.
+    template <class... P, class... A>
+    Item Get(void* (*member)(void*, P...), A... args) const
+    {
+        return Item(*m_lib, member(m_box, args...));
+    }
+    std::string Text(char16_t* (*member)(void*)) const { return Utf8(m_lib->TakeString(member(m_box))); }
+
+    // The old forms, by class and member name with the types written by
+    // hand: being replaced by the typed ones above.
     template <class R, class... A>
     R Call(const std::string& cls, const std::string& member, A... args) const
     {
         return m_lib->Get<R(void*, A...)>(("NorvaFramework_Pdf_Plumbing_" + cls + "_" + member).c_str())(m_box,
                                                                                                          args...);
     }
-    // A member that returns a new PdfItem box.
     template <class... A>
     Item Get(const std::string& cls, const std::string& member, A... args) const
     {
@@ -65,9 +81,9 @@ public:
         return Item(*m_lib, m_lib->Get<void*(void*)>(cast.c_str())(m_box), cls);
     }
 
-    uint32_t Kind() const { return Call<uint32_t>("PdfItem", "GetObjectType"); }
-    uint32_t EngineType() const { return Call<uint32_t>("PdfItem", "PdfObjectType_get"); }
-    std::string ToString() const { return Text("PdfItem", "ToString"); }
+    uint32_t Kind() const { return Call(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType)); }
+    uint32_t EngineType() const { return Call(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_PdfObjectType_get)); }
+    std::string ToString() const { return Text(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_ToString)); }
 
 private:
     const Library* m_lib = nullptr;
@@ -90,15 +106,14 @@ inline Item NewItem(const Library& lib, const std::string& cls, void* document)
 // The indirect object of a number, fetched through a new reference.
 inline Item ObjectByNumber(const Library& lib, void* document, int32_t number, int32_t generation = 0)
 {
-    Item reference(lib, lib.Get<void*(void*)>("new_NorvaFramework_Pdf_Plumbing_PdfReference")(document),
-                   "PdfReference");
-    reference.Call<void>("PdfReference", "ObjectId_set", number);
-    reference.Call<void>("PdfReference", "GenerationId_set", generation);
-    Item object(lib, reference.Call<void*>("PdfReference", "GetObject"), "PdfObject");
+    Item reference(lib, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfReference)(document), "PdfReference");
+    reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), number);
+    reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_set), generation);
+    Item object(lib, reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)), "PdfObject");
     if (!object) {
         return Item();
     }
-    return Item(lib, object.Call<void*>("PdfObject", "SWIGSmartPtrUpcast"));
+    return Item(lib, object.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfObject_SWIGSmartPtrUpcast)));
 }
 
 } // namespace fe

@@ -34,14 +34,14 @@ protected:
 
     Item Object(int k) const { return ObjectByNumber(Lib(), Doc(), FixtureNumber(k)); }
     // The content of the k-th fixture object.
-    Item Content(int k) const { return Object(k).As("PdfObject").Get("PdfObject", "GetItem"); }
+    Item Content(int k) const { return Object(k).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)); }
     // The reference to the k-th fixture object in the catalog's /Fixtures.
     Item FixtureReference(int k) const { return FixtureReference(Doc(), k); }
     Item FixtureReference(void* document, int k) const
     {
-        Item catalog = ObjectByNumber(Lib(), document, 1).As("PdfObject").Get("PdfObject", "GetItem");
-        Item fixtures = catalog.As("PdfDictionary").Get("PdfDictionary", "GetDictionaryValue", U16("Fixtures").c_str());
-        return fixtures.As("PdfArray").Get("PdfArray", "Get", k);
+        Item catalog = ObjectByNumber(Lib(), document, 1).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
+        Item fixtures = catalog.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16("Fixtures").c_str());
+        return fixtures.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), k);
     }
     Item Resolve(const Item& item, const std::string& hint) const
     {
@@ -50,13 +50,13 @@ protected:
     }
     Item Resolve(const Item& item) const
     {
-        return Item(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(item.Box()));
+        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(item.Box()));
     }
     Item Value(const Item& dictionary, const std::string& key) const
     {
-        return dictionary.As("PdfDictionary").Get("PdfDictionary", "GetDictionaryValue", U16(key).c_str());
+        return dictionary.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16(key).c_str());
     }
-    bool Dirty() const { return Document().BaseU32("Dirty_get") != 0; }
+    bool Dirty() const { return Document().BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)) != 0; }
 
     ScratchFolder m_scratch;
     std::string m_path;
@@ -137,7 +137,7 @@ TEST_F(PdfObjectsTest, EmitWritesAnEmptyItemElement)
     Load({"<< /A 1 >>"});
     XmlEvents().clear();
     int writer = 0;
-    F<void(void*, void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_Emit")(Content(0).Box(), &writer);
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(Content(0).Box(), &writer);
     ASSERT_EQ(XmlEvents().size(), 2u);
     EXPECT_EQ(XmlEvents()[0].kind, "start");
     EXPECT_EQ(XmlEvents()[0].name, U16("Item"));
@@ -156,10 +156,10 @@ TEST_F(PdfObjectsTest, IndirectionEndsAtMissingObjectsAndCycles)
     EXPECT_EQ(null1.ToString(), "null");
     // Every null made for a missing object is the one engine null: following
     // such a reference leaves nothing behind.
-    EXPECT_EQ(null1.Call<void*>("PdfItem", "GetHandle"), null2.Call<void*>("PdfItem", "GetHandle"));
-    EXPECT_FALSE(Item(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject")(missing.Box()),
+    EXPECT_EQ(null1.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), null2.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
+    EXPECT_FALSE(Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject)(missing.Box()),
                       "PdfObject"));
-    Item none(Lib(), missing.As("PdfReference").Call<void*>("PdfReference", "GetObject"), "PdfObject");
+    Item none(Lib(), missing.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)), "PdfObject");
     EXPECT_FALSE(none);
 
     // A dictionary holding a reference to itself, and two objects naming
@@ -169,8 +169,8 @@ TEST_F(PdfObjectsTest, IndirectionEndsAtMissingObjectsAndCycles)
     Item cycle = Resolve(FixtureReference(1));
     EXPECT_TRUE(cycle);
     Item direct = Content(3);
-    EXPECT_EQ(Resolve(direct).Call<void*>("PdfItem", "GetHandle"), direct.Call<void*>("PdfItem", "GetHandle"));
-    EXPECT_FALSE(Item(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject")(direct.Box()),
+    EXPECT_EQ(Resolve(direct).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), direct.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
+    EXPECT_FALSE(Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject)(direct.Box()),
                       "PdfObject"));
     EXPECT_TRUE(Reports().empty());
 }
@@ -183,7 +183,7 @@ TEST_F(PdfObjectsTest, DeepNestingEndsWithAnErrorNotACrash)
     Item inner = Content(0);
     for (int depth = 0; depth < 2000; ++depth) {
         Item next = NewItem(Lib(), "PdfArray", Doc());
-        inner.As("PdfArray").Call<int32_t>("PdfArray", "Add__SWIG_0", next.Box());
+        inner.As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), next.Box());
         inner = std::move(next);
     }
     ClearReports();
@@ -193,8 +193,8 @@ TEST_F(PdfObjectsTest, DeepNestingEndsWithAnErrorNotACrash)
     // as a reference to itself, which PDF allows).
     Item made = NewItem(Lib(), "PdfArray", Doc());
     Item holder = NewItem(Lib(), "PdfArray", Doc());
-    holder.As("PdfArray").Call<int32_t>("PdfArray", "Add__SWIG_0", made.Box());
-    made.As("PdfArray").Call<int32_t>("PdfArray", "Add__SWIG_0", holder.Box());
+    holder.As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), made.Box());
+    made.As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), holder.Box());
     EXPECT_EQ(Single().slot, "framework");
     ClearReports();
     EXPECT_EQ(made.ToString(), "[]");
@@ -205,38 +205,38 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
 {
     Load({"<< /N 5 /B true /Name /Old /S (old) >>"});
     Item number = Value(Content(0), "N").As("PdfNumber");
-    number.Call<void>("PdfNumber", "Value_set", 5.0);
+    number.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 5.0);
     EXPECT_FALSE(Dirty());
-    number.Call<void>("PdfNumber", "Value_set", 72.25);
+    number.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 72.25);
     EXPECT_TRUE(Dirty());
     EXPECT_EQ(Value(Content(0), "N").ToString(), "72.25");
-    number.Call<void>("PdfNumber", "Value_set", 0.1 + 0.2);
+    number.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 0.1 + 0.2);
     EXPECT_EQ(Value(Content(0), "N").ToString(), "0.3");
 
     Item boolean = Value(Content(0), "B").As("PdfBoolean");
-    boolean.Call<void>("PdfBoolean", "Value_set", 0u);
+    boolean.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set), 0u);
     EXPECT_EQ(Value(Content(0), "B").ToString(), "false");
-    boolean.Call<void>("PdfBoolean", "Value_set", 2u);
-    EXPECT_EQ(Value(Content(0), "B").As("PdfBoolean").Call<uint32_t>("PdfBoolean", "Value_get"), 1u);
+    boolean.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set), 2u);
+    EXPECT_EQ(Value(Content(0), "B").As("PdfBoolean").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_get)), 1u);
 
     Item name = Value(Content(0), "Name").As("PdfName");
-    name.Call<void>("PdfName", "SetValue", U16("A B").c_str());
+    name.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("A B").c_str());
     EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A#20B");
-    EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text("PdfName", "GetValue"), "A B");
-    name.Call<void>("PdfName", "SetValue", U16("").c_str());
+    EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)), "A B");
+    name.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("").c_str());
     EXPECT_EQ(TakeReport("InvalidParameter"), "invalid");
 
     Item text = Value(Content(0), "S").As("PdfString");
-    text.Call<void>("PdfString", "SetValue", U16("h\u00e9").c_str());
+    text.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetValue), U16("h\u00e9").c_str());
     Item again = Value(Content(0), "S").As("PdfString");
-    EXPECT_EQ(again.Text("PdfString", "GetValue"), "h\u00e9");
-    auto* raw = static_cast<std::vector<unsigned char>*>(again.Call<void*>("PdfString", "GetRawValue"));
+    EXPECT_EQ(again.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)), "h\u00e9");
+    auto* raw = static_cast<std::vector<unsigned char>*>(again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue)));
     EXPECT_EQ(*raw, (std::vector<unsigned char>{0xFE, 0xFF, 0x00, 'h', 0x00, 0xE9}));
-    F<void(void*)>("delete_NorvaFramework_BytesArray")(raw);
+    NF_FN(Lib(), delete_NorvaFramework_BytesArray)(raw);
     std::vector<unsigned char> bytes{'H', 'i', 0x80};
-    again.Call<void>("PdfString", "SetRawValue", static_cast<void*>(&bytes));
-    EXPECT_EQ(Value(Content(0), "S").As("PdfString").Text("PdfString", "GetValue"), "Hi\u2022");
-    again.Call<void>("PdfString", "SetRawValue", static_cast<void*>(nullptr));
+    again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), static_cast<void*>(&bytes));
+    EXPECT_EQ(Value(Content(0), "S").As("PdfString").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)), "Hi\u2022");
+    again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), static_cast<void*>(nullptr));
     EXPECT_EQ(TakeReport("NorvaFramework::BytesArray const & type is null"), "argnull");
 
     // The edits are in the file a save writes.
@@ -255,24 +255,24 @@ TEST_F(PdfObjectsTest, ArrayAddAppendsOrReplacesAndRefusesOtherIndices)
     Load({"[1 2 3]"});
     Item array = Content(0).As("PdfArray");
     Item number = NewItem(Lib(), "PdfNumber", Doc());
-    number.As("PdfNumber").Call<void>("PdfNumber", "Value_set", 9.0);
-    EXPECT_EQ(array.Call<int32_t>("PdfArray", "Add__SWIG_0", number.Box()), 3);
-    array.Call<void>("PdfArray", "Add__SWIG_1", number.Box(), 0);
-    array.Call<void>("PdfArray", "Add__SWIG_1", number.Box(), 5);
+    number.As("PdfNumber").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 9.0);
+    EXPECT_EQ(array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), number.Box()), 3);
+    array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_1), number.Box(), 0);
+    array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_1), number.Box(), 5);
     EXPECT_EQ(TakeReport("InvalidParameter"), "general");
-    array.Call<void>("PdfArray", "Add__SWIG_1", number.Box(), -1);
+    array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_1), number.Box(), -1);
     EXPECT_EQ(TakeReport("InvalidParameter"), "general");
     EXPECT_EQ(Content(0).ToString(), "[9 2 3 9]");
     // The new number stands in both places; setting it through its own
     // wrapper changes the element it was stored as last.
-    number.As("PdfNumber").Call<void>("PdfNumber", "Value_set", 7.0);
+    number.As("PdfNumber").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 7.0);
     EXPECT_EQ(Content(0).ToString(), "[7 2 3 9]");
-    array.Call<void>("PdfArray", "Clear");
+    array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Clear));
     EXPECT_EQ(TakeReport("ReadonlyObject"), "invalid");
-    EXPECT_EQ(array.Call<uint32_t>("PdfArray", "IsReadOnly"), 1u);
-    EXPECT_EQ(array.Call<uint32_t>("PdfArray", "IsFixedSize"), 1u);
-    EXPECT_EQ(array.Call<uint32_t>("PdfArray", "IsSynchronized"), 0u);
-    array.Get("PdfArray", "Get", 17);
+    EXPECT_EQ(array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_IsReadOnly)), 1u);
+    EXPECT_EQ(array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_IsFixedSize)), 1u);
+    EXPECT_EQ(array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_IsSynchronized)), 0u);
+    array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 17);
     EXPECT_EQ(Single().slot, "framework");
     EXPECT_NE(Single().message.find("PdfArrayGetValue("), std::string::npos);
 }
@@ -305,41 +305,41 @@ TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistin
     Load({"<< /A 1 /Type /Thing >>", "(target)"});
     Item dictionary = Content(0).As("PdfDictionary");
     Item name = NewItem(Lib(), "PdfName", Doc());
-    name.As("PdfName").Call<void>("PdfName", "SetValue", U16("X").c_str());
-    dictionary.Call<void>("PdfDictionary", "Add", U16("A").c_str(), name.Box());
-    dictionary.Call<void>("PdfDictionary", "SetDictionaryValue", U16("New").c_str(), Object(1).Box());
-    dictionary.Call<void>("PdfDictionary", "AddPdfType", U16("Arr").c_str(), 4);
-    dictionary.Call<void>("PdfDictionary", "AddPdfType", U16("A").c_str(), 7);
+    name.As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("X").c_str());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("A").c_str(), name.Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue), U16("New").c_str(), Object(1).Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), U16("Arr").c_str(), 4);
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), U16("A").c_str(), 7);
     EXPECT_EQ(TakeReport("PdfItemAlreadyExists"), "invalid");
-    dictionary.Call<void>("PdfDictionary", "Add", U16("").c_str(), name.Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("").c_str(), name.Box());
     EXPECT_EQ(TakeReport("InvalidParameter"), "invalid");
     EXPECT_EQ(Content(0).ToString(), "<< /A /X /Arr [] /New 4 0 R /Type /Thing>>");
     EXPECT_EQ(Resolve(Value(Content(0), "New")).ToString(), "(target)");
-    EXPECT_EQ(dictionary.Call<int32_t>("PdfDictionary", "Count_get"), 4);
-    EXPECT_EQ(Utf8(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1))), "Arr");
-    EXPECT_EQ(dictionary.Text("PdfDictionary", "GetType"), "Thing");
-    EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", U16("Arr").c_str()), 1u);
-    EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", U16("Nope").c_str()), 0u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get)), 4);
+    EXPECT_EQ(Utf8(Lib().TakeString(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1))), "Arr");
+    EXPECT_EQ(dictionary.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType)), "Thing");
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Arr").c_str()), 1u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Nope").c_str()), 0u);
     EXPECT_FALSE(Value(Content(0), "Nope"));
-    dictionary.Call<void>("PdfDictionary", "Clear");
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Clear));
     EXPECT_EQ(TakeReport("ReadonlyObject"), "invalid");
-    EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ClearMetadata"), 1u);
-    auto* items = dictionary.Call<void*>("PdfDictionary", "GetPdfDictionaryItemsCollection");
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ClearMetadata)), 1u);
+    auto* items = dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection));
     ASSERT_NE(items, nullptr);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection_size")(items), 4u);
-    F<void(void*)>("delete_NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection")(items);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection_size)(items), 4u);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection)(items);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(PdfObjectsTest, GetTypeRefusesMissingOrNonNameTypes)
 {
     Load({"<< >>", "<< /Type (Page) >>", "<< /Length 0 >>\nstream\n\nendstream"});
-    Content(0).As("PdfDictionary").Text("PdfDictionary", "GetType");
+    Content(0).As("PdfDictionary").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType));
     EXPECT_EQ(TakeReport("PdfItemTypeInvalid"), "invalid");
-    Content(1).As("PdfDictionary").Text("PdfDictionary", "GetType");
+    Content(1).As("PdfDictionary").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType));
     EXPECT_EQ(TakeReport("PdfItemTypeInvalid"), "framework");
     Item stream = Content(2);
-    stream.As("PdfDictionary").Text("PdfDictionary", "GetType");
+    stream.As("PdfDictionary").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType));
     EXPECT_EQ(TakeReport("PdfItemTypeInvalid"), "framework");
     EXPECT_EQ(stream.ToString(), "<<>>");
 }
@@ -352,18 +352,18 @@ TEST_F(PdfObjectsTest, FailedSetsLeaveNoPlaceholderBehind)
     WriteFixture(other / "other.pdf", {"5"});
     FrontDocument second(Lib(), (other / "other.pdf").c_str());
     second.Open();
-    Item foreign = ObjectByNumber(Lib(), second.Base(), FixtureNumber(0)).As("PdfObject").Get("PdfObject", "GetItem");
+    Item foreign = ObjectByNumber(Lib(), second.Base(), FixtureNumber(0)).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
     ASSERT_TRUE(foreign);
 
     Item dictionary = Content(0).As("PdfDictionary");
-    dictionary.Call<void>("PdfDictionary", "Add", U16("B").c_str(), foreign.Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("B").c_str(), foreign.Box());
     EXPECT_NE(Single().message.find("PdfDictionarySetValueByKey("), std::string::npos);
     ClearReports();
-    EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", U16("B").c_str()), 0u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("B").c_str()), 0u);
     EXPECT_EQ(Content(0).ToString(), "<< /A 1>>");
 
     Item array = Content(1).As("PdfArray");
-    EXPECT_EQ(array.Call<int32_t>("PdfArray", "Add__SWIG_0", foreign.Box()), 0);
+    EXPECT_EQ(array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), foreign.Box()), 0);
     EXPECT_NE(Single().message.find("PdfArraySetValue("), std::string::npos);
     ClearReports();
     EXPECT_EQ(Content(1).ToString(), "[1]");
@@ -373,20 +373,20 @@ TEST_F(PdfObjectsTest, ReferencesReadAndRepointTheirOwnSlot)
 {
     Load({"<< /R @1 /S @1 >>", "(one)", "(two)"});
     Item reference = Value(Content(0), "R").As("PdfReference");
-    EXPECT_EQ(reference.Call<int32_t>("PdfReference", "ObjectId_get"), FixtureNumber(1));
-    EXPECT_EQ(reference.Call<int32_t>("PdfReference", "GenerationId_get"), 0);
-    reference.Call<void>("PdfReference", "ObjectId_set", FixtureNumber(2));
+    EXPECT_EQ(reference.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)), FixtureNumber(1));
+    EXPECT_EQ(reference.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_get)), 0);
+    reference.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), FixtureNumber(2));
     EXPECT_EQ(Resolve(Value(Content(0), "R")).ToString(), "(two)");
     EXPECT_EQ(Resolve(Value(Content(0), "S")).ToString(), "(one)");
     EXPECT_EQ(Value(Content(0), "R").ToString(), "5 0 R");
-    EXPECT_EQ(reference.As("PdfReference").Call<int32_t>("PdfReference", "ObjectId_get"), FixtureNumber(2));
+    EXPECT_EQ(reference.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)), FixtureNumber(2));
 
     // A new reference, stored, names the object it was set to.
-    Item made(Lib(), F<void*(void*)>("new_NorvaFramework_Pdf_Plumbing_PdfReference")(Doc()), "PdfReference");
-    made.Call<void>("PdfReference", "ObjectId_set", -1);
-    EXPECT_EQ(Utf8(Lib().TakeString(made.Call<char16_t*>("PdfReference", "ToString"))), "-1 0 R");
-    made.Call<void>("PdfReference", "ObjectId_set", FixtureNumber(1));
-    Content(0).As("PdfDictionary").Call<void>("PdfDictionary", "Add", U16("T").c_str(), made.Up().Box());
+    Item made(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfReference)(Doc()), "PdfReference");
+    made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), -1);
+    EXPECT_EQ(Utf8(Lib().TakeString(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ToString)))), "-1 0 R");
+    made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), FixtureNumber(1));
+    Content(0).As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("T").c_str(), made.Up().Box());
     EXPECT_EQ(Resolve(Value(Content(0), "T")).ToString(), "(one)");
     EXPECT_FALSE(Object(0).As("PdfReference"));
     EXPECT_TRUE(Reports().empty());
@@ -398,22 +398,22 @@ TEST_F(PdfObjectsTest, StreamDataDecodesAndStaysWithItsWrapper)
     Load({"<< /Length @1 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F80FF>\nendstream", "15",
           "<< /Length (x) >>\nstream\n\nendstream", "<< /Length 0 >>\nstream\nendstream"});
     Item stream = Content(0).As("PdfStreamObject");
-    EXPECT_EQ(stream.Call<int32_t>("PdfStreamObject", "Length_get"), 15);
-    EXPECT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), 7u);
-    const auto* data = stream.Call<const uint8_t*>("PdfStreamObject", "Data_get");
+    EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get)), 15);
+    EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), 7u);
+    const auto* data = stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 5), "hello");
-    EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), data);
-    const std::u16string text = Lib().TakeString(stream.Call<char16_t*>("PdfStreamObject", "GetDataAsString"));
+    EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), data);
+    const std::u16string text = Lib().TakeString(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString)));
     EXPECT_EQ(text, (std::u16string{u'h', u'e', u'l', u'l', u'o', u'\u0080', u'\u00FF'}));
-    EXPECT_EQ(Content(2).As("PdfStreamObject").Call<int32_t>("PdfStreamObject", "Length_get"), 0);
+    EXPECT_EQ(Content(2).As("PdfStreamObject").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get)), 0);
     Item empty = Content(3).As("PdfStreamObject");
-    EXPECT_EQ(empty.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
-    EXPECT_EQ(empty.Call<uint32_t>("PdfStreamObject", "DataLength_get"), 0u);
+    EXPECT_EQ(empty.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), nullptr);
+    EXPECT_EQ(empty.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), 0u);
     EXPECT_TRUE(Reports().empty());
 
     Document().Close();
-    EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
+    EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 }
 
@@ -430,19 +430,19 @@ TEST_F(PdfObjectsTest, RectanglesNormaliseTheirCorners)
     for (const Case& c : cases) {
         Item rectangle = Resolve(FixtureReference(c.object), "RectangleF").As("PdfRectangle");
         ASSERT_TRUE(rectangle) << c.object;
-        EXPECT_EQ(rectangle.Call<double>("PdfRectangle", "Left_get"), c.left) << c.object;
-        EXPECT_EQ(rectangle.Call<double>("PdfRectangle", "Bottom_get"), c.bottom) << c.object;
-        EXPECT_EQ(rectangle.Call<double>("PdfRectangle", "Right_get"), c.right) << c.object;
-        EXPECT_EQ(rectangle.Call<double>("PdfRectangle", "Top_get"), c.top) << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)), c.left) << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get)), c.bottom) << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), c.right) << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)), c.top) << c.object;
     }
     EXPECT_FALSE(Content(0).As("PdfRectangle"));
     Item made(Lib(),
-              F<void*(void*, double, double, double, double)>("new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1")(
+              NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1)(
                   Doc(), 100, 50, -200, 300),
               "PdfRectangle");
     EXPECT_EQ(made.Up().ToString(), "[100 50 -100 350]");
-    EXPECT_EQ(made.Call<double>("PdfRectangle", "Left_get"), -100);
-    EXPECT_EQ(made.Call<double>("PdfRectangle", "Right_get"), 100);
+    EXPECT_EQ(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)), -100);
+    EXPECT_EQ(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), 100);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -455,35 +455,35 @@ TEST_F(PdfObjectsTest, PageTreeNodesInheritFromTheirAncestors)
     Item root = Resolve(FixtureReference(0)).As("PdfPages");
     Item middle = Resolve(FixtureReference(1)).As("PdfPages");
     Item leaf = Resolve(FixtureReference(2)).As("PdfPages");
-    EXPECT_EQ(root.Call<int32_t>("PdfPages", "PageCount_get"), 12);
-    EXPECT_EQ(middle.Call<int32_t>("PdfPages", "PageCount_get"), 3);
-    EXPECT_EQ(leaf.Call<int32_t>("PdfPages", "PageCount_get"), 0);
-    Item box(Lib(), leaf.Call<void*>("PdfPages", "GetMediaBox"), "PdfRectangle");
+    EXPECT_EQ(root.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get)), 12);
+    EXPECT_EQ(middle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get)), 3);
+    EXPECT_EQ(leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get)), 0);
+    Item box(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox)), "PdfRectangle");
     ASSERT_TRUE(box);
-    EXPECT_EQ(box.Call<double>("PdfRectangle", "Top_get"), 792);
-    Item trim(Lib(), leaf.Call<void*>("PdfPages", "GetTrimBox"), "PdfRectangle");
-    EXPECT_EQ(trim.Call<double>("PdfRectangle", "Right_get"), 2);
-    EXPECT_FALSE(Item(Lib(), leaf.Call<void*>("PdfPages", "GetCropBox"), "PdfRectangle"));
-    EXPECT_EQ(middle.Call<int32_t>("PdfPages", "GetRotation"), 90);
-    EXPECT_EQ(leaf.Call<int32_t>("PdfPages", "GetRotation"), 0);
-    EXPECT_TRUE(Item(Lib(), leaf.Call<void*>("PdfPages", "GetResources"), "PdfDictionary"));
-    Item kids(Lib(), root.Call<void*>("PdfPages", "GetKids"), "PdfKids");
+    EXPECT_EQ(box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)), 792);
+    Item trim(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetTrimBox)), "PdfRectangle");
+    EXPECT_EQ(trim.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), 2);
+    EXPECT_FALSE(Item(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetCropBox)), "PdfRectangle"));
+    EXPECT_EQ(middle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation)), 90);
+    EXPECT_EQ(leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation)), 0);
+    EXPECT_TRUE(Item(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetResources)), "PdfDictionary"));
+    Item kids(Lib(), root.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetKids)), "PdfKids");
     ASSERT_TRUE(kids);
     EXPECT_EQ(kids.Up().Kind(), 101u);
-    EXPECT_FALSE(Item(Lib(), root.Call<void*>("PdfPages", "GetParent"), "PdfPages"));
+    EXPECT_FALSE(Item(Lib(), root.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetParent)), "PdfPages"));
     // Parents that name each other: the climb ends.
     Item looping = Resolve(FixtureReference(4)).As("PdfPages");
-    EXPECT_FALSE(Item(Lib(), looping.Call<void*>("PdfPages", "GetMediaBox"), "PdfRectangle"));
+    EXPECT_FALSE(Item(Lib(), looping.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox)), "PdfRectangle"));
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
 {
     Load({"<< /Type /Pages /Kids [] /Count 7 >>"});
-    const auto view = F<void*(void*)>("NorvaFramework_Plumbing_IPagesCollection_DynamicCast");
-    const auto count = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_PageCount_get");
-    const auto hash = F<int32_t(void*)>("NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode");
-    const auto drop = F<void(void*)>("delete_NorvaFramework_Plumbing_IPagesCollection");
+    const auto view = NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_DynamicCast);
+    const auto count = NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_PageCount_get);
+    const auto hash = NF_FN(Lib(), NorvaFramework_Plumbing_IPagesCollection_GetNativeHashCode);
+    const auto drop = NF_FN(Lib(), delete_NorvaFramework_Plumbing_IPagesCollection);
     void* pages = nullptr;
     {
         Item node = Resolve(FixtureReference(0)).As("PdfPages");
@@ -493,9 +493,9 @@ TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
         EXPECT_EQ(count(pages), 7);
         // The view is the same object: back through the node's own cast,
         // and a second view of the node is the same collection.
-        Item again(Lib(), F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1")(pages),
+        Item again(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1)(pages),
                    "PdfPages");
-        EXPECT_EQ(again.Call<int32_t>("PdfPages", "PageCount_get"), 7);
+        EXPECT_EQ(again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get)), 7);
         void* second = view(again.Box());
         EXPECT_EQ(hash(second), hash(pages));
         drop(second);
@@ -517,11 +517,11 @@ TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
     Load({"<< /A 1 >>", "[null]"});
     Item dictionary = Content(0);
     Item reference = FixtureReference(0).As("PdfReference");
-    Item null = Content(1).As("PdfArray").Get("PdfArray", "Get", 0);
+    Item null = Content(1).As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0);
     Document().Close();
-    EXPECT_EQ(dictionary.Call<char16_t*>("PdfItem", "ToString"), nullptr);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_ToString)), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(reference.Call<char16_t*>("PdfReference", "ToString"), nullptr);
+    EXPECT_EQ(reference.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ToString)), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_EQ(null.ToString(), "null");
     EXPECT_EQ(dictionary.Kind(), 3u);

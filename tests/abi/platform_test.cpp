@@ -86,7 +86,7 @@ const std::string kSupport = fs::weakly_canonical(NF_SUPPORT_DIR).string();
 
 void Switch(bool on)
 {
-    Lib().Get<void(int32_t)>("NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths")(on ? 1 : 0);
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths)(on ? 1 : 0);
 }
 
 class PlatformTest : public ::testing::Test {
@@ -129,14 +129,14 @@ TEST_F(PlatformTest, DirectoriesAreCreatedListedAndDeleted)
 
     EXPECT_FALSE(Ask("NorvaFramework_Platform_Directory_Delete__SWIG_1", At("a"))) << "never recursive";
     EXPECT_TRUE(Ask("NorvaFramework_Platform_Directory_Exists", At("a/b/two.txt").substr(0, At("a/b").size())));
-    EXPECT_FALSE(Lib().Get<uint32_t(const char16_t*, uint32_t)>("NorvaFramework_Platform_Directory_Delete__SWIG_0")(
+    EXPECT_FALSE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
         U16(At("z.txt")).c_str(), 1)) << "a file is no directory";
-    EXPECT_TRUE(Lib().Get<uint32_t(const char16_t*, uint32_t)>("NorvaFramework_Platform_Directory_Delete__SWIG_0")(
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
         U16(At("a")).c_str(), 1));
     EXPECT_FALSE(Ask("NorvaFramework_Platform_Directory_Exists", At("a")));
     EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Exists", At("z.txt"))) << "the link was not followed";
 
-    EXPECT_EQ(Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Platform_Directory_Exists")(nullptr), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists)(nullptr), 0u);
     EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Directory_GetCurrentDirectory")), fs::current_path().string());
     EXPECT_TRUE(Reports().empty());
 }
@@ -146,7 +146,7 @@ TEST_F(PlatformTest, FilesAreWrittenReadCopiedMovedAndDeleted)
     const std::string a = At("a.txt");
     const std::string b = At("b.txt");
     const char16_t* text = u"line 1\r\nZeile 2 \u00e9\U0001F600\n";
-    auto write = Lib().Get<uint32_t(const char16_t*, const char16_t*)>("NorvaFramework_Platform_File_WriteAllText");
+    auto write = NF_FN(Lib(), NorvaFramework_Platform_File_WriteAllText);
     ASSERT_TRUE(write(U16(a).c_str(), text));
     EXPECT_EQ(Text("NorvaFramework_Platform_File_ReadAllText", a), text) << "bytes as they are, CR LF kept";
     EXPECT_EQ(Contents(a), Utf8(text));
@@ -354,7 +354,7 @@ TEST_F(PlatformTest, FontsDataBaseIsValidatedBeforeItIsUsed)
     set("");
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(get(), "");
-    Lib().Get<void(const char16_t*)>("NorvaFramework_Platform_Platform_SetFontDirectory")(nullptr);
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_SetFontDirectory)(nullptr);
 }
 
 TEST_F(PlatformTest, ConversionLogAndWarningLevel)
@@ -373,8 +373,8 @@ TEST_F(PlatformTest, ConversionLogAndWarningLevel)
     Set("NorvaFramework_Platform_Platform_WriteToLog", "nowhere");
     EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetLogFilename"), u"");
 
-    auto setLevel = Lib().Get<uint32_t(int32_t)>("NorvaFramework_Platform_Platform_SetWarningLevel");
-    auto getLevel = Lib().Get<int32_t()>("NorvaFramework_Platform_Platform_GetWarningLevel");
+    auto setLevel = NF_FN(Lib(), NorvaFramework_Platform_Platform_SetWarningLevel);
+    auto getLevel = NF_FN(Lib(), NorvaFramework_Platform_Platform_GetWarningLevel);
     EXPECT_EQ(setLevel(2), 1u);
     EXPECT_EQ(getLevel(), 2);
     EXPECT_EQ(setLevel(9), 0u);
@@ -409,8 +409,8 @@ TEST_F(PlatformTest, StaticClassesFreeNothingThroughDelete)
 
 TEST_F(PlatformTest, TerminateWithoutLoadedEnginesFreesNothing)
 {
-    Lib().Get<void()>("NorvaFramework_Platform_Platform_Terminate")();
-    Lib().Get<void()>("NorvaFramework_Platform_Platform_Terminate")();
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_Terminate)();
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_Terminate)();
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -35,19 +35,18 @@ std::u16string U(const fs::path& path)
 
 bool IsPdf(const fs::path& path)
 {
-    return TheLibrary().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(U(path).c_str()) != 0;
+    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_IsPDF)(U(path).c_str()) != 0;
 }
 
 int32_t Rebuild(const fs::path& input, const fs::path& output)
 {
-    return TheLibrary().Get<int32_t(const char16_t*, const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0")(
+    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0)(
         U(input).c_str(), U(output).c_str());
 }
 
 int32_t Rebuild(const fs::path& input, const fs::path& output, uint32_t overwrite)
 {
-    return TheLibrary().Get<int32_t(const char16_t*, const char16_t*, uint32_t)>(
-        "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1")(U(input).c_str(), U(output).c_str(), overwrite);
+    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U(input).c_str(), U(output).c_str(), overwrite);
 }
 
 std::string Read(const fs::path& path)
@@ -179,7 +178,7 @@ TEST_F(Repair, IsPdfLooksForTheHeaderInTheFirst1023Bytes)
     }
     EXPECT_FALSE(IsPdf(dir / "missing.pdf"));
     EXPECT_FALSE(IsPdf(dir.Path()));
-    EXPECT_EQ(TheLibrary().Get<uint32_t(const char16_t*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsPDF")(nullptr), 0u);
+    EXPECT_EQ(NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_IsPDF)(nullptr), 0u);
 }
 
 TEST_F(Repair, Statuses)
@@ -212,8 +211,7 @@ TEST_F(Repair, Statuses)
     EXPECT_EQ(Rebuild(dir.Path(), output), kNotPdf);
     // Null paths read as empty ones.
     Write(input, OnePage());
-    const auto rebuild = TheLibrary().Get<int32_t(const char16_t*, const char16_t*)>(
-        "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0");
+    const auto rebuild = NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0);
     EXPECT_EQ(rebuild(nullptr, U(output).c_str()), kNotPdf);
     EXPECT_EQ(rebuild(U(input).c_str(), nullptr), kAbandoned);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
@@ -500,18 +498,18 @@ TEST_F(Repair, RepairsOnSeveralThreadsDoNotInterfere)
 
 TEST_F(Repair, HandleExportsReportANullHandle)
 {
-    EXPECT_EQ(TheLibrary().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_get")(nullptr), 0u);
+    EXPECT_EQ(NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Version_get)(nullptr), 0u);
     EXPECT_EQ(Single().message, "NorvaFramework::Pdf::Repair::RepairXRef self handle is null");
     ClearReports();
-    TheLibrary().Get<void(void*, uint32_t)>("NorvaFramework_Pdf_Repair_RepairXRef_Version_set")(nullptr, 7);
+    NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Version_set)(nullptr, 7);
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(TheLibrary().Get<uint32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetMemorySize")(nullptr), 0u);
+    EXPECT_EQ(NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_GetMemorySize)(nullptr), 0u);
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(TheLibrary().Get<int32_t(void*)>("NorvaFramework_Pdf_Repair_RepairXRef_GetNativeHashCode")(nullptr), 0);
-    EXPECT_EQ(TheLibrary().Get<uint32_t(void*, void*)>("NorvaFramework_Pdf_Repair_RepairXRef_IsEqual")(nullptr, nullptr), 0u);
-    TheLibrary().Get<void(void*)>("delete_NorvaFramework_Pdf_Repair_RepairXRef")(nullptr);
+    EXPECT_EQ(NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_GetNativeHashCode)(nullptr), 0);
+    EXPECT_EQ(NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_IsEqual)(nullptr, nullptr), 0u);
+    NF_FN(TheLibrary(), delete_NorvaFramework_Pdf_Repair_RepairXRef)(nullptr);
 }
 
 // Every damaged file of the corpus, into a new file and in place. A file

@@ -16,18 +16,14 @@ Library& Lib()
 TEST(Runtime, RegistersAllFamiliesAndPairsPushesWithPops)
 {
     Lib().RegisterAll();
-    using Msg = void (*)(const char*);
-    using Path = void (*)(const char16_t*);
-    using ArgCb = void (*)(const char*, const char*);
-    using Str = void* (*)(const char16_t*);
-    Lib().Get<void(Msg, Msg, Msg, Path, Msg)>("PushNorvaExceptionHandlers")(cb::AltGeneral, cb::AltInvalid,
+    NF_FN(Lib(), PushNorvaExceptionHandlers)(cb::AltGeneral, cb::AltInvalid,
                                                                           cb::AltFramework, cb::AltNotFound,
                                                                           cb::AltNotImpl);
-    Lib().Get<void(Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg, Msg)>("PushExceptionHandlers")(
+    NF_FN(Lib(), PushExceptionHandlers)(
         cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
         cb::Standard, cb::Standard, cb::Standard);
-    Lib().Get<void(ArgCb, ArgCb, ArgCb)>("PushArgumentExceptionHandlers")(cb::Arg, cb::AltArgNull, cb::ArgRange);
-    Lib().Get<void(Str)>("PushStringHandler")(cb::String);
+    NF_FN(Lib(), PushArgumentExceptionHandlers)(cb::Arg, cb::AltArgNull, cb::ArgRange);
+    NF_FN(Lib(), PushStringHandler)(cb::String);
     for (const char* pop : {"PopStringHandler", "PopArgumentExceptionHandlers", "PopExceptionHandlers",
                             "PopNorvaExceptionHandlers"}) {
         Lib().Get<void()>(pop)();
@@ -38,7 +34,7 @@ TEST(Runtime, RegistersAllFamiliesAndPairsPushesWithPops)
 
 TEST(Runtime, WideBuffersRoundTripUtf16)
 {
-    auto create = Lib().Get<char16_t*(const char16_t*)>("SWIG_CreateWBuffer");
+    auto create = NF_FN(Lib(), SWIG_CreateWBuffer);
     EXPECT_EQ(create(nullptr), nullptr);
 
     const char16_t* texts[] = {u"", u"plain", u"caf\u00e9 \u4e2d\u6587", u"\U0001F600\U00010348 pair", u"\xD800 lone"};
@@ -48,7 +44,7 @@ TEST(Runtime, WideBuffersRoundTripUtf16)
         EXPECT_NE(buffer, text);
         EXPECT_EQ(Lib().TakeString(buffer), std::u16string(text));
     }
-    Lib().Get<void(char16_t*)>("SWIG_DeleteWBuffer")(nullptr);
+    NF_FN(Lib(), SWIG_DeleteWBuffer)(nullptr);
 }
 
 } // namespace

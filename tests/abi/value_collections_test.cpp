@@ -27,7 +27,7 @@ using PagesList = ListApi<int32_t>;
 
 const PagesList& PagesApi()
 {
-    static const PagesList api(Lib(), "NorvaFramework_PagesArray");
+    static const PagesList api = NF_LIST_API(Lib(), NorvaFramework_PagesArray);
     return api;
 }
 
@@ -237,7 +237,7 @@ TEST_F(ValueCollections, NullSelfIsReportedNotDereferenced)
 
 TEST_F(ValueCollections, FloatsCompareByIeeeEquality)
 {
-    const ListApi<float> a(Lib(), "NorvaFramework_FloatsArray");
+    const ListApi<float> a = NF_LIST_API(Lib(), NorvaFramework_FloatsArray);
     void* h = a.new0();
     a.Add(h, std::numeric_limits<float>::quiet_NaN());
     a.Add(h, 0.0f);
@@ -257,7 +257,7 @@ TEST_F(ValueCollections, FloatsCompareByIeeeEquality)
 
 TEST_F(ValueCollections, BytesKeepTheirFullRange)
 {
-    const ListApi<unsigned char> a(Lib(), "NorvaFramework_BytesArray");
+    const ListApi<unsigned char> a = NF_LIST_API(Lib(), NorvaFramework_BytesArray);
     void* h = a.Repeat(255, 2);
     a.Insert(h, 1, 0);
     EXPECT_EQ(a.getitem(h, 0), 255);
@@ -270,7 +270,7 @@ TEST_F(ValueCollections, BytesKeepTheirFullRange)
 
 TEST_F(ValueCollections, StringsAreCopiedInAndOutAndNullReadsAsEmpty)
 {
-    const ListApi<const char16_t*, char16_t*> a(Lib(), "NorvaFramework_StringsArray");
+    const ListApi<const char16_t*, char16_t*> a = NF_LIST_API(Lib(), NorvaFramework_StringsArray);
     void* h = a.new0();
     a.Add(h, nullptr);
     a.Add(h, u"a");
@@ -334,7 +334,7 @@ TEST_F(ValueCollections, NullCollectionArgumentsNameTheVectorOfTheirClass)
         }
         Lib().Get<void(void*)>(("delete_" + prefix).c_str())(h);
     }
-    Lib().Get<void(void*)>("delete_NorvaFramework_PagesArray")(nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_PagesArray)(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // when a collection drops the last reference, and a value class (Tint)
 // whose equality ignores one field, as colours do. Their collection rows are
 // the same one-line rows the framework's collections use.
+#include "tests/probe/probe_exports.h"
+
 #include "runtime/collection_types.h"
 #include "runtime/collections.h"
 #include "runtime/frame.h"

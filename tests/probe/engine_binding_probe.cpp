@@ -2,6 +2,8 @@
 // tests. The probe links the whole framework, so its own copy of
 // NorvaFramework_Platform_Platform_Terminate acts on these same tables, and
 // it finds its engines in the support folder beside its own file.
+#include "tests/probe/probe_exports.h"
+
 #include "converters/pdfa_engine.h"
 #include "engines/npal/npal.h"
 #include "imaging/ocr_engine.h"

@@ -1,6 +1,8 @@
 // A tiny class family exported through the call frame, so that the ABI tests
 // can prove each rule of the frame on a library loaded with dlopen, the way
 // the front end loads the real one.
+#include "tests/probe/probe_exports.h"
+
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/memory_size.h"
@@ -84,7 +86,7 @@ public:
     std::weak_ptr<Widget> self;
 };
 
-std::shared_ptr<Widget> MakeWidget(const std::wstring& name)
+static std::shared_ptr<Widget> MakeWidget(const std::wstring& name)
 {
     auto w = std::make_shared<Widget>();
     w->name = name;

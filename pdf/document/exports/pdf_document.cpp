@@ -1,5 +1,7 @@
 // Exports of the PDF document's own members; the members of the abstract
 // document are reached through its exports after an upcast.
+#include "pdf/document/exports/pdf_document_exports.h"
+
 #include "pdf/document/pdf_document.h"
 #include "runtime/frame.h"
 
@@ -20,17 +22,17 @@ NF_EXPORT_DELETE(NorvaFramework_Pdf_PdfDocument, PdfDocument)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_PdfDocument, PdfDocument, Document)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_PdfDocument, PdfDocument, Document)
 
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, Close, PdfDocument, Close)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetExtension, PdfDocument, GetExtension)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, IsModified_get, PdfDocument, GetDirty)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, AuthenticationMode_get, PdfDocument, GetAuthenticationMode)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, EncryptionAlgorithm_get, PdfDocument, GetEncryptionAlgorithm)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, Permissions_get, PdfDocument, GetPermissions)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, IsPdfLoaded, PdfDocument, IsPdfLoaded)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, NativeDataBase, PdfDocument, NativeDataBase)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_Close, PdfDocument, Close)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetExtension, PdfDocument, GetExtension)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_IsModified_get, PdfDocument, GetDirty)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get, PdfDocument, GetAuthenticationMode)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get, PdfDocument, GetEncryptionAlgorithm)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_Permissions_get, PdfDocument, GetPermissions)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_IsPdfLoaded, PdfDocument, IsPdfLoaded)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_NativeDataBase, PdfDocument, NativeDataBase)
 
 // GetRoot and GetTrailer give the catalog dictionary as well.
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetCatalogDictionary, PdfDocument, GetCatalogDictionary)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetRoot, PdfDocument, GetCatalogDictionary)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetTrailer, PdfDocument, GetCatalogDictionary)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument, GetInfoDictionary, PdfDocument, GetInfoDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetRoot, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetTrailer, PdfDocument, GetCatalogDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetInfoDictionary, PdfDocument, GetInfoDictionary)

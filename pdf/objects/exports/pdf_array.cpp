@@ -1,13 +1,15 @@
 // Exports of PdfArray.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_array.h"
 
 using namespace NorvaFramework::Pdf::Plumbing;
 
 NF_EXPORT_PDF_CLASS(PdfArray, PdfItem)
-NF_EXPORT_PDF_NEW(PdfArray)
-NF_EXPORT_PDF_TO_STRING(PdfArray)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray, Count_get, PdfArray, GetCount)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfArray, PdfArray)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray_ToString, PdfArray, ToString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray_Count_get, PdfArray, GetCount)
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfArray_Get(void* self, int32_t index)
 {
     return nf::call<PdfArray>(self, &PdfArray::Get, index);
@@ -21,8 +23,8 @@ NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_1(void* self, void
     nf::call<PdfArray>(
         self, [](PdfArray& a, PdfItemSmartPtr i, int32_t at) { a.Add(std::move(i), at); }, item, index);
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray, GetPdfArrayItemsCollection, PdfArray, GetPdfArrayItemsCollection)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray, Clear, PdfArray, Clear)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray_GetPdfArrayItemsCollection, PdfArray, GetPdfArrayItemsCollection)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfArray_Clear, PdfArray, Clear)
 // Arrays are read-only and of fixed size to the front end's collection view.
 NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfArray_IsReadOnly(void* self)
 {

@@ -1,4 +1,6 @@
 // Exports of PdfDate.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/pdf_date.h"
 #include "runtime/frame.h"
 
@@ -28,15 +30,15 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDate_SafeParse(const char16_t* te
 {
     return nf::call_static(&PdfDate::SafeParse, text);
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, IsValid_get, PdfDate, IsValid)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetDateTime, PdfDate, GetDateTime)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetDateTime, PdfDate, SetDateTime)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetUtcOffset, PdfDate, GetUtcOffset)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetUtcOffset, PdfDate, SetUtcOffset)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, GetUtcOffsetDefined, PdfDate, GetUtcOffsetDefined)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate, SetUtcOffsetDefined, PdfDate, SetUtcOffsetDefined)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, ToString, PdfDate, ToString)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate, ToStringXmp, PdfDate, ToStringXmp)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_IsValid_get, PdfDate, IsValid)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime, PdfDate, GetDateTime)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate_SetDateTime, PdfDate, SetDateTime)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset, PdfDate, GetUtcOffset)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffset, PdfDate, SetUtcOffset)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffsetDefined, PdfDate, GetUtcOffsetDefined)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfDate_SetUtcOffsetDefined, PdfDate, SetUtcOffsetDefined)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_ToString, PdfDate, ToString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDate_ToStringXmp, PdfDate, ToStringXmp)
 
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Plumbing_PdfDate, PdfDate)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Plumbing_PdfDate, PdfDate)

@@ -1,15 +1,17 @@
 // Exports of PdfDictionary, which serve every dictionary subclass after an
 // upcast.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_dictionary.h"
 
 using namespace NorvaFramework::Pdf::Plumbing;
 
 NF_EXPORT_PDF_CLASS(PdfDictionary, PdfItem)
-NF_EXPORT_PDF_NEW(PdfDictionary)
-NF_EXPORT_PDF_TO_STRING(PdfDictionary)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary, Count_get, PdfDictionary, GetCount)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary, GetPdfDictionaryItemsCollection, PdfDictionary, GetPdfDictionaryItemsCollection)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfDictionary, PdfDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_ToString, PdfDictionary, ToString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get, PdfDictionary, GetCount)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection, PdfDictionary, GetPdfDictionaryItemsCollection)
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValueByIndex(void* self, int32_t index)
 {
     return nf::call<PdfDictionary>(self, &PdfDictionary::GetDictionaryValueByIndex, index);
@@ -41,6 +43,6 @@ NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey(void* s
     return nf::call<PdfDictionary>(
         self, [](PdfDictionary& d, const std::wstring& k) { return d.ContainsKey(k); }, key);
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary, GetType, PdfDictionary, GetType)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary, Clear, PdfDictionary, Clear)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary, ClearMetadata, PdfDictionary, ClearMetadata)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType, PdfDictionary, GetType)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_Clear, PdfDictionary, Clear)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_ClearMetadata, PdfDictionary, ClearMetadata)

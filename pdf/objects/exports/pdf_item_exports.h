@@ -1,6 +1,6 @@
-// What the exports of every PDF object wrapper class share: the class's
-// type text, its delete_, its upcast, its DynamicCast from a PdfItem box,
-// its creating new_ from a document box and its ToString.
+// What the exports of every PDF object wrapper class share: its delete_,
+// its upcast, its DynamicCast from a PdfItem box and its creating new_ from
+// a document box.
 #pragma once
 
 #include "foundation/document.h"
@@ -25,10 +25,6 @@ void* NewInDocument(void* document)
     NF_EXPORT_UPCAST(NorvaFramework_Pdf_Plumbing_##Name, Name, Base)                                                   \
     NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Plumbing_##Name, Name, PdfItem)
 
-#define NF_EXPORT_PDF_NEW(Name)                                                                                        \
-    NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_##Name(void* document)                                             \
-    {                                                                                                                  \
-        return ::nf::pdf::NewInDocument<Name>(document);                                                               \
-    }
-
-#define NF_EXPORT_PDF_TO_STRING(Name) NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_##Name, ToString, Name, ToString)
+// The creating new_ of a class, in a document box.
+#define NF_EXPORT_PDF_NEW(Export, T)                                                                                   \
+    NF_EXPORT void* Export(void* document) { return ::nf::pdf::NewInDocument<T>(document); }

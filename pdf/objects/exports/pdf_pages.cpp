@@ -1,4 +1,6 @@
 // Exports of the page-tree node PdfPages and of its Kids array PdfKids.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_pages.h"
@@ -9,7 +11,7 @@ using NorvaFramework::Plumbing::IPagesCollection;
 
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Plumbing_PdfPages, PdfPages)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_Plumbing_PdfPages, PdfPages, PdfDictionary)
-NF_EXPORT_PDF_NEW(PdfPages)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfPages, PdfPages)
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0(void* item)
 {
     return nf::DynamicCastBox<PdfItem, PdfPages>(item);
@@ -28,15 +30,15 @@ NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get(void* self)
 {
     return nf::call<PdfPages>(self, [](PdfPages& p) { return static_cast<IPagesCollection&>(p).GetPageCount(); });
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetKids, PdfPages, GetKids)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetMediaBox, PdfPages, GetMediaBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetCropBox, PdfPages, GetCropBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetBleedBox, PdfPages, GetBleedBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetTrimBox, PdfPages, GetTrimBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetArtBox, PdfPages, GetArtBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetRotation, PdfPages, GetRotation)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetParent, PdfPages, GetParent)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages, GetResources, PdfPages, GetResources)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetKids, PdfPages, GetKids)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox, PdfPages, GetMediaBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetCropBox, PdfPages, GetCropBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetBleedBox, PdfPages, GetBleedBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetTrimBox, PdfPages, GetTrimBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetArtBox, PdfPages, GetArtBox)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation, PdfPages, GetRotation)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetParent, PdfPages, GetParent)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPages_GetResources, PdfPages, GetResources)
 
 NF_EXPORT_PDF_CLASS(PdfKids, PdfArray)
-NF_EXPORT_PDF_NEW(PdfKids)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfKids, PdfKids)

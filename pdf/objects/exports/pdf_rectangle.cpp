@@ -1,4 +1,6 @@
 // Exports of PdfRectangle.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_rectangle.h"
 
@@ -16,7 +18,7 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1(void* docum
     return nf::create<PdfRectangle, std::shared_ptr<Document>, double, double, double, double>(document, x, y, width,
                                                                                                height);
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Left_get, PdfRectangle, GetLeft)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Top_get, PdfRectangle, GetTop)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Right_get, PdfRectangle, GetRight)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle, Bottom_get, PdfRectangle, GetBottom)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get, PdfRectangle, GetLeft)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get, PdfRectangle, GetTop)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get, PdfRectangle, GetRight)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get, PdfRectangle, GetBottom)

@@ -1,4 +1,6 @@
 // Exports of PdfReference.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_object.h"
 #include "pdf/objects/pdf_reference.h"
@@ -6,8 +8,10 @@
 using namespace NorvaFramework::Pdf::Plumbing;
 
 NF_EXPORT_PDF_CLASS(PdfReference, PdfItem)
-NF_EXPORT_PDF_NEW(PdfReference)
-NF_EXPORT_PDF_TO_STRING(PdfReference)
-NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfReference, ObjectId, PdfReference, GetObjectId, SetObjectId)
-NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfReference, GenerationId, PdfReference, GetGenerationId, SetGenerationId)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference, GetObject, PdfReference, GetObject)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfReference, PdfReference)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference_ToString, PdfReference, ToString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get, PdfReference, GetObjectId)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set, PdfReference, SetObjectId)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_get, PdfReference, GetGenerationId)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_set, PdfReference, SetGenerationId)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfReference_GetObject, PdfReference, GetObject)

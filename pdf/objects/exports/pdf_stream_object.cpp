@@ -1,15 +1,17 @@
 // Exports of PdfStreamObject.
+#include "pdf/objects/exports/pdf_objects_exports.h"
+
 #include "pdf/objects/exports/pdf_item_exports.h"
 #include "pdf/objects/pdf_stream_object.h"
 
 using namespace NorvaFramework::Pdf::Plumbing;
 
 NF_EXPORT_PDF_CLASS(PdfStreamObject, PdfDictionary)
-NF_EXPORT_PDF_NEW(PdfStreamObject)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject, Length_get, PdfStreamObject, GetLength)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfStreamObject, PdfStreamObject)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get, PdfStreamObject, GetLength)
 NF_EXPORT const uint8_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get(void* self)
 {
     return static_cast<const uint8_t*>(nf::call<PdfStreamObject>(self, &PdfStreamObject::GetData));
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject, DataLength_get, PdfStreamObject, GetDataLength)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject, GetDataAsString, PdfStreamObject, GetDataAsString)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get, PdfStreamObject, GetDataLength)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString, PdfStreamObject, GetDataAsString)

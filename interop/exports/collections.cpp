@@ -1,4 +1,6 @@
 // The value collections of colours and points.
+#include "interop/exports/interop_exports.h"
+
 #include "interop/color.h"
 #include "interop/geometry.h"
 #include "runtime/collections.h"
