@@ -38,8 +38,8 @@ void SetUnregisteredReportSink(UnregisteredReportSink sink)
 
 void ReportArgumentNull(const char* message)
 {
-    if (g_callbacks.argument.argumentNull != nullptr) {
-        g_callbacks.argument.argumentNull(message, nullptr);
+    if (ArgumentCallback callback = LoadCallback(g_callbacks.argument.argumentNull)) {
+        callback(message, nullptr);
     } else {
         Unregistered("argument-null", message);
     }
@@ -47,40 +47,40 @@ void ReportArgumentNull(const char* message)
 
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e)
 {
-    const FrameworkCallbacks& cb = g_callbacks.framework;
+    FrameworkCallbacks& cb = g_callbacks.framework;
     using NorvaFramework::ErrorKind;
     switch (e.error_kind()) {
     case ErrorKind::InvalidOperation:
-        Deliver(cb.invalidOperation, "invalid-operation", e.what());
+        Deliver(LoadCallback(cb.invalidOperation), "invalid-operation", e.what());
         break;
     case ErrorKind::FrameworkError:
-        Deliver(cb.frameworkError, "framework-error", e.what());
+        Deliver(LoadCallback(cb.frameworkError), "framework-error", e.what());
         break;
     case ErrorKind::FileNotFound: {
         const std::wstring* path = e.wide_path();
         if (path == nullptr) {
-            Deliver(cb.general, "general", e.what());
-        } else if (cb.fileNotFound != nullptr) {
+            Deliver(LoadCallback(cb.general), "general", e.what());
+        } else if (PathCallback fileNotFound = LoadCallback(cb.fileNotFound)) {
             const std::u16string text = ToUtf16(*path);
-            cb.fileNotFound(text.c_str());
+            fileNotFound(text.c_str());
         } else {
             Unregistered("file-not-found", e.what());
         }
         break;
     }
     case ErrorKind::NotImplemented:
-        Deliver(cb.notImplemented, "not-implemented", e.what());
+        Deliver(LoadCallback(cb.notImplemented), "not-implemented", e.what());
         break;
     case ErrorKind::General:
     default:
-        Deliver(cb.general, "general", e.what());
+        Deliver(LoadCallback(cb.general), "general", e.what());
         break;
     }
 }
 
 void SetPendingStdException(const std::exception& e)
 {
-    Deliver(g_callbacks.framework.general, "general", e.what());
+    Deliver(LoadCallback(g_callbacks.framework.general), "general", e.what());
 }
 
 } // namespace nf

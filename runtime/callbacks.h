@@ -3,6 +3,7 @@
 // failure of an export becomes exactly one callback.
 #pragma once
 
+#include <atomic>
 #include <exception>
 
 namespace NorvaFramework {
@@ -54,8 +55,55 @@ struct CallbackRegistry {
     XmlWriterCallbacks xml;
 };
 
-// Plain static storage, zero before registration, no lock.
+// Static storage, zero before registration. The front end may register or
+// push handlers on one thread while another reports, so every entry is read
+// with LoadCallback and written with StoreCallbacks (each entry an atomic of
+// its own): a report sees the old or the new callback of its slot, never a
+// torn pointer. The registration exports serialise the writers.
 extern CallbackRegistry g_callbacks;
+
+template <class F>
+F LoadCallback(F& entry) noexcept
+{
+    return std::atomic_ref<F>(entry).load(std::memory_order_acquire);
+}
+
+template <class F>
+void StoreCallback(F& entry, F value) noexcept
+{
+    std::atomic_ref<F>(entry).store(value, std::memory_order_release);
+}
+
+inline void StoreCallbacks(StandardCallbacks& target, const StandardCallbacks& value) noexcept
+{
+    for (int i = 0; i < kStandardCallbackCount; ++i) {
+        StoreCallback(target.entries[i], value.entries[i]);
+    }
+}
+inline void StoreCallbacks(ArgumentCallbacks& target, const ArgumentCallbacks& value) noexcept
+{
+    StoreCallback(target.argument, value.argument);
+    StoreCallback(target.argumentNull, value.argumentNull);
+    StoreCallback(target.argumentOutOfRange, value.argumentOutOfRange);
+}
+inline void StoreCallbacks(StringCallback& target, StringCallback value) noexcept
+{
+    StoreCallback(target, value);
+}
+inline void StoreCallbacks(FrameworkCallbacks& target, const FrameworkCallbacks& value) noexcept
+{
+    StoreCallback(target.general, value.general);
+    StoreCallback(target.invalidOperation, value.invalidOperation);
+    StoreCallback(target.frameworkError, value.frameworkError);
+    StoreCallback(target.fileNotFound, value.fileNotFound);
+    StoreCallback(target.notImplemented, value.notImplemented);
+}
+inline void StoreCallbacks(XmlWriterCallbacks& target, const XmlWriterCallbacks& value) noexcept
+{
+    StoreCallback(target.start, value.start);
+    StoreCallback(target.value, value.value);
+    StoreCallback(target.end, value.end);
+}
 
 // Where a report goes whose slot the front end never filled. The tracer lives
 // above the runtime and installs its sink at load; without one such a report

@@ -15,25 +15,25 @@ std::u16string Text(const wchar_t* text)
 
 void SWIG_IXmlWriter::WriteStartElement(const wchar_t* name)
 {
-    if (g_callbacks.xml.start != nullptr) {
+    if (XmlStartCallback callback = LoadCallback(g_callbacks.xml.start)) {
         const std::u16string n = Text(name);
-        g_callbacks.xml.start(m_writer, n.c_str());
+        callback(m_writer, n.c_str());
     }
 }
 
 void SWIG_IXmlWriter::WriteNamedValue(const wchar_t* name, const wchar_t* value)
 {
-    if (g_callbacks.xml.value != nullptr) {
+    if (XmlValueCallback callback = LoadCallback(g_callbacks.xml.value)) {
         const std::u16string n = Text(name);
         const std::u16string v = Text(value);
-        g_callbacks.xml.value(m_writer, n.c_str(), v.c_str());
+        callback(m_writer, n.c_str(), v.c_str());
     }
 }
 
 void SWIG_IXmlWriter::WriteEndElement()
 {
-    if (g_callbacks.xml.end != nullptr) {
-        g_callbacks.xml.end(m_writer);
+    if (XmlEndCallback callback = LoadCallback(g_callbacks.xml.end)) {
+        callback(m_writer);
     }
 }
 

@@ -8,29 +8,43 @@
 #include "runtime/utf16.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace nf;
 
 namespace {
 
+// Registrations, pushes and pops are serialised by this lock; reports read
+// the entries as atomics without it.
+std::mutex g_registration;
+
+template <class Set>
+void Register(Set& current, const Set& replacement)
+{
+    std::lock_guard<std::mutex> lock(g_registration);
+    StoreCallbacks(current, replacement);
+}
+
 template <class Set>
 class HandlerStack {
 public:
     void Push(Set& current, const Set& replacement)
     {
+        std::lock_guard<std::mutex> lock(g_registration);
         try {
             m_saved.push_back(std::make_unique<Set>(current));
         } catch (...) {
             return; // out of memory: the current set stays
         }
-        current = replacement;
+        StoreCallbacks(current, replacement);
     }
 
     void Pop(Set& current)
     {
+        std::lock_guard<std::mutex> lock(g_registration);
         if (!m_saved.empty()) {
-            current = *m_saved.back();
+            StoreCallbacks(current, *m_saved.back());
             m_saved.pop_back();
         }
     }
@@ -66,7 +80,7 @@ StandardCallbacks MakeStandard(MessageCallback application, MessageCallback arit
 
 NF_EXPORT void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(NF_STANDARD_CALLBACK_PARAMETERS)
 {
-    g_callbacks.standard = NF_STANDARD_CALLBACK_ARGUMENTS;
+    Register(g_callbacks.standard, NF_STANDARD_CALLBACK_ARGUMENTS);
 }
 
 NF_EXPORT void PushExceptionHandlers(NF_STANDARD_CALLBACK_PARAMETERS)
@@ -83,7 +97,7 @@ NF_EXPORT void SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative(Argum
                                                                             ArgumentCallback argumentNull,
                                                                             ArgumentCallback argumentOutOfRange)
 {
-    g_callbacks.argument = ArgumentCallbacks{argument, argumentNull, argumentOutOfRange};
+    Register(g_callbacks.argument, ArgumentCallbacks{argument, argumentNull, argumentOutOfRange});
 }
 
 NF_EXPORT void PushArgumentExceptionHandlers(ArgumentCallback argument, ArgumentCallback argumentNull,
@@ -99,7 +113,7 @@ NF_EXPORT void PopArgumentExceptionHandlers()
 
 NF_EXPORT void SWIGRegisterStringCallback_NorvaFrameworkNative(StringCallback callback)
 {
-    g_callbacks.string = callback;
+    Register(g_callbacks.string, callback);
 }
 
 NF_EXPORT void PushStringHandler(StringCallback callback)
@@ -116,7 +130,8 @@ NF_EXPORT void RegisterNorvaExceptionsCallbacks(MessageCallback general, Message
                                                 MessageCallback frameworkError, PathCallback fileNotFound,
                                                 MessageCallback notImplemented)
 {
-    g_callbacks.framework = FrameworkCallbacks{general, invalidOperation, frameworkError, fileNotFound, notImplemented};
+    Register(g_callbacks.framework,
+             FrameworkCallbacks{general, invalidOperation, frameworkError, fileNotFound, notImplemented});
 }
 
 NF_EXPORT void PushNorvaExceptionHandlers(MessageCallback general, MessageCallback invalidOperation,
@@ -134,7 +149,7 @@ NF_EXPORT void PopNorvaExceptionHandlers()
 
 NF_EXPORT void RegisterIWriterCallbacks(XmlStartCallback start, XmlValueCallback value, XmlEndCallback end)
 {
-    g_callbacks.xml = XmlWriterCallbacks{start, value, end};
+    Register(g_callbacks.xml, XmlWriterCallbacks{start, value, end});
 }
 
 NF_EXPORT char16_t* SWIG_CreateWBuffer(const char16_t* text)

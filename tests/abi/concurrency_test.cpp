@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -228,6 +229,48 @@ TEST_F(ConcurrencyTest, EachThreadWithItsOwnFiles)
 TEST_F(ConcurrencyTest, AllThreadsOnTheSameFiles)
 {
     RunThreads([](int, std::size_t document) { return Corpus(kDocuments[document]); });
+}
+
+// Handlers pushed and popped on one thread while the others report: every
+// failure still reaches exactly one callback of one of the sets.
+TEST_F(ConcurrencyTest, HandlersPushedWhileOtherThreadsReport)
+{
+    constexpr int kReports = 2000;
+    auto isModified = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get);
+    auto push = NF_FN(Lib(), PushNorvaExceptionHandlers);
+    auto pop = NF_FN(Lib(), PopNorvaExceptionHandlers);
+    auto pushArgument = NF_FN(Lib(), PushArgumentExceptionHandlers);
+    auto popArgument = NF_FN(Lib(), PopArgumentExceptionHandlers);
+    std::atomic<bool> done{false};
+    std::thread registering([&] {
+        while (!done.load()) {
+            push(General, Invalid, Framework, NotFound, NotImplemented);
+            pushArgument(Argument, Argument, Argument);
+            popArgument();
+            pop();
+        }
+    });
+    std::vector<int> wrong(kThreads - 1, 0);
+    std::vector<std::thread> reporting;
+    for (int t = 0; t + 1 < kThreads; ++t) {
+        reporting.emplace_back([&, t] {
+            for (int i = 0; i < kReports; ++i) {
+                isModified(nullptr);
+                if (t_reports.size() != 1 || t_reports.front().rfind("argument: ", 0) != 0) {
+                    ++wrong[t];
+                }
+                t_reports.clear();
+            }
+        });
+    }
+    for (std::thread& thread : reporting) {
+        thread.join();
+    }
+    done = true;
+    registering.join();
+    for (int t = 0; t + 1 < kThreads; ++t) {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    }
 }
 
 } // namespace
