@@ -58,6 +58,8 @@ struct CallbackRegistry {
 extern CallbackRegistry g_callbacks;
 
 void ReportArgumentNull(const char* message);
+// An argument that is present but unusable (a handle of another class, a deleted one).
+void ReportArgument(const char* message);
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e);
 void SetPendingStdException(const std::exception& e);
 
