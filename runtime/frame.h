@@ -219,7 +219,7 @@ struct BoxedClass<P, std::enable_if_t<is_shared_ptr<bare<P>>::value>> {
 // A handle that is not a live box of the class expected is reported and
 // never read; role is "self handle" or "handle".
 template <class T>
-bool ReportBadBox(BoxState state, const char* role)
+[[gnu::cold, gnu::noinline]] bool ReportBadBox(BoxState state, const char* role)
 {
     std::string message = TypeName<T>::known ? TypeText<T>() + " " : std::string();
     message += role;
@@ -485,25 +485,29 @@ bool ReportNullSelf()
 // reportNull says so, a box of another class or a deleted box always, and
 // never read.
 template <class T>
-T* Unbox(void* handle, const char* role, bool reportNull)
+[[gnu::cold, gnu::noinline]] void ReportUnboxed(void* handle, const char* role, bool reportNull)
 {
-    if constexpr (PlainClass<T>::value) {
-        if (handle == nullptr && reportNull) {
-            ReportNullSelf<T>();
-        }
-        return static_cast<T*>(handle);
-    } else {
-        const BoxState state = Inspect<T>(handle);
-        if (state == BoxState::Held) [[likely]] {
-            return Held<T>(handle).get();
-        }
-        if (state != BoxState::Null) {
-            ReportBadBox<T>(state, role);
-        } else if (reportNull) {
-            ReportNullSelf<T>();
-        }
-        return nullptr;
+    const BoxState state = PlainClass<T>::value ? BoxState::Null : Inspect<T>(handle);
+    if (state != BoxState::Null) {
+        ReportBadBox<T>(state, role);
+    } else if (reportNull) {
+        ReportNullSelf<T>();
     }
+}
+
+template <class T>
+[[gnu::always_inline]] inline T* Unbox(void* handle, const char* role, bool reportNull)
+{
+    T* object = nullptr;
+    if constexpr (PlainClass<T>::value) {
+        object = static_cast<T*>(handle);
+    } else if (Inspect<T>(handle) == BoxState::Held) [[likely]] {
+        object = Held<T>(handle).get();
+    }
+    if (object == nullptr) [[unlikely]] {
+        ReportUnboxed<T>(handle, role, reportNull);
+    }
+    return object;
 }
 
 // The generic members run outside a member's frame and promise not to
