@@ -18,10 +18,12 @@
 //   named(pointer, "type text")                  a required argument whose export
 //                                                declares another type text
 //
-// How a type crosses is decided by the traits below: classes declared with
-// NF_PLAIN_CLASS (value classes) and the standard containers (collections)
-// cross as plain pointers, every other class as a box holding its
-// std::shared_ptr.
+// How a type crosses is decided by the traits of runtime/crossing.h and
+// those below: classes declared with NF_PLAIN_CLASS (value classes) and the
+// standard containers (collections) cross as plain pointers, every other
+// class as a box holding its std::shared_ptr (runtime/box.h). Every box is
+// checked before it is read: a box of another class or a deleted box is
+// reported through the argument callback, like a null one.
 #pragma once
 
 #include "foundation/exceptions.h"
