@@ -219,14 +219,21 @@ struct BoxedClass<P, std::enable_if_t<is_shared_ptr<bare<P>>::value>> {
 };
 
 // A handle that is not a live box of the class expected is reported and
-// never read; role is "self handle" or "handle".
+// never read; role is "self handle" or "handle". The generic members call
+// this outside a frame, so it throws nothing: without memory for the text,
+// the report goes without the class's name.
 template <class T>
-[[gnu::cold, gnu::noinline]] bool ReportBadBox(BoxState state, const char* role)
+[[gnu::cold, gnu::noinline]] bool ReportBadBox(BoxState state, const char* role) noexcept
 {
-    std::string message = TypeName<T>::known ? TypeText<T>() + " " : std::string();
-    message += role;
-    message += state == BoxState::Deleted ? " has been deleted" : " is of another class";
-    ReportArgument(message.c_str());
+    const char* what = state == BoxState::Deleted ? " has been deleted" : " is of another class";
+    try {
+        std::string message = TypeName<T>::known ? TypeText<T>() + " " : std::string();
+        message += role;
+        message += what;
+        ReportArgument(message.c_str());
+    } catch (...) {
+        ReportArgument(state == BoxState::Deleted ? "handle has been deleted" : "handle is of another class");
+    }
     return false;
 }
 
@@ -490,7 +497,7 @@ template <class T>
 [[gnu::cold, gnu::noinline]] void ReportUnboxed(void* handle, const char* role, bool reportNull)
 {
     const BoxState state = PlainClass<T>::value ? BoxState::Null : Inspect<T>(handle);
-    if (state != BoxState::Null) {
+    if (state == BoxState::OtherClass || state == BoxState::Deleted) {
         ReportBadBox<T>(state, role);
     } else if (reportNull) {
         ReportNullSelf<T>();
@@ -510,17 +517,6 @@ template <class T>
         ReportUnboxed<T>(handle, role, reportNull);
     }
     return object;
-}
-
-// The generic members run outside a member's frame and promise not to
-// throw: a report that fails to be made is lost, not thrown.
-template <class Report>
-void ReportQuietly(Report report) noexcept
-{
-    try {
-        report();
-    } catch (...) {
-    }
 }
 
 } // namespace detail
@@ -581,7 +577,7 @@ void Destroy(void* self) noexcept
         if (state == BoxState::Held) {
             FreeBox<T>(self);
         } else if (state != BoxState::Null) {
-            detail::ReportQuietly([&] { detail::ReportBadBox<T>(state, "handle"); });
+            detail::ReportBadBox<T>(state, "handle");
         }
     }
 }
@@ -615,16 +611,13 @@ int32_t NativeHashCodeOf(const T* object) noexcept
 template <class T>
 int32_t NativeHashCode(void* self) noexcept
 {
-    T* object = nullptr;
-    detail::ReportQuietly([&] { object = detail::Unbox<T>(self, "self handle", false); });
-    return NativeHashCodeOf(object);
+    return NativeHashCodeOf(detail::Unbox<T>(self, "self handle", false));
 }
 
 template <class T>
 uint32_t IsEqualBox(void* self, void* other) noexcept
 {
-    T* theirs = nullptr;
-    detail::ReportQuietly([&] { theirs = detail::Unbox<T>(other, "handle", false); });
+    T* theirs = detail::Unbox<T>(other, "handle", false);
     if (theirs == nullptr) {
         return 0;
     }
