@@ -54,6 +54,20 @@ void StringResult(benchmark::State& state)
 }
 BENCHMARK(StringResult);
 
+// A result box made and deleted: the cost of the box pool and its checks.
+void BoxedResult(benchmark::State& state)
+{
+    auto self = Export<void*(void*)>("Probe_Widget_Self");
+    auto drop = Export<void(void*)>("delete_Probe_Base");
+    void* w = Widget();
+    for (auto _ : state) {
+        void* box = self(w);
+        benchmark::DoNotOptimize(box);
+        drop(box);
+    }
+}
+BENCHMARK(BoxedResult);
+
 void FailureReport(benchmark::State& state)
 {
     using Msg = void (*)(const char*);

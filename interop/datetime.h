@@ -3,7 +3,7 @@
 #pragma once
 
 #include "interop/value_size.h"
-#include "runtime/frame.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>

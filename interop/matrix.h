@@ -6,7 +6,7 @@
 #include "interop/geometry.h"
 #include "interop/value_size.h"
 #include "runtime/collection_types.h"
-#include "runtime/frame.h"
+#include "runtime/crossing.h"
 
 namespace NorvaFramework::Interop {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "interop/value_size.h"
-#include "runtime/frame.h"
+#include "runtime/crossing.h"
 
 #include <string>
 #include <utility>

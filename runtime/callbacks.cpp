@@ -45,6 +45,15 @@ void ReportArgumentNull(const char* message)
     }
 }
 
+void ReportArgument(const char* message)
+{
+    if (g_callbacks.argument.argument != nullptr) {
+        g_callbacks.argument.argument(message, nullptr);
+    } else {
+        Unregistered("argument", message);
+    }
+}
+
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e)
 {
     FrameworkCallbacks& cb = g_callbacks.framework;

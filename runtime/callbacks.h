@@ -112,6 +112,8 @@ using UnregisteredReportSink = void (*)(const char* slot, const char* text);
 void SetUnregisteredReportSink(UnregisteredReportSink sink);
 
 void ReportArgumentNull(const char* message);
+// An argument that is present but unusable (a handle of another class, a deleted one).
+void ReportArgument(const char* message);
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e);
 void SetPendingStdException(const std::exception& e);
 

@@ -238,7 +238,7 @@ struct PlainClass<MapKeyIterator<Map>> : std::true_type {};
 template <class Map>
 struct TypeName<MapKeyIterator<Map>> {
     static constexpr bool known = true;
-    static std::string Get() { return TypeName<Map>::Get() + "::iterator"; }
+    static std::string Get() { return TypeText<Map>() + "::iterator"; }
 };
 
 template <class Map>

@@ -18,15 +18,19 @@
 //   named(pointer, "type text")                  a required argument whose export
 //                                                declares another type text
 //
-// How a type crosses is decided by the traits below: classes declared with
-// NF_PLAIN_CLASS (value classes) and the standard containers (collections)
-// cross as plain pointers, every other class as a box holding its
-// std::shared_ptr.
+// How a type crosses is decided by the traits of runtime/crossing.h and
+// those below: classes declared with NF_PLAIN_CLASS (value classes) and the
+// standard containers (collections) cross as plain pointers, every other
+// class as a box holding its std::shared_ptr (runtime/box.h). Every box is
+// checked before it is read: a box of another class or a deleted box is
+// reported through the argument callback, like a null one.
 #pragma once
 
 #include "runtime/boundary.h"
+#include "runtime/box.h"
 #include "runtime/callbacks.h"
 #include "runtime/norva_exception.h"
+#include "runtime/crossing.h"
 #include "runtime/utf16.h"
 #include "runtime/xml_writer.h"
 #include "runtime/xml_writer_bridge.h"
@@ -44,78 +48,52 @@
 
 namespace nf {
 
-// ---------------------------------------------------------------- type traits
+// ------------------------------------------------- traits of the standard types
 
-// Classes that cross as plain pointers owned by the front end.
-template <class T>
-struct PlainClass : std::false_type {};
+// The standard containers are collections: plain pointers.
 template <class T, class A>
 struct PlainClass<std::vector<T, A>> : std::true_type {};
 template <class K, class V, class C, class A>
 struct PlainClass<std::map<K, V, C, A>> : std::true_type {};
 
-// The type text of argument-null messages, as the exports declare the type.
-template <class T>
-struct TypeName {
-    static constexpr bool known = false;
-    static std::string Get() { return "object"; }
-};
-
-#define NF_TYPE_NAME_AS(T, text)                                                                                       \
-    template <>                                                                                                        \
-    struct nf::TypeName<T> {                                                                                           \
-        static constexpr bool known = true;                                                                            \
-        static std::string Get() { return text; }                                                                      \
-    }
-
-// Declares a class (fully qualified, at global scope) that crosses as a
-// plain pointer; its type text is its qualified name.
-#define NF_PLAIN_CLASS(T)                                                                                              \
-    template <>                                                                                                        \
-    struct nf::PlainClass<T> : std::true_type {};                                                                      \
-    NF_TYPE_NAME_AS(T, #T)
-
-// Declares a boxed class's type text (used in messages about it).
-#define NF_TYPE_NAME(T) NF_TYPE_NAME_AS(T, #T)
-
-template <>
-struct TypeName<int> {
-    static constexpr bool known = true;
-    static std::string Get() { return "int"; }
-};
-template <>
-struct TypeName<float> {
-    static constexpr bool known = true;
-    static std::string Get() { return "float"; }
-};
-template <>
-struct TypeName<unsigned char> {
-    static constexpr bool known = true;
-    static std::string Get() { return "unsigned char"; }
-};
 template <>
 struct TypeName<std::wstring> {
     static constexpr bool known = true;
-    static std::string Get() { return "std::wstring"; }
+    static constexpr const char* text = "std::wstring";
 };
+
+template <class T>
+std::string TypeText();
+
 template <class T>
 struct TypeName<std::shared_ptr<T>> {
     static constexpr bool known = TypeName<T>::known;
-    static std::string Get() { return TypeName<T>::Get() + "SmartPtr"; }
+    static std::string Get() { return TypeText<T>() + "SmartPtr"; }
 };
 template <class T, class A>
 struct TypeName<std::vector<T, A>> {
     static constexpr bool known = TypeName<T>::known;
-    static std::string Get() { return "std::vector< " + TypeName<T>::Get() + " >"; }
+    static std::string Get() { return "std::vector< " + TypeText<T>() + " >"; }
 };
 template <class V>
 struct TypeName<std::map<std::wstring, std::shared_ptr<V>>> {
     static constexpr bool known = TypeName<V>::known;
     static std::string Get()
     {
-        return "std::map< std::wstring,std::shared_ptr< " + TypeName<V>::Get() + " >,std::less< std::wstring > >";
+        return "std::map< std::wstring,std::shared_ptr< " + TypeText<V>() + " >,std::less< std::wstring > >";
     }
 };
+
+// The type text of T: its literal, or the text its specialisation composes.
+template <class T>
+std::string TypeText()
+{
+    if constexpr (requires { TypeName<T>::Get(); }) {
+        return TypeName<T>::Get();
+    } else {
+        return TypeName<T>::text;
+    }
+}
 
 // A required pointer argument together with the type text its export declares.
 struct Named {
@@ -226,33 +204,82 @@ const char* TypeTextOf(const B&)
 template <class P>
 inline constexpr bool is_boxed_value = is_boxed_object<P> && !std::is_reference_v<P>;
 
+// A handle argument: a box of a class, whether the member takes the shared
+// pointer or the object.
+template <class P>
+inline constexpr bool is_box_argument = is_shared_ptr<bare<P>>::value || is_boxed_object<P>;
+
+template <class P, class = void>
+struct BoxedClass {
+    using type = bare<P>;
+};
+template <class P>
+struct BoxedClass<P, std::enable_if_t<is_shared_ptr<bare<P>>::value>> {
+    using type = typename bare<P>::element_type;
+};
+
+// A handle that is not a live box of the class expected is reported and
+// never read; role is "self handle" or "handle". The generic members call
+// this outside a frame, so it throws nothing: without memory for the text,
+// the report goes without the class's name.
+template <class T>
+[[gnu::cold, gnu::noinline]] bool ReportBadBox(BoxState state, const char* role) noexcept
+{
+    const char* what = state == BoxState::Deleted ? " has been deleted" : " is of another class";
+    try {
+        std::string message = TypeName<T>::known ? TypeText<T>() + " " : std::string();
+        message += role;
+        message += what;
+        ReportArgument(message.c_str());
+    } catch (...) {
+        ReportArgument(state == BoxState::Deleted ? "handle has been deleted" : "handle is of another class");
+    }
+    return false;
+}
+
+template <class P>
+void ReportNullArgument(const char* declared)
+{
+    static_assert(TypeName<bare<P>>::known, "declare the type with NF_PLAIN_CLASS or pass nf::named");
+    const std::string type = declared != nullptr ? std::string(declared) : TypeText<bare<P>>();
+    std::string message;
+    if constexpr (!std::is_reference_v<P>) {
+        message = "Attempt to dereference null " + type + " const";
+    } else if constexpr (std::is_const_v<std::remove_reference_t<P>>) {
+        message = type + " const & type is null";
+    } else {
+        message = type + " & type is null";
+    }
+    ReportArgumentNull(message.c_str());
+}
+
 // Rule 1: a null plain pointer where the member takes a value-class or
 // collection, or a null box where it takes a boxed class by value, is
-// reported with the message its declaration gives.
+// reported with the message its declaration gives; a box of another class
+// or a deleted box, wherever a box is taken, is reported as such.
 template <class P, class B>
 bool Present(const B& b)
 {
-    if constexpr (is_plain<P> || is_boxed_value<P>) {
-        void* pointer = PointerOf(b);
-        if constexpr (is_boxed_value<P>) {
-            if (pointer != nullptr && *static_cast<std::shared_ptr<bare<P>>*>(pointer)) {
-                return true;
-            }
-        } else if (pointer != nullptr) {
+    if constexpr (is_box_argument<P>) {
+        using T = typename BoxedClass<P>::type;
+        const BoxState state = Inspect<T>(PointerOf(b));
+        if (state == BoxState::Held) {
             return true;
         }
-        static_assert(TypeName<bare<P>>::known, "declare the type with NF_PLAIN_CLASS or pass nf::named");
-        const char* declared = TypeTextOf(b);
-        const std::string type = declared != nullptr ? std::string(declared) : TypeName<bare<P>>::Get();
-        std::string message;
-        if constexpr (!std::is_reference_v<P>) {
-            message = "Attempt to dereference null " + type + " const";
-        } else if constexpr (std::is_const_v<std::remove_reference_t<P>>) {
-            message = type + " const & type is null";
-        } else {
-            message = type + " & type is null";
+        if (state != BoxState::Null) {
+            return ReportBadBox<T>(state, "handle");
         }
-        ReportArgumentNull(message.c_str());
+        if constexpr (is_boxed_value<P>) {
+            ReportNullArgument<P>(TypeTextOf(b));
+            return false;
+        } else {
+            return true;
+        }
+    } else if constexpr (is_plain<P>) {
+        if (PointerOf(b) != nullptr) {
+            return true;
+        }
+        ReportNullArgument<P>(TypeTextOf(b));
         return false;
     } else {
         return true;
@@ -276,12 +303,11 @@ storage_t<P> Convert(const B& b)
         return SWIG_IXmlWriter(PointerOf(b));
     } else if constexpr (is_plain<P>) {
         return static_cast<D*>(PointerOf(b));
-    } else if constexpr (is_shared_ptr<D>::value) {
+    } else if constexpr (is_box_argument<P>) {
+        // Present found the box live and of the class.
+        using T = typename BoxedClass<P>::type;
         void* box = PointerOf(b);
-        return box != nullptr ? *static_cast<D*>(box) : D();
-    } else if constexpr (is_boxed_object<P>) {
-        void* box = PointerOf(b);
-        return box != nullptr ? *static_cast<std::shared_ptr<D>*>(box) : std::shared_ptr<D>();
+        return box != nullptr ? Held<T>(box) : std::shared_ptr<T>();
     } else if constexpr (std::is_same_v<D, bool>) {
         return b != 0;
     } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
@@ -403,13 +429,13 @@ boundary_t<R> ToBoundary(V&& value)
     } else if constexpr (is_string<R>) {
         return NewWBuffer(value);
     } else if constexpr (is_shared_ptr<D>::value) {
-        return value ? static_cast<void*>(new D(std::forward<V>(value))) : nullptr;
+        return value ? NewBox(std::forward<V>(value)) : nullptr;
     } else if constexpr (std::is_pointer_v<D>) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<D>>;
         if constexpr (std::is_class_v<Pointee> && !PlainClass<Pointee>::value) {
-            return value != nullptr ? static_cast<void*>(new std::shared_ptr<Pointee>(
-                                          const_cast<Pointee*>(value), SWIG_null_deleter()))
-                                    : nullptr;
+            return value != nullptr
+                       ? NewBox(std::shared_ptr<Pointee>(const_cast<Pointee*>(value), SWIG_null_deleter()))
+                       : nullptr;
         } else {
             return const_cast<void*>(static_cast<const void*>(value));
         }
@@ -418,11 +444,11 @@ boundary_t<R> ToBoundary(V&& value)
     } else if constexpr (is_plain<R>) {
         return new D(std::forward<V>(value));
     } else if constexpr (std::is_reference_v<R>) {
-        return new std::shared_ptr<D>(const_cast<D*>(&value), SWIG_null_deleter());
+        return NewBox(std::shared_ptr<D>(const_cast<D*>(&value), SWIG_null_deleter()));
     } else {
         // A boxed value class (DateTime, TimeSpan) returned by value: a new
         // box owning the result.
-        return new std::shared_ptr<D>(std::make_shared<D>(std::forward<V>(value)));
+        return NewBox(std::make_shared<D>(std::forward<V>(value)));
     }
 }
 
@@ -456,22 +482,41 @@ boundary_t<R> Frame(TypeList<P...> params, Guard&& guard, Invoke&& invoke, const
 }
 
 template <class Self>
-Self* Unbox(void* self)
-{
-    if constexpr (PlainClass<Self>::value) {
-        return static_cast<Self*>(self);
-    } else {
-        return self != nullptr ? static_cast<std::shared_ptr<Self>*>(self)->get() : nullptr;
-    }
-}
-
-template <class Self>
 bool ReportNullSelf()
 {
     const std::string message =
-        TypeName<Self>::known ? TypeName<Self>::Get() + " self handle is null" : std::string("self handle is null");
+        TypeName<Self>::known ? TypeText<Self>() + " self handle is null" : std::string("self handle is null");
     ReportArgumentNull(message.c_str());
     return false;
+}
+
+// The object a handle stands for, or null: a null handle reported only when
+// reportNull says so, a box of another class or a deleted box always, and
+// never read.
+template <class T>
+[[gnu::cold, gnu::noinline]] void ReportUnboxed(void* handle, const char* role, bool reportNull)
+{
+    const BoxState state = PlainClass<T>::value ? BoxState::Null : Inspect<T>(handle);
+    if (state == BoxState::OtherClass || state == BoxState::Deleted) {
+        ReportBadBox<T>(state, role);
+    } else if (reportNull) {
+        ReportNullSelf<T>();
+    }
+}
+
+template <class T>
+[[gnu::always_inline]] inline T* Unbox(void* handle, const char* role, bool reportNull)
+{
+    T* object = nullptr;
+    if constexpr (PlainClass<T>::value) {
+        object = static_cast<T*>(handle);
+    } else if (Inspect<T>(handle) == BoxState::Held) [[likely]] {
+        object = Held<T>(handle).get();
+    }
+    if (object == nullptr) [[unlikely]] {
+        ReportUnboxed<T>(handle, role, reportNull);
+    }
+    return object;
 }
 
 } // namespace detail
@@ -485,8 +530,8 @@ auto call(void* self, F f, const B&... b) -> boundary_t<typename detail::Callabl
     using R = typename C::result;
     Self* object = nullptr;
     auto guard = [&] {
-        object = detail::Unbox<Self>(self);
-        return object != nullptr || detail::ReportNullSelf<Self>();
+        object = detail::Unbox<Self>(self, "self handle", true);
+        return object != nullptr;
     };
     if constexpr (C::member) {
         return detail::Frame<R>(typename C::params{}, guard,
@@ -521,41 +566,40 @@ void* create(const B&... b)
 
 // ------------------------------------------------------ generic class members
 
+// delete_: a box of another class or a deleted box frees nothing.
 template <class T>
 void Destroy(void* self) noexcept
 {
     if constexpr (PlainClass<T>::value) {
         delete static_cast<T*>(self);
     } else {
-        delete static_cast<std::shared_ptr<T>*>(self);
+        const BoxState state = Inspect<T>(self);
+        if (state == BoxState::Held) {
+            FreeBox<T>(self);
+        } else if (state != BoxState::Null) {
+            detail::ReportBadBox<T>(state, "handle");
+        }
     }
 }
 
+// A new box of the base sharing the object; null for a null box. Through
+// the frame: a bad box or a failure to make the new one is reported once.
 template <class Derived, class Base>
 void* Upcast(void* self) noexcept
 {
-    if (self == nullptr) {
-        return nullptr;
-    }
-    try {
-        return new std::shared_ptr<Base>(*static_cast<std::shared_ptr<Derived>*>(self));
-    } catch (...) {
-        return nullptr;
-    }
+    return detail::Frame<std::shared_ptr<Base>>(
+        detail::TypeList<std::shared_ptr<Derived>>{}, [] { return true; },
+        [](std::shared_ptr<Derived> derived) -> std::shared_ptr<Base> { return derived; }, self);
 }
 
+// A new box of Derived when the base box's object is one, else null without
+// a report: asking is not failing.
 template <class Base, class Derived>
 void* DynamicCastBox(void* other) noexcept
 {
-    if (other == nullptr) {
-        return nullptr;
-    }
-    try {
-        auto derived = std::dynamic_pointer_cast<Derived>(*static_cast<std::shared_ptr<Base>*>(other));
-        return derived ? new std::shared_ptr<Derived>(std::move(derived)) : nullptr;
-    } catch (...) {
-        return nullptr;
-    }
+    return detail::Frame<std::shared_ptr<Derived>>(
+        detail::TypeList<std::shared_ptr<Base>>{}, [] { return true; },
+        [](std::shared_ptr<Base> base) { return std::dynamic_pointer_cast<Derived>(std::move(base)); }, other);
 }
 
 template <class T>
@@ -567,13 +611,13 @@ int32_t NativeHashCodeOf(const T* object) noexcept
 template <class T>
 int32_t NativeHashCode(void* self) noexcept
 {
-    return NativeHashCodeOf(detail::Unbox<T>(self));
+    return NativeHashCodeOf(detail::Unbox<T>(self, "self handle", false));
 }
 
 template <class T>
 uint32_t IsEqualBox(void* self, void* other) noexcept
 {
-    T* theirs = detail::Unbox<T>(other);
+    T* theirs = detail::Unbox<T>(other, "handle", false);
     if (theirs == nullptr) {
         return 0;
     }

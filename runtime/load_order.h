@@ -6,6 +6,7 @@
 #define NF_LOAD_ORDER(step) __attribute__((init_priority(1000 + (step))))
 
 namespace nf::load_order {
+inline constexpr int Boxes = 0;
 inline constexpr int Tracer = 1;
 inline constexpr int OcrLanguages = 2;
 inline constexpr int OcrDataDirectory = 3;

@@ -10,7 +10,7 @@
 #include "foundation/native_document.h"
 #include "interop/xml_writer.h"
 #include "runtime/collection_types.h"
-#include "runtime/frame.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>

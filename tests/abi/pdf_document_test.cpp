@@ -176,7 +176,10 @@ TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
     EXPECT_EQ(cast(nullptr), nullptr);
     void* back = cast(doc.Base());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(*static_cast<std::shared_ptr<void>*>(back), *static_cast<std::shared_ptr<void>*>(doc.Pdf()));
+    // The same object: its document view equals the document's.
+    void* up = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(back);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsEqual)(doc.Base(), up), 1u);
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(up);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(back);
 
     NF_FN(Lib(), NorvaFramework_Plumbing_Document_Create)(doc.Base());

@@ -69,8 +69,14 @@ public:
         return Utf8(m_lib->TakeString(Call<char16_t*>(cls, member)));
     }
 
-    // As a box of the class (its DynamicCast), and back (its upcast).
-    Item Up() const { return Item(*m_lib, Call<void*>(m_cls, "SWIGSmartPtrUpcast")); }
+    // As a box of the class (its DynamicCast), and back to a PdfItem box
+    // through the upcast of each class on the way, as the front end's
+    // constructors go.
+    Item Up() const
+    {
+        Item up(*m_lib, Call<void*>(m_cls, "SWIGSmartPtrUpcast"), BaseOf(m_cls));
+        return up.m_cls == "PdfItem" || !up ? std::move(up) : up.Up();
+    }
     Item As(const std::string& cls) const
     {
         if (m_box == nullptr) {
@@ -86,6 +92,17 @@ public:
     std::string ToString() const { return Text(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_ToString)); }
 
 private:
+    static std::string BaseOf(const std::string& cls)
+    {
+        if (cls == "PdfRectangle" || cls == "PdfKids") {
+            return "PdfArray";
+        }
+        if (cls == "PdfPages" || cls == "PdfStreamObject") {
+            return "PdfDictionary";
+        }
+        return "PdfItem";
+    }
+
     const Library* m_lib = nullptr;
     void* m_box = nullptr;
     std::string m_cls = "PdfItem";
@@ -98,9 +115,7 @@ inline Item NewItem(const Library& lib, const std::string& cls, void* document)
     if (box == nullptr) {
         return Item();
     }
-    void* upcast = lib.Get<void*(void*)>(("NorvaFramework_Pdf_Plumbing_" + cls + "_SWIGSmartPtrUpcast").c_str())(box);
-    lib.Get<void(void*)>(("delete_NorvaFramework_Pdf_Plumbing_" + cls).c_str())(box);
-    return Item(lib, upcast);
+    return Item(lib, box, cls).Up();
 }
 
 // The indirect object of a number, fetched through a new reference.

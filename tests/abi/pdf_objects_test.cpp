@@ -379,7 +379,8 @@ TEST_F(PdfObjectsTest, ReferencesReadAndRepointTheirOwnSlot)
     EXPECT_EQ(Resolve(Value(Content(0), "R")).ToString(), "(two)");
     EXPECT_EQ(Resolve(Value(Content(0), "S")).ToString(), "(one)");
     EXPECT_EQ(Value(Content(0), "R").ToString(), "5 0 R");
-    EXPECT_EQ(reference.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)), FixtureNumber(2));
+    EXPECT_EQ(reference.Up().As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)),
+              FixtureNumber(2));
 
     // A new reference, stored, names the object it was set to.
     Item made(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfReference)(Doc()), "PdfReference");
@@ -505,11 +506,10 @@ TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
     drop(pages);
 
     EXPECT_EQ(view(nullptr), nullptr);
-    // A box of the same shape holding nothing.
-    auto* empty = new std::shared_ptr<int>();
-    EXPECT_EQ(view(empty), nullptr);
-    delete empty;
     EXPECT_TRUE(Reports().empty());
+    // A box of another class is reported, not read.
+    EXPECT_EQ(view(Doc()), nullptr);
+    EXPECT_EQ(Single().slot, "arg");
 }
 
 TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)

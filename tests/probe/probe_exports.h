@@ -73,5 +73,7 @@ int32_t Probe_Widget_GetNativeHashCode(void*);
 uint32_t Probe_Widget_IsEqual(void*, void*);
 uint32_t Probe_Widget_GetMemorySize(void*);
 void Probe_Widget_OnMemorySizeChanged(void*);
+// The box pool's failure hook (box_probe.cpp).
+void Probe_FailNextBoxes(int);
 
 } // extern "C"
