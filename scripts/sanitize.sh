@@ -20,7 +20,11 @@ asan() {
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   configure build-asan address,undefined
   cmake --build build-asan --parallel "$JOBS"
-  (cd build-asan && ctest --output-on-failure --parallel "$JOBS" --timeout 900)
+  # The crash filter's tests fault on purpose and check what the filter's own
+  # handlers do: there the sanitizer leaves the signals alone.
+  (cd build-asan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 -E '^CrashFilter[.]')
+  (cd build-asan && ASAN_OPTIONS=$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0 \
+    ctest --output-on-failure --parallel "$JOBS" --timeout 900 -R '^CrashFilter[.]')
 }
 
 tsan() {
