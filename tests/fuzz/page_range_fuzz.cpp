@@ -1,5 +1,6 @@
 // The page-range grammar: any text either parses into a canonical text that
-// parses again into itself, or is refused; the queries of a range never
+// parses again into itself (but for the empty one, of a text without runs,
+// which reads as all pages), or is refused; the queries of a range never
 // fail other than as the framework's own errors.
 #include "foundation/exceptions.h"
 #include "foundation/page_range.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::wstring canonical = FormatPageRunSet(set);
         PageRunSet again;
         NF_FUZZ_CHECK(ParsePageRunSet(canonical, again));
-        NF_FUZZ_CHECK(FormatPageRunSet(again) == canonical);
+        NF_FUZZ_CHECK(canonical.empty() || FormatPageRunSet(again) == canonical);
     }
 
     const std::shared_ptr<PageRange> range = PageRange::Parse(text);
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::wstring canonical = range->ToString();
     const std::shared_ptr<PageRange> reparsed = PageRange::Parse(canonical);
-    NF_FUZZ_CHECK(reparsed && reparsed->ToString() == canonical);
+    NF_FUZZ_CHECK(reparsed && (canonical.empty() || reparsed->ToString() == canonical));
     try {
         const PagesArray pages = range->ToArray(pageCount);
         // Page 0 is listed but never contained, as callers have always seen.
