@@ -341,7 +341,10 @@ void TraceWrite(const std::wstring& text, int m)
     try {
         switch (r->outputMode) {
         case TraceOutput::Debugger: {
-            const std::string bytes = "\n" + norva::pal::ToUTF8(text);
+            // Appended rather than "\n" + text: GCC 12 at -O3 sees an overlap
+            // in the inlined insert-at-front that cannot happen (-Wrestrict).
+            std::string bytes = "\n";
+            bytes += norva::pal::ToUTF8(text);
             std::fwrite(bytes.data(), 1, bytes.size(), stderr);
             std::fflush(stderr);
             break;

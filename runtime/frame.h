@@ -556,7 +556,16 @@ void* create(const B&... b)
 {
     if constexpr (PlainClass<T>::value) {
         return detail::Frame<T*>(detail::TypeList<Params...>{}, [] { return true; },
-                                 [](auto&&... a) { return new T(std::forward<decltype(a)>(a)...); }, b...);
+                                 [](auto&&... a) {
+                                     // Braces for aggregates: clang before 16 has no parenthesised
+                                     // aggregate initialisation.
+                                     if constexpr (std::is_aggregate_v<T>) {
+                                         return new T{std::forward<decltype(a)>(a)...};
+                                     } else {
+                                         return new T(std::forward<decltype(a)>(a)...);
+                                     }
+                                 },
+                                 b...);
     } else {
         return detail::Frame<std::shared_ptr<T>>(
             detail::TypeList<Params...>{}, [] { return true; },

@@ -145,7 +145,9 @@ private:
                 return preferred != kPreferred.end() && p.stem() == preferred->second;
             });
             if (pick == paths.end()) {
-                pick = std::find_if(paths.begin(), paths.end(), [&](const fs::path& p) { return p.stem() == code; });
+                // A named copy: clang before 16 cannot capture a structured binding.
+                const std::string& language = code;
+                pick = std::find_if(paths.begin(), paths.end(), [&](const fs::path& p) { return p.stem() == language; });
             }
             m_files.emplace(code, pick != paths.end() ? *pick : paths.front());
         }

@@ -88,7 +88,12 @@ Output Shell(const std::string& command, bool errors = true)
 
 std::string Quote(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Appended rather than "'" + text: GCC 12 at -O3 sees an overlap in the
+    // inlined insert-at-front that cannot happen (-Wrestrict).
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 std::string Password(const std::string& password)

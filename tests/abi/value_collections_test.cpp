@@ -74,7 +74,12 @@ protected:
         }
         std::string text = "[";
         for (int v : Contents(h)) {
-            text += (text.size() > 1 ? "," : "") + std::to_string(v);
+            // Two appends: GCC 12 at -O3 sees an overlap that cannot happen in
+            // the inlined "," + text (-Wrestrict).
+            if (text.size() > 1) {
+                text += ',';
+            }
+            text += std::to_string(v);
         }
         PagesApi().del(h);
         return text + "]";

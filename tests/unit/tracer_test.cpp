@@ -39,9 +39,9 @@ void SetText(char16_t* field, const std::string& text)
 // Opens this process's record the way another component of the process would.
 class RecordAccess {
 public:
-    RecordAccess()
+    explicit RecordAccess(unsigned pid = static_cast<unsigned>(getpid()))
     {
-        const std::string name = "/NorvaTracerSharedMemory" + std::to_string(getpid());
+        const std::string name = "/NorvaTracerSharedMemory" + std::to_string(pid);
         m_fd = shm_open(name.c_str(), O_RDWR, 0);
         if (m_fd >= 0) {
             void* p = mmap(nullptr, sizeof(TraceRecord), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
@@ -58,6 +58,13 @@ public:
             close(m_fd);
         }
     }
+    // Puts saved settings back; nothing to do when there is no record.
+    void Restore(const TraceRecord& saved)
+    {
+        if (m_record != nullptr) {
+            *m_record = saved;
+        }
+    }
     TraceRecord* operator->() { return m_record; }
     TraceRecord* get() { return m_record; }
     const struct stat& Stat() const { return m_stat; }
@@ -70,15 +77,17 @@ private:
 
 class Tracing : public ::testing::Test {
 protected:
+    // Without the process's record (no shared memory, say /dev/shm read-only)
+    // every test of the fixture fails here, and TearDown still runs.
     void SetUp() override
     {
-        ASSERT_NE(record.get(), nullptr);
-        saved = *record.get();
         log = dir / "trace.log";
+        ASSERT_NE(record.get(), nullptr) << "no trace record for this process: is /dev/shm writable?";
+        saved = *record.get();
     }
     void TearDown() override
     {
-        *record.get() = saved;
+        record.Restore(saved);
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -110,6 +119,13 @@ TEST_F(Tracing, RecordIsOwnerOnlyAndNamedByTheProcess)
     EXPECT_EQ(record.Stat().st_mode & 0777, 0600u);
     EXPECT_EQ(record.Stat().st_size, 3672);
     EXPECT_EQ(CurrentTraceRecord() != nullptr, true);
+}
+
+TEST(TraceRecordAccess, AnAbsentRecordIsNoneAndRestoresNothing)
+{
+    RecordAccess absent(4000000001u);
+    EXPECT_EQ(absent.get(), nullptr);
+    absent.Restore(TraceRecord{});
 }
 
 TEST(TraceLevels, AdmissionTable)

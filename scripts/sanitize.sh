@@ -1,0 +1,45 @@
+#!/bin/sh
+# The sanitizer builds, each in a folder of its own, with warnings as errors:
+#   asan: AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer
+#         (build-asan/), the whole suite;
+#   tsan: ThreadSanitizer (build-tsan/), the tests that run threads (names
+#         with "Concurrency" or "Thread").
+# Both build without optimisation past -O1 so that reports point at lines.
+# Arguments choose the steps; none runs both.
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/stage.sh
+
+configure() {
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DNF_WERROR=ON -DNF_SANITIZE="$2"
+}
+
+asan() {
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  configure build-asan address,undefined
+  cmake --build build-asan --parallel "$JOBS"
+  # The crash filter's tests fault on purpose and check what the filter's own
+  # handlers do: there the sanitizer leaves the signals alone.
+  (cd build-asan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 -E '^CrashFilter[.]')
+  (cd build-asan && ASAN_OPTIONS=$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0 \
+    ctest --output-on-failure --parallel "$JOBS" --timeout 900 -R '^CrashFilter[.]')
+}
+
+tsan() {
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  configure build-tsan thread
+  cmake --build build-tsan --parallel "$JOBS" --target nf_unit_tests nf_abi_tests
+  for program in nf_unit_tests nf_abi_tests; do
+    build-tsan/tests/$program --gtest_filter='*Concurrency*:*Thread*'
+  done
+}
+
+for step in ${@:-asan tsan}; do
+  case $step in
+    asan) stage "AddressSanitizer and UndefinedBehaviorSanitizer build and tests" asan ;;
+    tsan) stage "ThreadSanitizer build and thread tests" tsan ;;
+    *) echo "unknown step $step (asan, tsan)" >&2; exit 2 ;;
+  esac
+done
