@@ -26,5 +26,8 @@ struct RepairedTrailer {
 // "FileAlreadyExists2"; a failure to write raises framework_error.
 void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, bool overwrite,
                        const RepairedTrailer& trailer, const std::vector<PdfObjectBitsPtr>& registered);
+// The same bytes, appended to `out`.
+void WriteRepairedMemory(const RepairXRef& file, std::string& out, const RepairedTrailer& trailer,
+                         const std::vector<PdfObjectBitsPtr>& registered);
 
 } // namespace NorvaFramework::Pdf::Repair
