@@ -17,6 +17,9 @@ constexpr int32_t kMaxPairingDistance = 1000000000;
 // The trailer's /Size is one above the largest number and must fit 32 bits
 // too, so 2^31 - 1 names no object (read on from its next digit, as a number
 // too large is).
+// Earlier "endobj" tried as the end of a body before the one it pairs with.
+constexpr int kMaxEndTries = 8;
+
 constexpr uint64_t kMaxObjectNumber = 0x7FFFFFFE;
 // Saturation value of the digit readers: above every valid number, and
 // small enough that ten times it plus a digit does not overflow.
@@ -186,7 +189,10 @@ int32_t RepairObjectTable::EarliestPlausibleEnd(const PdfObjectBits& object, con
     }
     const auto first = std::upper_bound(endObjects.begin(), endObjects.begin() + paired, contentStart);
     const int32_t stream = m_file.FindKeyword(contentStart, end, "stream");
-    for (auto it = first; it != endObjects.begin() + paired; ++it) {
+    // Each try parses the body from its start: a few keep the work linear
+    // when a long string holds "endobj" again and again.
+    int tries = kMaxEndTries;
+    for (auto it = first; it != endObjects.begin() + paired && tries > 0; ++it) {
         const int32_t candidate = *it;
         if (stream >= 0 && stream < candidate) {
             int32_t last = candidate - 1;
@@ -197,6 +203,7 @@ int32_t RepairObjectTable::EarliestPlausibleEnd(const PdfObjectBits& object, con
                 continue;
             }
         }
+        --tries;
         PdfObjectBits scratch(&m_file);
         scratch.SetContentStart(contentStart);
         scratch.SetBodyLength(candidate - contentStart);

@@ -490,6 +490,26 @@ TEST_F(Repair, HostileFilesEndWithoutCrashOrHang)
     fs::remove(output);
     ASSERT_EQ(RepairBytes(crowd), kRepaired);
     EXPECT_LT(fs::file_size(output), 2 * crowd.size());
+
+    // A string that holds "endobj" again and again: each is a candidate end
+    // of the body, and is not parsed for each.
+    std::string endings = "5 0 obj\n(";
+    for (int n = 0; n < 200000; ++n) {
+        endings += "\nendobj\n";
+    }
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(OnePage(endings + ")\nendobj\n")), kRepaired);
+    ExpectSound(1);
+
+    // Objects far apart in number: the table gets a subsection per object,
+    // not the free entries between them.
+    std::string sparse = OnePage();
+    for (int n = 1; n < 2000; ++n) {
+        sparse += std::to_string(n * 1000) + " 0 obj\nnull\nendobj\n";
+    }
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(sparse), kRepaired);
+    EXPECT_LT(fs::file_size(output), 4 * sparse.size());
 }
 
 TEST_F(Repair, ObjectNumbersAndGenerationsAtTheirLimits)
