@@ -107,22 +107,27 @@ std::string FormatRepairNumber(bool isInteger, double value)
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
     }
-    std::string sign;
+    // A char rather than a one-byte string: assigning one here trips a false
+    // -Wrestrict of GCC 12 at -O3.
+    char sign = '\0';
     if (!text.empty() && text.front() == '-') {
-        sign = "-";
+        sign = '-';
         text.erase(0, 1);
     }
     text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size() : text.find_first_not_of('0'));
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
         if (signable) {
-            sign = "+";
+            sign = '+';
         }
     }
     if (text.empty()) {
         return "+0";
     }
-    return sign + text;
+    if (sign != '\0') {
+        text.insert(text.begin(), sign);
+    }
+    return text;
 }
 
 void RepairObject::Write(std::string& out, bool& afterDelimiter) const

@@ -565,6 +565,8 @@ TEST_F(Repair, DamagedHeaderLendsNoBodyToTheObjectBefore)
         {OnePage("5 0 obj\n<< /Font 1 >>\nendobj\n6 0 ob\n" + stream), "5 0 obj\n<</Font +1>>\nendobj\n"},
         {OnePage("5 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n6 0 ob\n" + stream),
          "5 0 obj\n<</BaseFont/Helvetica/Subtype/Type1/Type/Font>>\nendobj\n"},
+        // Nor is a body that is no dictionary.
+        {OnePage("5 0 obj\n[1 2]\n6 0 ob\n" + stream), "5 0 obj\n[+1 +2]\nendobj\n"},
         // Streams whose /Type says they may be one keep their data.
         {OnePage("5 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>\n6 0 ob\n" + stream),
          "stream\n" + contents + "\nendstream\n"},
