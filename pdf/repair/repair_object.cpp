@@ -107,9 +107,10 @@ std::string FormatRepairNumber(bool isInteger, double value)
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
     }
-    // A char rather than a one-byte string: assigning one here trips a false
-    // -Wrestrict of GCC 12 at -O3.
-    char sign = '\0';
+    // The sign is a character put in front at the end: with a string and
+    // sign + text, GCC 12 at -O3 sees an overlap that cannot happen
+    // (-Wrestrict).
+    char sign = 0;
     if (!text.empty() && text.front() == '-') {
         sign = '-';
         text.erase(0, 1);
@@ -124,7 +125,7 @@ std::string FormatRepairNumber(bool isInteger, double value)
     if (text.empty()) {
         return "+0";
     }
-    if (sign != '\0') {
+    if (sign != 0) {
         text.insert(text.begin(), sign);
     }
     return text;

@@ -561,11 +561,10 @@ bool RepairXRef::MatchNameToken(int32_t p, std::string_view name) const
 {
     std::string withSlash;
     if (name.empty() || name.front() != '/') {
-        // Built by appends: "/" + std::string trips a false -Wrestrict of
-        // GCC 12 at -O3.
-        withSlash.reserve(name.size() + 1);
-        withSlash.push_back('/');
-        withSlash.append(name);
+        // Appended rather than "/" + name: GCC 12 at -O3 sees an overlap in
+        // the inlined insert-at-front that cannot happen (-Wrestrict).
+        withSlash = "/";
+        withSlash += name;
         name = withSlash;
     }
     const auto length = static_cast<int32_t>(name.size());
