@@ -62,6 +62,23 @@ void PdfObjectBits::FindStreamData()
     m_streamLength = dataEnd - start + 1 > 0 ? dataEnd - start + 1 : 0;
 }
 
+void PdfObjectBits::DropStream()
+{
+    if (!m_hasStream) {
+        return;
+    }
+    int32_t end = m_streamKeyword;
+    while (end > m_contentStart && m_owner->IsWhiteAt(end - 1)) {
+        --end;
+    }
+    m_bodyLength = end - m_contentStart;
+    m_hasStream = false;
+    m_streamStart = 0;
+    m_streamLength = 0;
+    m_streamKeyword = 0;
+    m_streamEnd = 0;
+}
+
 bool PdfObjectBits::LengthFitsData(int64_t length) const
 {
     if (!m_hasStream || length < 0 || m_streamStart + length > m_streamEnd) {

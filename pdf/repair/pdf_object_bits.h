@@ -41,6 +41,9 @@ public:
     void SetStreamLength(int32_t value) { m_streamLength = value; }
     // Where the body's "stream" keyword begins (the body text ends there).
     int32_t GetStreamKeyword() const { return m_streamKeyword; }
+    // The body ends before its "stream" keyword and has no stream data: for
+    // a body that swallowed a stream not its own.
+    void DropStream();
     // Whether a declared length ends the data where the file says: right
     // before the "endstream", or before one EOL (CR, LF or CR LF) ahead of
     // it. The measured length drops a last data byte that is CR or LF.

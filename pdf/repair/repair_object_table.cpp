@@ -1,5 +1,6 @@
 #include "pdf/repair/repair_object_table.h"
 
+#include "pdf/repair/repair_parser.h"
 #include "pdf/repair/repair_xref.h"
 
 #include <algorithm>
@@ -13,7 +14,13 @@ namespace {
 // A body reaches at most this far to its "endobj" or to the next object.
 constexpr int32_t kMaxPairingDistance = 1000000000;
 
-constexpr uint64_t kMaxObjectNumber = 0x7FFFFFFF;
+// The trailer's /Size is one above the largest number and must fit 32 bits
+// too, so 2^31 - 1 names no object (read on from its next digit, as a number
+// too large is).
+// Earlier "endobj" tried as the end of a body before the one it pairs with.
+constexpr int kMaxEndTries = 8;
+
+constexpr uint64_t kMaxObjectNumber = 0x7FFFFFFE;
 // Saturation value of the digit readers: above every valid number, and
 // small enough that ten times it plus a digit does not overflow.
 constexpr uint64_t kTooLarge = uint64_t{1} << 40;
@@ -148,7 +155,7 @@ void RepairObjectTable::PairEndObjects()
             const PdfObjectBitsPtr object = m_pending[candidate];
             paired[candidate] = true;
             --candidate;
-            if (RegisterObject(object, position) == 0) {
+            if (RegisterObject(object, EarliestPlausibleEnd(*object, endObjects, next)) == 0) {
                 Append(object);
             }
             // The walk goes on from the object's content start, that
@@ -166,6 +173,50 @@ void RepairObjectTable::PairEndObjects()
         }
     }
     m_pending = std::move(left);
+}
+
+int32_t RepairObjectTable::EarliestPlausibleEnd(const PdfObjectBits& object, const std::vector<int32_t>& endObjects,
+                                                std::ptrdiff_t paired) const
+{
+    const int32_t contentStart = object.GetContentStart();
+    const int32_t end = endObjects[paired];
+    // Other "endobj" between the object's start and the one it pairs with
+    // mean that an object in between lost its header: the object ends at
+    // the first of them that closes a whole body, unless that "endobj" lies
+    // in the object's stream data or in a string.
+    if (paired == 0 || endObjects[paired - 1] <= contentStart) {
+        return end;
+    }
+    const auto first = std::upper_bound(endObjects.begin(), endObjects.begin() + paired, contentStart);
+    const int32_t stream = m_file.FindKeyword(contentStart, end, "stream");
+    // Each try parses the body from its start: a few keep the work linear
+    // when a long string holds "endobj" again and again.
+    int tries = kMaxEndTries;
+    for (auto it = first; it != endObjects.begin() + paired && tries > 0; ++it) {
+        const int32_t candidate = *it;
+        if (stream >= 0 && stream < candidate) {
+            int32_t last = candidate - 1;
+            while (last > stream && m_file.IsWhiteAt(last)) {
+                --last;
+            }
+            if (!m_file.MatchKeyword(last - 8, "endstream")) {
+                continue;
+            }
+        }
+        --tries;
+        PdfObjectBits scratch(&m_file);
+        scratch.SetContentStart(contentStart);
+        scratch.SetBodyLength(candidate - contentStart);
+        try {
+            scratch.ParseBody();
+        } catch (const RepairAbort&) {
+            continue;
+        }
+        if (scratch.IsParsedOk()) {
+            return candidate;
+        }
+    }
+    return end;
 }
 
 void RepairObjectTable::RegisterLeftovers()

@@ -39,6 +39,10 @@ private:
     void FindSectionEnds();
     void ScanHeaders();
     void PairEndObjects();
+    // Where the object that "endobj" number `paired` (of the file's sorted
+    // list) closes really ends.
+    int32_t EarliestPlausibleEnd(const PdfObjectBits& object, const std::vector<int32_t>& endObjects,
+                                 std::ptrdiff_t paired) const;
     void RegisterLeftovers();
     void FindStructureStarts();
     // True and the header read when a header "N G obj" starts at p; `resume`

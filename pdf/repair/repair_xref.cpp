@@ -5,10 +5,13 @@
 #include "foundation/tracer.h"
 #include "pdf/repair/repair_lexer.h"
 #include "pdf/repair/repair_object_table.h"
+#include "pdf/repair/repair_page_tree.h"
 #include "pdf/repair/repair_parser.h"
 #include "pdf/repair/repaired_file_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -83,6 +86,34 @@ constexpr int32_t kTrailerSpan = 1 << 16;
 constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator", "/CreationDate", "/ModDate", "/Author",
                                                        "/Producer", "/Title", "/Subject", "/Keywords"};
 
+// A stream's /Length as a byte count: an integer, or a real that is a whole
+// number, from 0 up; -1 for anything else (the data is measured instead).
+int64_t DeclaredLength(const RepairObjectPtr& length)
+{
+    const auto number = DynamicCast<RepairNumber>(length);
+    if (!number) {
+        return -1;
+    }
+    const double value = number->GetValue();
+    if (!(value >= 0 && value <= std::numeric_limits<int32_t>::max()) || value != std::floor(value)) {
+        return -1;
+    }
+    return static_cast<int64_t>(value);
+}
+
+// A body whose dictionary is of one of these types and ends in stream data
+// took that data from an object after it whose header is damaged.
+bool IsNeverAStream(const RepairDictionary& dictionary)
+{
+    static constexpr std::string_view kTypes[] = {
+        "Action",   "Annot", "Bead",  "Border", "Catalog",    "Encoding",       "ExtGState", "Filespec",
+        "Font",     "FontDescriptor", "Group",  "Info",       "Mask",           "OCG",       "OCMD",
+        "Outlines", "Page",  "Pages", "Sig",    "StructElem", "StructTreeRoot", "Thread",    "Trans",
+    };
+    const auto type = DynamicCast<RepairName>(dictionary.Get("Type"));
+    return type && std::find(std::begin(kTypes), std::end(kTypes), type->GetName()) != std::end(kTypes);
+}
+
 // The document's roots as the repair finds them.
 class DocumentRoots {
 public:
@@ -140,7 +171,14 @@ void DocumentRoots::FindRootsAndFixLengths()
     for (const auto& object : m_registered) {
         const auto dictionary = DynamicCast<RepairDictionary>(object->GetRoot());
         if (!dictionary) {
+            // Only a dictionary can head a stream.
+            if (object->IsParsedOk()) {
+                object->DropStream();
+            }
             continue;
+        }
+        if (object->HasStream() && IsNeverAStream(*dictionary)) {
+            object->DropStream();
         }
         if (const auto type = DynamicCast<RepairName>(dictionary->Get("Type"))) {
             if (type->GetName() == "Catalog") {
@@ -152,17 +190,17 @@ void DocumentRoots::FindRootsAndFixLengths()
         if (!object->HasStream()) {
             continue;
         }
-        const auto declared = DynamicCast<RepairNumber>(dictionary->GetResolved("Length"));
+        const int64_t declared = DeclaredLength(dictionary->GetResolved("Length"));
         const int32_t measured = object->GetStreamLength();
-        if (declared && declared->IsInteger() && object->LengthFitsData(declared->GetInteger())) {
-            object->SetStreamLength(declared->GetInteger());
+        if (declared >= 0 && object->LengthFitsData(declared)) {
+            object->SetStreamLength(static_cast<int32_t>(declared));
         } else if (!object->IsParsedOk()) {
             // The body is copied as it stands: trust a declared length that
             // is a few bytes short of the measured data (trailing EOL bytes).
-            if (declared && measured > declared->GetValue() && declared->GetValue() + 4.0 > measured) {
-                object->SetStreamLength(declared->GetInteger());
+            if (declared >= 0 && measured > declared && declared + 4 > measured) {
+                object->SetStreamLength(static_cast<int32_t>(declared));
             }
-        } else if (!declared || declared->GetInteger() != measured) {
+        } else if (declared != measured) {
             dictionary->Set("Length", std::make_shared<RepairNumber>(measured));
         }
     }
@@ -351,13 +389,43 @@ int32_t RepairXRef::Rebuild(const std::wstring& input, const std::wstring& outpu
     return run.RepairGuarded();
 }
 
-int32_t RepairXRef::RepairGuarded()
+int32_t RepairXRef::RebuildFromBytes(const uint8_t* data, std::size_t size, std::string& out)
 {
+    RepairXRef run(std::wstring(), std::wstring(), false);
+    run.m_memoryOutput = &out;
     try {
-        return Repair();
+        run.SetFileBytes(std::string(reinterpret_cast<const char*>(data), size));
     } catch (...) {
         return RepairStatus::Abandoned;
     }
+    const std::size_t before = out.size();
+    const int32_t status = run.RepairGuarded();
+    if (status != RepairStatus::Repaired) {
+        out.resize(before);
+    }
+    return status;
+}
+
+int32_t RepairXRef::RepairGuarded()
+{
+    // The caller sees only the status: the reason goes to the trace.
+    const char* reason = "unknown failure";
+    try {
+        return Repair();
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+    }
+    try {
+        std::wstring line = L"Repairing Xref table: abandoned: ";
+        line += norva::pal::ToUCS2(reason, norva::pal::kUtf8CodePage);
+        if (m_memoryOutput == nullptr) {
+            line += L" (output " + m_outputPath + L")";
+        }
+        TraceText(TraceLevel::Error, line);
+    } catch (...) {
+    }
+    return RepairStatus::Abandoned;
 }
 
 bool RepairXRef::ReadInput()
@@ -388,6 +456,7 @@ bool RepairXRef::ReadInput()
 void RepairXRef::SetFileBytes(std::string bytes)
 {
     m_givenBytes = std::move(bytes);
+    m_bytesGiven = true;
     UseBytes(m_givenBytes);
 }
 
@@ -403,7 +472,9 @@ void RepairXRef::UseBytes(std::string_view bytes)
 int32_t RepairXRef::Repair()
 {
     TraceScope scope(L"Repairing Xref table.");
-    ReadInput();
+    if (!m_bytesGiven) {
+        ReadInput();
+    }
     const std::string_view bytes = m_fileBytes;
     if (FindBytes(bytes, "%PDF-1", 0) < 0 && FindBytes(bytes, "%%EOF", 0) < 0 && FindBytes(bytes, "/Catalog", 0) < 0 &&
         FindBytes(bytes, "/Pages", 0) < 0) {
@@ -443,7 +514,14 @@ int32_t RepairXRef::Repair()
         return RepairStatus::NoPageTree;
     }
     roots.FindTrailerEntries();
-    WriteRepairedFile(*this, m_outputPath, m_overwrite, roots.Trailer(), roots.Registered());
+    if (const auto catalog = DynamicCast<RepairDictionary>(roots.Trailer().catalog->GetRoot())) {
+        PrunePageTree(*catalog);
+    }
+    if (m_memoryOutput != nullptr) {
+        WriteRepairedMemory(*this, *m_memoryOutput, roots.Trailer(), roots.Registered());
+    } else {
+        WriteRepairedFile(*this, m_outputPath, m_overwrite, roots.Trailer(), roots.Registered());
+    }
     TraceText(TraceLevel::Information, L"Repairing Xref table: Repaired");
     return RepairStatus::Repaired;
 }

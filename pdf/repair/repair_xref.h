@@ -40,6 +40,9 @@ public:
     // new file is complete, so a failed repair leaves the input and any
     // existing output as they were.
     static int32_t Rebuild(const std::wstring& input, const std::wstring& output, bool overwrite);
+    // The same repair from bytes in memory, its output appended to `out`
+    // (left empty unless the status is Repaired). No file is read or made.
+    static int32_t RebuildFromBytes(const uint8_t* data, std::size_t size, std::string& out);
     // Whether "%PDF-" occurs in the first 1023 bytes of the file.
     static bool IsPDF(const std::wstring& path);
 
@@ -50,8 +53,9 @@ public:
     int32_t RepairGuarded();
     int32_t Repair();
 
-    // The input as read. Scans see it through the printable copy: bytes
-    // other than 32 to 127, TAB, LF and CR read as '?'.
+    // The input as read (given bytes are used instead of the input path).
+    // Scans see it through the printable copy: bytes other than 32 to 127,
+    // TAB, LF and CR read as '?'.
     void SetFileBytes(std::string bytes);
     std::string_view FileBytes() const { return m_fileBytes; }
     int32_t FileLength() const { return m_fileLength; }
@@ -92,6 +96,9 @@ private:
     int32_t m_fileLength = 0;
     uint32_t m_minorVersion = 5;
     bool m_overwrite;
+    bool m_bytesGiven = false;
+    // Where a repair from memory writes, instead of the output path.
+    std::string* m_memoryOutput = nullptr;
     // The bytes live in one of the two stores; m_fileBytes views them.
     std::string m_givenBytes;
     std::unique_ptr<char[]> m_readBytes;

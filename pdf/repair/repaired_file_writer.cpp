@@ -19,57 +19,30 @@ namespace NorvaFramework::Pdf::Repair {
 namespace {
 
 // Runs of free cross-reference entries longer than this start a new
-// subsection instead, so that a hostile object number cannot blow the
-// table up (every entry is 20 bytes).
-constexpr int64_t kMaxFreeRun = 65536;
+// subsection instead (its header costs about one entry), so that the table
+// stays within a small multiple of the input whatever the object numbers
+// are (every entry is 20 bytes, each object at least some 10 input bytes).
+constexpr int64_t kMaxFreeRun = 16;
 
 [[noreturn]] void ThrowSystemError(const char* what)
 {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// A new file written beside its final path and renamed over it once
-// complete; dropped when it is not committed.
-class ReplacingFile {
+// Where the repaired bytes go: they gather in a buffer that is drained
+// whenever it grows past kFlushSize.
+class RepairedOutput {
 public:
-    explicit ReplacingFile(std::string target) : m_target(std::move(target))
-    {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temporary = m_target + ".repair-";
-            AppendDecimal(m_temporary, getpid());
-            m_temporary.push_back('-');
-            AppendDecimal(m_temporary, counter++);
-            m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST) {
-                break;
-            }
-        }
-        if (m_fd < 0) {
-            ThrowSystemError("creating the repaired file");
-        }
-        m_buffer.reserve(kFlushSize * 2);
-    }
-
-    ~ReplacingFile()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            ::unlink(m_temporary.c_str());
-        }
-    }
-
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    virtual ~RepairedOutput() = default;
 
     std::string& Buffer() { return m_buffer; }
-    int64_t Position() const { return m_written + static_cast<int64_t>(m_buffer.size()); }
+    int64_t Position() const { return m_drained + static_cast<int64_t>(m_buffer.size()); }
 
     void Append(std::string_view bytes)
     {
         if (bytes.size() >= kFlushSize) {
             Flush();
-            WriteAll(bytes);
+            DrainCounted(bytes);
         } else {
             m_buffer.append(bytes);
             FlushIfFull();
@@ -83,13 +56,86 @@ public:
         }
     }
 
+    void Flush()
+    {
+        DrainCounted(m_buffer);
+        m_buffer.clear();
+    }
+
+protected:
+    static constexpr std::size_t kFlushSize = 1 << 20;
+
+    virtual void Drain(std::string_view bytes) = 0;
+
+private:
+    void DrainCounted(std::string_view bytes)
+    {
+        Drain(bytes);
+        m_drained += static_cast<int64_t>(bytes.size());
+    }
+
+    std::string m_buffer;
+    int64_t m_drained = 0;
+};
+
+class MemoryOutput final : public RepairedOutput {
+public:
+    explicit MemoryOutput(std::string& out) : m_out(out) {}
+
+private:
+    void Drain(std::string_view bytes) override { m_out.append(bytes); }
+
+    std::string& m_out;
+};
+
+// A new file written beside its final path and renamed over it once
+// complete; removed whenever it is not committed, so a failed repair leaves
+// nothing behind.
+class ReplacingFile final : public RepairedOutput {
+public:
+    explicit ReplacingFile(std::string target) : m_target(std::move(target))
+    {
+        // Everything that can fail without the file comes first: once it
+        // exists, only the destructor removes it.
+        Buffer().reserve(kFlushSize * 2);
+        static std::atomic<unsigned> counter{0};
+        std::string name;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            name = m_target + ".repair-";
+            AppendDecimal(name, getpid());
+            name.push_back('-');
+            AppendDecimal(name, counter++);
+            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (m_fd < 0) {
+            ThrowSystemError("creating the repaired file");
+        }
+        m_temporary.swap(name);
+    }
+
+    ~ReplacingFile() override
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_temporary.c_str());
+        }
+    }
+
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
     void Commit()
     {
         Flush();
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
+            const int error = errno;
             ::unlink(m_temporary.c_str());
+            errno = error;
             ThrowSystemError("closing the repaired file");
         }
         if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
@@ -101,15 +147,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushSize = 1 << 20;
-
-    void Flush()
-    {
-        WriteAll(m_buffer);
-        m_buffer.clear();
-    }
-
-    void WriteAll(std::string_view bytes)
+    void Drain(std::string_view bytes) override
     {
         while (!bytes.empty()) {
             const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
@@ -120,15 +158,12 @@ private:
                 ThrowSystemError("writing the repaired file");
             }
             bytes.remove_prefix(static_cast<std::size_t>(n));
-            m_written += n;
         }
     }
 
     std::string m_target;
     std::string m_temporary;
-    std::string m_buffer;
     int m_fd = -1;
-    int64_t m_written = 0;
 };
 
 struct XRefEntry {
@@ -137,7 +172,7 @@ struct XRefEntry {
     int64_t offset;
 };
 
-void WriteObject(const RepairXRef& file, ReplacingFile& output, const PdfObjectBits& object)
+void WriteObject(const RepairXRef& file, RepairedOutput& output, const PdfObjectBits& object)
 {
     std::string& out = output.Buffer();
     AppendDecimal(out, object.GetObjectNumber());
@@ -163,7 +198,7 @@ void WriteObject(const RepairXRef& file, ReplacingFile& output, const PdfObjectB
     output.FlushIfFull();
 }
 
-void WriteCrossReference(std::string& out, std::vector<XRefEntry> entries, int64_t size)
+void WriteCrossReference(RepairedOutput& output, std::vector<XRefEntry> entries, int64_t size)
 {
     // One entry per number; a later object of the same number wins.
     std::stable_sort(entries.begin(), entries.end(),
@@ -176,14 +211,17 @@ void WriteCrossReference(std::string& out, std::vector<XRefEntry> entries, int64
             unique.push_back(entry);
         }
     }
+    std::string& out = output.Buffer();
     out.append("xref\n");
     std::size_t next = 0;
+    // 64-bit throughout: the number after the largest object number does
+    // not fit 32 bits.
     int64_t start = 0;
     while (start < size) {
         // A subsection runs until the next gap of more than kMaxFreeRun numbers.
         int64_t end = start + 1;
         for (std::size_t i = next; i < unique.size() && unique[i].number - end <= kMaxFreeRun; ++i) {
-            end = unique[i].number + 1;
+            end = int64_t{unique[i].number} + 1;
         }
         AppendDecimal(out, start);
         out.push_back(' ');
@@ -202,6 +240,7 @@ void WriteCrossReference(std::string& out, std::vector<XRefEntry> entries, int64
                 out.append("0000000000 00000 f \n");
             }
         }
+        output.FlushIfFull();
         start = next < unique.size() ? unique[next].number : size;
     }
 }
@@ -214,18 +253,9 @@ void AppendReference(std::string& out, const PdfObjectBits& object)
     out.append(" R");
 }
 
-} // namespace
-
-void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, bool overwrite,
-                       const RepairedTrailer& trailer, const std::vector<PdfObjectBitsPtr>& registered)
+void WriteRepairedBytes(const RepairXRef& file, RepairedOutput& output, const RepairedTrailer& trailer,
+                        const std::vector<PdfObjectBitsPtr>& registered)
 {
-    if (outputPath.empty()) {
-        throw invalid_operation("PathMustBeSet");
-    }
-    if (npal_File_Exists(outputPath.c_str()) != 0 && !overwrite) {
-        throw invalid_operation("FileAlreadyExists2");
-    }
-    ReplacingFile output(norva::pal::ToMBCS(outputPath, norva::pal::kDefaultCodePage));
     std::string& out = output.Buffer();
     out.append("%PDF-1.");
     AppendDecimal(out, file.GetVersion());
@@ -242,7 +272,7 @@ void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, b
 
     const int64_t size = static_cast<int64_t>(largest) + 1;
     const int64_t xrefOffset = output.Position();
-    WriteCrossReference(out, std::move(entries), size);
+    WriteCrossReference(output, std::move(entries), size);
 
     out.append("trailer\n<</Root ");
     AppendReference(out, *trailer.catalog);
@@ -266,7 +296,30 @@ void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, b
     out.append(">>\nstartxref\n");
     AppendDecimal(out, xrefOffset);
     out.append("\n%%EOF\n");
+    output.Flush();
+}
+
+} // namespace
+
+void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, bool overwrite,
+                       const RepairedTrailer& trailer, const std::vector<PdfObjectBitsPtr>& registered)
+{
+    if (outputPath.empty()) {
+        throw invalid_operation("PathMustBeSet");
+    }
+    if (npal_File_Exists(outputPath.c_str()) != 0 && !overwrite) {
+        throw invalid_operation("FileAlreadyExists2");
+    }
+    ReplacingFile output(norva::pal::ToMBCS(outputPath, norva::pal::kDefaultCodePage));
+    WriteRepairedBytes(file, output, trailer, registered);
     output.Commit();
+}
+
+void WriteRepairedMemory(const RepairXRef& file, std::string& out, const RepairedTrailer& trailer,
+                         const std::vector<PdfObjectBitsPtr>& registered)
+{
+    MemoryOutput output(out);
+    WriteRepairedBytes(file, output, trailer, registered);
 }
 
 } // namespace NorvaFramework::Pdf::Repair

@@ -23,8 +23,12 @@ struct RepairedTrailer {
 
 // Builds the file beside `outputPath` and puts it in place only when it is
 // complete. An existing output without `overwrite` raises invalid_operation
-// "FileAlreadyExists2"; a failure to write raises framework_error.
+// "FileAlreadyExists2"; a failure to write raises std::system_error whose
+// text names the step that failed. Nothing is left beside the output then.
 void WriteRepairedFile(const RepairXRef& file, const std::wstring& outputPath, bool overwrite,
                        const RepairedTrailer& trailer, const std::vector<PdfObjectBitsPtr>& registered);
+// The same bytes, appended to `out`.
+void WriteRepairedMemory(const RepairXRef& file, std::string& out, const RepairedTrailer& trailer,
+                         const std::vector<PdfObjectBitsPtr>& registered);
 
 } // namespace NorvaFramework::Pdf::Repair

@@ -114,6 +114,17 @@ int Pages(const fs::path& path, const std::string& password = "")
     return out.code == 0 || out.code == 3 ? std::atoi(out.text.c_str()) : -1;
 }
 
+// The pages qpdf reaches walking the page tree (--show-npages reads /Count).
+int WalkedPages(const fs::path& path)
+{
+    const std::string text = Shell("qpdf --show-pages " + Quote(path), false).text;
+    int pages = 0;
+    for (auto at = text.find("page "); at != std::string::npos; at = text.find("\npage ", at + 1)) {
+        ++pages;
+    }
+    return pages;
+}
+
 std::string ShowObject(const fs::path& path, const std::string& object, const std::string& password = "")
 {
     return Shell("qpdf" + Password(password) + " --show-object=" + object + " " + Quote(path), false).text;
@@ -198,7 +209,6 @@ TEST_F(Repair, Statuses)
         {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n%%EOF\n", kNoPageTree},
         {"%PDF-1.4\n1 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n%%EOF\n", kNoCatalog},
         {OnePage("5 0 obj\n<< /Matrix << /A 1 >> >>\nendobj\n"), kAbandoned},
-        {OnePage("5 0 obj\n<< /Length 4.5 >>\nstream\nabcd\nendstream\nendobj\n"), kAbandoned},
         {deep, kAbandoned},
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Page /X 1 >>\nendobj\n"), kDuplicates},
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Font /A <414> >>\nendobj\n"), kDuplicates},
@@ -335,8 +345,24 @@ TEST_F(Repair, StreamLengthsAreMeasured)
          "<< /Length 100 /Bad <414> >>\n\nstream\n" + data104 + "\nendstream"},
         // An empty stream.
         {"<< /Length 7 >>\nstream\nendstream", "<</Length +0>>\nstream\n\nendstream"},
+        // A real that is a whole number is a length; any other real, a
+        // negative or oversized number or an object that holds no number
+        // is measured instead.
+        {"<< /Length 96.0 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 14 0 R >>\nstream\n" + data96 + "\nendstream",
+         "<</Length 14\t0\tR>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 100.0 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 95.5 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length -96 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 99999999999.0 >>\nstream\n" + data96 + "\nendstream",
+         "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 15 0 R >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 16 0 R >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 100.5 /Bad <414> >>\nstream\n" + data102 + "\nendstream",
+         "<< /Length 100.5 /Bad <414> >>\n\nstream\n" + data102 + "\nendstream"},
     };
-    const std::string lengths = "12 0 obj\n96\nendobj\n13 0 obj\n90\nendobj\n";
+    const std::string lengths = "12 0 obj\n96\nendobj\n13 0 obj\n90\nendobj\n14 0 obj\n96.0\nendobj\n"
+                                "15 0 obj\n(96)\nendobj\n16 0 obj\n96.5\nendobj\n";
     for (const auto& c : cases) {
         ASSERT_EQ(RepairBytes(OnePage(lengths + "5 0 obj\n" + c.object + "\nendobj\n")), kRepaired) << c.object;
         EXPECT_NE(Read(output).find("5 0 obj\n" + c.written + "\nendobj\n"), std::string::npos) << c.object;
@@ -467,6 +493,167 @@ TEST_F(Repair, HostileFilesEndWithoutCrashOrHang)
     fs::remove(output);
     ASSERT_EQ(RepairBytes(crowd), kRepaired);
     EXPECT_LT(fs::file_size(output), 2 * crowd.size());
+
+    // A string that holds "endobj" again and again: each is a candidate end
+    // of the body, and is not parsed for each.
+    std::string endings = "5 0 obj\n(";
+    for (int n = 0; n < 200000; ++n) {
+        endings += "\nendobj\n";
+    }
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(OnePage(endings + ")\nendobj\n")), kRepaired);
+    ExpectSound(1);
+
+    // Objects far apart in number: the table gets a subsection per object,
+    // not the free entries between them.
+    std::string sparse = OnePage();
+    for (int n = 1; n < 2000; ++n) {
+        sparse += std::to_string(n * 1000) + " 0 obj\nnull\nendobj\n";
+    }
+    fs::remove(output);
+    ASSERT_EQ(RepairBytes(sparse), kRepaired);
+    EXPECT_LT(fs::file_size(output), 4 * sparse.size());
+}
+
+TEST_F(Repair, ObjectNumbersAndGenerationsAtTheirLimits)
+{
+    // 2^31 - 1 would need a /Size beyond 32 bits: it is read on from its
+    // second digit, as a number too large is.
+    const std::string extra = "2147483647 0 obj\n(top)\nendobj\n2147483646 65535 obj\n(below)\nendobj\n"
+                              "5 65535 obj\n(last generation)\nendobj\n6 0 obj\n[2147483646 65535 R 2147483647 0 R]\nendobj\n";
+    ASSERT_EQ(RepairBytes(OnePage(extra)), kRepaired);
+    EXPECT_LT(fs::file_size(output), 4096u);
+    ExpectSound(1);
+    const std::string repaired = Read(output);
+    EXPECT_NE(repaired.find("\n147483647 0 obj\n(top)"), std::string::npos);
+    EXPECT_NE(repaired.find("\n2147483646 65535 obj\n(below)"), std::string::npos);
+    EXPECT_NE(repaired.find("\n5 65535 obj\n(last generation)"), std::string::npos);
+    EXPECT_NE(repaired.find("trailer\n<</Root 1 0 R/Size 2147483647>>"), std::string::npos);
+    EXPECT_EQ(ShowObject(output, "2147483646,65535"), ShowObject(input, "2147483646,65535"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(Repair, FailedWritesLeaveNoTemporaryFile)
+{
+    // The new file is made and written, and cannot replace a directory.
+    const fs::path folder = dir / "folder.pdf";
+    fs::create_directory(folder);
+    Write(input, OnePage());
+    EXPECT_EQ(Rebuild(input, folder, 1), kAbandoned);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(Rebuild(input, dir / "no-such-dir" / "out.pdf", 1), kAbandoned);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+// A header damaged so that the scan misses it: the object before must not
+// take that object's body (its stream above all) for its own.
+TEST_F(Repair, DamagedHeaderLendsNoBodyToTheObjectBefore)
+{
+    const std::string contents = "BT /F1 24 Tf 72 720 Td (Potato) Tj ET";
+    const std::string stream = "<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" + contents +
+                               "\nendstream\nendobj\n";
+    const std::string catalog = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    const std::string page = "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>\nendobj\n";
+    const std::string end = "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const std::string pages = "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n";
+    struct Case {
+        std::string bytes;
+        std::string written;
+    };
+    const Case cases[] = {
+        {catalog + pages + "endobj\n4 0 ob\n" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        {catalog + pages + "endobj\n4 0 obj" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        // Without its own "endobj", a page-tree node is still no stream.
+        {catalog + pages + "4 0 ob\n" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        {OnePage("5 0 obj\n<< /Font 1 >>\nendobj\n6 0 ob\n" + stream), "5 0 obj\n<</Font +1>>\nendobj\n"},
+        {OnePage("5 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n6 0 ob\n" + stream),
+         "5 0 obj\n<</BaseFont/Helvetica/Subtype/Type1/Type/Font>>\nendobj\n"},
+        // Nor is a body that is no dictionary.
+        {OnePage("5 0 obj\n[1 2]\n6 0 ob\n" + stream), "5 0 obj\n[+1 +2]\nendobj\n"},
+        // Streams whose /Type says they may be one keep their data.
+        {OnePage("5 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>\n6 0 ob\n" + stream),
+         "stream\n" + contents + "\nendstream\n"},
+        // "endobj" inside stream data or a string ends nothing.
+        {OnePage("5 0 obj\n<< /Length 11 >>\nstream\nab\nendobj\nc\nendstream\nendobj\n"),
+         "5 0 obj\n<</Length +11>>\nstream\nab\nendobj\nc\nendstream\nendobj\n"},
+        {OnePage("5 0 obj\n<< /T (a\nendobj\nb) >>\nendobj\n"), "5 0 obj\n<</T(a\\nendobj\\nb)>>\nendobj\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_EQ(RepairBytes(c.bytes), kRepaired);
+        ExpectSound(Pages(input));
+        EXPECT_EQ(WalkedPages(output), WalkedPages(input));
+        EXPECT_NE(Read(output).find(c.written), std::string::npos) << Read(output);
+        fs::remove(output);
+    }
+}
+
+// Every node and page of the rebuilt tree is reached once: a /Kids entry
+// that leads back to a node or page already reached is dropped (the first
+// occurrence in page order stays) and the /Count above it recounted.
+TEST_F(Repair, PageTreeLoopsAndRepeatsAreBroken)
+{
+    const auto file = [](const std::vector<std::string>& objects) {
+        std::string bytes = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            bytes += objects[i] + "\nendobj\n";
+        }
+        return bytes + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    };
+    const auto page = [](int number, int parent) {
+        return std::to_string(number) + " 0 obj\n<< /Type /Page /Parent " + std::to_string(parent) +
+               " 0 R /MediaBox [0 0 612 792] >>";
+    };
+    struct Case {
+        std::string bytes;
+        int pages;
+        std::string written;
+    };
+    const Case cases[] = {
+        // The root among its own kids.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>", page(3, 2)}), 1,
+         "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>"},
+        // A node naming its ancestor.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>", page(3, 2),
+               "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [2 0 R 6 0 R] /Count 1 >>", page(6, 5)}),
+         2, "5 0 obj\n<</Count +1/Kids[6\t0\tR]/Parent 2\t0\tR/Type/Pages>>"},
+        // A node naming itself, left empty.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>", page(3, 2),
+               "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>"}),
+         1, "2 0 obj\n<</Count +1/Kids[3\t0\tR 5\t0\tR]/Type/Pages>>"},
+        // A page listed twice.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>", page(3, 2), page(4, 2)}), 2,
+         "2 0 obj\n<</Count +2/Kids[3\t0\tR 4\t0\tR]/Type/Pages>>"},
+        // A page under two parents stays under the first, which becomes its
+        // /Parent.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [5 0 R 7 0 R] /Count 3 >>",
+               "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>",
+               "7 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 8 0 R] /Count 2 >>", page(3, 7), page(8, 7)}),
+         2, "3 0 obj\n<</MediaBox[+0 +0 +612 +792]/Parent 5\t0\tR/Type/Page>>"},
+        // Two nodes sharing one /Kids array.
+        {file({"2 0 obj\n<< /Type /Pages /Kids [5 0 R 7 0 R] /Count 2 >>",
+               "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids 9 0 R /Count 1 >>",
+               "7 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids 9 0 R /Count 1 >>", "9 0 obj\n[3 0 R]", page(3, 5)}),
+         1, "2 0 obj\n<</Count +1/Kids[5\t0\tR]/Type/Pages>>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_EQ(RepairBytes(c.bytes), kRepaired);
+        ExpectSound(c.pages);
+        EXPECT_EQ(WalkedPages(output), c.pages);
+        EXPECT_NE(Read(output).find(c.written), std::string::npos) << Read(output);
+        fs::remove(output);
+    }
+
+    // A chain of nodes far deeper than the call stack would allow.
+    std::vector<std::string> chain;
+    constexpr int kDepth = 200000;
+    for (int n = 2; n < kDepth; ++n) {
+        chain.push_back(std::to_string(n) + " 0 obj\n<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R 2 0 R] >>");
+    }
+    chain.push_back(page(kDepth, kDepth - 1));
+    ASSERT_EQ(RepairBytes(file(chain)), kRepaired);
+    EXPECT_NE(Read(output).find("2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>"), std::string::npos);
 }
 
 TEST_F(Repair, RepairsOnSeveralThreadsDoNotInterfere)

@@ -112,9 +112,36 @@ TEST(RepairScan, HeadersAndPairing)
         {"1 0 obj\n(a)\n2 0 obj\n(b)\nendobj\n3 0 obj\n(c)\n", "2.0:(b);1.0:(a);3.0:(c);"},
         // A header inside a comment is not one.
         {"% 1 0 obj\n2 0 obj\n(b)\nendobj\n", "2.0:(b);"},
-        // Too large for 32 bits: the scan moves on by one digit.
+        // Too large for 32 bits, or for the /Size above it: the scan moves
+        // on by one digit.
         {"2147483648 0 obj\n(a)\nendobj\n", "147483648.0:(a);"},
+        {"2147483647 0 obj\n(a)\nendobj\n", "147483647.0:(a);"},
+        {"2147483646 65535 obj\n(a)\nendobj\n", "2147483646.65535:(a);"},
         {"1 65536 obj\n(a)\nendobj\n", ""},
+    };
+    for (const auto& [bytes, registered] : cases) {
+        EXPECT_EQ(Registered(bytes), registered) << bytes;
+    }
+}
+
+// An "endobj" pairs with the nearest header before it; when other "endobj"
+// lie between the two (an object there lost its header), the object ends at
+// the first of them that closes a whole body.
+TEST(RepairScan, EndObjAfterADamagedHeader)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 0 obj\n(a)\nendobj\n2 0 ob\n(b)\nendobj\n", "1.0:(a);"},
+        {"1 0 obj\n<< /A 1 >>\nendobj\nx 0 obj\n(b)\nendobj\n3 0 obj\n(c)\nendobj\n", "3.0:(c);1.0:<< /A 1 >>;"},
+        {"1 0 obj\n(a)\nendobj\n%2 0 obj\n(b)\nendobj\nendobj\n", "1.0:(a);"},
+        // A stream's data may hold "endobj"; the body ends with its "endstream".
+        {"1 0 obj\n<< >>\nstream\nx\nendobj\ny\nendstream\nendobj\n",
+         "1.0:<< >>\nstream\nx\nendobj\ny\nendstream;"},
+        {"1 0 obj\n<< >>\nstream\nx\nendstream\nendobj\n2 0 ob\n<< >>\nstream\ny\nendstream\nendobj\n",
+         "1.0:<< >>\nstream\nx\nendstream;"},
+        // So may a string, and a body cut there does not parse.
+        {"1 0 obj\n(a\nendobj\nb)\nendobj\n", "1.0:(a\nendobj\nb);"},
+        // Without a whole body before any of them, the last one stays.
+        {"1 0 obj\n[1\nendobj\nx 0 obj\n(b)\nendobj\n", "1.0:[1\nendobj\nx 0 obj\n(b);"},
     };
     for (const auto& [bytes, registered] : cases) {
         EXPECT_EQ(Registered(bytes), registered) << bytes;
