@@ -6,8 +6,11 @@
 
 #include <benchmark/benchmark.h>
 #include <qpdf/QPDF.hh>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -232,25 +235,66 @@ std::u16string U16(const std::string& ascii)
     return std::u16string(ascii.begin(), ascii.end());
 }
 
+// A document of the library opened on the file, closed when it goes.
+class OpenDocument {
+public:
+    explicit OpenDocument(const std::string& file) : m_lib(Library())
+    {
+        m_doc = m_lib.Export<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1")(U16(file).c_str());
+        m_base = m_lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(m_doc);
+        m_lib.Export<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0")(m_base);
+    }
+    ~OpenDocument()
+    {
+        m_lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close")(m_doc);
+        m_lib.Export<void(void*)>("delete_NorvaFramework_Plumbing_Document")(m_base);
+        m_lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(m_doc);
+    }
+    OpenDocument(const OpenDocument&) = delete;
+    OpenDocument& operator=(const OpenDocument&) = delete;
+    void* Base() const { return m_base; }
+
+private:
+    const bench::LoadedLibrary& m_lib;
+    void* m_doc;
+    void* m_base;
+};
+
 void BM_WalkThroughExports(benchmark::State& state)
 {
-    const auto& lib = Library();
-    const Exports x(lib);
-    void* doc = lib.Export<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1")(U16(g_file).c_str());
-    void* base = lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(doc);
-    lib.Export<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0")(base);
+    const Exports x(Library());
+    const OpenDocument doc(g_file);
     const int32_t root = RootNumber();
     int64_t values = 0;
     for (auto _ : state) {
-        ExportWalk walk{x, base, {}, {}, 0};
+        ExportWalk walk{x, doc.Base(), {}, {}, 0};
         walk.Run(root);
         values = walk.values;
     }
     state.counters["values"] = static_cast<double>(values);
     state.SetItemsProcessed(state.iterations() * values);
-    lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close")(doc);
-    lib.Export<void(void*)>("delete_NorvaFramework_Plumbing_Document")(base);
-    lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")(doc);
+}
+
+// One cold walk through the exports, then the given number of warm ones
+// with callgrind's instrumentation on (a no-op outside valgrind):
+// `valgrind --tool=callgrind --collect-atstart=no nf_pdf_walk_bench --profile-walks=3`.
+int ProfileWalks(int walks)
+{
+    const Exports x(Library());
+    const OpenDocument doc(g_file);
+    const int32_t root = RootNumber();
+    ExportWalk cold{x, doc.Base(), {}, {}, 0};
+    cold.Run(root);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < walks; ++i) {
+        ExportWalk walk{x, doc.Base(), {}, {}, 0};
+        walk.Run(root);
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("%d warm walks of %lld values each\n", walks, static_cast<long long>(cold.values));
+    return 0;
 }
 
 void BM_WalkWithQpdf(benchmark::State& state)
@@ -271,12 +315,11 @@ void BM_WalkWithQpdf(benchmark::State& state)
 BENCHMARK(BM_WalkWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WalkThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-} // namespace
-
-int main(int argc, char** argv)
+// The largest object graph of the corpus: the largest file by bytes is one
+// image and a handful of objects.
+std::string LargestObjectGraph()
 {
-    // The largest object graph of the corpus: the largest file by bytes is
-    // one image and a handful of objects.
+    std::string file;
     std::size_t largest = 0;
     for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
@@ -288,13 +331,29 @@ int main(int argc, char** argv)
             pdf.processFile(entry.path().c_str());
             if (pdf.getObjectCount() > largest) {
                 largest = pdf.getObjectCount();
-                g_file = entry.path().string();
+                file = entry.path().string();
             }
         } catch (...) {
             // unreadable without a password, or damaged beyond repair
         }
     }
+    return file;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // NF_WALK_FILE names another file (a profile run need not scan the
+    // corpus under valgrind).
+    const char* chosen = std::getenv("NF_WALK_FILE");
+    g_file = chosen != nullptr ? chosen : LargestObjectGraph();
     std::printf("walking %s\n", g_file.c_str());
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--profile-walks=", 16) == 0) {
+            return ProfileWalks(std::atoi(argv[i] + 16));
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -108,3 +108,20 @@ EngineStatus PdfStringSetValue(PdfItemHandle item, uint32_t length, const char* 
 EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length);
 // Fills exactly the length PdfStreamGetDataLength gave.
 EngineStatus PdfStreamGetData(PdfItemHandle stream, uint8_t* buffer);
+
+// Decoded data is bounded: at most maxDecodedBytes per stream (never more
+// than 4 GB - 1, what a length can say), and, once it passes
+// kDecodeRatioFloor, at most maxRatio times the stream's encoded /Length
+// (0: no ratio bound). Data beyond a bound gives kDecodeLimitStatus from
+// both stream functions, without decoding further. A stream's outcome is
+// kept while its document is open: a failed decode is not tried again.
+// The bounds are process-wide; the environment variables
+// NORVA_PDF_MAX_DECODED_BYTES and NORVA_PDF_MAX_DECODE_RATIO set them at the
+// first decode, PdfStreamSetDecodeLimits at any time (0 bytes gives Fail).
+inline constexpr uint64_t kDefaultMaxDecodedBytes = uint64_t{256} << 20;
+inline constexpr uint32_t kDefaultMaxDecodeRatio = 1000;
+inline constexpr uint64_t kDecodeRatioFloor = uint64_t{16} << 20;
+inline constexpr EngineStatus kDecodeLimitStatus = EngineStatusCode::NotEnoughMemory;
+EngineStatus PdfStreamSetDecodeLimits(uint64_t maxDecodedBytes, uint32_t maxRatio);
+// The bounds in force and the number of stream decodes the process made.
+EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRatio, uint64_t* decodes);

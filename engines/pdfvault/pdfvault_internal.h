@@ -49,6 +49,24 @@ inline constexpr int32_t Null = 11;
 //   item and the slot (key or index).
 enum class ItemRole : uint8_t { Object, Value, Reference };
 
+// What a container knows of its slots, kept while no item anywhere has been
+// edited since (EditCount): the keys of a dictionary (or of a stream's
+// dictionary) in qpdf's order without the entries holding a direct null, and
+// the item found in each slot, so that a walk that reads a container again
+// finds its items by slot instead of by value.
+struct ChildSlots {
+    uint64_t edits = 0;
+    std::vector<std::string> keys;
+    std::vector<uint32_t> children; // position of the slot's item, 0 until read
+};
+
+// What a stream's data came to: decoded once, its size kept (or the status
+// of the decode that failed), so that neither is decoded twice.
+struct DecodeOutcome {
+    EngineStatus status = 0;
+    uint64_t length = 0;
+};
+
 struct ItemRecord {
     ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, std::string slot = {})
         : role(role), object(std::move(object)), container(container), slot(std::move(slot))
@@ -56,6 +74,11 @@ struct ItemRecord {
     }
 
     ItemRole role;
+    // Where a value was last found by slot in its container's ChildSlots
+    // (kNoSlot when the place was set another way), so that a value shared
+    // by two places is handed out for the place it was read from.
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+    uint32_t slotIndex = kNoSlot;
     QPDFObjectHandle object;
     uint32_t container = 0; // Reference: index + 1 of the container's record
     std::string slot;       // Reference: the key ("/Name") or the array index
@@ -66,7 +89,17 @@ struct ItemRecord {
     uint32_t containerSerial = 0;
     // A reference made by PdfItemCreate, before it is stored anywhere.
     QPDFObjGen target;
+    // Containers and indirect objects, once read by slot.
+    std::unique_ptr<ChildSlots> slots;
+    // Streams, once decoded.
+    std::unique_ptr<DecodeOutcome> decoded;
 };
+
+// Counts the edits of items in every table. qpdf values can be shared by
+// tables (a loose item stored into a document), so a cache of one table is
+// dropped by an edit made through any table.
+uint64_t EditCount();
+void NoteEdit();
 
 // Record indices by qpdf value address: open addressing in one array, so a
 // lookup (the engine's most frequent step) touches one cache line. The
@@ -143,39 +176,6 @@ private:
     std::size_t m_tombstones = 0;
 };
 
-// The key lists of the last few dictionaries read by index. A walk reads a
-// dictionary's entries with nested dictionaries read in between, so one
-// entry would be listed again after every nested one.
-class KeyLists {
-public:
-    const std::vector<std::string>* Find(const void* dictionary) const
-    {
-        for (const auto& [owner, keys] : m_lists) {
-            if (owner == dictionary) {
-                return &keys;
-            }
-        }
-        return nullptr;
-    }
-    const std::vector<std::string>& Add(const void* dictionary, std::vector<std::string> keys)
-    {
-        auto& entry = m_lists[m_next];
-        m_next = (m_next + 1) % m_lists.size();
-        entry = {dictionary, std::move(keys)};
-        return entry.second;
-    }
-    void Clear()
-    {
-        for (auto& entry : m_lists) {
-            entry.first = nullptr;
-        }
-    }
-
-private:
-    std::array<std::pair<const void*, std::vector<std::string>>, 16> m_lists{};
-    std::size_t m_next = 0;
-};
-
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
 // without touching freed memory. Records live as long as the document: a
@@ -205,6 +205,8 @@ public:
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
+    // The container's slots, listed afresh when an edit came since.
+    ChildSlots& SlotsOf(ItemRecord& container);
 
 private:
     template <class Map>
@@ -230,6 +232,9 @@ private:
             return std::hash<std::string>()(place.second) * 31 + place.first;
         }
     };
+    // Indirect objects by number (index + 1 of the record, 0 for none); other
+    // generations than the one listed first in the hashed table.
+    std::vector<uint32_t> m_objectsByNumber;
     std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
     PointerIndex m_values;
     std::unordered_map<std::pair<uint32_t, std::string>, uint32_t, PlaceHash> m_references;
@@ -255,9 +260,6 @@ public:
     ItemTable items;
     // Key and name bytes handed out stay here until the next such call.
     std::string scratch;
-    // The keys of the dictionaries listed last, kept for their index-based
-    // reads; any change of a dictionary of this document drops them.
-    KeyLists keyLists;
     // The stream decoded last, kept for the data read after its length.
     const void* decodedStream = nullptr;
     std::string decodedData;

@@ -71,7 +71,55 @@ PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key
 
 PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
 {
-    return FindOrAdd(m_objects, indirect.getObjGen(), ItemRole::Object, indirect);
+    const QPDFObjGen og = indirect.getObjGen();
+    const auto number = static_cast<std::size_t>(og.getObj());
+    if (number < m_objectsByNumber.size() && m_objectsByNumber[number] != 0 &&
+        m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
+        return HandleOf(m_objectsByNumber[number] - 1);
+    }
+    PdfItemHandle item = FindOrAdd(m_objects, og, ItemRole::Object, indirect);
+    // Sparse numbers far beyond the records stay in the hashed table only.
+    if (og.getObj() > 0 && number < m_records.size() * 4 + 4096) {
+        if (number >= m_objectsByNumber.size()) {
+            m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
+        }
+        if (m_objectsByNumber[number] == 0) {
+            m_objectsByNumber[number] = PositionOf(item);
+        }
+    }
+    return item;
+}
+
+ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
+{
+    if (!container.slots) {
+        container.slots = std::make_unique<ChildSlots>();
+    }
+    ChildSlots& slots = *container.slots;
+    const uint64_t edits = EditCount();
+    if (slots.edits == edits) {
+        return slots;
+    }
+    slots.keys.clear();
+    slots.children.clear();
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object) {
+        slots.children.assign(1, 0);
+    } else if (holder.isArray()) {
+        slots.children.assign(static_cast<std::size_t>(holder.getArrayNItems()), 0);
+    } else if (holder.isDictionary() || holder.isStream()) {
+        // PDF counts an entry holding a direct null as absent; a reference
+        // to a missing object stays.
+        QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
+        for (auto& [key, value] : dictionary.getDictAsMap()) {
+            if (value.isIndirect() || !value.isNull()) {
+                slots.keys.push_back(key);
+            }
+        }
+        slots.children.assign(slots.keys.size(), 0);
+    }
+    slots.edits = edits;
+    return slots;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)

@@ -5,8 +5,9 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 
-#include <cerrno>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -16,13 +17,21 @@ namespace pdfvault {
 
 namespace {
 
+// Item handles carry the serial of their table: its slot in the table of
+// tables (high 16 bits) and the slot's generation (low 16 bits). Finding a
+// table by serial is one atomic load of its slot, without a lock: the slot
+// holds the table's address and generation together, so a handle of a
+// table that is gone (or of an older occupant of the slot) is told apart
+// before any table memory is read.
+constexpr uint32_t kSlots = 1u << 16;
+constexpr uint64_t kAddressBits = 48;
+constexpr uint64_t kAddressMask = (uint64_t{1} << kAddressBits) - 1;
+
 struct Registry {
     std::mutex mutex;
-    // Counts the changes of bySerial, so that a thread may keep the table it
-    // found last for as long as nothing was added or removed.
-    std::atomic<uint64_t> generation{1};
-    uint32_t nextSerial = 1;
-    std::unordered_map<uint32_t, Document*> bySerial;
+    std::array<std::atomic<uint64_t>, kSlots> slots{};
+    std::array<uint16_t, kSlots> generations{};
+    uint32_t nextSlot = 1;
     std::unordered_set<const void*> live;
 };
 
@@ -48,21 +57,43 @@ EngineStatus StatusOfErrno(int error)
     }
 }
 
-// A new document under a serial no other table has; call with the lock held.
+// A new table in a free slot, taken round the table so that a slot is
+// reused as late as possible; call with the lock held.
 std::unique_ptr<Document> NewTable(Registry& r)
 {
-    uint32_t serial = r.nextSerial;
-    while (serial == 0 || r.bySerial.count(serial) != 0) {
-        ++serial;
+    for (uint32_t tried = 0; tried < kSlots; ++tried) {
+        const uint32_t slot = r.nextSlot;
+        r.nextSlot = slot + 1 < kSlots ? slot + 1 : 1;
+        if (slot == 0 || r.slots[slot].load(std::memory_order_relaxed) != 0) {
+            continue;
+        }
+        const uint16_t generation = ++r.generations[slot];
+        auto document = std::make_unique<Document>((slot << 16) | generation);
+        const auto address = reinterpret_cast<uintptr_t>(document.get());
+        r.slots[slot].store((uint64_t{generation} << kAddressBits) | address, std::memory_order_release);
+        return document;
     }
-    r.nextSerial = serial + 1;
-    auto document = std::make_unique<Document>(serial);
-    r.bySerial.emplace(serial, document.get());
-    ++r.generation;
-    return document;
+    throw std::bad_alloc();
 }
 
+void FreeSlot(Registry& r, uint32_t serial)
+{
+    r.slots[serial >> 16].store(0, std::memory_order_release);
+}
+
+std::atomic<uint64_t> g_edits{1};
+
 } // namespace
+
+uint64_t EditCount()
+{
+    return g_edits.load(std::memory_order_acquire);
+}
+
+void NoteEdit()
+{
+    g_edits.fetch_add(1, std::memory_order_acq_rel);
+}
 
 Document* NewDocument()
 {
@@ -105,28 +136,16 @@ void UnregisterLooseItems(Document* loose)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.bySerial.erase(loose->serial);
-    ++r.generation;
+    FreeSlot(r, loose->serial);
 }
 
 Document* FindTable(uint32_t serial)
 {
-    // Item calls come in long runs on one document: the table found last
-    // is taken again while the registry has not changed.
-    struct Last {
-        uint64_t generation = 0;
-        uint32_t serial = 0;
-        Document* document = nullptr;
-    };
-    thread_local Last last;
-    Registry& r = TheRegistry();
-    if (last.generation == r.generation.load(std::memory_order_acquire) && last.serial == serial) {
-        return last.document;
+    const uint64_t entry = TheRegistry().slots[serial >> 16].load(std::memory_order_acquire);
+    if (entry == 0 || (entry >> kAddressBits) != (serial & 0xFFFFu)) {
+        return nullptr;
     }
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto found = r.bySerial.find(serial);
-    last = Last{r.generation.load(std::memory_order_relaxed), serial, found != r.bySerial.end() ? found->second : nullptr};
-    return last.document;
+    return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & kAddressMask));
 }
 
 bool CloseDocument(PdfDocumentHandle handle)
@@ -139,8 +158,7 @@ bool CloseDocument(PdfDocumentHandle handle)
             return false;
         }
         document = static_cast<Document*>(handle);
-        r.bySerial.erase(document->serial);
-        ++r.generation;
+        FreeSlot(r, document->serial);
     }
     delete document;
     return true;
