@@ -1,6 +1,7 @@
 // The wrapper factory: the class by engine type, then for dictionaries by
 // type hint and /Type, for arrays by type hint.
 #include "engines/pdfvault/pdfvault.h"
+#include "foundation/exceptions.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
@@ -32,10 +33,14 @@ PdfItemSmartPtr Make(const std::shared_ptr<NativeDocument>& document, void* hand
 }
 
 // Plain ASCII without escapes reads as itself, with no UTF-8 decoding.
+bool IsPlain(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
+}
+
 std::wstring NameOf(const std::string& bytes)
 {
-    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
-    return plain ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
+    return IsPlain(bytes) ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
 }
 
 // The names compared, built once from their ASCII text.
@@ -49,6 +54,18 @@ struct Names {
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
+    // The same by the plain bytes of their names, for a /Type read without
+    // a hint: no decoding and no wide text per dictionary.
+    std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);
+
+    static std::map<std::string, Maker, std::less<>> PlainRows(const std::map<std::wstring, Maker>& rows)
+    {
+        std::map<std::string, Maker, std::less<>> plain;
+        for (const auto& [name, maker] : rows) {
+            plain.emplace(std::string(name.begin(), name.end()), maker);
+        }
+        return plain;
+    }
 };
 
 const Names& TheNames()
@@ -118,15 +135,17 @@ bool HasKey(void* dictionary, const char* key)
     return value != nullptr;
 }
 
-// The name that classes a dictionary: the hint, settled by /Type.
-std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint)
+// The name that classes a dictionary: the hint, settled by /Type (as
+// TypeEntry read it).
+std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint,
+                            const std::pair<uint32_t, std::string>& typeEntry)
 {
     const Names& n = TheNames();
     std::wstring name = typeHint;
     if (name == n.pagesOrPage) {
         name = HasKey(dictionary, "Kids") ? n.pages : HasKey(dictionary, "Contents") ? n.page : std::wstring();
     }
-    const auto [kind, bytes] = TypeEntry(dictionary);
+    const auto& [kind, bytes] = typeEntry;
     if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
         const std::wstring tn = NameOf(bytes);
         if (!tn.empty()) {
@@ -147,20 +166,19 @@ std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint)
     return name;
 }
 
-} // namespace
-
-PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument)
+PdfItemSmartPtr ClassOf(uint32_t type, void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                        const std::wstring& typeHint)
 {
-    return MakePdfItem(handle, std::move(nativeDocument), std::wstring());
-}
-
-PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
-                            const std::wstring& typeHint)
-{
-    const uint32_t type = CheckedNativeItemType(handle, nativeDocument);
     const Names& n = TheNames();
     if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
-        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint));
+        const auto typeEntry = TypeEntry(handle);
+        if (typeHint.empty() && typeEntry.first == static_cast<uint32_t>(PdfObjectType::Name) &&
+            IsPlain(typeEntry.second)) {
+            auto maker = n.plainDictionaries.find(typeEntry.second);
+            return maker != n.plainDictionaries.end() ? maker->second(nativeDocument, handle)
+                                                      : std::make_shared<PdfDictionary>(nativeDocument, handle);
+        }
+        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint, typeEntry));
         if (maker != n.dictionaries.end()) {
             return maker->second(nativeDocument, handle);
         }
@@ -173,6 +191,35 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
         }
     }
     return ByEngineType(type, nativeDocument, handle);
+}
+
+} // namespace
+
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument)
+{
+    return MakePdfItem(handle, std::move(nativeDocument), std::wstring());
+}
+
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
+                            const std::wstring& typeHint)
+{
+    if (!nativeDocument || !NativeDocument::IsValidNativeDocument(*nativeDocument)) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    return WrapEngineItem(handle, nativeDocument, typeHint);
+}
+
+PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                               const std::wstring& typeHint)
+{
+    int32_t engineType = 0;
+    CheckEngineStatus(PdfObjectGetType(handle, &engineType), "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
+                      NativeDocument::GetHandle(nativeDocument), &engineType);
+    const auto type = static_cast<uint32_t>(engineType);
+    PdfItemSmartPtr item = ClassOf(type, handle, nativeDocument, typeHint);
+    // The engine's type is known now: no wrapper asks for it again.
+    item->m_engineType = type;
+    return item;
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing
