@@ -11,13 +11,13 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -98,8 +98,15 @@ struct ItemRecord {
 // Counts the edits of items in every table. qpdf values can be shared by
 // tables (a loose item stored into a document), so a cache of one table is
 // dropped by an edit made through any table.
-uint64_t EditCount();
-void NoteEdit();
+extern std::atomic<uint64_t> g_itemEdits;
+inline uint64_t EditCount()
+{
+    return g_itemEdits.load(std::memory_order_acquire);
+}
+inline void NoteEdit()
+{
+    g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
+}
 
 // Record indices by qpdf value address: open addressing in one array, so a
 // lookup (the engine's most frequent step) touches one cache line. The
@@ -190,9 +197,13 @@ public:
     // The item of an indirect object when the handle is one, else its value.
     PdfItemHandle ItemOf(const QPDFObjectHandle& object);
 
-    ItemRecord* Find(PdfItemHandle item);
+    // The record of a handle of this table, null for any other handle.
+    ItemRecord* Find(PdfItemHandle item) { return At(PositionOf(item)); }
 
-    static uint32_t SerialOf(PdfItemHandle item);
+    static uint32_t SerialOf(PdfItemHandle item)
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item) >> 32);
+    }
 
     // The object layer's additions (pdfvault_objects.cpp).
     // "n g R" in one slot of one container: one handle per place.
@@ -200,8 +211,15 @@ public:
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
     // Index + 1 of a handle's record (0 for a foreign handle) and back.
-    uint32_t PositionOf(PdfItemHandle item) const;
-    ItemRecord* At(uint32_t position);
+    uint32_t PositionOf(PdfItemHandle item) const
+    {
+        const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
+        return SerialOf(item) == m_serial && position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
+    }
+    ItemRecord* At(uint32_t position)
+    {
+        return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
+    }
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
@@ -212,11 +230,26 @@ private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                             const QPDFObjectHandle& object);
-    PdfItemHandle HandleOf(uint32_t index) const;
+    PdfItemHandle HandleOf(uint32_t index) const
+    {
+        return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
+    }
 
     uint32_t m_serial;
-    // A deque keeps records in place while others are added.
-    std::deque<ItemRecord> m_records;
+    // Records stay in place while others are added; one is reached from its
+    // position with one load (a deque would divide on every access).
+    class Records {
+    public:
+        std::size_t size() const { return m_records.size(); }
+        ItemRecord& operator[](std::size_t index) { return *m_records[index]; }
+        const ItemRecord& operator[](std::size_t index) const { return *m_records[index]; }
+        void push_back(ItemRecord&& record) { m_records.push_back(std::make_unique<ItemRecord>(std::move(record))); }
+        void pop_back() { m_records.pop_back(); }
+
+    private:
+        std::vector<std::unique_ptr<ItemRecord>> m_records;
+    };
+    Records m_records;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
     struct ObjGenHash {
@@ -282,8 +315,22 @@ bool CloseDocument(PdfDocumentHandle handle);
 Document& LooseItems();
 std::unique_ptr<Document> NewLooseItems();
 void UnregisterLooseItems(Document* loose);
-// The document whose table has the serial (a live or a loose one).
-Document* FindTable(uint32_t serial);
+// The document whose table has the serial (a live or a loose one): one
+// atomic load of the table's slot, which holds the table's address (low 48
+// bits) and the slot's generation (high 16 bits) together, so that a handle
+// of a table that is gone, or of an earlier table in the slot, is told apart
+// before any table memory is read.
+inline constexpr uint32_t kTableSlots = 1u << 16;
+inline constexpr unsigned kTableAddressBits = 48;
+extern std::array<std::atomic<uint64_t>, kTableSlots> g_tableSlots;
+inline Document* FindTable(uint32_t serial)
+{
+    const uint64_t entry = g_tableSlots[serial >> 16].load(std::memory_order_acquire);
+    if (entry == 0 || (entry >> kTableAddressBits) != (serial & 0xFFFFu)) {
+        return nullptr;
+    }
+    return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & ((uint64_t{1} << kTableAddressBits) - 1)));
+}
 
 // The status of the exception being handled (call from a catch block).
 EngineStatus StatusOfCurrentException() noexcept;

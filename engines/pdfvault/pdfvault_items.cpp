@@ -32,29 +32,6 @@ int32_t TypeOfValue(QPDFObjectHandle value)
 
 } // namespace
 
-uint32_t ItemTable::SerialOf(PdfItemHandle item)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item) >> 32);
-}
-
-PdfItemHandle ItemTable::HandleOf(uint32_t index) const
-{
-    return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
-}
-
-ItemRecord* ItemTable::Find(PdfItemHandle item)
-{
-    const auto bits = reinterpret_cast<uintptr_t>(item);
-    if (SerialOf(item) != m_serial) {
-        return nullptr;
-    }
-    const uintptr_t position = bits & 0xFFFFFFFFu;
-    if (position == 0 || position > m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[position - 1];
-}
-
 template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                                    const QPDFObjectHandle& object)

@@ -555,20 +555,6 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
-uint32_t ItemTable::PositionOf(PdfItemHandle item) const
-{
-    if (SerialOf(item) != m_serial) {
-        return 0;
-    }
-    const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
-    return position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
-}
-
-ItemRecord* ItemTable::At(uint32_t position)
-{
-    return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
-}
-
 void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
 {
     ItemRecord& record = m_records[position - 1];

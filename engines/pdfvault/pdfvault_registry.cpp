@@ -17,19 +17,14 @@ namespace pdfvault {
 
 namespace {
 
-// Item handles carry the serial of their table: its slot in the table of
-// tables (high 16 bits) and the slot's generation (low 16 bits). Finding a
-// table by serial is one atomic load of its slot, without a lock: the slot
-// holds the table's address and generation together, so a handle of a
-// table that is gone (or of an older occupant of the slot) is told apart
-// before any table memory is read.
-constexpr uint32_t kSlots = 1u << 16;
-constexpr uint64_t kAddressBits = 48;
-constexpr uint64_t kAddressMask = (uint64_t{1} << kAddressBits) - 1;
+// Item handles carry the serial of their table: its slot in g_tableSlots
+// (high 16 bits) and the slot's generation (low 16 bits). The slots are
+// written under the registry's lock and read without it.
+constexpr uint32_t kSlots = kTableSlots;
 
 struct Registry {
     std::mutex mutex;
-    std::array<std::atomic<uint64_t>, kSlots> slots{};
+    std::array<std::atomic<uint64_t>, kSlots>& slots = g_tableSlots;
     std::array<uint16_t, kSlots> generations{};
     uint32_t nextSlot = 1;
     std::unordered_set<const void*> live;
@@ -70,7 +65,7 @@ std::unique_ptr<Document> NewTable(Registry& r)
         const uint16_t generation = ++r.generations[slot];
         auto document = std::make_unique<Document>((slot << 16) | generation);
         const auto address = reinterpret_cast<uintptr_t>(document.get());
-        r.slots[slot].store((uint64_t{generation} << kAddressBits) | address, std::memory_order_release);
+        r.slots[slot].store((uint64_t{generation} << kTableAddressBits) | address, std::memory_order_release);
         return document;
     }
     throw std::bad_alloc();
@@ -81,19 +76,12 @@ void FreeSlot(Registry& r, uint32_t serial)
     r.slots[serial >> 16].store(0, std::memory_order_release);
 }
 
-std::atomic<uint64_t> g_edits{1};
-
 } // namespace
 
-uint64_t EditCount()
-{
-    return g_edits.load(std::memory_order_acquire);
-}
-
-void NoteEdit()
-{
-    g_edits.fetch_add(1, std::memory_order_acq_rel);
-}
+// Zero-initialised before anything runs and never destroyed: documents are
+// closed while the library unloads.
+std::array<std::atomic<uint64_t>, kTableSlots> g_tableSlots{};
+std::atomic<uint64_t> g_itemEdits{1};
 
 Document* NewDocument()
 {
@@ -137,15 +125,6 @@ void UnregisterLooseItems(Document* loose)
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
     FreeSlot(r, loose->serial);
-}
-
-Document* FindTable(uint32_t serial)
-{
-    const uint64_t entry = TheRegistry().slots[serial >> 16].load(std::memory_order_acquire);
-    if (entry == 0 || (entry >> kAddressBits) != (serial & 0xFFFFu)) {
-        return nullptr;
-    }
-    return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & kAddressMask));
 }
 
 bool CloseDocument(PdfDocumentHandle handle)

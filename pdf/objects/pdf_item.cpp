@@ -117,11 +117,9 @@ void PdfItem::RequireOpen() const
     }
 }
 
-void PdfItem::RequireHandle() const
+void PdfItem::RaiseNullHandle()
 {
-    if (m_handle == nullptr) {
-        throw framework_error("PdfItemNull");
-    }
+    throw framework_error("PdfItemNull");
 }
 
 uint32_t PdfItem::GetNativeItemType(void* handle, std::shared_ptr<NativeDocument> nativeDocument)

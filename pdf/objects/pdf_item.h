@@ -110,7 +110,13 @@ protected:
     // document is still open.
     void RequireOpen() const;
     // framework_error "PdfItemNull" for an empty handle.
-    void RequireHandle() const;
+    void RequireHandle() const
+    {
+        if (m_handle == nullptr) {
+            RaiseNullHandle();
+        }
+    }
+    [[noreturn]] static void RaiseNullHandle();
     // The open check, the engine call, and its status turned into the
     // call's failure text.
     template <class Call, class... Shown>

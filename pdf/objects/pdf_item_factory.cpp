@@ -213,8 +213,11 @@ PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocumen
                                const std::wstring& typeHint)
 {
     int32_t engineType = 0;
-    CheckEngineStatus(PdfObjectGetType(handle, &engineType), "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
-                      NativeDocument::GetHandle(nativeDocument), &engineType);
+    const EngineStatus status = PdfObjectGetType(handle, &engineType);
+    if (status != EngineStatusCode::Success) {
+        CheckEngineStatus(status, "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
+                          NativeDocument::GetHandle(nativeDocument), &engineType);
+    }
     const auto type = static_cast<uint32_t>(engineType);
     PdfItemSmartPtr item = ClassOf(type, handle, nativeDocument, typeHint);
     // The engine's type is known now: no wrapper asks for it again.
