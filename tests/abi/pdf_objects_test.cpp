@@ -503,6 +503,16 @@ TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
     EXPECT_EQ(dictionary.Kind(), 3u);
     EXPECT_FALSE(NewItem(Lib(), "PdfNumber", Doc()));
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    // The engine's type, the dictionary's /Type and the indirection read
+    // the engine too: reported alike, with the zero result.
+    EXPECT_EQ(dictionary.EngineType(), 0u);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_EQ(dictionary.As("PdfDictionary").Call<char16_t*>("PdfDictionary", "GetType"), nullptr);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(reference.Up().Box()),
+              nullptr);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_TRUE(Reports().empty());
 }
 
 } // namespace
