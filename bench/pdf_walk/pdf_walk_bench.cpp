@@ -6,9 +6,11 @@
 
 #include <benchmark/benchmark.h>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -315,6 +317,70 @@ void BM_WalkWithQpdf(benchmark::State& state)
 BENCHMARK(BM_WalkWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WalkThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A file of about the given size made of small objects of every kind, all
+// reached from the catalog: the memory a full walk costs grows with values,
+// not with stream bytes.
+void Generate(const std::string& path, int megabytes)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle things = QPDFObjectHandle::newArray();
+    const int count = megabytes * 6000;
+    QPDFObjectHandle previous = QPDFObjectHandle::newNull();
+    for (int i = 0; i < count; ++i) {
+        QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+        d.replaceKey("/Type", QPDFObjectHandle::newName("/Thing"));
+        d.replaceKey("/N", QPDFObjectHandle::newInteger(i));
+        d.replaceKey("/Rect", QPDFObjectHandle::parse("[0 0 612.5 792]"));
+        d.replaceKey("/Name", QPDFObjectHandle::newName("/Kind" + std::to_string(i % 50)));
+        d.replaceKey("/S", QPDFObjectHandle::newString("value " + std::to_string(i)));
+        d.replaceKey("/Previous", previous);
+        previous = pdf.makeIndirectObject(d);
+        things.appendItem(previous);
+    }
+    QPDFObjectHandle root = pdf.getRoot();
+    root.replaceKey("/Things", pdf.makeIndirectObject(things));
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+}
+
+// Bytes the allocator holds for the program.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The heap a full walk leaves behind: through the exports, or qpdf alone;
+// one run each, in a process of its own.
+int MeasureMemory(const std::string& how)
+{
+    const std::size_t before = HeapInUse();
+    int64_t values = 0;
+    if (how == "qpdf") {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(g_file.c_str());
+        QpdfWalk walk;
+        walk.Run(pdf.getTrailer().getKey("/Root"));
+        values = walk.values;
+        std::printf("qpdf alone: %lld values, %.1f MB in use after the walk\n", static_cast<long long>(values),
+                    static_cast<double>(HeapInUse() - before) / 1e6);
+    } else {
+        const Exports x(Library());
+        const std::size_t loaded = HeapInUse();
+        const OpenDocument doc(g_file);
+        ExportWalk walk{x, doc.Base(), {}, {}, 0};
+        walk.Run(RootNumber());
+        values = walk.values;
+        walk.seen = {};
+        std::printf("exports: %lld values, %.1f MB in use after the walk\n", static_cast<long long>(values),
+                    static_cast<double>(HeapInUse() - loaded) / 1e6);
+    }
+    return 0;
+}
+
 // The largest object graph of the corpus: the largest file by bytes is one
 // image and a handful of objects.
 std::string LargestObjectGraph()
@@ -344,6 +410,20 @@ std::string LargestObjectGraph()
 
 int main(int argc, char** argv)
 {
+    // `--generate=PATH [--megabytes=N]` writes a file of small objects
+    // (100 MB by default) for `--memory=qpdf` and `--memory=exports`.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--generate=", 11) == 0) {
+            int megabytes = 100;
+            for (int j = 1; j < argc; ++j) {
+                if (std::strncmp(argv[j], "--megabytes=", 12) == 0) {
+                    megabytes = std::atoi(argv[j] + 12);
+                }
+            }
+            Generate(argv[i] + 11, megabytes);
+            return 0;
+        }
+    }
     // NF_WALK_FILE names another file (a profile run need not scan the
     // corpus under valgrind).
     const char* chosen = std::getenv("NF_WALK_FILE");
@@ -352,6 +432,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--profile-walks=", 16) == 0) {
             return ProfileWalks(std::atoi(argv[i] + 16));
+        }
+        if (std::strncmp(argv[i], "--memory=", 9) == 0) {
+            return MeasureMemory(argv[i] + 9);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -56,20 +58,25 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // finds its items by slot instead of by value.
 struct ChildSlots {
     uint64_t edits = 0;
-    std::vector<std::string> keys;
+    std::vector<const std::string*> keys; // in the table's key names
     std::vector<uint32_t> children; // position of the slot's item, 0 until read
+    // A stream's data, once decoded: its length, or the status of the decode
+    // that failed, so that no stream is decoded twice.
+    bool decoded = false;
+    EngineStatus decodeStatus = 0;
+    uint64_t decodedLength = 0;
 };
 
-// What a stream's data came to: decoded once, its size kept (or the status
-// of the decode that failed), so that neither is decoded twice.
-struct DecodeOutcome {
-    EngineStatus status = 0;
-    uint64_t length = 0;
-};
+// The slot name of a record that has none (and of an object's content).
+inline const std::string& EmptySlot()
+{
+    static const std::string* empty = new std::string;
+    return *empty;
+}
 
 struct ItemRecord {
-    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, std::string slot = {})
-        : role(role), object(std::move(object)), container(container), slot(std::move(slot))
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, const std::string* slot = &EmptySlot())
+        : role(role), object(std::move(object)), container(container), slot(slot)
     {
     }
 
@@ -81,7 +88,9 @@ struct ItemRecord {
     uint32_t slotIndex = kNoSlot;
     QPDFObjectHandle object;
     uint32_t container = 0; // Reference: index + 1 of the container's record
-    std::string slot;       // Reference: the key ("/Name") or the array index
+    // Reference: the key ("/Name") or the array index, held by the table's
+    // names (ItemTable::Name).
+    const std::string* slot;
     // Where a value was found or last stored (container as above, in the
     // table of containerSerial, 0 for this record's own table), so that a
     // scalar, which qpdf cannot change in place, is replaced in its slot.
@@ -89,10 +98,9 @@ struct ItemRecord {
     uint32_t containerSerial = 0;
     // A reference made by PdfItemCreate, before it is stored anywhere.
     QPDFObjGen target;
-    // Containers and indirect objects, once read by slot.
+    // Containers and indirect objects once read by slot, streams once
+    // decoded.
     std::unique_ptr<ChildSlots> slots;
-    // Streams, once decoded.
-    std::unique_ptr<DecodeOutcome> decoded;
 };
 
 // Counts the edits of items in every table. qpdf values can be shared by
@@ -143,7 +151,7 @@ public:
         if (Slot* found = find(key)) {
             return found->second;
         }
-        if ((m_size + m_tombstones + 1) * 2 > m_slots.size()) {
+        if ((m_size + m_tombstones + 1) * 4 > m_slots.size() * 3) {
             Grow();
         }
         std::size_t i = Home(key);
@@ -225,6 +233,10 @@ public:
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
     // The container's slots, listed afresh when an edit came since.
     ChildSlots& SlotsOf(ItemRecord& container);
+    // The record's ChildSlots as they are (for what is kept beside them).
+    static ChildSlots& ExtraOf(ItemRecord& record);
+    // The slot name, held as long as the table.
+    const std::string* Name(const std::string& slot);
 
 private:
     template <class Map>
@@ -236,20 +248,50 @@ private:
     }
 
     uint32_t m_serial;
-    // Records stay in place while others are added; one is reached from its
-    // position with one load (a deque would divide on every access).
+    // Records stay in place while others are added, in chunks of a power of
+    // two (a deque of records this size would keep a handful per block and
+    // divide on every access).
     class Records {
     public:
-        std::size_t size() const { return m_records.size(); }
-        ItemRecord& operator[](std::size_t index) { return *m_records[index]; }
-        const ItemRecord& operator[](std::size_t index) const { return *m_records[index]; }
-        void push_back(ItemRecord&& record) { m_records.push_back(std::make_unique<ItemRecord>(std::move(record))); }
-        void pop_back() { m_records.pop_back(); }
+        Records() = default;
+        Records(const Records&) = delete;
+        Records& operator=(const Records&) = delete;
+        ~Records()
+        {
+            while (m_size != 0) {
+                pop_back();
+            }
+        }
+        std::size_t size() const { return m_size; }
+        ItemRecord& operator[](std::size_t index) { return *Slot(index); }
+        const ItemRecord& operator[](std::size_t index) const { return *Slot(index); }
+        void push_back(ItemRecord&& record)
+        {
+            if (m_size == m_chunks.size() * kChunk) {
+                m_chunks.push_back(std::make_unique<Chunk>());
+            }
+            new (Slot(m_size)) ItemRecord(std::move(record));
+            ++m_size;
+        }
+        void pop_back() { std::destroy_at(Slot(--m_size)); }
 
     private:
-        std::vector<std::unique_ptr<ItemRecord>> m_records;
+        static constexpr std::size_t kChunk = 512;
+        struct Chunk {
+            alignas(ItemRecord) unsigned char bytes[kChunk * sizeof(ItemRecord)];
+        };
+        ItemRecord* Slot(std::size_t index) const
+        {
+            return std::launder(reinterpret_cast<ItemRecord*>(m_chunks[index / kChunk]->bytes) + index % kChunk);
+        }
+
+        std::vector<std::unique_ptr<Chunk>> m_chunks;
+        std::size_t m_size = 0;
     };
     Records m_records;
+    // The keys and slot names of this table's records and ChildSlots, each
+    // held once.
+    std::unordered_set<std::string> m_names;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
     struct ObjGenHash {
@@ -259,10 +301,11 @@ private:
                                          static_cast<uint32_t>(og.getGen()));
         }
     };
+    // Places by container and slot name (one pointer per name).
     struct PlaceHash {
-        std::size_t operator()(const std::pair<uint32_t, std::string>& place) const
+        std::size_t operator()(const std::pair<uint32_t, const std::string*>& place) const
         {
-            return std::hash<std::string>()(place.second) * 31 + place.first;
+            return std::hash<const void*>()(place.second) * 31 + place.first;
         }
     };
     // Indirect objects by number (index + 1 of the record, 0 for none); other
@@ -270,7 +313,7 @@ private:
     std::vector<uint32_t> m_objectsByNumber;
     std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
     PointerIndex m_values;
-    std::unordered_map<std::pair<uint32_t, std::string>, uint32_t, PlaceHash> m_references;
+    std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
 };
 
 class Document {

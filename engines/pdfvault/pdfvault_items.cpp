@@ -67,12 +67,22 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
     return item;
 }
 
+ChildSlots& ItemTable::ExtraOf(ItemRecord& record)
+{
+    if (!record.slots) {
+        record.slots = std::make_unique<ChildSlots>();
+    }
+    return *record.slots;
+}
+
+const std::string* ItemTable::Name(const std::string& slot)
+{
+    return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
+}
+
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    if (!container.slots) {
-        container.slots = std::make_unique<ChildSlots>();
-    }
-    ChildSlots& slots = *container.slots;
+    ChildSlots& slots = ExtraOf(container);
     const uint64_t edits = EditCount();
     if (slots.edits == edits) {
         return slots;
@@ -90,7 +100,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
         QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
-                slots.keys.push_back(key);
+                slots.keys.push_back(Name(key));
             }
         }
         slots.children.assign(slots.keys.size(), 0);

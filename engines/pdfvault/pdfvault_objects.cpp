@@ -178,9 +178,9 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot
     }
     PdfItemHandle child = d.items.ValueItem(value);
     ItemRecord* record = d.items.Find(child);
-    if (record->container != container || record->containerSerial != 0 || record->slot != slot) {
+    if (record->container != container || record->containerSerial != 0 || *record->slot != slot) {
         record->container = container;
-        record->slot = slot;
+        record->slot = d.items.Name(slot);
         record->containerSerial = 0;
         record->slotIndex = ItemRecord::kNoSlot;
     }
@@ -264,7 +264,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
     case ItemRole::Reference:
         if (r.container != 0) {
             ItemRecord* container = item.document->items.At(r.container);
-            return container != nullptr ? std::optional(SlotValue(*container, r.slot)) : std::nullopt;
+            return container != nullptr ? std::optional(SlotValue(*container, *r.slot)) : std::nullopt;
         }
         if (!d.pdf) {
             return std::nullopt;
@@ -293,7 +293,7 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     SetSlot(*container.document, *container.record, slot, *stored);
     if (value.record->role == ItemRole::Value) {
         value.record->container = container.position;
-        value.record->slot = slot;
+        value.record->slot = value.document->items.Name(slot);
         value.record->containerSerial = value.document == container.document ? 0 : container.document->serial;
         value.record->slotIndex = ItemRecord::kNoSlot;
     }
@@ -331,16 +331,16 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
     if (r.container != 0) {
         Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
-        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() != r.object.getObjectPtr()) {
+        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() != r.object.getObjectPtr()) {
             // Moved within its container (an element inserted before it):
             // look for it there.
             if (auto slot = SlotHolding(*container, r.object)) {
-                r.slot = *slot;
+                r.slot = at.document->items.Name(*slot);
                 r.slotIndex = ItemRecord::kNoSlot;
             }
         }
-        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, r.slot, replacement);
+        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() == r.object.getObjectPtr()) {
+            SetSlot(*holder, *container, *r.slot, replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -398,7 +398,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
     if (container == nullptr) {
         return std::nullopt;
     }
-    QPDFObjectHandle value = SlotValue(*container, r.slot);
+    QPDFObjectHandle value = SlotValue(*container, *r.slot);
     if (!value.isIndirect()) {
         return std::nullopt;
     }
@@ -416,7 +416,7 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, r.slot, at.document->pdf->getObject(number, generation));
+    SetSlot(*at.document, *container, *r.slot, at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
 
@@ -493,8 +493,9 @@ EngineStatus DecodedData(Located& at, QPDFObjectHandle& stream, const std::strin
 {
     Document& d = *at.document;
     ItemRecord& r = *at.record;
-    if (r.decoded && r.decoded->status != EngineStatusCode::Success) {
-        return r.decoded->status;
+    ChildSlots& outcome = ItemTable::ExtraOf(r);
+    if (outcome.decoded && outcome.decodeStatus != EngineStatusCode::Success) {
+        return outcome.decodeStatus;
     }
     if (d.decodedStream != stream.getObjectPtr()) {
         std::string decoded;
@@ -510,14 +511,16 @@ EngineStatus DecodedData(Located& at, QPDFObjectHandle& stream, const std::strin
             }
         }
         if (!piped || sink.Exceeded()) {
-            r.decoded = std::make_unique<DecodeOutcome>(
-                DecodeOutcome{sink.Exceeded() ? kDecodeLimitStatus : EngineStatusCode::BadData, 0});
-            return r.decoded->status;
+            outcome.decoded = true;
+            outcome.decodeStatus = sink.Exceeded() ? kDecodeLimitStatus : EngineStatusCode::BadData;
+            return outcome.decodeStatus;
         }
         d.decodedStream = nullptr;
         d.decodedData = std::move(decoded);
         d.decodedStream = stream.getObjectPtr();
-        r.decoded = std::make_unique<DecodeOutcome>(DecodeOutcome{EngineStatusCode::Success, d.decodedData.size()});
+        outcome.decoded = true;
+        outcome.decodeStatus = EngineStatusCode::Success;
+        outcome.decodedLength = d.decodedData.size();
     }
     *data = &d.decodedData;
     return EngineStatusCode::Success;
@@ -534,11 +537,12 @@ Document& LooseItems()
 PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
 {
     // Looked up first: emplace would make (and free) a node on every hit.
-    auto place = std::make_pair(container, slot);
+    const std::string* name = Name(slot);
+    auto place = std::make_pair(container, name);
     if (auto found = m_references.find(place); found != m_references.end()) {
         return HandleOf(found->second);
     }
-    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
         m_references.emplace(std::move(place), index);
@@ -680,18 +684,18 @@ namespace {
 
 // The keys in qpdf's order (sorted), without entries that hold a direct
 // null, which PDF counts as absent; a reference to a missing object stays.
-const std::vector<std::string>& KeysOf(Located& at)
+const std::vector<const std::string*>& KeysOf(Located& at)
 {
     return at.document->items.SlotsOf(*at.record).keys;
 }
 
 std::optional<std::string> KeyAt(Located& at, int32_t index)
 {
-    const std::vector<std::string>& keys = KeysOf(at);
+    const std::vector<const std::string*>& keys = KeysOf(at);
     if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
         return std::nullopt;
     }
-    return keys[static_cast<std::size_t>(index)];
+    return *keys[static_cast<std::size_t>(index)];
 }
 
 // The item of the entry at a position of the key list.
@@ -699,7 +703,7 @@ PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
 {
     ChildSlots& slots = at.document->items.SlotsOf(*at.record);
     return ChildInSlot(at, slots, index, [&] {
-        const std::string& key = slots.keys[index];
+        const std::string& key = *slots.keys[index];
         return std::make_pair(key, DictionaryOf(h).getKey(key));
     });
 }
@@ -744,9 +748,10 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         }
         // Absent keys and direct nulls are not in the key list.
         const std::string name = QpdfName(key);
-        const std::vector<std::string>& keys = KeysOf(at);
-        const auto found = std::lower_bound(keys.begin(), keys.end(), name);
-        if (found != keys.end() && *found == name) {
+        const std::vector<const std::string*>& keys = KeysOf(at);
+        const auto found = std::lower_bound(keys.begin(), keys.end(), name,
+                                            [](const std::string* key, const std::string& n) { return *key < n; });
+        if (found != keys.end() && **found == name) {
             *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
         return EngineStatusCode::Success;
@@ -849,7 +854,7 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
         if (content != 0) {
             const ItemRecord* record = items.At(content);
             if (record->container == at.position && record->containerSerial == 0 && record->slotIndex == 0 &&
-                record->slot.empty()) {
+                record->slot->empty()) {
                 *item = items.HandleAt(content);
                 return EngineStatusCode::Success;
             }
@@ -857,7 +862,7 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
         PdfItemHandle value = items.ValueItem(o);
         ItemRecord* record = items.Find(value);
         record->container = at.position;
-        record->slot.clear();
+        record->slot = &EmptySlot();
         record->containerSerial = 0;
         record->slotIndex = 0;
         content = items.PositionOf(value);
@@ -1016,8 +1021,9 @@ EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length)
             return EngineStatusCode::Fail;
         }
         // A stream decoded before tells its length without a second decode.
-        if (at.record->decoded && at.record->decoded->status == EngineStatusCode::Success) {
-            *length = static_cast<uint32_t>(at.record->decoded->length);
+        const ChildSlots& outcome = ItemTable::ExtraOf(*at.record);
+        if (outcome.decoded && outcome.decodeStatus == EngineStatusCode::Success) {
+            *length = static_cast<uint32_t>(outcome.decodedLength);
             return EngineStatusCode::Success;
         }
         const std::string* data = nullptr;
