@@ -24,9 +24,12 @@ namespace {
 
 std::string g_file;
 
+// NF_WALK_LIBRARY names another build of the library (an earlier one, to
+// compare with).
 const bench::LoadedLibrary& Library()
 {
-    return bench::QuietLibrary(NF_LIBRARY);
+    const char* other = std::getenv("NF_WALK_LIBRARY");
+    return bench::QuietLibrary(other != nullptr ? other : NF_LIBRARY);
 }
 
 // The exports the walk calls, found once.
@@ -365,6 +368,7 @@ int MeasureMemory(const std::string& how)
         QpdfWalk walk;
         walk.Run(pdf.getTrailer().getKey("/Root"));
         values = walk.values;
+        walk.seen = {};
         std::printf("qpdf alone: %lld values, %.1f MB in use after the walk\n", static_cast<long long>(values),
                     static_cast<double>(HeapInUse() - before) / 1e6);
     } else {

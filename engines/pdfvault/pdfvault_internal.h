@@ -65,6 +65,8 @@ struct ChildSlots {
     bool decoded = false;
     EngineStatus decodeStatus = 0;
     uint64_t decodedLength = 0;
+    // A reference made by PdfItemCreate, before it is stored anywhere.
+    QPDFObjGen target;
 };
 
 // The slot name of a record that has none (and of an object's content).
@@ -81,6 +83,9 @@ struct ItemRecord {
     }
 
     ItemRole role;
+    // The qpdf type of the object, read once per edit count (TypeCode).
+    int8_t typeCode = -1;
+    uint32_t typeEdits = 0;
     // Where a value was last found by slot in its container's ChildSlots
     // (kNoSlot when the place was set another way), so that a value shared
     // by two places is handed out for the place it was read from.
@@ -96,8 +101,6 @@ struct ItemRecord {
     // scalar, which qpdf cannot change in place, is replaced in its slot.
     // The slot "" of an indirect object's record is the object's content.
     uint32_t containerSerial = 0;
-    // A reference made by PdfItemCreate, before it is stored anywhere.
-    QPDFObjGen target;
     // Containers and indirect objects once read by slot, streams once
     // decoded.
     std::unique_ptr<ChildSlots> slots;
@@ -315,6 +318,18 @@ private:
     PointerIndex m_values;
     std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
 };
+
+// The qpdf type of a record's object; an edit (which may replace an
+// object's content in place) makes it read again.
+inline qpdf_object_type_e TypeCode(ItemRecord& record)
+{
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (record.typeCode < 0 || record.typeEdits != edits) {
+        record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
+        record.typeEdits = edits;
+    }
+    return static_cast<qpdf_object_type_e>(record.typeCode);
+}
 
 class Document {
 public:

@@ -5,9 +5,9 @@ namespace pdfvault {
 
 namespace {
 
-int32_t TypeOfValue(QPDFObjectHandle value)
+int32_t TypeOfValue(ItemRecord& value)
 {
-    switch (value.getTypeCode()) {
+    switch (TypeCode(value)) {
     case ::ot_dictionary:
         return ItemType::Dictionary;
     case ::ot_array:
@@ -142,7 +142,7 @@ EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
             *type = ItemType::Reference;
             break;
         case ItemRole::Value:
-            *type = TypeOfValue(record->object);
+            *type = TypeOfValue(*record);
             break;
         }
         return EngineStatusCode::Success;

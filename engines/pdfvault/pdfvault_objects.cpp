@@ -71,15 +71,15 @@ template <class Is, class F>
 EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 {
     return WithItem(item, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Value || !is(at.record->object)) {
+        if (at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);
     });
 }
 
-bool IsArray(QPDFObjectHandle& h) { return h.isArray(); }
-bool IsDictionaryLike(QPDFObjectHandle& h) { return h.isDictionary() || h.isStream(); }
+bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
+bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
 QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
 
 std::string EscapeName(const std::string& qpdfName)
@@ -269,7 +269,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
         if (!d.pdf) {
             return std::nullopt;
         }
-        return d.pdf->getObject(r.target);
+        return d.pdf->getObject(ItemTable::ExtraOf(r).target);
     case ItemRole::Value:
         if (Holds(r.object, target)) {
             return std::nullopt;
@@ -392,7 +392,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
         return std::nullopt;
     }
     if (r.container == 0) {
-        return r.target;
+        return ItemTable::ExtraOf(r).target;
     }
     ItemRecord* container = at.document->items.At(r.container);
     if (container == nullptr) {
@@ -409,7 +409,7 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
 {
     ItemRecord& r = *at.record;
     if (r.container == 0) {
-        r.target = QPDFObjGen(number, generation);
+        ItemTable::ExtraOf(r).target = QPDFObjGen(number, generation);
         return EngineStatusCode::Success;
     }
     ItemRecord* container = at.document->items.At(r.container);
@@ -616,8 +616,8 @@ EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item)
 
 EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 {
-    return WithValue(array, IsArray, [&](Located&, QPDFObjectHandle& a) -> EngineStatus {
-        *count = a.getArrayNItems();
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).children.size());
         return EngineStatusCode::Success;
     });
 }
@@ -625,11 +625,8 @@ EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle* value)
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
-        if (index < 0 || index >= a.getArrayNItems()) {
-            return EngineStatusCode::Fail;
-        }
         ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-        if (static_cast<std::size_t>(index) >= slots.children.size()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= slots.children.size()) {
             return EngineStatusCode::Fail;
         }
         *value = ChildInSlot(at, slots, static_cast<std::size_t>(index),
@@ -946,11 +943,11 @@ EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
     });
 }
 
-bool IsBool(QPDFObjectHandle& h) { return h.isBool(); }
-bool IsName(QPDFObjectHandle& h) { return h.isName(); }
-bool IsNumber(QPDFObjectHandle& h) { return h.isNumber(); }
-bool IsString(QPDFObjectHandle& h) { return h.isString(); }
-bool IsStream(QPDFObjectHandle& h) { return h.isStream(); }
+bool IsBool(qpdf_object_type_e t) { return t == ::ot_boolean; }
+bool IsName(qpdf_object_type_e t) { return t == ::ot_name; }
+bool IsNumber(qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real; }
+bool IsString(qpdf_object_type_e t) { return t == ::ot_string; }
+bool IsStream(qpdf_object_type_e t) { return t == ::ot_stream; }
 
 } // namespace
 
