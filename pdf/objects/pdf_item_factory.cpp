@@ -5,6 +5,7 @@
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
+#include "pdf/objects/pdf_item_pool.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_name.h"
 #include "pdf/objects/pdf_null.h"
@@ -29,7 +30,7 @@ using Maker = PdfItemSmartPtr (*)(const std::shared_ptr<NativeDocument>&, void*)
 template <class T>
 PdfItemSmartPtr Make(const std::shared_ptr<NativeDocument>& document, void* handle)
 {
-    return std::make_shared<T>(document, handle);
+    return MakePooled<T>(document, handle);
 }
 
 // Plain ASCII without escapes reads as itself, with no UTF-8 decoding.
@@ -78,27 +79,27 @@ PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument
 {
     switch (static_cast<PdfObjectType>(type)) {
     case PdfObjectType::Object:
-        return std::make_shared<PdfObject>(document, handle);
+        return MakePooled<PdfObject>(document, handle);
     case PdfObjectType::Reference:
-        return std::make_shared<PdfReference>(document, handle);
+        return MakePooled<PdfReference>(document, handle);
     case PdfObjectType::Dictionary:
-        return std::make_shared<PdfDictionary>(document, handle);
+        return MakePooled<PdfDictionary>(document, handle);
     case PdfObjectType::Array:
-        return std::make_shared<PdfArray>(document, handle);
+        return MakePooled<PdfArray>(document, handle);
     case PdfObjectType::StreamObject:
-        return std::make_shared<PdfStreamObject>(document, handle);
+        return MakePooled<PdfStreamObject>(document, handle);
     case PdfObjectType::Boolean:
-        return std::make_shared<PdfBoolean>(document, handle);
+        return MakePooled<PdfBoolean>(document, handle);
     case PdfObjectType::Number:
-        return std::make_shared<PdfNumber>(document, handle);
+        return MakePooled<PdfNumber>(document, handle);
     case PdfObjectType::String:
-        return std::make_shared<PdfString>(document, handle);
+        return MakePooled<PdfString>(document, handle);
     case PdfObjectType::Name:
-        return std::make_shared<PdfName>(document, handle);
+        return MakePooled<PdfName>(document, handle);
     case PdfObjectType::Null:
-        return std::make_shared<PdfNull>(document, handle);
+        return MakePooled<PdfNull>(document, handle);
     default:
-        return std::make_shared<PdfItem>(document, PdfObjectType::None, handle);
+        return MakePooled<PdfItem>(document, PdfObjectType::None, handle);
     }
 }
 
@@ -176,7 +177,7 @@ PdfItemSmartPtr ClassOf(uint32_t type, void* handle, const std::shared_ptr<Nativ
             IsPlain(typeEntry.second)) {
             auto maker = n.plainDictionaries.find(typeEntry.second);
             return maker != n.plainDictionaries.end() ? maker->second(nativeDocument, handle)
-                                                      : std::make_shared<PdfDictionary>(nativeDocument, handle);
+                                                      : MakePooled<PdfDictionary>(nativeDocument, handle);
         }
         auto maker = n.dictionaries.find(DictionaryName(handle, typeHint, typeEntry));
         if (maker != n.dictionaries.end()) {
@@ -184,10 +185,10 @@ PdfItemSmartPtr ClassOf(uint32_t type, void* handle, const std::shared_ptr<Nativ
         }
     } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
         if (typeHint == n.rectangle) {
-            return std::make_shared<PdfRectangle>(nativeDocument, handle);
+            return MakePooled<PdfRectangle>(nativeDocument, handle);
         }
         if (typeHint == n.kids) {
-            return std::make_shared<PdfKids>(nativeDocument, handle);
+            return MakePooled<PdfKids>(nativeDocument, handle);
         }
     }
     return ByEngineType(type, nativeDocument, handle);
