@@ -302,6 +302,27 @@ int ProfileWalks(int walks)
     return 0;
 }
 
+// The same with qpdf alone (`--profile-qpdf-walks=N`), for the instruction
+// counts of both walks.
+int ProfileQpdfWalks(int walks)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(g_file.c_str());
+    QpdfWalk cold;
+    cold.Run(pdf.getTrailer().getKey("/Root"));
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < walks; ++i) {
+        QpdfWalk walk;
+        walk.Run(pdf.getTrailer().getKey("/Root"));
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("%d warm qpdf walks of %lld values each\n", walks, static_cast<long long>(cold.values));
+    return 0;
+}
+
 void BM_WalkWithQpdf(benchmark::State& state)
 {
     QPDF pdf;
@@ -436,6 +457,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--profile-walks=", 16) == 0) {
             return ProfileWalks(std::atoi(argv[i] + 16));
+        }
+        if (std::strncmp(argv[i], "--profile-qpdf-walks=", 21) == 0) {
+            return ProfileQpdfWalks(std::atoi(argv[i] + 21));
         }
         if (std::strncmp(argv[i], "--memory=", 9) == 0) {
             return MeasureMemory(argv[i] + 9);
