@@ -4,17 +4,16 @@
 #include "engines/pdfvault/pdfvault.h"
 
 #include "scratch_folder.h"
+#include "tests/abi/pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
-// 4 GiB of zeros, Flate-compressed three times over: 258 bytes.
+// 4 GiB of zeros, Flate-compressed three times over: 258 bytes, in hex.
 const char* const kZerosHex =
     "78DAABB8F5F68EA25F0CA348DB4573CD26052E0E91B6D4048E840B1D8B3C79FB583A9B5B1E1CDFC027C27D40B19039B459BD"
     "832BE4B2E219A37BE5E784D6FD29FE1CFBAFB27E8E4F5BE28E79FFF6FF8F88956660606898B8BB6EEFCF8FB66C3CD6DD372F"
@@ -23,42 +22,17 @@ const char* const kZerosHex =
     "466546654665466546654665466546654665466546654665682053F4DD727E9D3F23FBF9EE9B37FF395C3F9A5221AD163FD3"
     "6AC914003CD9BF1D";
 
-std::string FromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
-}
-
-// A file whose catalog holds /Bomb (the zeros) and /Small ("hello" in hex).
+// A fixture file (tests/abi/pdf_fixture.h) with the zeros as its first
+// object and "hello" as its second, both streams; the zeros cross as hex
+// text, a fourth filter.
 std::string WriteFile(const std::filesystem::path& path)
 {
-    const std::string zeros = FromHex(kZerosHex);
-    const std::vector<std::string> objects{
-        "<< /Type /Catalog /Pages 2 0 R /Bomb 3 0 R /Small 4 0 R >>",
-        "<< /Type /Pages /Kids [] /Count 0 >>",
-        "<< /Length " + std::to_string(zeros.size()) +
-            " /Filter [/FlateDecode /FlateDecode /FlateDecode] >>\nstream\n" + zeros + "\nendstream",
-        "<< /Length 11 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F>\nendstream",
-    };
-    std::string file = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(file.size());
-        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = file.size();
-    file += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[24];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        file += entry;
-    }
-    file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << file;
+    const std::string zeros = std::string(kZerosHex) + ">";
+    fe::WriteFixture(path.string(),
+                     {"<< /Length " + std::to_string(zeros.size()) +
+                          " /Filter [/ASCIIHexDecode /FlateDecode /FlateDecode /FlateDecode] >>\nstream\n" + zeros +
+                          "\nendstream",
+                      "<< /Length 11 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F>\nendstream"});
     return path.string();
 }
 
@@ -74,17 +48,19 @@ public:
     StreamFile(const StreamFile&) = delete;
     StreamFile& operator=(const StreamFile&) = delete;
 
-    // The stream the catalog's entry refers to.
-    PdfItemHandle Stream(const char* key) const
+    // The k-th fixture stream.
+    PdfItemHandle Stream(int32_t k) const
     {
         PdfItemHandle root = nullptr;
         PdfItemHandle catalog = nullptr;
+        PdfItemHandle fixtures = nullptr;
         PdfItemHandle reference = nullptr;
         PdfItemHandle object = nullptr;
         PdfItemHandle stream = nullptr;
         EXPECT_EQ(PdfDocumentGetRoot(m_document, &root), 0u);
         EXPECT_EQ(PdfObjectGetItem(root, &catalog), 0u);
-        EXPECT_EQ(PdfDictionaryGetValueByKey(catalog, key, &reference), 0u);
+        EXPECT_EQ(PdfDictionaryGetValueByKey(catalog, "Fixtures", &fixtures), 0u);
+        EXPECT_EQ(PdfArrayGetValue(fixtures, k, &reference), 0u);
         EXPECT_EQ(PdfReferenceGetObject(m_document, reference, &object), 0u);
         EXPECT_EQ(PdfObjectGetItem(object, &stream), 0u);
         return stream;
@@ -120,13 +96,13 @@ TEST_F(PdfVaultStreams, DataBeyondABoundIsRefusedOnceAndForAll)
         uint64_t maxBytes;
         uint32_t maxRatio;
     };
-    // The size bound alone; the ratio bound alone (258 bytes may not grow
-    // beyond the floor of 16 MiB under the default size bound).
+    // The size bound alone; the ratio bound alone (517 encoded bytes may not
+    // grow beyond the floor of 16 MiB under the default size bound).
     for (const Case& c : {Case{"size", 1u << 20, 0}, Case{"ratio", kDefaultMaxDecodedBytes, kDefaultMaxDecodeRatio}}) {
         SCOPED_TRACE(c.bound);
         ASSERT_EQ(PdfStreamSetDecodeLimits(c.maxBytes, c.maxRatio), 0u);
         StreamFile doc(file);
-        PdfItemHandle bomb = doc.Stream("Bomb");
+        PdfItemHandle bomb = doc.Stream(0);
         const uint64_t before = Decodes();
         uint32_t length = 7;
         EXPECT_EQ(PdfStreamGetDataLength(bomb, &length), kDecodeLimitStatus);
@@ -142,7 +118,7 @@ TEST_F(PdfVaultStreams, DataBeyondABoundIsRefusedOnceAndForAll)
 TEST_F(PdfVaultStreams, ADecodedStreamIsNotDecodedAgain)
 {
     StreamFile doc(file);
-    PdfItemHandle small = doc.Stream("Small");
+    PdfItemHandle small = doc.Stream(1);
     const uint64_t before = Decodes();
     uint32_t length = 0;
     ASSERT_EQ(PdfStreamGetDataLength(small, &length), 0u);

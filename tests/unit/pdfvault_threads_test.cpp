@@ -37,8 +37,16 @@ struct Walk {
         ++values;
         int32_t type = 0;
         Check(PdfObjectGetType(item, &type));
-        int32_t count = 0;
-        PdfItemHandle child = nullptr;
+        // The container's values, read with its count and get functions.
+        auto children = [&](auto count, auto get) {
+            int32_t n = 0;
+            Check(count(item, &n));
+            for (int32_t i = 0; i < n; ++i) {
+                PdfItemHandle child = nullptr;
+                Check(get(item, i, &child));
+                Value(child);
+            }
+        };
         switch (type) {
         case 2: {
             PdfItemHandle object = nullptr;
@@ -50,18 +58,10 @@ struct Walk {
         }
         case 3:
         case 5:
-            Check(PdfDictionaryGetCount(item, &count));
-            for (int32_t i = 0; i < count; ++i) {
-                Check(PdfDictionaryGetValue(item, i, &child));
-                Value(child);
-            }
+            children(PdfDictionaryGetCount, PdfDictionaryGetValue);
             break;
         case 4:
-            Check(PdfArrayGetCount(item, &count));
-            for (int32_t i = 0; i < count; ++i) {
-                Check(PdfArrayGetValue(item, i, &child));
-                Value(child);
-            }
+            children(PdfArrayGetCount, PdfArrayGetValue);
             break;
         case 7: {
             double number = 0;
