@@ -82,13 +82,25 @@ bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
 bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
 QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
 
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
+           c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
+}
+
 std::string EscapeName(const std::string& qpdfName)
 {
     static const char* const kHex = "0123456789ABCDEF";
+    const std::size_t start = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1;
+    // Most names need no escape: their bytes as they are.
+    if (std::none_of(qpdfName.begin() + static_cast<std::ptrdiff_t>(start), qpdfName.end(),
+                     [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+        return qpdfName.substr(start);
+    }
     std::string out;
-    for (std::size_t i = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1; i < qpdfName.size(); ++i) {
+    for (std::size_t i = start; i < qpdfName.size(); ++i) {
         const auto c = static_cast<unsigned char>(qpdfName[i]);
-        if (c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c) != nullptr) {
+        if (NeedsEscape(c)) {
             out += '#';
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
