@@ -77,6 +77,11 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value);
 // An absent key gives status 0 and no item.
 EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value);
+// The entry /Type as the item type of its value (0 when absent, 2 for a
+// reference) and, for a name (its bytes as PdfNameGetValue gives them) or a
+// string, its bytes, which stay valid while the document is open; read once
+// per dictionary while no item is edited.
+EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, const char** bytes, uint32_t* length);
 EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, const char* key, PdfItemHandle* entry);
 EngineStatus PdfDictionarySetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle value);
 EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key);

@@ -60,6 +60,10 @@ struct ChildSlots {
     uint64_t edits = 0;
     std::vector<const std::string*> keys; // in the table's key names
     std::vector<uint32_t> children; // position of the slot's item, 0 until read
+    // A dictionary's /Type: the item type of its value (0 when absent) and
+    // the bytes of a name (escaped) or a string, held by the table's names.
+    int32_t typeKind = 0;
+    const std::string* typeBytes = nullptr;
     // A stream's data, once decoded: its length, or the status of the decode
     // that failed, so that no stream is decoded twice.
     bool decoded = false;
@@ -83,7 +87,9 @@ struct ItemRecord {
     }
 
     ItemRole role;
-    // The qpdf type of the object, read once per edit count (TypeCode).
+    // The qpdf type of a value's object, read once per edit count
+    // (TypeCode); for a reference, whether object holds its place's value
+    // as read at that edit count (TargetOf).
     int8_t typeCode = -1;
     uint32_t typeEdits = 0;
     // Where a value was last found by slot in its container's ChildSlots
@@ -240,6 +246,8 @@ public:
     static ChildSlots& ExtraOf(ItemRecord& record);
     // The slot name, held as long as the table.
     const std::string* Name(const std::string& slot);
+    // Notes a dictionary's /Type value in its slots.
+    void ListType(ChildSlots& slots, QPDFObjectHandle value);
 
 private:
     template <class Map>
@@ -418,5 +426,9 @@ EngineStatus WithDocument(PdfDocumentHandle handle, F&& body) noexcept
 }
 
 std::string Utf8FromUtf16(const char16_t* text);
+
+// A name's bytes as the engine hands them out: without the slash, #xx for
+// bytes outside '!'..'~', '#' and the delimiters.
+std::string EscapeName(const std::string& qpdfName);
 
 } // namespace pdfvault

@@ -80,6 +80,21 @@ const std::string* ItemTable::Name(const std::string& slot)
     return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
 }
 
+void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
+{
+    if (value.isIndirect()) {
+        slots.typeKind = ItemType::Reference;
+    } else if (value.isName()) {
+        slots.typeKind = ItemType::Name;
+        slots.typeBytes = Name(EscapeName(value.getName()));
+    } else if (value.isString()) {
+        slots.typeKind = ItemType::String;
+        slots.typeBytes = Name(value.getStringValue());
+    } else {
+        slots.typeKind = ItemType::Other;
+    }
+}
+
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
     ChildSlots& slots = ExtraOf(container);
@@ -98,9 +113,14 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
         // PDF counts an entry holding a direct null as absent; a reference
         // to a missing object stays.
         QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
+        slots.typeKind = 0;
+        slots.typeBytes = nullptr;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
                 slots.keys.push_back(Name(key));
+                if (key == "/Type") {
+                    ListType(slots, value);
+                }
             }
         }
         slots.children.assign(slots.keys.size(), 0);

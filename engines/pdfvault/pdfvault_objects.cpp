@@ -82,35 +82,6 @@ bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
 bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
 QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
 
-bool NeedsEscape(unsigned char c)
-{
-    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
-           c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
-}
-
-std::string EscapeName(const std::string& qpdfName)
-{
-    static const char* const kHex = "0123456789ABCDEF";
-    const std::size_t start = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1;
-    // Most names need no escape: their bytes as they are.
-    if (std::none_of(qpdfName.begin() + static_cast<std::ptrdiff_t>(start), qpdfName.end(),
-                     [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
-        return qpdfName.substr(start);
-    }
-    std::string out;
-    for (std::size_t i = start; i < qpdfName.size(); ++i) {
-        const auto c = static_cast<unsigned char>(qpdfName[i]);
-        if (NeedsEscape(c)) {
-            out += '#';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') {
@@ -406,6 +377,11 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
     if (r.container == 0) {
         return ItemTable::ExtraOf(r).target;
     }
+    // The value read last from the place, while nothing was edited since.
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (r.typeEdits == edits && r.typeCode == 1) {
+        return r.object.getObjGen();
+    }
     ItemRecord* container = at.document->items.At(r.container);
     if (container == nullptr) {
         return std::nullopt;
@@ -414,6 +390,9 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
     if (!value.isIndirect()) {
         return std::nullopt;
     }
+    r.object = value;
+    r.typeEdits = edits;
+    r.typeCode = 1;
     return value.getObjGen();
 }
 
@@ -569,6 +548,39 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
 {
     m_records.push_back(std::move(record));
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+}
+
+namespace {
+
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
+           c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
+}
+
+} // namespace
+
+std::string EscapeName(const std::string& qpdfName)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    const std::size_t start = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1;
+    // Most names need no escape: their bytes as they are.
+    if (std::none_of(qpdfName.begin() + static_cast<std::ptrdiff_t>(start), qpdfName.end(),
+                     [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+        return qpdfName.substr(start);
+    }
+    std::string out;
+    for (std::size_t i = start; i < qpdfName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(qpdfName[i]);
+        if (NeedsEscape(c)) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
@@ -763,6 +775,20 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         if (found != keys.end() && **found == name) {
             *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, const char** bytes, uint32_t* length)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        if (kind == nullptr || bytes == nullptr || length == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        const ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+        *kind = slots.typeKind;
+        *bytes = slots.typeBytes != nullptr ? slots.typeBytes->data() : nullptr;
+        *length = slots.typeBytes != nullptr ? static_cast<uint32_t>(slots.typeBytes->size()) : 0;
         return EngineStatusCode::Success;
     });
 }

@@ -104,27 +104,16 @@ PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument
 }
 
 // The dictionary's /Type as the engine holds it: its item type (0 when
-// absent) and its bytes for a name or a string. Read with the engine's own
-// calls, since a wrapper for it would only be dropped again.
+// absent) and its bytes for a name or a string. One engine call, which the
+// engine answers from what it noted when it listed the dictionary: no
+// wrapper, lookup or name text per dictionary.
 std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
 {
-    void* type = nullptr;
-    CheckEngineStatus(PdfDictionaryGetValueByKey(dictionary, "Type", &type),
-                      "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", dictionary, "Type", &type);
-    if (type == nullptr) {
-        return {0, {}};
-    }
     int32_t kind = 0;
-    PdfObjectGetType(type, &kind);
     const char* bytes = nullptr;
     uint32_t length = 0;
-    if (kind == static_cast<int32_t>(PdfObjectType::Name)) {
-        CheckEngineStatus(PdfNameGetValue(type, &bytes, &length), "PdfNameGetValue(%1%, %2%, %3%) == %4%", type,
-                          &bytes, &length);
-    } else if (kind == static_cast<int32_t>(PdfObjectType::String)) {
-        CheckEngineStatus(PdfStringGetValue(type, &length, &bytes), "PdfStringGetValue(%1%, %2%, %3%) == %4%", type,
-                          &length, &bytes);
-    }
+    CheckEngineStatus(PdfDictionaryGetTypeEntry(dictionary, &kind, &bytes, &length),
+                      "PdfDictionaryGetTypeEntry(%1%, %2%, %3%, %4%) == %5%", dictionary, &kind, &bytes, &length);
     return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
 }
 
