@@ -6,6 +6,7 @@
 #include "document_api.h"
 #include "pdf_fixture.h"
 #include "pdf_objects_api.h"
+#include "../common/zeros_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,25 @@ TEST_F(PdfObjectsTest, StreamDataDecodesAndStaysWithItsWrapper)
     Document().Close();
     EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+}
+
+TEST_F(PdfObjectsTest, StreamsBeyondTheDecodeBoundsAreReportedByTheirBounds)
+{
+    Load({nf_test::ZerosStream()});
+    Item stream = Content(0).As("PdfStreamObject");
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), 0u);
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_EQ(Reports()[0].slot, "framework");
+        EXPECT_NE(Reports()[0].message.find("== NotEnoughMemory (PdfStreamDecodedSizeLimit: decoded data is limited "
+                                            "to 268435456 bytes per stream"),
+                  std::string::npos)
+            << Reports()[0].message;
+        ClearReports();
+    }
+    EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
+    EXPECT_EQ(Reports().size(), 1u);
+    ClearReports();
 }
 
 TEST_F(PdfObjectsTest, RectanglesNormaliseTheirCorners)
