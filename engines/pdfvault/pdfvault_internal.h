@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <new>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <algorithm>
@@ -56,14 +57,28 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // dictionary) in qpdf's order without the entries holding a direct null, and
 // the item found in each slot, so that a walk that reads a container again
 // finds its items by slot instead of by value.
+using KeyList = std::vector<const std::string*>;
+
 struct ChildSlots {
     uint64_t edits = 0;
-    std::vector<const std::string*> keys; // in the table's key names
+    // Held once per table for all dictionaries with the same keys; the keys
+    // are the table's names.
+    const KeyList* keys = &NoKeys();
     std::vector<uint32_t> children; // position of the slot's item, 0 until read
     // A dictionary's /Type: the item type of its value (0 when absent) and
     // the bytes of a name (escaped) or a string, held by the table's names.
     int32_t typeKind = 0;
     const std::string* typeBytes = nullptr;
+
+    static const KeyList& NoKeys()
+    {
+        static const KeyList* none = new KeyList;
+        return *none;
+    }
+};
+
+// What few records need, kept beside the table.
+struct RecordNotes {
     // A stream's data, once decoded: its length, or the status of the decode
     // that failed, so that no stream is decoded twice.
     bool decoded = false;
@@ -107,8 +122,7 @@ struct ItemRecord {
     // scalar, which qpdf cannot change in place, is replaced in its slot.
     // The slot "" of an indirect object's record is the object's content.
     uint32_t containerSerial = 0;
-    // Containers and indirect objects once read by slot, streams once
-    // decoded.
+    // Containers and indirect objects, once read by slot.
     std::unique_ptr<ChildSlots> slots;
 };
 
@@ -242,8 +256,8 @@ public:
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
     // The container's slots, listed afresh when an edit came since.
     ChildSlots& SlotsOf(ItemRecord& container);
-    // The record's ChildSlots as they are (for what is kept beside them).
-    static ChildSlots& ExtraOf(ItemRecord& record);
+    // The notes of the record at a position, made on first use.
+    RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
     // The slot name, held as long as the table.
     const std::string* Name(const std::string& slot);
     // Notes a dictionary's /Type value in its slots.
@@ -301,8 +315,10 @@ private:
     };
     Records m_records;
     // The keys and slot names of this table's records and ChildSlots, each
-    // held once.
+    // held once, and the key lists of its dictionaries.
     std::unordered_set<std::string> m_names;
+    std::set<KeyList> m_keyLists;
+    std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
     struct ObjGenHash {

@@ -67,14 +67,6 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
     return item;
 }
 
-ChildSlots& ItemTable::ExtraOf(ItemRecord& record)
-{
-    if (!record.slots) {
-        record.slots = std::make_unique<ChildSlots>();
-    }
-    return *record.slots;
-}
-
 const std::string* ItemTable::Name(const std::string& slot)
 {
     return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
@@ -97,12 +89,15 @@ void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
 
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    ChildSlots& slots = ExtraOf(container);
+    if (!container.slots) {
+        container.slots = std::make_unique<ChildSlots>();
+    }
+    ChildSlots& slots = *container.slots;
     const uint64_t edits = EditCount();
     if (slots.edits == edits) {
         return slots;
     }
-    slots.keys.clear();
+    slots.keys = &ChildSlots::NoKeys();
     slots.children.clear();
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object) {
@@ -115,15 +110,17 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
         QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
         slots.typeKind = 0;
         slots.typeBytes = nullptr;
+        KeyList keys;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
-                slots.keys.push_back(Name(key));
+                keys.push_back(Name(key));
                 if (key == "/Type") {
                     ListType(slots, value);
                 }
             }
         }
-        slots.children.assign(slots.keys.size(), 0);
+        slots.keys = &*m_keyLists.insert(std::move(keys)).first;
+        slots.children.assign(slots.keys->size(), 0);
     }
     slots.edits = edits;
     return slots;

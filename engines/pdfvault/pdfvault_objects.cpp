@@ -252,7 +252,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
         if (!d.pdf) {
             return std::nullopt;
         }
-        return d.pdf->getObject(ItemTable::ExtraOf(r).target);
+        return d.pdf->getObject(item.document->items.NotesOf(item.position).target);
     case ItemRole::Value:
         if (Holds(r.object, target)) {
             return std::nullopt;
@@ -375,7 +375,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
         return std::nullopt;
     }
     if (r.container == 0) {
-        return ItemTable::ExtraOf(r).target;
+        return at.document->items.NotesOf(at.position).target;
     }
     // The value read last from the place, while nothing was edited since.
     const auto edits = static_cast<uint32_t>(EditCount());
@@ -400,7 +400,7 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
 {
     ItemRecord& r = *at.record;
     if (r.container == 0) {
-        ItemTable::ExtraOf(r).target = QPDFObjGen(number, generation);
+        at.document->items.NotesOf(at.position).target = QPDFObjGen(number, generation);
         return EngineStatusCode::Success;
     }
     ItemRecord* container = at.document->items.At(r.container);
@@ -483,8 +483,7 @@ uint64_t DecodeBound(QPDFObjectHandle& stream)
 EngineStatus DecodedData(Located& at, QPDFObjectHandle& stream, const std::string** data)
 {
     Document& d = *at.document;
-    ItemRecord& r = *at.record;
-    ChildSlots& outcome = ItemTable::ExtraOf(r);
+    RecordNotes& outcome = d.items.NotesOf(at.position);
     if (outcome.decoded && outcome.decodeStatus != EngineStatusCode::Success) {
         return outcome.decodeStatus;
     }
@@ -707,7 +706,7 @@ namespace {
 // null, which PDF counts as absent; a reference to a missing object stays.
 const std::vector<const std::string*>& KeysOf(Located& at)
 {
-    return at.document->items.SlotsOf(*at.record).keys;
+    return *at.document->items.SlotsOf(*at.record).keys;
 }
 
 std::optional<std::string> KeyAt(Located& at, int32_t index)
@@ -724,7 +723,7 @@ PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
 {
     ChildSlots& slots = at.document->items.SlotsOf(*at.record);
     return ChildInSlot(at, slots, index, [&] {
-        const std::string& key = *slots.keys[index];
+        const std::string& key = *(*slots.keys)[index];
         return std::make_pair(key, DictionaryOf(h).getKey(key));
     });
 }
@@ -1056,7 +1055,7 @@ EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length)
             return EngineStatusCode::Fail;
         }
         // A stream decoded before tells its length without a second decode.
-        const ChildSlots& outcome = ItemTable::ExtraOf(*at.record);
+        const RecordNotes& outcome = at.document->items.NotesOf(at.position);
         if (outcome.decoded && outcome.decodeStatus == EngineStatusCode::Success) {
             *length = static_cast<uint32_t>(outcome.decodedLength);
             return EngineStatusCode::Success;
