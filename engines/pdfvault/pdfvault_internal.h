@@ -139,13 +139,20 @@ inline void NoteEdit()
     g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Record indices by qpdf value address: open addressing in one array, so a
-// lookup (the engine's most frequent step) touches one cache line. The
-// interface is the part of std::unordered_map the table uses.
-class PointerIndex {
+// Record indices by qpdf value address, in one array of indices (open
+// addressing): the address is not stored but read from the record, so that
+// the index costs four bytes a slot. It is asked only when a slot of a
+// container is read the first time since an edit.
+class ValueIndex {
 public:
     using key_type = const void*;
-    using Slot = std::pair<const void*, uint32_t>;
+    // The address a record's index stands for.
+    using KeyOf = const void* (*)(const void* records, uint32_t index);
+    struct Slot {
+        uint32_t second;
+    };
+
+    ValueIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
 
     Slot* find(const void* key)
     {
@@ -153,44 +160,42 @@ public:
             return nullptr;
         }
         for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i].first == key) {
-                return &m_slots[i];
-            }
-            if (m_slots[i].first == nullptr) {
+            const uint32_t index = m_slots[i].second;
+            if (index == kEmpty) {
                 return nullptr;
+            }
+            if (index != kTombstone && m_keyOf(m_records, index) == key) {
+                return &m_slots[i];
             }
         }
     }
     Slot* end() { return nullptr; }
-    void emplace(const void* key, uint32_t value) { (*this)[key] = value; }
-    void erase(Slot* slot)
+    // The record at index must already stand for key.
+    void emplace(const void* key, uint32_t index)
     {
-        slot->first = Tombstone();
-        ++m_tombstones;
-        --m_size;
-    }
-    uint32_t& operator[](const void* key)
-    {
-        if (Slot* found = find(key)) {
-            return found->second;
-        }
         if ((m_size + m_tombstones + 1) * 4 > m_slots.size() * 3) {
             Grow();
         }
         std::size_t i = Home(key);
-        while (m_slots[i].first != nullptr && m_slots[i].first != Tombstone()) {
+        while (m_slots[i].second != kEmpty && m_slots[i].second != kTombstone) {
             i = (i + 1) & (m_slots.size() - 1);
         }
-        if (m_slots[i].first == Tombstone()) {
+        if (m_slots[i].second == kTombstone) {
             --m_tombstones;
         }
-        m_slots[i] = Slot{key, 0};
+        m_slots[i].second = index;
         ++m_size;
-        return m_slots[i].second;
+    }
+    void erase(Slot* slot)
+    {
+        slot->second = kTombstone;
+        ++m_tombstones;
+        --m_size;
     }
 
 private:
-    static const void* Tombstone() { return reinterpret_cast<const void*>(uintptr_t{1}); }
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr uint32_t kTombstone = 0xFFFFFFFEu;
     std::size_t Home(const void* key) const
     {
         const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
@@ -198,17 +203,19 @@ private:
     }
     void Grow()
     {
-        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{kEmpty});
         old.swap(m_slots);
         m_size = 0;
         m_tombstones = 0;
         for (const Slot& slot : old) {
-            if (slot.first != nullptr && slot.first != Tombstone()) {
-                (*this)[slot.first] = slot.second;
+            if (slot.second != kEmpty && slot.second != kTombstone) {
+                emplace(m_keyOf(m_records, slot.second), slot.second);
             }
         }
     }
 
+    KeyOf m_keyOf;
+    const void* m_records;
     std::vector<Slot> m_slots;
     std::size_t m_size = 0;
     std::size_t m_tombstones = 0;
@@ -221,7 +228,9 @@ private:
 // each record keeps pins the object it was made for.
 class ItemTable {
 public:
-    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial) {}
+    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial), m_values(&ValueKey, &m_records) {}
+    ItemTable(const ItemTable&) = delete;
+    ItemTable& operator=(const ItemTable&) = delete;
 
     PdfItemHandle ObjectItem(const QPDFObjectHandle& indirect);
     PdfItemHandle ValueItem(const QPDFObjectHandle& value);
@@ -339,7 +348,11 @@ private:
     // generations than the one listed first in the hashed table.
     std::vector<uint32_t> m_objectsByNumber;
     std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
-    PointerIndex m_values;
+    static const void* ValueKey(const void* records, uint32_t index)
+    {
+        return (*static_cast<const Records*>(records))[index].object.getObjectPtr();
+    }
+    ValueIndex m_values;
     std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
 };
 

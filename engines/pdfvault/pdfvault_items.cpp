@@ -41,9 +41,16 @@ PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key
     if (found != index.end()) {
         return HandleOf(found->second);
     }
-    index.emplace(key, static_cast<uint32_t>(m_records.size()));
-    m_records.push_back(ItemRecord{role, object, 0, {}});
-    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+    // The record first: the value index reads a record's key from it.
+    m_records.push_back(ItemRecord{role, object});
+    const auto added = static_cast<uint32_t>(m_records.size() - 1);
+    try {
+        index.emplace(key, added);
+    } catch (...) {
+        m_records.pop_back();
+        throw;
+    }
+    return HandleOf(added);
 }
 
 PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)

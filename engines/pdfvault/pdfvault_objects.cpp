@@ -590,7 +590,7 @@ void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
         m_values.erase(old);
     }
     record.object = value;
-    m_values[value.getObjectPtr()] = position - 1;
+    m_values.emplace(value.getObjectPtr(), position - 1);
     NoteEdit();
 }
 
