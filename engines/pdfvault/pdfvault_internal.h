@@ -100,30 +100,84 @@ struct ItemRecord {
         : role(role), object(std::move(object)), container(container), slot(slot)
     {
     }
+    ItemRecord(ItemRecord&& other) noexcept
+        : role(other.role), typeCode(other.typeCode), m_numberKnown(other.m_numberKnown), typeEdits(other.typeEdits),
+          slotIndex(other.slotIndex), containerSerial(other.containerSerial), object(std::move(other.object)),
+          container(other.container), slot(other.slot)
+    {
+        if (m_numberKnown) {
+            m_number = other.m_number;
+        } else {
+            m_slots = other.m_slots;
+            other.m_slots = nullptr;
+        }
+    }
+    ItemRecord& operator=(ItemRecord&&) = delete;
+    ~ItemRecord() { ForgetNumber(); delete m_slots; }
+
+    // Containers and indirect objects, once read by slot.
+    ChildSlots* Slots() const { return m_numberKnown ? nullptr : m_slots; }
+    ChildSlots& MakeSlots()
+    {
+        ForgetNumber();
+        if (m_slots == nullptr) {
+            m_slots = new ChildSlots;
+        }
+        return *m_slots;
+    }
+    // A number's value once read; forgotten with its type (TypeCode).
+    bool NumberKnown() const { return m_numberKnown; }
+    double Number() const { return m_number; }
+    void KeepNumber(double value)
+    {
+        if (!m_numberKnown) {
+            delete m_slots;
+        }
+        m_number = value;
+        m_numberKnown = true;
+    }
+    void ForgetNumber()
+    {
+        if (m_numberKnown) {
+            m_numberKnown = false;
+            m_slots = nullptr;
+        }
+    }
 
     ItemRole role;
     // The qpdf type of a value's object, read once per edit count
     // (TypeCode); for a reference, whether object holds its place's value
     // as read at that edit count (TargetOf).
     int8_t typeCode = -1;
+
+private:
+    // Whether the record holds a number's value (below) instead of slots.
+    bool m_numberKnown = false;
+
+public:
     uint32_t typeEdits = 0;
     // Where a value was last found by slot in its container's ChildSlots
     // (kNoSlot when the place was set another way), so that a value shared
     // by two places is handed out for the place it was read from.
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     uint32_t slotIndex = kNoSlot;
-    QPDFObjectHandle object;
-    uint32_t container = 0; // Reference: index + 1 of the container's record
-    // Reference: the key ("/Name") or the array index, held by the table's
-    // names (ItemTable::Name).
-    const std::string* slot;
     // Where a value was found or last stored (container as above, in the
     // table of containerSerial, 0 for this record's own table), so that a
     // scalar, which qpdf cannot change in place, is replaced in its slot.
     // The slot "" of an indirect object's record is the object's content.
     uint32_t containerSerial = 0;
-    // Containers and indirect objects, once read by slot.
-    std::unique_ptr<ChildSlots> slots;
+    QPDFObjectHandle object;
+    uint32_t container = 0; // Reference: index + 1 of the container's record
+    // Reference: the key ("/Name") or the array index, held by the table's
+    // names (ItemTable::Name).
+    const std::string* slot;
+
+private:
+    // A record needs a container's slots or a number's value, never both.
+    union {
+        ChildSlots* m_slots = nullptr;
+        double m_number;
+    };
 };
 
 // Counts the edits of items in every table. qpdf values can be shared by
@@ -364,6 +418,7 @@ inline qpdf_object_type_e TypeCode(ItemRecord& record)
     if (record.typeCode < 0 || record.typeEdits != edits) {
         record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
         record.typeEdits = edits;
+        record.ForgetNumber();
     }
     return static_cast<qpdf_object_type_e>(record.typeCode);
 }

@@ -96,10 +96,7 @@ void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
 
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    if (!container.slots) {
-        container.slots = std::make_unique<ChildSlots>();
-    }
-    ChildSlots& slots = *container.slots;
+    ChildSlots& slots = container.MakeSlots();
     const uint64_t edits = EditCount();
     if (slots.edits == edits) {
         return slots;

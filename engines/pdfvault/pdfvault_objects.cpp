@@ -1018,8 +1018,12 @@ EngineStatus PdfNameSetValue(PdfItemHandle item, const char* name)
 
 EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
 {
-    return WithValue(item, IsNumber, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
-        *value = h.getNumericValue();
+    return WithValue(item, IsNumber, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        // qpdf keeps reals as text: read once while the record's type holds.
+        if (!at.record->NumberKnown()) {
+            at.record->KeepNumber(h.getNumericValue());
+        }
+        *value = at.record->Number();
         return EngineStatusCode::Success;
     });
 }
