@@ -101,45 +101,49 @@ struct ItemRecord {
     {
     }
     ItemRecord(ItemRecord&& other) noexcept
-        : role(other.role), typeCode(other.typeCode), m_numberKnown(other.m_numberKnown), typeEdits(other.typeEdits),
+        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), typeEdits(other.typeEdits),
           slotIndex(other.slotIndex), containerSerial(other.containerSerial), object(std::move(other.object)),
           container(other.container), slot(other.slot)
     {
-        if (m_numberKnown) {
-            m_number = other.m_number;
-        } else {
-            m_slots = other.m_slots;
-            other.m_slots = nullptr;
-        }
+        m_bits = other.m_bits;
+        other.m_kept = Kept::Slots;
+        other.m_slots = nullptr;
     }
     ItemRecord& operator=(ItemRecord&&) = delete;
-    ~ItemRecord() { ForgetNumber(); delete m_slots; }
+    ~ItemRecord() { ForgetScalar(); delete m_slots; }
 
     // Containers and indirect objects, once read by slot.
-    ChildSlots* Slots() const { return m_numberKnown ? nullptr : m_slots; }
     ChildSlots& MakeSlots()
     {
-        ForgetNumber();
+        ForgetScalar();
         if (m_slots == nullptr) {
             m_slots = new ChildSlots;
         }
         return *m_slots;
     }
-    // A number's value once read; forgotten with its type (TypeCode).
-    bool NumberKnown() const { return m_numberKnown; }
+    // A number's value or a name's bytes (held by the table's names) once
+    // read; forgotten with the record's type (TypeCode).
+    bool NumberKnown() const { return m_kept == Kept::Number; }
     double Number() const { return m_number; }
     void KeepNumber(double value)
     {
-        if (!m_numberKnown) {
-            delete m_slots;
-        }
+        ForgetScalar();
+        delete m_slots;
         m_number = value;
-        m_numberKnown = true;
+        m_kept = Kept::Number;
     }
-    void ForgetNumber()
+    const std::string* KnownName() const { return m_kept == Kept::Name ? m_name : nullptr; }
+    void KeepName(const std::string* name)
     {
-        if (m_numberKnown) {
-            m_numberKnown = false;
+        ForgetScalar();
+        delete m_slots;
+        m_name = name;
+        m_kept = Kept::Name;
+    }
+    void ForgetScalar()
+    {
+        if (m_kept != Kept::Slots) {
+            m_kept = Kept::Slots;
             m_slots = nullptr;
         }
     }
@@ -151,8 +155,10 @@ struct ItemRecord {
     int8_t typeCode = -1;
 
 private:
-    // Whether the record holds a number's value (below) instead of slots.
-    bool m_numberKnown = false;
+    // What the record keeps below: a container's slots, a number's value or
+    // a name's bytes, never two of them.
+    enum class Kept : uint8_t { Slots, Number, Name };
+    Kept m_kept = Kept::Slots;
 
 public:
     uint32_t typeEdits = 0;
@@ -173,10 +179,11 @@ public:
     const std::string* slot;
 
 private:
-    // A record needs a container's slots or a number's value, never both.
     union {
         ChildSlots* m_slots = nullptr;
         double m_number;
+        const std::string* m_name;
+        uint64_t m_bits;
     };
 };
 
@@ -418,7 +425,7 @@ inline qpdf_object_type_e TypeCode(ItemRecord& record)
     if (record.typeCode < 0 || record.typeEdits != edits) {
         record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
         record.typeEdits = edits;
-        record.ForgetNumber();
+        record.ForgetScalar();
     }
     return static_cast<qpdf_object_type_e>(record.typeCode);
 }

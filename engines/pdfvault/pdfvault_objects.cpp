@@ -1004,7 +1004,19 @@ EngineStatus PdfBooleanSetValue(PdfItemHandle item, uint8_t value)
 EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* length)
 {
     return WithValue(item, IsName, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        return HandOut(*at.document, EscapeName(h.getName()), bytes, length);
+        if (bytes == nullptr || length == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        // Escaped once while the record's type holds, then handed out from
+        // the table's names, which outlive any next call.
+        const std::string* name = at.record->KnownName();
+        if (name == nullptr) {
+            name = at.document->items.Name(EscapeName(h.getName()));
+            at.record->KeepName(name);
+        }
+        *bytes = name->data();
+        *length = static_cast<uint32_t>(name->size());
+        return EngineStatusCode::Success;
     });
 }
 
