@@ -338,7 +338,37 @@ void BM_WalkWithQpdf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * values);
 }
 
+// The first walk of a freshly opened document, open and close included:
+// what neither side can have kept from an earlier walk (the engine keeps
+// slot lists, numbers and names it has read; qpdf parses a real's text on
+// every read).
+void BM_FirstWalkThroughExports(benchmark::State& state)
+{
+    const Exports x(Library());
+    const int32_t root = RootNumber();
+    for (auto _ : state) {
+        const OpenDocument doc(g_file);
+        ExportWalk walk{x, doc.Base(), {}, {}, 0};
+        walk.Run(root);
+        benchmark::DoNotOptimize(walk.values);
+    }
+}
+
+void BM_FirstWalkWithQpdf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(g_file.c_str());
+        QpdfWalk walk;
+        walk.Run(pdf.getTrailer().getKey("/Root"));
+        benchmark::DoNotOptimize(walk.values);
+    }
+}
+
 BENCHMARK(BM_WalkWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstWalkWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstWalkThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WalkThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A file of about the given size made of small objects of every kind, all
