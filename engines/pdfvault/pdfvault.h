@@ -77,6 +77,11 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value);
 // An absent key gives status 0 and no item.
 EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value);
+// The entry /Type as the item type of its value (0 when absent, 2 for a
+// reference) and, for a name (its bytes as PdfNameGetValue gives them) or a
+// string, its bytes, which stay valid while the document is open; read once
+// per dictionary while no item is edited.
+EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, const char** bytes, uint32_t* length);
 EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, const char* key, PdfItemHandle* entry);
 EngineStatus PdfDictionarySetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle value);
 EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key);
@@ -108,3 +113,20 @@ EngineStatus PdfStringSetValue(PdfItemHandle item, uint32_t length, const char* 
 EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length);
 // Fills exactly the length PdfStreamGetDataLength gave.
 EngineStatus PdfStreamGetData(PdfItemHandle stream, uint8_t* buffer);
+
+// Decoded data is bounded: at most maxDecodedBytes per stream (never more
+// than 4 GB - 1, what a length can say), and, once it passes
+// kDecodeRatioFloor, at most maxRatio times the stream's encoded /Length
+// (0: no ratio bound). Data beyond a bound gives kDecodeLimitStatus from
+// both stream functions, without decoding further. A stream's outcome is
+// kept while its document is open: a failed decode is not tried again.
+// The bounds are process-wide; the environment variables
+// NORVA_PDF_MAX_DECODED_BYTES and NORVA_PDF_MAX_DECODE_RATIO set them at the
+// first decode, PdfStreamSetDecodeLimits at any time (0 bytes gives Fail).
+inline constexpr uint64_t kDefaultMaxDecodedBytes = uint64_t{256} << 20;
+inline constexpr uint32_t kDefaultMaxDecodeRatio = 1000;
+inline constexpr uint64_t kDecodeRatioFloor = uint64_t{16} << 20;
+inline constexpr EngineStatus kDecodeLimitStatus = EngineStatusCode::NotEnoughMemory;
+EngineStatus PdfStreamSetDecodeLimits(uint64_t maxDecodedBytes, uint32_t maxRatio);
+// The bounds in force and the number of stream decodes the process made.
+EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRatio, uint64_t* decodes);

@@ -11,13 +11,16 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <new>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -49,32 +52,168 @@ inline constexpr int32_t Null = 11;
 //   item and the slot (key or index).
 enum class ItemRole : uint8_t { Object, Value, Reference };
 
-struct ItemRecord {
-    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, std::string slot = {})
-        : role(role), object(std::move(object)), container(container), slot(std::move(slot))
+// What a container knows of its slots, kept while no item anywhere has been
+// edited since (EditCount): the keys of a dictionary (or of a stream's
+// dictionary) in qpdf's order without the entries holding a direct null, and
+// the item found in each slot, so that a walk that reads a container again
+// finds its items by slot instead of by value.
+using KeyList = std::vector<const std::string*>;
+
+struct ChildSlots {
+    uint64_t edits = 0;
+    // Held once per table for all dictionaries with the same keys; the keys
+    // are the table's names.
+    const KeyList* keys = &NoKeys();
+    std::vector<uint32_t> children; // position of the slot's item, 0 until read
+    // A dictionary's /Type: the item type of its value (0 when absent) and
+    // the bytes of a name (escaped) or a string, held by the table's names.
+    int32_t typeKind = 0;
+    const std::string* typeBytes = nullptr;
+
+    static const KeyList& NoKeys()
     {
+        static const KeyList* none = new KeyList;
+        return *none;
+    }
+};
+
+// What few records need, kept beside the table.
+struct RecordNotes {
+    // A stream's data, once decoded: its length, or the status of the decode
+    // that failed, so that no stream is decoded twice.
+    bool decoded = false;
+    EngineStatus decodeStatus = 0;
+    uint64_t decodedLength = 0;
+    // A reference made by PdfItemCreate, before it is stored anywhere.
+    QPDFObjGen target;
+};
+
+// The slot name of a record that has none (and of an object's content).
+inline const std::string& EmptySlot()
+{
+    static const std::string* empty = new std::string;
+    return *empty;
+}
+
+struct ItemRecord {
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, const std::string* slot = &EmptySlot())
+        : role(role), object(std::move(object)), container(container), slot(slot)
+    {
+    }
+    ItemRecord(ItemRecord&& other) noexcept
+        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), typeEdits(other.typeEdits),
+          slotIndex(other.slotIndex), containerSerial(other.containerSerial), object(std::move(other.object)),
+          container(other.container), slot(other.slot)
+    {
+        m_bits = other.m_bits;
+        other.m_kept = Kept::Slots;
+        other.m_slots = nullptr;
+    }
+    ItemRecord& operator=(ItemRecord&&) = delete;
+    ~ItemRecord() { ForgetScalar(); delete m_slots; }
+
+    // Containers and indirect objects, once read by slot.
+    ChildSlots& MakeSlots()
+    {
+        ForgetScalar();
+        if (m_slots == nullptr) {
+            m_slots = new ChildSlots;
+        }
+        return *m_slots;
+    }
+    // A number's value or a name's bytes (held by the table's names) once
+    // read; forgotten with the record's type (TypeCode).
+    bool NumberKnown() const { return m_kept == Kept::Number; }
+    double Number() const { return m_number; }
+    void KeepNumber(double value)
+    {
+        ForgetScalar();
+        delete m_slots;
+        m_number = value;
+        m_kept = Kept::Number;
+    }
+    const std::string* KnownName() const { return m_kept == Kept::Name ? m_name : nullptr; }
+    void KeepName(const std::string* name)
+    {
+        ForgetScalar();
+        delete m_slots;
+        m_name = name;
+        m_kept = Kept::Name;
+    }
+    void ForgetScalar()
+    {
+        if (m_kept != Kept::Slots) {
+            m_kept = Kept::Slots;
+            m_slots = nullptr;
+        }
     }
 
     ItemRole role;
-    QPDFObjectHandle object;
-    uint32_t container = 0; // Reference: index + 1 of the container's record
-    std::string slot;       // Reference: the key ("/Name") or the array index
+    // The qpdf type of a value's object, read once per edit count
+    // (TypeCode); for a reference, whether object holds its place's value
+    // as read at that edit count (TargetOf).
+    int8_t typeCode = -1;
+
+private:
+    // What the record keeps below: a container's slots, a number's value or
+    // a name's bytes, never two of them.
+    enum class Kept : uint8_t { Slots, Number, Name };
+    Kept m_kept = Kept::Slots;
+
+public:
+    uint32_t typeEdits = 0;
+    // Where a value was last found by slot in its container's ChildSlots
+    // (kNoSlot when the place was set another way), so that a value shared
+    // by two places is handed out for the place it was read from.
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+    uint32_t slotIndex = kNoSlot;
     // Where a value was found or last stored (container as above, in the
     // table of containerSerial, 0 for this record's own table), so that a
     // scalar, which qpdf cannot change in place, is replaced in its slot.
     // The slot "" of an indirect object's record is the object's content.
     uint32_t containerSerial = 0;
-    // A reference made by PdfItemCreate, before it is stored anywhere.
-    QPDFObjGen target;
+    QPDFObjectHandle object;
+    uint32_t container = 0; // Reference: index + 1 of the container's record
+    // Reference: the key ("/Name") or the array index, held by the table's
+    // names (ItemTable::Name).
+    const std::string* slot;
+
+private:
+    union {
+        ChildSlots* m_slots = nullptr;
+        double m_number;
+        const std::string* m_name;
+        uint64_t m_bits;
+    };
 };
 
-// Record indices by qpdf value address: open addressing in one array, so a
-// lookup (the engine's most frequent step) touches one cache line. The
-// interface is the part of std::unordered_map the table uses.
-class PointerIndex {
+// Counts the edits of items in every table. qpdf values can be shared by
+// tables (a loose item stored into a document), so a cache of one table is
+// dropped by an edit made through any table.
+extern std::atomic<uint64_t> g_itemEdits;
+inline uint64_t EditCount()
+{
+    return g_itemEdits.load(std::memory_order_acquire);
+}
+inline void NoteEdit()
+{
+    g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// Record indices by qpdf value address, in one array of indices (open
+// addressing): the address is not stored but read from the record, so that
+// the index costs four bytes a slot. It is asked only when a slot of a
+// container is read the first time since an edit.
+class ValueIndex {
 public:
     using key_type = const void*;
-    using Slot = std::pair<const void*, uint32_t>;
+    // The address a record's index stands for.
+    using KeyOf = const void* (*)(const void* records, uint32_t index);
+    struct Slot {
+        uint32_t second;
+    };
+
+    ValueIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
 
     Slot* find(const void* key)
     {
@@ -82,44 +221,42 @@ public:
             return nullptr;
         }
         for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i].first == key) {
-                return &m_slots[i];
-            }
-            if (m_slots[i].first == nullptr) {
+            const uint32_t index = m_slots[i].second;
+            if (index == kEmpty) {
                 return nullptr;
+            }
+            if (index != kTombstone && m_keyOf(m_records, index) == key) {
+                return &m_slots[i];
             }
         }
     }
     Slot* end() { return nullptr; }
-    void emplace(const void* key, uint32_t value) { (*this)[key] = value; }
-    void erase(Slot* slot)
+    // The record at index must already stand for key.
+    void emplace(const void* key, uint32_t index)
     {
-        slot->first = Tombstone();
-        ++m_tombstones;
-        --m_size;
-    }
-    uint32_t& operator[](const void* key)
-    {
-        if (Slot* found = find(key)) {
-            return found->second;
-        }
-        if ((m_size + m_tombstones + 1) * 2 > m_slots.size()) {
+        if ((m_size + m_tombstones + 1) * 4 > m_slots.size() * 3) {
             Grow();
         }
         std::size_t i = Home(key);
-        while (m_slots[i].first != nullptr && m_slots[i].first != Tombstone()) {
+        while (m_slots[i].second != kEmpty && m_slots[i].second != kTombstone) {
             i = (i + 1) & (m_slots.size() - 1);
         }
-        if (m_slots[i].first == Tombstone()) {
+        if (m_slots[i].second == kTombstone) {
             --m_tombstones;
         }
-        m_slots[i] = Slot{key, 0};
+        m_slots[i].second = index;
         ++m_size;
-        return m_slots[i].second;
+    }
+    void erase(Slot* slot)
+    {
+        slot->second = kTombstone;
+        ++m_tombstones;
+        --m_size;
     }
 
 private:
-    static const void* Tombstone() { return reinterpret_cast<const void*>(uintptr_t{1}); }
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr uint32_t kTombstone = 0xFFFFFFFEu;
     std::size_t Home(const void* key) const
     {
         const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
@@ -127,53 +264,22 @@ private:
     }
     void Grow()
     {
-        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{kEmpty});
         old.swap(m_slots);
         m_size = 0;
         m_tombstones = 0;
         for (const Slot& slot : old) {
-            if (slot.first != nullptr && slot.first != Tombstone()) {
-                (*this)[slot.first] = slot.second;
+            if (slot.second != kEmpty && slot.second != kTombstone) {
+                emplace(m_keyOf(m_records, slot.second), slot.second);
             }
         }
     }
 
+    KeyOf m_keyOf;
+    const void* m_records;
     std::vector<Slot> m_slots;
     std::size_t m_size = 0;
     std::size_t m_tombstones = 0;
-};
-
-// The key lists of the last few dictionaries read by index. A walk reads a
-// dictionary's entries with nested dictionaries read in between, so one
-// entry would be listed again after every nested one.
-class KeyLists {
-public:
-    const std::vector<std::string>* Find(const void* dictionary) const
-    {
-        for (const auto& [owner, keys] : m_lists) {
-            if (owner == dictionary) {
-                return &keys;
-            }
-        }
-        return nullptr;
-    }
-    const std::vector<std::string>& Add(const void* dictionary, std::vector<std::string> keys)
-    {
-        auto& entry = m_lists[m_next];
-        m_next = (m_next + 1) % m_lists.size();
-        entry = {dictionary, std::move(keys)};
-        return entry.second;
-    }
-    void Clear()
-    {
-        for (auto& entry : m_lists) {
-            entry.first = nullptr;
-        }
-    }
-
-private:
-    std::array<std::pair<const void*, std::vector<std::string>>, 16> m_lists{};
-    std::size_t m_next = 0;
 };
 
 // The item handles of one document. A handle encodes the document's serial
@@ -183,16 +289,22 @@ private:
 // each record keeps pins the object it was made for.
 class ItemTable {
 public:
-    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial) {}
+    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial), m_values(&ValueKey, &m_records) {}
+    ItemTable(const ItemTable&) = delete;
+    ItemTable& operator=(const ItemTable&) = delete;
 
     PdfItemHandle ObjectItem(const QPDFObjectHandle& indirect);
     PdfItemHandle ValueItem(const QPDFObjectHandle& value);
     // The item of an indirect object when the handle is one, else its value.
     PdfItemHandle ItemOf(const QPDFObjectHandle& object);
 
-    ItemRecord* Find(PdfItemHandle item);
+    // The record of a handle of this table, null for any other handle.
+    ItemRecord* Find(PdfItemHandle item) { return At(PositionOf(item)); }
 
-    static uint32_t SerialOf(PdfItemHandle item);
+    static uint32_t SerialOf(PdfItemHandle item)
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item) >> 32);
+    }
 
     // The object layer's additions (pdfvault_objects.cpp).
     // "n g R" in one slot of one container: one handle per place.
@@ -200,21 +312,83 @@ public:
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
     // Index + 1 of a handle's record (0 for a foreign handle) and back.
-    uint32_t PositionOf(PdfItemHandle item) const;
-    ItemRecord* At(uint32_t position);
+    uint32_t PositionOf(PdfItemHandle item) const
+    {
+        const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
+        return SerialOf(item) == m_serial && position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
+    }
+    ItemRecord* At(uint32_t position)
+    {
+        return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
+    }
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
+    // The container's slots, listed afresh when an edit came since.
+    ChildSlots& SlotsOf(ItemRecord& container);
+    // The notes of the record at a position, made on first use.
+    RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
+    // The slot name, held as long as the table.
+    const std::string* Name(const std::string& slot);
+    // Notes a dictionary's /Type value in its slots.
+    void ListType(ChildSlots& slots, QPDFObjectHandle value);
 
 private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                             const QPDFObjectHandle& object);
-    PdfItemHandle HandleOf(uint32_t index) const;
+    PdfItemHandle HandleOf(uint32_t index) const
+    {
+        return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
+    }
 
     uint32_t m_serial;
-    // A deque keeps records in place while others are added.
-    std::deque<ItemRecord> m_records;
+    // Records stay in place while others are added, in chunks of a power of
+    // two (a deque of records this size would keep a handful per block and
+    // divide on every access).
+    class Records {
+    public:
+        Records() = default;
+        Records(const Records&) = delete;
+        Records& operator=(const Records&) = delete;
+        ~Records()
+        {
+            while (m_size != 0) {
+                pop_back();
+            }
+        }
+        std::size_t size() const { return m_size; }
+        ItemRecord& operator[](std::size_t index) { return *Slot(index); }
+        const ItemRecord& operator[](std::size_t index) const { return *Slot(index); }
+        void push_back(ItemRecord&& record)
+        {
+            if (m_size == m_chunks.size() * kChunk) {
+                m_chunks.push_back(std::make_unique<Chunk>());
+            }
+            new (Slot(m_size)) ItemRecord(std::move(record));
+            ++m_size;
+        }
+        void pop_back() { std::destroy_at(Slot(--m_size)); }
+
+    private:
+        static constexpr std::size_t kChunk = 512;
+        struct Chunk {
+            alignas(ItemRecord) unsigned char bytes[kChunk * sizeof(ItemRecord)];
+        };
+        ItemRecord* Slot(std::size_t index) const
+        {
+            return std::launder(reinterpret_cast<ItemRecord*>(m_chunks[index / kChunk]->bytes) + index % kChunk);
+        }
+
+        std::vector<std::unique_ptr<Chunk>> m_chunks;
+        std::size_t m_size = 0;
+    };
+    Records m_records;
+    // The keys and slot names of this table's records and ChildSlots, each
+    // held once, and the key lists of its dictionaries.
+    std::unordered_set<std::string> m_names;
+    std::set<KeyList> m_keyLists;
+    std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
     struct ObjGenHash {
@@ -224,16 +398,37 @@ private:
                                          static_cast<uint32_t>(og.getGen()));
         }
     };
+    // Places by container and slot name (one pointer per name).
     struct PlaceHash {
-        std::size_t operator()(const std::pair<uint32_t, std::string>& place) const
+        std::size_t operator()(const std::pair<uint32_t, const std::string*>& place) const
         {
-            return std::hash<std::string>()(place.second) * 31 + place.first;
+            return std::hash<const void*>()(place.second) * 31 + place.first;
         }
     };
+    // Indirect objects by number (index + 1 of the record, 0 for none); other
+    // generations than the one listed first in the hashed table.
+    std::vector<uint32_t> m_objectsByNumber;
     std::unordered_map<QPDFObjGen, uint32_t, ObjGenHash> m_objects;
-    PointerIndex m_values;
-    std::unordered_map<std::pair<uint32_t, std::string>, uint32_t, PlaceHash> m_references;
+    static const void* ValueKey(const void* records, uint32_t index)
+    {
+        return (*static_cast<const Records*>(records))[index].object.getObjectPtr();
+    }
+    ValueIndex m_values;
+    std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
 };
+
+// The qpdf type of a record's object; an edit (which may replace an
+// object's content in place) makes it read again.
+inline qpdf_object_type_e TypeCode(ItemRecord& record)
+{
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (record.typeCode < 0 || record.typeEdits != edits) {
+        record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
+        record.typeEdits = edits;
+        record.ForgetScalar();
+    }
+    return static_cast<qpdf_object_type_e>(record.typeCode);
+}
 
 class Document {
 public:
@@ -255,9 +450,6 @@ public:
     ItemTable items;
     // Key and name bytes handed out stay here until the next such call.
     std::string scratch;
-    // The keys of the dictionaries listed last, kept for their index-based
-    // reads; any change of a dictionary of this document drops them.
-    KeyLists keyLists;
     // The stream decoded last, kept for the data read after its length.
     const void* decodedStream = nullptr;
     std::string decodedData;
@@ -280,8 +472,22 @@ bool CloseDocument(PdfDocumentHandle handle);
 Document& LooseItems();
 std::unique_ptr<Document> NewLooseItems();
 void UnregisterLooseItems(Document* loose);
-// The document whose table has the serial (a live or a loose one).
-Document* FindTable(uint32_t serial);
+// The document whose table has the serial (a live or a loose one): one
+// atomic load of the table's slot, which holds the table's address (low 48
+// bits) and the slot's generation (high 16 bits) together, so that a handle
+// of a table that is gone, or of an earlier table in the slot, is told apart
+// before any table memory is read.
+inline constexpr uint32_t kTableSlots = 1u << 16;
+inline constexpr unsigned kTableAddressBits = 48;
+extern std::array<std::atomic<uint64_t>, kTableSlots> g_tableSlots;
+inline Document* FindTable(uint32_t serial)
+{
+    const uint64_t entry = g_tableSlots[serial >> 16].load(std::memory_order_acquire);
+    if (entry == 0 || (entry >> kTableAddressBits) != (serial & 0xFFFFu)) {
+        return nullptr;
+    }
+    return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & ((uint64_t{1} << kTableAddressBits) - 1)));
+}
 
 // The status of the exception being handled (call from a catch block).
 EngineStatus StatusOfCurrentException() noexcept;
@@ -313,5 +519,9 @@ EngineStatus WithDocument(PdfDocumentHandle handle, F&& body) noexcept
 // False, `out` empty, for a text with a lone surrogate, which has no UTF-8
 // form (npal's text rule).
 bool Utf8FromUtf16(const char16_t* text, std::string& out);
+
+// A name's bytes as the engine hands them out: without the slash, #xx for
+// bytes outside '!'..'~', '#' and the delimiters.
+std::string EscapeName(const std::string& qpdfName);
 
 } // namespace pdfvault

@@ -5,9 +5,9 @@ namespace pdfvault {
 
 namespace {
 
-int32_t TypeOfValue(QPDFObjectHandle value)
+int32_t TypeOfValue(ItemRecord& value)
 {
-    switch (value.getTypeCode()) {
+    switch (TypeCode(value)) {
     case ::ot_dictionary:
         return ItemType::Dictionary;
     case ::ot_array:
@@ -32,29 +32,6 @@ int32_t TypeOfValue(QPDFObjectHandle value)
 
 } // namespace
 
-uint32_t ItemTable::SerialOf(PdfItemHandle item)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item) >> 32);
-}
-
-PdfItemHandle ItemTable::HandleOf(uint32_t index) const
-{
-    return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
-}
-
-ItemRecord* ItemTable::Find(PdfItemHandle item)
-{
-    const auto bits = reinterpret_cast<uintptr_t>(item);
-    if (SerialOf(item) != m_serial) {
-        return nullptr;
-    }
-    const uintptr_t position = bits & 0xFFFFFFFFu;
-    if (position == 0 || position > m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[position - 1];
-}
-
 template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                                    const QPDFObjectHandle& object)
@@ -64,14 +41,93 @@ PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key
     if (found != index.end()) {
         return HandleOf(found->second);
     }
-    index.emplace(key, static_cast<uint32_t>(m_records.size()));
-    m_records.push_back(ItemRecord{role, object, 0, {}});
-    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+    // The record first: the value index reads a record's key from it.
+    m_records.push_back(ItemRecord{role, object});
+    const auto added = static_cast<uint32_t>(m_records.size() - 1);
+    try {
+        index.emplace(key, added);
+    } catch (...) {
+        m_records.pop_back();
+        throw;
+    }
+    return HandleOf(added);
 }
 
 PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
 {
-    return FindOrAdd(m_objects, indirect.getObjGen(), ItemRole::Object, indirect);
+    const QPDFObjGen og = indirect.getObjGen();
+    const auto number = static_cast<std::size_t>(og.getObj());
+    if (number < m_objectsByNumber.size() && m_objectsByNumber[number] != 0 &&
+        m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
+        return HandleOf(m_objectsByNumber[number] - 1);
+    }
+    PdfItemHandle item = FindOrAdd(m_objects, og, ItemRole::Object, indirect);
+    // Sparse numbers far beyond the records stay in the hashed table only.
+    if (og.getObj() > 0 && number < m_records.size() * 4 + 4096) {
+        if (number >= m_objectsByNumber.size()) {
+            m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
+        }
+        if (m_objectsByNumber[number] == 0) {
+            m_objectsByNumber[number] = PositionOf(item);
+        }
+    }
+    return item;
+}
+
+const std::string* ItemTable::Name(const std::string& slot)
+{
+    return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
+}
+
+void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
+{
+    if (value.isIndirect()) {
+        slots.typeKind = ItemType::Reference;
+    } else if (value.isName()) {
+        slots.typeKind = ItemType::Name;
+        slots.typeBytes = Name(EscapeName(value.getName()));
+    } else if (value.isString()) {
+        slots.typeKind = ItemType::String;
+        slots.typeBytes = Name(value.getStringValue());
+    } else {
+        slots.typeKind = ItemType::Other;
+    }
+}
+
+ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
+{
+    ChildSlots& slots = container.MakeSlots();
+    const uint64_t edits = EditCount();
+    if (slots.edits == edits) {
+        return slots;
+    }
+    slots.keys = &ChildSlots::NoKeys();
+    slots.children.clear();
+    QPDFObjectHandle holder = container.object;
+    if (container.role == ItemRole::Object) {
+        slots.children.assign(1, 0);
+    } else if (holder.isArray()) {
+        slots.children.assign(static_cast<std::size_t>(holder.getArrayNItems()), 0);
+    } else if (holder.isDictionary() || holder.isStream()) {
+        // PDF counts an entry holding a direct null as absent; a reference
+        // to a missing object stays.
+        QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
+        slots.typeKind = 0;
+        slots.typeBytes = nullptr;
+        KeyList keys;
+        for (auto& [key, value] : dictionary.getDictAsMap()) {
+            if (value.isIndirect() || !value.isNull()) {
+                keys.push_back(Name(key));
+                if (key == "/Type") {
+                    ListType(slots, value);
+                }
+            }
+        }
+        slots.keys = &*m_keyLists.insert(std::move(keys)).first;
+        slots.children.assign(slots.keys->size(), 0);
+    }
+    slots.edits = edits;
+    return slots;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)
@@ -107,7 +163,7 @@ EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
             *type = ItemType::Reference;
             break;
         case ItemRole::Value:
-            *type = TypeOfValue(record->object);
+            *type = TypeOfValue(*record);
             break;
         }
         return EngineStatusCode::Success;

@@ -5,9 +5,12 @@
 // in place, be replaced where it stands.
 #include "engines/pdfvault/pdfvault_internal.h"
 
-#include <qpdf/Pl_String.hh>
+#include <qpdf/Pipeline.hh>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -68,33 +71,16 @@ template <class Is, class F>
 EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 {
     return WithItem(item, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Value || !is(at.record->object)) {
+        if (at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);
     });
 }
 
-bool IsArray(QPDFObjectHandle& h) { return h.isArray(); }
-bool IsDictionaryLike(QPDFObjectHandle& h) { return h.isDictionary() || h.isStream(); }
+bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
+bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
 QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
-
-std::string EscapeName(const std::string& qpdfName)
-{
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1; i < qpdfName.size(); ++i) {
-        const auto c = static_cast<unsigned char>(qpdfName[i]);
-        if (c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c) != nullptr) {
-            out += '#';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 int HexDigit(char c)
 {
@@ -149,7 +135,7 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
 
 void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
 {
-    d.keyLists.Clear();
+    NoteEdit();
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -175,12 +161,40 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot
     }
     PdfItemHandle child = d.items.ValueItem(value);
     ItemRecord* record = d.items.Find(child);
-    if (record->container != container || record->containerSerial != 0 || record->slot != slot) {
+    if (record->container != container || record->containerSerial != 0 || *record->slot != slot) {
         record->container = container;
-        record->slot = slot;
+        record->slot = d.items.Name(slot);
         record->containerSerial = 0;
+        record->slotIndex = ItemRecord::kNoSlot;
     }
     return child;
+}
+
+// The item in one slot of a container's ChildSlots: the one read there
+// before while no edit came since, else read (read() gives the slot's name
+// and value) and kept for the next time.
+template <class Read>
+PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, Read&& read)
+{
+    ItemTable& items = at.document->items;
+    uint32_t& child = slots.children[index];
+    if (child != 0) {
+        const ItemRecord* record = items.At(child);
+        // A reference item is its place; a value item is handed out for
+        // the place it was read from last.
+        if (record->role == ItemRole::Reference ||
+            (record->container == at.position && record->containerSerial == 0 && record->slotIndex == index)) {
+            return items.HandleAt(child);
+        }
+    }
+    const auto [slot, value] = read();
+    PdfItemHandle item = ChildItem(*at.document, at.position, slot, value);
+    child = items.PositionOf(item);
+    ItemRecord* record = items.At(child);
+    if (record->role == ItemRole::Value) {
+        record->slotIndex = static_cast<uint32_t>(index);
+    }
+    return item;
 }
 
 // Whether target is the value itself or among the direct values inside it:
@@ -233,12 +247,12 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
     case ItemRole::Reference:
         if (r.container != 0) {
             ItemRecord* container = item.document->items.At(r.container);
-            return container != nullptr ? std::optional(SlotValue(*container, r.slot)) : std::nullopt;
+            return container != nullptr ? std::optional(SlotValue(*container, *r.slot)) : std::nullopt;
         }
         if (!d.pdf) {
             return std::nullopt;
         }
-        return d.pdf->getObject(r.target);
+        return d.pdf->getObject(item.document->items.NotesOf(item.position).target);
     case ItemRole::Value:
         if (Holds(r.object, target)) {
             return std::nullopt;
@@ -262,8 +276,9 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     SetSlot(*container.document, *container.record, slot, *stored);
     if (value.record->role == ItemRole::Value) {
         value.record->container = container.position;
-        value.record->slot = slot;
+        value.record->slot = value.document->items.Name(slot);
         value.record->containerSerial = value.document == container.document ? 0 : container.document->serial;
+        value.record->slotIndex = ItemRecord::kNoSlot;
     }
     return EngineStatusCode::Success;
 }
@@ -299,15 +314,16 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
     if (r.container != 0) {
         Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
-        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() != r.object.getObjectPtr()) {
+        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() != r.object.getObjectPtr()) {
             // Moved within its container (an element inserted before it):
             // look for it there.
             if (auto slot = SlotHolding(*container, r.object)) {
-                r.slot = *slot;
+                r.slot = at.document->items.Name(*slot);
+                r.slotIndex = ItemRecord::kNoSlot;
             }
         }
-        if (container != nullptr && SlotValue(*container, r.slot).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, r.slot, replacement);
+        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() == r.object.getObjectPtr()) {
+            SetSlot(*holder, *container, *r.slot, replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -359,16 +375,24 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
         return std::nullopt;
     }
     if (r.container == 0) {
-        return r.target;
+        return at.document->items.NotesOf(at.position).target;
+    }
+    // The value read last from the place, while nothing was edited since.
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (r.typeEdits == edits && r.typeCode == 1) {
+        return r.object.getObjGen();
     }
     ItemRecord* container = at.document->items.At(r.container);
     if (container == nullptr) {
         return std::nullopt;
     }
-    QPDFObjectHandle value = SlotValue(*container, r.slot);
+    QPDFObjectHandle value = SlotValue(*container, *r.slot);
     if (!value.isIndirect()) {
         return std::nullopt;
     }
+    r.object = value;
+    r.typeEdits = edits;
+    r.typeCode = 1;
     return value.getObjGen();
 }
 
@@ -376,31 +400,120 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
 {
     ItemRecord& r = *at.record;
     if (r.container == 0) {
-        r.target = QPDFObjGen(number, generation);
+        at.document->items.NotesOf(at.position).target = QPDFObjGen(number, generation);
         return EngineStatusCode::Success;
     }
     ItemRecord* container = at.document->items.At(r.container);
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, r.slot, at.document->pdf->getObject(number, generation));
+    SetSlot(*at.document, *container, *r.slot, at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
 
-const std::string& DecodedData(Document& d, QPDFObjectHandle stream)
+// The bounds of decoded stream data, process-wide; the environment can set
+// them for a process (read once, at the first decode).
+struct DecodeLimits {
+    std::atomic<uint64_t> maxBytes{kDefaultMaxDecodedBytes};
+    std::atomic<uint32_t> maxRatio{kDefaultMaxDecodeRatio};
+    std::atomic<uint64_t> decodes{0};
+
+    DecodeLimits()
+    {
+        if (const char* bytes = std::getenv("NORVA_PDF_MAX_DECODED_BYTES")) {
+            maxBytes = std::strtoull(bytes, nullptr, 10);
+        }
+        if (const char* ratio = std::getenv("NORVA_PDF_MAX_DECODE_RATIO")) {
+            maxRatio = static_cast<uint32_t>(std::strtoul(ratio, nullptr, 10));
+        }
+    }
+};
+
+DecodeLimits& Limits()
 {
+    static DecodeLimits limits;
+    return limits;
+}
+
+// Collects decoded data up to a bound and stops the decode (by throwing,
+// which qpdf turns into a failed pipe) as soon as the data would pass it.
+class BoundedSink final : public Pipeline {
+public:
+    BoundedSink(std::string& out, uint64_t bound) : Pipeline("bounded stream data", nullptr), m_out(out), m_bound(bound)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (length > m_bound - m_out.size()) {
+            m_exceeded = true;
+            throw std::length_error("decoded stream data beyond its bound");
+        }
+        m_out.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+    bool Exceeded() const { return m_exceeded; }
+
+private:
+    std::string& m_out;
+    uint64_t m_bound;
+    bool m_exceeded = false;
+};
+
+// The most a stream may decode to: the size bound, and the ratio bound once
+// the data passes kDecodeRatioFloor (small streams may inflate freely).
+uint64_t DecodeBound(QPDFObjectHandle& stream)
+{
+    DecodeLimits& limits = Limits();
+    uint64_t bound = limits.maxBytes.load(std::memory_order_relaxed);
+    const uint32_t ratio = limits.maxRatio.load(std::memory_order_relaxed);
+    QPDFObjectHandle length = stream.getDict().getKey("/Length");
+    if (ratio != 0 && length.isInteger() && length.getIntValue() >= 0) {
+        const uint64_t encoded = static_cast<uint64_t>(length.getIntValue());
+        const uint64_t byRatio =
+            encoded > std::numeric_limits<uint64_t>::max() / ratio ? std::numeric_limits<uint64_t>::max() : encoded * ratio;
+        bound = std::min(bound, std::max(byRatio, kDecodeRatioFloor));
+    }
+    return std::min<uint64_t>(bound, std::numeric_limits<uint32_t>::max());
+}
+
+// The stream's data decoded, or the status of the decode that failed: a
+// stream is decoded at most once for its outcome (kept in its record, a
+// failure for good) and the data of the last one decoded is kept, so that
+// the length and the data of one read decode once.
+EngineStatus DecodedData(Located& at, QPDFObjectHandle& stream, const std::string** data)
+{
+    Document& d = *at.document;
+    RecordNotes& outcome = d.items.NotesOf(at.position);
+    if (outcome.decoded && outcome.decodeStatus != EngineStatusCode::Success) {
+        return outcome.decodeStatus;
+    }
     if (d.decodedStream != stream.getObjectPtr()) {
-        std::string data;
-        Pl_String sink("stream data", nullptr, data);
+        std::string decoded;
+        BoundedSink sink(decoded, DecodeBound(stream));
         bool filtered = false;
-        if (!stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false)) {
-            throw std::runtime_error("stream data cannot be read");
+        bool piped = false;
+        Limits().decodes.fetch_add(1, std::memory_order_relaxed);
+        try {
+            piped = stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false);
+        } catch (...) {
+            if (!sink.Exceeded()) {
+                throw;
+            }
+        }
+        if (!piped || sink.Exceeded()) {
+            outcome.decoded = true;
+            outcome.decodeStatus = sink.Exceeded() ? kDecodeLimitStatus : EngineStatusCode::BadData;
+            return outcome.decodeStatus;
         }
         d.decodedStream = nullptr;
-        d.decodedData = std::move(data);
+        d.decodedData = std::move(decoded);
         d.decodedStream = stream.getObjectPtr();
+        outcome.decoded = true;
+        outcome.decodeStatus = EngineStatusCode::Success;
+        outcome.decodedLength = d.decodedData.size();
     }
-    return d.decodedData;
+    *data = &d.decodedData;
+    return EngineStatusCode::Success;
 }
 
 } // namespace
@@ -414,11 +527,12 @@ Document& LooseItems()
 PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
 {
     // Looked up first: emplace would make (and free) a node on every hit.
-    auto place = std::make_pair(container, slot);
+    const std::string* name = Name(slot);
+    auto place = std::make_pair(container, name);
     if (auto found = m_references.find(place); found != m_references.end()) {
         return HandleOf(found->second);
     }
-    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, slot});
+    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
         m_references.emplace(std::move(place), index);
@@ -435,18 +549,37 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
-uint32_t ItemTable::PositionOf(PdfItemHandle item) const
+namespace {
+
+bool NeedsEscape(unsigned char c)
 {
-    if (SerialOf(item) != m_serial) {
-        return 0;
-    }
-    const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
-    return position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
+    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
+           c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
 }
 
-ItemRecord* ItemTable::At(uint32_t position)
+} // namespace
+
+std::string EscapeName(const std::string& qpdfName)
 {
-    return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
+    static const char* const kHex = "0123456789ABCDEF";
+    const std::size_t start = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1;
+    // Most names need no escape: their bytes as they are.
+    if (std::none_of(qpdfName.begin() + static_cast<std::ptrdiff_t>(start), qpdfName.end(),
+                     [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+        return qpdfName.substr(start);
+    }
+    std::string out;
+    for (std::size_t i = start; i < qpdfName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(qpdfName[i]);
+        if (NeedsEscape(c)) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
@@ -457,7 +590,8 @@ void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
         m_values.erase(old);
     }
     record.object = value;
-    m_values[value.getObjectPtr()] = position - 1;
+    m_values.emplace(value.getObjectPtr(), position - 1);
+    NoteEdit();
 }
 
 } // namespace pdfvault
@@ -505,8 +639,8 @@ EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item)
 
 EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 {
-    return WithValue(array, IsArray, [&](Located&, QPDFObjectHandle& a) -> EngineStatus {
-        *count = a.getArrayNItems();
+    return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).children.size());
         return EngineStatusCode::Success;
     });
 }
@@ -514,10 +648,12 @@ EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle* value)
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
-        if (index < 0 || index >= a.getArrayNItems()) {
+        ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+        if (index < 0 || static_cast<std::size_t>(index) >= slots.children.size()) {
             return EngineStatusCode::Fail;
         }
-        *value = ChildItem(*at.document, at.position, SlotOfIndex(index), a.getArrayItem(index));
+        *value = ChildInSlot(at, slots, static_cast<std::size_t>(index),
+                             [&] { return std::make_pair(SlotOfIndex(index), a.getArrayItem(index)); });
         return EngineStatusCode::Success;
     });
 }
@@ -530,6 +666,7 @@ EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t posi
         }
         QPDFObjectHandle value = NewOfType(type);
         a.insertItem(position, value);
+        NoteEdit();
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -555,6 +692,7 @@ EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index)
             return EngineStatusCode::Fail;
         }
         a.eraseItem(index);
+        NoteEdit();
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -566,44 +704,44 @@ namespace {
 
 // The keys in qpdf's order (sorted), without entries that hold a direct
 // null, which PDF counts as absent; a reference to a missing object stays.
-const std::vector<std::string>& KeysOf(Document& d, QPDFObjectHandle h)
+const std::vector<const std::string*>& KeysOf(Located& at)
 {
-    QPDFObjectHandle dictionary = DictionaryOf(h);
-    if (const std::vector<std::string>* keys = d.keyLists.Find(dictionary.getObjectPtr())) {
-        return *keys;
-    }
-    std::vector<std::string> keys;
-    for (auto& [key, value] : dictionary.getDictAsMap()) {
-        if (value.isIndirect() || !value.isNull()) {
-            keys.push_back(key);
-        }
-    }
-    return d.keyLists.Add(dictionary.getObjectPtr(), std::move(keys));
+    return *at.document->items.SlotsOf(*at.record).keys;
 }
 
-std::optional<std::string> KeyAt(Document& d, QPDFObjectHandle h, int32_t index)
+std::optional<std::string> KeyAt(Located& at, int32_t index)
 {
-    const std::vector<std::string>& keys = KeysOf(d, h);
+    const std::vector<const std::string*>& keys = KeysOf(at);
     if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
         return std::nullopt;
     }
-    return keys[static_cast<std::size_t>(index)];
+    return *keys[static_cast<std::size_t>(index)];
+}
+
+// The item of the entry at a position of the key list.
+PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
+{
+    ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+    return ChildInSlot(at, slots, index, [&] {
+        const std::string& key = *(*slots.keys)[index];
+        return std::make_pair(key, DictionaryOf(h).getKey(key));
+    });
 }
 
 } // namespace
 
 EngineStatus PdfDictionaryGetCount(PdfItemHandle dictionary, int32_t* count)
 {
-    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        *count = static_cast<int32_t>(KeysOf(*at.document, h).size());
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        *count = static_cast<int32_t>(KeysOf(at).size());
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const char** key, uint32_t* length)
 {
-    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        auto name = KeyAt(*at.document, h, index);
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        auto name = KeyAt(at, index);
         if (!name || key == nullptr || length == nullptr) {
             return EngineStatusCode::Fail;
         }
@@ -614,11 +752,10 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value)
 {
     return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        auto name = KeyAt(*at.document, h, index);
-        if (!name) {
+        if (index < 0 || static_cast<std::size_t>(index) >= KeysOf(at).size()) {
             return EngineStatusCode::Fail;
         }
-        *value = ChildItem(*at.document, at.position, *name, DictionaryOf(h).getKey(*name));
+        *value = EntryItem(at, h, static_cast<std::size_t>(index));
         return EngineStatusCode::Success;
     });
 }
@@ -629,12 +766,28 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         if (key == nullptr) {
             return EngineStatusCode::Fail;
         }
+        // Absent keys and direct nulls are not in the key list.
         const std::string name = QpdfName(key);
-        QPDFObjectHandle d = DictionaryOf(h);
-        QPDFObjectHandle found = d.getKey(name);
-        if (found.isIndirect() || !found.isNull()) {
-            *value = ChildItem(*at.document, at.position, name, found);
+        const std::vector<const std::string*>& keys = KeysOf(at);
+        const auto found = std::lower_bound(keys.begin(), keys.end(), name,
+                                            [](const std::string* key, const std::string& n) { return *key < n; });
+        if (found != keys.end() && **found == name) {
+            *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, const char** bytes, uint32_t* length)
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        if (kind == nullptr || bytes == nullptr || length == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        const ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+        *kind = slots.typeKind;
+        *bytes = slots.typeBytes != nullptr ? slots.typeBytes->data() : nullptr;
+        *length = slots.typeBytes != nullptr ? static_cast<uint32_t>(slots.typeBytes->size()) : 0;
         return EngineStatusCode::Success;
     });
 }
@@ -670,7 +823,7 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
             return EngineStatusCode::Fail;
         }
         DictionaryOf(h).removeKey(QpdfName(key));
-        at.document->keyLists.Clear();
+        NoteEdit();
         if (at.document->pdf) {
             at.document->dirty = true;
         }
@@ -687,7 +840,7 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
             d.removeKey("/Metadata");
-            at.document->keyLists.Clear();
+            NoteEdit();
             at.document->dirty = true;
         }
         return EngineStatusCode::Success;
@@ -730,11 +883,23 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
     return WithObject(object, [&](Located& at, QPDFObjectHandle& o) -> EngineStatus {
         // The content keeps the object as its place, so that a scalar
         // content is replaced as the object's value.
-        PdfItemHandle value = at.document->items.ValueItem(o);
-        ItemRecord* record = at.document->items.Find(value);
+        ItemTable& items = at.document->items;
+        uint32_t& content = items.SlotsOf(*at.record).children[0];
+        if (content != 0) {
+            const ItemRecord* record = items.At(content);
+            if (record->container == at.position && record->containerSerial == 0 && record->slotIndex == 0 &&
+                record->slot->empty()) {
+                *item = items.HandleAt(content);
+                return EngineStatusCode::Success;
+            }
+        }
+        PdfItemHandle value = items.ValueItem(o);
+        ItemRecord* record = items.Find(value);
         record->container = at.position;
-        record->slot.clear();
+        record->slot = &EmptySlot();
         record->containerSerial = 0;
+        record->slotIndex = 0;
+        content = items.PositionOf(value);
         *item = value;
         return EngineStatusCode::Success;
     });
@@ -815,11 +980,11 @@ EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
     });
 }
 
-bool IsBool(QPDFObjectHandle& h) { return h.isBool(); }
-bool IsName(QPDFObjectHandle& h) { return h.isName(); }
-bool IsNumber(QPDFObjectHandle& h) { return h.isNumber(); }
-bool IsString(QPDFObjectHandle& h) { return h.isString(); }
-bool IsStream(QPDFObjectHandle& h) { return h.isStream(); }
+bool IsBool(qpdf_object_type_e t) { return t == ::ot_boolean; }
+bool IsName(qpdf_object_type_e t) { return t == ::ot_name; }
+bool IsNumber(qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real; }
+bool IsString(qpdf_object_type_e t) { return t == ::ot_string; }
+bool IsStream(qpdf_object_type_e t) { return t == ::ot_stream; }
 
 } // namespace
 
@@ -839,7 +1004,19 @@ EngineStatus PdfBooleanSetValue(PdfItemHandle item, uint8_t value)
 EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* length)
 {
     return WithValue(item, IsName, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        return HandOut(*at.document, EscapeName(h.getName()), bytes, length);
+        if (bytes == nullptr || length == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        // Escaped once while the record's type holds, then handed out from
+        // the table's names, which outlive any next call.
+        const std::string* name = at.record->KnownName();
+        if (name == nullptr) {
+            name = at.document->items.Name(EscapeName(h.getName()));
+            at.record->KeepName(name);
+        }
+        *bytes = name->data();
+        *length = static_cast<uint32_t>(name->size());
+        return EngineStatusCode::Success;
     });
 }
 
@@ -853,8 +1030,12 @@ EngineStatus PdfNameSetValue(PdfItemHandle item, const char* name)
 
 EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
 {
-    return WithValue(item, IsNumber, [&](Located&, QPDFObjectHandle& h) -> EngineStatus {
-        *value = h.getNumericValue();
+    return WithValue(item, IsNumber, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        // qpdf keeps reals as text: read once while the record's type holds.
+        if (!at.record->NumberKnown()) {
+            at.record->KeepNumber(h.getNumericValue());
+        }
+        *value = at.record->Number();
         return EngineStatusCode::Success;
     });
 }
@@ -886,23 +1067,57 @@ EngineStatus PdfStringSetValue(PdfItemHandle item, uint32_t length, const char* 
 EngineStatus PdfStreamGetDataLength(PdfItemHandle stream, uint32_t* length)
 {
     return WithValue(stream, IsStream, [&](Located& at, QPDFObjectHandle& s) -> EngineStatus {
-        const std::string& data = DecodedData(*at.document, s);
-        if (data.size() > std::numeric_limits<uint32_t>::max()) {
-            return EngineStatusCode::NotEnoughMemory;
+        if (length == nullptr) {
+            return EngineStatusCode::Fail;
         }
-        *length = static_cast<uint32_t>(data.size());
-        return EngineStatusCode::Success;
+        // A stream decoded before tells its length without a second decode.
+        const RecordNotes& outcome = at.document->items.NotesOf(at.position);
+        if (outcome.decoded && outcome.decodeStatus == EngineStatusCode::Success) {
+            *length = static_cast<uint32_t>(outcome.decodedLength);
+            return EngineStatusCode::Success;
+        }
+        const std::string* data = nullptr;
+        const EngineStatus status = DecodedData(at, s, &data);
+        if (status == EngineStatusCode::Success) {
+            *length = static_cast<uint32_t>(data->size());
+        }
+        return status;
     });
 }
 
 EngineStatus PdfStreamGetData(PdfItemHandle stream, uint8_t* buffer)
 {
     return WithValue(stream, IsStream, [&](Located& at, QPDFObjectHandle& s) -> EngineStatus {
-        const std::string& data = DecodedData(*at.document, s);
-        if (buffer == nullptr && !data.empty()) {
+        const std::string* data = nullptr;
+        const EngineStatus status = DecodedData(at, s, &data);
+        if (status != EngineStatusCode::Success) {
+            return status;
+        }
+        if (buffer == nullptr && !data->empty()) {
             return EngineStatusCode::Fail;
         }
-        std::memcpy(buffer, data.data(), data.size());
+        std::memcpy(buffer, data->data(), data->size());
         return EngineStatusCode::Success;
     });
+}
+
+EngineStatus PdfStreamSetDecodeLimits(uint64_t maxDecodedBytes, uint32_t maxRatio)
+{
+    if (maxDecodedBytes == 0) {
+        return EngineStatusCode::Fail;
+    }
+    Limits().maxBytes.store(maxDecodedBytes, std::memory_order_relaxed);
+    Limits().maxRatio.store(maxRatio, std::memory_order_relaxed);
+    return EngineStatusCode::Success;
+}
+
+EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRatio, uint64_t* decodes)
+{
+    if (maxDecodedBytes == nullptr || maxRatio == nullptr || decodes == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *maxDecodedBytes = Limits().maxBytes.load(std::memory_order_relaxed);
+    *maxRatio = Limits().maxRatio.load(std::memory_order_relaxed);
+    *decodes = Limits().decodes.load(std::memory_order_relaxed);
+    return EngineStatusCode::Success;
 }

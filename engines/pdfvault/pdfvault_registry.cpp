@@ -7,8 +7,9 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 
-#include <cerrno>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -18,13 +19,16 @@ namespace pdfvault {
 
 namespace {
 
+// Item handles carry the serial of their table: its slot in g_tableSlots
+// (high 16 bits) and the slot's generation (low 16 bits). The slots are
+// written under the registry's lock and read without it.
+constexpr uint32_t kSlots = kTableSlots;
+
 struct Registry {
     std::mutex mutex;
-    // Counts the changes of bySerial, so that a thread may keep the table it
-    // found last for as long as nothing was added or removed.
-    std::atomic<uint64_t> generation{1};
-    uint32_t nextSerial = 1;
-    std::unordered_map<uint32_t, Document*> bySerial;
+    std::array<std::atomic<uint64_t>, kSlots>& slots = g_tableSlots;
+    std::array<uint16_t, kSlots> generations{};
+    uint32_t nextSlot = 1;
     std::unordered_set<const void*> live;
 };
 
@@ -50,21 +54,36 @@ EngineStatus StatusOfErrno(int error)
     }
 }
 
-// A new document under a serial no other table has; call with the lock held.
+// A new table in a free slot, taken round the table so that a slot is
+// reused as late as possible; call with the lock held.
 std::unique_ptr<Document> NewTable(Registry& r)
 {
-    uint32_t serial = r.nextSerial;
-    while (serial == 0 || r.bySerial.count(serial) != 0) {
-        ++serial;
+    for (uint32_t tried = 0; tried < kSlots; ++tried) {
+        const uint32_t slot = r.nextSlot;
+        r.nextSlot = slot + 1 < kSlots ? slot + 1 : 1;
+        if (slot == 0 || r.slots[slot].load(std::memory_order_relaxed) != 0) {
+            continue;
+        }
+        const uint16_t generation = ++r.generations[slot];
+        auto document = std::make_unique<Document>((slot << 16) | generation);
+        const auto address = reinterpret_cast<uintptr_t>(document.get());
+        r.slots[slot].store((uint64_t{generation} << kTableAddressBits) | address, std::memory_order_release);
+        return document;
     }
-    r.nextSerial = serial + 1;
-    auto document = std::make_unique<Document>(serial);
-    r.bySerial.emplace(serial, document.get());
-    ++r.generation;
-    return document;
+    throw std::bad_alloc();
+}
+
+void FreeSlot(Registry& r, uint32_t serial)
+{
+    r.slots[serial >> 16].store(0, std::memory_order_release);
 }
 
 } // namespace
+
+// Zero-initialised before anything runs and never destroyed: documents are
+// closed while the library unloads.
+std::array<std::atomic<uint64_t>, kTableSlots> g_tableSlots{};
+std::atomic<uint64_t> g_itemEdits{1};
 
 Document* NewDocument()
 {
@@ -107,28 +126,7 @@ void UnregisterLooseItems(Document* loose)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.bySerial.erase(loose->serial);
-    ++r.generation;
-}
-
-Document* FindTable(uint32_t serial)
-{
-    // Item calls come in long runs on one document: the table found last
-    // is taken again while the registry has not changed.
-    struct Last {
-        uint64_t generation = 0;
-        uint32_t serial = 0;
-        Document* document = nullptr;
-    };
-    thread_local Last last;
-    Registry& r = TheRegistry();
-    if (last.generation == r.generation.load(std::memory_order_acquire) && last.serial == serial) {
-        return last.document;
-    }
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto found = r.bySerial.find(serial);
-    last = Last{r.generation.load(std::memory_order_relaxed), serial, found != r.bySerial.end() ? found->second : nullptr};
-    return last.document;
+    FreeSlot(r, loose->serial);
 }
 
 bool CloseDocument(PdfDocumentHandle handle)
@@ -141,8 +139,7 @@ bool CloseDocument(PdfDocumentHandle handle)
             return false;
         }
         document = static_cast<Document*>(handle);
-        r.bySerial.erase(document->serial);
-        ++r.generation;
+        FreeSlot(r, document->serial);
     }
     delete document;
     return true;

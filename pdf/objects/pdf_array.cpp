@@ -26,7 +26,7 @@ PdfItemSmartPtr PdfArray::Get(int32_t index) const
     void* value = nullptr;
     CheckedCall([&] { return PdfArrayGetValue(m_handle, index, &value); }, "PdfArrayGetValue(%1%, %2%, %3%) == %4%",
                 m_handle, index, &value);
-    return MakePdfItem(value, GetNativeDocument());
+    return WrapEngineItem(value, GetNativeDocument(), std::wstring());
 }
 
 int32_t PdfArray::Add(PdfItemSmartPtr item)

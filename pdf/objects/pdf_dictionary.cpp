@@ -52,7 +52,7 @@ PdfItemSmartPtr PdfDictionary::GetDictionaryValueByIndex(int32_t index) const
     void* value = nullptr;
     CheckedCall([&] { return PdfDictionaryGetValue(m_handle, index, &value); },
                 "PdfDictionaryGetValue(%1%, %2%, %3%) == %4%", m_handle, index, &value);
-    return value != nullptr ? MakePdfItem(value, GetNativeDocument()) : nullptr;
+    return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), std::wstring()) : nullptr;
 }
 
 PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::wstring& key) const
@@ -71,7 +71,7 @@ PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::string& key, const 
     void* value = nullptr;
     CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key.c_str(), &value); },
                 "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
-    return value != nullptr ? MakePdfItem(value, GetNativeDocument(), typeHint) : nullptr;
+    return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), typeHint) : nullptr;
 }
 
 bool PdfDictionary::ContainsKey(const std::wstring& key) const

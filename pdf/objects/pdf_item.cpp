@@ -73,6 +73,7 @@ void PdfItem::Create(PdfObjectType kind)
     const auto type = static_cast<int32_t>(kind);
     CheckEngineStatus(PdfItemCreate(type, &m_handle), "PdfItemCreate(%1%, %2%) == %3%", type, &m_handle);
     m_kind = kind;
+    m_engineType = static_cast<uint32_t>(kind);
 }
 
 std::wstring PdfItem::ToString()
@@ -98,9 +99,15 @@ uint32_t PdfItem::CalcMemorySize()
 
 uint32_t PdfItem::GetPdfObjectType() const
 {
-    int32_t type = 0;
-    PdfObjectGetType(m_handle, &type);
-    return static_cast<uint32_t>(type);
+    if (m_document) {
+        RequireOpen();
+    }
+    if (m_engineType == 0) {
+        int32_t type = 0;
+        PdfObjectGetType(m_handle, &type);
+        m_engineType = static_cast<uint32_t>(type);
+    }
+    return m_engineType;
 }
 
 void PdfItem::RequireOpen() const
@@ -110,11 +117,9 @@ void PdfItem::RequireOpen() const
     }
 }
 
-void PdfItem::RequireHandle() const
+void PdfItem::RaiseNullHandle()
 {
-    if (m_handle == nullptr) {
-        throw framework_error("PdfItemNull");
-    }
+    throw framework_error("PdfItemNull");
 }
 
 uint32_t PdfItem::GetNativeItemType(void* handle, std::shared_ptr<NativeDocument> nativeDocument)

@@ -94,7 +94,9 @@ public:
 
     void* GetHandle() const { return m_handle; }
     PdfObjectType GetObjectType() const { return m_kind; }
-    // The engine's item type, 0 when the engine cannot tell; never raises.
+    // The engine's item type, 0 when the engine cannot tell; asked once (an
+    // engine item keeps its type). invalid_operation
+    // "DontUseNativeDocumentAfterClose" when the wrapper's document is closed.
     uint32_t GetPdfObjectType() const;
     const std::shared_ptr<NativeDocument>& GetNativeDocument() const { return m_document; }
 
@@ -108,7 +110,13 @@ protected:
     // document is still open.
     void RequireOpen() const;
     // framework_error "PdfItemNull" for an empty handle.
-    void RequireHandle() const;
+    void RequireHandle() const
+    {
+        if (m_handle == nullptr) {
+            RaiseNullHandle();
+        }
+    }
+    [[noreturn]] static void RaiseNullHandle();
     // The open check, the engine call, and its status turned into the
     // call's failure text.
     template <class Call, class... Shown>
@@ -125,10 +133,13 @@ protected:
     void* m_handle = nullptr;
 
 private:
+    friend PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                                          const std::wstring& typeHint);
     void Create(PdfObjectType kind);
 
     std::shared_ptr<NativeDocument> m_document;
     PdfObjectType m_kind = PdfObjectType::None;
+    mutable uint32_t m_engineType = 0;
 };
 
 // PdfItem::GetNativeItemType without taking a share of the document.
@@ -139,6 +150,10 @@ uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocumen
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
                             const std::wstring& typeHint);
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument);
+// MakePdfItem for a handle the engine has just given to a member that made
+// the open check: the same wrapper, without a second check.
+PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                               const std::wstring& typeHint);
 
 // Counts the nesting of containers written out as text on this thread and
 // refuses (invalid_operation "PdfItemNestingTooDeep") to go deeper than any

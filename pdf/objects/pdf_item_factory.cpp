@@ -1,9 +1,11 @@
 // The wrapper factory: the class by engine type, then for dictionaries by
 // type hint and /Type, for arrays by type hint.
 #include "engines/pdfvault/pdfvault.h"
+#include "foundation/exceptions.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
+#include "pdf/objects/pdf_item_pool.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_name.h"
 #include "pdf/objects/pdf_null.h"
@@ -28,14 +30,18 @@ using Maker = PdfItemSmartPtr (*)(const std::shared_ptr<NativeDocument>&, void*)
 template <class T>
 PdfItemSmartPtr Make(const std::shared_ptr<NativeDocument>& document, void* handle)
 {
-    return std::make_shared<T>(document, handle);
+    return MakePooled<T>(document, handle);
 }
 
 // Plain ASCII without escapes reads as itself, with no UTF-8 decoding.
+bool IsPlain(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
+}
+
 std::wstring NameOf(const std::string& bytes)
 {
-    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
-    return plain ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
+    return IsPlain(bytes) ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
 }
 
 // The names compared, built once from their ASCII text.
@@ -49,6 +55,18 @@ struct Names {
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
+    // The same by the plain bytes of their names, for a /Type read without
+    // a hint: no decoding and no wide text per dictionary.
+    std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);
+
+    static std::map<std::string, Maker, std::less<>> PlainRows(const std::map<std::wstring, Maker>& rows)
+    {
+        std::map<std::string, Maker, std::less<>> plain;
+        for (const auto& [name, maker] : rows) {
+            plain.emplace(std::string(name.begin(), name.end()), maker);
+        }
+        return plain;
+    }
 };
 
 const Names& TheNames()
@@ -61,52 +79,41 @@ PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument
 {
     switch (static_cast<PdfObjectType>(type)) {
     case PdfObjectType::Object:
-        return std::make_shared<PdfObject>(document, handle);
+        return MakePooled<PdfObject>(document, handle);
     case PdfObjectType::Reference:
-        return std::make_shared<PdfReference>(document, handle);
+        return MakePooled<PdfReference>(document, handle);
     case PdfObjectType::Dictionary:
-        return std::make_shared<PdfDictionary>(document, handle);
+        return MakePooled<PdfDictionary>(document, handle);
     case PdfObjectType::Array:
-        return std::make_shared<PdfArray>(document, handle);
+        return MakePooled<PdfArray>(document, handle);
     case PdfObjectType::StreamObject:
-        return std::make_shared<PdfStreamObject>(document, handle);
+        return MakePooled<PdfStreamObject>(document, handle);
     case PdfObjectType::Boolean:
-        return std::make_shared<PdfBoolean>(document, handle);
+        return MakePooled<PdfBoolean>(document, handle);
     case PdfObjectType::Number:
-        return std::make_shared<PdfNumber>(document, handle);
+        return MakePooled<PdfNumber>(document, handle);
     case PdfObjectType::String:
-        return std::make_shared<PdfString>(document, handle);
+        return MakePooled<PdfString>(document, handle);
     case PdfObjectType::Name:
-        return std::make_shared<PdfName>(document, handle);
+        return MakePooled<PdfName>(document, handle);
     case PdfObjectType::Null:
-        return std::make_shared<PdfNull>(document, handle);
+        return MakePooled<PdfNull>(document, handle);
     default:
-        return std::make_shared<PdfItem>(document, PdfObjectType::None, handle);
+        return MakePooled<PdfItem>(document, PdfObjectType::None, handle);
     }
 }
 
 // The dictionary's /Type as the engine holds it: its item type (0 when
-// absent) and its bytes for a name or a string. Read with the engine's own
-// calls, since a wrapper for it would only be dropped again.
+// absent) and its bytes for a name or a string. One engine call, which the
+// engine answers from what it noted when it listed the dictionary: no
+// wrapper, lookup or name text per dictionary.
 std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
 {
-    void* type = nullptr;
-    CheckEngineStatus(PdfDictionaryGetValueByKey(dictionary, "Type", &type),
-                      "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", dictionary, "Type", &type);
-    if (type == nullptr) {
-        return {0, {}};
-    }
     int32_t kind = 0;
-    PdfObjectGetType(type, &kind);
     const char* bytes = nullptr;
     uint32_t length = 0;
-    if (kind == static_cast<int32_t>(PdfObjectType::Name)) {
-        CheckEngineStatus(PdfNameGetValue(type, &bytes, &length), "PdfNameGetValue(%1%, %2%, %3%) == %4%", type,
-                          &bytes, &length);
-    } else if (kind == static_cast<int32_t>(PdfObjectType::String)) {
-        CheckEngineStatus(PdfStringGetValue(type, &length, &bytes), "PdfStringGetValue(%1%, %2%, %3%) == %4%", type,
-                          &length, &bytes);
-    }
+    CheckEngineStatus(PdfDictionaryGetTypeEntry(dictionary, &kind, &bytes, &length),
+                      "PdfDictionaryGetTypeEntry(%1%, %2%, %3%, %4%) == %5%", dictionary, &kind, &bytes, &length);
     return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
 }
 
@@ -118,15 +125,17 @@ bool HasKey(void* dictionary, const char* key)
     return value != nullptr;
 }
 
-// The name that classes a dictionary: the hint, settled by /Type.
-std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint)
+// The name that classes a dictionary: the hint, settled by /Type (as
+// TypeEntry read it).
+std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint,
+                            const std::pair<uint32_t, std::string>& typeEntry)
 {
     const Names& n = TheNames();
     std::wstring name = typeHint;
     if (name == n.pagesOrPage) {
         name = HasKey(dictionary, "Kids") ? n.pages : HasKey(dictionary, "Contents") ? n.page : std::wstring();
     }
-    const auto [kind, bytes] = TypeEntry(dictionary);
+    const auto& [kind, bytes] = typeEntry;
     if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
         const std::wstring tn = NameOf(bytes);
         if (!tn.empty()) {
@@ -147,6 +156,33 @@ std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint)
     return name;
 }
 
+PdfItemSmartPtr ClassOf(uint32_t type, void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                        const std::wstring& typeHint)
+{
+    const Names& n = TheNames();
+    if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
+        const auto typeEntry = TypeEntry(handle);
+        if (typeHint.empty() && typeEntry.first == static_cast<uint32_t>(PdfObjectType::Name) &&
+            IsPlain(typeEntry.second)) {
+            auto maker = n.plainDictionaries.find(typeEntry.second);
+            return maker != n.plainDictionaries.end() ? maker->second(nativeDocument, handle)
+                                                      : MakePooled<PdfDictionary>(nativeDocument, handle);
+        }
+        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint, typeEntry));
+        if (maker != n.dictionaries.end()) {
+            return maker->second(nativeDocument, handle);
+        }
+    } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
+        if (typeHint == n.rectangle) {
+            return MakePooled<PdfRectangle>(nativeDocument, handle);
+        }
+        if (typeHint == n.kids) {
+            return MakePooled<PdfKids>(nativeDocument, handle);
+        }
+    }
+    return ByEngineType(type, nativeDocument, handle);
+}
+
 } // namespace
 
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument)
@@ -157,22 +193,26 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
                             const std::wstring& typeHint)
 {
-    const uint32_t type = CheckedNativeItemType(handle, nativeDocument);
-    const Names& n = TheNames();
-    if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
-        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint));
-        if (maker != n.dictionaries.end()) {
-            return maker->second(nativeDocument, handle);
-        }
-    } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
-        if (typeHint == n.rectangle) {
-            return std::make_shared<PdfRectangle>(nativeDocument, handle);
-        }
-        if (typeHint == n.kids) {
-            return std::make_shared<PdfKids>(nativeDocument, handle);
-        }
+    if (!nativeDocument || !NativeDocument::IsValidNativeDocument(*nativeDocument)) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
-    return ByEngineType(type, nativeDocument, handle);
+    return WrapEngineItem(handle, nativeDocument, typeHint);
+}
+
+PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
+                               const std::wstring& typeHint)
+{
+    int32_t engineType = 0;
+    const EngineStatus status = PdfObjectGetType(handle, &engineType);
+    if (status != EngineStatusCode::Success) {
+        CheckEngineStatus(status, "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
+                          NativeDocument::GetHandle(nativeDocument), &engineType);
+    }
+    const auto type = static_cast<uint32_t>(engineType);
+    PdfItemSmartPtr item = ClassOf(type, handle, nativeDocument, typeHint);
+    // The engine's type is known now: no wrapper asks for it again.
+    item->m_engineType = type;
+    return item;
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

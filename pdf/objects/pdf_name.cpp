@@ -3,6 +3,8 @@
 #include "engines/pdfvault/pdfvault.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
+#include <algorithm>
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 NF_PDF_DEFINE_CONSTRUCTORS(PdfName, PdfItem, Name)
@@ -18,7 +20,10 @@ std::string PdfName::GetEncodedValue() const
 
 std::wstring PdfName::GetValue() const
 {
-    return DecodePdfName(GetEncodedValue());
+    // Most names are plain ASCII, which reads as itself.
+    const std::string encoded = GetEncodedValue();
+    const bool plain = std::all_of(encoded.begin(), encoded.end(), [](char c) { return c > 0 && c != '#'; });
+    return plain ? std::wstring(encoded.begin(), encoded.end()) : DecodePdfName(encoded);
 }
 
 void PdfName::SetValue(const std::wstring& value)

@@ -29,7 +29,7 @@ PdfItemSmartPtr PdfObject::GetItem(const std::wstring& typeHint) const
     void* item = nullptr;
     CheckedCall([&] { return PdfObjectGetItem(m_handle, &item); }, "PdfObjectGetItem(%1%, %2%) == %3%", m_handle,
                 &item);
-    return item != nullptr ? MakePdfItem(item, GetNativeDocument(), typeHint) : nullptr;
+    return item != nullptr ? WrapEngineItem(item, GetNativeDocument(), typeHint) : nullptr;
 }
 
 std::wstring PdfObject::ToString()

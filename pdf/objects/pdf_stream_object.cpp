@@ -3,9 +3,34 @@
 #include "engines/pdfvault/pdfvault.h"
 #include "pdf/objects/pdf_number.h"
 
+#include <string>
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 NF_PDF_DEFINE_CONSTRUCTORS(PdfStreamObject, PdfDictionary, StreamObject)
+
+namespace {
+
+// The engine's status of a stream call, as CheckEngineStatus raises it; a
+// decode stopped by the engine's bounds names them, so that the caller can
+// tell a refused bomb from damaged data.
+template <class... Shown>
+void CheckStreamStatus(EngineStatus status, const char* format, const Shown&... shown)
+{
+    if (status == kDecodeLimitStatus) {
+        uint64_t maxBytes = 0;
+        uint32_t maxRatio = 0;
+        uint64_t decodes = 0;
+        PdfStreamGetDecodeLimits(&maxBytes, &maxRatio, &decodes);
+        throw framework_error(FormatEngineFailure(format, status, shown...) +
+                              " (PdfStreamDecodedSizeLimit: decoded data is limited to " + std::to_string(maxBytes) +
+                              " bytes per stream and, beyond " + std::to_string(kDecodeRatioFloor) + " bytes, to " +
+                              std::to_string(maxRatio) + " times its encoded length)");
+    }
+    CheckEngineStatus(status, format, shown...);
+}
+
+} // namespace
 
 int32_t PdfStreamObject::GetLength() const
 {
@@ -21,14 +46,14 @@ const uint8_t* PdfStreamObject::GetData()
     }
     uint32_t length = 0;
     uint8_t* block = nullptr;
-    CheckEngineStatus(PdfStreamGetDataLength(m_handle, &length), "PdfStreamGetData(%1%, %2%) == %3%", m_handle,
+    CheckStreamStatus(PdfStreamGetDataLength(m_handle, &length), "PdfStreamGetData(%1%, %2%) == %3%", m_handle,
                       block);
     if (length == 0) {
         return nullptr;
     }
     auto data = std::make_unique<uint8_t[]>(length);
     block = data.get();
-    CheckEngineStatus(PdfStreamGetData(m_handle, block), "PdfStreamGetData(%1%, %2%) == %3%", m_handle, block);
+    CheckStreamStatus(PdfStreamGetData(m_handle, block), "PdfStreamGetData(%1%, %2%) == %3%", m_handle, block);
     m_data = std::move(data);
     RefreshSize();
     return m_data.get();
@@ -36,9 +61,10 @@ const uint8_t* PdfStreamObject::GetData()
 
 uint32_t PdfStreamObject::GetDataLength() const
 {
+    RequireOpen();
     uint32_t length = 0;
-    CheckedCall([&] { return PdfStreamGetDataLength(m_handle, &length); },
-                "PdfStreamGetDataLength(%1%, %2%) == %3%", m_handle, &length);
+    CheckStreamStatus(PdfStreamGetDataLength(m_handle, &length), "PdfStreamGetDataLength(%1%, %2%) == %3%", m_handle,
+                      &length);
     return length;
 }
 

@@ -7,6 +7,7 @@
 #include "document_api.h"
 #include "pdf_fixture.h"
 #include "pdf_objects_api.h"
+#include "../common/zeros_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,25 @@ TEST_F(PdfObjectsTest, StreamDataDecodesAndStaysWithItsWrapper)
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 }
 
+TEST_F(PdfObjectsTest, StreamsBeyondTheDecodeBoundsAreReportedByTheirBounds)
+{
+    Load({nf_test::ZerosStream()});
+    Item stream = Content(0).As("PdfStreamObject");
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), 0u);
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_EQ(Reports()[0].slot, "framework");
+        EXPECT_NE(Reports()[0].message.find("== NotEnoughMemory (PdfStreamDecodedSizeLimit: decoded data is limited "
+                                            "to 268435456 bytes per stream"),
+                  std::string::npos)
+            << Reports()[0].message;
+        ClearReports();
+    }
+    EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
+    EXPECT_EQ(Reports().size(), 1u);
+    ClearReports();
+}
+
 TEST_F(PdfObjectsTest, RectanglesNormaliseTheirCorners)
 {
     Load({"[0 0 612 792]", "[612 792 0 0]", "[10 700 300 20]", "[0 0 612]", "[0 0 612 792 5]", "[0 0 612 /Foo]",
@@ -527,6 +547,16 @@ TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
     EXPECT_EQ(dictionary.Kind(), 3u);
     EXPECT_FALSE(NewItem(Lib(), "PdfNumber", Doc()));
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    // The engine's type, the dictionary's /Type and the indirection read
+    // the engine too: reported alike, with the zero result.
+    EXPECT_EQ(dictionary.EngineType(), 0u);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_EQ(dictionary.As("PdfDictionary").Call<char16_t*>("PdfDictionary", "GetType"), nullptr);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(reference.Up().Box()),
+              nullptr);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    EXPECT_TRUE(Reports().empty());
 }
 
 } // namespace
