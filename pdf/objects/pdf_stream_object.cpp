@@ -15,7 +15,8 @@ namespace {
 // decode stopped by the engine's bounds names them, so that the caller can
 // tell a refused bomb from damaged data.
 template <class... Shown>
-void CheckStreamStatus(EngineStatus status, const char* format, const Shown&... shown)
+void CheckStreamStatus(EngineStatus status, std::type_identity_t<EngineFailureFormat<sizeof...(Shown)>> format,
+                       const Shown&... shown)
 {
     if (status == kDecodeLimitStatus) {
         uint64_t maxBytes = 0;
