@@ -25,6 +25,17 @@ namespace {
 constexpr uint32_t kSlots = kTableSlots;
 
 struct Registry {
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+    // Documents the front end never closed go with the registry.
+    ~Registry()
+    {
+        for (const void* document : live) {
+            delete static_cast<const Document*>(document);
+        }
+    }
+
     std::mutex mutex;
     std::array<std::atomic<uint64_t>, kSlots>& slots = g_tableSlots;
     std::array<uint16_t, kSlots> generations{};
@@ -32,12 +43,15 @@ struct Registry {
     std::unordered_set<const void*> live;
 };
 
-// Never destroyed: the framework's own registries close documents while the
-// library unloads, after this translation unit's statics would be gone.
+// Built before the framework's process-wide objects and destroyed after them
+// (the lowest priority there is): those close documents while the library
+// unloads. Threads' tables of loose items are gone before, since a library
+// with thread-local destructors pending stays loaded.
+Registry g_registry __attribute__((init_priority(101)));
+
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;
-    return *registry;
+    return g_registry;
 }
 
 EngineStatus StatusOfErrno(int error)
