@@ -81,11 +81,11 @@ TEST_F(Geometry, PointAndSizeAreBuiltFromCoordinatesOrCopiedAndKeepWhatIsSet)
         Delete(prefix, copy);
         Delete(prefix, original);
     }
-    void* f = Call<void*>("new_" + kSizeF + "__SWIG_1", 1.25f, -0.5f);
-    Call<void>(kSizeF + "_setY", f, 3.75f);
-    EXPECT_EQ(Call<float>(kSizeF + "_getX", f), 1.25f);
-    EXPECT_EQ(Call<float>(kSizeF + "_getY", f), 3.75f);
-    Delete(kSizeF, f);
+    void* f = NF_FN(Lib(), new_NorvaFramework_Interop_SizeF__SWIG_1)(1.25f, -0.5f);
+    NF_FN(Lib(), NorvaFramework_Interop_SizeF_setY)(f, 3.75f);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_SizeF_getX)(f), 1.25f);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_SizeF_getY)(f), 3.75f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_SizeF)(f);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -106,12 +106,12 @@ TEST_F(Geometry, CopyOfANullSourceAndANullObjectAreReportedAsMissingArguments)
         EXPECT_EQ(r.message, c.message);
     }
     ClearReports();
-    EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", static_cast<void*>(nullptr)), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getWidth)(static_cast<void*>(nullptr)), 0);
     EXPECT_EQ(Single().message, "NorvaFramework::Interop::Rectangle self handle is null");
     ClearReports();
-    Call<void>(kPointF + "_setX", static_cast<void*>(nullptr), 1.0f);
+    NF_FN(Lib(), NorvaFramework_Interop_PointF_setX)(static_cast<void*>(nullptr), 1.0f);
     EXPECT_EQ(Single().slot, "argnull");
-    Delete(kRectF, nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(nullptr);
 }
 
 TEST_F(Geometry, RectangleStoresEdgesAsGivenAndMeasuresSignedIntegerDifferences)
@@ -131,14 +131,14 @@ TEST_F(Geometry, RectangleStoresEdgesAsGivenAndMeasuresSignedIntegerDifferences)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
-        void* r = Call<void*>("new_" + kRect + "__SWIG_1", c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getLeft", r), c.left);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getTop", r), c.top);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getRight", r), c.right);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getBottom", r), c.bottom);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", r), c.width);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getHeight", r), c.height);
-        Delete(kRect, r);
+        void* r = NF_FN(Lib(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getLeft)(r), c.left);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getTop)(r), c.top);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getRight)(r), c.right);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getBottom)(r), c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getWidth)(r), c.width);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getHeight)(r), c.height);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_Rectangle)(r);
     }
 }
 
@@ -153,21 +153,21 @@ TEST_F(Geometry, RectangleFMeasuresAbsoluteDifferencesAndSettersTouchOneEdge)
         {-0.5, 0.25, 0.5, -0.25, 1, 0.5},
     };
     for (const auto& c : cases) {
-        void* r = Call<void*>("new_" + kRectF + "__SWIG_1", c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(Call<double>(kRectF + "_getWidth", r), c.width);
-        EXPECT_EQ(Call<double>(kRectF + "_getHeight", r), c.height);
-        Delete(kRectF, r);
+        void* r = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getWidth)(r), c.width);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getHeight)(r), c.height);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(r);
     }
-    void* r = Call<void*>("new_" + kRectF + "__SWIG_0");
-    Call<void>(kRectF + "_setLeft", r, 1.5);
-    Call<void>(kRectF + "_setTop", r, 2.5);
-    Call<void>(kRectF + "_setRight", r, 3.5);
-    Call<void>(kRectF + "_setBottom", r, 4.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getLeft", r), 1.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getTop", r), 2.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getRight", r), 3.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getBottom", r), 4.5);
-    Delete(kRectF, r);
+    void* r = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_0)();
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setLeft)(r, 1.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setTop)(r, 2.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setRight)(r, 3.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setBottom)(r, 4.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft)(r), 1.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getTop)(r), 2.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight)(r), 3.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getBottom)(r), 4.5);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(r);
 }
 
 TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
@@ -184,16 +184,16 @@ TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
         {nan, 1.0f, nan, 1.0f, 1},
     };
     for (const auto& c : cases) {
-        void* a = Call<void*>("new_" + kPointF + "__SWIG_1", c.x1, c.y1);
-        void* b = Call<void*>("new_" + kPointF + "__SWIG_1", c.x2, c.y2);
-        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", a, b), c.result) << c.x1 << "," << c.y1;
-        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", b, a), c.result);
-        Delete(kPointF, a);
-        Delete(kPointF, b);
+        void* a = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1)(c.x1, c.y1);
+        void* b = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1)(c.x2, c.y2);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(a, b), c.result) << c.x1 << "," << c.y1;
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(b, a), c.result);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(a);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(b);
     }
-    void* p = Call<void*>("new_" + kPointF + "__SWIG_0");
-    EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", p, static_cast<void*>(nullptr)), 1);
-    Delete(kPointF, p);
+    void* p = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_0)();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(p, static_cast<void*>(nullptr)), 1);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(p);
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -28,7 +28,7 @@ class MatrixTest : public InteropTest {
 protected:
     void* Make(const Six& v)
     {
-        void* m = Call<void*>("new_" + kMatrix + "__SWIG_1", v[0], v[1], v[2], v[3], v[4], v[5]);
+        void* m = NF_FN(Lib(), new_NorvaFramework_Interop_Matrix__SWIG_1)(v[0], v[1], v[2], v[3], v[4], v[5]);
         made.push_back(m);
         return m;
     }
@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         for (void* m : made) {
-            Delete(kMatrix, m);
+            NF_FN(Lib(), delete_NorvaFramework_Interop_Matrix)(m);
         }
     }
 
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(MatrixTest, DefaultIsTheIdentity)
 {
-    void* m = Call<void*>("new_" + kMatrix + "__SWIG_0");
+    void* m = NF_FN(Lib(), new_NorvaFramework_Interop_Matrix__SWIG_0)();
     made.push_back(m);
     EXPECT_EQ(Values(m), (Floats{1, 0, 0, 1, 0, 0}));
     EXPECT_EQ(Query<uint32_t>(m, "IsIdentity"), 1u);
@@ -83,7 +83,7 @@ TEST_F(MatrixTest, DefaultIsTheIdentity)
     EXPECT_EQ(Query<double>(m, "GetYScale"), 1.0);
     EXPECT_EQ(Query<uint32_t>(m, "GetMemorySize"), 64u);
     void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_PointF__SWIG_1)(0.1f, -7.25f);
-    void* q = Call<void*>(kMatrix + "_Transform__SWIG_3", m, p);
+    void* q = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_3)(m, p);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_PointF_CompareTo)(p, q), 0);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(q);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(p);
@@ -97,7 +97,7 @@ TEST_F(MatrixTest, GettersAndGetValuesHandOutSinglePrecision)
     EXPECT_EQ(Values(m), Narrowed(v));
     EXPECT_NE(static_cast<double>(Query<float>(m, "A")), 0.1);
     // The values come in a new FloatsArray (a std::vector<float>) owned by the caller.
-    auto* values = static_cast<std::vector<float>*>(Call<void*>(kMatrix + "_GetValues", m));
+    auto* values = static_cast<std::vector<float>*>(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetValues)(m));
     ASSERT_NE(values, nullptr);
     const Floats narrowed = Narrowed(v);
     EXPECT_EQ(*values, std::vector<float>(narrowed.begin(), narrowed.end()));
@@ -118,8 +118,8 @@ TEST_F(MatrixTest, ConcatAppliesThisFirstAndConcatRightTheOtherFirst)
         void* left = Make(c.self);
         void* right = Make(c.self);
         void* other = Make(c.other);
-        Call<void>(kMatrix + "_Concat", left, other);
-        Call<void>(kMatrix + "_ConcatRight", right, other);
+        NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat)(left, other);
+        NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)(right, other);
         EXPECT_EQ(Values(left), Narrowed(c.concat));
         EXPECT_EQ(Values(right), Narrowed(c.concatRight));
         EXPECT_EQ(Values(other), Narrowed(c.other));
@@ -130,10 +130,10 @@ TEST_F(MatrixTest, ConcatAppliesThisFirstAndConcatRightTheOtherFirst)
 TEST_F(MatrixTest, ConcatWithItselfSquaresAndWithNullChangesNothing)
 {
     void* m = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_Concat", m, m);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat)(m, m);
     EXPECT_EQ(Values(m), (Floats{7, 10, 15, 22, 28, 40}));
     void* r = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_ConcatRight", r, r);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)(r, r);
     EXPECT_EQ(Values(r), (Floats{7, 10, 15, 22, 28, 40}));
     for (const char* op : {"_Concat", "_ConcatRight"}) {
         Call<void>(kMatrix + op, m, static_cast<void*>(nullptr));
@@ -182,7 +182,7 @@ TEST_F(MatrixTest, InverseIsOnlyAsAccurateAsTheNarrowedTranslation)
     void* m = Make({1, 0, 0, 1, 16777217.0, 0});
     ASSERT_EQ(Query<uint32_t>(m, "Invert"), 1u);
     void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Point__SWIG_2)(int32_t{16777217}, int32_t{0});
-    void* q = Call<void*>(kMatrix + "_Transform__SWIG_2", m, p);
+    void* q = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_2)(m, p);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_Point_getX)(q), 1);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(q);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(p);
@@ -191,9 +191,9 @@ TEST_F(MatrixTest, InverseIsOnlyAsAccurateAsTheNarrowedTranslation)
 TEST_F(MatrixTest, MultiScalesTheLinearPartOnly)
 {
     void* m = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_Multi__SWIG_0", m, 2.0);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Multi__SWIG_0)(m, 2.0);
     EXPECT_EQ(Values(m), (Floats{2, 4, 6, 8, 5, 6}));
-    Call<void>(kMatrix + "_Multi__SWIG_1", m, 1.0, -1.0, 0.5, 0.25);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Multi__SWIG_1)(m, 1.0, -1.0, 0.5, 0.25);
     EXPECT_EQ(Values(m), (Floats{2, -4, 3, 2, 5, 6}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
     for (const auto& c : cases) {
         void* m = Make(c.matrix);
         void* rf = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.in[0], c.in[1], c.in[2], c.in[3]);
-        void* outF = Call<void*>(kMatrix + "_Transform__SWIG_5", m, rf);
+        void* outF = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5)(m, rf);
         const char* edges[] = {"getLeft", "getTop", "getRight", "getBottom"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Call<double>(std::string("NorvaFramework_Interop_RectangleF_") + edges[i], outF), c.out[i])
@@ -290,7 +290,7 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
         void* ri = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(static_cast<int32_t>(c.in[0]),
                                static_cast<int32_t>(c.in[1]), static_cast<int32_t>(c.in[2]),
                                static_cast<int32_t>(c.in[3]));
-        void* outI = Call<void*>(kMatrix + "_Transform__SWIG_4", m, ri);
+        void* outI = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_4)(m, ri);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Call<int32_t>(std::string("NorvaFramework_Interop_Rectangle_") + edges[i], outI),
                       c.outInteger[i])
@@ -307,7 +307,7 @@ TEST_F(MatrixTest, RectangleFResultIsNarrowedToSinglePrecision)
 {
     void* m = Make({1, 0, 0, 1, 0.1, 0});
     void* r = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(0.0, 1.0, 1.0, 0.0);
-    void* out = Call<void*>(kMatrix + "_Transform__SWIG_5", m, r);
+    void* out = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5)(m, r);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), f(0.1));
     EXPECT_NE(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), 0.1);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(out);

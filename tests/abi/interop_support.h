@@ -9,6 +9,12 @@
 
 namespace fe {
 
+// The library under test, for helpers outside a test's fixture.
+inline Library& Lib()
+{
+    return RealLibrary();
+}
+
 template <class R, class... A>
 R Call(const std::string& name, A... args)
 {
