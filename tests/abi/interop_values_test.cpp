@@ -10,10 +10,6 @@ using namespace fe;
 
 namespace {
 
-const std::string kColor = "NorvaFramework_Interop_Color";
-const std::string kDateTime = "NorvaFramework_Interop_DateTime";
-const std::string kTimeSpan = "NorvaFramework_Interop_TimeSpan";
-const std::string kUri = "NorvaFramework_Interop_Uri";
 
 using Values = InteropTest;
 
