@@ -10,7 +10,6 @@ using namespace fe;
 
 namespace {
 
-
 using Values = InteropTest;
 
 struct Channels {
