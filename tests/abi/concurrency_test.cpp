@@ -107,8 +107,7 @@ std::string WalkSignature(const Library& lib, const FrontDocument& doc)
 
 int32_t Rebuild(const Library& lib, const std::string& input, const std::string& output)
 {
-    return NF_FN(lib, NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U16(input).c_str(), U16(output).c_str(),
-                                                                           1);
+    return NF_FN(lib, NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U16(input).c_str(), U16(output).c_str(), 1);
 }
 
 struct Expected {

@@ -187,7 +187,8 @@ TEST_F(Boxes, ABoxThatCannotBeMadeIsReportedOnce)
         void* made = make();
         EXPECT_NE(made, nullptr);
         EXPECT_TRUE(Reports().empty());
-        (std::string(what) == "dynamic cast" ? NF_FN(Lib(), delete_Probe_Widget) : NF_FN(Lib(), delete_Probe_Base))(made);
+        (std::string(what) == "dynamic cast" ? NF_FN(Lib(), delete_Probe_Widget)
+                                             : NF_FN(Lib(), delete_Probe_Base))(made);
     }
 }
 

@@ -25,10 +25,14 @@ struct Getter {
     std::function<double(void*)> read;
 };
 #define NF_GETTER(Prefix, member) Getter(#member, NF_FN(Lib(), Prefix##_##member))
-#define NF_POINT_GETTERS(Prefix) {NF_GETTER(Prefix, getX), NF_GETTER(Prefix, getY)}
+#define NF_POINT_GETTERS(Prefix)                                                                                       \
+    {                                                                                                                  \
+        NF_GETTER(Prefix, getX), NF_GETTER(Prefix, getY)                                                               \
+    }
 #define NF_RECTANGLE_GETTERS(Prefix)                                                                                   \
     {                                                                                                                  \
-        NF_GETTER(Prefix, getLeft), NF_GETTER(Prefix, getTop), NF_GETTER(Prefix, getRight), NF_GETTER(Prefix, getBottom) \
+        NF_GETTER(Prefix, getLeft), NF_GETTER(Prefix, getTop), NF_GETTER(Prefix, getRight),                            \
+            NF_GETTER(Prefix, getBottom)                                                                               \
     }
 
 TEST_F(Geometry, DefaultsHoldZerosAndSizesAreConstants)

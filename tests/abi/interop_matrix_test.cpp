@@ -36,8 +36,8 @@ protected:
     {
         Floats out{};
         float (*const getters[])(void*) = {
-            NF_FN(Lib(), NorvaFramework_Interop_Matrix_A), NF_FN(Lib(), NorvaFramework_Interop_Matrix_B),
-            NF_FN(Lib(), NorvaFramework_Interop_Matrix_C), NF_FN(Lib(), NorvaFramework_Interop_Matrix_D),
+            NF_FN(Lib(), NorvaFramework_Interop_Matrix_A),  NF_FN(Lib(), NorvaFramework_Interop_Matrix_B),
+            NF_FN(Lib(), NorvaFramework_Interop_Matrix_C),  NF_FN(Lib(), NorvaFramework_Interop_Matrix_D),
             NF_FN(Lib(), NorvaFramework_Interop_Matrix_Tx), NF_FN(Lib(), NorvaFramework_Interop_Matrix_Ty)};
         for (int i = 0; i < 6; ++i) {
             out[i] = getters[i](m);
@@ -131,7 +131,8 @@ TEST_F(MatrixTest, ConcatWithItselfSquaresAndWithNullChangesNothing)
     void* r = Make({1, 2, 3, 4, 5, 6});
     NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)(r, r);
     EXPECT_EQ(Values(r), (Floats{7, 10, 15, 22, 28, 40}));
-    for (auto* op : {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat), NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)}) {
+    for (auto* op : {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat),
+                     NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)}) {
         op(m, static_cast<void*>(nullptr));
         EXPECT_EQ(Values(m), (Floats{7, 10, 15, 22, 28, 40}));
     }

@@ -23,7 +23,7 @@ struct ValueClassApi {
 };
 #define NF_VALUE_CLASS_API(lib, Prefix)                                                                                \
     {                                                                                                                  \
-        #Prefix, NF_FN(lib, new_##Prefix##__SWIG_0), NF_FN(lib, Prefix##_GetMemorySize),                              \
+#Prefix, NF_FN(lib, new_##Prefix##__SWIG_0), NF_FN(lib, Prefix##_GetMemorySize),                               \
             NF_FN(lib, Prefix##_OnMemorySizeChanged), NF_FN(lib, delete_##Prefix)                                      \
     }
 
@@ -41,7 +41,7 @@ struct PairApi {
 };
 #define NF_PAIR_API(lib, Prefix, New)                                                                                  \
     {                                                                                                                  \
-        #Prefix, NF_FN(lib, New), NF_FN(lib, Prefix##_getX), NF_FN(lib, Prefix##_getY), NF_FN(lib, Prefix##_setX),     \
+#Prefix, NF_FN(lib, New), NF_FN(lib, Prefix##_getX), NF_FN(lib, Prefix##_getY), NF_FN(lib, Prefix##_setX),     \
             NF_FN(lib, Prefix##_setY), NF_FN(lib, delete_##Prefix)                                                     \
     }
 

@@ -19,8 +19,10 @@ struct Channels {
 
 Channels Read(void* color)
 {
-    return Channels{NF_FN(Lib(), NorvaFramework_Interop_Color_getRed)(color), NF_FN(Lib(), NorvaFramework_Interop_Color_getGreen)(color),
-                    NF_FN(Lib(), NorvaFramework_Interop_Color_getBlue)(color), NF_FN(Lib(), NorvaFramework_Interop_Color_getAlpha)(color)};
+    return Channels{NF_FN(Lib(), NorvaFramework_Interop_Color_getRed)(color),
+                    NF_FN(Lib(), NorvaFramework_Interop_Color_getGreen)(color),
+                    NF_FN(Lib(), NorvaFramework_Interop_Color_getBlue)(color),
+                    NF_FN(Lib(), NorvaFramework_Interop_Color_getAlpha)(color)};
 }
 
 TEST_F(Values, ColorFromOneIntegerReadsRedFromTheLowestByte)
@@ -40,7 +42,8 @@ TEST_F(Values, ColorFromOneIntegerReadsRedFromTheLowestByte)
         EXPECT_EQ(Read(color), c.channels) << std::hex << c.value;
         NF_FN(Lib(), delete_NorvaFramework_Interop_Color)(color);
     }
-    void* byChannels = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4});
+    void* byChannels =
+        NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4});
     EXPECT_EQ(Read(byChannels), (Channels{1, 2, 3, 4}));
     NF_FN(Lib(), NorvaFramework_Interop_Color_setRed)(byChannels, uint8_t{200});
     NF_FN(Lib(), NorvaFramework_Interop_Color_setGreen)(byChannels, uint8_t{100});
@@ -57,9 +60,12 @@ TEST_F(Values, ColorFromOneIntegerReadsRedFromTheLowestByte)
 
 TEST_F(Values, ColorsCompareByRedGreenAndBlueAndNeverOrder)
 {
-    void* opaqueRed = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{255}, uint8_t{0}, uint8_t{0}, uint8_t{255});
-    void* halfRed = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{255}, uint8_t{0}, uint8_t{0}, uint8_t{128});
-    void* green = NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{0}, uint8_t{255}, uint8_t{0}, uint8_t{255});
+    void* opaqueRed =
+        NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{255}, uint8_t{0}, uint8_t{0}, uint8_t{255});
+    void* halfRed =
+        NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{255}, uint8_t{0}, uint8_t{0}, uint8_t{128});
+    void* green =
+        NF_FN(Lib(), new_NorvaFramework_Interop_Color__SWIG_1)(uint8_t{0}, uint8_t{255}, uint8_t{0}, uint8_t{255});
     void* none = nullptr;
     const struct {
         void* first;
@@ -107,8 +113,8 @@ TEST_F(Values, DateTimeKeepsItsFieldsAsGivenAndWritesThemWithZ)
         {7, 1, 2, 3, 4, 5, 0, u"0007-01-02 03:04:05.000Z", u"0007-01-02 03:04:05Z"},
     };
     for (const auto& c : cases) {
-        void* date = NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_1)(c.year, c.month, c.day, c.hour, c.minute, c.second,
-                                 c.local);
+        void* date = NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_1)(c.year, c.month, c.day, c.hour, c.minute,
+                                                                               c.second, c.local);
         ASSERT_NE(date, nullptr);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_getYear)(date), c.year);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_getMonth)(date), c.month);
@@ -121,8 +127,8 @@ TEST_F(Values, DateTimeKeepsItsFieldsAsGivenAndWritesThemWithZ)
         EXPECT_EQ(Sortable(date), c.sortable);
         NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(date);
     }
-    void* plain = NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_2)(int32_t{2001}, int32_t{2}, int32_t{3}, int32_t{4},
-                              int32_t{5}, int32_t{6});
+    void* plain = NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_2)(int32_t{2001}, int32_t{2}, int32_t{3},
+                                                                            int32_t{4}, int32_t{5}, int32_t{6});
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_isLocalTime)(plain), 0u);
     NF_FN(Lib(), NorvaFramework_Interop_DateTime_setIsLocalTime)(plain, uint32_t{2});
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_isLocalTime)(plain), 1u);
@@ -213,7 +219,8 @@ TEST_F(Values, TimeSpanFromPartsAddsThemAndRefusesSumsBeyond32Bits)
         NF_FN(Lib(), delete_NorvaFramework_Interop_TimeSpan)(span);
     }
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(NF_FN(Lib(), new_NorvaFramework_Interop_TimeSpan__SWIG_1)(int32_t{596523}, int32_t{14}, int32_t{8}), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), new_NorvaFramework_Interop_TimeSpan__SWIG_1)(int32_t{596523}, int32_t{14}, int32_t{8}),
+              nullptr);
     const Report r = Single();
     EXPECT_EQ(r.slot, "general");
     EXPECT_EQ(r.message, "InvalidParameter");

@@ -16,7 +16,10 @@ namespace {
 class PdfDateAbi : public ExportTest {
 protected:
     static void* New() { return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_0)(); }
-    static void* New(const char16_t* text) { return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_2)(text); }
+    static void* New(const char16_t* text)
+    {
+        return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_2)(text);
+    }
     static void Delete(void* date) { NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(date); }
     static std::u16string Take(char16_t* text) { return text != nullptr ? Lib().TakeString(text) : u"<null>"; }
     static std::u16string Pdf(void* date) { return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date)); }

@@ -6,34 +6,39 @@
 
 namespace fe {
 
-#define NF_PDF_CLASS(lib, Prefix, name, base) {name, base, NF_CLASS_API(lib, Prefix)}
+#define NF_PDF_CLASS(lib, Prefix, name, base)                                                                          \
+    PdfClass                                                                                                           \
+    {                                                                                                                  \
+        name, base, NF_CLASS_API(lib, Prefix)                                                                          \
+    }
 
+// A boolean is made only with its value; the node's cast from an item is
+// the first of its two, and a rectangle's new_ without bounds the first of
+// its two.
 PdfClasses::PdfClasses(const Library& lib)
-    : item{"PdfItem", nullptr, nullptr, nullptr, nullptr, NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfItem)},
-      array NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfArray, "PdfArray", &item),
-      dictionary NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary, "PdfDictionary", &item),
-      object NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfObject, "PdfObject", &item),
-      reference NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfReference, "PdfReference", &item),
-      null NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfNull, "PdfNull", &item),
-      number NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfNumber, "PdfNumber", &item),
-      // A boolean is made only with its value; the node's cast from an item
-      // is the first of its two, and a rectangle's new_ without bounds the
-      // first of its two.
-      boolean{"PdfBoolean", &item, nullptr, NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfBoolean_DynamicCast),
-              NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfBoolean_SWIGSmartPtrUpcast),
-              NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfBoolean)},
-      name NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfName, "PdfName", &item),
-      string NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfString, "PdfString", &item),
-      streamObject NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfStreamObject, "PdfStreamObject", &dictionary),
-      rectangle{"PdfRectangle", &array, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_0),
-                NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_DynamicCast),
-                NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_SWIGSmartPtrUpcast),
-                NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfRectangle)},
-      pages{"PdfPages", &dictionary, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfPages),
-            NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0),
-            NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
-            NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)},
-      kids NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array)
+    : item(PdfClass{"PdfItem", nullptr, nullptr, nullptr, nullptr,
+                    NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfItem)}),
+      array(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfArray, "PdfArray", &item)),
+      dictionary(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary, "PdfDictionary", &item)),
+      object(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfObject, "PdfObject", &item)),
+      reference(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfReference, "PdfReference", &item)),
+      null(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfNull, "PdfNull", &item)),
+      number(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfNumber, "PdfNumber", &item)),
+      boolean(PdfClass{"PdfBoolean", &item, nullptr, NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfBoolean_DynamicCast),
+                       NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfBoolean_SWIGSmartPtrUpcast),
+                       NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfBoolean)}),
+      name(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfName, "PdfName", &item)),
+      string(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfString, "PdfString", &item)),
+      streamObject(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfStreamObject, "PdfStreamObject", &dictionary)),
+      rectangle(PdfClass{"PdfRectangle", &array, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_0),
+                         NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_DynamicCast),
+                         NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_SWIGSmartPtrUpcast),
+                         NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfRectangle)}),
+      pages(PdfClass{"PdfPages", &dictionary, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfPages),
+                     NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0),
+                     NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
+                     NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)}),
+      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array))
 {
 }
 

@@ -29,7 +29,7 @@ struct PdfClass {
 // The exports of a class whose generic exports carry no overload suffix,
 // after its name and base.
 #define NF_CLASS_API(lib, Prefix)                                                                                      \
-    NF_FN(lib, new_##Prefix), NF_FN(lib, Prefix##_DynamicCast), NF_FN(lib, Prefix##_SWIGSmartPtrUpcast),                \
+    NF_FN(lib, new_##Prefix), NF_FN(lib, Prefix##_DynamicCast), NF_FN(lib, Prefix##_SWIGSmartPtrUpcast),               \
         NF_FN(lib, delete_##Prefix)
 
 // Every wrapper class of a library, each linked to its base.

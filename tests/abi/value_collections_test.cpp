@@ -311,8 +311,7 @@ TEST_F(ValueCollections, StringsAreCopiedInAndOutAndNullReadsAsEmpty)
 struct RangeOperations {
     template <class E, class R>
     RangeOperations(const ListApi<E, R>& a)
-        : new0(a.new0), copy(a.new1), del(a.del), addRange(a.AddRange), insertRange(a.InsertRange),
-          setRange(a.SetRange)
+        : new0(a.new0), copy(a.new1), del(a.del), addRange(a.AddRange), insertRange(a.InsertRange), setRange(a.SetRange)
     {
     }
     void* (*new0)();
