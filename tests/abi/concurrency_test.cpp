@@ -59,8 +59,8 @@ std::string TakeThreadReports()
 // as text: each value's engine type, each container's size.
 std::string WalkSignature(const Library& lib, const FrontDocument& doc)
 {
-    Item catalog(lib, lib.Get<void*(void*)>("NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary")(doc.Pdf()),
-                 "PdfDictionary");
+    const PdfClasses& classes = Classes(lib);
+    Item catalog(lib, NF_FN(lib, NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()), classes.dictionary);
     if (!catalog) {
         return "no catalog";
     }
@@ -73,28 +73,32 @@ std::string WalkSignature(const Library& lib, const FrontDocument& doc)
         pending.pop_front();
         const uint32_t type = item.EngineType();
         signature += std::to_string(type);
-        auto children = [&](const char* cls, const char* member) {
+        auto children = [&](const PdfClass& cls, int32_t (*size)(void*), void* (*member)(void*, int32_t)) {
             Item container = item.As(cls);
-            const int32_t count = container.Call<int32_t>(cls, "Count_get");
+            const int32_t count = container.Call(size);
             signature += "[" + std::to_string(count) + "]";
             for (int32_t i = 0; i < count && depth < 6; ++i) {
-                pending.emplace_back(container.Get(cls, member, i), depth + 1);
+                pending.emplace_back(container.Get(member, i), depth + 1);
             }
         };
         if (type == 2) {
-            Item reference = item.As("PdfReference");
-            const int32_t number = reference.Call<int32_t>("PdfReference", "ObjectId_get");
+            Item reference = item.As(classes.reference);
+            const int32_t number = reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get));
             signature += "#" + std::to_string(number);
             if (seen.insert(number).second) {
-                Item object(lib, reference.Call<void*>("PdfReference", "GetObject"), "PdfObject");
+                Item object(lib, reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)),
+                            classes.object);
                 if (object) {
-                    pending.emplace_back(object.Get("PdfObject", "GetItem"), depth + 1);
+                    pending.emplace_back(object.Get(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)),
+                                         depth + 1);
                 }
             }
         } else if (type == 3 || type == 5) {
-            children("PdfDictionary", "GetDictionaryValueByIndex");
+            children(classes.dictionary, NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get),
+                     NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValueByIndex));
         } else if (type == 4) {
-            children("PdfArray", "Get");
+            children(classes.array, NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfArray_Count_get),
+                     NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfArray_Get));
         }
         signature += ' ';
     }
@@ -103,8 +107,7 @@ std::string WalkSignature(const Library& lib, const FrontDocument& doc)
 
 int32_t Rebuild(const Library& lib, const std::string& input, const std::string& output)
 {
-    return lib.Get<int32_t(const char16_t*, const char16_t*, uint32_t)>(
-        "NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1")(U16(input).c_str(), U16(output).c_str(), 1);
+    return NF_FN(lib, NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U16(input).c_str(), U16(output).c_str(), 1);
 }
 
 struct Expected {
@@ -118,9 +121,8 @@ protected:
     void SetUp() override
     {
         ExportTest::SetUp();
-        F<void(MessageFn, MessageFn, MessageFn, void (*)(const char16_t*), MessageFn)>("PushNorvaExceptionHandlers")(
-            General, Invalid, Framework, NotFound, NotImplemented);
-        F<void(ArgumentFn, ArgumentFn, ArgumentFn)>("PushArgumentExceptionHandlers")(Argument, Argument, Argument);
+        NF_FN(Lib(), PushNorvaExceptionHandlers)(General, Invalid, Framework, NotFound, NotImplemented);
+        NF_FN(Lib(), PushArgumentExceptionHandlers)(Argument, Argument, Argument);
         for (const char* damaged : kDamaged) {
             m_damaged.push_back(m_scratch.Copy(damaged, fs::path(damaged).filename().string()));
         }
@@ -128,12 +130,9 @@ protected:
     }
     void TearDown() override
     {
-        F<void()>("PopArgumentExceptionHandlers")();
-        F<void()>("PopNorvaExceptionHandlers")();
+        NF_FN(Lib(), PopArgumentExceptionHandlers)();
+        NF_FN(Lib(), PopNorvaExceptionHandlers)();
     }
-
-    using MessageFn = void (*)(const char*);
-    using ArgumentFn = void (*)(const char*, const char*);
 
     // What one thread gets alone.
     Expected Sequential()

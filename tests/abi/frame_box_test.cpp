@@ -27,34 +27,28 @@ protected:
         return lib;
     }
 
-    template <class Fn>
-    static Fn* F(const char* name)
-    {
-        return Lib().Get<Fn>(name);
-    }
-
     void SetUp() override
     {
         Lib().RegisterAll();
         widget = NewWidget();
-        base = F<void*(void*)>("Probe_Widget_Self")(widget);
+        base = NF_FN(Lib(), Probe_Widget_Self)(widget);
         deadWidget = NewWidget();
-        F<void(void*)>("delete_Probe_Widget")(deadWidget);
-        deadBase = F<void*(void*)>("Probe_Widget_Self")(widget);
-        F<void(void*)>("delete_Probe_Base")(deadBase);
+        NF_FN(Lib(), delete_Probe_Widget)(deadWidget);
+        deadBase = NF_FN(Lib(), Probe_Widget_Self)(widget);
+        NF_FN(Lib(), delete_Probe_Base)(deadBase);
         ASSERT_NE(base, nullptr);
         ClearReports();
     }
 
     void TearDown() override
     {
-        F<void(void*)>("delete_Probe_Base")(base);
-        F<void(void*)>("delete_Probe_Widget")(widget);
+        NF_FN(Lib(), delete_Probe_Base)(base);
+        NF_FN(Lib(), delete_Probe_Widget)(widget);
         EXPECT_TRUE(Reports().empty());
     }
 
-    static void* NewWidget() { return F<void*(const char16_t*)>("Probe_new_Widget")(u"boxed"); }
-    static int Runs() { return F<int()>("Probe_MemberRuns")(); }
+    static void* NewWidget() { return NF_FN(Lib(), Probe_new_Widget)(u"boxed"); }
+    static int Runs() { return NF_FN(Lib(), Probe_MemberRuns)(); }
 
     // One report, in the slot and with the message given, taken.
     static void ExpectReport(const char* slot, const std::string& message)
@@ -95,9 +89,9 @@ void ExpectEach(const std::vector<BadHandle>& cases, const std::function<int()>&
 
 TEST_F(Boxes, BadHandlesOfTheObjectAndOfItsArgumentsAreReportedAndTheMemberDoesNotRun)
 {
-    auto toggle = F<uint32_t(void*, uint32_t)>("Probe_Widget_Toggle");
-    auto same = F<uint32_t(void*, void*)>("Probe_Widget_Same");
-    auto extraOf = F<uint32_t(void*, void*)>("Probe_Widget_ExtraOf");
+    auto toggle = NF_FN(Lib(), Probe_Widget_Toggle);
+    auto same = NF_FN(Lib(), Probe_Widget_Same);
+    auto extraOf = NF_FN(Lib(), Probe_Widget_ExtraOf);
     ExpectEach(
         {
             {"self of another class", [&] { return toggle(base, 0); }, "arg",
@@ -127,7 +121,7 @@ TEST_F(Boxes, BadHandlesOfTheObjectAndOfItsArgumentsAreReportedAndTheMemberDoesN
 
 TEST_F(Boxes, DeleteOfABadHandleFreesNothing)
 {
-    auto deleteWidget = F<void(void*)>("delete_Probe_Widget");
+    auto deleteWidget = NF_FN(Lib(), delete_Probe_Widget);
     deleteWidget(base);
     ExpectReport("arg", "Probe::Widget handle is of another class");
     deleteWidget(deadWidget);
@@ -135,16 +129,16 @@ TEST_F(Boxes, DeleteOfABadHandleFreesNothing)
     deleteWidget(nullptr);
     EXPECT_TRUE(Reports().empty());
     // The box of another class still holds its object.
-    F<void(void*, uint32_t)>("Probe_Widget_SetExtra")(widget, 5);
-    EXPECT_EQ(F<uint32_t(void*)>("Probe_Base_Extra")(base), 5u);
+    NF_FN(Lib(), Probe_Widget_SetExtra)(widget, 5);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Base_Extra)(base), 5u);
 }
 
 TEST_F(Boxes, CastsAndIdentityOfBadHandlesAreReported)
 {
-    auto upcast = F<void*(void*)>("Probe_Widget_SWIGSmartPtrUpcast");
-    auto dynamicCast = F<void*(void*)>("Probe_Widget_DynamicCast");
-    auto hash = F<int32_t(void*)>("Probe_Widget_GetNativeHashCode");
-    auto equal = F<uint32_t(void*, void*)>("Probe_Widget_IsEqual");
+    auto upcast = NF_FN(Lib(), Probe_Widget_SWIGSmartPtrUpcast);
+    auto dynamicCast = NF_FN(Lib(), Probe_Widget_DynamicCast);
+    auto hash = NF_FN(Lib(), Probe_Widget_GetNativeHashCode);
+    auto equal = NF_FN(Lib(), Probe_Widget_IsEqual);
     const auto widened = [](void* box) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(box)); };
     const auto none = [] { return 0; };
     ExpectEach(
@@ -171,19 +165,19 @@ TEST_F(Boxes, CastsAndIdentityOfBadHandlesAreReported)
     // Null in, null out; a base that is not a widget casts to null silently.
     EXPECT_EQ(upcast(nullptr), nullptr);
     EXPECT_EQ(dynamicCast(nullptr), nullptr);
-    void* snapshot = F<void*(void*)>("Probe_Widget_Snapshot")(widget);
+    void* snapshot = NF_FN(Lib(), Probe_Widget_Snapshot)(widget);
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(dynamicCast(snapshot), nullptr);
-    F<void(void*)>("delete_Probe_Base")(snapshot);
+    NF_FN(Lib(), delete_Probe_Base)(snapshot);
 }
 
 TEST_F(Boxes, ABoxThatCannotBeMadeIsReportedOnce)
 {
-    auto failNext = F<void(int)>("Probe_FailNextBoxes");
+    auto failNext = NF_FN(Lib(), Probe_FailNextBoxes);
     const std::vector<std::pair<const char*, std::function<void*()>>> makers = {
-        {"upcast", [&] { return F<void*(void*)>("Probe_Widget_SWIGSmartPtrUpcast")(widget); }},
-        {"dynamic cast", [&] { return F<void*(void*)>("Probe_Widget_DynamicCast")(base); }},
-        {"member result", [&] { return F<void*(void*)>("Probe_Widget_Self")(widget); }},
+        {"upcast", [&] { return NF_FN(Lib(), Probe_Widget_SWIGSmartPtrUpcast)(widget); }},
+        {"dynamic cast", [&] { return NF_FN(Lib(), Probe_Widget_DynamicCast)(base); }},
+        {"member result", [&] { return NF_FN(Lib(), Probe_Widget_Self)(widget); }},
     };
     for (const auto& [what, make] : makers) {
         SCOPED_TRACE(what);
@@ -193,18 +187,19 @@ TEST_F(Boxes, ABoxThatCannotBeMadeIsReportedOnce)
         void* made = make();
         EXPECT_NE(made, nullptr);
         EXPECT_TRUE(Reports().empty());
-        F<void(void*)>(std::string(what) == "dynamic cast" ? "delete_Probe_Widget" : "delete_Probe_Base")(made);
+        (std::string(what) == "dynamic cast" ? NF_FN(Lib(), delete_Probe_Widget)
+                                             : NF_FN(Lib(), delete_Probe_Base))(made);
     }
 }
 
 TEST_F(Boxes, BadElementHandlesAreReportedAndNotStored)
 {
-    void* list = F<void*()>("new_Probe_TokensCollection__SWIG_0")();
-    void* map = F<void*()>("new_Probe_TokensMap__SWIG_0")();
-    void* deadToken = F<void*(int)>("Probe_new_Token")(1);
-    F<void(void*)>("delete_Probe_Token")(deadToken);
-    auto add = F<void(void*, void*)>("Probe_TokensCollection_Add");
-    auto setItem = F<void(void*, const char16_t*, void*)>("Probe_TokensMap_setitem");
+    void* list = NF_FN(Lib(), new_Probe_TokensCollection__SWIG_0)();
+    void* map = NF_FN(Lib(), new_Probe_TokensMap__SWIG_0)();
+    void* deadToken = NF_FN(Lib(), Probe_new_Token)(1);
+    NF_FN(Lib(), delete_Probe_Token)(deadToken);
+    auto add = NF_FN(Lib(), Probe_TokensCollection_Add);
+    auto setItem = NF_FN(Lib(), Probe_TokensMap_setitem);
 
     add(list, widget);
     ExpectReport("arg", "Probe::Token handle is of another class");
@@ -212,29 +207,29 @@ TEST_F(Boxes, BadElementHandlesAreReportedAndNotStored)
     ExpectReport("arg", "Probe::Token handle has been deleted");
     setItem(map, u"key", widget);
     ExpectReport("arg", "Probe::Token handle is of another class");
-    EXPECT_EQ(F<uint32_t(void*)>("Probe_TokensCollection_size")(list), 0u);
-    EXPECT_EQ(F<uint32_t(void*)>("Probe_TokensMap_size")(map), 0u);
+    EXPECT_EQ(NF_FN(Lib(), Probe_TokensCollection_size)(list), 0u);
+    EXPECT_EQ(NF_FN(Lib(), Probe_TokensMap_size)(map), 0u);
 
-    F<void(void*)>("delete_Probe_TokensMap")(map);
-    F<void(void*)>("delete_Probe_TokensCollection")(list);
+    NF_FN(Lib(), delete_Probe_TokensMap)(map);
+    NF_FN(Lib(), delete_Probe_TokensCollection)(list);
 }
 
 TEST_F(Boxes, ADeletedBoxStaysDeletedWhileOthersComeAndGo)
 {
     for (int i = 0; i < 500; ++i) {
-        F<void(void*)>("delete_Probe_Widget")(NewWidget());
+        NF_FN(Lib(), delete_Probe_Widget)(NewWidget());
     }
-    F<uint32_t(void*, uint32_t)>("Probe_Widget_Toggle")(deadWidget, 0);
+    NF_FN(Lib(), Probe_Widget_Toggle)(deadWidget, 0);
     ExpectReport("arg", "Probe::Widget self handle has been deleted");
 }
 
 TEST_F(Boxes, BoxesAreMadeAndFreedOnManyThreadsAtOnce)
 {
-    auto toggle = F<uint32_t(void*, uint32_t)>("Probe_Widget_Toggle");
-    auto upcast = F<void*(void*)>("Probe_Widget_SWIGSmartPtrUpcast");
-    auto deleteWidget = F<void(void*)>("delete_Probe_Widget");
-    auto deleteBase = F<void(void*)>("delete_Probe_Base");
-    auto newWidget = F<void*(const char16_t*)>("Probe_new_Widget");
+    auto toggle = NF_FN(Lib(), Probe_Widget_Toggle);
+    auto upcast = NF_FN(Lib(), Probe_Widget_SWIGSmartPtrUpcast);
+    auto deleteWidget = NF_FN(Lib(), delete_Probe_Widget);
+    auto deleteBase = NF_FN(Lib(), delete_Probe_Base);
+    auto newWidget = NF_FN(Lib(), Probe_new_Widget);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
@@ -270,15 +265,15 @@ class LibraryBoxes : public ExportTest {};
 TEST_F(LibraryBoxes, ADocumentBoxIsNoDictionaryAndADeletedDocumentIsNoDocument)
 {
     FrontDocument doc(Lib());
-    EXPECT_EQ(F<int32_t(void*)>("NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get")(doc.Base()), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get)(doc.Base()), 0);
     Report r = Single();
     EXPECT_EQ(r.slot, "arg");
     EXPECT_EQ(r.message, "self handle is of another class");
     ClearReports();
 
-    void* stale = F<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast")(doc.Pdf());
-    F<void(void*)>("delete_NorvaFramework_Plumbing_Document")(stale);
-    EXPECT_EQ(F<uint32_t(void*)>("NorvaFramework_Plumbing_Document_OverwriteMode_get")(stale), 0u);
+    void* stale = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(doc.Pdf());
+    NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(stale);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_OverwriteMode_get)(stale), 0u);
     r = Single();
     EXPECT_EQ(r.slot, "arg");
     EXPECT_NE(r.message.find("self handle has been deleted"), std::string::npos) << r.message;

@@ -34,37 +34,34 @@ protected:
 
     int Runs() const { return NF_FN(Lib(), Probe_MemberRuns)(); }
 
-    template <class Fn>
-    Fn* F(const char* name) const
-    {
-        return Lib().Get<Fn>(name);
-    }
-
     void* widget = nullptr;
 };
 
 TEST_F(Frame, NullRequiredArgumentIsReportedWithItsDeclaredTypeAndTheMemberDoesNotRun)
 {
+    // Each probe export returns a number; read it as the zero of its type.
     struct Case {
         const char* exportName;
         const char* message;
+        double (*width)(void*, void*) = nullptr;
+        int32_t (*count)(void*, void*) = nullptr;
     };
     const Case cases[] = {
-        {"Probe_Widget_Width", "Probe::Area const & type is null"},
-        {"Probe_Widget_WidthNamed", "NorvaFramework::Interop::RectangleF const & type is null"},
-        {"Probe_Widget_Seconds", "Attempt to dereference null NorvaFramework::Interop::TimeSpan const"},
-        {"Probe_Widget_Sum", "std::vector< int > & type is null"},
+        {"Probe_Widget_Width", "Probe::Area const & type is null", NF_FN(Lib(), Probe_Widget_Width)},
+        {"Probe_Widget_WidthNamed", "NorvaFramework::Interop::RectangleF const & type is null",
+         NF_FN(Lib(), Probe_Widget_WidthNamed)},
+        {"Probe_Widget_Seconds", "Attempt to dereference null NorvaFramework::Interop::TimeSpan const", nullptr,
+         NF_FN(Lib(), Probe_Widget_Seconds)},
+        {"Probe_Widget_Sum", "std::vector< int > & type is null", nullptr, NF_FN(Lib(), Probe_Widget_Sum)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exportName);
         ClearReports();
         const int before = Runs();
-        auto* fn = F<double(void*, void*)>(c.exportName);
-        // Each probe export returns a number; read it as the zero of its type.
-        if (std::string(c.exportName).find("Width") != std::string::npos) {
-            EXPECT_EQ(fn(widget, nullptr), 0.0);
+        if (c.width != nullptr) {
+            EXPECT_EQ(c.width(widget, nullptr), 0.0);
         } else {
-            EXPECT_EQ(F<int(void*, void*)>(c.exportName)(widget, nullptr), 0);
+            EXPECT_EQ(c.count(widget, nullptr), 0);
         }
         const Report r = Single();
         EXPECT_EQ(r.slot, "argnull");

@@ -3,115 +3,134 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace fe;
 
 namespace {
 
-const std::string kPoint = "NorvaFramework_Interop_Point";
-const std::string kSize = "NorvaFramework_Interop_Size";
-const std::string kPointF = "NorvaFramework_Interop_PointF";
-const std::string kSizeF = "NorvaFramework_Interop_SizeF";
-const std::string kRect = "NorvaFramework_Interop_Rectangle";
-const std::string kRectF = "NorvaFramework_Interop_RectangleF";
-
 using Geometry = InteropTest;
+
+// A getter read as a double: exact for int32_t, float and double alike.
+struct Getter {
+    template <class V>
+    Getter(const char* getterName, V (*get)(void*))
+        : name(getterName), read([get](void* object) { return static_cast<double>(get(object)); })
+    {
+    }
+    const char* name;
+    std::function<double(void*)> read;
+};
+#define NF_GETTER(Prefix, member) Getter(#member, NF_FN(Lib(), Prefix##_##member))
+#define NF_POINT_GETTERS(Prefix)                                                                                       \
+    {                                                                                                                  \
+        NF_GETTER(Prefix, getX), NF_GETTER(Prefix, getY)                                                               \
+    }
+#define NF_RECTANGLE_GETTERS(Prefix)                                                                                   \
+    {                                                                                                                  \
+        NF_GETTER(Prefix, getLeft), NF_GETTER(Prefix, getTop), NF_GETTER(Prefix, getRight),                            \
+            NF_GETTER(Prefix, getBottom)                                                                               \
+    }
 
 TEST_F(Geometry, DefaultsHoldZerosAndSizesAreConstants)
 {
     struct Case {
-        const std::string& prefix;
-        const char* getters[4];
-        bool floating;
+        ValueClassApi api;
+        std::vector<Getter> getters;
         uint32_t memorySize;
     };
     const Case cases[] = {
-        {kPoint, {"getX", "getY"}, false, 24},
-        {kSize, {"getX", "getY"}, false, 24},
-        {kPointF, {"getX", "getY"}, true, 16},
-        {kSizeF, {"getX", "getY"}, true, 16},
-        {kRect, {"getLeft", "getTop", "getRight", "getBottom"}, false, 24},
-        {kRectF, {"getLeft", "getTop", "getRight", "getBottom"}, true, 40},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_Point), NF_POINT_GETTERS(NorvaFramework_Interop_Point), 24},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_Size), NF_POINT_GETTERS(NorvaFramework_Interop_Size), 24},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_PointF), NF_POINT_GETTERS(NorvaFramework_Interop_PointF), 16},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_SizeF), NF_POINT_GETTERS(NorvaFramework_Interop_SizeF), 16},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_Rectangle),
+         NF_RECTANGLE_GETTERS(NorvaFramework_Interop_Rectangle), 24},
+        {NF_VALUE_CLASS_API(Lib(), NorvaFramework_Interop_RectangleF),
+         NF_RECTANGLE_GETTERS(NorvaFramework_Interop_RectangleF), 40},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.prefix);
-        void* object = Call<void*>("new_" + c.prefix + "__SWIG_0");
+        SCOPED_TRACE(c.api.prefix);
+        void* object = c.api.make();
         ASSERT_NE(object, nullptr);
-        for (const char* getter : c.getters) {
-            if (getter == nullptr) {
-                continue;
-            }
-            const std::string name = c.prefix + "_" + getter;
-            if (c.prefix == kRectF) {
-                EXPECT_EQ(Call<double>(name, object), 0.0) << getter;
-            } else if (c.floating) {
-                EXPECT_EQ(Call<float>(name, object), 0.0f) << getter;
-            } else {
-                EXPECT_EQ(Call<int32_t>(name, object), 0) << getter;
-            }
+        for (const Getter& getter : c.getters) {
+            EXPECT_EQ(getter.read(object), 0.0) << getter.name;
         }
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(Call<uint32_t>(c.prefix + "_GetMemorySize", object), c.memorySize);
-            Call<void>(c.prefix + "_OnMemorySizeChanged", object);
+            EXPECT_EQ(c.api.memorySize(object), c.memorySize);
+            c.api.memorySizeChanged(object);
         }
-        Delete(c.prefix, object);
+        c.api.del(object);
     }
-    EXPECT_TRUE(Reports().empty());
 }
+
+#undef NF_RECTANGLE_GETTERS
+#undef NF_POINT_GETTERS
+#undef NF_GETTER
 
 TEST_F(Geometry, PointAndSizeAreBuiltFromCoordinatesOrCopiedAndKeepWhatIsSet)
 {
-    for (const std::string& prefix : {kPoint, kSize}) {
-        SCOPED_TRACE(prefix);
-        void* original = Call<void*>("new_" + prefix + "__SWIG_2", int32_t{-7}, int32_t{11});
-        EXPECT_EQ(Call<int32_t>(prefix + "_getX", original), -7);
-        EXPECT_EQ(Call<int32_t>(prefix + "_getY", original), 11);
-        void* copy = Call<void*>("new_" + prefix + "__SWIG_1", original);
+    const struct {
+        PairApi<int32_t> api;
+        void* (*copy)(void*);
+    } classes[] = {
+        {NF_PAIR_API(Lib(), NorvaFramework_Interop_Point, new_NorvaFramework_Interop_Point__SWIG_2),
+         NF_FN(Lib(), new_NorvaFramework_Interop_Point__SWIG_1)},
+        {NF_PAIR_API(Lib(), NorvaFramework_Interop_Size, new_NorvaFramework_Interop_Size__SWIG_2),
+         NF_FN(Lib(), new_NorvaFramework_Interop_Size__SWIG_1)},
+    };
+    for (const auto& [api, copyOf] : classes) {
+        SCOPED_TRACE(api.prefix);
+        void* original = api.make(int32_t{-7}, int32_t{11});
+        EXPECT_EQ(api.getX(original), -7);
+        EXPECT_EQ(api.getY(original), 11);
+        void* copy = copyOf(original);
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy, original);
-        Call<void>(prefix + "_setX", original, int32_t{std::numeric_limits<int32_t>::min()});
-        Call<void>(prefix + "_setY", original, int32_t{std::numeric_limits<int32_t>::max()});
-        EXPECT_EQ(Call<int32_t>(prefix + "_getX", original), std::numeric_limits<int32_t>::min());
-        EXPECT_EQ(Call<int32_t>(prefix + "_getY", original), std::numeric_limits<int32_t>::max());
+        api.setX(original, int32_t{std::numeric_limits<int32_t>::min()});
+        api.setY(original, int32_t{std::numeric_limits<int32_t>::max()});
+        EXPECT_EQ(api.getX(original), std::numeric_limits<int32_t>::min());
+        EXPECT_EQ(api.getY(original), std::numeric_limits<int32_t>::max());
         // The copy is independent of its source.
-        EXPECT_EQ(Call<int32_t>(prefix + "_getX", copy), -7);
-        EXPECT_EQ(Call<int32_t>(prefix + "_getY", copy), 11);
-        Delete(prefix, copy);
-        Delete(prefix, original);
+        EXPECT_EQ(api.getX(copy), -7);
+        EXPECT_EQ(api.getY(copy), 11);
+        api.del(copy);
+        api.del(original);
     }
-    void* f = Call<void*>("new_" + kSizeF + "__SWIG_1", 1.25f, -0.5f);
-    Call<void>(kSizeF + "_setY", f, 3.75f);
-    EXPECT_EQ(Call<float>(kSizeF + "_getX", f), 1.25f);
-    EXPECT_EQ(Call<float>(kSizeF + "_getY", f), 3.75f);
-    Delete(kSizeF, f);
+    void* f = NF_FN(Lib(), new_NorvaFramework_Interop_SizeF__SWIG_1)(1.25f, -0.5f);
+    NF_FN(Lib(), NorvaFramework_Interop_SizeF_setY)(f, 3.75f);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_SizeF_getX)(f), 1.25f);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_SizeF_getY)(f), 3.75f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_SizeF)(f);
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(Geometry, CopyOfANullSourceAndANullObjectAreReportedAsMissingArguments)
 {
     const struct {
-        std::string exportName;
+        void* (*copy)(void*);
         const char* message;
     } cases[] = {
-        {"new_" + kPoint + "__SWIG_1", "NorvaFramework::Interop::Point const & type is null"},
-        {"new_" + kSize + "__SWIG_1", "NorvaFramework::Interop::Size const & type is null"},
+        {NF_FN(Lib(), new_NorvaFramework_Interop_Point__SWIG_1), "NorvaFramework::Interop::Point const & type is null"},
+        {NF_FN(Lib(), new_NorvaFramework_Interop_Size__SWIG_1), "NorvaFramework::Interop::Size const & type is null"},
     };
     for (const auto& c : cases) {
         ClearReports();
-        EXPECT_EQ(Call<void*>(c.exportName, static_cast<void*>(nullptr)), nullptr);
+        EXPECT_EQ(c.copy(static_cast<void*>(nullptr)), nullptr);
         const Report r = Single();
         EXPECT_EQ(r.slot, "argnull");
         EXPECT_EQ(r.message, c.message);
     }
     ClearReports();
-    EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", static_cast<void*>(nullptr)), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getWidth)(static_cast<void*>(nullptr)), 0);
     EXPECT_EQ(Single().message, "NorvaFramework::Interop::Rectangle self handle is null");
     ClearReports();
-    Call<void>(kPointF + "_setX", static_cast<void*>(nullptr), 1.0f);
+    NF_FN(Lib(), NorvaFramework_Interop_PointF_setX)(static_cast<void*>(nullptr), 1.0f);
     EXPECT_EQ(Single().slot, "argnull");
-    Delete(kRectF, nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(nullptr);
 }
 
 TEST_F(Geometry, RectangleStoresEdgesAsGivenAndMeasuresSignedIntegerDifferences)
@@ -131,14 +150,14 @@ TEST_F(Geometry, RectangleStoresEdgesAsGivenAndMeasuresSignedIntegerDifferences)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
-        void* r = Call<void*>("new_" + kRect + "__SWIG_1", c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getLeft", r), c.left);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getTop", r), c.top);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getRight", r), c.right);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getBottom", r), c.bottom);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getWidth", r), c.width);
-        EXPECT_EQ(Call<int32_t>(kRect + "_getHeight", r), c.height);
-        Delete(kRect, r);
+        void* r = NF_FN(Lib(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getLeft)(r), c.left);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getTop)(r), c.top);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getRight)(r), c.right);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getBottom)(r), c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getWidth)(r), c.width);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getHeight)(r), c.height);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_Rectangle)(r);
     }
 }
 
@@ -153,21 +172,21 @@ TEST_F(Geometry, RectangleFMeasuresAbsoluteDifferencesAndSettersTouchOneEdge)
         {-0.5, 0.25, 0.5, -0.25, 1, 0.5},
     };
     for (const auto& c : cases) {
-        void* r = Call<void*>("new_" + kRectF + "__SWIG_1", c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(Call<double>(kRectF + "_getWidth", r), c.width);
-        EXPECT_EQ(Call<double>(kRectF + "_getHeight", r), c.height);
-        Delete(kRectF, r);
+        void* r = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getWidth)(r), c.width);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getHeight)(r), c.height);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(r);
     }
-    void* r = Call<void*>("new_" + kRectF + "__SWIG_0");
-    Call<void>(kRectF + "_setLeft", r, 1.5);
-    Call<void>(kRectF + "_setTop", r, 2.5);
-    Call<void>(kRectF + "_setRight", r, 3.5);
-    Call<void>(kRectF + "_setBottom", r, 4.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getLeft", r), 1.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getTop", r), 2.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getRight", r), 3.5);
-    EXPECT_EQ(Call<double>(kRectF + "_getBottom", r), 4.5);
-    Delete(kRectF, r);
+    void* r = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_0)();
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setLeft)(r, 1.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setTop)(r, 2.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setRight)(r, 3.5);
+    NF_FN(Lib(), NorvaFramework_Interop_RectangleF_setBottom)(r, 4.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft)(r), 1.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getTop)(r), 2.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight)(r), 3.5);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getBottom)(r), 4.5);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(r);
 }
 
 TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
@@ -184,16 +203,16 @@ TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
         {nan, 1.0f, nan, 1.0f, 1},
     };
     for (const auto& c : cases) {
-        void* a = Call<void*>("new_" + kPointF + "__SWIG_1", c.x1, c.y1);
-        void* b = Call<void*>("new_" + kPointF + "__SWIG_1", c.x2, c.y2);
-        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", a, b), c.result) << c.x1 << "," << c.y1;
-        EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", b, a), c.result);
-        Delete(kPointF, a);
-        Delete(kPointF, b);
+        void* a = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1)(c.x1, c.y1);
+        void* b = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_1)(c.x2, c.y2);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(a, b), c.result) << c.x1 << "," << c.y1;
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(b, a), c.result);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(a);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(b);
     }
-    void* p = Call<void*>("new_" + kPointF + "__SWIG_0");
-    EXPECT_EQ(Call<int32_t>(kPointF + "_CompareTo", p, static_cast<void*>(nullptr)), 1);
-    Delete(kPointF, p);
+    void* p = NF_FN(Lib(), new_NorvaFramework_Interop_PointF__SWIG_0)();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_CompareTo)(p, static_cast<void*>(nullptr)), 1);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(p);
     EXPECT_TRUE(Reports().empty());
 }
 

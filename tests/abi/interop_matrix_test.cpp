@@ -13,7 +13,6 @@ using namespace fe;
 
 namespace {
 
-const std::string kMatrix = "NorvaFramework_Interop_Matrix";
 using Six = std::array<double, 6>;
 using Floats = std::array<float, 6>;
 
@@ -28,7 +27,7 @@ class MatrixTest : public InteropTest {
 protected:
     void* Make(const Six& v)
     {
-        void* m = Call<void*>("new_" + kMatrix + "__SWIG_1", v[0], v[1], v[2], v[3], v[4], v[5]);
+        void* m = NF_FN(Lib(), new_NorvaFramework_Interop_Matrix__SWIG_1)(v[0], v[1], v[2], v[3], v[4], v[5]);
         made.push_back(m);
         return m;
     }
@@ -36,9 +35,12 @@ protected:
     static Floats Values(void* m)
     {
         Floats out{};
-        const char* getters[] = {"A", "B", "C", "D", "Tx", "Ty"};
+        float (*const getters[])(void*) = {
+            NF_FN(Lib(), NorvaFramework_Interop_Matrix_A),  NF_FN(Lib(), NorvaFramework_Interop_Matrix_B),
+            NF_FN(Lib(), NorvaFramework_Interop_Matrix_C),  NF_FN(Lib(), NorvaFramework_Interop_Matrix_D),
+            NF_FN(Lib(), NorvaFramework_Interop_Matrix_Tx), NF_FN(Lib(), NorvaFramework_Interop_Matrix_Ty)};
         for (int i = 0; i < 6; ++i) {
-            out[i] = Call<float>(kMatrix + "_" + getters[i], m);
+            out[i] = getters[i](m);
         }
         return out;
     }
@@ -52,16 +54,10 @@ protected:
         return out;
     }
 
-    template <class R>
-    static R Query(void* m, const char* name)
-    {
-        return Call<R>(kMatrix + "_" + name, m);
-    }
-
     void TearDown() override
     {
         for (void* m : made) {
-            Delete(kMatrix, m);
+            NF_FN(Lib(), delete_NorvaFramework_Interop_Matrix)(m);
         }
     }
 
@@ -70,20 +66,20 @@ protected:
 
 TEST_F(MatrixTest, DefaultIsTheIdentity)
 {
-    void* m = Call<void*>("new_" + kMatrix + "__SWIG_0");
+    void* m = NF_FN(Lib(), new_NorvaFramework_Interop_Matrix__SWIG_0)();
     made.push_back(m);
     EXPECT_EQ(Values(m), (Floats{1, 0, 0, 1, 0, 0}));
-    EXPECT_EQ(Query<uint32_t>(m, "IsIdentity"), 1u);
-    EXPECT_EQ(Query<uint32_t>(m, "IsOrthoBasis"), 1u);
-    EXPECT_EQ(Query<uint32_t>(m, "IsFlipped"), 0u);
-    EXPECT_EQ(Query<double>(m, "GetXRotation"), 0.0);
-    EXPECT_EQ(Query<double>(m, "GetYRotation"), 0.0);
-    EXPECT_EQ(Query<double>(m, "GetSkew"), 0.0);
-    EXPECT_EQ(Query<double>(m, "GetXScale"), 1.0);
-    EXPECT_EQ(Query<double>(m, "GetYScale"), 1.0);
-    EXPECT_EQ(Query<uint32_t>(m, "GetMemorySize"), 64u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsIdentity)(m), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsOrthoBasis)(m), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsFlipped)(m), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXRotation)(m), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetYRotation)(m), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetSkew)(m), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXScale)(m), 1.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetYScale)(m), 1.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetMemorySize)(m), 64u);
     void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_PointF__SWIG_1)(0.1f, -7.25f);
-    void* q = Call<void*>(kMatrix + "_Transform__SWIG_3", m, p);
+    void* q = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_3)(m, p);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_PointF_CompareTo)(p, q), 0);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(q);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_PointF)(p);
@@ -95,9 +91,9 @@ TEST_F(MatrixTest, GettersAndGetValuesHandOutSinglePrecision)
     const Six v{0.1, -0.2, 1.0 / 3, 1e-40, 16777217.0, -2.5};
     void* m = Make(v);
     EXPECT_EQ(Values(m), Narrowed(v));
-    EXPECT_NE(static_cast<double>(Query<float>(m, "A")), 0.1);
+    EXPECT_NE(static_cast<double>(NF_FN(Lib(), NorvaFramework_Interop_Matrix_A)(m)), 0.1);
     // The values come in a new FloatsArray (a std::vector<float>) owned by the caller.
-    auto* values = static_cast<std::vector<float>*>(Call<void*>(kMatrix + "_GetValues", m));
+    auto* values = static_cast<std::vector<float>*>(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetValues)(m));
     ASSERT_NE(values, nullptr);
     const Floats narrowed = Narrowed(v);
     EXPECT_EQ(*values, std::vector<float>(narrowed.begin(), narrowed.end()));
@@ -118,8 +114,8 @@ TEST_F(MatrixTest, ConcatAppliesThisFirstAndConcatRightTheOtherFirst)
         void* left = Make(c.self);
         void* right = Make(c.self);
         void* other = Make(c.other);
-        Call<void>(kMatrix + "_Concat", left, other);
-        Call<void>(kMatrix + "_ConcatRight", right, other);
+        NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat)(left, other);
+        NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)(right, other);
         EXPECT_EQ(Values(left), Narrowed(c.concat));
         EXPECT_EQ(Values(right), Narrowed(c.concatRight));
         EXPECT_EQ(Values(other), Narrowed(c.other));
@@ -130,13 +126,14 @@ TEST_F(MatrixTest, ConcatAppliesThisFirstAndConcatRightTheOtherFirst)
 TEST_F(MatrixTest, ConcatWithItselfSquaresAndWithNullChangesNothing)
 {
     void* m = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_Concat", m, m);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat)(m, m);
     EXPECT_EQ(Values(m), (Floats{7, 10, 15, 22, 28, 40}));
     void* r = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_ConcatRight", r, r);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)(r, r);
     EXPECT_EQ(Values(r), (Floats{7, 10, 15, 22, 28, 40}));
-    for (const char* op : {"_Concat", "_ConcatRight"}) {
-        Call<void>(kMatrix + op, m, static_cast<void*>(nullptr));
+    for (auto* op : {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Concat),
+                     NF_FN(Lib(), NorvaFramework_Interop_Matrix_ConcatRight)}) {
+        op(m, static_cast<void*>(nullptr));
         EXPECT_EQ(Values(m), (Floats{7, 10, 15, 22, 28, 40}));
     }
     EXPECT_TRUE(Reports().empty()); // a null other matrix is the identity, not a missing argument
@@ -162,7 +159,7 @@ TEST_F(MatrixTest, InvertWorksInSinglePrecisionAndRefusesSingularMatrices)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value[0] << " " << c.value[1] << " " << c.value[2] << " " << c.value[3]);
         void* m = Make(c.value);
-        EXPECT_EQ(Query<uint32_t>(m, "Invert"), c.inverted ? 1u : 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_Invert)(m), c.inverted ? 1u : 0u);
         const Floats got = Values(m);
         const Floats want = Narrowed(c.expected);
         for (int i = 0; i < 6; ++i) {
@@ -180,9 +177,9 @@ TEST_F(MatrixTest, InverseIsOnlyAsAccurateAsTheNarrowedTranslation)
 {
     // 2^24 + 1 has no single-precision form: the inverse undoes 2^24 only.
     void* m = Make({1, 0, 0, 1, 16777217.0, 0});
-    ASSERT_EQ(Query<uint32_t>(m, "Invert"), 1u);
+    ASSERT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_Invert)(m), 1u);
     void* p = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Point__SWIG_2)(int32_t{16777217}, int32_t{0});
-    void* q = Call<void*>(kMatrix + "_Transform__SWIG_2", m, p);
+    void* q = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_2)(m, p);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_Point_getX)(q), 1);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(q);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_Point)(p);
@@ -191,9 +188,9 @@ TEST_F(MatrixTest, InverseIsOnlyAsAccurateAsTheNarrowedTranslation)
 TEST_F(MatrixTest, MultiScalesTheLinearPartOnly)
 {
     void* m = Make({1, 2, 3, 4, 5, 6});
-    Call<void>(kMatrix + "_Multi__SWIG_0", m, 2.0);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Multi__SWIG_0)(m, 2.0);
     EXPECT_EQ(Values(m), (Floats{2, 4, 6, 8, 5, 6}));
-    Call<void>(kMatrix + "_Multi__SWIG_1", m, 1.0, -1.0, 0.5, 0.25);
+    NF_FN(Lib(), NorvaFramework_Interop_Matrix_Multi__SWIG_1)(m, 1.0, -1.0, 0.5, 0.25);
     EXPECT_EQ(Values(m), (Floats{2, -4, 3, 2, 5, 6}));
 }
 
@@ -218,20 +215,28 @@ TEST_F(MatrixTest, PointsAndSizesMoveByThePointRuleAndTruncateTowardZero)
         {{1e10, 0, 0, -1e10, 0, 0}, {1, 1}, {kMax, kMin}},
         {{nan, 0, 0, 1, 0, 0}, {1, 1}, {0, 1}},
     };
-    for (const char* kind : {"Size", "Point"}) {
-        const std::string prefix = std::string("NorvaFramework_Interop_") + kind;
-        const std::string transform = kMatrix + (std::string(kind) == "Size" ? "_Transform__SWIG_0" : "_Transform__SWIG_2");
+    const struct {
+        const char* kind;
+        PairApi<int32_t> api;
+        void* (*transform)(void*, void*);
+    } kinds[] = {
+        {"Size", NF_PAIR_API(Lib(), NorvaFramework_Interop_Size, new_NorvaFramework_Interop_Size__SWIG_2),
+         NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_0)},
+        {"Point", NF_PAIR_API(Lib(), NorvaFramework_Interop_Point, new_NorvaFramework_Interop_Point__SWIG_2),
+         NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_2)},
+    };
+    for (const auto& [kind, api, transform] : kinds) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << kind << " " << c.in.x << "," << c.in.y);
             void* m = Make(c.matrix);
-            void* in = Call<void*>("new_" + prefix + "__SWIG_2", c.in.x, c.in.y);
-            void* out = Call<void*>(transform, m, in);
+            void* in = api.make(c.in.x, c.in.y);
+            void* out = transform(m, in);
             ASSERT_NE(out, nullptr);
-            EXPECT_EQ(Call<int32_t>(prefix + "_getX", out), c.out.x);
-            EXPECT_EQ(Call<int32_t>(prefix + "_getY", out), c.out.y);
-            EXPECT_EQ(Call<int32_t>(prefix + "_getX", in), c.in.x);
-            Delete(prefix, out);
-            Delete(prefix, in);
+            EXPECT_EQ(api.getX(out), c.out.x);
+            EXPECT_EQ(api.getY(out), c.out.y);
+            EXPECT_EQ(api.getX(in), c.in.x);
+            api.del(out);
+            api.del(in);
         }
     }
     EXPECT_TRUE(Reports().empty());
@@ -246,20 +251,27 @@ TEST_F(MatrixTest, FloatPointsUseNarrowedCoefficientsAndFullTranslation)
         {{0.1, 0, 0, 1, 0, 0}, 3.0f, 0.0f},
         {{1, 0.3, -0.7, 1, 1e-9, 0.125}, 1024.5f, -3.0f},
     };
-    for (const char* kind : {"SizeF", "PointF"}) {
-        const std::string prefix = std::string("NorvaFramework_Interop_") + kind;
-        const std::string transform = kMatrix + (std::string(kind) == "SizeF" ? "_Transform__SWIG_1" : "_Transform__SWIG_3");
+    const struct {
+        PairApi<float> api;
+        void* (*transform)(void*, void*);
+    } kinds[] = {
+        {NF_PAIR_API(Lib(), NorvaFramework_Interop_SizeF, new_NorvaFramework_Interop_SizeF__SWIG_1),
+         NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_1)},
+        {NF_PAIR_API(Lib(), NorvaFramework_Interop_PointF, new_NorvaFramework_Interop_PointF__SWIG_1),
+         NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_3)},
+    };
+    for (const auto& [api, transform] : kinds) {
         for (const auto& c : cases) {
             const Six& v = c.matrix;
             const float x = static_cast<float>(f(v[0]) * c.x + f(v[2]) * c.y + v[4]);
             const float y = static_cast<float>(f(v[1]) * c.x + f(v[3]) * c.y + v[5]);
             void* m = Make(v);
-            void* in = Call<void*>("new_" + prefix + "__SWIG_1", c.x, c.y);
-            void* out = Call<void*>(transform, m, in);
-            EXPECT_EQ(Call<float>(prefix + "_getX", out), x);
-            EXPECT_EQ(Call<float>(prefix + "_getY", out), y);
-            Delete(prefix, out);
-            Delete(prefix, in);
+            void* in = api.make(c.x, c.y);
+            void* out = transform(m, in);
+            EXPECT_EQ(api.getX(out), x);
+            EXPECT_EQ(api.getY(out), y);
+            api.del(out);
+            api.del(in);
         }
     }
 }
@@ -281,20 +293,25 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
     for (const auto& c : cases) {
         void* m = Make(c.matrix);
         void* rf = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.in[0], c.in[1], c.in[2], c.in[3]);
-        void* outF = Call<void*>(kMatrix + "_Transform__SWIG_5", m, rf);
+        void* outF = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5)(m, rf);
         const char* edges[] = {"getLeft", "getTop", "getRight", "getBottom"};
+        double (*const edgesF[])(void*) = {NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft),
+                                           NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getTop),
+                                           NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight),
+                                           NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getBottom)};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(Call<double>(std::string("NorvaFramework_Interop_RectangleF_") + edges[i], outF), c.out[i])
-                << edges[i];
+            EXPECT_EQ(edgesF[i](outF), c.out[i]) << edges[i];
         }
         void* ri = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(static_cast<int32_t>(c.in[0]),
                                static_cast<int32_t>(c.in[1]), static_cast<int32_t>(c.in[2]),
                                static_cast<int32_t>(c.in[3]));
-        void* outI = Call<void*>(kMatrix + "_Transform__SWIG_4", m, ri);
+        void* outI = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_4)(m, ri);
+        int32_t (*const edgesI[])(void*) = {NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getLeft),
+                                            NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getTop),
+                                            NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getRight),
+                                            NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getBottom)};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(Call<int32_t>(std::string("NorvaFramework_Interop_Rectangle_") + edges[i], outI),
-                      c.outInteger[i])
-                << edges[i];
+            EXPECT_EQ(edgesI[i](outI), c.outInteger[i]) << edges[i];
         }
         NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(outF);
         NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(rf);
@@ -307,7 +324,7 @@ TEST_F(MatrixTest, RectangleFResultIsNarrowedToSinglePrecision)
 {
     void* m = Make({1, 0, 0, 1, 0.1, 0});
     void* r = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(0.0, 1.0, 1.0, 0.0);
-    void* out = Call<void*>(kMatrix + "_Transform__SWIG_5", m, r);
+    void* out = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5)(m, r);
     EXPECT_EQ(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), f(0.1));
     EXPECT_NE(NF_FN(RealLibrary(), NorvaFramework_Interop_RectangleF_getLeft)(out), 0.1);
     NF_FN(RealLibrary(), delete_NorvaFramework_Interop_RectangleF)(out);
@@ -318,21 +335,25 @@ TEST_F(MatrixTest, NullTransformArgumentsAreReportedWithTheirType)
 {
     void* m = Make({1, 0, 0, 1, 0, 0});
     const struct {
-        const char* suffix;
+        void* (*transform)(void*, void*);
         const char* type;
     } cases[] = {
-        {"__SWIG_0", "Size"}, {"__SWIG_1", "SizeF"},     {"__SWIG_2", "Point"},
-        {"__SWIG_3", "PointF"}, {"__SWIG_4", "Rectangle"}, {"__SWIG_5", "RectangleF"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_0), "Size"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_1), "SizeF"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_2), "Point"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_3), "PointF"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_4), "Rectangle"},
+        {NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5), "RectangleF"},
     };
     for (const auto& c : cases) {
         ClearReports();
-        EXPECT_EQ(Call<void*>(kMatrix + "_Transform" + c.suffix, m, static_cast<void*>(nullptr)), nullptr);
+        EXPECT_EQ(c.transform(m, static_cast<void*>(nullptr)), nullptr);
         const Report r = Single();
         EXPECT_EQ(r.slot, "argnull");
         EXPECT_EQ(r.message, std::string("NorvaFramework::Interop::") + c.type + " const & type is null");
     }
     ClearReports();
-    EXPECT_EQ(Query<uint32_t>(nullptr, "Invert"), 0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_Invert)(nullptr), 0u);
     EXPECT_EQ(Single().message, "NorvaFramework::Interop::Matrix self handle is null");
 }
 
@@ -353,9 +374,9 @@ TEST_F(MatrixTest, FlipsTellMirroringAfterTheRotationIsUndone)
         SCOPED_TRACE(testing::Message() << c.matrix[0] << " " << c.matrix[1] << " " << c.matrix[2] << " "
                                         << c.matrix[3]);
         void* m = Make(c.matrix);
-        EXPECT_EQ(Query<uint32_t>(m, "IsFlipped"), c.flipped ? 1u : 0u);
-        EXPECT_EQ(Query<uint32_t>(m, "IsFlippedHor"), c.horizontal ? 1u : 0u);
-        EXPECT_EQ(Query<uint32_t>(m, "IsFlippedVert"), c.vertical ? 1u : 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsFlipped)(m), c.flipped ? 1u : 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsFlippedHor)(m), c.horizontal ? 1u : 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsFlippedVert)(m), c.vertical ? 1u : 0u);
     }
 }
 
@@ -386,18 +407,18 @@ TEST_F(MatrixTest, RotationsScalesAndToleranceQueries)
         SCOPED_TRACE(testing::Message() << c.matrix[0] << " " << c.matrix[1] << " " << c.matrix[2] << " "
                                         << c.matrix[3] << " " << c.matrix[4] << " " << c.matrix[5]);
         void* m = Make(c.matrix);
-        EXPECT_DOUBLE_EQ(Query<double>(m, "GetXRotation"), c.xRotation);
-        EXPECT_DOUBLE_EQ(Query<double>(m, "GetYRotation"), c.yRotation);
-        EXPECT_DOUBLE_EQ(Query<double>(m, "GetSkew"), c.xRotation + c.yRotation);
-        EXPECT_DOUBLE_EQ(Query<double>(m, "GetXScale"), c.xScale);
-        EXPECT_DOUBLE_EQ(Query<double>(m, "GetYScale"), c.yScale);
-        EXPECT_EQ(Query<uint32_t>(m, "IsOrthoBasis"), c.ortho ? 1u : 0u);
-        EXPECT_EQ(Query<uint32_t>(m, "IsIdentity"), c.identity ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXRotation)(m), c.xRotation);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetYRotation)(m), c.yRotation);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetSkew)(m), c.xRotation + c.yRotation);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXScale)(m), c.xScale);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetYScale)(m), c.yScale);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsOrthoBasis)(m), c.ortho ? 1u : 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_IsIdentity)(m), c.identity ? 1u : 0u);
     }
     void* snapped = Make({0.9995, 0.0005, 0, 1, 0, 0});
-    EXPECT_EQ(Query<double>(snapped, "GetXRotation"), 0.0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXRotation)(snapped), 0.0);
     void* rotation = Make({k, s, -s, k, 0, 0});
-    EXPECT_NEAR(Query<double>(rotation, "GetSkew"), 0.0, 1e-7);
+    EXPECT_NEAR(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetSkew)(rotation), 0.0, 1e-7);
 }
 
 } // namespace

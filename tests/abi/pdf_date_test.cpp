@@ -15,16 +15,10 @@ namespace {
 
 class PdfDateAbi : public ExportTest {
 protected:
-    template <class Fn>
-    static Fn* F(const char* name)
+    static void* New() { return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_0)(); }
+    static void* New(const char16_t* text)
     {
-        return Lib().Get<Fn>(std::string("NorvaFramework_Pdf_Plumbing_PdfDate_").append(name).c_str());
-    }
-    static void* New(const char* overload, const char16_t* text = nullptr)
-    {
-        const std::string name = std::string("new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_") + overload;
-        return text != nullptr || overload[0] == '2' ? Lib().Get<void*(const char16_t*)>(name.c_str())(text)
-                                                     : Lib().Get<void*()>(name.c_str())();
+        return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_2)(text);
     }
     static void Delete(void* date) { NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(date); }
     static std::u16string Take(char16_t* text) { return text != nullptr ? Lib().TakeString(text) : u"<null>"; }
@@ -45,11 +39,12 @@ protected:
     // Reads and frees a DateTime box.
     static Fields TakeDateTime(void* box)
     {
-        auto get = [&](const char* member) {
-            return Lib().Get<int32_t(void*)>((std::string("NorvaFramework_Interop_DateTime_") + member).c_str())(box);
-        };
-        const Fields f{get("getYear"), get("getMonth"), get("getDay"), get("getHour"),
-                       get("getMinute"), get("getSecond"),
+        const Fields f{NF_FN(Lib(), NorvaFramework_Interop_DateTime_getYear)(box),
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_getMonth)(box),
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_getDay)(box),
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_getHour)(box),
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_getMinute)(box),
+                       NF_FN(Lib(), NorvaFramework_Interop_DateTime_getSecond)(box),
                        NF_FN(Lib(), NorvaFramework_Interop_DateTime_isLocalTime)(box) != 0};
         NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(box);
         return f;
@@ -133,7 +128,7 @@ TEST_F(PdfDateAbi, TextsThatAreNoDate)
         EXPECT_EQ(r.message, "InvalidPdfDateFormat");
 
         ClearReports();
-        void* date = New("2", text);
+        void* date = New(text);
         ASSERT_NE(date, nullptr);
         EXPECT_FALSE(Valid(date));
         EXPECT_TRUE(Reports().empty());
@@ -147,7 +142,7 @@ TEST_F(PdfDateAbi, TextsThatAreNoDate)
 
 TEST_F(PdfDateAbi, ADateThatIsNotValidWritesNothing)
 {
-    void* date = New("0");
+    void* date = New();
     ASSERT_NE(date, nullptr);
     EXPECT_FALSE(Valid(date));
     for (auto write : {&Pdf, &Xmp}) {
@@ -215,7 +210,7 @@ TEST_F(PdfDateAbi, ParsedDatesGiveTheirFieldsAsUtcDateTimes)
     EXPECT_EQ(r.message, "InvalidPdfDateFormat");
 
     ClearReports();
-    void* invalid = New("0");
+    void* invalid = New();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(invalid), nullptr);
     EXPECT_EQ(Single().message, "DateObjectInvalid");
     Delete(invalid);
@@ -329,7 +324,7 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
 
     // SetDateTime keeps the offset, refuses local times and needs its box.
     auto set = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SetDateTime);
-    date = New("0");
+    date = New();
     set(date, utc);
     EXPECT_EQ(Pdf(date), u"D:20240307090500");
     ClearReports();
@@ -351,8 +346,8 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
 
 TEST_F(PdfDateAbi, GenericMembersAndNullHandles)
 {
-    void* a = New("0");
-    void* b = New("0");
+    void* a = New();
+    void* b = New();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetMemorySize)(a), 88u);
     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_OnMemorySizeChanged)(a);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetMemorySize)(a), 88u);

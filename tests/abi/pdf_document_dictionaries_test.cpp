@@ -14,10 +14,9 @@ namespace {
 
 class PdfDocumentDictionaries : public ExportTest {
 protected:
-    Item Dictionary(const FrontDocument& doc, const char* member)
+    Item Dictionary(const FrontDocument& doc, void* (*member)(void*))
     {
-        const std::string name = std::string("NorvaFramework_Pdf_PdfDocument_") + member;
-        return Item(Lib(), F<void*(void*)>(name.c_str())(doc.Pdf()), "PdfDictionary");
+        return Item(Lib(), member(doc.Pdf()), Classes(Lib()).dictionary);
     }
 };
 
@@ -25,16 +24,21 @@ TEST_F(PdfDocumentDictionaries, RootTrailerAndCatalogAreTheOneCatalogDictionary)
 {
     FrontDocument doc(Lib(), Corpus("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").c_str());
     doc.Open();
-    Item catalog = Dictionary(doc, "GetCatalogDictionary").Up();
+    Item catalog = Dictionary(doc, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)).Up();
     ASSERT_TRUE(catalog);
     EXPECT_NE(catalog.ToString().find("/Type /Catalog"), std::string::npos) << catalog.ToString();
     void* handle = catalog.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle));
-    for (const char* member : {"GetRoot", "GetTrailer"}) {
-        Item same = Dictionary(doc, member).Up();
-        ASSERT_TRUE(same) << member;
-        EXPECT_EQ(same.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), handle) << member;
+    const struct {
+        const char* name;
+        void* (*member)(void*);
+    } members[] = {{"GetRoot", NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetRoot)},
+                   {"GetTrailer", NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetTrailer)}};
+    for (const auto& m : members) {
+        Item same = Dictionary(doc, m.member).Up();
+        ASSERT_TRUE(same) << m.name;
+        EXPECT_EQ(same.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), handle) << m.name;
     }
-    Item info = Dictionary(doc, "GetInfoDictionary").Up();
+    Item info = Dictionary(doc, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetInfoDictionary)).Up();
     ASSERT_TRUE(info);
     EXPECT_NE(info.ToString().find("/Producer"), std::string::npos) << info.ToString();
     EXPECT_TRUE(Reports().empty());
@@ -43,7 +47,7 @@ TEST_F(PdfDocumentDictionaries, RootTrailerAndCatalogAreTheOneCatalogDictionary)
 TEST_F(PdfDocumentDictionaries, ClosedOrMissingDictionariesAreReported)
 {
     FrontDocument unopened(Lib());
-    EXPECT_FALSE(Dictionary(unopened, "GetRoot"));
+    EXPECT_FALSE(Dictionary(unopened, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetRoot)));
     EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 
     // A file without an information dictionary: the engine gives no item.
@@ -53,15 +57,15 @@ TEST_F(PdfDocumentDictionaries, ClosedOrMissingDictionariesAreReported)
     FrontDocument doc(Lib(), path.c_str());
     doc.Open();
     ClearReports();
-    EXPECT_TRUE(Dictionary(doc, "GetCatalogDictionary"));
-    EXPECT_FALSE(Dictionary(doc, "GetInfoDictionary"));
+    EXPECT_TRUE(Dictionary(doc, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)));
+    EXPECT_FALSE(Dictionary(doc, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetInfoDictionary)));
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0].slot, "framework");
     EXPECT_EQ(Reports()[0].message.rfind("PdfDocumentGetInfo(", 0), 0u) << Reports()[0].message;
     EXPECT_NE(Reports()[0].message.find(") == Success"), std::string::npos) << Reports()[0].message;
     doc.Close();
     ClearReports();
-    EXPECT_FALSE(Dictionary(doc, "GetCatalogDictionary"));
+    EXPECT_FALSE(Dictionary(doc, NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)));
     EXPECT_EQ(Reports().size(), 1u);
 }
 

@@ -18,10 +18,8 @@ const char* const kUserAndOwner = "qpdf/encrypted/enc-R3,V2,U=view,O=master.pdf"
 
 class PdfDocumentTest : public ExportTest {
 protected:
-    std::u16string Extension(const char* name, void* self)
-    {
-        return U16(F<const char16_t*(void*)>(name)(self));
-    }
+    // The extension is a view the library keeps, not a buffer to free.
+    static std::u16string Extension(const char16_t* (*getter)(void*), void* self) { return U16(getter(self)); }
 };
 
 TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
@@ -33,8 +31,8 @@ TEST_F(PdfDocumentTest, NewDocumentHoldsNothingAndClosesQuietly)
     EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetLastError)), 0u);
     EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetObjectType)), 0u);
     EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
-    EXPECT_EQ(Extension("NorvaFramework_Pdf_PdfDocument_GetExtension", doc.Pdf()), u".pdf");
-    EXPECT_EQ(Extension("NorvaFramework_Plumbing_Document_GetExtension", doc.Base()), u".pdf");
+    EXPECT_EQ(Extension(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetExtension), doc.Pdf()), u".pdf");
+    EXPECT_EQ(Extension(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetExtension), doc.Base()), u".pdf");
     EXPECT_EQ(doc.Path(), "");
     EXPECT_EQ(doc.Close(), 0u);
     EXPECT_EQ(doc.Close(), 0u);

@@ -1,23 +1,75 @@
 // The front end's view of PDF object wrappers: boxes released on scope
-// exit, and the exports of items, containers, scalars, strings, references
-// and streams called by name.
+// exit, their classes' generic exports, and the members of items,
+// containers, scalars, strings, references and streams called through
+// their typed exports.
 #pragma once
 
 #include "abi_support.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace fe {
 
-// A box of a PdfItem (or of a class named by its export prefix), released
-// with that class's delete_.
+// The generic exports of one wrapper class, typed by the contract: the
+// class's new_ in a document box, its cast from an item, its upcast to its
+// base and its delete_. PdfItem, the root, has only its delete_.
+struct PdfClass {
+    const char* name;
+    const PdfClass* base;
+    void* (*make)(void*);
+    void* (*cast)(void*);
+    void* (*upcast)(void*);
+    void (*del)(void*);
+};
+
+// The exports of a class whose generic exports carry no overload suffix,
+// after its name and base.
+#define NF_CLASS_API(lib, Prefix)                                                                                      \
+    NF_FN(lib, new_##Prefix), NF_FN(lib, Prefix##_DynamicCast), NF_FN(lib, Prefix##_SWIGSmartPtrUpcast),               \
+        NF_FN(lib, delete_##Prefix)
+
+// Every wrapper class of a library, each linked to its base.
+struct PdfClasses {
+    explicit PdfClasses(const Library& lib);
+    PdfClasses(const PdfClasses&) = delete;
+    PdfClasses& operator=(const PdfClasses&) = delete;
+
+    // The class of an export prefix's name ("PdfArray"); throws for an
+    // unknown one.
+    const PdfClass& Named(const std::string& name) const;
+
+    const PdfClass item;
+    const PdfClass array;
+    const PdfClass dictionary;
+    const PdfClass object;
+    const PdfClass reference;
+    const PdfClass null;
+    const PdfClass number;
+    const PdfClass boolean;
+    const PdfClass name;
+    const PdfClass string;
+    const PdfClass streamObject;
+    const PdfClass rectangle;
+    const PdfClass pages;
+    const PdfClass kids;
+};
+
+// The classes of the library, made once per library (from any thread).
+const PdfClasses& Classes(const Library& lib);
+
+// A box of a PdfItem (or of another wrapper class), released with that
+// class's delete_.
 class Item {
 public:
     Item() = default;
-    Item(const Library& lib, void* box, std::string cls = "PdfItem") : m_lib(&lib), m_box(box), m_cls(std::move(cls)) {}
+    Item(const Library& lib, void* box) : Item(lib, box, Classes(lib).item) {}
+    Item(const Library& lib, void* box, const PdfClass& cls) : m_lib(&lib), m_box(box), m_cls(&cls) {}
+    // The old form, the class by its name: being replaced by the typed one.
+    Item(const Library& lib, void* box, const std::string& cls) : Item(lib, box, Classes(lib).Named(cls)) {}
     Item(Item&& other) noexcept { *this = std::move(other); }
     Item& operator=(Item&& other) noexcept
     {
@@ -29,7 +81,7 @@ public:
     ~Item()
     {
         if (m_box != nullptr) {
-            m_lib->Get<void(void*)>(("delete_NorvaFramework_Pdf_Plumbing_" + m_cls).c_str())(m_box);
+            m_cls->del(m_box);
         }
     }
 
@@ -74,61 +126,62 @@ public:
     // constructors go.
     Item Up() const
     {
-        Item up(*m_lib, Call<void*>(m_cls, "SWIGSmartPtrUpcast"), BaseOf(m_cls));
-        return up.m_cls == "PdfItem" || !up ? std::move(up) : up.Up();
+        if (m_cls->base == nullptr) {
+            throw std::logic_error("a PdfItem box has no upcast");
+        }
+        Item up(*m_lib, m_cls->upcast(m_box), *m_cls->base);
+        return up.m_cls->base == nullptr || !up ? std::move(up) : up.Up();
     }
-    Item As(const std::string& cls) const
+    Item As(const PdfClass& cls) const
     {
         if (m_box == nullptr) {
             return Item();
         }
-        // The node's cast from an item is the first of its two.
-        const std::string cast = "NorvaFramework_Pdf_Plumbing_" + cls + (cls == "PdfPages" ? "_DynamicCast__SWIG_0" : "_DynamicCast");
-        return Item(*m_lib, m_lib->Get<void*(void*)>(cast.c_str())(m_box), cls);
+        return Item(*m_lib, cls.cast(m_box), cls);
     }
+    // The old form, the class by its name.
+    Item As(const std::string& cls) const { return As(Classes(*m_lib).Named(cls)); }
 
     uint32_t Kind() const { return Call(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType)); }
     uint32_t EngineType() const { return Call(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_PdfObjectType_get)); }
     std::string ToString() const { return Text(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_ToString)); }
 
 private:
-    static std::string BaseOf(const std::string& cls)
-    {
-        if (cls == "PdfRectangle" || cls == "PdfKids") {
-            return "PdfArray";
-        }
-        if (cls == "PdfPages" || cls == "PdfStreamObject") {
-            return "PdfDictionary";
-        }
-        return "PdfItem";
-    }
-
     const Library* m_lib = nullptr;
     void* m_box = nullptr;
-    std::string m_cls = "PdfItem";
+    const PdfClass* m_cls = nullptr;
 };
 
 // new_ of a wrapper class in the document box (a Plumbing::Document).
-inline Item NewItem(const Library& lib, const std::string& cls, void* document)
+inline Item NewItem(const Library& lib, const PdfClass& cls, void* document)
 {
-    void* box = lib.Get<void*(void*)>(("new_NorvaFramework_Pdf_Plumbing_" + cls).c_str())(document);
+    if (cls.make == nullptr) {
+        throw std::logic_error(std::string(cls.name) + " has no new_ in a document box");
+    }
+    void* box = cls.make(document);
     if (box == nullptr) {
         return Item();
     }
     return Item(lib, box, cls).Up();
 }
+// The old form, the class by its name.
+inline Item NewItem(const Library& lib, const std::string& cls, void* document)
+{
+    return NewItem(lib, Classes(lib).Named(cls), document);
+}
 
 // The indirect object of a number, fetched through a new reference.
 inline Item ObjectByNumber(const Library& lib, void* document, int32_t number, int32_t generation = 0)
 {
-    Item reference(lib, NF_FN(lib, new_NorvaFramework_Pdf_Plumbing_PdfReference)(document), "PdfReference");
+    const PdfClasses& classes = Classes(lib);
+    Item reference(lib, classes.reference.make(document), classes.reference);
     reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), number);
     reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GenerationId_set), generation);
-    Item object(lib, reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)), "PdfObject");
+    Item object(lib, reference.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)), classes.object);
     if (!object) {
         return Item();
     }
-    return Item(lib, object.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfObject_SWIGSmartPtrUpcast)));
+    return Item(lib, object.Call(classes.object.upcast));
 }
 
 } // namespace fe

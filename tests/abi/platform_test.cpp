@@ -26,47 +26,47 @@ Library& Lib()
 }
 
 // Exports taking texts and returning a new text buffer.
-std::u16string Text(const char* name)
+std::u16string Text(char16_t* (*get)())
 {
-    return Lib().TakeString(Lib().Get<char16_t*()>(name)());
+    return Lib().TakeString(get());
 }
-std::u16string Text(const char* name, const char16_t* a)
+std::u16string Text(char16_t* (*get)(const char16_t*), const char16_t* a)
 {
-    return Lib().TakeString(Lib().Get<char16_t*(const char16_t*)>(name)(a));
+    return Lib().TakeString(get(a));
 }
-std::u16string Text(const char* name, const char16_t* a, const char16_t* b)
+std::u16string Text(char16_t* (*get)(const char16_t*, const char16_t*), const char16_t* a, const char16_t* b)
 {
-    return Lib().TakeString(Lib().Get<char16_t*(const char16_t*, const char16_t*)>(name)(a, b));
+    return Lib().TakeString(get(a, b));
 }
-std::u16string Text(const char* name, const std::string& a)
+std::u16string Text(char16_t* (*get)(const char16_t*), const std::string& a)
 {
-    return Text(name, U16(a).c_str());
+    return Text(get, U16(a).c_str());
 }
-bool Ask(const char* name, const std::string& path)
+bool Ask(uint32_t (*ask)(const char16_t*), const std::string& path)
 {
-    return Lib().Get<uint32_t(const char16_t*)>(name)(U16(path).c_str()) != 0;
+    return ask(U16(path).c_str()) != 0;
 }
-bool Ask(const char* name, const std::string& a, const std::string& b)
+bool Ask(uint32_t (*ask)(const char16_t*, const char16_t*), const std::string& a, const std::string& b)
 {
-    return Lib().Get<uint32_t(const char16_t*, const char16_t*)>(name)(U16(a).c_str(), U16(b).c_str()) != 0;
+    return ask(U16(a).c_str(), U16(b).c_str()) != 0;
 }
-bool Ask(const char* name, const std::string& a, const std::string& b, bool flag)
+bool Ask(uint32_t (*ask)(const char16_t*, const char16_t*, uint32_t), const std::string& a, const std::string& b,
+         bool flag)
 {
-    return Lib().Get<uint32_t(const char16_t*, const char16_t*, uint32_t)>(name)(U16(a).c_str(), U16(b).c_str(),
-                                                                                flag) != 0;
+    return ask(U16(a).c_str(), U16(b).c_str(), flag) != 0;
 }
-void Set(const char* name, const std::string& value)
+void Set(void (*set)(const char16_t*), const std::string& value)
 {
-    Lib().Get<void(const char16_t*)>(name)(U16(value).c_str());
+    set(U16(value).c_str());
 }
 
 // A listing result. The library hands out its StringsArray, a
 // std::vector<std::wstring> the front end owns; read and release it.
-std::vector<std::string> Listing(const char* name, const std::string& path, bool recursive)
+std::vector<std::string> Listing(void* (*list)(const char16_t*, uint32_t), const std::string& path, bool recursive)
 {
-    void* list = Lib().Get<void*(const char16_t*, uint32_t)>(name)(U16(path).c_str(), recursive);
-    EXPECT_NE(list, nullptr);
-    auto* entries = static_cast<std::vector<std::wstring>*>(list);
+    void* listed = list(U16(path).c_str(), recursive);
+    EXPECT_NE(listed, nullptr);
+    auto* entries = static_cast<std::vector<std::wstring>*>(listed);
     std::vector<std::string> result;
     for (const std::wstring& entry : *entries) {
         result.push_back(Utf8(entry));
@@ -74,6 +74,18 @@ std::vector<std::string> Listing(const char* name, const std::string& path, bool
     delete entries;
     return result;
 }
+
+// A path export of one or two texts, named for the trace.
+struct PathExport {
+    PathExport(const char* exportName, char16_t* (*get)(const char16_t*)) : name(exportName), one(get) {}
+    PathExport(const char* exportName, char16_t* (*get)(const char16_t*, const char16_t*)) : name(exportName), two(get)
+    {
+    }
+    const char* name;
+    char16_t* (*one)(const char16_t*) = nullptr;
+    char16_t* (*two)(const char16_t*, const char16_t*) = nullptr;
+};
+#define NF_PATH_EXPORT(name) PathExport(#name, NF_FN(Lib(), name))
 
 std::string Contents(const std::string& path)
 {
@@ -105,39 +117,42 @@ protected:
 
 TEST_F(PlatformTest, DirectoriesAreCreatedListedAndDeleted)
 {
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Directory_CreateDirectory", At("a/b")));
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Directory_CreateDirectory", At("a/b"))) << "already there";
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Directory_Exists", At("a/b")));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_CreateDirectory), At("a/b")));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_CreateDirectory), At("a/b"))) << "already there";
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists), At("a/b")));
     for (const char* file : {"a/one.txt", "a/b/two.txt", "z.txt", "caf\u00e9.txt"}) {
-        ASSERT_TRUE(Ask("NorvaFramework_Platform_File_WriteAllText", At(file), "x"));
+        ASSERT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_WriteAllText), At(file), "x"));
     }
     fs::create_symlink(root, At("a/b/loop")); // a cycle the walk must not follow
 
     using Entries = std::vector<std::string>;
-    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFiles", root, false), (Entries{At("caf\u00e9.txt"), At("z.txt")}));
-    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFiles", root + "/", true),
+    EXPECT_EQ(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFiles), root, false),
+              (Entries{At("caf\u00e9.txt"), At("z.txt")}));
+    EXPECT_EQ(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFiles), root + "/", true),
               (Entries{At("a/b/two.txt"), At("a/one.txt"), At("caf\u00e9.txt"), At("z.txt")}));
-    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFolders", root, true),
+    EXPECT_EQ(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFolders), root, true),
               (Entries{At("a"), At("a/b"), At("a/b/loop")}));
-    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetContents", root, false),
+    EXPECT_EQ(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetContents), root, false),
               (Entries{At("a"), At("caf\u00e9.txt"), At("z.txt")}));
-    for (const std::string& file : Listing("NorvaFramework_Platform_Directory_GetFiles", root, true)) {
-        EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Exists", file)) << file;
+    for (const std::string& file : Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFiles), root, true)) {
+        EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), file)) << file;
     }
-    EXPECT_TRUE(Listing("NorvaFramework_Platform_Directory_GetFiles", At("missing"), true).empty());
-    EXPECT_TRUE(Listing("NorvaFramework_Platform_Directory_GetContents", At("z.txt"), true).empty());
+    EXPECT_TRUE(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFiles), At("missing"), true).empty());
+    EXPECT_TRUE(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetContents), At("z.txt"), true).empty());
 
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_Directory_Delete__SWIG_1", At("a"))) << "never recursive";
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Directory_Exists", At("a/b/two.txt").substr(0, At("a/b").size())));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_1), At("a"))) << "never recursive";
+    EXPECT_TRUE(
+        Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists), At("a/b/two.txt").substr(0, At("a/b").size())));
     EXPECT_FALSE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
         U16(At("z.txt")).c_str(), 1)) << "a file is no directory";
     EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
         U16(At("a")).c_str(), 1));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_Directory_Exists", At("a")));
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Exists", At("z.txt"))) << "the link was not followed";
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists), At("a")));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), At("z.txt"))) << "the link was not followed";
 
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists)(nullptr), 0u);
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Directory_GetCurrentDirectory")), fs::current_path().string());
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetCurrentDirectory))),
+              fs::current_path().string());
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -148,36 +163,36 @@ TEST_F(PlatformTest, FilesAreWrittenReadCopiedMovedAndDeleted)
     const char16_t* text = u"line 1\r\nZeile 2 \u00e9\U0001F600\n";
     auto write = NF_FN(Lib(), NorvaFramework_Platform_File_WriteAllText);
     ASSERT_TRUE(write(U16(a).c_str(), text));
-    EXPECT_EQ(Text("NorvaFramework_Platform_File_ReadAllText", a), text) << "bytes as they are, CR LF kept";
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_File_ReadAllText), a), text) << "bytes as they are, CR LF kept";
     EXPECT_EQ(Contents(a), Utf8(text));
     ASSERT_TRUE(write(U16(a).c_str(), u"short"));
     EXPECT_EQ(Contents(a), "short") << "written anew, not appended";
     ASSERT_TRUE(write(U16(b).c_str(), nullptr));
     EXPECT_EQ(Contents(b), "");
-    EXPECT_EQ(Text("NorvaFramework_Platform_File_ReadAllText", At("missing.txt")), u"");
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Exists", root)) << "a directory is no file";
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_File_ReadAllText), At("missing.txt")), u"");
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), root)) << "a directory is no file";
 
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Copy__SWIG_1", a, b)) << "never overwrites";
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Copy__SWIG_1), a, b)) << "never overwrites";
     EXPECT_EQ(Contents(b), "");
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Copy__SWIG_0", a, b, true));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Copy__SWIG_0), a, b, true));
     EXPECT_EQ(Contents(b), "short");
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Copy__SWIG_0", a, a, true)) << "a copy onto itself";
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Copy__SWIG_0), a, a, true)) << "a copy onto itself";
     EXPECT_EQ(Contents(a), "short");
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Copy__SWIG_1", a, At("c.txt")));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Copy__SWIG_1), a, At("c.txt")));
 
     ASSERT_TRUE(write(U16(b).c_str(), u"bee"));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Move__SWIG_1", a, b)) << "never overwrites";
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Exists", a));
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Move__SWIG_0", a, b, true));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Exists", a));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Move__SWIG_1), a, b)) << "never overwrites";
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), a));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Move__SWIG_0), a, b, true));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), a));
     EXPECT_EQ(Contents(b), "short");
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Move__SWIG_0", a, b, true)) << "no source";
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Move__SWIG_1", b, At("d.txt")));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Move__SWIG_0), a, b, true)) << "no source";
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Move__SWIG_1), b, At("d.txt")));
 
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_File_Delete", At("d.txt")));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Exists", At("d.txt")));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", At("d.txt")));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_File_Delete", root)) << "a directory is no file";
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Delete), At("d.txt")));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), At("d.txt")));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Delete), At("d.txt")));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Delete), root)) << "a directory is no file";
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -186,8 +201,8 @@ TEST_F(PlatformTest, FilesAreWrittenReadCopiedMovedAndDeleted)
 // name has U+FFFD in its place.
 TEST_F(PlatformTest, PathsWithALoneSurrogateAreRefused)
 {
-    auto write = Lib().Get<uint32_t(const char16_t*, const char16_t*)>("NorvaFramework_Platform_File_WriteAllText");
-    auto exists = Lib().Get<uint32_t(const char16_t*)>("NorvaFramework_Platform_File_Exists");
+    auto write = NF_FN(Lib(), NorvaFramework_Platform_File_WriteAllText);
+    auto exists = NF_FN(Lib(), NorvaFramework_Platform_File_Exists);
     for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
         const std::u16string path = U16(root + "/n") + c.units + u".txt";
         ClearReports();
@@ -201,7 +216,7 @@ TEST_F(PlatformTest, PathsWithALoneSurrogateAreRefused)
         EXPECT_EQ(exists(path.c_str()), 0u) << c.what;
         EXPECT_EQ(TakeReport("InvalidCharacterInPath"), "invalid") << c.what;
     }
-    EXPECT_EQ(Listing("NorvaFramework_Platform_Directory_GetFiles", root, false),
+    EXPECT_EQ(Listing(NF_FN(Lib(), NorvaFramework_Platform_Directory_GetFiles), root, false),
               std::vector<std::string>{root + "/n\U0001D11E.txt"});
 }
 
@@ -209,52 +224,61 @@ TEST_F(PlatformTest, PathsAreSplitAndCombined)
 {
     struct Case {
         bool on; // the separator switch
-        const char* exportName;
+        PathExport path;
         const char16_t* first;
         const char16_t* second; // null for exports of one argument
         const char16_t* expected;
     };
     const Case cases[] = {
-        {false, "NorvaFramework_Platform_Path_GetDirectoryName", u"/docs/sub/a.pdf", nullptr, u"/docs/sub"},
-        {false, "NorvaFramework_Platform_Path_GetFullPath", u"/a/b/../c/./d.pdf", nullptr, u"/a/c/d.pdf"},
-        {false, "NorvaFramework_Platform_Path_GetFileName", u"/docs/a.b.pdf", nullptr, u"a.b.pdf"},
-        {false, "NorvaFramework_Platform_Path_GetFileNameWithoutExtension", u"/docs/a.b.pdf", nullptr, u"a.b"},
-        {false, "NorvaFramework_Platform_Path_GetExtension", u"/docs/a.b.PDF", nullptr, u".PDF"},
-        {false, "NorvaFramework_Platform_Path_GetFileName", nullptr, nullptr, u""},
-        {false, "NorvaFramework_Platform_Path_ChangeExtension", u"/docs/a.pdf", u".docx", u"/docs/a.docx"},
-        {false, "NorvaFramework_Platform_Path_Combine", u"/docs", u"a.pdf", u"/docs/a.pdf"},
-        {false, "NorvaFramework_Platform_Path_ChangeFileName", u"/reports/a.pdf", u"b.docx", u"/reports/b.docx"},
-        {false, "NorvaFramework_Platform_Path_RemoveBackslash", u"/a/", nullptr, u"/a"},
-        {false, "NorvaFramework_Platform_Path_RemoveBackslash", u"/a//", nullptr, u"/a/"},
-        {false, "NorvaFramework_Platform_Path_RemoveBackslash", u"/", nullptr, u""},
-        {false, "NorvaFramework_Platform_Path_RemoveBackslash", u"", nullptr, u""},
-        {false, "NorvaFramework_Platform_Path_RemoveBackslash", u"C:\\a\\", nullptr, u"C:\\a\\"},
-        {false, "NorvaFramework_Platform_Path_GetDirectoryName", u"C:\\reports\\a.pdf", nullptr, u""},
-        {true, "NorvaFramework_Platform_Path_RemoveBackslash", u"C:\\a\\", nullptr, u"C:/a"},
-        {true, "NorvaFramework_Platform_Path_GetDirectoryName", u"C:\\reports\\a.pdf", nullptr, u"C:/reports"},
-        {true, "NorvaFramework_Platform_Path_GetFileName", u"C:\\reports\\a.pdf", nullptr, u"a.pdf"},
-        {true, "NorvaFramework_Platform_Path_ChangeFileName", u"C:\\reports\\a.pdf", u"b.docx", u"C:/reports/b.docx"},
-        {true, "NorvaFramework_Platform_Path_Combine", u"\\docs\\", u"sub\\a.pdf", u"/docs/sub/a.pdf"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetDirectoryName), u"/docs/sub/a.pdf", nullptr,
+         u"/docs/sub"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetFullPath), u"/a/b/../c/./d.pdf", nullptr, u"/a/c/d.pdf"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetFileName), u"/docs/a.b.pdf", nullptr, u"a.b.pdf"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetFileNameWithoutExtension), u"/docs/a.b.pdf", nullptr,
+         u"a.b"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetExtension), u"/docs/a.b.PDF", nullptr, u".PDF"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetFileName), nullptr, nullptr, u""},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_ChangeExtension), u"/docs/a.pdf", u".docx",
+         u"/docs/a.docx"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_Combine), u"/docs", u"a.pdf", u"/docs/a.pdf"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_ChangeFileName), u"/reports/a.pdf", u"b.docx",
+         u"/reports/b.docx"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"/a/", nullptr, u"/a"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"/a//", nullptr, u"/a/"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"/", nullptr, u""},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"", nullptr, u""},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"C:\\a\\", nullptr, u"C:\\a\\"},
+        {false, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetDirectoryName), u"C:\\reports\\a.pdf", nullptr, u""},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_RemoveBackslash), u"C:\\a\\", nullptr, u"C:/a"},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetDirectoryName), u"C:\\reports\\a.pdf", nullptr,
+         u"C:/reports"},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_GetFileName), u"C:\\reports\\a.pdf", nullptr, u"a.pdf"},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_ChangeFileName), u"C:\\reports\\a.pdf", u"b.docx",
+         u"C:/reports/b.docx"},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_Combine), u"\\docs\\", u"sub\\a.pdf", u"/docs/sub/a.pdf"},
         // the extension is passed on as it was given
-        {true, "NorvaFramework_Platform_Path_ChangeExtension", u"\\docs\\a.pdf", u".x\\y", u"/docs/a.x\\y"},
+        {true, NF_PATH_EXPORT(NorvaFramework_Platform_Path_ChangeExtension), u"\\docs\\a.pdf", u".x\\y",
+         u"/docs/a.x\\y"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.exportName) + " " + Utf8(U16(c.first)) + (c.on ? " (switch on)" : ""));
+        SCOPED_TRACE(std::string(c.path.name) + " " + Utf8(U16(c.first)) + (c.on ? " (switch on)" : ""));
         Switch(c.on);
         const std::u16string result =
-            c.second == nullptr ? Text(c.exportName, c.first) : Text(c.exportName, c.first, c.second);
+            c.path.two == nullptr ? Text(c.path.one, c.first) : Text(c.path.two, c.first, c.second);
         EXPECT_EQ(result, c.expected);
     }
     Switch(true);
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_ChangeFileName", u"C:\\reports\\a.pdf", u"b.docx"),
-              Text("NorvaFramework_Platform_Path_Combine",
-                   Text("NorvaFramework_Platform_Path_GetDirectoryName", u"C:\\reports\\a.pdf").c_str(), u"b.docx"));
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Path_IsRooted", "\\abs"));
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_ChangeFileName), u"C:\\reports\\a.pdf", u"b.docx"),
+              Text(NF_FN(Lib(), NorvaFramework_Platform_Path_Combine),
+                   Text(NF_FN(Lib(), NorvaFramework_Platform_Path_GetDirectoryName), u"C:\\reports\\a.pdf").c_str(),
+                   u"b.docx"));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Path_IsRooted), "\\abs"));
     Switch(false);
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_Path_IsRooted", "\\abs"));
-    EXPECT_TRUE(Ask("NorvaFramework_Platform_Path_IsRooted", "/abs"));
-    EXPECT_FALSE(Ask("NorvaFramework_Platform_Path_IsRooted", "rel/a"));
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Path_GetExecutablePath")), fs::read_symlink("/proc/self/exe").string());
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Path_IsRooted), "\\abs"));
+    EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Path_IsRooted), "/abs"));
+    EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Path_IsRooted), "rel/a"));
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_GetExecutablePath))),
+              fs::read_symlink("/proc/self/exe").string());
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -264,52 +288,54 @@ TEST_F(PlatformTest, PathTextsHold259Units)
     // character outside the BMP counts two units.
     const std::u16string fits = u"/" + std::u16string(256, u'x') + u"\U0001F600";
     ASSERT_EQ(fits.size(), 259u);
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_GetFileName", fits.c_str()), fits.substr(1));
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_GetFileName), fits.c_str()), fits.substr(1));
     const std::u16string tooLong = fits + u"y";
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_GetFileName", tooLong.c_str()), u"");
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_GetExtension", tooLong.c_str()), u"");
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_Combine", u"/dir", std::u16string(254, u'n').c_str()),
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_GetFileName), tooLong.c_str()), u"");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_GetExtension), tooLong.c_str()), u"");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_Combine), u"/dir", std::u16string(254, u'n').c_str()),
               u"/dir/" + std::u16string(254, u'n'));
-    EXPECT_EQ(Text("NorvaFramework_Platform_Path_Combine", u"/dir", std::u16string(255, u'n').c_str()), u"");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Path_Combine), u"/dir", std::u16string(255, u'n').c_str()),
+              u"");
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(PlatformTest, EngineDirectoriesAreSetAndRead)
 {
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetSupportDirectory")), kSupport);
-    const std::u16string temp = Text("NorvaFramework_Platform_Platform_GetTempDirectory");
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetSupportDirectory))), kSupport);
+    const std::u16string temp = Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetTempDirectory));
     EXPECT_TRUE(fs::is_directory(Utf8(temp))) << Utf8(temp);
 
-    Set("NorvaFramework_Platform_Platform_SetAppDataDirectory", At("data"));
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetAppDataDirectory")), At("data"));
-    Set("NorvaFramework_Platform_Platform_SetAppDataDirectory", "");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetAppDataDirectory), At("data"));
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetAppDataDirectory))), At("data"));
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetAppDataDirectory), "");
     if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/') {
-        EXPECT_TRUE(Utf8(Text("NorvaFramework_Platform_Platform_GetAppDataDirectory")).ends_with("/Quillmark"));
+        EXPECT_TRUE(
+            Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetAppDataDirectory))).ends_with("/Quillmark"));
     }
 
     Switch(true);
-    Set("NorvaFramework_Platform_Platform_SetFontDirectory", "C:\\fonts");
-    EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetFontDirectory"), u"C:/fonts");
-    Set("NorvaFramework_Platform_Platform_SetColorProfileDirectory", "\\icc");
-    EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetColorProfileDirectory"), u"/icc");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetFontDirectory), "C:\\fonts");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetFontDirectory)), u"C:/fonts");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetColorProfileDirectory), "\\icc");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetColorProfileDirectory)), u"/icc");
     Switch(false);
 
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), kSupport + "/CMap");
-    Set("NorvaFramework_Platform_Platform_SetCMapDirectory", root);
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), root);
-    Set("NorvaFramework_Platform_Platform_SetCMapDirectory", At("missing"));
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetCMapDirectory))), kSupport + "/CMap");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetCMapDirectory), root);
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetCMapDirectory))), root);
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetCMapDirectory), At("missing"));
     Report r = Single();
     EXPECT_EQ(r.slot, "invalid");
     EXPECT_EQ(r.message, "DirectoryNotFound");
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetCMapDirectory")), root) << "left unchanged";
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetCMapDirectory))), root) << "left unchanged";
 
     // An empty setting restores the platform layer's default.
-    for (const char* restore : {"NorvaFramework_Platform_Platform_SetFontDirectory",
-                                "NorvaFramework_Platform_Platform_SetColorProfileDirectory"}) {
-        Lib().Get<void(const char16_t*)>(restore)(nullptr);
+    for (auto* restore : {NF_FN(Lib(), NorvaFramework_Platform_Platform_SetFontDirectory),
+                          NF_FN(Lib(), NorvaFramework_Platform_Platform_SetColorProfileDirectory)}) {
+        restore(nullptr);
     }
-    EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetFontDirectory"), u"/usr/share/fonts");
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetColorProfileDirectory")),
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetFontDirectory)), u"/usr/share/fonts");
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetColorProfileDirectory))),
               kSupport + "/ColorProfiles");
 }
 
@@ -317,9 +343,11 @@ TEST_F(PlatformTest, FontsDataBaseIsValidatedBeforeItIsUsed)
 {
     // Without a usable database the font list comes from the font
     // directory: keep that one small.
-    Set("NorvaFramework_Platform_Platform_SetFontDirectory", root);
-    const auto get = [] { return Utf8(Text("NorvaFramework_Platform_Platform_GetFontsDataBaseFile")); };
-    const auto set = [](const std::string& path) { Set("NorvaFramework_Platform_Platform_SetFontsDataBaseFile", path); };
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetFontDirectory), root);
+    const auto get = [] { return Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetFontsDataBaseFile))); };
+    const auto set = [](const std::string& path) {
+        Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetFontsDataBaseFile), path);
+    };
     const std::string good = At("Fonts.db");
     std::ofstream(good) << "NorvaFontsDataBase 1\nSerif\t/fonts/serif.ttf\n";
 
@@ -360,18 +388,18 @@ TEST_F(PlatformTest, FontsDataBaseIsValidatedBeforeItIsUsed)
 TEST_F(PlatformTest, ConversionLogAndWarningLevel)
 {
     const std::string log = At("engine.log");
-    Set("NorvaFramework_Platform_Platform_SetLogFilename", log);
-    EXPECT_EQ(Utf8(Text("NorvaFramework_Platform_Platform_GetLogFilename")), log);
-    Set("NorvaFramework_Platform_Platform_WriteToLog", "first");
-    Set("NorvaFramework_Platform_Platform_WriteToLog", "zweite \u00e9 C:\\kept");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetLogFilename), log);
+    EXPECT_EQ(Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetLogFilename))), log);
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_WriteToLog), "first");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_WriteToLog), "zweite \u00e9 C:\\kept");
     EXPECT_EQ(Contents(log), "first\nzweite \u00e9 C:\\kept\n");
 
     // The engine cuts a name that does not fit and reports a failure: nothing comes back.
-    Set("NorvaFramework_Platform_Platform_SetLogFilename", "/" + std::string(300, 'l'));
-    EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetLogFilename"), u"");
-    Set("NorvaFramework_Platform_Platform_SetLogFilename", "");
-    Set("NorvaFramework_Platform_Platform_WriteToLog", "nowhere");
-    EXPECT_EQ(Text("NorvaFramework_Platform_Platform_GetLogFilename"), u"");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetLogFilename), "/" + std::string(300, 'l'));
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetLogFilename)), u"");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_SetLogFilename), "");
+    Set(NF_FN(Lib(), NorvaFramework_Platform_Platform_WriteToLog), "nowhere");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetLogFilename)), u"");
 
     auto setLevel = NF_FN(Lib(), NorvaFramework_Platform_Platform_SetWarningLevel);
     auto getLevel = NF_FN(Lib(), NorvaFramework_Platform_Platform_GetWarningLevel);
@@ -386,9 +414,9 @@ TEST_F(PlatformTest, ConversionLogAndWarningLevel)
 
 TEST_F(PlatformTest, VersionTexts)
 {
-    const std::string version = Utf8(Text("NorvaFramework_Platform_Platform_GetVersion"));
-    const std::string full = Utf8(Text("NorvaFramework_Platform_Platform_GetFullVersion"));
-    const std::string build = Utf8(Text("NorvaFramework_Platform_Platform_GetBuild"));
+    const std::string version = Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetVersion)));
+    const std::string full = Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetFullVersion)));
+    const std::string build = Utf8(Text(NF_FN(Lib(), NorvaFramework_Platform_Platform_GetBuild)));
     EXPECT_EQ(version, "1.0");
     EXPECT_EQ(full, version + "." + build + ".0");
     EXPECT_EQ(build, "0");
@@ -398,10 +426,11 @@ TEST_F(PlatformTest, StaticClassesFreeNothingThroughDelete)
 {
     int onStack = 0;
     void* pointers[] = {nullptr, reinterpret_cast<void*>(0x1), &onStack};
-    for (const char* name : {"delete_NorvaFramework_Platform_Directory", "delete_NorvaFramework_Platform_File",
-                             "delete_NorvaFramework_Platform_Path", "delete_NorvaFramework_Platform_Platform"}) {
+    for (auto* del :
+         {NF_FN(Lib(), delete_NorvaFramework_Platform_Directory), NF_FN(Lib(), delete_NorvaFramework_Platform_File),
+          NF_FN(Lib(), delete_NorvaFramework_Platform_Path), NF_FN(Lib(), delete_NorvaFramework_Platform_Platform)}) {
         for (void* p : pointers) {
-            Lib().Get<void(void*)>(name)(p);
+            del(p);
         }
     }
     EXPECT_TRUE(Reports().empty());
@@ -415,3 +444,5 @@ TEST_F(PlatformTest, TerminateWithoutLoadedEnginesFreesNothing)
 }
 
 } // namespace
+
+#undef NF_PATH_EXPORT

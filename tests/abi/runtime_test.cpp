@@ -24,10 +24,10 @@ TEST(Runtime, RegistersAllFamiliesAndPairsPushesWithPops)
         cb::Standard, cb::Standard, cb::Standard);
     NF_FN(Lib(), PushArgumentExceptionHandlers)(cb::Arg, cb::AltArgNull, cb::ArgRange);
     NF_FN(Lib(), PushStringHandler)(cb::String);
-    for (const char* pop : {"PopStringHandler", "PopArgumentExceptionHandlers", "PopExceptionHandlers",
-                            "PopNorvaExceptionHandlers"}) {
-        Lib().Get<void()>(pop)();
-        Lib().Get<void()>(pop)(); // popping an empty stack does nothing
+    for (auto* pop : {NF_FN(Lib(), PopStringHandler), NF_FN(Lib(), PopArgumentExceptionHandlers),
+                      NF_FN(Lib(), PopExceptionHandlers), NF_FN(Lib(), PopNorvaExceptionHandlers)}) {
+        pop();
+        pop(); // popping an empty stack does nothing
     }
     EXPECT_TRUE(Reports().empty()); // registration never calls back
 }

@@ -307,37 +307,51 @@ TEST_F(ValueCollections, StringsAreCopiedInAndOutAndNullReadsAsEmpty)
     a.del(h);
 }
 
+// The operations that take a whole vector, whatever the element.
+struct RangeOperations {
+    template <class E, class R>
+    RangeOperations(const ListApi<E, R>& a)
+        : new0(a.new0), copy(a.new1), del(a.del), addRange(a.AddRange), insertRange(a.InsertRange), setRange(a.SetRange)
+    {
+    }
+    void* (*new0)();
+    void* (*copy)(void*);
+    void (*del)(void*);
+    void (*addRange)(void*, void*);
+    void (*insertRange)(void*, int32_t, void*);
+    void (*setRange)(void*, int32_t, void*);
+};
+
 TEST_F(ValueCollections, NullCollectionArgumentsNameTheVectorOfTheirClass)
 {
+    const ListApi<unsigned char> bytes = NF_LIST_API_CORE(Lib(), NorvaFramework_BytesArray);
+    const ListApi<float> floats = NF_LIST_API_CORE(Lib(), NorvaFramework_FloatsArray);
+    const ListApi<const char16_t*, char16_t*> strings = NF_LIST_API_CORE(Lib(), NorvaFramework_StringsArray);
     const struct {
         const char* prefix;
         const char* message;
+        RangeOperations list;
     } classes[] = {
-        {"NorvaFramework_PagesArray", "std::vector< int > const & type is null"},
-        {"NorvaFramework_BytesArray", "std::vector< unsigned char > const & type is null"},
-        {"NorvaFramework_FloatsArray", "std::vector< float > const & type is null"},
-        {"NorvaFramework_StringsArray", "std::vector< std::wstring > const & type is null"},
+        {"NorvaFramework_PagesArray", "std::vector< int > const & type is null", PagesApi()},
+        {"NorvaFramework_BytesArray", "std::vector< unsigned char > const & type is null", bytes},
+        {"NorvaFramework_FloatsArray", "std::vector< float > const & type is null", floats},
+        {"NorvaFramework_StringsArray", "std::vector< std::wstring > const & type is null", strings},
     };
     for (const auto& c : classes) {
         SCOPED_TRACE(c.prefix);
-        const std::string prefix = c.prefix;
-        void* h = Lib().Get<void*()>(("new_" + prefix + "__SWIG_0").c_str())();
-        const auto addRange = Lib().Get<void(void*, void*)>((prefix + "_AddRange").c_str());
-        const auto insertRange = Lib().Get<void(void*, int32_t, void*)>((prefix + "_InsertRange").c_str());
-        const auto setRange = Lib().Get<void(void*, int32_t, void*)>((prefix + "_SetRange").c_str());
-        const auto copy = Lib().Get<void*(void*)>(("new_" + prefix + "__SWIG_1").c_str());
+        void* h = c.list.new0();
         ClearReports();
-        addRange(h, nullptr);
-        insertRange(h, 5, nullptr);
-        setRange(h, -1, nullptr);
-        EXPECT_EQ(copy(nullptr), nullptr);
+        c.list.addRange(h, nullptr);
+        c.list.insertRange(h, 5, nullptr);
+        c.list.setRange(h, -1, nullptr);
+        EXPECT_EQ(c.list.copy(nullptr), nullptr);
         ASSERT_EQ(Reports().size(), 4u);
         for (const Report& r : Reports()) {
             EXPECT_EQ(r.slot, "argnull");
             EXPECT_EQ(r.message, c.message);
             EXPECT_TRUE(r.parameterNameWasNull);
         }
-        Lib().Get<void(void*)>(("delete_" + prefix).c_str())(h);
+        c.list.del(h);
     }
     NF_FN(Lib(), delete_NorvaFramework_PagesArray)(nullptr);
 }
