@@ -237,13 +237,35 @@ bool ToUCS2(const std::string& bytes, const std::string& charset, std::wstring& 
 
 // Character classes follow Unicode whatever locale the host program set.
 namespace {
+// Freed at unload, so that a leak check of a host that unloads the library
+// finds nothing of ours.
+class OwnedLocale {
+public:
+    OwnedLocale()
+    {
+        m_locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (m_locale == static_cast<locale_t>(nullptr)) {
+            m_locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+        }
+    }
+    ~OwnedLocale()
+    {
+        if (m_locale != static_cast<locale_t>(nullptr)) {
+            freelocale(m_locale);
+        }
+    }
+    OwnedLocale(const OwnedLocale&) = delete;
+    OwnedLocale& operator=(const OwnedLocale&) = delete;
+    locale_t Get() const { return m_locale; }
+
+private:
+    locale_t m_locale;
+};
+
 locale_t UnicodeLocale()
 {
-    static const locale_t locale = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return l != static_cast<locale_t>(nullptr) ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
-    }();
-    return locale;
+    static const OwnedLocale locale;
+    return locale.Get();
 }
 } // namespace
 

@@ -70,9 +70,12 @@ struct ChildSlots {
     int32_t typeKind = 0;
     const std::string* typeBytes = nullptr;
 
+    // Never destroyed, as tables may outlive the other statics, and empty,
+    // so it holds no memory a leak check could miss at unload.
     static const KeyList& NoKeys()
     {
-        static const KeyList* none = new KeyList;
+        alignas(KeyList) static unsigned char storage[sizeof(KeyList)];
+        static const KeyList* none = new (storage) KeyList;
         return *none;
     }
 };
@@ -91,7 +94,9 @@ struct RecordNotes {
 // The slot name of a record that has none (and of an object's content).
 inline const std::string& EmptySlot()
 {
-    static const std::string* empty = new std::string;
+    // Never destroyed, and empty (the string holds no heap memory).
+    alignas(std::string) static unsigned char storage[sizeof(std::string)];
+    static const std::string* empty = new (storage) std::string;
     return *empty;
 }
 

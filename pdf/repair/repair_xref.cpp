@@ -408,12 +408,16 @@ int32_t RepairXRef::RebuildFromBytes(const uint8_t* data, std::size_t size, std:
 
 int32_t RepairXRef::RepairGuarded()
 {
-    // The caller sees only the status: the reason goes to the trace.
-    const char* reason = "unknown failure";
+    // The caller sees only the status: the reason goes to the trace. The
+    // text is copied: the exception is gone once its handler ends.
+    std::string reason = "unknown failure";
     try {
         return Repair();
     } catch (const std::exception& error) {
-        reason = error.what();
+        try {
+            reason = error.what();
+        } catch (...) {
+        }
     } catch (...) {
     }
     try {

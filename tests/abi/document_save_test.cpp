@@ -328,6 +328,8 @@ TEST_F(DocumentSaveTest, TemporaryPathsFollowTheirOwners)
     EXPECT_TRUE(Reports().empty());
 }
 
+extern "C" void __lsan_disable() __attribute__((weak));
+
 // A child process opens documents with temporary copies and ends without
 // releasing them; the library's unload deletes the copies.
 TEST_F(DocumentSaveTest, UnloadDeletesTheTemporaryFilesOfOpenDocuments)
@@ -339,6 +341,11 @@ TEST_F(DocumentSaveTest, UnloadDeletesTheTemporaryFilesOfOpenDocuments)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // What the child never releases is its own leak, on purpose: a leak
+        // check of a sanitizer build must not count it.
+        if (__lsan_disable != nullptr) {
+            __lsan_disable();
+        }
         auto* a = new FrontDocument(Lib(), open.c_str());
         a->SetTemporaryPath(open);
         a->Open();
