@@ -8,6 +8,7 @@
 #include "foundation/memory_size.h"
 #include "runtime/frame.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -24,8 +25,9 @@ struct Stamp {
     int seconds = 0;
 };
 
-int g_memberRuns = 0;
-int g_calcRuns = 0;
+// Atomic: the box tests call members from several threads at once.
+std::atomic<int> g_memberRuns{0};
+std::atomic<int> g_calcRuns{0};
 
 class Base : public NorvaFramework::MemorySized {
 public:
