@@ -1,4 +1,4 @@
-#include "abi_support.h"
+#include "tests/abi/abi_support.h"
 
 #include <iconv.h>
 

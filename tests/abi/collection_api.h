@@ -2,7 +2,7 @@
 // prefix: the test front end's view of a collection.
 #pragma once
 
-#include "abi_support.h"
+#include "tests/abi/abi_support.h"
 
 #include <cstdint>
 #include <stdexcept>

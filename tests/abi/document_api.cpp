@@ -1,4 +1,4 @@
-#include "document_api.h"
+#include "tests/abi/document_api.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // tests that write files.
 #pragma once
 
-#include "abi_support.h"
-#include "../common/temp_folder.h"
+#include "tests/abi/abi_support.h"
+#include "tests/common/temp_folder.h"
 
 #include <filesystem>
 #include <string>

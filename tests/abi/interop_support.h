@@ -3,7 +3,7 @@
 // so a table of cases can go over the classes.
 #pragma once
 
-#include "abi_support.h"
+#include "tests/abi/abi_support.h"
 
 namespace fe {
 

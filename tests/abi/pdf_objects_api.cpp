@@ -1,4 +1,4 @@
-#include "pdf_objects_api.h"
+#include "tests/abi/pdf_objects_api.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // their typed exports.
 #pragma once
 
-#include "abi_support.h"
+#include "tests/abi/abi_support.h"
 
 #include <cstdint>
 #include <stdexcept>
