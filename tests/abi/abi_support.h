@@ -68,14 +68,6 @@ public:
         return reinterpret_cast<F*>(Symbol(name));
     }
 
-    // The old form, with the function type written by hand: being replaced
-    // by NF_FN, which cannot drift from the library.
-    template <class F>
-    F* Get(const char* name) const
-    {
-        return Fn<F>(name);
-    }
-
     // Registers every callback family with the recorders.
     void RegisterAll() const;
 
@@ -100,13 +92,6 @@ protected:
     }
 
     static Library& Lib() { return RealLibrary(); }
-
-    // The old form, as Library::Get.
-    template <class Fn>
-    static Fn* F(const char* name)
-    {
-        return Lib().Get<Fn>(name);
-    }
 };
 
 // The built library (NF_LIBRARY), loaded once.

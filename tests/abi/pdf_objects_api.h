@@ -68,7 +68,7 @@ public:
     Item() = default;
     Item(const Library& lib, void* box) : Item(lib, box, Classes(lib).item) {}
     Item(const Library& lib, void* box, const PdfClass& cls) : m_lib(&lib), m_box(box), m_cls(&cls) {}
-    // The old form, the class by its name: being replaced by the typed one.
+    // The class by its name, looked up in the typed table.
     Item(const Library& lib, void* box, const std::string& cls) : Item(lib, box, Classes(lib).Named(cls)) {}
     Item(Item&& other) noexcept { *this = std::move(other); }
     Item& operator=(Item&& other) noexcept
@@ -103,24 +103,6 @@ public:
     }
     std::string Text(char16_t* (*member)(void*)) const { return Utf8(m_lib->TakeString(member(m_box))); }
 
-    // The old forms, by class and member name with the types written by
-    // hand: being replaced by the typed ones above.
-    template <class R, class... A>
-    R Call(const std::string& cls, const std::string& member, A... args) const
-    {
-        return m_lib->Get<R(void*, A...)>(("NorvaFramework_Pdf_Plumbing_" + cls + "_" + member).c_str())(m_box,
-                                                                                                         args...);
-    }
-    template <class... A>
-    Item Get(const std::string& cls, const std::string& member, A... args) const
-    {
-        return Item(*m_lib, Call<void*>(cls, member, args...));
-    }
-    std::string Text(const std::string& cls, const std::string& member) const
-    {
-        return Utf8(m_lib->TakeString(Call<char16_t*>(cls, member)));
-    }
-
     // As a box of the class (its DynamicCast), and back to a PdfItem box
     // through the upcast of each class on the way, as the front end's
     // constructors go.
@@ -139,7 +121,7 @@ public:
         }
         return Item(*m_lib, cls.cast(m_box), cls);
     }
-    // The old form, the class by its name.
+    // The class by its name, looked up in the typed table.
     Item As(const std::string& cls) const { return As(Classes(*m_lib).Named(cls)); }
 
     uint32_t Kind() const { return Call(NF_FN(*m_lib, NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType)); }
@@ -164,7 +146,7 @@ inline Item NewItem(const Library& lib, const PdfClass& cls, void* document)
     }
     return Item(lib, box, cls).Up();
 }
-// The old form, the class by its name.
+// The class by its name, looked up in the typed table.
 inline Item NewItem(const Library& lib, const std::string& cls, void* document)
 {
     return NewItem(lib, Classes(lib).Named(cls), document);

@@ -93,11 +93,11 @@ protected:
     void Visit(const Item& item, std::deque<int>& pending, int depth = 0)
     {
         ASSERT_LT(depth, 200);
-        auto children = [&](const char* cls, const char* member) {
+        auto children = [&](const char* cls, auto count_get, auto member) {
             Item container = item.As(cls);
-            const int32_t count = container.Call<int32_t>(cls, "Count_get");
+            const int32_t count = container.Call(count_get);
             for (int32_t i = 0; i < count; ++i) {
-                Visit(container.Get(cls, member, i), pending, depth + 1);
+                Visit(container.Get(member, i), pending, depth + 1);
             }
         };
         switch (item.EngineType()) {
@@ -106,10 +106,12 @@ protected:
             break;
         case 3:
         case 5:
-            children("PdfDictionary", "GetDictionaryValueByIndex");
+            children("PdfDictionary", NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get),
+                     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValueByIndex));
             break;
         case 4:
-            children("PdfArray", "Get");
+            children("PdfArray", NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get),
+                     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get));
             break;
         default:
             EXPECT_FALSE(item.ToString().empty() && item.EngineType() != 8);

@@ -46,8 +46,8 @@ protected:
     }
     Item Resolve(const Item& item, const std::string& hint) const
     {
-        return Item(Lib(), F<void*(void*, const char16_t*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__"
-                                                            "SWIG_1")(item.Box(), U16(hint).c_str()));
+        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
+                               item.Box(), U16(hint).c_str()));
     }
     Item Resolve(const Item& item) const
     {
@@ -287,18 +287,18 @@ TEST_F(PdfObjectsTest, KeysWithALoneSurrogateAreRefused)
     for (const nf_test::SurrogateCase& c : nf_test::kSurrogateCases) {
         const std::u16string key = u"K" + c.units;
         ClearReports();
-        dictionary.Call<void>("PdfDictionary", "AddPdfType", key.c_str(), 4);
+        dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), key.c_str(), 4);
         if (c.hasUtf8) {
             EXPECT_TRUE(Reports().empty()) << c.what;
-            EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 1u) << c.what;
-            EXPECT_EQ(Lib().TakeString(dictionary.Call<char16_t*>("PdfDictionary", "GetDictionaryKey", 1)), key);
+            EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()), 1u) << c.what;
+            EXPECT_EQ(Lib().TakeString(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1)), key);
             continue;
         }
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
-        EXPECT_EQ(dictionary.Call<uint32_t>("PdfDictionary", "ContainsKey", key.c_str()), 0u) << c.what;
+        EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()), 0u) << c.what;
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
     }
-    EXPECT_EQ(dictionary.Call<int32_t>("PdfDictionary", "Count_get"), 2);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get)), 2);
 }
 
 TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistingKeys)
@@ -424,7 +424,7 @@ TEST_F(PdfObjectsTest, StreamsBeyondTheDecodeBoundsAreReportedByTheirBounds)
     Load({nf_test::ZerosStream()});
     Item stream = Content(0).As("PdfStreamObject");
     for (int read = 0; read < 2; ++read) {
-        EXPECT_EQ(stream.Call<uint32_t>("PdfStreamObject", "DataLength_get"), 0u);
+        EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), 0u);
         ASSERT_EQ(Reports().size(), 1u);
         EXPECT_EQ(Reports()[0].slot, "framework");
         EXPECT_NE(Reports()[0].message.find("== NotEnoughMemory (PdfStreamDecodedSizeLimit: decoded data is limited "
@@ -433,7 +433,7 @@ TEST_F(PdfObjectsTest, StreamsBeyondTheDecodeBoundsAreReportedByTheirBounds)
             << Reports()[0].message;
         ClearReports();
     }
-    EXPECT_EQ(stream.Call<const uint8_t*>("PdfStreamObject", "Data_get"), nullptr);
+    EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), nullptr);
     EXPECT_EQ(Reports().size(), 1u);
     ClearReports();
 }
@@ -551,10 +551,9 @@ TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
     // the engine too: reported alike, with the zero result.
     EXPECT_EQ(dictionary.EngineType(), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(dictionary.As("PdfDictionary").Call<char16_t*>("PdfDictionary", "GetType"), nullptr);
+    EXPECT_EQ(dictionary.As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType)), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(F<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(reference.Up().Box()),
-              nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(reference.Up().Box()), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_TRUE(Reports().empty());
 }
