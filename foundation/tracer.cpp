@@ -37,6 +37,67 @@ std::string RecordName(unsigned processId)
     return name;
 }
 
+// When the process with the id started, in seconds since the epoch, or -1
+// when it cannot be told: its start in clock ticks after boot
+// (/proc/<id>/stat, the 22nd field, counted after the name in parentheses,
+// which may hold spaces) plus the boot time (/proc/stat "btime").
+double ProcessStartTime(unsigned processId)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%u/stat", processId);
+    std::FILE* stat = std::fopen(path, "r");
+    if (stat == nullptr) {
+        return -1;
+    }
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* rest = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long ticks = 0;
+    // After ") ": state is field 3, the start time field 22.
+    const char* const format = " %*c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu";
+    if (rest == nullptr || std::sscanf(rest + 1, format, &ticks) != 1) {
+        return -1;
+    }
+    std::FILE* system = std::fopen("/proc/stat", "r");
+    if (system == nullptr) {
+        return -1;
+    }
+    long long boot = -1;
+    while (std::fgets(line, sizeof line, system) != nullptr) {
+        if (std::sscanf(line, "btime %lld", &boot) == 1) {
+            break;
+        }
+    }
+    std::fclose(system);
+    const long hertz = sysconf(_SC_CLK_TCK);
+    if (boot < 0 || hertz <= 0) {
+        return -1;
+    }
+    return static_cast<double>(boot) + static_cast<double>(ticks) / static_cast<double>(hertz);
+}
+
+} // namespace
+
+// A record is named by a process id, and ids are used again: a record made
+// before the process with the id started was left by an earlier process
+// that ended without removing it (killed, or ended without unloading us),
+// and its settings are not this process's. The boot time has whole seconds
+// only, so the start read is at most a second early: a record it calls
+// older is older.
+bool TraceRecordLeftByAnEarlierProcess(int fd, unsigned processId)
+{
+    struct stat st {};
+    const double started = ProcessStartTime(processId);
+    if (started < 0 || fstat(fd, &st) != 0) {
+        return false;
+    }
+    const double made = static_cast<double>(st.st_ctim.tv_sec) + static_cast<double>(st.st_ctim.tv_nsec) / 1e9;
+    return made < started;
+}
+
+namespace {
+
 // Reads a record text field, never past its end whatever another process wrote.
 std::wstring FieldText(const char16_t* field, std::size_t capacity)
 {
@@ -72,6 +133,12 @@ public:
         const std::string name = RecordName(processId);
         bool existed = true;
         int fd = OpenExisting(name);
+        if (fd >= 0 && TraceRecordLeftByAnEarlierProcess(fd, processId)) {
+            close(fd);
+            shm_unlink(name.c_str());
+            fd = -1;
+            errno = ENOENT;
+        }
         if (fd < 0 && errno == ENOENT) {
             fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
             if (fd >= 0) {

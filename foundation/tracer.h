@@ -49,6 +49,11 @@ static_assert(sizeof(TraceRecord) == 3672);
 // Whether the configured level admits a message of level m.
 bool TraceLevelAdmits(int configured, int m);
 
+// Whether the record open as fd was made before the process with the id
+// started (left by an earlier process of the same id): such a record is
+// removed and made anew instead of attached to.
+bool TraceRecordLeftByAnEarlierProcess(int fd, unsigned processId);
+
 // Maps the process's record; true when one is mapped. Run at load.
 bool InitTracer(unsigned processId);
 // Fills a fresh record from the user's settings.

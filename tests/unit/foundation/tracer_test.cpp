@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace NorvaFramework;
 namespace fs = std::filesystem;
@@ -126,6 +129,35 @@ TEST(TraceRecordAccess, AnAbsentRecordIsNoneAndRestoresNothing)
     RecordAccess absent(4000000001u);
     EXPECT_EQ(absent.get(), nullptr);
     absent.Restore(TraceRecord{});
+}
+
+// Records are named by process ids, which come again: a record made before
+// its process started was left by an earlier process of that id, and is
+// not taken for this one's (whose settings steer where the log goes).
+TEST(TraceRecordAccess, ARecordMadeBeforeItsProcessStartedIsLeftOver)
+{
+    const std::string name = "/nf-tracer-left-over-" + std::to_string(getpid());
+    const int older = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(older, 0);
+    shm_unlink(name.c_str());
+    // The process start is read to whole seconds of the boot time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string own = name + "-child";
+        const int newer = shm_open(own.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        shm_unlink(own.c_str());
+        const unsigned self = static_cast<unsigned>(getpid());
+        const bool leftOver = TraceRecordLeftByAnEarlierProcess(older, self);
+        const bool ownIsLeftOver = newer >= 0 && TraceRecordLeftByAnEarlierProcess(newer, self);
+        _exit((leftOver ? 0 : 1) | (newer >= 0 && !ownIsLeftOver ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(older);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the older record was taken as the child's; 2: its own was not";
 }
 
 TEST(TraceLevels, AdmissionTable)
