@@ -43,10 +43,12 @@ public:
     {
         return getter(m_base);
     }
-    template <class V>
-    void BaseSet(void (*setter)(void*, V), std::type_identity_t<V> value) const
+    // The value's type follows from the setter alone (some test files build
+    // as C++17 under clang, without std::type_identity).
+    template <class V, class A>
+    void BaseSet(void (*setter)(void*, V), A value) const
     {
-        setter(m_base, value);
+        setter(m_base, static_cast<V>(value));
     }
 
     // "loaded L, mode M, algorithm A, permissions P" (P in hexadecimal):

@@ -69,7 +69,8 @@ std::string WalkSignature(const Library& lib, const FrontDocument& doc)
     std::deque<std::pair<Item, int>> pending;
     pending.emplace_back(catalog.Up(), 0);
     while (!pending.empty() && seen.size() < 120) {
-        auto [item, depth] = std::move(pending.front());
+        Item item = std::move(pending.front().first);
+        const int depth = pending.front().second;
         pending.pop_front();
         const uint32_t type = item.EngineType();
         signature += std::to_string(type);
