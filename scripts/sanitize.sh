@@ -21,13 +21,10 @@ asan() {
   configure build-asan address,undefined
   cmake --build build-asan --parallel "$JOBS"
   # The crash filter's tests fault on purpose and check what the filter's own
-  # handlers do: there the sanitizer leaves the signals alone. They run one
-  # at a time, and a forced fault that did not reach its child's report is
-  # run again once (seen once in six runs on a loaded machine, instrumented
-  # only).
+  # handlers do: there the sanitizer leaves the signals alone.
   (cd build-asan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 -E '^CrashFilter[.]')
   (cd build-asan && ASAN_OPTIONS=$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0 \
-    ctest --output-on-failure --timeout 900 --repeat until-pass:2 -R '^CrashFilter[.]')
+    ctest --output-on-failure --parallel "$JOBS" --timeout 900 -R '^CrashFilter[.]')
 }
 
 tsan() {

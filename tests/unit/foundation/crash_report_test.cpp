@@ -127,7 +127,9 @@ TEST(StringStackWalker, WalksTheCallingThreadWithNamesAndLines)
 
 int* volatile g_nowhere = nullptr;
 
-__attribute__((noinline)) void ForcedFault()
+// The store through null is the fault under test: a build with the
+// undefined-behaviour sanitizer must let it happen rather than stop before it.
+__attribute__((noinline, no_sanitize("undefined"))) void ForcedFault()
 {
     *g_nowhere = 42;
 }
