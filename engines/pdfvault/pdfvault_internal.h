@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,16 +60,33 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // finds its items by slot instead of by value.
 using KeyList = std::vector<const std::string*>;
 
-struct ChildSlots {
+// Made in one block with the positions of the slots' items behind it, as a
+// walk lists millions of small containers.
+class ChildSlots {
+public:
     uint64_t edits = 0;
     // Held once per table for all dictionaries with the same keys; the keys
     // are the table's names.
     const KeyList* keys = &NoKeys();
-    std::vector<uint32_t> children; // position of the slot's item, 0 until read
-    // A dictionary's /Type: the item type of its value (0 when absent) and
-    // the bytes of a name (escaped) or a string, held by the table's names.
-    int32_t typeKind = 0;
+    // A dictionary's /Type: the bytes of a name (escaped) or a string, held
+    // by the table's names, and the item type of its value (0 when absent).
     const std::string* typeBytes = nullptr;
+    int32_t typeKind = 0;
+
+    // Slots for count items, none read yet.
+    static ChildSlots* Make(uint32_t count)
+    {
+        auto* slots = new (::operator new(sizeof(ChildSlots) + count * sizeof(uint32_t))) ChildSlots;
+        slots->m_count = count;
+        slots->Clear();
+        return slots;
+    }
+    static void Free(ChildSlots* slots) noexcept { ::operator delete(slots); }
+
+    std::size_t Count() const { return m_count; }
+    // Position of the slot's item, 0 until read.
+    uint32_t& Child(std::size_t index) { return Items()[index]; }
+    void Clear() { std::fill_n(Items(), m_count, 0u); }
 
     // Never destroyed, as tables may outlive the other statics, and empty,
     // so it holds no memory a leak check could miss at unload.
@@ -78,7 +96,14 @@ struct ChildSlots {
         static const KeyList* none = new (storage) KeyList;
         return *none;
     }
+
+private:
+    ChildSlots() = default;
+    uint32_t* Items() { return reinterpret_cast<uint32_t*>(this + 1); }
+
+    uint32_t m_count = 0;
 };
+static_assert(std::is_trivially_destructible_v<ChildSlots> && sizeof(ChildSlots) % alignof(uint32_t) == 0);
 
 // What few records need, kept beside the table.
 struct RecordNotes {
@@ -89,6 +114,9 @@ struct RecordNotes {
     uint64_t decodedLength = 0;
     // A reference made by PdfItemCreate, before it is stored anywhere.
     QPDFObjGen target;
+    // The table of the container a value was stored into last, when that is
+    // another table than the value's own (ItemRecord::placedElsewhere).
+    uint32_t placeSerial = 0;
 };
 
 // The slot name of a record that has none (and of an object's content).
@@ -102,27 +130,35 @@ inline const std::string& EmptySlot()
 
 struct ItemRecord {
     ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, const std::string* slot = &EmptySlot())
-        : role(role), object(std::move(object)), container(container), slot(slot)
+        : role(role), container(container), object(std::move(object)), slot(slot)
     {
     }
     ItemRecord(ItemRecord&& other) noexcept
-        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), typeEdits(other.typeEdits),
-          slotIndex(other.slotIndex), containerSerial(other.containerSerial), object(std::move(other.object)),
-          container(other.container), slot(other.slot)
+        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
+          typeEdits(other.typeEdits), slotIndex(other.slotIndex), container(other.container),
+          object(std::move(other.object)), slot(other.slot)
     {
         m_bits = other.m_bits;
         other.m_kept = Kept::Slots;
         other.m_slots = nullptr;
     }
     ItemRecord& operator=(ItemRecord&&) = delete;
-    ~ItemRecord() { ForgetScalar(); delete m_slots; }
-
-    // Containers and indirect objects, once read by slot.
-    ChildSlots& MakeSlots()
+    ~ItemRecord()
     {
         ForgetScalar();
-        if (m_slots == nullptr) {
-            m_slots = new ChildSlots;
+        ChildSlots::Free(m_slots);
+    }
+
+    // Containers and indirect objects, once read by slot: null until then.
+    ChildSlots* Slots() const { return m_kept == Kept::Slots ? m_slots : nullptr; }
+    // Slots for count items, the ones kept when their count is the same.
+    ChildSlots& MakeSlots(uint32_t count)
+    {
+        ForgetScalar();
+        if (m_slots == nullptr || m_slots->Count() != count) {
+            ChildSlots* made = ChildSlots::Make(count);
+            ChildSlots::Free(m_slots);
+            m_slots = made;
         }
         return *m_slots;
     }
@@ -133,7 +169,7 @@ struct ItemRecord {
     void KeepNumber(double value)
     {
         ForgetScalar();
-        delete m_slots;
+        ChildSlots::Free(m_slots);
         m_number = value;
         m_kept = Kept::Number;
     }
@@ -141,7 +177,7 @@ struct ItemRecord {
     void KeepName(const std::string* name)
     {
         ForgetScalar();
-        delete m_slots;
+        ChildSlots::Free(m_slots);
         m_name = name;
         m_kept = Kept::Name;
     }
@@ -166,19 +202,22 @@ private:
     Kept m_kept = Kept::Slots;
 
 public:
+    // The value was stored last into a container of another table, whose
+    // serial is in the record's notes (RecordNotes::placeSerial).
+    bool placedElsewhere = false;
     uint32_t typeEdits = 0;
     // Where a value was last found by slot in its container's ChildSlots
     // (kNoSlot when the place was set another way), so that a value shared
     // by two places is handed out for the place it was read from.
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     uint32_t slotIndex = kNoSlot;
-    // Where a value was found or last stored (container as above, in the
-    // table of containerSerial, 0 for this record's own table), so that a
+    // Where a value was found or last stored (index + 1 of the container's
+    // record, in this record's own table unless placedElsewhere), so that a
     // scalar, which qpdf cannot change in place, is replaced in its slot.
     // The slot "" of an indirect object's record is the object's content.
-    uint32_t containerSerial = 0;
+    // Reference: the place the reference stands for.
+    uint32_t container = 0;
     QPDFObjectHandle object;
-    uint32_t container = 0; // Reference: index + 1 of the container's record
     // Reference: the key ("/Name") or the array index, held by the table's
     // names (ItemTable::Name).
     const std::string* slot;
@@ -191,6 +230,8 @@ private:
         uint64_t m_bits;
     };
 };
+// A walk makes one record per value it passes.
+static_assert(sizeof(ItemRecord) <= 48);
 
 // Counts the edits of items in every table. qpdf values can be shared by
 // tables (a loose item stored into a document), so a cache of one table is
@@ -327,6 +368,15 @@ public:
         return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
     }
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
+    // Where the value of the record at a position stands now: a slot of a
+    // container of the table with the serial (0 for this table).
+    void SetPlace(uint32_t position, uint32_t container, const std::string* slot, uint32_t serial,
+                  uint32_t slotIndex);
+    uint32_t PlaceSerialOf(uint32_t position)
+    {
+        const ItemRecord* record = At(position);
+        return record != nullptr && record->placedElsewhere ? m_notes[position].placeSerial : 0;
+    }
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
     // The container's slots, listed afresh when an edit came since.
@@ -335,8 +385,8 @@ public:
     RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
     // The slot name, held as long as the table.
     const std::string* Name(const std::string& slot);
-    // Notes a dictionary's /Type value in its slots.
-    void ListType(ChildSlots& slots, QPDFObjectHandle value);
+    // A dictionary's /Type value as its slots note it.
+    void ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes);
 
 private:
     template <class Map>

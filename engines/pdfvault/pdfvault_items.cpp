@@ -61,17 +61,20 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
         m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
         return HandleOf(m_objectsByNumber[number] - 1);
     }
-    PdfItemHandle item = FindOrAdd(m_objects, og, ItemRole::Object, indirect);
-    // Sparse numbers far beyond the records stay in the hashed table only.
-    if (og.getObj() > 0 && number < m_records.size() * 4 + 4096) {
-        if (number >= m_objectsByNumber.size()) {
-            m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
-        }
-        if (m_objectsByNumber[number] == 0) {
-            m_objectsByNumber[number] = PositionOf(item);
-        }
+    // The first generation of a number listed in the vector is in the
+    // hashed table only when the vector could not hold it at the time;
+    // sparse numbers far beyond the records stay in the hashed table only.
+    const bool listable = og.getObj() > 0 && number < m_records.size() * 4 + 4096 &&
+                          (number >= m_objectsByNumber.size() || m_objectsByNumber[number] == 0);
+    if (!listable || m_objects.find(og) != m_objects.end()) {
+        return FindOrAdd(m_objects, og, ItemRole::Object, indirect);
     }
-    return item;
+    if (number >= m_objectsByNumber.size()) {
+        m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
+    }
+    m_records.push_back(ItemRecord{ItemRole::Object, indirect});
+    m_objectsByNumber[number] = static_cast<uint32_t>(m_records.size());
+    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
 const std::string* ItemTable::Name(const std::string& slot)
@@ -79,55 +82,72 @@ const std::string* ItemTable::Name(const std::string& slot)
     return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
 }
 
-void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
+void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes)
 {
     if (value.isIndirect()) {
-        slots.typeKind = ItemType::Reference;
+        kind = ItemType::Reference;
     } else if (value.isName()) {
-        slots.typeKind = ItemType::Name;
-        slots.typeBytes = Name(EscapeName(value.getName()));
+        kind = ItemType::Name;
+        bytes = Name(EscapeName(value.getName()));
     } else if (value.isString()) {
-        slots.typeKind = ItemType::String;
-        slots.typeBytes = Name(value.getStringValue());
+        kind = ItemType::String;
+        bytes = Name(value.getStringValue());
     } else {
-        slots.typeKind = ItemType::Other;
+        kind = ItemType::Other;
     }
 }
 
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    ChildSlots& slots = container.MakeSlots();
     const uint64_t edits = EditCount();
-    if (slots.edits == edits) {
-        return slots;
+    if (ChildSlots* known = container.Slots(); known != nullptr && known->edits == edits) {
+        return *known;
     }
-    slots.keys = &ChildSlots::NoKeys();
-    slots.children.clear();
+    const KeyList* keys = &ChildSlots::NoKeys();
+    int32_t typeKind = 0;
+    const std::string* typeBytes = nullptr;
+    std::size_t count = 0;
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object) {
-        slots.children.assign(1, 0);
+        count = 1;
     } else if (holder.isArray()) {
-        slots.children.assign(static_cast<std::size_t>(holder.getArrayNItems()), 0);
+        count = static_cast<std::size_t>(holder.getArrayNItems());
     } else if (holder.isDictionary() || holder.isStream()) {
         // PDF counts an entry holding a direct null as absent; a reference
         // to a missing object stays.
         QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
-        slots.typeKind = 0;
-        slots.typeBytes = nullptr;
-        KeyList keys;
+        KeyList listed;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
-                keys.push_back(Name(key));
+                listed.push_back(Name(key));
                 if (key == "/Type") {
-                    ListType(slots, value);
+                    ListType(value, typeKind, typeBytes);
                 }
             }
         }
-        slots.keys = &*m_keyLists.insert(std::move(keys)).first;
-        slots.children.assign(slots.keys->size(), 0);
+        keys = &*m_keyLists.insert(std::move(listed)).first;
+        count = keys->size();
     }
+    ChildSlots& slots = container.MakeSlots(static_cast<uint32_t>(count));
+    slots.Clear();
+    slots.keys = keys;
+    slots.typeKind = typeKind;
+    slots.typeBytes = typeBytes;
     slots.edits = edits;
     return slots;
+}
+
+void ItemTable::SetPlace(uint32_t position, uint32_t container, const std::string* slot, uint32_t serial,
+                         uint32_t slotIndex)
+{
+    if (serial != 0) {
+        m_notes[position].placeSerial = serial;
+    }
+    ItemRecord& record = *At(position);
+    record.container = container;
+    record.slot = slot;
+    record.placedElsewhere = serial != 0;
+    record.slotIndex = slotIndex;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)

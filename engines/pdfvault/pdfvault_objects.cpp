@@ -160,12 +160,9 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot
         return d.items.ReferenceItem(container, slot, value);
     }
     PdfItemHandle child = d.items.ValueItem(value);
-    ItemRecord* record = d.items.Find(child);
-    if (record->container != container || record->containerSerial != 0 || *record->slot != slot) {
-        record->container = container;
-        record->slot = d.items.Name(slot);
-        record->containerSerial = 0;
-        record->slotIndex = ItemRecord::kNoSlot;
+    const ItemRecord* record = d.items.Find(child);
+    if (record->container != container || record->placedElsewhere || *record->slot != slot) {
+        d.items.SetPlace(d.items.PositionOf(child), container, d.items.Name(slot), 0, ItemRecord::kNoSlot);
     }
     return child;
 }
@@ -177,13 +174,13 @@ template <class Read>
 PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, Read&& read)
 {
     ItemTable& items = at.document->items;
-    uint32_t& child = slots.children[index];
+    uint32_t& child = slots.Child(index);
     if (child != 0) {
         const ItemRecord* record = items.At(child);
         // A reference item is its place; a value item is handed out for
         // the place it was read from last.
         if (record->role == ItemRole::Reference ||
-            (record->container == at.position && record->containerSerial == 0 && record->slotIndex == index)) {
+            (record->container == at.position && !record->placedElsewhere && record->slotIndex == index)) {
             return items.HandleAt(child);
         }
     }
@@ -275,10 +272,9 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     }
     SetSlot(*container.document, *container.record, slot, *stored);
     if (value.record->role == ItemRole::Value) {
-        value.record->container = container.position;
-        value.record->slot = value.document->items.Name(slot);
-        value.record->containerSerial = value.document == container.document ? 0 : container.document->serial;
-        value.record->slotIndex = ItemRecord::kNoSlot;
+        ItemTable& items = value.document->items;
+        items.SetPlace(value.position, container.position, items.Name(slot),
+                       value.document == container.document ? 0 : container.document->serial, ItemRecord::kNoSlot);
     }
     return EngineStatusCode::Success;
 }
@@ -312,7 +308,8 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
 {
     ItemRecord& r = *at.record;
     if (r.container != 0) {
-        Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
+        const uint32_t serial = at.document->items.PlaceSerialOf(at.position);
+        Document* holder = serial == 0 ? at.document : FindTable(serial);
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
         if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() != r.object.getObjectPtr()) {
             // Moved within its container (an element inserted before it):
@@ -640,7 +637,7 @@ EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item)
 EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
-        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).children.size());
+        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).Count());
         return EngineStatusCode::Success;
     });
 }
@@ -649,7 +646,7 @@ EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle*
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
         ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-        if (index < 0 || static_cast<std::size_t>(index) >= slots.children.size()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= slots.Count()) {
             return EngineStatusCode::Fail;
         }
         *value = ChildInSlot(at, slots, static_cast<std::size_t>(index),
@@ -884,22 +881,18 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
         // The content keeps the object as its place, so that a scalar
         // content is replaced as the object's value.
         ItemTable& items = at.document->items;
-        uint32_t& content = items.SlotsOf(*at.record).children[0];
+        uint32_t& content = items.SlotsOf(*at.record).Child(0);
         if (content != 0) {
             const ItemRecord* record = items.At(content);
-            if (record->container == at.position && record->containerSerial == 0 && record->slotIndex == 0 &&
+            if (record->container == at.position && !record->placedElsewhere && record->slotIndex == 0 &&
                 record->slot->empty()) {
                 *item = items.HandleAt(content);
                 return EngineStatusCode::Success;
             }
         }
         PdfItemHandle value = items.ValueItem(o);
-        ItemRecord* record = items.Find(value);
-        record->container = at.position;
-        record->slot = &EmptySlot();
-        record->containerSerial = 0;
-        record->slotIndex = 0;
         content = items.PositionOf(value);
+        items.SetPlace(content, at.position, &EmptySlot(), 0, 0);
         *item = value;
         return EngineStatusCode::Success;
     });
