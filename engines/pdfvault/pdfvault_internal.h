@@ -246,22 +246,24 @@ inline void NoteEdit()
     g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Record indices by qpdf value address, in one array of indices (open
-// addressing): the address is not stored but read from the record, so that
-// the index costs four bytes a slot. It is asked only when a slot of a
-// container is read the first time since an edit.
-class ValueIndex {
+// Record indices by a key of the record (a qpdf value's address, a
+// reference's place), in one array of indices (open addressing): the key is
+// not stored but read from the record, so that the index costs four bytes a
+// slot. It is asked only when a slot of a container is read the first time
+// since an edit. Mix gives a key's bits to spread over the slots.
+template <class Key, uint64_t (*Mix)(const Key&)>
+class RecordIndex {
 public:
-    using key_type = const void*;
-    // The address a record's index stands for.
-    using KeyOf = const void* (*)(const void* records, uint32_t index);
+    using key_type = Key;
+    // The key a record's index stands for.
+    using KeyOf = Key (*)(const void* records, uint32_t index);
     struct Slot {
         uint32_t second;
     };
 
-    ValueIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
+    RecordIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
 
-    Slot* find(const void* key)
+    Slot* find(const Key& key)
     {
         if (m_slots.empty()) {
             return nullptr;
@@ -278,7 +280,7 @@ public:
     }
     Slot* end() { return nullptr; }
     // The record at index must already stand for key.
-    void emplace(const void* key, uint32_t index)
+    void emplace(const Key& key, uint32_t index)
     {
         if ((m_size + m_tombstones + 1) * 4 > m_slots.size() * 3) {
             Grow();
@@ -303,9 +305,9 @@ public:
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static constexpr uint32_t kTombstone = 0xFFFFFFFEu;
-    std::size_t Home(const void* key) const
+    std::size_t Home(const Key& key) const
     {
-        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+        const uint64_t mixed = Mix(key) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
     }
     void Grow()
@@ -328,6 +330,20 @@ private:
     std::size_t m_tombstones = 0;
 };
 
+inline uint64_t MixAddress(const void* const& address)
+{
+    return reinterpret_cast<uintptr_t>(address) >> 4;
+}
+using ValueIndex = RecordIndex<const void*, &MixAddress>;
+// A reference's place: index + 1 of the container's record and the slot's
+// name (one pointer per name).
+using Place = std::pair<uint32_t, const std::string*>;
+inline uint64_t MixPlace(const Place& place)
+{
+    return (reinterpret_cast<uintptr_t>(place.second) >> 4) ^ (uint64_t{place.first} << 28);
+}
+using PlaceIndex = RecordIndex<Place, &MixPlace>;
+
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
 // without touching freed memory. Records live as long as the document: a
@@ -335,7 +351,10 @@ private:
 // each record keeps pins the object it was made for.
 class ItemTable {
 public:
-    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial), m_values(&ValueKey, &m_records) {}
+    explicit ItemTable(uint32_t documentSerial)
+        : m_serial(documentSerial), m_values(&ValueKey, &m_records), m_references(&PlaceKey, &m_records)
+    {
+    }
     ItemTable(const ItemTable&) = delete;
     ItemTable& operator=(const ItemTable&) = delete;
 
@@ -453,13 +472,6 @@ private:
                                          static_cast<uint32_t>(og.getGen()));
         }
     };
-    // Places by container and slot name (one pointer per name).
-    struct PlaceHash {
-        std::size_t operator()(const std::pair<uint32_t, const std::string*>& place) const
-        {
-            return std::hash<const void*>()(place.second) * 31 + place.first;
-        }
-    };
     // Indirect objects by number (index + 1 of the record, 0 for none); other
     // generations than the one listed first in the hashed table.
     std::vector<uint32_t> m_objectsByNumber;
@@ -469,7 +481,13 @@ private:
         return (*static_cast<const Records*>(records))[index].object.getObjectPtr();
     }
     ValueIndex m_values;
-    std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
+    // Reference records by their place.
+    static Place PlaceKey(const void* records, uint32_t index)
+    {
+        const ItemRecord& record = (*static_cast<const Records*>(records))[index];
+        return {record.container, record.slot};
+    }
+    PlaceIndex m_references;
 };
 
 // The qpdf type of a record's object; an edit (which may replace an

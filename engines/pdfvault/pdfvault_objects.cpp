@@ -525,14 +525,15 @@ PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& sl
 {
     // Looked up first: emplace would make (and free) a node on every hit.
     const std::string* name = Name(slot);
-    auto place = std::make_pair(container, name);
+    const Place place{container, name};
     if (auto found = m_references.find(place); found != m_references.end()) {
         return HandleOf(found->second);
     }
+    // The record first: the index reads a record's place from it.
     m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
-        m_references.emplace(std::move(place), index);
+        m_references.emplace(place, index);
     } catch (...) {
         m_records.pop_back();
         throw;
