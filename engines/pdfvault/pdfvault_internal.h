@@ -174,6 +174,19 @@ struct ItemRecord {
         m_kept = Kept::Number;
     }
     const std::string* KnownName() const { return m_kept == Kept::Name ? m_name : nullptr; }
+    // An indirect object's content: the position of its record, as read at
+    // the edit count (EditCount) given, or 0.
+    uint32_t KnownContent(uint32_t edits) const
+    {
+        return m_kept == Kept::Content && m_content.edits == edits ? m_content.position : 0;
+    }
+    void KeepContent(uint32_t position, uint32_t edits)
+    {
+        ForgetScalar();
+        ChildSlots::Free(m_slots);
+        m_content = {position, edits};
+        m_kept = Kept::Content;
+    }
     void KeepName(const std::string* name)
     {
         ForgetScalar();
@@ -196,9 +209,9 @@ struct ItemRecord {
     int8_t typeCode = -1;
 
 private:
-    // What the record keeps below: a container's slots, a number's value or
-    // a name's bytes, never two of them.
-    enum class Kept : uint8_t { Slots, Number, Name };
+    // What the record keeps below: a container's slots, a number's value, a
+    // name's bytes or an object's content, never two of them.
+    enum class Kept : uint8_t { Slots, Number, Name, Content };
     Kept m_kept = Kept::Slots;
 
 public:
@@ -227,6 +240,10 @@ private:
         ChildSlots* m_slots = nullptr;
         double m_number;
         const std::string* m_name;
+        struct {
+            uint32_t position;
+            uint32_t edits;
+        } m_content;
         uint64_t m_bits;
     };
 };

@@ -108,9 +108,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
     const std::string* typeBytes = nullptr;
     std::size_t count = 0;
     QPDFObjectHandle holder = container.object;
-    if (container.role == ItemRole::Object) {
-        count = 1;
-    } else if (holder.isArray()) {
+    if (holder.isArray()) {
         count = static_cast<std::size_t>(holder.getArrayNItems());
     } else if (holder.isDictionary() || holder.isStream()) {
         // PDF counts an entry holding a direct null as absent; a reference

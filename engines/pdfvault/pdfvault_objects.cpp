@@ -882,8 +882,8 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
         // The content keeps the object as its place, so that a scalar
         // content is replaced as the object's value.
         ItemTable& items = at.document->items;
-        uint32_t& content = items.SlotsOf(*at.record).Child(0);
-        if (content != 0) {
+        const auto edits = static_cast<uint32_t>(EditCount());
+        if (const uint32_t content = at.record->KnownContent(edits); content != 0) {
             const ItemRecord* record = items.At(content);
             if (record->container == at.position && !record->placedElsewhere && record->slotIndex == 0 &&
                 record->slot->empty()) {
@@ -892,8 +892,9 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
             }
         }
         PdfItemHandle value = items.ValueItem(o);
-        content = items.PositionOf(value);
+        const uint32_t content = items.PositionOf(value);
         items.SetPlace(content, at.position, &EmptySlot(), 0, 0);
+        at.record->KeepContent(content, edits);
         *item = value;
         return EngineStatusCode::Success;
     });
