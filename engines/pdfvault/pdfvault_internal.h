@@ -11,6 +11,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <deque>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,7 +60,8 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // dictionary) in qpdf's order without the entries holding a direct null, and
 // the item found in each slot, so that a walk that reads a container again
 // finds its items by slot instead of by value.
-using KeyList = std::vector<const std::string*>;
+// The keys are name ids of the table (ItemTable::NameId).
+using KeyList = std::vector<uint32_t>;
 
 // Made in one block with the positions of the slots' items behind it, as a
 // walk lists millions of small containers.
@@ -129,14 +132,13 @@ inline const std::string& EmptySlot()
 }
 
 struct ItemRecord {
-    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, const std::string* slot = &EmptySlot())
-        : role(role), container(container), object(std::move(object)), slot(slot)
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, uint32_t slot = 0)
+        : role(role), container(container), slot(slot), object(std::move(object))
     {
     }
     ItemRecord(ItemRecord&& other) noexcept
         : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
-          typeEdits(other.typeEdits), slotIndex(other.slotIndex), container(other.container),
-          object(std::move(other.object)), slot(other.slot)
+          typeEdits(other.typeEdits), container(other.container), slot(other.slot), object(std::move(other.object))
     {
         m_bits = other.m_bits;
         other.m_kept = Kept::Slots;
@@ -219,21 +221,17 @@ public:
     // serial is in the record's notes (RecordNotes::placeSerial).
     bool placedElsewhere = false;
     uint32_t typeEdits = 0;
-    // Where a value was last found by slot in its container's ChildSlots
-    // (kNoSlot when the place was set another way), so that a value shared
-    // by two places is handed out for the place it was read from.
-    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-    uint32_t slotIndex = kNoSlot;
     // Where a value was found or last stored (index + 1 of the container's
     // record, in this record's own table unless placedElsewhere), so that a
-    // scalar, which qpdf cannot change in place, is replaced in its slot.
-    // The slot "" of an indirect object's record is the object's content.
-    // Reference: the place the reference stands for.
+    // scalar, which qpdf cannot change in place, is replaced in its slot,
+    // and a value shared by two places is handed out for the place it was
+    // read from last. Reference: the place the reference stands for.
     uint32_t container = 0;
+    // The slot's name id in this record's table (ItemTable::NameId): the
+    // key ("/Name") or the array index; 0, the name "", for an indirect
+    // object's content.
+    uint32_t slot;
     QPDFObjectHandle object;
-    // Reference: the key ("/Name") or the array index, held by the table's
-    // names (ItemTable::Name).
-    const std::string* slot;
 
 private:
     union {
@@ -248,7 +246,7 @@ private:
     };
 };
 // A walk makes one record per value it passes.
-static_assert(sizeof(ItemRecord) <= 48);
+static_assert(sizeof(ItemRecord) <= 40);
 
 // Counts the edits of items in every table. qpdf values can be shared by
 // tables (a loose item stored into a document), so a cache of one table is
@@ -353,13 +351,18 @@ inline uint64_t MixAddress(const void* const& address)
 }
 using ValueIndex = RecordIndex<const void*, &MixAddress>;
 // A reference's place: index + 1 of the container's record and the slot's
-// name (one pointer per name).
-using Place = std::pair<uint32_t, const std::string*>;
+// name id.
+using Place = std::pair<uint32_t, uint32_t>;
 inline uint64_t MixPlace(const Place& place)
 {
-    return (reinterpret_cast<uintptr_t>(place.second) >> 4) ^ (uint64_t{place.first} << 28);
+    return (uint64_t{place.first} << 32 | place.second) ^ (place.second >> 7);
 }
 using PlaceIndex = RecordIndex<Place, &MixPlace>;
+inline uint64_t MixText(const std::string_view& text)
+{
+    return std::hash<std::string_view>()(text);
+}
+using NameIndex = RecordIndex<std::string_view, &MixText>;
 
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
@@ -369,7 +372,8 @@ using PlaceIndex = RecordIndex<Place, &MixPlace>;
 class ItemTable {
 public:
     explicit ItemTable(uint32_t documentSerial)
-        : m_serial(documentSerial), m_values(&ValueKey, &m_records), m_references(&PlaceKey, &m_records)
+        : m_serial(documentSerial), m_nameIndex(&NameKey, &m_nameStore), m_values(&ValueKey, &m_records),
+          m_references(&PlaceKey, &m_records)
     {
     }
     ItemTable(const ItemTable&) = delete;
@@ -390,7 +394,7 @@ public:
 
     // The object layer's additions (pdfvault_objects.cpp).
     // "n g R" in one slot of one container: one handle per place.
-    PdfItemHandle ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value);
+    PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
     // Index + 1 of a handle's record (0 for a foreign handle) and back.
@@ -406,8 +410,7 @@ public:
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
     // Where the value of the record at a position stands now: a slot of a
     // container of the table with the serial (0 for this table).
-    void SetPlace(uint32_t position, uint32_t container, const std::string* slot, uint32_t serial,
-                  uint32_t slotIndex);
+    void SetPlace(uint32_t position, uint32_t container, uint32_t slot, uint32_t serial);
     uint32_t PlaceSerialOf(uint32_t position)
     {
         const ItemRecord* record = At(position);
@@ -419,8 +422,13 @@ public:
     ChildSlots& SlotsOf(ItemRecord& container);
     // The notes of the record at a position, made on first use.
     RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
-    // The slot name, held as long as the table.
-    const std::string* Name(const std::string& slot);
+    // Keys, slot names and name bytes, each held once as long as the
+    // table: the id of one (0 for ""), and the text of an id.
+    uint32_t NameId(const std::string& name);
+    const std::string& SlotName(uint32_t id) const { return id == 0 ? EmptySlot() : m_nameStore[id - 1]; }
+    const std::string* Name(const std::string& name) { return &SlotName(NameId(name)); }
+    // The name id of an array index, kept for the indices read in order.
+    uint32_t IndexId(std::size_t index);
     // A dictionary's /Type value as its slots note it.
     void ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes);
 
@@ -477,7 +485,13 @@ private:
     Records m_records;
     // The keys and slot names of this table's records and ChildSlots, each
     // held once, and the key lists of its dictionaries.
-    std::unordered_set<std::string> m_names;
+    std::deque<std::string> m_nameStore;
+    static std::string_view NameKey(const void* store, uint32_t index)
+    {
+        return (*static_cast<const std::deque<std::string>*>(store))[index];
+    }
+    NameIndex m_nameIndex;
+    std::vector<uint32_t> m_indexNames;
     std::set<KeyList> m_keyLists;
     std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a

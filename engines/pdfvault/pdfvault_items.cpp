@@ -77,9 +77,37 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
-const std::string* ItemTable::Name(const std::string& slot)
+uint32_t ItemTable::NameId(const std::string& name)
 {
-    return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
+    if (name.empty()) {
+        return 0;
+    }
+    if (auto found = m_nameIndex.find(name); found != m_nameIndex.end()) {
+        return found->second + 1;
+    }
+    // The name first: the index reads a name's text from the store.
+    m_nameStore.push_back(name);
+    const auto index = static_cast<uint32_t>(m_nameStore.size() - 1);
+    try {
+        m_nameIndex.emplace(m_nameStore.back(), index);
+    } catch (...) {
+        m_nameStore.pop_back();
+        throw;
+    }
+    return index + 1;
+}
+
+uint32_t ItemTable::IndexId(std::size_t index)
+{
+    if (index < m_indexNames.size()) {
+        return m_indexNames[index];
+    }
+    const uint32_t id = NameId(std::to_string(index));
+    // An index read far ahead of the others is named without the list.
+    if (index == m_indexNames.size()) {
+        m_indexNames.push_back(id);
+    }
+    return id;
 }
 
 void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes)
@@ -117,7 +145,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
         KeyList listed;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
-                listed.push_back(Name(key));
+                listed.push_back(NameId(key));
                 if (key == "/Type") {
                     ListType(value, typeKind, typeBytes);
                 }
@@ -135,8 +163,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
     return slots;
 }
 
-void ItemTable::SetPlace(uint32_t position, uint32_t container, const std::string* slot, uint32_t serial,
-                         uint32_t slotIndex)
+void ItemTable::SetPlace(uint32_t position, uint32_t container, uint32_t slot, uint32_t serial)
 {
     if (serial != 0) {
         m_notes[position].placeSerial = serial;
@@ -145,7 +172,6 @@ void ItemTable::SetPlace(uint32_t position, uint32_t container, const std::strin
     record.container = container;
     record.slot = slot;
     record.placedElsewhere = serial != 0;
-    record.slotIndex = slotIndex;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)
