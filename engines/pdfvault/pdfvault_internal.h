@@ -227,9 +227,9 @@ public:
     // and a value shared by two places is handed out for the place it was
     // read from last. Reference: the place the reference stands for.
     uint32_t container = 0;
-    // The slot's name id in this record's table (ItemTable::NameId): the
-    // key ("/Name") or the array index; 0, the name "", for an indirect
-    // object's content.
+    // The slot's id in this record's table (ItemTable::SlotId): the key
+    // ("/Name") or the array index; 0, the name "", for an indirect object's
+    // content.
     uint32_t slot;
     QPDFObjectHandle object;
 
@@ -427,8 +427,17 @@ public:
     uint32_t NameId(const std::string& name);
     const std::string& SlotName(uint32_t id) const { return id == 0 ? EmptySlot() : m_nameStore[id - 1]; }
     const std::string* Name(const std::string& name) { return &SlotName(NameId(name)); }
-    // The name id of an array index, kept for the indices read in order.
-    uint32_t IndexId(std::size_t index);
+    // The slot id of an array index: the index itself, marked, so that
+    // the slots of arrays need no names.
+    static constexpr uint32_t kIndexSlot = 0x80000000u;
+    static uint32_t IndexId(std::size_t index) { return kIndexSlot | static_cast<uint32_t>(index); }
+    // The id of a slot given by its name: a key ("/Name"), an array index
+    // (as SlotOfIndex writes it) or "" for an object's content; and back.
+    uint32_t SlotId(const std::string& slot);
+    std::string SlotText(uint32_t id) const
+    {
+        return (id & kIndexSlot) != 0 ? std::to_string(id & ~kIndexSlot) : SlotName(id);
+    }
     // A dictionary's /Type value as its slots note it.
     void ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes);
 
@@ -491,7 +500,6 @@ private:
         return (*static_cast<const std::deque<std::string>*>(store))[index];
     }
     NameIndex m_nameIndex;
-    std::vector<uint32_t> m_indexNames;
     std::set<KeyList> m_keyLists;
     std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a

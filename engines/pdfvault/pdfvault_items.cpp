@@ -97,17 +97,18 @@ uint32_t ItemTable::NameId(const std::string& name)
     return index + 1;
 }
 
-uint32_t ItemTable::IndexId(std::size_t index)
+uint32_t ItemTable::SlotId(const std::string& slot)
 {
-    if (index < m_indexNames.size()) {
-        return m_indexNames[index];
+    // Keys start with the slash; an index is written without leading zeros.
+    const bool index = !slot.empty() && slot.size() <= 10 && (slot[0] != '0' || slot.size() == 1) &&
+                       std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (index) {
+        const uint64_t value = std::stoull(slot);
+        if (value < kIndexSlot) {
+            return IndexId(static_cast<std::size_t>(value));
+        }
     }
-    const uint32_t id = NameId(std::to_string(index));
-    // An index read far ahead of the others is named without the list.
-    if (index == m_indexNames.size()) {
-        m_indexNames.push_back(id);
-    }
-    return id;
+    return NameId(slot);
 }
 
 void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes)

@@ -240,7 +240,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
         if (r.container != 0) {
             ItemRecord* container = item.document->items.At(r.container);
             return container != nullptr
-                       ? std::optional(SlotValue(*container, item.document->items.SlotName(r.slot)))
+                       ? std::optional(SlotValue(*container, item.document->items.SlotText(r.slot)))
                        : std::nullopt;
         }
         if (!d.pdf) {
@@ -270,7 +270,7 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     SetSlot(*container.document, *container.record, slot, *stored);
     if (value.record->role == ItemRole::Value) {
         ItemTable& items = value.document->items;
-        items.SetPlace(value.position, container.position, items.NameId(slot),
+        items.SetPlace(value.position, container.position, items.SlotId(slot),
                        value.document == container.document ? 0 : container.document->serial);
     }
     return EngineStatusCode::Success;
@@ -310,16 +310,16 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
         ItemTable& items = at.document->items;
         if (container != nullptr &&
-            SlotValue(*container, items.SlotName(r.slot)).getObjectPtr() != r.object.getObjectPtr()) {
+            SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() != r.object.getObjectPtr()) {
             // Moved within its container (an element inserted before it):
             // look for it there.
             if (auto slot = SlotHolding(*container, r.object)) {
-                r.slot = items.NameId(*slot);
+                r.slot = items.SlotId(*slot);
             }
         }
         if (container != nullptr &&
-            SlotValue(*container, items.SlotName(r.slot)).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, items.SlotName(r.slot), replacement);
+            SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() == r.object.getObjectPtr()) {
+            SetSlot(*holder, *container, items.SlotText(r.slot), replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -382,7 +382,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
     if (container == nullptr) {
         return std::nullopt;
     }
-    QPDFObjectHandle value = SlotValue(*container, at.document->items.SlotName(r.slot));
+    QPDFObjectHandle value = SlotValue(*container, at.document->items.SlotText(r.slot));
     if (!value.isIndirect()) {
         return std::nullopt;
     }
@@ -403,7 +403,8 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, at.document->items.SlotName(r.slot), at.document->pdf->getObject(number, generation));
+    SetSlot(*at.document, *container, at.document->items.SlotText(r.slot),
+            at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
 
@@ -648,7 +649,7 @@ EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle*
             return EngineStatusCode::Fail;
         }
         const auto slot = static_cast<std::size_t>(index);
-        *value = ChildInSlot(at, slots, slot, at.document->items.IndexId(slot), [&] { return a.getArrayItem(index); });
+        *value = ChildInSlot(at, slots, slot, ItemTable::IndexId(slot), [&] { return a.getArrayItem(index); });
         return EngineStatusCode::Success;
     });
 }
@@ -665,7 +666,7 @@ EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t posi
         if (at.document->pdf) {
             at.document->dirty = true;
         }
-        *entry = ChildItem(*at.document, at.position, at.document->items.NameId(SlotOfIndex(position)), value);
+        *entry = ChildItem(*at.document, at.position, ItemTable::IndexId(static_cast<std::size_t>(position)), value);
         return EngineStatusCode::Success;
     });
 }
@@ -797,7 +798,7 @@ EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, co
         const std::string name = QpdfName(key);
         QPDFObjectHandle value = NewOfType(type);
         SetSlot(*at.document, *at.record, name, value);
-        *entry = ChildItem(*at.document, at.position, at.document->items.NameId(name), value);
+        *entry = ChildItem(*at.document, at.position, at.document->items.SlotId(name), value);
         return EngineStatusCode::Success;
     });
 }
