@@ -67,14 +67,16 @@ using KeyList = std::vector<uint32_t>;
 // walk lists millions of small containers.
 class ChildSlots {
 public:
-    uint64_t edits = 0;
-    // Held once per table for all dictionaries with the same keys; the keys
-    // are the table's names.
-    const KeyList* keys = &NoKeys();
-    // A dictionary's /Type: the bytes of a name (escaped) or a string, held
-    // by the table's names, and the item type of its value (0 when absent).
-    const std::string* typeBytes = nullptr;
+    // The edit count (EditCount) the slots were listed at.
+    uint32_t edits = 0;
+    // A dictionary's /Type: the item type of its value (0 when absent) and
+    // the bytes of a name (escaped) or a string, as a name id of the table
+    // (kNoBytes for none).
     int32_t typeKind = 0;
+    // Held once per table for all dictionaries with the same keys.
+    const KeyList* keys = &NoKeys();
+    static constexpr uint32_t kNoBytes = 0xFFFFFFFFu;
+    uint32_t typeBytes = kNoBytes;
 
     // Slots for count items, none read yet.
     static ChildSlots* Make(uint32_t count)
@@ -106,7 +108,7 @@ private:
 
     uint32_t m_count = 0;
 };
-static_assert(std::is_trivially_destructible_v<ChildSlots> && sizeof(ChildSlots) % alignof(uint32_t) == 0);
+static_assert(std::is_trivially_destructible_v<ChildSlots> && sizeof(ChildSlots) <= 24);
 
 // What few records need, kept beside the table.
 struct RecordNotes {
@@ -283,7 +285,7 @@ public:
         if (m_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        for (std::size_t i = Home(key);; i = Next(i)) {
             const uint32_t index = m_slots[i].second;
             if (index == kEmpty) {
                 return nullptr;
@@ -302,7 +304,7 @@ public:
         }
         std::size_t i = Home(key);
         while (m_slots[i].second != kEmpty && m_slots[i].second != kTombstone) {
-            i = (i + 1) & (m_slots.size() - 1);
+            i = Next(i);
         }
         if (m_slots[i].second == kTombstone) {
             --m_tombstones;
@@ -323,11 +325,13 @@ private:
     std::size_t Home(const Key& key) const
     {
         const uint64_t mixed = Mix(key) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+        return static_cast<std::size_t>(((mixed >> 32) * m_slots.size()) >> 32);
     }
+    std::size_t Next(std::size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
     void Grow()
     {
-        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{kEmpty});
+        // By half: the index of a walk's values is the largest table left.
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() + m_slots.size() / 2), Slot{kEmpty});
         old.swap(m_slots);
         m_size = 0;
         m_tombstones = 0;
@@ -439,7 +443,7 @@ public:
         return (id & kIndexSlot) != 0 ? std::to_string(id & ~kIndexSlot) : SlotName(id);
     }
     // A dictionary's /Type value as its slots note it.
-    void ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes);
+    void ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes);
 
 private:
     template <class Map>

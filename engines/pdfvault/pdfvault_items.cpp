@@ -111,16 +111,16 @@ uint32_t ItemTable::SlotId(const std::string& slot)
     return NameId(slot);
 }
 
-void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, const std::string*& bytes)
+void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes)
 {
     if (value.isIndirect()) {
         kind = ItemType::Reference;
     } else if (value.isName()) {
         kind = ItemType::Name;
-        bytes = Name(EscapeName(value.getName()));
+        bytes = NameId(EscapeName(value.getName()));
     } else if (value.isString()) {
         kind = ItemType::String;
-        bytes = Name(value.getStringValue());
+        bytes = NameId(value.getStringValue());
     } else {
         kind = ItemType::Other;
     }
@@ -128,13 +128,13 @@ void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, const std::strin
 
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    const uint64_t edits = EditCount();
+    const auto edits = static_cast<uint32_t>(EditCount());
     if (ChildSlots* known = container.Slots(); known != nullptr && known->edits == edits) {
         return *known;
     }
     const KeyList* keys = &ChildSlots::NoKeys();
     int32_t typeKind = 0;
-    const std::string* typeBytes = nullptr;
+    uint32_t typeBytes = ChildSlots::kNoBytes;
     std::size_t count = 0;
     QPDFObjectHandle holder = container.object;
     if (holder.isArray()) {

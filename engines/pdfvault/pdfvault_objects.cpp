@@ -783,8 +783,10 @@ EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, 
         }
         const ChildSlots& slots = at.document->items.SlotsOf(*at.record);
         *kind = slots.typeKind;
-        *bytes = slots.typeBytes != nullptr ? slots.typeBytes->data() : nullptr;
-        *length = slots.typeBytes != nullptr ? static_cast<uint32_t>(slots.typeBytes->size()) : 0;
+        const std::string* type =
+            slots.typeBytes != ChildSlots::kNoBytes ? &at.document->items.SlotName(slots.typeBytes) : nullptr;
+        *bytes = type != nullptr ? type->data() : nullptr;
+        *length = type != nullptr ? static_cast<uint32_t>(type->size()) : 0;
         return EngineStatusCode::Success;
     });
 }
