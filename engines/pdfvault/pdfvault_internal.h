@@ -11,6 +11,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <deque>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,18 +60,38 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // dictionary) in qpdf's order without the entries holding a direct null, and
 // the item found in each slot, so that a walk that reads a container again
 // finds its items by slot instead of by value.
-using KeyList = std::vector<const std::string*>;
+// The keys are name ids of the table (ItemTable::NameId).
+using KeyList = std::vector<uint32_t>;
 
-struct ChildSlots {
-    uint64_t edits = 0;
-    // Held once per table for all dictionaries with the same keys; the keys
-    // are the table's names.
-    const KeyList* keys = &NoKeys();
-    std::vector<uint32_t> children; // position of the slot's item, 0 until read
+// Made in one block with the positions of the slots' items behind it, as a
+// walk lists millions of small containers.
+class ChildSlots {
+public:
+    // The edit count (EditCount) the slots were listed at.
+    uint32_t edits = 0;
     // A dictionary's /Type: the item type of its value (0 when absent) and
-    // the bytes of a name (escaped) or a string, held by the table's names.
+    // the bytes of a name (escaped) or a string, as a name id of the table
+    // (kNoBytes for none).
     int32_t typeKind = 0;
-    const std::string* typeBytes = nullptr;
+    // Held once per table for all dictionaries with the same keys.
+    const KeyList* keys = &NoKeys();
+    static constexpr uint32_t kNoBytes = 0xFFFFFFFFu;
+    uint32_t typeBytes = kNoBytes;
+
+    // Slots for count items, none read yet.
+    static ChildSlots* Make(uint32_t count)
+    {
+        auto* slots = new (::operator new(sizeof(ChildSlots) + count * sizeof(uint32_t))) ChildSlots;
+        slots->m_count = count;
+        slots->Clear();
+        return slots;
+    }
+    static void Free(ChildSlots* slots) noexcept { ::operator delete(slots); }
+
+    std::size_t Count() const { return m_count; }
+    // Position of the slot's item, 0 until read.
+    uint32_t& Child(std::size_t index) { return Items()[index]; }
+    void Clear() { std::fill_n(Items(), m_count, 0u); }
 
     // Never destroyed, as tables may outlive the other statics, and empty,
     // so it holds no memory a leak check could miss at unload.
@@ -78,7 +101,14 @@ struct ChildSlots {
         static const KeyList* none = new (storage) KeyList;
         return *none;
     }
+
+private:
+    ChildSlots() = default;
+    uint32_t* Items() { return reinterpret_cast<uint32_t*>(this + 1); }
+
+    uint32_t m_count = 0;
 };
+static_assert(std::is_trivially_destructible_v<ChildSlots> && sizeof(ChildSlots) <= 24);
 
 // What few records need, kept beside the table.
 struct RecordNotes {
@@ -89,6 +119,9 @@ struct RecordNotes {
     uint64_t decodedLength = 0;
     // A reference made by PdfItemCreate, before it is stored anywhere.
     QPDFObjGen target;
+    // The table of the container a value was stored into last, when that is
+    // another table than the value's own (ItemRecord::placedElsewhere).
+    uint32_t placeSerial = 0;
 };
 
 // The slot name of a record that has none (and of an object's content).
@@ -101,28 +134,35 @@ inline const std::string& EmptySlot()
 }
 
 struct ItemRecord {
-    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, const std::string* slot = &EmptySlot())
-        : role(role), object(std::move(object)), container(container), slot(slot)
+    ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, uint32_t slot = 0)
+        : role(role), container(container), slot(slot), object(std::move(object))
     {
     }
     ItemRecord(ItemRecord&& other) noexcept
-        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), typeEdits(other.typeEdits),
-          slotIndex(other.slotIndex), containerSerial(other.containerSerial), object(std::move(other.object)),
-          container(other.container), slot(other.slot)
+        : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
+          typeEdits(other.typeEdits), container(other.container), slot(other.slot), object(std::move(other.object))
     {
         m_bits = other.m_bits;
         other.m_kept = Kept::Slots;
         other.m_slots = nullptr;
     }
     ItemRecord& operator=(ItemRecord&&) = delete;
-    ~ItemRecord() { ForgetScalar(); delete m_slots; }
-
-    // Containers and indirect objects, once read by slot.
-    ChildSlots& MakeSlots()
+    ~ItemRecord()
     {
         ForgetScalar();
-        if (m_slots == nullptr) {
-            m_slots = new ChildSlots;
+        ChildSlots::Free(m_slots);
+    }
+
+    // Containers and indirect objects, once read by slot: null until then.
+    ChildSlots* Slots() const { return m_kept == Kept::Slots ? m_slots : nullptr; }
+    // Slots for count items, the ones kept when their count is the same.
+    ChildSlots& MakeSlots(uint32_t count)
+    {
+        ForgetScalar();
+        if (m_slots == nullptr || m_slots->Count() != count) {
+            ChildSlots* made = ChildSlots::Make(count);
+            ChildSlots::Free(m_slots);
+            m_slots = made;
         }
         return *m_slots;
     }
@@ -133,15 +173,28 @@ struct ItemRecord {
     void KeepNumber(double value)
     {
         ForgetScalar();
-        delete m_slots;
+        ChildSlots::Free(m_slots);
         m_number = value;
         m_kept = Kept::Number;
     }
     const std::string* KnownName() const { return m_kept == Kept::Name ? m_name : nullptr; }
+    // An indirect object's content: the position of its record, as read at
+    // the edit count (EditCount) given, or 0.
+    uint32_t KnownContent(uint32_t edits) const
+    {
+        return m_kept == Kept::Content && m_content.edits == edits ? m_content.position : 0;
+    }
+    void KeepContent(uint32_t position, uint32_t edits)
+    {
+        ForgetScalar();
+        ChildSlots::Free(m_slots);
+        m_content = {position, edits};
+        m_kept = Kept::Content;
+    }
     void KeepName(const std::string* name)
     {
         ForgetScalar();
-        delete m_slots;
+        ChildSlots::Free(m_slots);
         m_name = name;
         m_kept = Kept::Name;
     }
@@ -160,37 +213,42 @@ struct ItemRecord {
     int8_t typeCode = -1;
 
 private:
-    // What the record keeps below: a container's slots, a number's value or
-    // a name's bytes, never two of them.
-    enum class Kept : uint8_t { Slots, Number, Name };
+    // What the record keeps below: a container's slots, a number's value, a
+    // name's bytes or an object's content, never two of them.
+    enum class Kept : uint8_t { Slots, Number, Name, Content };
     Kept m_kept = Kept::Slots;
 
 public:
+    // The value was stored last into a container of another table, whose
+    // serial is in the record's notes (RecordNotes::placeSerial).
+    bool placedElsewhere = false;
     uint32_t typeEdits = 0;
-    // Where a value was last found by slot in its container's ChildSlots
-    // (kNoSlot when the place was set another way), so that a value shared
-    // by two places is handed out for the place it was read from.
-    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-    uint32_t slotIndex = kNoSlot;
-    // Where a value was found or last stored (container as above, in the
-    // table of containerSerial, 0 for this record's own table), so that a
-    // scalar, which qpdf cannot change in place, is replaced in its slot.
-    // The slot "" of an indirect object's record is the object's content.
-    uint32_t containerSerial = 0;
+    // Where a value was found or last stored (index + 1 of the container's
+    // record, in this record's own table unless placedElsewhere), so that a
+    // scalar, which qpdf cannot change in place, is replaced in its slot,
+    // and a value shared by two places is handed out for the place it was
+    // read from last. Reference: the place the reference stands for.
+    uint32_t container = 0;
+    // The slot's id in this record's table (ItemTable::SlotId): the key
+    // ("/Name") or the array index; 0, the name "", for an indirect object's
+    // content.
+    uint32_t slot;
     QPDFObjectHandle object;
-    uint32_t container = 0; // Reference: index + 1 of the container's record
-    // Reference: the key ("/Name") or the array index, held by the table's
-    // names (ItemTable::Name).
-    const std::string* slot;
 
 private:
     union {
         ChildSlots* m_slots = nullptr;
         double m_number;
         const std::string* m_name;
+        struct {
+            uint32_t position;
+            uint32_t edits;
+        } m_content;
         uint64_t m_bits;
     };
 };
+// A walk makes one record per value it passes.
+static_assert(sizeof(ItemRecord) <= 40);
 
 // Counts the edits of items in every table. qpdf values can be shared by
 // tables (a loose item stored into a document), so a cache of one table is
@@ -205,27 +263,29 @@ inline void NoteEdit()
     g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Record indices by qpdf value address, in one array of indices (open
-// addressing): the address is not stored but read from the record, so that
-// the index costs four bytes a slot. It is asked only when a slot of a
-// container is read the first time since an edit.
-class ValueIndex {
+// Record indices by a key of the record (a qpdf value's address, a
+// reference's place), in one array of indices (open addressing): the key is
+// not stored but read from the record, so that the index costs four bytes a
+// slot. It is asked only when a slot of a container is read the first time
+// since an edit. Mix gives a key's bits to spread over the slots.
+template <class Key, uint64_t (*Mix)(const Key&)>
+class RecordIndex {
 public:
-    using key_type = const void*;
-    // The address a record's index stands for.
-    using KeyOf = const void* (*)(const void* records, uint32_t index);
+    using key_type = Key;
+    // The key a record's index stands for.
+    using KeyOf = Key (*)(const void* records, uint32_t index);
     struct Slot {
         uint32_t second;
     };
 
-    ValueIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
+    RecordIndex(KeyOf keyOf, const void* records) : m_keyOf(keyOf), m_records(records) {}
 
-    Slot* find(const void* key)
+    Slot* find(const Key& key)
     {
         if (m_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        for (std::size_t i = Home(key);; i = Next(i)) {
             const uint32_t index = m_slots[i].second;
             if (index == kEmpty) {
                 return nullptr;
@@ -237,14 +297,14 @@ public:
     }
     Slot* end() { return nullptr; }
     // The record at index must already stand for key.
-    void emplace(const void* key, uint32_t index)
+    void emplace(const Key& key, uint32_t index)
     {
         if ((m_size + m_tombstones + 1) * 4 > m_slots.size() * 3) {
             Grow();
         }
         std::size_t i = Home(key);
         while (m_slots[i].second != kEmpty && m_slots[i].second != kTombstone) {
-            i = (i + 1) & (m_slots.size() - 1);
+            i = Next(i);
         }
         if (m_slots[i].second == kTombstone) {
             --m_tombstones;
@@ -262,14 +322,16 @@ public:
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static constexpr uint32_t kTombstone = 0xFFFFFFFEu;
-    std::size_t Home(const void* key) const
+    std::size_t Home(const Key& key) const
     {
-        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+        const uint64_t mixed = Mix(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(((mixed >> 32) * m_slots.size()) >> 32);
     }
+    std::size_t Next(std::size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
     void Grow()
     {
-        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2), Slot{kEmpty});
+        // By half: the index of a walk's values is the largest table left.
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() + m_slots.size() / 2), Slot{kEmpty});
         old.swap(m_slots);
         m_size = 0;
         m_tombstones = 0;
@@ -287,6 +349,25 @@ private:
     std::size_t m_tombstones = 0;
 };
 
+inline uint64_t MixAddress(const void* const& address)
+{
+    return reinterpret_cast<uintptr_t>(address) >> 4;
+}
+using ValueIndex = RecordIndex<const void*, &MixAddress>;
+// A reference's place: index + 1 of the container's record and the slot's
+// name id.
+using Place = std::pair<uint32_t, uint32_t>;
+inline uint64_t MixPlace(const Place& place)
+{
+    return (uint64_t{place.first} << 32 | place.second) ^ (place.second >> 7);
+}
+using PlaceIndex = RecordIndex<Place, &MixPlace>;
+inline uint64_t MixText(const std::string_view& text)
+{
+    return std::hash<std::string_view>()(text);
+}
+using NameIndex = RecordIndex<std::string_view, &MixText>;
+
 // The item handles of one document. A handle encodes the document's serial
 // number and the record's index, so a stale or foreign handle is recognised
 // without touching freed memory. Records live as long as the document: a
@@ -294,7 +375,11 @@ private:
 // each record keeps pins the object it was made for.
 class ItemTable {
 public:
-    explicit ItemTable(uint32_t documentSerial) : m_serial(documentSerial), m_values(&ValueKey, &m_records) {}
+    explicit ItemTable(uint32_t documentSerial)
+        : m_serial(documentSerial), m_nameIndex(&NameKey, &m_nameStore), m_values(&ValueKey, &m_records),
+          m_references(&PlaceKey, &m_records)
+    {
+    }
     ItemTable(const ItemTable&) = delete;
     ItemTable& operator=(const ItemTable&) = delete;
 
@@ -313,7 +398,7 @@ public:
 
     // The object layer's additions (pdfvault_objects.cpp).
     // "n g R" in one slot of one container: one handle per place.
-    PdfItemHandle ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value);
+    PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
     // Index + 1 of a handle's record (0 for a foreign handle) and back.
@@ -327,16 +412,38 @@ public:
         return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
     }
     PdfItemHandle HandleAt(uint32_t position) const { return HandleOf(position - 1); }
+    // Where the value of the record at a position stands now: a slot of a
+    // container of the table with the serial (0 for this table).
+    void SetPlace(uint32_t position, uint32_t container, uint32_t slot, uint32_t serial);
+    uint32_t PlaceSerialOf(uint32_t position)
+    {
+        const ItemRecord* record = At(position);
+        return record != nullptr && record->placedElsewhere ? m_notes[position].placeSerial : 0;
+    }
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
     // The container's slots, listed afresh when an edit came since.
     ChildSlots& SlotsOf(ItemRecord& container);
     // The notes of the record at a position, made on first use.
     RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
-    // The slot name, held as long as the table.
-    const std::string* Name(const std::string& slot);
-    // Notes a dictionary's /Type value in its slots.
-    void ListType(ChildSlots& slots, QPDFObjectHandle value);
+    // Keys, slot names and name bytes, each held once as long as the
+    // table: the id of one (0 for ""), and the text of an id.
+    uint32_t NameId(const std::string& name);
+    const std::string& SlotName(uint32_t id) const { return id == 0 ? EmptySlot() : m_nameStore[id - 1]; }
+    const std::string* Name(const std::string& name) { return &SlotName(NameId(name)); }
+    // The slot id of an array index: the index itself, marked, so that
+    // the slots of arrays need no names.
+    static constexpr uint32_t kIndexSlot = 0x80000000u;
+    static uint32_t IndexId(std::size_t index) { return kIndexSlot | static_cast<uint32_t>(index); }
+    // The id of a slot given by its name: a key ("/Name"), an array index
+    // (as SlotOfIndex writes it) or "" for an object's content; and back.
+    uint32_t SlotId(const std::string& slot);
+    std::string SlotText(uint32_t id) const
+    {
+        return (id & kIndexSlot) != 0 ? std::to_string(id & ~kIndexSlot) : SlotName(id);
+    }
+    // A dictionary's /Type value as its slots note it.
+    void ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes);
 
 private:
     template <class Map>
@@ -391,7 +498,12 @@ private:
     Records m_records;
     // The keys and slot names of this table's records and ChildSlots, each
     // held once, and the key lists of its dictionaries.
-    std::unordered_set<std::string> m_names;
+    std::deque<std::string> m_nameStore;
+    static std::string_view NameKey(const void* store, uint32_t index)
+    {
+        return (*static_cast<const std::deque<std::string>*>(store))[index];
+    }
+    NameIndex m_nameIndex;
     std::set<KeyList> m_keyLists;
     std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a
@@ -403,13 +515,6 @@ private:
                                          static_cast<uint32_t>(og.getGen()));
         }
     };
-    // Places by container and slot name (one pointer per name).
-    struct PlaceHash {
-        std::size_t operator()(const std::pair<uint32_t, const std::string*>& place) const
-        {
-            return std::hash<const void*>()(place.second) * 31 + place.first;
-        }
-    };
     // Indirect objects by number (index + 1 of the record, 0 for none); other
     // generations than the one listed first in the hashed table.
     std::vector<uint32_t> m_objectsByNumber;
@@ -419,7 +524,13 @@ private:
         return (*static_cast<const Records*>(records))[index].object.getObjectPtr();
     }
     ValueIndex m_values;
-    std::unordered_map<std::pair<uint32_t, const std::string*>, uint32_t, PlaceHash> m_references;
+    // Reference records by their place.
+    static Place PlaceKey(const void* records, uint32_t index)
+    {
+        const ItemRecord& record = (*static_cast<const Records*>(records))[index];
+        return {record.container, record.slot};
+    }
+    PlaceIndex m_references;
 };
 
 // The qpdf type of a record's object; an edit (which may replace an

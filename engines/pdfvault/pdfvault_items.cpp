@@ -61,73 +61,118 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
         m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
         return HandleOf(m_objectsByNumber[number] - 1);
     }
-    PdfItemHandle item = FindOrAdd(m_objects, og, ItemRole::Object, indirect);
-    // Sparse numbers far beyond the records stay in the hashed table only.
-    if (og.getObj() > 0 && number < m_records.size() * 4 + 4096) {
-        if (number >= m_objectsByNumber.size()) {
-            m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
-        }
-        if (m_objectsByNumber[number] == 0) {
-            m_objectsByNumber[number] = PositionOf(item);
+    // The first generation of a number listed in the vector is in the
+    // hashed table only when the vector could not hold it at the time;
+    // sparse numbers far beyond the records stay in the hashed table only.
+    const bool listable = og.getObj() > 0 && number < m_records.size() * 4 + 4096 &&
+                          (number >= m_objectsByNumber.size() || m_objectsByNumber[number] == 0);
+    if (!listable || m_objects.find(og) != m_objects.end()) {
+        return FindOrAdd(m_objects, og, ItemRole::Object, indirect);
+    }
+    if (number >= m_objectsByNumber.size()) {
+        m_objectsByNumber.resize(std::max(number + 1, m_objectsByNumber.size() * 2), 0);
+    }
+    m_records.push_back(ItemRecord{ItemRole::Object, indirect});
+    m_objectsByNumber[number] = static_cast<uint32_t>(m_records.size());
+    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+}
+
+uint32_t ItemTable::NameId(const std::string& name)
+{
+    if (name.empty()) {
+        return 0;
+    }
+    if (auto found = m_nameIndex.find(name); found != m_nameIndex.end()) {
+        return found->second + 1;
+    }
+    // The name first: the index reads a name's text from the store.
+    m_nameStore.push_back(name);
+    const auto index = static_cast<uint32_t>(m_nameStore.size() - 1);
+    try {
+        m_nameIndex.emplace(m_nameStore.back(), index);
+    } catch (...) {
+        m_nameStore.pop_back();
+        throw;
+    }
+    return index + 1;
+}
+
+uint32_t ItemTable::SlotId(const std::string& slot)
+{
+    // Keys start with the slash; an index is written without leading zeros.
+    const bool index = !slot.empty() && slot.size() <= 10 && (slot[0] != '0' || slot.size() == 1) &&
+                       std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (index) {
+        const uint64_t value = std::stoull(slot);
+        if (value < kIndexSlot) {
+            return IndexId(static_cast<std::size_t>(value));
         }
     }
-    return item;
+    return NameId(slot);
 }
 
-const std::string* ItemTable::Name(const std::string& slot)
-{
-    return slot.empty() ? &EmptySlot() : &*m_names.insert(slot).first;
-}
-
-void ItemTable::ListType(ChildSlots& slots, QPDFObjectHandle value)
+void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes)
 {
     if (value.isIndirect()) {
-        slots.typeKind = ItemType::Reference;
+        kind = ItemType::Reference;
     } else if (value.isName()) {
-        slots.typeKind = ItemType::Name;
-        slots.typeBytes = Name(EscapeName(value.getName()));
+        kind = ItemType::Name;
+        bytes = NameId(EscapeName(value.getName()));
     } else if (value.isString()) {
-        slots.typeKind = ItemType::String;
-        slots.typeBytes = Name(value.getStringValue());
+        kind = ItemType::String;
+        bytes = NameId(value.getStringValue());
     } else {
-        slots.typeKind = ItemType::Other;
+        kind = ItemType::Other;
     }
 }
 
 ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
 {
-    ChildSlots& slots = container.MakeSlots();
-    const uint64_t edits = EditCount();
-    if (slots.edits == edits) {
-        return slots;
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (ChildSlots* known = container.Slots(); known != nullptr && known->edits == edits) {
+        return *known;
     }
-    slots.keys = &ChildSlots::NoKeys();
-    slots.children.clear();
+    const KeyList* keys = &ChildSlots::NoKeys();
+    int32_t typeKind = 0;
+    uint32_t typeBytes = ChildSlots::kNoBytes;
+    std::size_t count = 0;
     QPDFObjectHandle holder = container.object;
-    if (container.role == ItemRole::Object) {
-        slots.children.assign(1, 0);
-    } else if (holder.isArray()) {
-        slots.children.assign(static_cast<std::size_t>(holder.getArrayNItems()), 0);
+    if (holder.isArray()) {
+        count = static_cast<std::size_t>(holder.getArrayNItems());
     } else if (holder.isDictionary() || holder.isStream()) {
         // PDF counts an entry holding a direct null as absent; a reference
         // to a missing object stays.
         QPDFObjectHandle dictionary = holder.isStream() ? holder.getDict() : holder;
-        slots.typeKind = 0;
-        slots.typeBytes = nullptr;
-        KeyList keys;
+        KeyList listed;
         for (auto& [key, value] : dictionary.getDictAsMap()) {
             if (value.isIndirect() || !value.isNull()) {
-                keys.push_back(Name(key));
+                listed.push_back(NameId(key));
                 if (key == "/Type") {
-                    ListType(slots, value);
+                    ListType(value, typeKind, typeBytes);
                 }
             }
         }
-        slots.keys = &*m_keyLists.insert(std::move(keys)).first;
-        slots.children.assign(slots.keys->size(), 0);
+        keys = &*m_keyLists.insert(std::move(listed)).first;
+        count = keys->size();
     }
+    ChildSlots& slots = container.MakeSlots(static_cast<uint32_t>(count));
+    slots.Clear();
+    slots.keys = keys;
+    slots.typeKind = typeKind;
+    slots.typeBytes = typeBytes;
     slots.edits = edits;
     return slots;
+}
+
+void ItemTable::SetPlace(uint32_t position, uint32_t container, uint32_t slot, uint32_t serial)
+{
+    if (serial != 0) {
+        m_notes[position].placeSerial = serial;
+    }
+    ItemRecord& record = *At(position);
+    record.container = container;
+    record.slot = slot;
+    record.placedElsewhere = serial != 0;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)

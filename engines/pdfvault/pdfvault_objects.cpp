@@ -154,46 +154,38 @@ void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const 
 
 // The item of the value in a container's slot: a reference for an
 // indirect object, else the value, which remembers where it stands.
-PdfItemHandle ChildItem(Document& d, uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
+PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QPDFObjectHandle& value)
 {
     if (value.isIndirect()) {
         return d.items.ReferenceItem(container, slot, value);
     }
     PdfItemHandle child = d.items.ValueItem(value);
-    ItemRecord* record = d.items.Find(child);
-    if (record->container != container || record->containerSerial != 0 || *record->slot != slot) {
-        record->container = container;
-        record->slot = d.items.Name(slot);
-        record->containerSerial = 0;
-        record->slotIndex = ItemRecord::kNoSlot;
+    const ItemRecord* record = d.items.Find(child);
+    if (record->container != container || record->placedElsewhere || record->slot != slot) {
+        d.items.SetPlace(d.items.PositionOf(child), container, slot, 0);
     }
     return child;
 }
 
-// The item in one slot of a container's ChildSlots: the one read there
-// before while no edit came since, else read (read() gives the slot's name
-// and value) and kept for the next time.
+// The item in one slot of a container's ChildSlots (the slot's name id is
+// given): the one read there before while no edit came since, else read
+// (read() gives the slot's value) and kept for the next time.
 template <class Read>
-PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, Read&& read)
+PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uint32_t slot, Read&& read)
 {
     ItemTable& items = at.document->items;
-    uint32_t& child = slots.children[index];
+    uint32_t& child = slots.Child(index);
     if (child != 0) {
         const ItemRecord* record = items.At(child);
         // A reference item is its place; a value item is handed out for
         // the place it was read from last.
         if (record->role == ItemRole::Reference ||
-            (record->container == at.position && record->containerSerial == 0 && record->slotIndex == index)) {
+            (record->container == at.position && !record->placedElsewhere && record->slot == slot)) {
             return items.HandleAt(child);
         }
     }
-    const auto [slot, value] = read();
-    PdfItemHandle item = ChildItem(*at.document, at.position, slot, value);
+    PdfItemHandle item = ChildItem(*at.document, at.position, slot, read());
     child = items.PositionOf(item);
-    ItemRecord* record = items.At(child);
-    if (record->role == ItemRole::Value) {
-        record->slotIndex = static_cast<uint32_t>(index);
-    }
     return item;
 }
 
@@ -247,7 +239,9 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
     case ItemRole::Reference:
         if (r.container != 0) {
             ItemRecord* container = item.document->items.At(r.container);
-            return container != nullptr ? std::optional(SlotValue(*container, *r.slot)) : std::nullopt;
+            return container != nullptr
+                       ? std::optional(SlotValue(*container, item.document->items.SlotText(r.slot)))
+                       : std::nullopt;
         }
         if (!d.pdf) {
             return std::nullopt;
@@ -275,10 +269,9 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     }
     SetSlot(*container.document, *container.record, slot, *stored);
     if (value.record->role == ItemRole::Value) {
-        value.record->container = container.position;
-        value.record->slot = value.document->items.Name(slot);
-        value.record->containerSerial = value.document == container.document ? 0 : container.document->serial;
-        value.record->slotIndex = ItemRecord::kNoSlot;
+        ItemTable& items = value.document->items;
+        items.SetPlace(value.position, container.position, items.SlotId(slot),
+                       value.document == container.document ? 0 : container.document->serial);
     }
     return EngineStatusCode::Success;
 }
@@ -312,18 +305,21 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
 {
     ItemRecord& r = *at.record;
     if (r.container != 0) {
-        Document* holder = r.containerSerial == 0 ? at.document : FindTable(r.containerSerial);
+        const uint32_t serial = at.document->items.PlaceSerialOf(at.position);
+        Document* holder = serial == 0 ? at.document : FindTable(serial);
         ItemRecord* container = holder != nullptr ? holder->items.At(r.container) : nullptr;
-        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() != r.object.getObjectPtr()) {
+        ItemTable& items = at.document->items;
+        if (container != nullptr &&
+            SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() != r.object.getObjectPtr()) {
             // Moved within its container (an element inserted before it):
             // look for it there.
             if (auto slot = SlotHolding(*container, r.object)) {
-                r.slot = at.document->items.Name(*slot);
-                r.slotIndex = ItemRecord::kNoSlot;
+                r.slot = items.SlotId(*slot);
             }
         }
-        if (container != nullptr && SlotValue(*container, *r.slot).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, *r.slot, replacement);
+        if (container != nullptr &&
+            SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() == r.object.getObjectPtr()) {
+            SetSlot(*holder, *container, items.SlotText(r.slot), replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -386,7 +382,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
     if (container == nullptr) {
         return std::nullopt;
     }
-    QPDFObjectHandle value = SlotValue(*container, *r.slot);
+    QPDFObjectHandle value = SlotValue(*container, at.document->items.SlotText(r.slot));
     if (!value.isIndirect()) {
         return std::nullopt;
     }
@@ -407,7 +403,8 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, *r.slot, at.document->pdf->getObject(number, generation));
+    SetSlot(*at.document, *container, at.document->items.SlotText(r.slot),
+            at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
 
@@ -524,18 +521,17 @@ Document& LooseItems()
     return *holder.document;
 }
 
-PdfItemHandle ItemTable::ReferenceItem(uint32_t container, const std::string& slot, const QPDFObjectHandle& value)
+PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const QPDFObjectHandle& value)
 {
-    // Looked up first: emplace would make (and free) a node on every hit.
-    const std::string* name = Name(slot);
-    auto place = std::make_pair(container, name);
+    const Place place{container, name};
     if (auto found = m_references.find(place); found != m_references.end()) {
         return HandleOf(found->second);
     }
+    // The record first: the index reads a record's place from it.
     m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
-        m_references.emplace(std::move(place), index);
+        m_references.emplace(place, index);
     } catch (...) {
         m_records.pop_back();
         throw;
@@ -640,7 +636,7 @@ EngineStatus PdfItemCreate(int32_t type, PdfItemHandle* item)
 EngineStatus PdfArrayGetCount(PdfItemHandle array, int32_t* count)
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
-        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).children.size());
+        *count = static_cast<int32_t>(at.document->items.SlotsOf(*at.record).Count());
         return EngineStatusCode::Success;
     });
 }
@@ -649,11 +645,11 @@ EngineStatus PdfArrayGetValue(PdfItemHandle array, int32_t index, PdfItemHandle*
 {
     return WithValue(array, IsArray, [&](Located& at, QPDFObjectHandle& a) -> EngineStatus {
         ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-        if (index < 0 || static_cast<std::size_t>(index) >= slots.children.size()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= slots.Count()) {
             return EngineStatusCode::Fail;
         }
-        *value = ChildInSlot(at, slots, static_cast<std::size_t>(index),
-                             [&] { return std::make_pair(SlotOfIndex(index), a.getArrayItem(index)); });
+        const auto slot = static_cast<std::size_t>(index);
+        *value = ChildInSlot(at, slots, slot, ItemTable::IndexId(slot), [&] { return a.getArrayItem(index); });
         return EngineStatusCode::Success;
     });
 }
@@ -670,7 +666,7 @@ EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t posi
         if (at.document->pdf) {
             at.document->dirty = true;
         }
-        *entry = ChildItem(*at.document, at.position, SlotOfIndex(position), value);
+        *entry = ChildItem(*at.document, at.position, ItemTable::IndexId(static_cast<std::size_t>(position)), value);
         return EngineStatusCode::Success;
     });
 }
@@ -704,28 +700,27 @@ namespace {
 
 // The keys in qpdf's order (sorted), without entries that hold a direct
 // null, which PDF counts as absent; a reference to a missing object stays.
-const std::vector<const std::string*>& KeysOf(Located& at)
+const KeyList& KeysOf(Located& at)
 {
     return *at.document->items.SlotsOf(*at.record).keys;
 }
 
 std::optional<std::string> KeyAt(Located& at, int32_t index)
 {
-    const std::vector<const std::string*>& keys = KeysOf(at);
+    const KeyList& keys = KeysOf(at);
     if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
         return std::nullopt;
     }
-    return *keys[static_cast<std::size_t>(index)];
+    return at.document->items.SlotName(keys[static_cast<std::size_t>(index)]);
 }
 
 // The item of the entry at a position of the key list.
 PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
 {
     ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-    return ChildInSlot(at, slots, index, [&] {
-        const std::string& key = *(*slots.keys)[index];
-        return std::make_pair(key, DictionaryOf(h).getKey(key));
-    });
+    const uint32_t key = (*slots.keys)[index];
+    return ChildInSlot(at, slots, index, key,
+                       [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
 }
 
 } // namespace
@@ -768,10 +763,12 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         }
         // Absent keys and direct nulls are not in the key list.
         const std::string name = QpdfName(key);
-        const std::vector<const std::string*>& keys = KeysOf(at);
-        const auto found = std::lower_bound(keys.begin(), keys.end(), name,
-                                            [](const std::string* key, const std::string& n) { return *key < n; });
-        if (found != keys.end() && **found == name) {
+        const ItemTable& items = at.document->items;
+        const KeyList& keys = KeysOf(at);
+        const auto found = std::lower_bound(keys.begin(), keys.end(), name, [&](uint32_t key, const std::string& n) {
+            return items.SlotName(key) < n;
+        });
+        if (found != keys.end() && items.SlotName(*found) == name) {
             *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
         return EngineStatusCode::Success;
@@ -786,8 +783,10 @@ EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, 
         }
         const ChildSlots& slots = at.document->items.SlotsOf(*at.record);
         *kind = slots.typeKind;
-        *bytes = slots.typeBytes != nullptr ? slots.typeBytes->data() : nullptr;
-        *length = slots.typeBytes != nullptr ? static_cast<uint32_t>(slots.typeBytes->size()) : 0;
+        const std::string* type =
+            slots.typeBytes != ChildSlots::kNoBytes ? &at.document->items.SlotName(slots.typeBytes) : nullptr;
+        *bytes = type != nullptr ? type->data() : nullptr;
+        *length = type != nullptr ? static_cast<uint32_t>(type->size()) : 0;
         return EngineStatusCode::Success;
     });
 }
@@ -801,7 +800,7 @@ EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, co
         const std::string name = QpdfName(key);
         QPDFObjectHandle value = NewOfType(type);
         SetSlot(*at.document, *at.record, name, value);
-        *entry = ChildItem(*at.document, at.position, name, value);
+        *entry = ChildItem(*at.document, at.position, at.document->items.SlotId(name), value);
         return EngineStatusCode::Success;
     });
 }
@@ -884,22 +883,18 @@ EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
         // The content keeps the object as its place, so that a scalar
         // content is replaced as the object's value.
         ItemTable& items = at.document->items;
-        uint32_t& content = items.SlotsOf(*at.record).children[0];
-        if (content != 0) {
+        const auto edits = static_cast<uint32_t>(EditCount());
+        if (const uint32_t content = at.record->KnownContent(edits); content != 0) {
             const ItemRecord* record = items.At(content);
-            if (record->container == at.position && record->containerSerial == 0 && record->slotIndex == 0 &&
-                record->slot->empty()) {
+            if (record->container == at.position && !record->placedElsewhere && record->slot == 0) {
                 *item = items.HandleAt(content);
                 return EngineStatusCode::Success;
             }
         }
         PdfItemHandle value = items.ValueItem(o);
-        ItemRecord* record = items.Find(value);
-        record->container = at.position;
-        record->slot = &EmptySlot();
-        record->containerSerial = 0;
-        record->slotIndex = 0;
-        content = items.PositionOf(value);
+        const uint32_t content = items.PositionOf(value);
+        items.SetPlace(content, at.position, 0, 0);
+        at.record->KeepContent(content, edits);
         *item = value;
         return EngineStatusCode::Success;
     });

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -98,6 +99,54 @@ TEST(PdfVaultObjects, ScalarsAreReplacedWhereTheyStandAfterAMove)
     double value = 0;
     EXPECT_EQ(PdfNumberGetValue(read, &value), 0u);
     EXPECT_EQ(value, 5);
+}
+
+// Slots named past the first digits, a value stored back to a slot, and a
+// dictionary's /Type as noted when it is listed (an empty name is a name).
+TEST(PdfVaultObjects, SlotsKeepTheirItemsAcrossEdits)
+{
+    PdfItemHandle array = nullptr;
+    ASSERT_EQ(PdfItemCreate(4, &array), 0u);
+    for (int i = 0; i < 25; ++i) {
+        PdfItemHandle entry = nullptr;
+        ASSERT_EQ(PdfArrayCreateEntry(array, 7, i, &entry), 0u);
+        ASSERT_EQ(PdfNumberSetValue(entry, i), 0u);
+    }
+    PdfItemHandle first = nullptr;
+    PdfItemHandle again = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 21, &first), 0u);
+    ASSERT_EQ(PdfArrayGetValue(array, 21, &again), 0u);
+    EXPECT_EQ(first, again);
+    PdfItemHandle other = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(array, 3, &other), 0u);
+    ASSERT_EQ(PdfNumberSetValue(other, 30), 0u);
+    ASSERT_EQ(PdfArraySetValue(array, 12, first), 0u);
+    for (int index : {21, 12}) {
+        ASSERT_EQ(PdfArrayGetValue(array, index, &again), 0u);
+        EXPECT_EQ(first, again) << index;
+    }
+    // Set where it was stored last.
+    ASSERT_EQ(PdfNumberSetValue(first, 40), 0u);
+    double value = 0;
+    ASSERT_EQ(PdfArrayGetValue(array, 12, &again), 0u);
+    ASSERT_EQ(PdfNumberGetValue(again, &value), 0u);
+    EXPECT_EQ(value, 40);
+
+    PdfItemHandle dictionary = nullptr;
+    ASSERT_EQ(PdfItemCreate(3, &dictionary), 0u);
+    const auto typeEntry = [&] {
+        int32_t kind = -1;
+        const char* bytes = nullptr;
+        uint32_t length = 99;
+        EXPECT_EQ(PdfDictionaryGetTypeEntry(dictionary, &kind, &bytes, &length), 0u);
+        return std::make_tuple(kind, bytes != nullptr ? std::string(bytes, length) : std::string("(none)"));
+    };
+    EXPECT_EQ(typeEntry(), std::make_tuple(0, std::string("(none)")));
+    PdfItemHandle type = nullptr;
+    ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 9, "Type", &type), 0u);
+    EXPECT_EQ(typeEntry(), std::make_tuple(9, std::string()));
+    ASSERT_EQ(PdfNameSetValue(type, "Page"), 0u);
+    EXPECT_EQ(typeEntry(), std::make_tuple(9, std::string("Page")));
 }
 
 } // namespace
