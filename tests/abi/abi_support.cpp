@@ -28,6 +28,12 @@ Library& RealLibrary()
     return lib;
 }
 
+Library& ProbeLibrary()
+{
+    static Library lib(NF_PROBE_LIBRARY);
+    return lib;
+}
+
 std::u16string U16(const char16_t* text)
 {
     return text == nullptr ? std::u16string() : std::u16string(text);

@@ -80,6 +80,8 @@ private:
 
 // The library under test (NF_LIBRARY), loaded once per test program.
 Library& RealLibrary();
+// The probe library of the frame's own tests (NF_PROBE_LIBRARY), likewise.
+Library& ProbeLibrary();
 
 // A test of the real library's exports: every callback registered and no
 // report left over from an earlier test.

@@ -21,11 +21,7 @@ namespace {
 
 class Boxes : public ::testing::Test {
 protected:
-    static Library& Lib()
-    {
-        static Library lib(NF_PROBE_LIBRARY);
-        return lib;
-    }
+    static Library& Lib() { return ProbeLibrary(); }
 
     void SetUp() override
     {

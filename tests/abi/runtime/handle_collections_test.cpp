@@ -17,8 +17,7 @@ namespace {
 
 Library& Lib()
 {
-    static Library lib(NF_PROBE_LIBRARY);
-    return lib;
+    return ProbeLibrary();
 }
 
 using Tokens = ListApi<void*>;
