@@ -189,11 +189,6 @@ void Document::ValidateBeforeSave(OverwriteMode mode, bool force)
     }
 }
 
-void Document::ThrowSaveError(EngineStatus status)
-{
-    ThrowSaveError(status, std::string());
-}
-
 void Document::ThrowSaveError(EngineStatus status, const std::string& reason)
 {
     switch (status) {

@@ -59,10 +59,9 @@ public:
     void SaveOptimizedAs(const std::wstring& path, OverwriteMode mode);
 
     void ValidateBeforeSave(OverwriteMode mode, bool force);
-    static void ThrowSaveError(EngineStatus status);
-    // The same; a reason is added to the text of a failure that is no
+    // A reason, when given, is added to the text of a failure that is no
     // refusal: "IOError (AccessDenied)".
-    static void ThrowSaveError(EngineStatus status, const std::string& reason);
+    static void ThrowSaveError(EngineStatus status, const std::string& reason = std::string());
 
     std::shared_ptr<NativeDocument> GetNativeDocument() const { return m_nativeDocument; }
 

@@ -408,10 +408,7 @@ void TraceWrite(const std::wstring& text, int m)
     try {
         switch (r->outputMode) {
         case TraceOutput::Debugger: {
-            // Appended rather than "\n" + text: GCC 12 at -O3 sees an overlap
-            // in the inlined insert-at-front that cannot happen (-Wrestrict).
-            std::string bytes = "\n";
-            bytes += norva::pal::ToUTF8(text);
+            const std::string bytes = "\n" + norva::pal::ToUTF8(text);
             std::fwrite(bytes.data(), 1, bytes.size(), stderr);
             std::fflush(stderr);
             break;

@@ -107,28 +107,22 @@ std::string FormatRepairNumber(bool isInteger, double value)
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
     }
-    // The sign is a character put in front at the end: with a string and
-    // sign + text, GCC 12 at -O3 sees an overlap that cannot happen
-    // (-Wrestrict).
-    char sign = 0;
+    std::string sign;
     if (!text.empty() && text.front() == '-') {
-        sign = '-';
+        sign = "-";
         text.erase(0, 1);
     }
     text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size() : text.find_first_not_of('0'));
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
         if (signable) {
-            sign = '+';
+            sign = "+";
         }
     }
     if (text.empty()) {
         return "+0";
     }
-    if (sign != 0) {
-        text.insert(text.begin(), sign);
-    }
-    return text;
+    return sign + text;
 }
 
 void RepairObject::Write(std::string& out, bool& afterDelimiter) const

@@ -565,10 +565,7 @@ bool RepairXRef::MatchNameToken(int32_t p, std::string_view name) const
 {
     std::string withSlash;
     if (name.empty() || name.front() != '/') {
-        // Appended rather than "/" + name: GCC 12 at -O3 sees an overlap in
-        // the inlined insert-at-front that cannot happen (-Wrestrict).
-        withSlash = "/";
-        withSlash += name;
+        withSlash = "/" + std::string(name);
         name = withSlash;
     }
     const auto length = static_cast<int32_t>(name.size());

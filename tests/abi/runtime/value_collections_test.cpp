@@ -74,8 +74,6 @@ protected:
         }
         std::string text = "[";
         for (int v : Contents(h)) {
-            // Two appends: GCC 12 at -O3 sees an overlap that cannot happen in
-            // the inlined "," + text (-Wrestrict).
             if (text.size() > 1) {
                 text += ',';
             }

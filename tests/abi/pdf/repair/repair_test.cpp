@@ -88,12 +88,7 @@ Output Shell(const std::string& command, bool errors = true)
 
 std::string Quote(const fs::path& path)
 {
-    // Appended rather than "'" + text: GCC 12 at -O3 sees an overlap in the
-    // inlined insert-at-front that cannot happen (-Wrestrict).
-    std::string quoted = "'";
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
+    return "'" + path.string() + "'";
 }
 
 std::string Password(const std::string& password)
