@@ -1,5 +1,7 @@
 #include "tests/abi/pdf_objects_api.h"
 
+#include "pdf/objects/exports/pdf_fonts_exports.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +40,8 @@ PdfClasses::PdfClasses(const Library& lib)
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0),
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
                      NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)}),
-      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array))
+      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array)),
+      font(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFont, "PdfFont", &dictionary))
 {
 }
 
@@ -47,7 +50,7 @@ PdfClasses::PdfClasses(const Library& lib)
 const PdfClass& PdfClasses::Named(const std::string& wanted) const
 {
     for (const PdfClass* cls : {&item, &array, &dictionary, &object, &reference, &null, &number, &boolean, &name,
-                                &string, &streamObject, &rectangle, &pages, &kids}) {
+                                &string, &streamObject, &rectangle, &pages, &kids, &font}) {
         if (wanted == cls->name) {
             return *cls;
         }

@@ -56,6 +56,7 @@ struct PdfClasses {
     const PdfClass rectangle;
     const PdfClass pages;
     const PdfClass kids;
+    const PdfClass font;
 };
 
 // The classes of the library, made once per library (from any thread).
