@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace NorvaFramework::Pdf::Plumbing {
@@ -88,21 +87,12 @@ bool IsBuiltInFamily(std::wstring_view baseFont)
     return ContainsAny(baseFont, kBuiltInFamilies) && !ContainsAny(baseFont, kNotBuiltInFamilies);
 }
 
-// Toward zero, kept inside the 64-bit range (a huge Flags value saturates
-// instead of being undefined).
-int64_t TruncatedToInt64(double value)
+// Flags as an integer, truncated toward zero; a value beyond 64 bits holds
+// no flags.
+int64_t FlagBits(double value)
 {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double limit = 9223372036854775807.0;
-    if (value >= limit) {
-        return std::numeric_limits<int64_t>::max();
-    }
-    if (value <= -limit) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return static_cast<int64_t>(value);
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    return std::isfinite(value) && value > -limit && value < limit ? static_cast<int64_t>(value) : 0;
 }
 
 } // namespace
@@ -241,7 +231,7 @@ bool PdfFont::IsSymbolic() const
         return false;
     }
     auto flags = PdfNumber::DynamicCast(GetIndirectionItem(descriptor->GetDictionaryValue(std::string("Flags"))));
-    return flags && (TruncatedToInt64(flags->GetValue()) & kSymbolicFlag) != 0;
+    return flags && (FlagBits(flags->GetValue()) & kSymbolicFlag) != 0;
 }
 
 bool PdfFont::HasToUnicode() const
