@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -397,6 +399,331 @@ TEST_F(FontsTest, FontsCollectionHoldsFontBoxes)
     EXPECT_EQ(survivor.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsBuiltIn)), 1u);
     api.del(kept);
     EXPECT_TRUE(Reports().empty());
+}
+
+// The fonts pdffonts lists for a file, by object number.
+struct ListedFont {
+    std::string name;
+    std::string type;
+    bool embedded = false;
+    bool subset = false;
+};
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// pdffonts prints "name type encoding emb sub uni num gen"; the name is
+// padded (or longer than its column) and some types hold spaces, so a line
+// is read from its end.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::map<int, ListedFont> PdffontsList(const std::string& file, const std::string& password)
+{
+    static const char* const types[] = {"CID TrueType (OT)", "CID Type 0C (OT)", "CID TrueType", "CID Type 0C",
+                                        "CID Type 0",        "Type 1C (OT)",     "TrueType (OT)", "Type 1C",
+                                        "Type 1",            "Type 3",           "TrueType",      "unknown"};
+    std::map<int, ListedFont> fonts;
+    const std::string command =
+        "pdffonts " + (password.empty() ? std::string() : "-upw " + Quoted(password) + " ") + Quoted(file);
+    std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return fonts;
+    }
+    std::string output;
+    std::array<char, 4096> chunk{};
+    for (std::size_t n = 0; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+        output.append(chunk.data(), n);
+    }
+    pclose(pipe);
+    std::istringstream lines(output);
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        std::vector<std::string> words;
+        std::istringstream split(line);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        if (words.size() < 8) {
+            continue;
+        }
+        const std::size_t n = words.size();
+        ListedFont font;
+        font.embedded = words[n - 5] == "yes";
+        font.subset = words[n - 4] == "yes";
+        // Up to the encoding: the name, then the type.
+        std::string head = line.substr(0, line.rfind(words[n - 6], line.find(words[n - 5], line.size() - 40)));
+        head = Trimmed(head);
+        for (const char* type : types) {
+            const std::string t = type;
+            if (head.size() >= t.size() && head.compare(head.size() - t.size(), t.size(), t) == 0) {
+                font.type = t;
+                font.name = Trimmed(head.substr(0, head.size() - t.size()));
+                break;
+            }
+        }
+        fonts[std::stoi(words[n - 2])] = font;
+    }
+    return fonts;
+}
+
+// Our type code for a pdffonts type: pdffonts names the font program's
+// kind (Type 1C for a compact Type 1 program) where we name the Subtype.
+bool SameType(int32_t ours, const std::string& theirs)
+{
+    if (theirs.rfind("CID ", 0) == 0) {
+        return ours == 5;
+    }
+    if (theirs.rfind("Type 1", 0) == 0) {
+        return ours == 1 || ours == 3;
+    }
+    if (theirs == "Type 3") {
+        return ours == 2;
+    }
+    if (theirs.rfind("TrueType", 0) == 0) {
+        return ours == 4;
+    }
+    return false;
+}
+
+// Both tell a subset by its tag, pdffonts taking any run of capitals before
+// "+", we six characters without lower case: compared where the rules meet,
+// names without "+" and names with a tag of six capitals.
+bool SubsetRulesMeet(const std::string& name)
+{
+    const auto plus = name.find('+');
+    if (plus == std::string::npos) {
+        return true;
+    }
+    return plus == 6 && name.size() > 7 &&
+           std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The user password of a corpus file: the README's, or the "U=" of the
+// file's name; empty for the others.
+std::string UserPassword(const fs::path& file)
+{
+    static const std::map<std::string, std::string> known = {
+        {"libreoffice-writer-password.pdf", "openpassword"},
+        {"enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer"},
+        {"c-r2.pdf", "user1"},
+        {"c-r3.pdf", "user2"},
+        {"c-r4.pdf", "user2"},
+        {"c-r5-in.pdf", "user3"},
+    };
+    const std::string name = file.filename().string();
+    if (auto found = known.find(name); found != known.end()) {
+        return found->second;
+    }
+    const auto at = name.find("U=");
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const auto end = name.find_first_of(",.", at);
+    return name.substr(at + 2, end - at - 2);
+}
+
+class CorpusFontsTest : public FontsTest {
+protected:
+    int32_t ReferenceNumber(const Item& item) const
+    {
+        return item && item.EngineType() == 2
+                   ? item.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get))
+                   : 0;
+    }
+    bool IsDictionary(const Item& item) const { return item && item.EngineType() == 3; }
+
+    // A page-tree node and what lies below it, each page with the resources
+    // it has or inherits. Nodes and resources are entered once, so trees and
+    // forms that refer back to themselves end.
+    void WalkNode(const Item& entry, const Item* inherited, int depth)
+    {
+        const int32_t number = ReferenceNumber(entry);
+        if (depth > 64 || (number != 0 && !m_entered.insert(number).second)) {
+            return;
+        }
+        Item node = Resolve(entry);
+        if (!IsDictionary(node)) {
+            return;
+        }
+        Item own = Value(node, "Resources");
+        const Item* resources = own ? &own : inherited;
+        Item kids = Resolve(Value(node, "Kids"));
+        if (kids && kids.EngineType() == 4) {
+            Item array = kids.As("PdfArray");
+            const int32_t count = array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
+            for (int32_t i = 0; i < count; ++i) {
+                WalkNode(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i), resources, depth + 1);
+            }
+        } else {
+            if (resources != nullptr) {
+                WalkResources(*resources, depth + 1);
+            }
+            WalkAppearances(node, depth + 1);
+        }
+    }
+
+    // pdffonts also lists the fonts of each annotation's normal appearance:
+    // the stream under N, or the one of N that the annotation's state names.
+    void WalkAppearances(const Item& page, int depth)
+    {
+        Item annotations = Resolve(Value(page, "Annots"));
+        if (!annotations || annotations.EngineType() != 4) {
+            return;
+        }
+        Item array = annotations.As("PdfArray");
+        const int32_t count = array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
+        for (int32_t i = 0; i < count; ++i) {
+            Item annotation = Resolve(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i));
+            Item appearances = IsDictionary(annotation) ? Resolve(Value(annotation, "AP")) : Item();
+            Item normal = IsDictionary(appearances) ? Resolve(Value(appearances, "N")) : Item();
+            if (IsDictionary(normal)) {
+                Item state = Resolve(Value(annotation, "AS"));
+                normal = state && state.EngineType() == 9
+                             ? Resolve(Value(normal, state.As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue))))
+                             : Item();
+            }
+            if (normal && normal.EngineType() == 5) {
+                WalkResources(Value(normal, "Resources"), depth);
+            }
+        }
+    }
+
+    // The fonts of a resource dictionary, then those of the forms and
+    // patterns it names, which are streams with resources of their own.
+    void WalkResources(const Item& entry, int depth)
+    {
+        const int32_t number = ReferenceNumber(entry);
+        if (depth > 64 || (number != 0 && !m_entered.insert(number).second)) {
+            return;
+        }
+        Item resources = Resolve(entry);
+        if (!IsDictionary(resources)) {
+            return;
+        }
+        Item fonts = Resolve(Value(resources, "Font"));
+        for (int32_t i = 0; IsDictionary(fonts) && i < Count(fonts); ++i) {
+            Item value = ValueAt(fonts, i);
+            const int32_t font = ReferenceNumber(value);
+            Item dictionary = Resolve(value);
+            if (IsDictionary(dictionary)) {
+                if (font != 0) {
+                    m_fonts.emplace(font, std::move(dictionary));
+                } else {
+                    ++m_directFonts;
+                }
+            }
+        }
+        for (const char* key : {"XObject", "Pattern"}) {
+            Item named = Resolve(Value(resources, key));
+            for (int32_t i = 0; IsDictionary(named) && i < Count(named); ++i) {
+                Item value = ValueAt(named, i);
+                const int32_t stream = ReferenceNumber(value);
+                if (stream != 0 && !m_entered.insert(-stream).second) {
+                    continue;
+                }
+                Item target = Resolve(value);
+                if (target && target.EngineType() == 5) {
+                    WalkResources(Value(target, "Resources"), depth + 1);
+                }
+            }
+        }
+    }
+
+    void Compare(const std::string& file, const std::string& password)
+    {
+        m_entered.clear();
+        m_fonts.clear();
+        m_directFonts = 0;
+        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(m_document->Pdf()),
+                     Classes().dictionary);
+        WalkNode(Value(catalog.Up(), "Pages"), nullptr, 0);
+
+        std::map<int, ListedFont> listed = PdffontsList(file, password);
+        for (const auto& [number, dictionary] : m_fonts) {
+            SCOPED_TRACE("font object " + std::to_string(number));
+            auto theirs = listed.find(number);
+            if (theirs == listed.end()) {
+                ADD_FAILURE() << "not listed by pdffonts";
+                continue;
+            }
+            const ListedFont& their = theirs->second;
+            Item font = FontOf(dictionary);
+            const std::string name = font.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName));
+            EXPECT_EQ(name, their.name == "[none]" ? "" : their.name);
+            const int32_t type = font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontType_get));
+            EXPECT_TRUE(SameType(type, their.type)) << type << " against " << their.type;
+            const bool embedded = font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsEmbedded)) != 0;
+            const bool subset = font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsSubset)) != 0;
+            // pdffonts counts every Type 3 font embedded: its glyphs are
+            // in the file, though it has no font program.
+            if (their.type != "Type 3") {
+                EXPECT_EQ(embedded, their.embedded);
+            }
+            if (SubsetRulesMeet(name)) {
+                EXPECT_EQ(subset, their.subset);
+            }
+            const bool builtIn = font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsBuiltIn)) != 0;
+            EXPECT_EQ(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)),
+                      subset ? 2 : embedded ? 3 : builtIn ? 1 : 4);
+            ++m_compared;
+        }
+        for (const auto& [number, font] : listed) {
+            EXPECT_TRUE(m_fonts.count(number) != 0) << "pdffonts lists font object " << number << " " << font.name;
+        }
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].slot << " " << Reports()[0].message;
+        ClearReports();
+    }
+
+    std::set<int32_t> m_entered;
+    std::map<int32_t, Item> m_fonts;
+    int m_directFonts = 0;
+    int m_compared = 0;
+};
+
+TEST_F(CorpusFontsTest, EveryFontOfThePagesAnswersAsPdffontsReadsIt)
+{
+    if (std::system("command -v pdffonts >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdffonts (poppler-utils) is not installed";
+    }
+    std::vector<std::string> unopened;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        const std::string file = entry.path().string();
+        SCOPED_TRACE(file);
+        const std::string password = UserPassword(entry.path());
+        m_document = std::make_unique<FrontDocument>(Lib(), file.c_str());
+        m_document->Open(password);
+        if (!Reports().empty()) {
+            // Damaged past what the engine recovers, or a password the
+            // corpus does not give.
+            unopened.push_back(file);
+            ClearReports();
+            continue;
+        }
+        Compare(file, password);
+        m_document.reset();
+    }
+    EXPECT_GT(m_compared, 0);
+    std::cout << m_compared << " fonts compared; not opened:";
+    for (const std::string& file : unopened) {
+        std::cout << " " << fs::path(file).filename().string();
+    }
+    std::cout << "\n";
 }
 
 } // namespace
