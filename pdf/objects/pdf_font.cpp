@@ -18,7 +18,7 @@ constexpr uint32_t kDictionary = static_cast<uint32_t>(PdfObjectType::Dictionary
 constexpr uint32_t kStream = static_cast<uint32_t>(PdfObjectType::StreamObject);
 constexpr uint32_t kName = static_cast<uint32_t>(PdfObjectType::Name);
 
-// Bit 3 of a descriptor's Flags.
+// The Symbolic flag of a descriptor's Flags.
 constexpr int64_t kSymbolicFlag = 4;
 
 constexpr std::array<std::wstring_view, 8> kPredefinedEncodings{

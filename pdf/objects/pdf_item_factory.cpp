@@ -53,7 +53,8 @@ struct Names {
     std::wstring kids = DecodePdfName("Kids");
     // Dictionaries by their name. Pages, outlines, annotations and actions
     // get their own classes as those classes come; until then their
-    // dictionaries stay plain dictionaries.
+    // dictionaries stay plain dictionaries. Fonts have no row: a font
+    // dictionary is read as one only through PdfFont's own constructors.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.

@@ -544,14 +544,34 @@ protected:
                    : 0;
     }
     bool IsDictionary(const Item& item) const { return item && item.EngineType() == 3; }
+    // The elements, as stored, of the array an entry leads to; none for
+    // anything else.
+    std::vector<Item> Elements(const Item& entry) const
+    {
+        std::vector<Item> elements;
+        Item array = Resolve(entry);
+        if (array && array.EngineType() == 4) {
+            Item view = array.As("PdfArray");
+            const int32_t count = view.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
+            for (int32_t i = 0; i < count; ++i) {
+                elements.push_back(view.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i));
+            }
+        }
+        return elements;
+    }
+    // Whether to walk an entry: not too deep, and not an object walked before.
+    bool Enter(const Item& entry, int depth)
+    {
+        const int32_t number = ReferenceNumber(entry);
+        return depth <= 64 && (number == 0 || m_entered.insert(number).second);
+    }
 
     // A page-tree node and what lies below it, each page with the resources
     // it has or inherits. Nodes and resources are entered once, so trees and
     // forms that refer back to themselves end.
     void WalkNode(const Item& entry, const Item* inherited, int depth)
     {
-        const int32_t number = ReferenceNumber(entry);
-        if (depth > 64 || (number != 0 && !m_entered.insert(number).second)) {
+        if (!Enter(entry, depth)) {
             return;
         }
         Item node = Resolve(entry);
@@ -562,10 +582,8 @@ protected:
         const Item* resources = own ? &own : inherited;
         Item kids = Resolve(Value(node, "Kids"));
         if (kids && kids.EngineType() == 4) {
-            Item array = kids.As("PdfArray");
-            const int32_t count = array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
-            for (int32_t i = 0; i < count; ++i) {
-                WalkNode(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i), resources, depth + 1);
+            for (const Item& kid : Elements(kids)) {
+                WalkNode(kid, resources, depth + 1);
             }
         } else {
             if (resources != nullptr) {
@@ -579,14 +597,8 @@ protected:
     // the stream under N, or the one of N that the annotation's state names.
     void WalkAppearances(const Item& page, int depth)
     {
-        Item annotations = Resolve(Value(page, "Annots"));
-        if (!annotations || annotations.EngineType() != 4) {
-            return;
-        }
-        Item array = annotations.As("PdfArray");
-        const int32_t count = array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
-        for (int32_t i = 0; i < count; ++i) {
-            Item annotation = Resolve(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i));
+        for (const Item& entry : Elements(Value(page, "Annots"))) {
+            Item annotation = Resolve(entry);
             Item appearances = IsDictionary(annotation) ? Resolve(Value(annotation, "AP")) : Item();
             Item normal = IsDictionary(appearances) ? Resolve(Value(appearances, "N")) : Item();
             if (IsDictionary(normal)) {
@@ -605,8 +617,7 @@ protected:
     // patterns it names, which are streams with resources of their own.
     void WalkResources(const Item& entry, int depth)
     {
-        const int32_t number = ReferenceNumber(entry);
-        if (depth > 64 || (number != 0 && !m_entered.insert(number).second)) {
+        if (!Enter(entry, depth)) {
             return;
         }
         Item resources = Resolve(entry);
