@@ -13,7 +13,7 @@
 
 // An entry as the writer hands it out: the resolved engine item, its engine
 // item type (the codes of PdfObjectGetType) and, for a name or a string,
-// its bytes (names without the slash, #xx escapes in place).
+// its bytes as the engine holds them (names without the slash).
 struct CPdfItem {
     PdfObjectDBHandle database = nullptr;
     PdfItemHandle handle = nullptr;
