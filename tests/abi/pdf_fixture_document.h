@@ -28,20 +28,31 @@ protected:
     void* Doc() const { return m_document->Base(); }
     FrontDocument& Document() const { return *m_document; }
 
-    // The k-th fixture object's content, reached through its reference with
-    // the hint, as the factory wraps it in that role.
-    Item Fixture(int k, const std::string& hint = std::string()) const
+    // The reference to the k-th fixture object in the catalog's /Fixtures.
+    Item FixtureReference(int k) const { return FixtureReference(Doc(), k); }
+    Item FixtureReference(void* document, int k) const
     {
-        Item catalog = ObjectByNumber(Lib(), Doc(), 1)
+        Item catalog = ObjectByNumber(Lib(), document, 1)
                            .As("PdfObject")
                            .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
         Item fixtures = catalog.As("PdfDictionary")
                             .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
                                  U16("Fixtures").c_str());
-        Item reference = fixtures.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), k);
-        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
-                               reference.Box(), U16(hint).c_str()));
+        return fixtures.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), k);
     }
+    // Indirection followed with and without a hint.
+    Item Resolve(const Item& item, const std::string& hint) const
+    {
+        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
+                               item.Box(), U16(hint).c_str()));
+    }
+    Item Resolve(const Item& item) const
+    {
+        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(item.Box()));
+    }
+    // The k-th fixture object's content, reached through its reference with
+    // the hint, as the factory wraps it in that role.
+    Item Fixture(int k, const std::string& hint = std::string()) const { return Resolve(FixtureReference(k), hint); }
     // The object number of a PdfObject box (as a PdfItem box), 0 for none.
     uint32_t ObjectNumber(void* pdfObjectBox) const
     {

@@ -5,6 +5,7 @@
 // closed documents, and every annotation of the corpus against qpdf.
 #include "pdf/objects/exports/pdf_annotations_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture_document.h"
 #include "tests/abi/pdf_objects_api.h"
@@ -16,13 +17,11 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 using namespace fe;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -448,7 +447,6 @@ TEST_F(AnnotationsTest, GettersOfAClosedDocumentReportInsteadOfReading)
 class AnnotationsCorpusTest : public AnnotationsTest {
 protected:
     struct Counts {
-        bool opened = false;
         int annotations = 0;
         int links = 0;
         int actions = 0;
@@ -519,19 +517,9 @@ protected:
         }
     }
 
-    Counts Walk(const std::string& file)
+    Counts Walk(QPDF& theirs, const FrontDocument& doc)
     {
         Counts counts;
-        QPDF theirs;
-        theirs.setSuppressWarnings(true);
-        theirs.processFile(file.c_str());
-        FrontDocument doc(Lib(), file.c_str());
-        doc.Open();
-        if (!Reports().empty()) {
-            ClearReports();
-            return counts;
-        }
-        counts.opened = true;
         for (QPDFObjectHandle page : theirs.getAllPages()) {
             QPDFObjectHandle annots = page.getKey("/Annots");
             if (!annots.isArray()) {
@@ -556,8 +544,6 @@ protected:
                                 annots.getArrayItem(i), counts);
             }
         }
-        EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
-        ClearReports();
         return counts;
     }
 };
@@ -565,30 +551,12 @@ protected:
 TEST_F(AnnotationsCorpusTest, EveryAnnotationOfTheCorpusMatchesQpdf)
 {
     Counts total;
-    std::vector<std::string> skipped;
-    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().string());
-        Counts counts;
-        try {
-            counts = Walk(entry.path().string());
-        } catch (const std::exception&) {
-            // qpdf itself cannot read the file (a password, or damage);
-            // files that open for qpdf but not through the exports are
-            // listed too.
-            skipped.push_back(entry.path().filename().string());
-            ClearReports();
-            continue;
-        }
-        if (!counts.opened) {
-            skipped.push_back(entry.path().filename().string());
-        }
+    const std::vector<std::string> skipped = ForEachCorpusPdf(Lib(), [&](QPDF& theirs, const FrontDocument& doc) {
+        const Counts counts = Walk(theirs, doc);
         total.annotations += counts.annotations;
         total.links += counts.links;
         total.actions += counts.actions;
-    }
+    });
     EXPECT_GT(total.annotations, 0);
     EXPECT_GT(total.links, 0);
     EXPECT_GT(total.actions, 0);
