@@ -30,12 +30,17 @@ protected:
     {
         return item.As("PdfUriDictionary").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfUriDictionary_GetUri));
     }
-    // The events of the action's Emit, as "start:Action value:S=... end:".
-    std::string Emitted(const Item& item) const
+    // The events of the action's Emit, as "start:Action value:S=... end:",
+    // through the action's export or (the same body) the item's.
+    std::string Emitted(const Item& item, bool asItem = false) const
     {
         XmlEvents().clear();
         int writer = 0;
-        NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_Emit)(item.As("PdfAction").Box(), &writer);
+        if (asItem) {
+            NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(item.Box(), &writer);
+        } else {
+            NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_Emit)(item.As("PdfAction").Box(), &writer);
+        }
         std::string events;
         for (const XmlEvent& e : XmlEvents()) {
             EXPECT_EQ(e.writer, &writer);
@@ -88,6 +93,7 @@ TEST_F(ActionsTest, FactoryPicksTheClassSNames)
         if (c.s != nullptr) {
             EXPECT_EQ(S(item), c.s);
             EXPECT_EQ(Emitted(item), std::string("start:Action value:S=") + c.s + " end:");
+            EXPECT_EQ(Emitted(item, true), Emitted(item));
         }
     }
     EXPECT_TRUE(Reports().empty());
