@@ -2,6 +2,8 @@
 // type hint and /Type, for arrays by type hint.
 #include "engines/pdfvault/pdfvault.h"
 #include "foundation/exceptions.h"
+#include "pdf/objects/pdf_action.h"
+#include "pdf/objects/pdf_annot.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
@@ -53,9 +55,12 @@ struct Names {
     std::wstring kids = DecodePdfName("Kids");
     // Dictionaries by their name. Pages, outlines, annotations and actions
     // get their own classes as those classes come; until then their
-    // dictionaries stay plain dictionaries. Fonts have no row: a font
+    // dictionaries stay plain dictionaries. An annotation's class follows
+    // from its Subtype, an action's from its S. Fonts have no row: a font
     // dictionary is read as one only through PdfFont's own constructors.
-    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
+    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
+                                               {DecodePdfName("Annot"), &MakeAnnotOfSubtype},
+                                               {DecodePdfName("Action"), &MakeActionOfType}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);

@@ -41,7 +41,30 @@ PdfClasses::PdfClasses(const Library& lib)
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
                      NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)}),
       kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array)),
-      font(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFont, "PdfFont", &dictionary))
+      font(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFont, "PdfFont", &dictionary)),
+      action(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfAction, "PdfAction", &dictionary)),
+      goTo(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfGoTo, "PdfGoTo", &action)),
+      uriDictionary(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfUriDictionary, "PdfUriDictionary", &action)),
+      annot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfAnnot, "PdfAnnot", &dictionary)),
+      link(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfLink, "PdfLink", &annot)),
+      popupAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfPopupAnnot, "PdfPopupAnnot", &annot)),
+      markupAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot, "PdfMarkupAnnot", &annot)),
+      textAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfTextAnnot, "PdfTextAnnot", &markupAnnot)),
+      freeTextAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFreeTextAnnot, "PdfFreeTextAnnot", &markupAnnot)),
+      lineAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfLineAnnot, "PdfLineAnnot", &markupAnnot)),
+      squareAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSquareAnnot, "PdfSquareAnnot", &markupAnnot)),
+      circleAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfCircleAnnot, "PdfCircleAnnot", &markupAnnot)),
+      polygonAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfPolygonAnnot, "PdfPolygonAnnot", &markupAnnot)),
+      polyLineAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfPolyLineAnnot, "PdfPolyLineAnnot", &markupAnnot)),
+      highlightAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfHighlightAnnot, "PdfHighlightAnnot", &markupAnnot)),
+      underlineAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfUnderlineAnnot, "PdfUnderlineAnnot", &markupAnnot)),
+      squigglyAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSquigglyAnnot, "PdfSquigglyAnnot", &markupAnnot)),
+      strikeOutAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfStrikeOutAnnot, "PdfStrikeOutAnnot", &markupAnnot)),
+      stampAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfStampAnnot, "PdfStampAnnot", &markupAnnot)),
+      caretAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfCaretAnnot, "PdfCaretAnnot", &markupAnnot)),
+      inkAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfInkAnnot, "PdfInkAnnot", &markupAnnot)),
+      fileAttachmentAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFileAttachmentAnnot, "PdfFileAttachmentAnnot", &markupAnnot)),
+      soundAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSoundAnnot, "PdfSoundAnnot", &markupAnnot))
 {
 }
 
@@ -50,7 +73,11 @@ PdfClasses::PdfClasses(const Library& lib)
 const PdfClass& PdfClasses::Named(const std::string& wanted) const
 {
     for (const PdfClass* cls : {&item, &array, &dictionary, &object, &reference, &null, &number, &boolean, &name,
-                                &string, &streamObject, &rectangle, &pages, &kids, &font}) {
+                                &string, &streamObject, &rectangle, &pages, &kids, &font,
+                                &action, &goTo, &uriDictionary, &annot, &link, &popupAnnot, &markupAnnot, &textAnnot,
+                                &freeTextAnnot, &lineAnnot, &squareAnnot, &circleAnnot, &polygonAnnot,
+                                &polyLineAnnot, &highlightAnnot, &underlineAnnot, &squigglyAnnot, &strikeOutAnnot,
+                                &stampAnnot, &caretAnnot, &inkAnnot, &fileAttachmentAnnot, &soundAnnot}) {
         if (wanted == cls->name) {
             return *cls;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/abi/abi_support.h"
+#include "pdf/objects/exports/pdf_annotations_exports.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -57,6 +58,30 @@ struct PdfClasses {
     const PdfClass pages;
     const PdfClass kids;
     const PdfClass font;
+    // Actions and annotations.
+    const PdfClass action;
+    const PdfClass goTo;
+    const PdfClass uriDictionary;
+    const PdfClass annot;
+    const PdfClass link;
+    const PdfClass popupAnnot;
+    const PdfClass markupAnnot;
+    const PdfClass textAnnot;
+    const PdfClass freeTextAnnot;
+    const PdfClass lineAnnot;
+    const PdfClass squareAnnot;
+    const PdfClass circleAnnot;
+    const PdfClass polygonAnnot;
+    const PdfClass polyLineAnnot;
+    const PdfClass highlightAnnot;
+    const PdfClass underlineAnnot;
+    const PdfClass squigglyAnnot;
+    const PdfClass strikeOutAnnot;
+    const PdfClass stampAnnot;
+    const PdfClass caretAnnot;
+    const PdfClass inkAnnot;
+    const PdfClass fileAttachmentAnnot;
+    const PdfClass soundAnnot;
 };
 
 // The classes of the library, made once per library (from any thread).

@@ -4,6 +4,7 @@
 // the file, each stream's data is what qpdf decodes, and Emit writes its
 // element through the writer callbacks.
 #include "tests/abi/abi_support.h"
+#include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_objects_api.h"
 
@@ -17,12 +18,10 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <set>
 #include <string>
 
 using namespace fe;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -136,19 +135,9 @@ protected:
         ++counts.streams;
     }
 
-    WalkCounts Walk(const std::string& file)
+    WalkCounts Walk(QPDF& theirs, const FrontDocument& doc)
     {
         WalkCounts counts;
-        QPDF theirs;
-        theirs.setSuppressWarnings(true);
-        theirs.processFile(file.c_str());
-
-        FrontDocument doc(Lib(), file.c_str());
-        doc.Open();
-        if (!Reports().empty()) {
-            ClearReports();
-            return counts;
-        }
         std::deque<int> pending{theirs.getTrailer().getKey("/Root").getObjectID()};
         std::set<int> seen;
         while (!pending.empty()) {
@@ -189,8 +178,6 @@ protected:
             NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(content.Box(), &writer);
             EXPECT_EQ(XmlEvents().size(), 2u);
         }
-        EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
-        ClearReports();
         return counts;
     }
 };
@@ -199,25 +186,14 @@ TEST_F(PdfObjectWalkTest, EveryObjectGraphOfTheCorpusReadsBackAsQpdfReadsIt)
 {
     WalkCounts total;
     int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().string());
-        WalkCounts counts;
-        try {
-            counts = Walk(entry.path().string());
-        } catch (const std::exception& e) {
-            // qpdf itself cannot read the file (a password, or damage).
-            ClearReports();
-            continue;
-        }
+    ForEachCorpusPdf(Lib(), [&](QPDF& theirs, const FrontDocument& doc) {
+        const WalkCounts counts = Walk(theirs, doc);
         files += counts.objects > 0 ? 1 : 0;
         total.objects += counts.objects;
         total.compared += counts.compared;
         total.streams += counts.streams;
         total.streamObjects += counts.streamObjects;
-    }
+    });
     EXPECT_GT(files, 40);
     EXPECT_GT(total.compared, 0);
     EXPECT_EQ(total.compared + total.streamObjects, total.objects);

@@ -6,6 +6,7 @@
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
+#include "tests/abi/pdf_fixture_document.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/zeros_stream.h"
 
@@ -20,48 +21,16 @@ using namespace fe;
 
 namespace {
 
-class PdfObjectsTest : public ExportTest {
+class PdfObjectsTest : public FixtureDocumentTest {
 protected:
-    void Load(const std::vector<std::string>& objects)
-    {
-        m_path = m_scratch / "fixture.pdf";
-        WriteFixture(m_path, objects);
-        m_document = std::make_unique<FrontDocument>(Lib(), m_path.c_str());
-        m_document->Open();
-        ASSERT_TRUE(Reports().empty()) << Reports()[0].message;
-    }
-    void* Doc() const { return m_document->Base(); }
-    FrontDocument& Document() const { return *m_document; }
-
     Item Object(int k) const { return ObjectByNumber(Lib(), Doc(), FixtureNumber(k)); }
     // The content of the k-th fixture object.
     Item Content(int k) const { return Object(k).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)); }
-    // The reference to the k-th fixture object in the catalog's /Fixtures.
-    Item FixtureReference(int k) const { return FixtureReference(Doc(), k); }
-    Item FixtureReference(void* document, int k) const
-    {
-        Item catalog = ObjectByNumber(Lib(), document, 1).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
-        Item fixtures = catalog.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16("Fixtures").c_str());
-        return fixtures.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), k);
-    }
-    Item Resolve(const Item& item, const std::string& hint) const
-    {
-        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
-                               item.Box(), U16(hint).c_str()));
-    }
-    Item Resolve(const Item& item) const
-    {
-        return Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(item.Box()));
-    }
     Item Value(const Item& dictionary, const std::string& key) const
     {
         return dictionary.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16(key).c_str());
     }
     bool Dirty() const { return Document().BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)) != 0; }
-
-    ScratchFolder m_scratch;
-    std::string m_path;
-    std::unique_ptr<FrontDocument> m_document;
 };
 
 TEST_F(PdfObjectsTest, FactoryPicksTheClassByEngineTypeHintAndType)

@@ -1,0 +1,97 @@
+// Exports of the action and annotation wrappers: the generic family of
+// each class, and the getters of actions, URI actions, annotations, links,
+// pop-ups and markup annotations.
+#include "pdf/objects/exports/pdf_annotations_exports.h"
+
+#include "pdf/objects/exports/pdf_item_exports.h"
+#include "pdf/objects/pdf_action.h"
+#include "pdf/objects/pdf_annot.h"
+#include "pdf/objects/pdf_object.h"
+
+using namespace NorvaFramework::Pdf::Plumbing;
+
+NF_EXPORT_PDF_CLASS(PdfAction, PdfDictionary)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfAction, PdfAction)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAction_GetS, PdfAction, GetS)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAction_GetD, PdfAction, GetD)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfAction_Emit, PdfAction, Emit)
+
+NF_EXPORT_PDF_CLASS(PdfGoTo, PdfAction)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfGoTo, PdfGoTo)
+
+NF_EXPORT_PDF_CLASS(PdfUriDictionary, PdfAction)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfUriDictionary, PdfUriDictionary)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfUriDictionary_GetUri, PdfUriDictionary, GetUri)
+
+NF_EXPORT_PDF_CLASS(PdfAnnot, PdfDictionary)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfAnnot, PdfAnnot)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetSubtype, PdfAnnot, GetSubtype)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetRect, PdfAnnot, GetRect)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetContents, PdfAnnot, GetContents)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetModified, PdfAnnot, GetModified)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetParentAnnotationObj, PdfAnnot, GetParentAnnotationObj)
+
+NF_EXPORT_PDF_CLASS(PdfLink, PdfAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfLink, PdfLink)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfLink_GetA, PdfLink, GetA)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfLink_GetDest, PdfLink, GetDest)
+
+NF_EXPORT_PDF_CLASS(PdfPopupAnnot, PdfAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfPopupAnnot, PdfPopupAnnot)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPopupAnnot_GetParentAnnotationObj, PdfPopupAnnot, GetParentAnnotationObj)
+
+NF_EXPORT_PDF_CLASS(PdfMarkupAnnot, PdfAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot, PdfMarkupAnnot)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetT, PdfMarkupAnnot, GetT)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetRC, PdfMarkupAnnot, GetRC)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetCreationDate, PdfMarkupAnnot, GetCreationDate)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetSubj, PdfMarkupAnnot, GetSubj)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetParentAnnotationObj, PdfMarkupAnnot, GetParentAnnotationObj)
+
+NF_EXPORT_PDF_CLASS(PdfTextAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfTextAnnot, PdfTextAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfFreeTextAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfFreeTextAnnot, PdfFreeTextAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfLineAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfLineAnnot, PdfLineAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfSquareAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfSquareAnnot, PdfSquareAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfCircleAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfCircleAnnot, PdfCircleAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfPolygonAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfPolygonAnnot, PdfPolygonAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfPolyLineAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfPolyLineAnnot, PdfPolyLineAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfHighlightAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfHighlightAnnot, PdfHighlightAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfUnderlineAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfUnderlineAnnot, PdfUnderlineAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfSquigglyAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfSquigglyAnnot, PdfSquigglyAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfStrikeOutAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfStrikeOutAnnot, PdfStrikeOutAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfStampAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfStampAnnot, PdfStampAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfCaretAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfCaretAnnot, PdfCaretAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfInkAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfInkAnnot, PdfInkAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfFileAttachmentAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfFileAttachmentAnnot, PdfFileAttachmentAnnot)
+
+NF_EXPORT_PDF_CLASS(PdfSoundAnnot, PdfMarkupAnnot)
+NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfSoundAnnot, PdfSoundAnnot)
