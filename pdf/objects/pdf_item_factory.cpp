@@ -2,6 +2,7 @@
 // type hint and /Type, for arrays by type hint.
 #include "engines/pdfvault/pdfvault.h"
 #include "foundation/exceptions.h"
+#include "pdf/objects/pdf_action.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
@@ -54,7 +55,8 @@ struct Names {
     // Dictionaries by their name. Pages, outlines, annotations and actions
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
-    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
+    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
+                                               {DecodePdfName("Action"), &Make<PdfAction>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);
