@@ -12,6 +12,7 @@
 #include "pdf/objects/pdf_null.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_object.h"
+#include "pdf/objects/pdf_outline.h"
 #include "pdf/objects/pdf_pages.h"
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_reference.h"
@@ -56,7 +57,9 @@ struct Names {
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
-                                               {DecodePdfName("Action"), &Make<PdfAction>}};
+                                               {DecodePdfName("Action"), &Make<PdfAction>},
+                                               {DecodePdfName("Outlines"), &Make<PdfOutlines>},
+                                               {DecodePdfName("OutlineItem"), &Make<PdfOutlineItem>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);
