@@ -1,5 +1,7 @@
 #include "tests/abi/pdf_objects_api.h"
 
+#include "pdf/objects/exports/pdf_outlines_exports.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +40,9 @@ PdfClasses::PdfClasses(const Library& lib)
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0),
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
                      NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)}),
-      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array))
+      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array)),
+      outlineItem(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlineItem, "PdfOutlineItem", &dictionary)),
+      outlines(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlines, "PdfOutlines", &dictionary))
 {
 }
 
@@ -47,7 +51,7 @@ PdfClasses::PdfClasses(const Library& lib)
 const PdfClass& PdfClasses::Named(const std::string& wanted) const
 {
     for (const PdfClass* cls : {&item, &array, &dictionary, &object, &reference, &null, &number, &boolean, &name,
-                                &string, &streamObject, &rectangle, &pages, &kids}) {
+                                &string, &streamObject, &rectangle, &pages, &kids, &outlineItem, &outlines}) {
         if (wanted == cls->name) {
             return *cls;
         }

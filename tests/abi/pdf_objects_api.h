@@ -56,6 +56,8 @@ struct PdfClasses {
     const PdfClass rectangle;
     const PdfClass pages;
     const PdfClass kids;
+    const PdfClass outlineItem;
+    const PdfClass outlines;
 };
 
 // The classes of the library, made once per library (from any thread).
