@@ -59,7 +59,10 @@ struct Names {
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
                                                {DecodePdfName("Action"), &Make<PdfAction>},
                                                {DecodePdfName("Outlines"), &Make<PdfOutlines>},
-                                               {DecodePdfName("OutlineItem"), &Make<PdfOutlineItem>}};
+                                               {DecodePdfName("OutlineItem"), &Make<PdfOutlineItem>},
+                                               // Outline items need no Type; where producers write one it
+                                               // is this, which would otherwise override the hint.
+                                               {DecodePdfName("Outline"), &Make<PdfOutlineItem>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);

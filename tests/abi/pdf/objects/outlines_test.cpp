@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,7 +179,7 @@ TEST_F(OutlinesTest, ItemsReadTheirTitlesCountsLinksAndDestinations)
 TEST_F(OutlinesTest, TheFactoryAndTheCastsTellItemsFromRootsAndOtherDictionaries)
 {
     Load({"<< /First << /Title (direct) >> /Next @1 >>", "<< /Type /Outlines /First @2 >>", "<< /Title (x) >>",
-          "<< /Type /OutlineItem >>"});
+          "<< /Type /OutlineItem >>", "<< /Type /Outline /Title (typed) >>"});
     // First written directly: no object number, but still an item.
     Item item = Node(0);
     EXPECT_EQ(item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetFirstID)), 0);
@@ -198,6 +199,9 @@ TEST_F(OutlinesTest, TheFactoryAndTheCastsTellItemsFromRootsAndOtherDictionaries
     EXPECT_EQ(kindWithoutHint(1), 104u);
     EXPECT_EQ(kindWithoutHint(2), 3u);
     EXPECT_EQ(kindWithoutHint(3), 103u);
+    // The Type some producers give items.
+    EXPECT_EQ(kindWithoutHint(4), 103u);
+    EXPECT_EQ(Title(Node(4)), "typed");
 
     // Casts: null for a null box, with no report; null for another class.
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_DynamicCast)(nullptr), nullptr);
@@ -389,6 +393,126 @@ TEST_F(OutlinesTest, CreatedAndClosedOutlines)
     // Emit stops at the first read, leaving what it wrote.
     EXPECT_EQ(EmitRoot(root), "(Outlines");
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+}
+
+// What the corpus walk met, over all files.
+struct CorpusCounts {
+    int files = 0;
+    int items = 0;
+    int destinations = 0;
+    int actions = 0;
+    int skipped = 0; // files with an outline that do not open without a password, or that qpdf cannot read
+};
+
+class OutlinesCorpusTest : public OutlinesTest {
+protected:
+    static uint32_t KindOf(QPDFObjectHandle value)
+    {
+        return value.isArray() ? 4u : value.isName() ? 9u : value.isString() ? 8u : value.isNull() ? 0u : 99u;
+    }
+
+    // The items of our chain from first against qpdf's kids, each with its
+    // children; returns how many items a viewer shows of them.
+    int Compare(Item first, std::vector<QPDFOutlineObjectHelper> kids, CorpusCounts& counts)
+    {
+        int visible = 0;
+        Item item = std::move(first);
+        for (QPDFOutlineObjectHelper& theirs : kids) {
+            SCOPED_TRACE(theirs.getTitle());
+            if (!item) {
+                ADD_FAILURE() << "chain ends before qpdf's";
+                return visible;
+            }
+            ++counts.items;
+            ++visible;
+            QPDFObjectHandle dictionary = theirs.getObjectHandle();
+            EXPECT_EQ(Title(item), theirs.getTitle());
+            const int32_t open = item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_OpenItems_get));
+            EXPECT_EQ(open, theirs.getCount());
+            Item dest = item.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetDest));
+            EXPECT_EQ(dest ? dest.Kind() : 0u, KindOf(dictionary.getKey("/Dest")));
+            counts.destinations += dest ? 1 : 0;
+            QPDFObjectHandle a = dictionary.getKey("/A");
+            Item action = ActionOf(item);
+            EXPECT_EQ(static_cast<bool>(action), a.isDictionary());
+            if (action) {
+                ++counts.actions;
+                QPDFObjectHandle s = a.getKey("/S");
+                EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetS)(action.Box()))),
+                          s.isName() ? s.getName().substr(1) : std::string());
+            }
+            const int below = Compare(Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetFirst)),
+                                      theirs.getKids(), counts);
+            visible += open > 0 ? below : 0;
+            item = Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext));
+        }
+        EXPECT_FALSE(item) << "chain goes on after qpdf's ends";
+        return visible;
+    }
+
+    void Walk(const std::string& file, CorpusCounts& counts)
+    {
+        QPDF theirs;
+        theirs.setSuppressWarnings(true);
+        theirs.processFile(file.c_str());
+        QPDFOutlineDocumentHelper outlines(theirs);
+        if (!outlines.hasOutlines()) {
+            return;
+        }
+        FrontDocument doc(Lib(), file.c_str());
+        doc.Open();
+        if (!Reports().empty()) {
+            // Encrypted with a password we are not given.
+            ClearReports();
+            ++counts.skipped;
+            return;
+        }
+        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
+                     Classes(Lib()).dictionary);
+        Item entry = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
+                                 u"Outlines");
+        Item root = Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
+                                    entry.Box(), u"Outlines"))
+                        .As("PdfOutlines");
+        ASSERT_TRUE(root);
+        ++counts.files;
+        const int itemsBefore = counts.items;
+        const int visible = Compare(Linked(root, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlines_GetFirst)),
+                                    outlines.getTopLevelOutlines(), counts);
+        XmlEvents().clear();
+        int writer = 0;
+        NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlines_Emit)(root.Box(), &writer);
+        ASSERT_GE(XmlEvents().size(), 3u);
+        EXPECT_EQ(XmlEvents()[1].value, U16(std::to_string(visible)));
+        EXPECT_EQ(std::count_if(XmlEvents().begin(), XmlEvents().end(),
+                                [](const XmlEvent& e) { return e.kind == "start" && e.name == u"OutlineItem"; }),
+                  counts.items - itemsBefore);
+        XmlEvents().clear();
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+        ClearReports();
+    }
+};
+
+TEST_F(OutlinesCorpusTest, EveryOutlineOfTheCorpusReadsAsQpdfReadsIt)
+{
+    CorpusCounts counts;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        try {
+            Walk(entry.path().string(), counts);
+        } catch (const std::exception&) {
+            // qpdf itself cannot read the file (a password, or damage).
+            ClearReports();
+            ++counts.skipped;
+        }
+    }
+    EXPECT_GE(counts.files, 2);
+    EXPECT_GT(counts.destinations + counts.actions, 0);
+    std::printf("outlines of %d files, %d items, %d destinations, %d actions; %d files skipped\n", counts.files,
+                counts.items, counts.destinations, counts.actions, counts.skipped);
 }
 
 } // namespace
