@@ -114,8 +114,10 @@ uint32_t PdfOutlineNode::LinkedSize()
             if (node != this) {
                 order.push_back(node);
             }
+            // An item whose size is cached answers from its cache, whatever
+            // is below it.
             for (std::shared_ptr<PdfOutlineItem>* link : node->Links()) {
-                if (link != nullptr && *link) {
+                if (link != nullptr && *link && !(*link)->m_sized) {
                     pending.push_back(link->get());
                 }
             }
@@ -130,6 +132,7 @@ uint32_t PdfOutlineNode::LinkedSize()
             size += (*link)->GetMemorySize();
         }
     }
+    m_sized = true;
     return size;
 }
 

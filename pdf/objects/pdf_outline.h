@@ -52,6 +52,12 @@ protected:
 
     std::shared_ptr<PdfOutlineItem> m_first;
     std::shared_ptr<PdfOutlineItem> m_last;
+
+private:
+    // Whether the memory-size cache holds this node's size (sizes are never
+    // 0): the walk of LinkedSize stops at such a node, so that an item whose
+    // action is found late does not walk everything kept after it again.
+    bool m_sized = false;
 };
 
 class PdfOutlineItem : public PdfOutlineNode {

@@ -216,8 +216,15 @@ TEST_F(OutlinesTest, LinksAreKeptAndOnlyTheActionChangesTheMemorySize)
 {
     Load({"<< /Title (one) /Next @1 /A << /S /URI /URI (https://example.org/) >> >>", "<< /Title (two) >>",
           "<< /Title (three) >>"});
+    // A plain item's size (its own and the document's) is the unit of the
+    // outline sizes: an item adds 80 to it, and the sizes of what it keeps.
+    const uint32_t plain = ObjectByNumber(Lib(), Doc(), 1)
+                               .As("PdfObject")
+                               .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem))
+                               .Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetMemorySize));
     Item item = Node(0);
     const uint32_t before = SizeOf(item);
+    EXPECT_EQ(before, plain + 80);
     Item next = Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext));
     Item again = Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext));
     EXPECT_EQ(HashOf(next), HashOf(again));
@@ -233,7 +240,10 @@ TEST_F(OutlinesTest, LinksAreKeptAndOnlyTheActionChangesTheMemorySize)
     Item action = ActionOf(item);
     ASSERT_TRUE(action);
     EXPECT_EQ(HashOf(ActionOf(item)), HashOf(action));
-    EXPECT_GT(SizeOf(item), before);
+    // Recomputed once the action is found: the kept Next and the action.
+    EXPECT_EQ(SizeOf(item), before + (plain + 80) + plain);
+    Item root(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfOutlines)(Doc()), "PdfOutlines");
+    EXPECT_EQ(SizeOf(root), plain + 32);
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
 }
 
