@@ -1,8 +1,10 @@
 #include "foundation/page_range.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/native_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 namespace NorvaFramework {
@@ -277,6 +279,48 @@ PageRange::PageRange(const PagesArray& pages)
     if (inRun) {
         AppendRun(m_text, first, previous, false);
     }
+}
+
+PageRange::PageRange(const std::shared_ptr<Plumbing::Document>& document) : PageRange(document, 3) {}
+
+PageRange::PageRange(const std::shared_ptr<Plumbing::Document>& document, int32_t options)
+    : m_document(Plumbing::NativeDocument::FromDocument(document))
+{
+    InitFromDocument(options);
+    m_document.reset();
+}
+
+void PageRange::InitFromDocument(int32_t options)
+{
+    constexpr int32_t odd = 1, even = 2, portrait = 4, landscape = 8, selected = 16, current = 32;
+    if (!m_document) {
+        throw std::invalid_argument("ArgumentNull");
+    }
+    if ((options & (portrait | landscape | selected)) == (portrait | landscape)) {
+        options = odd | even;
+    }
+    if ((options & (portrait | landscape)) == (portrait | landscape)) {
+        throw std::invalid_argument("PortraitLandscapeNotDone");
+    }
+    if ((options & selected) != 0) {
+        throw std::invalid_argument("SelectedNotDone");
+    }
+    if ((options & current) != 0) {
+        if (options != current) {
+            throw std::invalid_argument("CurrentIsExclusive");
+        }
+        m_text = std::to_wstring(GetCurrentPage());
+        return;
+    }
+    // Every page taken is a run of its own: "1,3,5", never "1-3".
+    PageRunSet set;
+    const int32_t count = GetPageCount();
+    for (int64_t page = 1; page <= count; ++page) {
+        if ((options & (page % 2 != 0 ? odd : even)) != 0) {
+            set.Add(static_cast<int32_t>(page), static_cast<int32_t>(page));
+        }
+    }
+    m_text = FormatPageRunSet(set);
 }
 
 std::shared_ptr<PageRange> PageRange::Parse(const std::wstring& text)

@@ -11,6 +11,16 @@
 #include <memory>
 #include <string>
 
+namespace NorvaFramework::Plumbing {
+class Document;
+class NativeDocument;
+} // namespace NorvaFramework::Plumbing
+
+namespace NorvaFramework::Pdf::Plumbing {
+class PdfArray;
+class PdfDictionary;
+} // namespace NorvaFramework::Pdf::Plumbing
+
 namespace NorvaFramework {
 
 // The first and last page of a set and how many pages it has.
@@ -41,9 +51,21 @@ struct PageRunSet {
 bool ParsePageRunSet(const std::wstring& text, PageRunSet& set);
 std::wstring FormatPageRunSet(const PageRunSet& set);
 
+// The members that read a PDF document (GetPageCount, GetCatalogDictionary,
+// GetCurrentPage, PagesFromPdfArray, WriteToPdfArray) are defined in
+// pdf/objects/page_range_document.cpp: the foundation may not include the
+// PDF object layer, and the two halves are one library, which the linker
+// joins. The rest of the document constructors (the option rules) stays here.
 class PageRange : public MemorySized {
 public:
     explicit PageRange(const PagesArray& pages);
+    // All pages of the document, each listed alone ("1,2,3").
+    explicit PageRange(const std::shared_ptr<Plumbing::Document>& document);
+    // The pages the option bits choose: 1 odd, 2 even, 32 the current page
+    // (alone); 4 and 8 together without 16 mean all pages. std::invalid_argument
+    // "ArgumentNull" without a native document, "PortraitLandscapeNotDone",
+    // "SelectedNotDone" or "CurrentIsExclusive" for options not done.
+    PageRange(const std::shared_ptr<Plumbing::Document>& document, int32_t options);
 
     // The canonical range of the text, or empty when it does not parse.
     static std::shared_ptr<PageRange> Parse(const std::wstring& text);
@@ -58,7 +80,28 @@ public:
 
     uint32_t CalcMemorySize() override { return 48; }
 
+    // The pages of a print page range array, pairs of first and last page,
+    // ascending; empty for an odd number of elements or a page below 1. A
+    // pair whose first page is greater than its last gives no page.
+    static PagesArray PagesFromPdfArray(const std::shared_ptr<Pdf::Plumbing::PdfArray>& array);
+    // Ranges are not written into existing arrays: invalid_operation "ReadonlyObject".
+    void WriteToPdfArray(const std::shared_ptr<Pdf::Plumbing::PdfArray>& array);
+
+    // The document the range is being built from; only while a document
+    // constructor runs. invalid_operation "DontUseNativeDocumentAfterClose"
+    // otherwise, or when it is closed.
+    int32_t GetPageCount();
+    std::shared_ptr<Pdf::Plumbing::PdfDictionary> GetCatalogDictionary();
+    int32_t GetCurrentPage();
+
 private:
+    void InitFromDocument(int32_t options);
+    // The liveness check of the document queries; the engine handle.
+    void* RequireOpenDocument() const;
+
+    // Set only while a document constructor runs, so that a range never
+    // keeps its document alive.
+    std::shared_ptr<Plumbing::NativeDocument> m_document;
     explicit PageRange(std::wstring canonicalText);
     // Raises "PageRangeNotSet" when the text does not parse.
     PageRunSet ParsedSet() const;

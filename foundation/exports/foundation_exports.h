@@ -107,6 +107,8 @@ void NorvaFramework_Language_Language_OnMemorySizeChanged(void*);
 
 // page_range.cpp
 void* new_NorvaFramework_PageRange__SWIG_3(void*);
+void* new_NorvaFramework_PageRange__SWIG_4(void*);
+void* new_NorvaFramework_PageRange__SWIG_5(void*, int32_t);
 void* NorvaFramework_PageRange_Parse(const char16_t*);
 void* NorvaFramework_PageRange_SafeParse(const char16_t*);
 void* NorvaFramework_PageRange_ToArray(void*, int32_t);

@@ -1,6 +1,7 @@
 // Exports of PageRange.
 #include "foundation/exports/foundation_exports.h"
 
+#include "foundation/document.h"
 #include "foundation/exceptions.h"
 #include "foundation/page_range.h"
 #include "runtime/frame.h"
@@ -8,11 +9,20 @@
 NF_TYPE_NAME(NorvaFramework::PageRange);
 
 using NorvaFramework::PageRange;
+using NorvaFramework::Plumbing::Document;
 using NorvaFramework::PagesArray;
 
 NF_EXPORT void* new_NorvaFramework_PageRange__SWIG_3(void* pages)
 {
     return nf::create<PageRange, const PagesArray&>(nf::named(pages, "NorvaFramework::PagesArray"));
+}
+NF_EXPORT void* new_NorvaFramework_PageRange__SWIG_4(void* document)
+{
+    return nf::create<PageRange, const std::shared_ptr<Document>&>(document);
+}
+NF_EXPORT void* new_NorvaFramework_PageRange__SWIG_5(void* document, int32_t options)
+{
+    return nf::create<PageRange, const std::shared_ptr<Document>&, int32_t>(document, options);
 }
 NF_EXPORT void* NorvaFramework_PageRange_Parse(const char16_t* text)
 {

@@ -13,6 +13,7 @@
 #include "pdf/objects/pdf_null.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_object.h"
+#include "pdf/objects/pdf_outline.h"
 #include "pdf/objects/pdf_pages.h"
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_reference.h"
@@ -60,7 +61,12 @@ struct Names {
     // dictionary is read as one only through PdfFont's own constructors.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
                                                {DecodePdfName("Annot"), &MakeAnnotOfSubtype},
-                                               {DecodePdfName("Action"), &MakeActionOfType}};
+                                               {DecodePdfName("Action"), &MakeActionOfType},
+                                               {DecodePdfName("Outlines"), &Make<PdfOutlines>},
+                                               {DecodePdfName("OutlineItem"), &Make<PdfOutlineItem>},
+                                               // Outline items need no Type; where producers write one it
+                                               // is this, which would otherwise override the hint.
+                                               {DecodePdfName("Outline"), &Make<PdfOutlineItem>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);

@@ -1,6 +1,7 @@
 #include "tests/abi/pdf_objects_api.h"
 
 #include "pdf/objects/exports/pdf_fonts_exports.h"
+#include "pdf/objects/exports/pdf_outlines_exports.h"
 
 #include <map>
 #include <memory>
@@ -64,7 +65,9 @@ PdfClasses::PdfClasses(const Library& lib)
       caretAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfCaretAnnot, "PdfCaretAnnot", &markupAnnot)),
       inkAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfInkAnnot, "PdfInkAnnot", &markupAnnot)),
       fileAttachmentAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFileAttachmentAnnot, "PdfFileAttachmentAnnot", &markupAnnot)),
-      soundAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSoundAnnot, "PdfSoundAnnot", &markupAnnot))
+      soundAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSoundAnnot, "PdfSoundAnnot", &markupAnnot)),
+      outlineItem(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlineItem, "PdfOutlineItem", &dictionary)),
+      outlines(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlines, "PdfOutlines", &dictionary))
 {
 }
 
@@ -77,7 +80,7 @@ const PdfClass& PdfClasses::Named(const std::string& wanted) const
                                 &action, &goTo, &uriDictionary, &annot, &link, &popupAnnot, &markupAnnot, &textAnnot,
                                 &freeTextAnnot, &lineAnnot, &squareAnnot, &circleAnnot, &polygonAnnot,
                                 &polyLineAnnot, &highlightAnnot, &underlineAnnot, &squigglyAnnot, &strikeOutAnnot,
-                                &stampAnnot, &caretAnnot, &inkAnnot, &fileAttachmentAnnot, &soundAnnot}) {
+                                &stampAnnot, &caretAnnot, &inkAnnot, &fileAttachmentAnnot, &soundAnnot, &outlineItem, &outlines}) {
         if (wanted == cls->name) {
             return *cls;
         }

@@ -82,6 +82,8 @@ struct PdfClasses {
     const PdfClass inkAnnot;
     const PdfClass fileAttachmentAnnot;
     const PdfClass soundAnnot;
+    const PdfClass outlineItem;
+    const PdfClass outlines;
 };
 
 // The classes of the library, made once per library (from any thread).

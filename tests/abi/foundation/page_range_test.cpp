@@ -2,6 +2,8 @@
 // queries over them.
 #include "tests/abi/abi_support.h"
 #include "tests/abi/collection_api.h"
+#include "tests/abi/document_api.h"
+#include "tests/abi/pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,111 @@ TEST_F(PageRangeAbi, GenericMembersAndNullHandles)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_PageRange_ToString)(nullptr), nullptr);
     EXPECT_EQ(Single().slot, "argnull");
     Delete(nullptr);
+}
+
+// The text of a range made from a document, freed; with the report it
+// raised ("" when none), which is cleared.
+struct FromDocument {
+    std::u16string text;
+    std::string report;
+    std::string slot;
+};
+
+class PageRangeDocumentAbi : public PageRangeAbi {
+protected:
+    static FromDocument Made(void* range)
+    {
+        FromDocument made;
+        if (range != nullptr) {
+            made.text = Text(range);
+            Delete(range);
+        }
+        if (!Reports().empty()) {
+            made.report = Reports().front().message;
+            made.slot = Reports().front().slot;
+            EXPECT_EQ(Reports().size(), 1u);
+            EXPECT_EQ(range, nullptr);
+        }
+        ClearReports();
+        return made;
+    }
+    static FromDocument WithOptions(void* document, int32_t options)
+    {
+        return Made(NF_FN(Lib(), new_NorvaFramework_PageRange__SWIG_5)(document, options));
+    }
+};
+
+TEST_F(PageRangeDocumentAbi, OptionsChooseThePagesOfADocument)
+{
+    FrontDocument doc(Lib(), Corpus("sample-files/026-latex-multicolumn/multicolumn.pdf").c_str());
+    doc.Open();
+    ASSERT_TRUE(Reports().empty());
+    const struct {
+        int32_t options;
+        const char16_t* text;
+        const char* report;
+    } cases[] = {
+        {3, u"1,2,3", ""},
+        {1, u"1,3", ""},
+        {2, u"2", ""},
+        // No odd, even or current bit: no page, which reads as all pages.
+        {0, u"", ""},
+        {4, u"", ""},
+        {5, u"1,3", ""},
+        // Portrait and landscape together, without selected, are all pages.
+        {12, u"1,2,3", ""},
+        {13, u"1,2,3", ""},
+        // The stand-in engine has no current page but the first it names, 0.
+        {32, u"0", ""},
+        {28, u"", "PortraitLandscapeNotDone"},
+        {16, u"", "SelectedNotDone"},
+        {48, u"", "SelectedNotDone"},
+        {33, u"", "CurrentIsExclusive"},
+        {34, u"", "CurrentIsExclusive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const FromDocument made = WithOptions(doc.Base(), c.options);
+        EXPECT_EQ(made.text, c.text);
+        EXPECT_EQ(made.report, c.report);
+        // std::invalid_argument is a standard exception to the front end.
+        if (*c.report != '\0') {
+            EXPECT_EQ(made.slot, "general");
+        }
+    }
+    EXPECT_EQ(Made(NF_FN(Lib(), new_NorvaFramework_PageRange__SWIG_4)(doc.Base())).text, u"1,2,3");
+}
+
+TEST_F(PageRangeDocumentAbi, MissingClosedAndEmptyDocuments)
+{
+    // No document, and a document that was never opened (no native
+    // document behind it): argument errors, before anything is read.
+    const FromDocument none = Made(NF_FN(Lib(), new_NorvaFramework_PageRange__SWIG_4)(nullptr));
+    EXPECT_EQ(none.report, "ArgumentNull");
+    EXPECT_EQ(none.slot, "general");
+    FrontDocument unopened(Lib());
+    EXPECT_EQ(WithOptions(unopened.Base(), 3).report, "ArgumentNull");
+
+    ScratchFolder scratch;
+    const std::string path = scratch / "no-pages.pdf";
+    WriteFixture(path, {});
+    FrontDocument empty(Lib(), path.c_str());
+    empty.Open();
+    ASSERT_TRUE(Reports().empty());
+    const FromDocument noPages = WithOptions(empty.Base(), 3);
+    EXPECT_EQ(noPages.text, u"");
+    EXPECT_EQ(noPages.report, "");
+
+    // A closed document has let its native document go: it is refused as
+    // one that holds none, before the options are looked at.
+    empty.Close();
+    ClearReports();
+    for (const int32_t options : {3, 1, 32, 28}) {
+        SCOPED_TRACE(options);
+        const FromDocument closed = WithOptions(empty.Base(), options);
+        EXPECT_EQ(closed.report, "ArgumentNull");
+        EXPECT_EQ(closed.slot, "general");
+    }
 }
 
 } // namespace
