@@ -130,3 +130,14 @@ inline constexpr EngineStatus kDecodeLimitStatus = EngineStatusCode::NotEnoughMe
 EngineStatus PdfStreamSetDecodeLimits(uint64_t maxDecodedBytes, uint32_t maxRatio);
 // The bounds in force and the number of stream decodes the process made.
 EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRatio, uint64_t* decodes);
+
+// ---------------------------------------------------------------------------
+// Page operations (pdfvault_page_tree.cpp).
+
+// Removes pages from the page tree by their indices (from 0) in the walk of
+// WalkPageTree (pdfvault_page_tree.h) from node, or from the catalog's
+// /Pages when node is null, and lowers the /Count of every node above each.
+// An index given twice removes its page once; an index past the last page
+// gives 3 and removes nothing.
+EngineStatus PdfDocumentRemovePagesByIndex(PdfDocumentHandle document, PdfItemHandle node, const uint32_t* indices,
+                                           uint32_t count);

@@ -11,6 +11,7 @@
 #include "pdf/objects/pdf_null.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_object.h"
+#include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_pages.h"
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_reference.h"
@@ -54,7 +55,7 @@ struct Names {
     // Dictionaries by their name. Pages, outlines, annotations and actions
     // get their own classes as those classes come; until then their
     // dictionaries stay plain dictionaries.
-    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}};
+    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>}, {page, &Make<PdfPage>}};
     // The same by the plain bytes of their names, for a /Type read without
     // a hint: no decoding and no wide text per dictionary.
     std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);

@@ -38,7 +38,8 @@ PdfClasses::PdfClasses(const Library& lib)
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0),
                      NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfPages_SWIGSmartPtrUpcast),
                      NF_FN(lib, delete_NorvaFramework_Pdf_Plumbing_PdfPages)}),
-      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array))
+      kids(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfKids, "PdfKids", &array)),
+      page(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfPage, "PdfPage", &dictionary))
 {
 }
 
@@ -47,7 +48,7 @@ PdfClasses::PdfClasses(const Library& lib)
 const PdfClass& PdfClasses::Named(const std::string& wanted) const
 {
     for (const PdfClass* cls : {&item, &array, &dictionary, &object, &reference, &null, &number, &boolean, &name,
-                                &string, &streamObject, &rectangle, &pages, &kids}) {
+                                &string, &streamObject, &rectangle, &pages, &kids, &page}) {
         if (wanted == cls->name) {
             return *cls;
         }

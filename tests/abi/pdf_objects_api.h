@@ -4,6 +4,7 @@
 // their typed exports.
 #pragma once
 
+#include "pdf/objects/exports/pdf_page_exports.h"
 #include "tests/abi/abi_support.h"
 
 #include <cstdint>
@@ -56,6 +57,7 @@ struct PdfClasses {
     const PdfClass rectangle;
     const PdfClass pages;
     const PdfClass kids;
+    const PdfClass page;
 };
 
 // The classes of the library, made once per library (from any thread).

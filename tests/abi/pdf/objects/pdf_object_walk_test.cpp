@@ -187,7 +187,18 @@ protected:
             XmlEvents().clear();
             int writer = 0;
             NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(content.Box(), &writer);
-            EXPECT_EQ(XmlEvents().size(), 2u);
+            // A page writes its own element (its boxes and rotation inside);
+            // every other object the plain item.
+            const bool page = content.Kind() == 105;
+            if (page) {
+                EXPECT_GE(XmlEvents().size(), 8u);
+            } else {
+                EXPECT_EQ(XmlEvents().size(), 2u);
+            }
+            if (!XmlEvents().empty()) {
+                EXPECT_EQ(XmlEvents().front().name, page ? u"Page" : u"Item");
+                EXPECT_EQ(XmlEvents().back().kind, "end");
+            }
         }
         EXPECT_TRUE(Reports().empty()) << Reports().front().slot << " " << Reports().front().message;
         ClearReports();
