@@ -134,10 +134,10 @@ EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRa
 // ---------------------------------------------------------------------------
 // Page operations (pdfvault_page_tree.cpp).
 
-// Removes pages from the page tree by their indices (from 0) in the walk of
-// WalkPageTree (pdfvault_page_tree.h) from node, or from the catalog's
-// /Pages when node is null, and lowers the /Count of every node above each.
-// An index given twice removes its page once; an index past the last page
-// gives 3 and removes nothing.
+// Removes pages from the page tree below node (the root for the document's
+// own page indices) by their indices from 0 in the walk of WalkPageTree
+// (pdfvault_page_tree.h), and lowers the /Count of every node between node
+// and each page. An index given twice removes its page once; an index past
+// the last page, or no node, gives 3 and removes nothing.
 EngineStatus PdfDocumentRemovePagesByIndex(PdfDocumentHandle document, PdfItemHandle node, const uint32_t* indices,
                                            uint32_t count);

@@ -137,13 +137,10 @@ EngineStatus PdfDocumentRemovePagesByIndex(PdfDocumentHandle document, PdfItemHa
     if (indices == nullptr && count != 0) {
         return EngineStatusCode::Fail;
     }
-    const PdfObjectTable table(document);
-    if (node == nullptr && PdfDocumentGetRoot(document, &node) == EngineStatusCode::Success) {
-        node = table.Lookup(table.Resolve(node), "Pages");
-    }
     if (node == nullptr) {
         return EngineStatusCode::Fail;
     }
+    const PdfObjectTable table(document);
     const std::vector<PageTreeLeaf> leaves = WalkPageTree(table, node);
     std::vector<const PageTreeLeaf*> removed;
     for (uint32_t i = 0; i < count; ++i) {
