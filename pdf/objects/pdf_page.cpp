@@ -349,7 +349,14 @@ void PdfPage::Emit(Interop::IXmlWriter& writer)
     if (annots) {
         writer.WriteStartElement(L"Annots");
         for (const auto& annotation : annotations) {
-            annotation->Emit(writer);
+            // A page among the annotations (the page itself, in a damaged
+            // file) is written as the plain item, so the page's element
+            // does not recurse into itself.
+            if (PdfPage::DynamicCast(annotation)) {
+                annotation->PdfItem::Emit(writer);
+            } else {
+                annotation->Emit(writer);
+            }
         }
         writer.WriteEndElement();
     }

@@ -89,11 +89,12 @@ private:
 
     std::shared_ptr<PdfArray> m_annots;
     PdfItemSmartPtr m_originalReference;
-    // Of the scanned-page services, which come with the page's text layer.
-    bool m_scannedPageInfoLoaded = false;
-    int32_t m_isScanned = 0;
-    int32_t m_isVectorText = 0;
-    int32_t m_hasInvisibleText = 0;
+    // Of the scanned-page services, which come with the page's text layer;
+    // the engine writes the flags, non-zero meaning true.
+    [[maybe_unused]] bool m_scannedPageInfoLoaded = false;
+    [[maybe_unused]] int32_t m_isScanned = 0;
+    [[maybe_unused]] int32_t m_isVectorText = 0;
+    [[maybe_unused]] int32_t m_hasInvisibleText = 0;
 };
 
 using PdfPageSmartPtr = std::shared_ptr<PdfPage>;

@@ -8,6 +8,7 @@
 #include "tests/abi/abi_support.h"
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -152,6 +153,22 @@ inline Item NewItem(const Library& lib, const PdfClass& cls, void* document)
 inline Item NewItem(const Library& lib, const std::string& cls, void* document)
 {
     return NewItem(lib, Classes(lib).Named(cls), document);
+}
+
+// "left top right bottom" of a PdfRectangle box, which it releases; "none"
+// for null.
+inline std::string RectangleEdges(const Library& lib, void* rectangle)
+{
+    Item box(lib, rectangle, "PdfRectangle");
+    if (!box) {
+        return "none";
+    }
+    std::ostringstream text;
+    text << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get));
+    return text.str();
 }
 
 // The indirect object of a number, fetched through a new reference.

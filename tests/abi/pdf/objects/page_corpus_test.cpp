@@ -99,19 +99,7 @@ Expected ExpectedOf(QPDFObjectHandle page)
 
 class PdfPageCorpusTest : public ExportTest {
 protected:
-    std::string Edges(void* rectangle) const
-    {
-        Item box(Lib(), rectangle, "PdfRectangle");
-        if (!box) {
-            return "none";
-        }
-        std::ostringstream text;
-        text << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get));
-        return text.str();
-    }
+    std::string Edges(void* rectangle) const { return RectangleEdges(Lib(), rectangle); }
 
     // The pages below a node in document order, each with the object
     // number of the Kids element that names it (0 for a direct one).

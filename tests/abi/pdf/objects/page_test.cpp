@@ -68,21 +68,8 @@ protected:
     std::string Text(int k) const { return Content(k).ToString(); }
     bool Modified() const { return NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)(m_document->Pdf()) != 0; }
 
-    // "left top right bottom" of a rectangle box, "none" for null; and the
-    // array as stored.
-    std::string Edges(void* rectangle) const
-    {
-        Item box(Lib(), rectangle, "PdfRectangle");
-        if (!box) {
-            return "none";
-        }
-        std::ostringstream text;
-        text << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)) << " "
-             << box.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get));
-        return text.str();
-    }
+    // "left top right bottom" of a rectangle box, "none" for null.
+    std::string Edges(void* rectangle) const { return RectangleEdges(Lib(), rectangle); }
     Item Box(const Item& page, void* (*getter)(void*)) const { return Item(Lib(), page.Call(getter), "PdfRectangle"); }
     Item Rectangle(double x1, double y1, double x2, double y2) const
     {
@@ -412,6 +399,42 @@ TEST_F(PdfPageTest, EmitWritesThePageWithoutChangingIt)
     EXPECT_EQ(Text(2), "<< /Contents 8 0 R /Parent 4 0 R /Type /Page>>");
     EXPECT_FALSE(Modified());
     EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(PdfPageTest, AnnotsThatNameThePageItselfEndInThePlainItem)
+{
+    Load({"<< /Type /Page /Annots [@0 @1] >>", "<< /Type /Page /Annots [@0] >>"});
+    XmlEvents().clear();
+    int writer = 0;
+    Page(0).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Emit), static_cast<void*>(&writer));
+    std::string elements;
+    for (const XmlEvent& e : XmlEvents()) {
+        elements += e.kind == "value" ? "" : e.kind + " " + Utf8(e.name) + ";";
+    }
+    EXPECT_EQ(elements, "start Page;start Annots;start Item;end ;start Item;end ;end ;end ;");
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(PdfPageTest, AnnotsThatCannotBeStoredLeaveThePageAsItWas)
+{
+    Load(kTree);
+    FrontDocument other(Lib(), m_path.c_str());
+    other.Open();
+    ASSERT_TRUE(Reports().empty());
+    Item foreign = ObjectByNumber(Lib(), other.Base(), FixtureNumber(8))
+                       .As("PdfObject")
+                       .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem))
+                       .As("PdfArray");
+    const std::string before = Text(3);
+    Page(3).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SetAnnots), foreign.Box());
+    // The engine refuses an item of another document: a framework error.
+    const Report refused = Single();
+    EXPECT_EQ(refused.slot, "framework");
+    EXPECT_EQ(refused.message.rfind("PdfArraySetValue(", 0), 0u) << refused.message;
+    ClearReports();
+    EXPECT_EQ(Text(3), before);
+    EXPECT_EQ(Item(Lib(), Page(3).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots)), "PdfArray").Up().ToString(),
+              "[7 0 R 7 0 R 99 0 R 7]");
 }
 
 TEST_F(PdfPageTest, AClosedDocumentIsReportedByEveryMember)
