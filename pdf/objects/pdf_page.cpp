@@ -136,22 +136,26 @@ std::shared_ptr<PdfRectangle> PdfPage::GetCropBox() const
     return box ? box : GetMediaBox();
 }
 
+std::shared_ptr<PdfRectangle> PdfPage::OwnInheritedOrCrop(
+    const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const
+{
+    auto box = OwnOrInherited(key, inherited);
+    return box ? box : GetCropBox();
+}
+
 std::shared_ptr<PdfRectangle> PdfPage::GetBleedBox() const
 {
-    auto box = OwnOrInherited("BleedBox", &PdfPages::GetBleedBox);
-    return box ? box : GetCropBox();
+    return OwnInheritedOrCrop("BleedBox", &PdfPages::GetBleedBox);
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetTrimBox() const
 {
-    auto box = OwnOrInherited("TrimBox", &PdfPages::GetTrimBox);
-    return box ? box : GetCropBox();
+    return OwnInheritedOrCrop("TrimBox", &PdfPages::GetTrimBox);
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetArtBox() const
 {
-    auto box = OwnOrInherited("ArtBox", &PdfPages::GetArtBox);
-    return box ? box : GetCropBox();
+    return OwnInheritedOrCrop("ArtBox", &PdfPages::GetArtBox);
 }
 
 void PdfPage::ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill)

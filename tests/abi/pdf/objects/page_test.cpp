@@ -105,18 +105,18 @@ TEST_F(PdfPageTest, BoxesAreOwnInheritedOrDefaultAndReadingWritesNothing)
         {6, media, "0 792 612 0"},     {6, crop, "0 792 612 0"},     {6, trim, "0 792 612 0"},
         {7, bleed, "200 300 300 200"},
     };
-    std::vector<std::string> before;
-    for (int k : {0, 1, 2, 3, 6, 7}) {
-        before.push_back(Text(k));
-    }
+    auto texts = [&] {
+        std::vector<std::string> all;
+        for (int k : {0, 1, 2, 3, 6, 7}) {
+            all.push_back(Text(k));
+        }
+        return all;
+    };
+    const std::vector<std::string> before = texts();
     for (const auto& c : cases) {
         EXPECT_EQ(Edges(Page(c.page).Call(c.getter)), c.edges) << "page @" << c.page;
     }
-    std::vector<std::string> after;
-    for (int k : {0, 1, 2, 3, 6, 7}) {
-        after.push_back(Text(k));
-    }
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(texts(), before);
     EXPECT_FALSE(Modified());
     EXPECT_TRUE(Reports().empty());
 }
