@@ -1,16 +1,21 @@
-// RetainPages on page-tree nodes: the walk that numbers the pages below a
-// node, and the pruning that keeps the pages a list holds (by identity) and
-// removes the others, with the counts above them.
+// The page tree below the exports: the walk that numbers the pages below a
+// node, the pruning that keeps the pages a list holds (by identity) and
+// removes the others with the counts above them, and the reference a page
+// was reached through, which the document's page list records.
 #include "engines/pdfvault/pdfvault_page_tree.h"
 #include "foundation/native_document.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_pages.h"
+#include "pdf/objects/pdf_reference.h"
 #include "tests/unit/pdf_fixture_document.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +145,71 @@ TEST(PdfPagesTree, ANodeThatIsNoPagesNodeOrHasNoKidsIsLeftAlone)
     NativeDocument::closeNativeDocument(tree.native);
     EXPECT_THROW(notPages->RetainPages({nullptr}), std::exception);
     notPages->RetainPages({}); // nothing to do is done before any check
+}
+
+// What a program prints, "" when it fails.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+            text.append(buffer.data(), n);
+        }
+        if (pclose(pipe) != 0) {
+            text.clear();
+        }
+    }
+    return text;
+}
+
+TEST(PdfPagesTree, APrunedCorpusFileSavesWithTheKeptPagesInOrder)
+{
+    const std::string source =
+        (std::filesystem::path(NF_CORPUS_DIR) / "sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").string();
+    const unit::ScratchFolder folder;
+    const std::string target = (folder.path / "pruned.pdf").string();
+    PdfDocumentHandle engine = nullptr;
+    ASSERT_EQ(PdfDocumentCreate(&engine, 6, PdfVaultHandshakeAnswer(6)), 0u);
+    ASSERT_EQ(PdfDocumentSetPath(engine, std::u16string(source.begin(), source.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentLoad(engine, u""), 0u);
+    auto native = std::make_shared<NativeDocument>(engine);
+    PdfItemHandle catalog = nullptr;
+    ASSERT_EQ(PdfDocumentGetRoot(engine, &catalog), 0u);
+    const PdfObjectTable table(engine);
+    void* root = table.Lookup(table.Resolve(catalog), "Pages");
+    const std::vector<void*> walked = PdfPages::CollectPageTreePages(table, root);
+    ASSERT_EQ(walked.size(), 4u);
+    auto page = [&](int i) { return PdfPage::DynamicCast(MakePdfItem(walked[i], native)); };
+    PdfPages::DynamicCast(MakePdfItem(root, native))->RetainPages({page(2), page(0)});
+
+    ASSERT_EQ(PdfDocumentSetPath(engine, std::u16string(target.begin(), target.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentSave(engine), 0u);
+    EXPECT_EQ(Output("qpdf --show-npages '" + target + "'"), "2\n");
+    EXPECT_FALSE(Output("qpdf --check '" + target + "'").empty());
+    // The pages kept are the first and the third, in the document's order.
+    for (const auto& [kept, original] : {std::pair(1, 1), std::pair(2, 3)}) {
+        const std::string theirs = Output("pdftotext -f " + std::to_string(original) + " -l " +
+                                          std::to_string(original) + " '" + source + "' -");
+        EXPECT_FALSE(theirs.empty());
+        EXPECT_EQ(Output("pdftotext -f " + std::to_string(kept) + " -l " + std::to_string(kept) + " '" + target + "' -"),
+                  theirs)
+            << "page " << kept;
+    }
+}
+
+TEST(PdfPagesTree, APageKeepsTheReferenceItWasReachedThrough)
+{
+    const Tree tree;
+    auto page = tree.Page(kPageObject[1]);
+    EXPECT_EQ(page->GetOriginalReference(), nullptr);
+    const uint32_t bare = page->CalcMemorySize();
+    auto reference = tree.Node(1)->GetKids()->Get(0);
+    ASSERT_TRUE(PdfReference::DynamicCast(reference));
+    page->SetOriginalReference(reference);
+    EXPECT_EQ(page->GetOriginalReference(), reference);
+    EXPECT_EQ(page->CalcMemorySize(), bare + reference->GetMemorySize());
+    EXPECT_EQ(page->GetMemorySize(), page->CalcMemorySize());
 }
 
 TEST(PdfPagesTree, RemovalRefusesIndicesPastTheLastPage)
