@@ -111,11 +111,12 @@ std::shared_ptr<PdfRectangle> PdfPage::OwnOrInherited(
     }
     // A copy in no container: changing it changes neither the ancestor
     // nor the page. An ancestor's box that is no four numbers reads as the
-    // zeros its edges give.
+    // zeros its edges give; a number given by reference is copied as the
+    // number.
     auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
     if (theirs->GetCount() == 4) {
         for (int32_t i = 0; i < 4; ++i) {
-            auto number = PdfNumber::DynamicCast(theirs->Get(i));
+            auto number = PdfNumber::DynamicCast(GetIndirectionItem(theirs->Get(i)));
             PdfNumber::DynamicCast(copy->Get(i))->SetValue(number ? number->GetValue() : 0.0);
         }
     }
