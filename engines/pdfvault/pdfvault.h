@@ -137,3 +137,14 @@ EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRa
 // object, or a chain that comes back to a place it passed, gives status 0
 // and no item, as does no value. A value of another database gives Fail.
 EngineStatus PdfObjectDBResolveValue(PdfObjectDBHandle database, PdfItemHandle value, PdfItemHandle* item);
+
+// ---------------------------------------------------------------------------
+// Page operations (pdfvault_page_tree.cpp).
+
+// Removes pages from the page tree below node (the root for the document's
+// own page indices) by their indices from 0 in the walk of WalkPageTree
+// (pdfvault_page_tree.h), and lowers the /Count of every node between node
+// and each page. An index given twice removes its page once; an index past
+// the last page, or no node, gives 3 and removes nothing.
+EngineStatus PdfDocumentRemovePagesByIndex(PdfDocumentHandle document, PdfItemHandle node, const uint32_t* indices,
+                                           uint32_t count);

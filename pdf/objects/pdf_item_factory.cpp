@@ -14,6 +14,7 @@
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_object.h"
 #include "pdf/objects/pdf_outline.h"
+#include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_pages.h"
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_reference.h"
@@ -60,6 +61,7 @@ struct Names {
     // from its Subtype, an action's from its S. Fonts have no row: a font
     // dictionary is read as one only through PdfFont's own constructors.
     std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
+                                               {page, &Make<PdfPage>},
                                                {DecodePdfName("Annot"), &MakeAnnotOfSubtype},
                                                {DecodePdfName("Action"), &MakeActionOfType},
                                                {DecodePdfName("Outlines"), &Make<PdfOutlines>},

@@ -1,5 +1,6 @@
 #include "pdf/objects/pdf_pages.h"
 
+#include "engines/pdfvault/pdfvault_page_tree.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_rectangle.h"
@@ -11,14 +12,23 @@ namespace NorvaFramework::Pdf::Plumbing {
 
 NF_PDF_DEFINE_CONSTRUCTORS(PdfPages, PdfDictionary, Pages)
 
-template <class R, class Own>
-R PdfPages::Inherited(Own&& own) const
+namespace {
+
+PdfItemSmartPtr Lookup(const PdfDictionary& item, const char* key, const std::wstring& typeHint = std::wstring())
 {
-    std::set<void*> passed{m_handle};
-    if (auto found = own(*this)) {
+    return PdfItem::GetIndirectionItem(item.GetDictionaryValue(std::string(key), typeHint), typeHint);
+}
+
+} // namespace
+
+template <class R, class Own>
+R PdfPages::Inherited(const PdfDictionary& start, Own&& own)
+{
+    std::set<void*> passed{start.GetHandle()};
+    if (auto found = own(start)) {
         return *found;
     }
-    for (auto node = GetParent(); node && passed.insert(node->GetHandle()).second; node = node->GetParent()) {
+    for (auto node = ParentOf(start); node && passed.insert(node->GetHandle()).second; node = node->GetParent()) {
         if (auto found = own(*node)) {
             return *found;
         }
@@ -40,8 +50,8 @@ std::shared_ptr<PdfKids> PdfPages::GetKids() const
 std::shared_ptr<PdfRectangle> PdfPages::Box(const char* key) const
 {
     using Result = std::shared_ptr<PdfRectangle>;
-    return Inherited<Result>([key](const PdfPages& node) -> std::optional<Result> {
-        auto box = PdfRectangle::DynamicCast(node.Resolved(key, L"RectangleF"));
+    return Inherited<Result>(*this, [key](const PdfDictionary& node) -> std::optional<Result> {
+        auto box = PdfRectangle::DynamicCast(Lookup(node, key, L"RectangleF"));
         return box ? std::optional(box) : std::nullopt;
     });
 }
@@ -74,8 +84,8 @@ std::shared_ptr<PdfRectangle> PdfPages::GetArtBox() const
 int32_t PdfPages::GetRotation() const
 {
     // A Rotate entry of another kind stops the search with 0.
-    return Inherited<int32_t>([](const PdfPages& node) -> std::optional<int32_t> {
-        PdfItemSmartPtr rotate = node.Resolved("Rotate");
+    return Inherited<int32_t>(*this, [](const PdfDictionary& node) -> std::optional<int32_t> {
+        PdfItemSmartPtr rotate = Lookup(node, "Rotate");
         if (!rotate) {
             return std::nullopt;
         }
@@ -86,16 +96,64 @@ int32_t PdfPages::GetRotation() const
 
 std::shared_ptr<PdfPages> PdfPages::GetParent() const
 {
-    return PdfPages::DynamicCast(Resolved("Parent", L"Pages"));
+    return ParentOf(*this);
 }
 
 std::shared_ptr<PdfDictionary> PdfPages::GetResources() const
 {
+    return ResourcesOf(*this);
+}
+
+std::shared_ptr<PdfPages> PdfPages::ParentOf(const PdfDictionary& item)
+{
+    return PdfPages::DynamicCast(Lookup(item, "Parent", L"Pages"));
+}
+
+std::shared_ptr<PdfDictionary> PdfPages::ResourcesOf(const PdfDictionary& item)
+{
     using Result = std::shared_ptr<PdfDictionary>;
-    return Inherited<Result>([](const PdfPages& node) -> std::optional<Result> {
-        auto resources = PdfDictionary::DynamicCast(node.Resolved("Resources"));
+    return Inherited<Result>(item, [](const PdfDictionary& node) -> std::optional<Result> {
+        auto resources = PdfDictionary::DynamicCast(Lookup(node, "Resources"));
         return resources ? std::optional(resources) : std::nullopt;
     });
+}
+
+std::vector<void*> PdfPages::CollectPageTreePages(const PdfObjectTable& table, void* node)
+{
+    std::vector<void*> pages;
+    for (const PageTreeLeaf& leaf : WalkPageTree(table, node)) {
+        pages.push_back(leaf.page);
+    }
+    return pages;
+}
+
+void PdfPages::RetainPages(const PdfPagesCollection& pages)
+{
+    if (pages.empty() || !ContainsKey(std::string("Kids"))) {
+        return;
+    }
+    void* document = NativeDocument::GetHandle(GetNativeDocument());
+    if (document == nullptr || GetPdfObjectType() != static_cast<uint32_t>(PdfObjectType::Dictionary)) {
+        return;
+    }
+    std::set<void*> kept;
+    for (const PdfPageSmartPtr& page : pages) {
+        if (page) {
+            kept.insert(page->GetHandle());
+        }
+    }
+    const std::vector<void*> walked = CollectPageTreePages(PdfObjectTable(document), m_handle);
+    std::vector<uint32_t> removed;
+    for (std::size_t index = 0; index < walked.size(); ++index) {
+        if (kept.count(walked[index]) == 0) {
+            removed.push_back(static_cast<uint32_t>(index));
+        }
+    }
+    if (!removed.empty()) {
+        // The engine's answer is not ours to judge: what it could not remove
+        // stays in the tree, and the tree stays one the engine can write.
+        PdfDocumentRemovePagesByIndex(document, m_handle, removed.data(), static_cast<uint32_t>(removed.size()));
+    }
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

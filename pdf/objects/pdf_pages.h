@@ -4,6 +4,9 @@
 
 #include "foundation/plumbing_interfaces.h"
 #include "pdf/objects/pdf_dictionary.h"
+#include "pdf/objects/pdf_page.h"
+
+class PdfObjectTable;
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -27,6 +30,18 @@ public:
     int32_t GetRotation() const;
     std::shared_ptr<PdfPages> GetParent() const;
     std::shared_ptr<PdfDictionary> GetResources() const;
+    // Keeps of the pages below this node those the list holds (the same
+    // engine items) and removes the others from the document's page tree.
+    // An empty list, a node without Kids or not of /Type /Pages changes
+    // nothing.
+    void RetainPages(const PdfPagesCollection& pages);
+    // The engine items of the pages below the node, in document order.
+    static std::vector<void*> CollectPageTreePages(const PdfObjectTable& table, void* node);
+    // The lookups of Parent and Resources that pages and nodes share: the
+    // Parent as a node (empty when it comes out as another class), and the
+    // item's own Resources, else the nearest ancestor's.
+    static std::shared_ptr<PdfPages> ParentOf(const PdfDictionary& item);
+    static std::shared_ptr<PdfDictionary> ResourcesOf(const PdfDictionary& item);
     uint32_t CalcMemorySize() override { return BaseMemorySize() + 8; }
 
     NF_PDF_DYNAMIC_CAST(PdfPages);
@@ -37,10 +52,10 @@ public:
 
 private:
     std::shared_ptr<PdfRectangle> Box(const char* key) const;
-    // The first result of own() on this node and up its Parent chain; a
-    // chain that comes back to a node it passed ends there.
+    // The first result of own() on start and up its Parent chain; a chain
+    // that comes back to a node it passed ends there.
     template <class R, class Own>
-    R Inherited(Own&& own) const;
+    static R Inherited(const PdfDictionary& start, Own&& own);
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -67,7 +67,8 @@ PdfClasses::PdfClasses(const Library& lib)
       fileAttachmentAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfFileAttachmentAnnot, "PdfFileAttachmentAnnot", &markupAnnot)),
       soundAnnot(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfSoundAnnot, "PdfSoundAnnot", &markupAnnot)),
       outlineItem(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlineItem, "PdfOutlineItem", &dictionary)),
-      outlines(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlines, "PdfOutlines", &dictionary))
+      outlines(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfOutlines, "PdfOutlines", &dictionary)),
+      page(NF_PDF_CLASS(lib, NorvaFramework_Pdf_Plumbing_PdfPage, "PdfPage", &dictionary))
 {
 }
 
@@ -80,7 +81,7 @@ const PdfClass& PdfClasses::Named(const std::string& wanted) const
                                 &action, &goTo, &uriDictionary, &annot, &link, &popupAnnot, &markupAnnot, &textAnnot,
                                 &freeTextAnnot, &lineAnnot, &squareAnnot, &circleAnnot, &polygonAnnot,
                                 &polyLineAnnot, &highlightAnnot, &underlineAnnot, &squigglyAnnot, &strikeOutAnnot,
-                                &stampAnnot, &caretAnnot, &inkAnnot, &fileAttachmentAnnot, &soundAnnot, &outlineItem, &outlines}) {
+                                &stampAnnot, &caretAnnot, &inkAnnot, &fileAttachmentAnnot, &soundAnnot, &outlineItem, &outlines, &page}) {
         if (wanted == cls->name) {
             return *cls;
         }

@@ -4,10 +4,12 @@
 // their typed exports.
 #pragma once
 
+#include "pdf/objects/exports/pdf_page_exports.h"
 #include "tests/abi/abi_support.h"
 #include "pdf/objects/exports/pdf_annotations_exports.h"
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -84,6 +86,7 @@ struct PdfClasses {
     const PdfClass soundAnnot;
     const PdfClass outlineItem;
     const PdfClass outlines;
+    const PdfClass page;
 };
 
 // The classes of the library, made once per library (from any thread).
@@ -178,6 +181,22 @@ inline Item NewItem(const Library& lib, const PdfClass& cls, void* document)
 inline Item NewItem(const Library& lib, const std::string& cls, void* document)
 {
     return NewItem(lib, Classes(lib).Named(cls), document);
+}
+
+// "left top right bottom" of a PdfRectangle box, which it releases; "none"
+// for null.
+inline std::string RectangleEdges(const Library& lib, void* rectangle)
+{
+    Item box(lib, rectangle, "PdfRectangle");
+    if (!box) {
+        return "none";
+    }
+    std::ostringstream text;
+    text << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)) << " "
+         << box.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get));
+    return text.str();
 }
 
 // The indirect object of a number, fetched through a new reference.
