@@ -314,7 +314,7 @@ void PageRange::InitFromDocument(int32_t options)
     }
     // Every page taken is a run of its own: "1,3,5", never "1-3".
     PageRunSet set;
-    const int32_t count = GetPageCount();
+    const int32_t count = std::min(GetPageCount(), PageRunSet::MostDocumentPages);
     for (int64_t page = 1; page <= count; ++page) {
         if ((options & (page % 2 != 0 ? odd : even)) != 0) {
             set.Add(static_cast<int32_t>(page), static_cast<int32_t>(page));

@@ -33,6 +33,9 @@ struct PageSpan {
 struct PageRunSet {
     // A last page of Open marks a run without end; as a bound it means none.
     static constexpr int32_t Open = INT32_MAX;
+    // No document has more pages than this (its page list stops there too),
+    // so a damaged page count or print range never lists billions of pages.
+    static constexpr int32_t MostDocumentPages = 1000000;
     enum Kind : uint32_t { List = 0, Odd = 1, Even = 2 };
 
     std::map<int32_t, int32_t> runs; // first page -> last page

@@ -75,8 +75,8 @@ PagesArray PageRange::PagesFromPdfArray(const std::shared_ptr<PdfArray>& array)
     auto pageAt = [&array](int32_t index) -> int64_t {
         auto number = PdfNumber::DynamicCast(PdfItem::GetIndirectionItem(array->Get(index)));
         const double value = number ? std::trunc(number->GetValue()) : 0;
-        // Past the greatest page a range can name reads as that page.
-        return std::isnan(value) ? 0 : static_cast<int64_t>(std::min<double>(value, PageRunSet::Open));
+        // Past the greatest page a document can have reads as that page.
+        return std::isnan(value) ? 0 : static_cast<int64_t>(std::min<double>(value, PageRunSet::MostDocumentPages));
     };
     for (int32_t i = 0; i < count; i += 2) {
         const int64_t first = pageAt(i);

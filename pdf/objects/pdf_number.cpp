@@ -3,6 +3,8 @@
 #include "engines/pdfvault/pdfvault.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
+#include <cmath>
+#include <limits>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -15,6 +17,19 @@ double PdfNumber::GetValue() const
     CheckedCall([&] { return PdfNumberGetValue(m_handle, &value); }, "PdfNumberGetValue(%1%, %2%) == %3%", m_handle,
                 &value);
     return value;
+}
+
+int32_t PdfNumber::GetTruncatedValue() const
+{
+    const double value = GetValue();
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    return value <= lowest ? std::numeric_limits<int32_t>::min()
+           : value >= highest ? std::numeric_limits<int32_t>::max()
+                              : static_cast<int32_t>(value);
 }
 
 void PdfNumber::SetValue(double value)

@@ -22,18 +22,6 @@ const std::wstring& OutlineItemHint()
     return hint;
 }
 
-int32_t TruncatedToInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double lowest = std::numeric_limits<int32_t>::min();
-    constexpr double highest = std::numeric_limits<int32_t>::max();
-    return value <= lowest ? std::numeric_limits<int32_t>::min()
-           : value >= highest ? std::numeric_limits<int32_t>::max()
-                              : static_cast<int32_t>(value);
-}
-
 } // namespace
 
 PdfOutlineNode::PdfOutlineNode(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)
@@ -93,7 +81,7 @@ std::shared_ptr<PdfOutlineItem> PdfOutlineNode::GetLast()
 int32_t PdfOutlineNode::GetOpenItems() const
 {
     auto count = PdfNumber::DynamicCast(Resolved("Count"));
-    return count ? TruncatedToInt32(count->GetValue()) : 0;
+    return count ? count->GetTruncatedValue() : 0;
 }
 
 uint32_t PdfOutlineNode::LinkedSize()

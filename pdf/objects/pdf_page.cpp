@@ -29,22 +29,10 @@ constexpr int32_t kArrayType = 4;
 constexpr int32_t kNumberType = 7;
 constexpr int32_t kNullType = 11;
 
-// Toward zero, and what no 32-bit integer holds pinned to its end (a NaN
-// to 0), so a damaged file reads as a number rather than undefined.
-int32_t Truncated(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double low = std::numeric_limits<int32_t>::min();
-    constexpr double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::clamp(std::trunc(value), low, high));
-}
-
 int32_t RotationOf(const PdfItemSmartPtr& value)
 {
     auto number = PdfNumber::DynamicCast(value);
-    return number ? Truncated(number->GetValue()) : 0;
+    return number ? number->GetTruncatedValue() : 0;
 }
 
 // The numbers of a rectangle in their order; an element of another kind

@@ -39,7 +39,7 @@ R PdfPages::Inherited(const PdfDictionary& start, Own&& own)
 int32_t PdfPages::GetPageCount()
 {
     auto count = PdfNumber::DynamicCast(Resolved("Count"));
-    return count ? static_cast<int32_t>(count->GetValue()) : 0;
+    return count ? count->GetTruncatedValue() : 0;
 }
 
 std::shared_ptr<PdfKids> PdfPages::GetKids() const
@@ -90,7 +90,7 @@ int32_t PdfPages::GetRotation() const
             return std::nullopt;
         }
         auto number = PdfNumber::DynamicCast(rotate);
-        return number ? static_cast<int32_t>(number->GetValue()) : 0;
+        return number ? number->GetTruncatedValue() : 0;
     });
 }
 

@@ -36,7 +36,7 @@ void CheckStreamStatus(EngineStatus status, std::type_identity_t<EngineFailureFo
 int32_t PdfStreamObject::GetLength() const
 {
     auto length = PdfNumber::DynamicCast(Resolved("Length"));
-    return length ? static_cast<int32_t>(length->GetValue()) : 0;
+    return length ? length->GetTruncatedValue() : 0;
 }
 
 const uint8_t* PdfStreamObject::GetData()

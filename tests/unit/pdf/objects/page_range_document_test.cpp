@@ -81,6 +81,14 @@ TEST_F(PageRangeFromPdfArray, ReadsPairsOfFirstAndLastPage)
     EXPECT_TRUE(PageRange::PagesFromPdfArray(nullptr).empty());
 }
 
+// A damaged print range naming pages far beyond any document stops at the
+// most pages a document can have instead of listing billions.
+TEST_F(PageRangeFromPdfArray, PagesBeyondAnyDocumentAreNotListed)
+{
+    const PagesArray pages = PageRange::PagesFromPdfArray(ArrayOf({999999.0, 2e9, 5.0, 5.0}));
+    EXPECT_EQ(pages, (PagesArray{5, 999999, 1000000}));
+}
+
 TEST_F(PageRangeFromPdfArray, RangesAreNotWrittenIntoArrays)
 {
     auto range = PageRange::Parse(L"1-3");
