@@ -130,6 +130,13 @@ std::wstring DecodePdfName(const std::string& bytes)
 
 std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
 {
+    // Keys are nearly always plain ASCII needing no escape: those are their
+    // own bytes, with no UTF-8 pass and no second string.
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) {
+            return c > 0 && c < 0x80 && !NameByteNeedsEscape(static_cast<unsigned char>(c));
+        })) {
+        return std::string(text.begin(), text.end());
+    }
     std::string utf8;
     if (!norva::pal::ToUTF8Exact(text, utf8)) {
         throw invalid_operation("InvalidCharacterInName");
