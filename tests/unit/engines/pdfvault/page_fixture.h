@@ -134,16 +134,17 @@ inline std::string MakePdf(const std::vector<std::string>& objects)
     return pdf;
 }
 
-// A one-page file: the page's content and resources, a Helvetica font F1
-// and the extra objects given (numbered from 5).
+// A one-page file of 200 x 260 points: the page's content and resources, a
+// Helvetica font F1, the extra objects given (numbered from 5) and further
+// entries of the page dictionary.
 inline std::string OnePagePdf(const std::string& content, const std::string& resources,
-                              const std::vector<std::string>& extra = {}, const std::string& mediaBox = "0 0 200 260")
+                              const std::vector<std::string>& extra = {}, const std::string& pageEntries = "")
 {
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Contents 4 0 R /Resources << /Font << /F1 << "
-            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + resources + " >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents 4 0 R /Resources << /Font << /F1 << "
+            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + resources + " >> " + pageEntries + " >>",
         Stream("", content)};
     objects.insert(objects.end(), extra.begin(), extra.end());
     return MakePdf(objects);

@@ -61,7 +61,8 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
         OpenPdf pdf(file, password);
         PdfItemHandle page = pdf.status == 0 ? pdf.Page(0) : nullptr;
         if (page == nullptr) {
-            skipped.push_back(file + " (the engine does not open it: " + std::to_string(pdf.status) + ")");
+            skipped.push_back(file + (pdf.status != 0 ? " (the engine does not open it: " + std::to_string(pdf.status) + ")"
+                                                      : " (it has no page)"));
             continue;
         }
         for (const uint32_t dpi : {72u, 150u}) {
@@ -92,9 +93,9 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
 
 // A page of 200 x 260 points, white but for a blue square on its lower left
 // quarter (user space 0..100, 0..100).
-std::string BlueSquarePage(const std::string& mediaBox = "0 0 200 260")
+std::string BlueSquarePage()
 {
-    return OnePagePdf("0 0 1 rg 0 0 100 100 re f", "", {}, mediaBox);
+    return OnePagePdf("0 0 1 rg 0 0 100 100 re f", "");
 }
 
 class DrawnPage : public ::testing::Test {
