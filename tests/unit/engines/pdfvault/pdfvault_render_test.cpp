@@ -56,6 +56,7 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
     Scratch scratch;
     std::vector<std::string> skipped;
     int compared = 0;
+    double worst = 0;
     for (const std::string& file : CorpusFiles()) {
         const std::string password = CorpusPassword(file);
         OpenPdf pdf(file, password);
@@ -81,11 +82,14 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
             EXPECT_EQ(raster.xDpi, dpi);
             ASSERT_EQ(raster.width, expected.width) << file << " at " << dpi;
             ASSERT_EQ(raster.height, expected.height) << file << " at " << dpi;
-            EXPECT_LT(MeanDifference(raster, expected), 0.01) << file << " at " << dpi;
+            const double difference = MeanDifference(raster, expected);
+            EXPECT_LT(difference, 0.01) << file << " at " << dpi;
+            worst = std::max(worst, difference);
             ++compared;
         }
     }
     EXPECT_GT(compared, 0);
+    std::cout << "bitmaps compared: " << compared << ", largest mean difference " << worst << "\n";
     for (const std::string& file : skipped) {
         std::cout << "not compared: " << file << "\n";
     }
