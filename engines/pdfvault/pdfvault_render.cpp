@@ -300,6 +300,24 @@ EngineStatus WithSurface(PdfSurfaceHandle handle, F&& body) noexcept
     return body(*surface);
 }
 
+// Sets (from `in`) or reads (into `out`) one of the values a surface keeps
+// for its caller.
+template <class T, std::size_t N>
+EngineStatus CopyKept(PdfSurfaceHandle handle, T (Surface::*field)[N], const T* in, T* out) noexcept
+{
+    if (in == nullptr && out == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return WithSurface(handle, [&](Surface& surface) {
+        if (in != nullptr) {
+            std::copy_n(in, N, surface.*field);
+        } else {
+            std::copy_n(surface.*field, N, out);
+        }
+        return EngineStatusCode::Success;
+    });
+}
+
 // Premultiplied source over an opaque or premultiplied destination.
 void Blend(const uint8_t* source, uint8_t* target)
 {
@@ -416,48 +434,24 @@ EngineStatus PdfSurfaceGetPixels(PdfSurfaceHandle handle, const uint8_t** pixels
     });
 }
 
-EngineStatus PdfSurfaceGetWorldTransform(PdfSurfaceHandle handle, float transform[6])
+EngineStatus PdfSurfaceGetWorldTransform(PdfSurfaceHandle surface, float transform[6])
 {
-    if (transform == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    return WithSurface(handle, [&](Surface& surface) {
-        std::copy_n(surface.transform, 6, transform);
-        return EngineStatusCode::Success;
-    });
+    return CopyKept<float, 6>(surface, &Surface::transform, nullptr, transform);
 }
 
-EngineStatus PdfSurfaceSetWorldTransform(PdfSurfaceHandle handle, const float transform[6])
+EngineStatus PdfSurfaceSetWorldTransform(PdfSurfaceHandle surface, const float transform[6])
 {
-    if (transform == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    return WithSurface(handle, [&](Surface& surface) {
-        std::copy_n(transform, 6, surface.transform);
-        return EngineStatusCode::Success;
-    });
+    return CopyKept<float, 6>(surface, &Surface::transform, transform, nullptr);
 }
 
-EngineStatus PdfSurfaceGetClipBox(PdfSurfaceHandle handle, int32_t box[4])
+EngineStatus PdfSurfaceGetClipBox(PdfSurfaceHandle surface, int32_t box[4])
 {
-    if (box == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    return WithSurface(handle, [&](Surface& surface) {
-        std::copy_n(surface.clip, 4, box);
-        return EngineStatusCode::Success;
-    });
+    return CopyKept<int32_t, 4>(surface, &Surface::clip, nullptr, box);
 }
 
-EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle handle, const int32_t box[4])
+EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4])
 {
-    if (box == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    return WithSurface(handle, [&](Surface& surface) {
-        std::copy_n(box, 4, surface.clip);
-        return EngineStatusCode::Success;
-    });
+    return CopyKept<int32_t, 4>(surface, &Surface::clip, box, nullptr);
 }
 
 EngineStatus PdfPageDrawHDC(PdfDocumentHandle document, PdfItemHandle page, PdfSurfaceHandle handle, double m11,

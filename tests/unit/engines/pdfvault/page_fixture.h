@@ -6,12 +6,12 @@
 
 #include "engines/pdfvault/pdfvault.h"
 
+#include "tests/common/pdf_file.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,27 +113,6 @@ inline std::string Stream(const std::string& dictionary, const std::string& data
            "\nendstream";
 }
 
-// A PDF file of the objects given, numbered from 1 (the catalog first).
-inline std::string MakePdf(const std::vector<std::string>& objects)
-{
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 // A one-page file of 200 x 260 points: the page's content and resources, a
 // Helvetica font F1, the extra objects given (numbered from 5) and further
 // entries of the page dictionary.
@@ -147,7 +126,7 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
             "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + resources + " >> " + pageEntries + " >>",
         Stream("", content)};
     objects.insert(objects.end(), extra.begin(), extra.end());
-    return MakePdf(objects);
+    return nf_test::PdfFileOf(objects);
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
