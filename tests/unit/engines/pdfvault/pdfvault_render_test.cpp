@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -308,6 +309,44 @@ TEST_F(DrawnPage, SurfaceDrawingRefusals)
             << c.name;
     }
     PdfSurfaceRelease(surface);
+}
+
+// Documents drawn, searched and analysed on many threads at once, each its
+// own open of the same files, opened and closed while the others work: the
+// engine's per-document state is shared by none of them.
+TEST(PdfVaultPagesThreads, SeparateOpensOnManyThreads)
+{
+    const std::string file = Corpus("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf");
+    const auto work = [&](std::string& outcome) {
+        OpenPdf pdf(file);
+        PdfItemHandle page = pdf.Page(1);
+        PdfRaster raster;
+        int32_t hits = 0, scanned = -1, text = -1, invisible = -1;
+        const EngineStatus drawn = PdfDocumentDrawPageToBitmap(pdf.document, page, 50, 1, &raster);
+        PdfPageSearchText(pdf.document, page, u"the", 0, 1, &hits);
+        PdfDocumentIsScannedPage(pdf.document, page, &scanned, &text, &invisible);
+        outcome = std::to_string(drawn) + " " + std::to_string(raster.width) + "x" + std::to_string(raster.height) +
+                  " " + std::to_string(std::hash<std::string>{}(std::string(raster.pixels.begin(), raster.pixels.end()))) +
+                  " " + std::to_string(hits) + " " + std::to_string(scanned) + std::to_string(text) + std::to_string(invisible);
+    };
+    std::string expected;
+    work(expected);
+    ASSERT_EQ(expected.substr(0, 2), "0 ");
+    std::vector<std::string> outcomes(8 * 4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t round = 0; round < 4; ++round) {
+                work(outcomes[t * 4 + round]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::string& outcome : outcomes) {
+        EXPECT_EQ(outcome, expected);
+    }
 }
 
 } // namespace
