@@ -81,11 +81,13 @@ PageContext::State& StateOf(PdfDocumentHandle handle, const DocumentView& view)
     return *state;
 }
 
-// A clean file that needs no password is read by poppler as it is; any
-// other document through a snapshot, written decrypted.
+// A clean file that needs no password, still at the path it was read from,
+// is read by poppler as it is; any other document through a snapshot,
+// written decrypted. (A document given a new path is read through a
+// snapshot until it is saved there.)
 std::string SourceOf(const DocumentView& view)
 {
-    if (!view.dirty && !view.pdf->isEncrypted()) {
+    if (!view.dirty && !view.pdf->isEncrypted() && view.pdf->getFilename() == view.path) {
         return "file:" + view.path;
     }
     return "edits:" + std::to_string(view.edits);

@@ -203,6 +203,18 @@ TEST_F(DrawnPage, EditedUnsavedDocumentIsDrawnWithItsEdits)
     EXPECT_EQ(original.width, 200);
 }
 
+// A document given a new path shows what it holds, not the file there.
+TEST_F(DrawnPage, NewPathNotYetSavedToDoesNotChangeTheDrawing)
+{
+    WriteFile(scratch / "other.pdf", OnePagePdf("1 0 0 rg 0 0 200 260 re f", ""));
+    ASSERT_EQ(PdfDocumentSetPath(pdf->document, U16((scratch / "other.pdf").string()).c_str()), 0u);
+    PdfRaster raster;
+    ASSERT_EQ(PdfDocumentDrawPageToBitmap(pdf->document, page, 72, 1, &raster), 0u);
+    EXPECT_EQ(std::make_pair(raster.width, raster.height), std::make_pair(200, 260));
+    EXPECT_EQ(Colour(raster.pixels.data() + 210 * raster.stride + 50 * 3), 'b');
+    EXPECT_EQ(Colour(raster.pixels.data() + 50 * raster.stride + 150 * 3), 'w');
+}
+
 TEST(PdfVaultGraphicsMode, KnownModesAreKeptOthersRefused)
 {
     int32_t before = -1;
