@@ -3,6 +3,8 @@
 // comes at its own resolution.
 #include "tests/unit/engines/pdfvault/page_fixture.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace pagetest;
@@ -122,6 +124,39 @@ TEST(PdfVaultScan, ScannedImageAtItsOwnResolution)
         const std::string seen = {Quadrant(*image, w / 4, h / 4), Quadrant(*image, 3 * w / 4, h / 4),
                                   Quadrant(*image, w / 4, 3 * h / 4), Quadrant(*image, 3 * w / 4, 3 * h / 4)};
         EXPECT_EQ(seen, expected) << rotate;
+        PdfRasterRelease(image);
+    }
+}
+
+// Image sizes and resolutions as pdfimages -list gives them.
+TEST(PdfVaultScan, CorpusPages)
+{
+    const struct {
+        const char* file;
+        int32_t scanned, vectorText;
+        int32_t width, height;
+        double dpi;
+    } cases[] = {
+        {"sample-files/019-grayscale-image/grayscale-image.pdf", 1, 0, 324, 450, 96},
+        {"sample-files/007-imagemagick-images/imagemagick-lzw.pdf", 1, 0, 16, 16, 300},
+        {"sample-files/007-imagemagick-images/imagemagick-CCITTFaxDecode.pdf", 1, 0, 16, 16, 300},
+        {"sample-files/003-pdflatex-image/pdflatex-image.pdf", 0, 1, 0, 0, 0},
+        {"sample-files/001-trivial/minimal-document.pdf", 0, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        OpenPdf pdf(Corpus(c.file));
+        int32_t scanned = -1, vectorText = -1, invisibleText = -1;
+        ASSERT_EQ(PdfDocumentIsScannedPage(pdf.document, pdf.Page(0), &scanned, &vectorText, &invisibleText), 0u);
+        EXPECT_EQ(std::make_tuple(scanned, vectorText, invisibleText), std::make_tuple(c.scanned, c.vectorText, 0))
+            << c.file;
+        PdfRaster* image = nullptr;
+        int32_t statistics = 0;
+        EXPECT_EQ(PdfDocumentGetScannedPageImage(pdf.document, pdf.Page(0), &image, &statistics), c.scanned ? 0u : 4u)
+            << c.file;
+        if (image != nullptr) {
+            EXPECT_EQ(std::make_pair(image->width, image->height), std::make_pair(c.width, c.height)) << c.file;
+            EXPECT_NEAR(image->xDpi, c.dpi, 0.01) << c.file;
+        }
         PdfRasterRelease(image);
     }
 }
