@@ -183,6 +183,19 @@ TEST_F(TextPage, ResetLayoutForgetsHitsAndSelection)
     }
 }
 
+// The layout follows the document's edits, saved or not: a media box cut
+// below the first line leaves that line off the page.
+TEST_F(TextPage, LayoutFollowsEdits)
+{
+    ASSERT_EQ(Search("world"), 1);
+    PdfItemHandle mediaBox = nullptr, top = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKey(page, "MediaBox", &mediaBox), 0u);
+    ASSERT_EQ(PdfArrayGetValue(mediaBox, 3, &top), 0u);
+    ASSERT_EQ(PdfNumberSetValue(top, 180), 0u);
+    EXPECT_EQ(Search("world"), 0);
+    EXPECT_EQ(Search("second"), 1);
+}
+
 // Word boxes are in the page's own space, whatever way the page is turned.
 TEST_F(TextPage, WordBoxesStayInThePageSpaceWhenTurned)
 {
