@@ -34,6 +34,10 @@ struct DocumentView {
 // Fail for a handle that is not a live document, UnavailableAction for one
 // not loaded yet.
 EngineStatus ViewDocument(PdfDocumentHandle document, DocumentView& view);
+// Whether the handle is still the live document of that serial. It reads
+// only the registry's slot, never the document, so that it may be asked of
+// documents other threads are using (or closing).
+bool IsLiveDocument(PdfDocumentHandle document, uint32_t serial) noexcept;
 // The qpdf object an item of the document stands for; Fail for any other
 // handle.
 EngineStatus ItemObject(PdfDocumentHandle document, PdfItemHandle item, QPDFObjectHandle& object);

@@ -64,9 +64,7 @@ PageContext::State& StateOf(PdfDocumentHandle handle, const DocumentView& view)
     std::lock_guard<std::mutex> lock(g_statesLock);
     auto& states = States();
     for (auto it = states.begin(); it != states.end();) {
-        DocumentView other;
-        if (it->first != handle && (ViewDocument(it->first, other) != EngineStatusCode::Success ||
-                                    other.serial != it->second->serial || other.pdf != it->second->pdf)) {
+        if (it->first != handle && !IsLiveDocument(it->first, it->second->serial)) {
             it = states.erase(it);
         } else {
             ++it;

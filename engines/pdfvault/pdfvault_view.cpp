@@ -22,6 +22,11 @@ EngineStatus ViewDocument(PdfDocumentHandle handle, DocumentView& view)
     return EngineStatusCode::Success;
 }
 
+bool IsLiveDocument(PdfDocumentHandle handle, uint32_t serial) noexcept
+{
+    return handle != nullptr && FindTable(serial) == static_cast<Document*>(handle);
+}
+
 EngineStatus ItemObject(PdfDocumentHandle handle, PdfItemHandle item, QPDFObjectHandle& object)
 {
     ItemRecord* record = nullptr;
