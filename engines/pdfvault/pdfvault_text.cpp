@@ -7,7 +7,7 @@
 #include <poppler-rectangle.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <climits>
 
 namespace pdfvault {
 
@@ -189,10 +189,41 @@ EngineStatus CopyOut(const std::wstring& text, wchar_t* buffer, int32_t* length)
     return EngineStatusCode::Success;
 }
 
-// The search's case rule: characters compared as the C library lowers them.
+// The search's case rule, independent of the process's locale (the C
+// library lowers only ASCII in the "C" locale): ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic capitals to their small letters.
 wchar_t Folded(wchar_t c, bool matchCase)
 {
-    return matchCase ? c : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    if (matchCase) {
+        return c;
+    }
+    const auto u = static_cast<uint32_t>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) || (u >= 0x391 && u <= 0x3AB && u != 0x3A2) ||
+        (u >= 0x410 && u <= 0x42F)) {
+        return static_cast<wchar_t>(u + 0x20);
+    }
+    if (u >= 0x400 && u <= 0x40F) {
+        return static_cast<wchar_t>(u + 0x50);
+    }
+    // Latin Extended-A pairs capitals with the next code point, except
+    // where the run shifts by one (0x139..0x148, 0x179..0x17E).
+    if (u >= 0x100 && u <= 0x17F && u != 0x130 && u != 0x138 && u != 0x149 && u != 0x178) {
+        const bool shifted = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
+        return static_cast<wchar_t>((u % 2 == (shifted ? 1u : 0u)) ? u + 1 : u);
+    }
+    return c;
+}
+
+// Letters and digits, and any character of a script beyond ASCII that is
+// not a space, a mark of punctuation or a symbol of the common blocks.
+bool IsWordCharacter(wchar_t c)
+{
+    const auto u = static_cast<uint32_t>(c);
+    if (u < 0x80) {
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    }
+    return u >= 0xC0 && u != 0xD7 && u != 0xF7 && !(u >= 0x2000 && u <= 0x2BFF) && !(u >= 0x3000 && u <= 0x303F) &&
+           !(u >= 0xFE30 && u <= 0xFE4F) && !(u >= 0xFF00 && u <= 0xFF20);
 }
 
 std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& needle, bool matchCase,
@@ -229,7 +260,7 @@ std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& 
     if (wanted.empty()) {
         return hits;
     }
-    const auto isWordChar = [&](std::size_t at) { return std::iswalnum(static_cast<wint_t>(hay[at])) != 0; };
+    const auto isWordChar = [&](std::size_t at) { return IsWordCharacter(hay[at]); };
     for (std::size_t at = hay.find(wanted); at != std::wstring::npos; at = hay.find(wanted, at)) {
         const std::size_t end = at + wanted.size();
         if (wholeWords && ((at > 0 && isWordChar(at - 1)) || (end < hay.size() && isWordChar(end)))) {

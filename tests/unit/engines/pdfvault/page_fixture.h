@@ -114,7 +114,7 @@ inline std::string Stream(const std::string& dictionary, const std::string& data
 }
 
 // A one-page file of 200 x 260 points: the page's content and resources, a
-// Helvetica font F1, the extra objects given (numbered from 5) and further
+// Helvetica font F1 (WinAnsi), the extra objects given (numbered from 5) and further
 // entries of the page dictionary.
 inline std::string OnePagePdf(const std::string& content, const std::string& resources,
                               const std::vector<std::string>& extra = {}, const std::string& pageEntries = "")
@@ -123,7 +123,7 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents 4 0 R /Resources << /Font << /F1 << "
-            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + resources + " >> " + pageEntries + " >>",
+            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> " + resources + " >> " + pageEntries + " >>",
         Stream("", content)};
     objects.insert(objects.end(), extra.begin(), extra.end());
     return nf_test::PdfFileOf(objects);

@@ -14,8 +14,9 @@ using Scratch = unit::ScratchFolder;
 
 // Helvetica 20 on a page of 200 x 260 points: "World" starts at
 // 20 + 20 * 2.556 and ends 20 * 2.611 further (the font's widths).
-const char* const kTwoLines =
-    "BT /F1 20 Tf 20 200 Td (Hello World) Tj ET BT /F1 20 Tf 20 150 Td (Second line hello) Tj ET";
+// A third line holds letters beyond ASCII: "École été naïve".
+const char* const kLines = "BT /F1 20 Tf 20 200 Td (Hello World) Tj ET BT /F1 20 Tf 20 150 Td (Second line hello) Tj ET "
+                           "BT /F1 20 Tf 20 100 Td (\311cole \351t\351 na\357ve) Tj ET";
 constexpr double kWorldLeft = 20 + 20 * 2.556;
 constexpr double kWorldRight = kWorldLeft + 20 * 2.611;
 
@@ -27,7 +28,7 @@ class TextPage : public ::testing::Test {
 protected:
     void Open(const std::string& pageEntries = "")
     {
-        WriteFile(scratch / "text.pdf", OnePagePdf(kTwoLines, "", {}, pageEntries));
+        WriteFile(scratch / "text.pdf", OnePagePdf(kLines, "", {}, pageEntries));
         pdf = std::make_unique<OpenPdf>((scratch / "text.pdf").string());
         ASSERT_EQ(pdf->status, 0u);
         page = pdf->Page(0);
@@ -47,10 +48,10 @@ protected:
         EXPECT_EQ(PdfPageSetTextSelection(pdf->document, page, index, &r.left, &r.right, &r.bottom, &r.top), expected);
         return r;
     }
-    int32_t Search(const std::string& text, uint8_t matchCase = 0, uint8_t wholeWords = 0)
+    int32_t Search(const std::u16string& text, uint8_t matchCase = 0, uint8_t wholeWords = 0)
     {
         int32_t hits = -1;
-        EXPECT_EQ(PdfPageSearchText(pdf->document, page, U16(text).c_str(), matchCase, wholeWords, &hits), 0u);
+        EXPECT_EQ(PdfPageSearchText(pdf->document, page, text.c_str(), matchCase, wholeWords, &hits), 0u);
         return hits;
     }
     bool Select(Rect r, uint8_t option, bool characters = false)
@@ -69,21 +70,24 @@ protected:
 TEST_F(TextPage, SearchCountsHits)
 {
     const struct {
-        const char* text;
+        const char16_t* text;
         uint8_t matchCase, wholeWords;
         int32_t hits;
     } cases[] = {
-        {"hello", 0, 0, 2}, {"Hello", 1, 0, 1}, {"LINE", 1, 0, 0}, {"hell", 0, 0, 2}, {"hell", 0, 1, 0},
-        {"hello", 0, 1, 2}, {"o", 0, 0, 4},     {"World Second", 0, 0, 1}, {"absent", 0, 0, 0}, {"", 0, 0, 0},
+        {u"hello", 0, 0, 2},        {u"Hello", 1, 0, 1},  {u"LINE", 1, 0, 0},   {u"hell", 0, 0, 2},
+        {u"hell", 0, 1, 0},         {u"hello", 0, 1, 2},  {u"o", 0, 0, 5},      {u"World Second", 0, 0, 1},
+        {u"absent", 0, 0, 0},       {u"", 0, 0, 0},       {u"école", 0, 0, 1},  {u"ÉTÉ NAÏVE", 0, 0, 1},
+        {u"ÉCOLE", 1, 0, 0},        {u"École", 1, 1, 1},  {u"t", 0, 1, 0},      {u"na", 0, 1, 0},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Search(c.text, c.matchCase, c.wholeWords), c.hits) << c.text << " " << int(c.matchCase) << int(c.wholeWords);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(Search(c.text, c.matchCase, c.wholeWords), c.hits) << "case " << i;
     }
 }
 
 TEST_F(TextPage, FirstHitBecomesTheSelectionWithItsPlace)
 {
-    ASSERT_EQ(Search("world"), 1);
+    ASSERT_EQ(Search(u"world"), 1);
     EXPECT_EQ(Selected(), L"World");
     const Rect r = Selection(-1);
     EXPECT_NEAR(r.left, kWorldLeft, 1.0);
@@ -92,10 +96,10 @@ TEST_F(TextPage, FirstHitBecomesTheSelectionWithItsPlace)
     EXPECT_GT(r.top, 200);
     EXPECT_LT(r.top - r.bottom, 25);
     // A hit may cross words and lines; its text keeps the line break.
-    ASSERT_EQ(Search("world second"), 1);
+    ASSERT_EQ(Search(u"world second"), 1);
     EXPECT_EQ(Selected(), L"World\nSecond");
     // Nothing found: nothing selected.
-    ASSERT_EQ(Search("absent"), 0);
+    ASSERT_EQ(Search(u"absent"), 0);
     EXPECT_EQ(Selected(), L"");
     const Rect none = Selection(-1);
     EXPECT_EQ(none.right - none.left, 0);
@@ -103,7 +107,7 @@ TEST_F(TextPage, FirstHitBecomesTheSelectionWithItsPlace)
 
 TEST_F(TextPage, SetTextSelectionWalksTheHits)
 {
-    ASSERT_EQ(Search("hello"), 2);
+    ASSERT_EQ(Search(u"hello"), 2);
     const Rect first = Selection(0);
     const Rect second = Selection(1);
     EXPECT_EQ(Selected(), L"hello");
@@ -173,7 +177,7 @@ TEST_F(TextPage, ResetLayoutForgetsHitsAndSelection)
 {
     ASSERT_EQ(PdfPageBuildLayout(pdf->document, page), 0u);
     ASSERT_EQ(PdfPageLoad(pdf->document, page), 0u);
-    ASSERT_EQ(Search("hello"), 2);
+    ASSERT_EQ(Search(u"hello"), 2);
     ASSERT_EQ(PdfPageResetLayout(pdf->document, page), 0u);
     EXPECT_EQ(Selected(), L"");
     Selection(0, 3u);
@@ -187,13 +191,13 @@ TEST_F(TextPage, ResetLayoutForgetsHitsAndSelection)
 // below the first line leaves that line off the page.
 TEST_F(TextPage, LayoutFollowsEdits)
 {
-    ASSERT_EQ(Search("world"), 1);
+    ASSERT_EQ(Search(u"world"), 1);
     PdfItemHandle mediaBox = nullptr, top = nullptr;
     ASSERT_EQ(PdfDictionaryGetValueByKey(page, "MediaBox", &mediaBox), 0u);
     ASSERT_EQ(PdfArrayGetValue(mediaBox, 3, &top), 0u);
     ASSERT_EQ(PdfNumberSetValue(top, 180), 0u);
-    EXPECT_EQ(Search("world"), 0);
-    EXPECT_EQ(Search("second"), 1);
+    EXPECT_EQ(Search(u"world"), 0);
+    EXPECT_EQ(Search(u"second"), 1);
 }
 
 // Word boxes are in the page's own space, whatever way the page is turned.
@@ -203,7 +207,7 @@ TEST_F(TextPage, WordBoxesStayInThePageSpaceWhenTurned)
         Open("/Rotate " + std::to_string(rotation));
         int32_t count = 0;
         ASSERT_EQ(PdfPageGetLayoutWordCount(pdf->document, page, &count), 0u);
-        ASSERT_EQ(count, 5) << rotation;
+        ASSERT_EQ(count, 8) << rotation;
         // Reading order follows the page as it shows: found by its text.
         wchar_t text[16] = {};
         int32_t length = 16;
@@ -218,7 +222,7 @@ TEST_F(TextPage, WordBoxesStayInThePageSpaceWhenTurned)
         EXPECT_NEAR(r.right, kWorldRight, 1.0) << rotation;
         EXPECT_LT(r.bottom, 200) << rotation;
         EXPECT_GT(r.top, 200) << rotation;
-        for (const int32_t index : {-1, 5}) {
+        for (const int32_t index : {-1, 8}) {
             length = 16;
             EXPECT_EQ(PdfPageGetLayoutWord(pdf->document, page, index, text, &length, &r.left, &r.right, &r.bottom, &r.top),
                       3u);
