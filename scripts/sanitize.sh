@@ -17,6 +17,7 @@ configure() {
 
 asan() {
   export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   configure build-asan address,undefined
   cmake --build build-asan --parallel "$JOBS"

@@ -9,6 +9,7 @@
 #include "engines/engine_status.h"
 
 #include <cstdint>
+#include <vector>
 
 using PdfDocumentHandle = void*;
 using PdfItemHandle = void*;
@@ -148,3 +149,129 @@ EngineStatus PdfObjectDBResolveValue(PdfObjectDBHandle database, PdfItemHandle v
 // the last page, or no node, gives 3 and removes nothing.
 EngineStatus PdfDocumentRemovePagesByIndex(PdfDocumentHandle document, PdfItemHandle node, const uint32_t* indices,
                                            uint32_t count);
+
+// ---------------------------------------------------------------------------
+// Page drawing, text layout, search, selection and scanned-page analysis
+// (pdfvault_render.cpp, pdfvault_text.cpp, pdfvault_scan.cpp).
+//
+// The page is the page dictionary's item (type 1 or 3); an item that is not
+// one of the document's pages gives Fail. The engine renders what the
+// document holds now, its unsaved edits included.
+
+// Pixels the engine hands out: rows of 24-bit BGR or 32-bit BGRA
+// (premultiplied) bytes, top row first, `stride` bytes a row.
+struct PdfRaster {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    int32_t bitsPerPixel = 0;
+    double xDpi = 0;
+    double yDpi = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The largest bitmap the engine makes: resolutions whose bitmap would pass
+// it give NotEnoughMemory; a resolution of 0, or one that is negative as a
+// signed value, gives BadData.
+inline constexpr uint64_t kMaxRasterBytes = uint64_t{1} << 31;
+
+// The process-wide graphics mode (1 at start). It selects nothing else:
+// known modes are 0 to 3, others give UnavailableAction.
+EngineStatus PdfGetGraphicsMode(int32_t* mode);
+EngineStatus PdfSetGraphicsMode(int32_t mode);
+
+// The page at `resolution` dots per inch as 24-bit BGR, as it shows (crop
+// box, /Rotate). Cache use 0 lets the engine forget the document's
+// rendering state after the call; any other value keeps it for the next.
+EngineStatus PdfDocumentDrawPageToBitmap(PdfDocumentHandle document, PdfItemHandle page, uint32_t resolution,
+                                         int32_t cacheUse, PdfRaster* bitmap);
+
+// A raster surface of 32-bit BGRA pixels, white when made, standing in for
+// a device context: its world transform (m11, m12, m21, m22, dx, dy;
+// identity when made) and clip box (left, top, right, bottom; the whole
+// surface when made) are kept for the caller and change nothing the engine
+// draws. A handle that is not a live surface gives Fail.
+using PdfSurfaceHandle = void*;
+EngineStatus PdfSurfaceCreate(int32_t width, int32_t height, PdfSurfaceHandle* surface);
+EngineStatus PdfSurfaceRelease(PdfSurfaceHandle surface);
+// The pixels stay where they are until the surface is released.
+EngineStatus PdfSurfaceGetPixels(PdfSurfaceHandle surface, const uint8_t** pixels, int32_t* width, int32_t* height,
+                                 int32_t* stride);
+EngineStatus PdfSurfaceGetWorldTransform(PdfSurfaceHandle surface, float transform[6]);
+EngineStatus PdfSurfaceSetWorldTransform(PdfSurfaceHandle surface, const float transform[6]);
+EngineStatus PdfSurfaceGetClipBox(PdfSurfaceHandle surface, int32_t box[4]);
+EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4]);
+
+// Draws the page onto the surface. The transform maps the page as it shows
+// at 72 dpi (points, origin at its top left, y down) to surface pixels:
+// x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy. Only surface pixels
+// inside the clip (surface pixels; a clip without area is the whole
+// surface) change. Option bit 0 paints the page's white paper; without it
+// the page's marks are laid over what the surface holds. A transform that
+// maps the page to a line or a point gives BadData.
+EngineStatus PdfPageDrawHDC(PdfDocumentHandle document, PdfItemHandle page, PdfSurfaceHandle surface, double m11,
+                            double m12, double m21, double m22, double dx, double dy, double clipLeft,
+                            double clipBottom, double clipRight, double clipTop, int32_t option);
+
+// The page's crop box in its own space (points, y up) and its rotation as
+// shown (0, 90, 180 or 270, clockwise).
+EngineStatus PdfPageGetDisplayBox(PdfDocumentHandle document, PdfItemHandle page, double* left, double* right,
+                                  double* bottom, double* top, int32_t* rotation);
+
+// Text layout: the page's words in reading order, each with its box in the
+// page's own space (points, y up). Rectangles of the selection calls are in
+// that space, sides in the order left, right, bottom, top; a rectangle
+// whose sides come reversed is taken as the same rectangle.
+EngineStatus PdfPageBuildLayout(PdfDocumentHandle document, PdfItemHandle page);
+// Forgets the page's layout, search hits and selection.
+EngineStatus PdfPageResetLayout(PdfDocumentHandle document, PdfItemHandle page);
+// Opens the page for drawing and text (a page that cannot be read gives
+// BadData).
+EngineStatus PdfPageLoad(PdfDocumentHandle document, PdfItemHandle page);
+// The number of words of the layout and one word: its text as wide
+// characters (length in: the capacity with the terminator; out: the length
+// needed with it) and its box.
+EngineStatus PdfPageGetLayoutWordCount(PdfDocumentHandle document, PdfItemHandle page, int32_t* count);
+EngineStatus PdfPageGetLayoutWord(PdfDocumentHandle document, PdfItemHandle page, int32_t index, wchar_t* text,
+                                  int32_t* length, double* left, double* right, double* bottom, double* top);
+// The number of places the text occurs on the page (0 when it does not);
+// the first becomes the selection. Options: match case, whole words only.
+// Words are joined by one space, lines too, and a hit may cross them.
+EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text,
+                               uint8_t matchCase, uint8_t wholeWords, int32_t* hits);
+// The words whose centres lie inside the rectangle become the selection;
+// option non-zero adds them to the selection instead. The result tells
+// whether the selection holds any text.
+EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                               double bottom, double top, uint8_t option, uint8_t* selected);
+// As PdfPageSelectText, character by character: the characters whose
+// centres lie inside the rectangle, so words may be cut.
+EngineStatus PdfPageSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                                       double bottom, double top, uint8_t option, uint8_t* selected);
+// Whether PdfPageSelectTextWithRect would select text; the selection stays.
+EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left,
+                                          double right, double bottom, double top, uint8_t* selectable);
+// Hit `index` (0 the first) of the last search becomes the selection; a
+// negative index keeps the selection. Gives the selection's bounding
+// rectangle (zeros when empty); an index past the hits gives Fail.
+EngineStatus PdfPageSetTextSelection(PdfDocumentHandle document, PdfItemHandle page, int32_t index, double* left,
+                                     double* right, double* bottom, double* top);
+// The selected text in reading order (words joined by a space, lines by a
+// line feed). Length in: the buffer's capacity in characters; out: the
+// length the text needs with its terminator. A buffer too small is left
+// alone (status 0, the length needed); a failure gives length 0.
+EngineStatus PdfPageGetSelectedText(PdfDocumentHandle document, PdfItemHandle page, wchar_t* text, int32_t* length);
+
+// Scanned pages: the page is scanned when one image covers at least
+// kScannedCoverPercent of its crop box and it shows no text; vector text is
+// text shown in a visible render mode, invisible text text in mode 3 or 7.
+inline constexpr int32_t kScannedCoverPercent = 80;
+EngineStatus PdfDocumentIsScannedPage(PdfDocumentHandle document, PdfItemHandle page, int32_t* isScanned,
+                                      int32_t* isVectorText, int32_t* hasInvisibleText);
+// The scanned page's largest image at its own resolution as 24-bit BGR,
+// released with PdfRasterRelease. Statistics: bit 0 scanned, bit 1 vector
+// text, bit 2 invisible text, bits 8 to 15 the percentage of the crop box
+// the image covers. A page that is not scanned gives UnavailableAction.
+EngineStatus PdfDocumentGetScannedPageImage(PdfDocumentHandle document, PdfItemHandle page, PdfRaster** image,
+                                            int32_t* statistics);
+EngineStatus PdfRasterRelease(PdfRaster* raster);

@@ -4,6 +4,8 @@
 // stands for "n 0 R" of the k-th given object (k from 0 to 9).
 #pragma once
 
+#include "tests/common/pdf_file.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,21 +32,7 @@ inline void WriteFixture(const std::string& path, const std::vector<std::string>
         }
         bodies.push_back(text);
     }
-    std::string file = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(file.size());
-        file += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const std::size_t xref = file.size();
-    file += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        std::string digits = std::to_string(offset);
-        file += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-    }
-    file += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << file;
+    std::ofstream(path, std::ios::binary) << nf_test::PdfFileOf(bodies);
 }
 
 } // namespace fe

@@ -1,0 +1,426 @@
+// Text layout of a page (poppler's words in reading order), search and
+// selection, kept per document and page.
+#include "engines/pdfvault/pdfvault_pages.h"
+
+#include <poppler-global.h>
+#include <poppler-page.h>
+#include <poppler-rectangle.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace pdfvault {
+
+namespace {
+
+std::wstring FromUtf16(const char16_t* text, std::size_t length)
+{
+    std::wstring out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00)));
+            ++i;
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            out.push_back(L'\xFFFD');
+        } else {
+            out.push_back(static_cast<wchar_t>(unit));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUString(const poppler::ustring& text)
+{
+    std::u16string units(text.begin(), text.end());
+    return FromUtf16(units.data(), units.size());
+}
+
+PageText& BuiltText(PageContext& page)
+{
+    PageText& text = page.Text();
+    if (text.built) {
+        return text;
+    }
+    std::vector<Word> words;
+    const PageGeometry& g = page.geometry;
+    for (const poppler::text_box& box : page.Renderable().text_list()) {
+        Word word;
+        word.text = FromUString(box.text());
+        if (word.text.empty()) {
+            continue;
+        }
+        const poppler::rectf r = box.bbox();
+        word.box = g.UserBox(r.left(), r.top(), r.right(), r.bottom());
+        word.displayTop = r.top();
+        word.displayBottom = r.bottom();
+        word.spaceAfter = box.has_space_after();
+        const double step = r.width() / static_cast<double>(word.text.size());
+        for (std::size_t i = 0; i < word.text.size(); ++i) {
+            poppler::rectf c = box.char_bbox(i);
+            // Glyphs and characters may not pair up: the word's box shared out.
+            if (c.width() <= 0 && c.height() <= 0) {
+                c = poppler::rectf(r.left() + step * static_cast<double>(i), r.top(), step, r.height());
+            }
+            word.chars.push_back(g.UserBox(c.left(), c.top(), c.right(), c.bottom()));
+        }
+        words.push_back(std::move(word));
+    }
+    text.words = std::move(words);
+    text.hits.clear();
+    text.selection.clear();
+    text.built = true;
+    return text;
+}
+
+bool NewLine(const Word& before, const Word& after)
+{
+    const double middle = (after.displayTop + after.displayBottom) / 2;
+    return middle < before.displayTop || middle > before.displayBottom;
+}
+
+// Sorted by word and place, overlapping and touching spans joined.
+std::vector<Span> Merged(std::vector<Span> spans)
+{
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.word != b.word ? a.word < b.word : a.begin < b.begin; });
+    std::vector<Span> out;
+    for (const Span& span : spans) {
+        if (span.begin >= span.end) {
+            continue;
+        }
+        if (!out.empty() && out.back().word == span.word && span.begin <= out.back().end) {
+            out.back().end = std::max(out.back().end, span.end);
+        } else {
+            out.push_back(span);
+        }
+    }
+    return out;
+}
+
+std::wstring SelectedText(const PageText& text)
+{
+    std::wstring out;
+    const Span* previous = nullptr;
+    for (const Span& span : text.selection) {
+        const Word& word = text.words[span.word];
+        if (previous != nullptr) {
+            const Word& before = text.words[previous->word];
+            if (previous->word != span.word && NewLine(before, word)) {
+                out += L'\n';
+            } else if (!(span.word == previous->word + 1 && !before.spaceAfter &&
+                         previous->end == before.text.size() && span.begin == 0)) {
+                out += L' ';
+            }
+        }
+        out.append(word.text, span.begin, span.end - span.begin);
+        previous = &span;
+    }
+    return out;
+}
+
+Box SelectionBox(const PageText& text)
+{
+    Box box;
+    for (const Span& span : text.selection) {
+        for (uint32_t i = span.begin; i < span.end; ++i) {
+            box = box.Union(text.words[span.word].chars[i]);
+        }
+    }
+    return box;
+}
+
+// The words (or characters) whose centres lie inside the rectangle.
+std::vector<Span> Inside(const PageText& text, const Box& rectangle, bool characters)
+{
+    const Box r = rectangle.Normalized();
+    const auto centreInside = [&](const Box& b) { return r.Contains((b.left + b.right) / 2, (b.bottom + b.top) / 2); };
+    std::vector<Span> spans;
+    for (uint32_t w = 0; w < text.words.size(); ++w) {
+        const Word& word = text.words[w];
+        if (!characters) {
+            if (centreInside(word.box)) {
+                spans.push_back({w, 0, static_cast<uint32_t>(word.text.size())});
+            }
+            continue;
+        }
+        for (uint32_t i = 0; i < word.chars.size(); ++i) {
+            if (centreInside(word.chars[i])) {
+                spans.push_back({w, i, i + 1});
+            }
+        }
+    }
+    return Merged(std::move(spans));
+}
+
+EngineStatus Select(PdfDocumentHandle document, PdfItemHandle page, double left, double right, double bottom,
+                    double top, uint8_t option, uint8_t* selected, bool characters)
+{
+    if (selected == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return WithPage(document, page, [&](PageContext& context) {
+        PageText& text = BuiltText(context);
+        std::vector<Span> spans = Inside(text, Box{left, right, bottom, top}, characters);
+        if (option != 0) {
+            spans.insert(spans.end(), text.selection.begin(), text.selection.end());
+        }
+        text.selection = Merged(std::move(spans));
+        *selected = text.selection.empty() ? 0 : 1;
+        return EngineStatusCode::Success;
+    });
+}
+
+// The text into the caller's buffer when it fits (length: capacity in,
+// the length needed with the terminator out).
+EngineStatus CopyOut(const std::wstring& text, wchar_t* buffer, int32_t* length)
+{
+    const auto needed = static_cast<int64_t>(text.size()) + 1;
+    if (needed > INT32_MAX) {
+        *length = 0;
+        return EngineStatusCode::NotEnoughMemory;
+    }
+    if (*length >= needed) {
+        std::copy(text.begin(), text.end(), buffer);
+        buffer[text.size()] = L'\0';
+    }
+    *length = static_cast<int32_t>(needed);
+    return EngineStatusCode::Success;
+}
+
+// The search's case rule, independent of the process's locale (the C
+// library lowers only ASCII in the "C" locale): ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic capitals to their small letters.
+wchar_t Folded(wchar_t c, bool matchCase)
+{
+    if (matchCase) {
+        return c;
+    }
+    const auto u = static_cast<uint32_t>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) || (u >= 0x391 && u <= 0x3AB && u != 0x3A2) ||
+        (u >= 0x410 && u <= 0x42F)) {
+        return static_cast<wchar_t>(u + 0x20);
+    }
+    if (u >= 0x400 && u <= 0x40F) {
+        return static_cast<wchar_t>(u + 0x50);
+    }
+    // Latin Extended-A pairs capitals with the next code point, except
+    // where the run shifts by one (0x139..0x148, 0x179..0x17E).
+    if (u >= 0x100 && u <= 0x17F && u != 0x130 && u != 0x138 && u != 0x149 && u != 0x178) {
+        const bool shifted = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
+        return static_cast<wchar_t>((u % 2 == (shifted ? 1u : 0u)) ? u + 1 : u);
+    }
+    return c;
+}
+
+// Letters and digits, and any character of a script beyond ASCII that is
+// not a space, a mark of punctuation or a symbol of the common blocks.
+bool IsWordCharacter(wchar_t c)
+{
+    const auto u = static_cast<uint32_t>(c);
+    if (u < 0x80) {
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    }
+    return u >= 0xC0 && u != 0xD7 && u != 0xF7 && !(u >= 0x2000 && u <= 0x2BFF) && !(u >= 0x3000 && u <= 0x303F) &&
+           !(u >= 0xFE30 && u <= 0xFE4F) && !(u >= 0xFF00 && u <= 0xFF20);
+}
+
+std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& needle, bool matchCase,
+                                      bool wholeWords)
+{
+    // The page's text, each character with its word and place (a joining
+    // space has none).
+    struct Place {
+        uint32_t word;
+        uint32_t index;
+    };
+    constexpr uint32_t kJoin = UINT32_MAX;
+    std::wstring hay;
+    std::vector<Place> places;
+    for (uint32_t w = 0; w < text.words.size(); ++w) {
+        const Word& word = text.words[w];
+        if (w > 0) {
+            const Word& before = text.words[w - 1];
+            if (before.spaceAfter || NewLine(before, word)) {
+                hay += L' ';
+                places.push_back({kJoin, 0});
+            }
+        }
+        for (uint32_t i = 0; i < word.text.size(); ++i) {
+            hay += Folded(word.text[i], matchCase);
+            places.push_back({w, i});
+        }
+    }
+    std::wstring wanted;
+    for (const wchar_t c : needle) {
+        wanted += Folded(c, matchCase);
+    }
+    std::vector<std::vector<Span>> hits;
+    if (wanted.empty()) {
+        return hits;
+    }
+    const auto isWordChar = [&](std::size_t at) { return IsWordCharacter(hay[at]); };
+    for (std::size_t at = hay.find(wanted); at != std::wstring::npos; at = hay.find(wanted, at)) {
+        const std::size_t end = at + wanted.size();
+        if (wholeWords && ((at > 0 && isWordChar(at - 1)) || (end < hay.size() && isWordChar(end)))) {
+            ++at;
+            continue;
+        }
+        std::vector<Span> spans;
+        for (std::size_t i = at; i < end; ++i) {
+            if (places[i].word != kJoin) {
+                spans.push_back({places[i].word, places[i].index, places[i].index + 1});
+            }
+        }
+        hits.push_back(Merged(std::move(spans)));
+        at = end;
+    }
+    return hits;
+}
+
+} // namespace
+
+} // namespace pdfvault
+
+using namespace pdfvault;
+
+EngineStatus PdfPageBuildLayout(PdfDocumentHandle document, PdfItemHandle page)
+{
+    return WithPage(document, page, [](PageContext& context) {
+        BuiltText(context);
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageResetLayout(PdfDocumentHandle document, PdfItemHandle page)
+{
+    return WithPage(document, page, [](PageContext& context) {
+        context.Text() = PageText{};
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageLoad(PdfDocumentHandle document, PdfItemHandle page)
+{
+    return WithPage(document, page, [](PageContext& context) {
+        context.Renderable();
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageGetLayoutWordCount(PdfDocumentHandle document, PdfItemHandle page, int32_t* count)
+{
+    if (count == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return WithPage(document, page, [&](PageContext& context) {
+        *count = static_cast<int32_t>(BuiltText(context).words.size());
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageGetLayoutWord(PdfDocumentHandle document, PdfItemHandle page, int32_t index, wchar_t* text,
+                                  int32_t* length, double* left, double* right, double* bottom, double* top)
+{
+    if (text == nullptr || length == nullptr || left == nullptr || right == nullptr || bottom == nullptr ||
+        top == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return WithPage(document, page, [&](PageContext& context) {
+        const PageText& layout = BuiltText(context);
+        if (index < 0 || static_cast<std::size_t>(index) >= layout.words.size()) {
+            *length = 0;
+            return EngineStatusCode::Fail;
+        }
+        const Word& word = layout.words[static_cast<std::size_t>(index)];
+        *left = word.box.left;
+        *right = word.box.right;
+        *bottom = word.box.bottom;
+        *top = word.box.top;
+        return CopyOut(word.text, text, length);
+    });
+}
+
+EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text,
+                               uint8_t matchCase, uint8_t wholeWords, int32_t* hits)
+{
+    if (hits == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *hits = 0;
+    const std::u16string needle = text == nullptr ? std::u16string() : std::u16string(text);
+    return WithPage(document, page, [&](PageContext& context) {
+        PageText& layout = BuiltText(context);
+        layout.hits = Search(layout, FromUtf16(needle.data(), needle.size()), matchCase != 0, wholeWords != 0);
+        layout.selection = layout.hits.empty() ? std::vector<Span>{} : layout.hits.front();
+        *hits = static_cast<int32_t>(std::min<std::size_t>(layout.hits.size(), INT32_MAX));
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                               double bottom, double top, uint8_t option, uint8_t* selected)
+{
+    return Select(document, page, left, right, bottom, top, option, selected, false);
+}
+
+EngineStatus PdfPageSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                                       double bottom, double top, uint8_t option, uint8_t* selected)
+{
+    return Select(document, page, left, right, bottom, top, option, selected, true);
+}
+
+EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left,
+                                          double right, double bottom, double top, uint8_t* selectable)
+{
+    if (selectable == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return WithPage(document, page, [&](PageContext& context) {
+        *selectable = Inside(BuiltText(context), Box{left, right, bottom, top}, true).empty() ? 0 : 1;
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageSetTextSelection(PdfDocumentHandle document, PdfItemHandle page, int32_t index, double* left,
+                                     double* right, double* bottom, double* top)
+{
+    if (left == nullptr || right == nullptr || bottom == nullptr || top == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *left = *right = *bottom = *top = 0;
+    return WithPage(document, page, [&](PageContext& context) {
+        PageText& layout = BuiltText(context);
+        if (index >= 0) {
+            if (static_cast<std::size_t>(index) >= layout.hits.size()) {
+                return EngineStatusCode::Fail;
+            }
+            layout.selection = layout.hits[static_cast<std::size_t>(index)];
+        }
+        const Box box = SelectionBox(layout);
+        *left = box.left;
+        *right = box.right;
+        *bottom = box.bottom;
+        *top = box.top;
+        return EngineStatusCode::Success;
+    });
+}
+
+EngineStatus PdfPageGetSelectedText(PdfDocumentHandle document, PdfItemHandle page, wchar_t* text, int32_t* length)
+{
+    if (length == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    if (text == nullptr) {
+        *length = 0;
+        return EngineStatusCode::Fail;
+    }
+    const EngineStatus status = WithPage(document, page, [&](PageContext& context) {
+        return CopyOut(SelectedText(BuiltText(context)), text, length);
+    });
+    if (status != EngineStatusCode::Success) {
+        *length = 0;
+    }
+    return status;
+}
