@@ -140,6 +140,11 @@ private:
     bool LayoutFits(uint32_t width, uint32_t height, uint16_t bpp, uint32_t paletteEntries, bool alpha) const;
     bool Allocate(uint32_t width, uint32_t height, uint16_t bpp, uint32_t paletteEntries, bool alpha);
     void WriteHeader();
+    // BMP is the block behind a file header, written and read here; a BMP
+    // of a kind this reader leaves (compressed, 16 or 32 bits) goes to
+    // leptonica (`handled` false).
+    bool EncodeBmp(std::vector<uint8_t>& out) const;
+    bool DecodeBmp(const uint8_t* data, std::size_t size, bool& handled);
     bool Fail(std::string reason) const;
 
     std::vector<uint8_t> m_dib;

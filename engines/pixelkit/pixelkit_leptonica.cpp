@@ -94,7 +94,13 @@ struct ImageAccess {
                 const uint8_t* palette = image.GetPalette();
                 for (uint32_t i = 0; i < image.m_paletteEntries; ++i) {
                     const uint8_t* e = palette + 4 * i;
-                    pixcmapAddRGBA(cmap, e[2], e[1], e[0], static_cast<int32_t>(i) == image.m_transIndex ? 0 : 255);
+                    // An opaque colour map keeps the palette through leptonica's
+                    // readers; one with a transparent entry reads back as RGBA.
+                    if (image.m_transIndex >= 0) {
+                        pixcmapAddRGBA(cmap, e[2], e[1], e[0], static_cast<int32_t>(i) == image.m_transIndex ? 0 : 255);
+                    } else {
+                        pixcmapAddColor(cmap, e[2], e[1], e[0]);
+                    }
                 }
                 pixSetColormap(pix.get(), cmap);
             }
@@ -261,6 +267,13 @@ bool CxImage::Decode(const uint8_t* data, std::size_t size)
     if (findFileFormatBuffer(data, &format) != 0 || format == IFF_UNKNOWN) {
         return Fail("the data is no image of a known format");
     }
+    if (format == IFF_BMP) {
+        bool handled = false;
+        const bool decoded = DecodeBmp(data, size, handled);
+        if (handled) {
+            return decoded;
+        }
+    }
     PixPtr pix(pixReadMem(data, size));
     if (!pix) {
         return Fail("the image data is damaged or of an unsupported kind");
@@ -309,6 +322,9 @@ bool CxImage::Encode(std::vector<uint8_t>& out, Format format) const
     }
     if (!IsValid()) {
         return Fail("empty image");
+    }
+    if (format == Format::Bmp) {
+        return EncodeBmp(out);
     }
     // JPEG keeps no alpha and no palette; GIF only a palette.
     PixPtr pix = ImageAccess::ToPix(*this, format != Format::Jpeg);
