@@ -28,6 +28,12 @@ constexpr int32_t kPathCapacity = 260;
     throw std::out_of_range("InvalidParameter");
 }
 
+// |stride|, which a 32-bit value cannot hold for the lowest stride.
+uint64_t RowSpan(int32_t stride)
+{
+    return static_cast<uint64_t>(stride < 0 ? -static_cast<int64_t>(stride) : stride);
+}
+
 // False when the platform layer cannot tell the extension ("" for none).
 bool ExtensionOf(const std::wstring& path, std::wstring& extension)
 {
@@ -284,8 +290,7 @@ std::wstring Bitmap::ToDataURI(int32_t type)
 
 std::size_t Bitmap::ImpliedBufferSize(int32_t stride) const
 {
-    const uint64_t span = stride < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(stride))
-                                     : static_cast<uint64_t>(stride);
+    const uint64_t span = RowSpan(stride);
     return static_cast<std::size_t>(span * GetHeight());
 }
 
@@ -297,8 +302,7 @@ bool Bitmap::TransferBits(uint8_t* buffer, std::size_t size, int32_t stride, boo
     }
     const uint64_t height = m_image->GetHeight();
     const uint64_t width = m_image->GetWidth();
-    const uint64_t span = stride < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(stride))
-                                     : static_cast<uint64_t>(stride);
+    const uint64_t span = RowSpan(stride);
     const bool withAlpha = format == BitmapFormat::Rgb24Alpha;
     const uint64_t rowBytes = withAlpha ? 4 * width : std::min<uint64_t>(m_image->GetEffWidth(), span);
     if (withAlpha && span < rowBytes) {

@@ -140,6 +140,7 @@ private:
     bool LayoutFits(uint32_t width, uint32_t height, uint16_t bpp, uint32_t paletteEntries, bool alpha) const;
     bool Allocate(uint32_t width, uint32_t height, uint16_t bpp, uint32_t paletteEntries, bool alpha);
     void WriteHeader();
+    bool SetResolution(int32_t& field, int32_t dpi);
     // BMP is the block behind a file header, written and read here; a BMP
     // of a kind this reader leaves (compressed, 16 or 32 bits) goes to
     // leptonica (`handled` false).

@@ -1,6 +1,7 @@
 // BMP files: a 14-byte file header before the image's own block, so a file
 // keeps the image's depth, palette, rows and resolution exactly.
 #include "engines/pixelkit/pixelkit.h"
+#include "engines/pixelkit/pixelkit_bytes.h"
 
 #include <cstring>
 #include <utility>
@@ -11,22 +12,9 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 
-uint32_t Get32(const uint8_t* at)
-{
-    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
-}
-
-uint16_t Get16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-void Put32(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
+using bytes::Get16;
+using bytes::Get32;
+using bytes::Put32;
 
 int32_t DpiOf(uint32_t perMetre)
 {

@@ -1,6 +1,7 @@
 // The image's own layout: the block, its palette, rows and alpha channel,
 // and the depth changes that need no codec.
 #include "engines/pixelkit/pixelkit.h"
+#include "engines/pixelkit/pixelkit_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,20 +12,10 @@ namespace pixelkit {
 
 namespace {
 
+using bytes::Put16;
+using bytes::Put32;
+
 constexpr uint32_t kMaxSide = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-
-void Put16(uint8_t* at, uint16_t value)
-{
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
 
 // Pixels per metre, as the block's header keeps the resolution.
 uint32_t DotsPerMetre(int32_t dpi)
@@ -256,24 +247,24 @@ const uint8_t* CxImage::AlphaPointer(uint32_t x, uint32_t row) const
     return m_alpha.data() + static_cast<std::size_t>(row) * m_width + x;
 }
 
-bool CxImage::SetXDPI(int32_t dpi)
+bool CxImage::SetResolution(int32_t& field, int32_t dpi)
 {
     if (dpi <= 0) {
         return Fail("InvalidParameter: the resolution must be positive");
     }
-    m_xDpi = dpi;
+    field = dpi;
     WriteHeader();
     return true;
 }
 
+bool CxImage::SetXDPI(int32_t dpi)
+{
+    return SetResolution(m_xDpi, dpi);
+}
+
 bool CxImage::SetYDPI(int32_t dpi)
 {
-    if (dpi <= 0) {
-        return Fail("InvalidParameter: the resolution must be positive");
-    }
-    m_yDpi = dpi;
-    WriteHeader();
-    return true;
+    return SetResolution(m_yDpi, dpi);
 }
 
 bool CxImage::IncreaseBpp(uint32_t bitsPerPixel)
