@@ -224,6 +224,8 @@ protected:
                                NF_FN(Lib(), NorvaFramework_Interop_Color_getGreen)(c),
                                NF_FN(Lib(), NorvaFramework_Interop_Color_getBlue)(c),
                                NF_FN(Lib(), NorvaFramework_Interop_Color_getAlpha)(c)});
+            // An element comes out as a copy the caller owns.
+            NF_FN(Lib(), delete_NorvaFramework_Interop_Color)(c);
         }
         list.del(collection);
         return colours;
@@ -248,11 +250,13 @@ protected:
                     colours.push_back({p[2], p[1], p[0], format == 5 ? p[3] : uint8_t{255}});
                     continue;
                 }
-                uint32_t index = row[x];
+                uint32_t index = 0;
                 if (format == 1) {
                     index = (row[x / 8] >> (7 - x % 8)) & 1;
                 } else if (format == 2) {
                     index = x % 2 != 0 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+                } else {
+                    index = row[x];
                 }
                 colours.push_back(palette.at(index));
             }
@@ -474,16 +478,17 @@ TEST_F(BitmapExports, RowsOfATwoByTwoImageAtStridesEightSixAndMinusEight)
     ASSERT_EQ(Api().readBits(b, in, 8), 1u);
     struct Case {
         int32_t stride;
-        std::vector<uint8_t> expected; // 0xEE: left alone
+        std::vector<uint8_t> expected; // both rows at the stride; 0xEE: left alone
     };
     const Case cases[] = {
         {8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {6, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {6, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}},
         {-8, {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7}},
-        {10, {0, 1, 2, 3, 4, 5, 6, 7, 0xEE, 0xEE, 8, 9, 10, 11, 12, 13}},
+        {10, {0, 1, 2, 3, 4, 5, 6, 7, 0xEE, 0xEE, 8, 9, 10, 11, 12, 13, 14, 15, 0xEE, 0xEE}},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> out(16, 0xEE);
+        // The buffer holds both rows at the stride, as the export's contract asks.
+        std::vector<uint8_t> out(c.expected.size(), 0xEE);
         ASSERT_EQ(Api().writeBits(b, out.data(), c.stride), 1u);
         EXPECT_EQ(out, c.expected) << c.stride;
     }

@@ -61,11 +61,13 @@ Rgba OurPixel(const CxImage& image, uint32_t x, uint32_t row)
         const uint8_t* a = image.AlphaPointer(x, row);
         return {p[2], p[1], p[0], a != nullptr ? *a : 255};
     }
-    int index = bits[x];
+    int index = 0;
     if (image.GetBpp() == 1) {
         index = (bits[x / 8] >> (7 - x % 8)) & 1;
     } else if (image.GetBpp() == 4) {
         index = x % 2 != 0 ? bits[x / 2] & 0x0F : bits[x / 2] >> 4;
+    } else {
+        index = bits[x];
     }
     if (!image.IsIndexed()) {
         return {index, index, index, 255};
