@@ -403,6 +403,16 @@ TEST_F(BitmapExports, JpegKeepsSizeResolutionAndColoursClosely)
     EXPECT_NEAR(colours[5].r, 220, 10) << "the top rows come first";
     EXPECT_NEAR(colours[120].r, 20, 10);
     EXPECT_NEAR(colours[120].g, 140, 10);
+
+    // Palette images and alpha are written as plain colour.
+    for (const int32_t format : {1, 2, 3, 5}) {
+        void* other = Patterned(6, 3, format);
+        ASSERT_EQ(Api().saveAs(other, Path("other.jpg").c_str()), 1u) << format;
+        void* read = Loaded(m_dir / "other.jpg");
+        EXPECT_EQ(Api().type(read), 4) << format;
+        EXPECT_EQ(Api().width(read), 6u) << format;
+    }
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(BitmapExports, TheExtensionChoosesTheTypeAndIsLowerCased)

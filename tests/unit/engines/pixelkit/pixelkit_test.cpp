@@ -196,10 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"Bmp8", 8, false, Format::Bmp, false, true},
                       CodecCase{"Bmp24", 24, false, Format::Bmp, false, true},
                       CodecCase{"Tiff1", 1, false, Format::Tiff, true, false},
+                      CodecCase{"Tiff4", 4, false, Format::Tiff, true, true},
                       CodecCase{"Tiff8", 8, false, Format::Tiff, true, true},
                       CodecCase{"Tiff24", 24, false, Format::Tiff, true, true},
                       CodecCase{"Tiff24Alpha", 24, true, Format::Tiff, true, true},
                       CodecCase{"Gif1", 1, false, Format::Gif, false, false},
+                      CodecCase{"Gif4", 4, false, Format::Gif, false, false},
                       CodecCase{"Gif8", 8, false, Format::Gif, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
