@@ -62,17 +62,18 @@ bool CxImage::DecodeBmp(const uint8_t* data, std::size_t size, bool& handled)
     const uint32_t maxEntries = bpp <= 8 ? 1u << bpp : 0;
     const uint32_t used = Get32(info + 32);
     const uint32_t entries = used == 0 || used > maxEntries ? maxEntries : used;
+    // The data must hold what the header claims before anything is allocated.
+    const uint64_t paletteAt = kFileHeaderSize + uint64_t{headerSize};
+    const uint64_t bitsAt = Get32(data + 10);
+    const uint64_t rowSize = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
+    if (paletteAt + uint64_t{entries} * 4 > size || bitsAt + rowSize * rows > size) {
+        return Fail("the BMP data is shorter than its header says");
+    }
     CxImage made;
     made.m_xDpi = DpiOf(Get32(info + 24));
     made.m_yDpi = DpiOf(Get32(info + 28));
     if (!made.Allocate(static_cast<uint32_t>(width), rows, bpp, maxEntries, false)) {
         return Fail(made.m_lastError);
-    }
-    const uint64_t paletteAt = kFileHeaderSize + uint64_t{headerSize};
-    const uint64_t bitsAt = Get32(data + 10);
-    const uint64_t rowsBytes = uint64_t{made.m_rowSize} * rows;
-    if (paletteAt + uint64_t{entries} * 4 > size || bitsAt + rowsBytes > size) {
-        return Fail("the BMP data is shorter than its header says");
     }
     if (entries != 0) {
         std::memcpy(made.GetPalette(), data + paletteAt, entries * 4);

@@ -8,6 +8,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -272,6 +273,16 @@ bool CxImage::Decode(const uint8_t* data, std::size_t size)
         const bool decoded = DecodeBmp(data, size, handled);
         if (handled) {
             return decoded;
+        }
+    }
+    // The header's size is judged before leptonica allocates for it: a small
+    // file may claim a huge picture.
+    l_int32 headerFormat = 0, w = 0, h = 0, bps = 0, spp = 0, colormapped = 0;
+    if (pixReadHeaderMem(data, size, &headerFormat, &w, &h, &bps, &spp, &colormapped) == 0) {
+        const uint64_t depth = spp >= 3 ? 32 : static_cast<uint64_t>(std::max(bps * spp, 1));
+        const uint64_t rowBytes = (static_cast<uint64_t>(std::max(w, 0)) * depth + 31) / 32 * 4;
+        if (w <= 0 || h <= 0 || rowBytes * static_cast<uint64_t>(h) > kMaxImageBytes) {
+            return Fail("InvalidParameter: the image would exceed 2^31 bytes");
         }
     }
     PixPtr pix(pixReadMem(data, size));

@@ -335,6 +335,65 @@ TEST(PixelKitCodecs, WhatIsNoImageIsRefusedAndLeavesTheImage)
     EXPECT_FALSE(image.Encode(out, Format::Unknown));
 }
 
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+std::string BigEndian32(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string LittleEndian32(uint32_t v)
+{
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+
+// A PNG file of that size, RGB, whose rows are missing.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    const std::string body = "IHDR" + BigEndian32(width) + BigEndian32(height) + std::string("\x08\x02\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + body + BigEndian32(Crc32(body)) +
+           BigEndian32(0) + "IEND" + BigEndian32(Crc32("IEND"));
+}
+
+// A BMP file's headers for a 24-bit picture of that size, without its rows.
+std::string BmpHeader(uint32_t width, uint32_t height)
+{
+    return "BM" + LittleEndian32(54) + LittleEndian32(0) + LittleEndian32(54) + LittleEndian32(40) +
+           LittleEndian32(width) + LittleEndian32(height) + std::string("\x01\0\x18\0", 4) + std::string(24, '\0');
+}
+
+TEST(PixelKitCodecs, SmallFilesClaimingHugePicturesAreRefusedBeforeAllocation)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"PNG beyond 2^31 bytes", PngHeader(100000, 100000), "InvalidParameter"},
+        {"PNG of width 2^31 - 1", PngHeader(0x7FFFFFFF, 1), "InvalidParameter"},
+        // Within the limit (1.7 GB) but with no rows behind the header.
+        {"BMP without its rows", BmpHeader(30000, 20000), "shorter than its header says"},
+        {"BMP beyond 2^31 bytes", BmpHeader(60000, 60000), "shorter than its header says"},
+    };
+    for (const Case& c : cases) {
+        CxImage image = Pattern(8, false);
+        EXPECT_FALSE(image.Decode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size())) << c.name;
+        EXPECT_NE(image.LastError().find(c.reason), std::string::npos) << c.name << ": " << image.LastError();
+        EXPECT_EQ(image.GetBpp(), 8) << c.name;
+    }
+}
+
 TEST(PixelKitCodecs, SaveWritesTheEncodedBytes)
 {
     nf_test::TempFolder dir("nf-pixelkit");
