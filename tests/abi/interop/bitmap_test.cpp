@@ -22,37 +22,33 @@ using namespace fe;
 namespace {
 
 // The bitmap's exports, typed by the contract.
+#define NF_BITMAP_FN(member, name) decltype(&::name) member = NF_FN(Lib(), name)
 struct BitmapApi {
-    decltype(&::new_NorvaFramework_Interop_Bitmap__SWIG_0) make0 = NF_FN(Lib(), new_NorvaFramework_Interop_Bitmap__SWIG_0);
-    decltype(&::new_NorvaFramework_Interop_Bitmap__SWIG_1) make = NF_FN(Lib(), new_NorvaFramework_Interop_Bitmap__SWIG_1);
-    decltype(&::delete_NorvaFramework_Interop_Bitmap) del = NF_FN(Lib(), delete_NorvaFramework_Interop_Bitmap);
-    decltype(&::NorvaFramework_Interop_Bitmap_Load) load = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Load);
-    decltype(&::NorvaFramework_Interop_Bitmap_LoadFromHandle) loadFromHandle =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_LoadFromHandle);
-    decltype(&::NorvaFramework_Interop_Bitmap_SaveAs__SWIG_0) saveAs = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_SaveAs__SWIG_0);
-    decltype(&::NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1) saveAsType =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1);
-    decltype(&::NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_0) dataUri =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_0);
-    decltype(&::NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_1) dataUriPng =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_1);
-    decltype(&::NorvaFramework_Interop_Bitmap_ReadBits) readBits = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_ReadBits);
-    decltype(&::NorvaFramework_Interop_Bitmap_WriteBits) writeBits = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_WriteBits);
-    decltype(&::NorvaFramework_Interop_Bitmap_BitmapType) type = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_BitmapType);
-    decltype(&::NorvaFramework_Interop_Bitmap_GetPalette) getPalette = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_GetPalette);
-    decltype(&::NorvaFramework_Interop_Bitmap_SetPalette) setPalette = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_SetPalette);
-    decltype(&::NorvaFramework_Interop_Bitmap_GetDIB) dib = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_GetDIB);
-    decltype(&::NorvaFramework_Interop_Bitmap_Width_get) width = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Width_get);
-    decltype(&::NorvaFramework_Interop_Bitmap_Height_get) height = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Height_get);
-    decltype(&::NorvaFramework_Interop_Bitmap_XDpi_get) xDpi = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_XDpi_get);
-    decltype(&::NorvaFramework_Interop_Bitmap_YDpi_get) yDpi = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_YDpi_get);
-    decltype(&::NorvaFramework_Interop_Bitmap_XDpi_set) setXDpi = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_XDpi_set);
-    decltype(&::NorvaFramework_Interop_Bitmap_YDpi_set) setYDpi = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_YDpi_set);
-    decltype(&::NorvaFramework_Interop_Bitmap_GetMemorySize) memorySize =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_GetMemorySize);
-    decltype(&::NorvaFramework_Interop_Bitmap_OnMemorySizeChanged) memorySizeChanged =
-        NF_FN(Lib(), NorvaFramework_Interop_Bitmap_OnMemorySizeChanged);
+    NF_BITMAP_FN(make0, new_NorvaFramework_Interop_Bitmap__SWIG_0);
+    NF_BITMAP_FN(make, new_NorvaFramework_Interop_Bitmap__SWIG_1);
+    NF_BITMAP_FN(del, delete_NorvaFramework_Interop_Bitmap);
+    NF_BITMAP_FN(load, NorvaFramework_Interop_Bitmap_Load);
+    NF_BITMAP_FN(loadFromHandle, NorvaFramework_Interop_Bitmap_LoadFromHandle);
+    NF_BITMAP_FN(saveAs, NorvaFramework_Interop_Bitmap_SaveAs__SWIG_0);
+    NF_BITMAP_FN(saveAsType, NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1);
+    NF_BITMAP_FN(dataUri, NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_0);
+    NF_BITMAP_FN(dataUriPng, NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_1);
+    NF_BITMAP_FN(readBits, NorvaFramework_Interop_Bitmap_ReadBits);
+    NF_BITMAP_FN(writeBits, NorvaFramework_Interop_Bitmap_WriteBits);
+    NF_BITMAP_FN(type, NorvaFramework_Interop_Bitmap_BitmapType);
+    NF_BITMAP_FN(getPalette, NorvaFramework_Interop_Bitmap_GetPalette);
+    NF_BITMAP_FN(setPalette, NorvaFramework_Interop_Bitmap_SetPalette);
+    NF_BITMAP_FN(dib, NorvaFramework_Interop_Bitmap_GetDIB);
+    NF_BITMAP_FN(width, NorvaFramework_Interop_Bitmap_Width_get);
+    NF_BITMAP_FN(height, NorvaFramework_Interop_Bitmap_Height_get);
+    NF_BITMAP_FN(xDpi, NorvaFramework_Interop_Bitmap_XDpi_get);
+    NF_BITMAP_FN(yDpi, NorvaFramework_Interop_Bitmap_YDpi_get);
+    NF_BITMAP_FN(setXDpi, NorvaFramework_Interop_Bitmap_XDpi_set);
+    NF_BITMAP_FN(setYDpi, NorvaFramework_Interop_Bitmap_YDpi_set);
+    NF_BITMAP_FN(memorySize, NorvaFramework_Interop_Bitmap_GetMemorySize);
+    NF_BITMAP_FN(memorySizeChanged, NorvaFramework_Interop_Bitmap_OnMemorySizeChanged);
 };
+#undef NF_BITMAP_FN
 
 const BitmapApi& Api()
 {
