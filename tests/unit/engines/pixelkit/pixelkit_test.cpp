@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using pixelkit::CxImage;
@@ -709,6 +710,33 @@ TEST(PixelKitRegistry, OnlyPublishedLiveImagesAreFound)
         pixelkit::PublishImage(std::make_shared<CxImage>());
     }
     EXPECT_EQ(pixelkit::FindPublishedImage(keptHandle), kept);
+}
+
+TEST(PixelKitRegistry, ThreadsPublishFindAndCodeTheirOwnImagesAtOnce)
+{
+    // Each thread has its images; the registry is the one table they share.
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 40; ++i) {
+                auto image = std::make_shared<CxImage>(Pattern(t % 2 == 0 ? 8 : 24, t % 4 == 1, 9, 7));
+                void* handle = pixelkit::PublishImage(image);
+                std::vector<uint8_t> png;
+                CxImage back;
+                const bool ok = pixelkit::FindPublishedImage(handle) == image && image->Encode(png, Format::Png) &&
+                                back.Decode(png.data(), png.size()) && back.GetWidth() == 9;
+                failures[t] += ok ? 0 : 1;
+                if (i % 2 == 0) {
+                    pixelkit::WithdrawImage(handle);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(8, 0));
 }
 
 } // namespace
