@@ -6,6 +6,7 @@
 #include "runtime/crossing.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace NorvaFramework::Interop {
 
@@ -43,6 +44,8 @@ private:
     uint8_t m_blue = 0;
     uint8_t m_alpha = 0;
 };
+
+using ColorsCollection = std::vector<Color>;
 
 } // namespace NorvaFramework::Interop
 

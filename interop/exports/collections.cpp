@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace NorvaFramework::Interop {
-using ColorsCollection = std::vector<Color>;
 using PointFsCollection = std::vector<PointF>;
 } // namespace NorvaFramework::Interop
 

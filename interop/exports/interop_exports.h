@@ -5,6 +5,31 @@
 #include "runtime/exports/runtime_exports.h"
 
 extern "C" {
+// bitmap.cpp
+void* new_NorvaFramework_Interop_Bitmap__SWIG_0();
+void* new_NorvaFramework_Interop_Bitmap__SWIG_1(uint32_t, uint32_t, int32_t);
+uint32_t NorvaFramework_Interop_Bitmap_GetMemorySize(void*);
+void NorvaFramework_Interop_Bitmap_OnMemorySizeChanged(void*);
+void delete_NorvaFramework_Interop_Bitmap(void*);
+uint32_t NorvaFramework_Interop_Bitmap_Load(void*, const char16_t*);
+uint32_t NorvaFramework_Interop_Bitmap_LoadFromHandle(void*, void*);
+uint32_t NorvaFramework_Interop_Bitmap_SaveAs__SWIG_0(void*, const char16_t*);
+uint32_t NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1(void*, const char16_t*, int32_t);
+char16_t* NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_0(void*, int32_t);
+char16_t* NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_1(void*);
+uint32_t NorvaFramework_Interop_Bitmap_ReadBits(void*, void*, int32_t);
+uint32_t NorvaFramework_Interop_Bitmap_WriteBits(void*, void*, int32_t);
+int32_t NorvaFramework_Interop_Bitmap_BitmapType(void*);
+void* NorvaFramework_Interop_Bitmap_GetPalette(void*);
+void NorvaFramework_Interop_Bitmap_SetPalette(void*, void*);
+void* NorvaFramework_Interop_Bitmap_GetDIB(void*);
+uint32_t NorvaFramework_Interop_Bitmap_Width_get(void*);
+uint32_t NorvaFramework_Interop_Bitmap_Height_get(void*);
+int32_t NorvaFramework_Interop_Bitmap_XDpi_get(void*);
+int32_t NorvaFramework_Interop_Bitmap_YDpi_get(void*);
+void NorvaFramework_Interop_Bitmap_XDpi_set(void*, int32_t);
+void NorvaFramework_Interop_Bitmap_YDpi_set(void*, int32_t);
+
 // collections.cpp
 NF_DECLARE_LIST(NorvaFramework_Interop_ColorsCollection, void*, void*)
 NF_DECLARE_LIST(NorvaFramework_Interop_PointFsCollection, void*, void*)
