@@ -139,6 +139,33 @@ uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocumen
     return static_cast<uint32_t>(type);
 }
 
+namespace {
+
+// The objects a chain of references passed. Nearly every chain is one
+// reference long and cannot loop, so object numbers are asked for, and a
+// set made, only from the second object on.
+class ChainGuard {
+public:
+    // False when the chain has passed this object before.
+    bool Pass(const std::shared_ptr<PdfObject>& object)
+    {
+        if (!m_first) {
+            m_first = object;
+            return true;
+        }
+        if (m_passed.empty()) {
+            m_passed.insert(m_first->GetObjectId());
+        }
+        return m_passed.insert(object->GetObjectId()).second;
+    }
+
+private:
+    std::shared_ptr<PdfObject> m_first;
+    std::set<uint32_t> m_passed;
+};
+
+} // namespace
+
 PdfItemSmartPtr PdfItem::GetIndirectionItem(PdfItemSmartPtr item)
 {
     return GetIndirectionItem(std::move(item), std::wstring());
@@ -152,14 +179,14 @@ PdfItemSmartPtr PdfItem::GetIndirectionItem(PdfItemSmartPtr item, const std::wst
     }
     // A chain that comes back to an object it passed ends like a reference
     // to no object.
-    std::set<uint32_t> passed;
+    ChainGuard guard;
     while (EngineTypeOf(item) == static_cast<uint32_t>(PdfObjectType::Reference)) {
         auto reference = std::dynamic_pointer_cast<PdfReference>(item);
         if (!reference) {
             break;
         }
         std::shared_ptr<PdfObject> object = reference->GetObject();
-        if (!object || !passed.insert(object->GetObjectId()).second) {
+        if (!object || !guard.Pass(object)) {
             return std::make_shared<PdfNull>(reference->GetNativeDocument());
         }
         item = object->GetItem(typeHint);
@@ -174,11 +201,11 @@ std::shared_ptr<PdfObject> PdfItem::GetIndirectionObject(PdfItemSmartPtr item)
         result = std::dynamic_pointer_cast<PdfObject>(item);
         item = result ? result->GetItem() : nullptr;
     }
-    std::set<uint32_t> passed;
+    ChainGuard guard;
     while (EngineTypeOf(item) == static_cast<uint32_t>(PdfObjectType::Reference)) {
         auto reference = std::dynamic_pointer_cast<PdfReference>(item);
         result = reference ? reference->GetObject() : nullptr;
-        if (!result || !passed.insert(result->GetObjectId()).second) {
+        if (!result || !guard.Pass(result)) {
             break;
         }
         item = result->GetItem();
