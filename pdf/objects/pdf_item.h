@@ -135,6 +135,8 @@ protected:
 private:
     friend PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
                                           const std::wstring& typeHint);
+    friend std::shared_ptr<PdfObject> WrapEngineObject(void* handle,
+                                                       const std::shared_ptr<NativeDocument>& nativeDocument);
     void Create(PdfObjectType kind);
 
     std::shared_ptr<NativeDocument> m_document;
@@ -154,6 +156,9 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
 // the open check: the same wrapper, without a second check.
 PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
                                const std::wstring& typeHint);
+// WrapEngineItem for a handle the engine gave as an indirect object (a
+// reference's target): no engine call to learn its type.
+std::shared_ptr<PdfObject> WrapEngineObject(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument);
 
 // Counts the nesting of containers written out as text on this thread and
 // refuses (invalid_operation "PdfItemNestingTooDeep") to go deeper than any

@@ -213,6 +213,13 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
     return WrapEngineItem(handle, nativeDocument, typeHint);
 }
 
+std::shared_ptr<PdfObject> WrapEngineObject(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument)
+{
+    auto object = MakePooled<PdfObject>(nativeDocument, handle);
+    object->m_engineType = static_cast<uint32_t>(PdfObjectType::Object);
+    return object;
+}
+
 PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
                                const std::wstring& typeHint)
 {

@@ -64,7 +64,7 @@ std::shared_ptr<PdfObject> PdfReference::GetObject() const
     if (object == nullptr) {
         return nullptr;
     }
-    return PdfObject::DynamicCast(WrapEngineItem(object, GetNativeDocument(), std::wstring()));
+    return WrapEngineObject(object, GetNativeDocument());
 }
 
 std::wstring PdfReference::ToString()
