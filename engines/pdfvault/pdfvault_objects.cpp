@@ -27,10 +27,16 @@ struct LooseHolder {
     ~LooseHolder() { UnregisterLooseItems(document.get()); }
 };
 
+// An item: its record, or, for a scalar read by its place, no record and
+// the container (holder) and slot it stands in.
 struct Located {
     Document* document = nullptr;
     ItemRecord* record = nullptr;
     uint32_t position = 0;
+    ItemRecord* holder = nullptr;
+    uint32_t holderPosition = 0;
+    uint32_t index = 0;
+    uint32_t entry = 0;
 };
 
 Located Locate(PdfItemHandle item)
@@ -43,17 +49,52 @@ Located Locate(PdfItemHandle item)
     if (document == nullptr) {
         return at;
     }
-    ItemRecord* record = document->items.Find(item);
+    const ItemTable::Found found = document->items.Lookup(item);
+    if (found.container != 0) {
+        at.document = document;
+        at.holder = document->items.At(found.container);
+        at.holderPosition = found.container;
+        at.index = found.index;
+        at.entry = found.entry;
+        return at;
+    }
+    ItemRecord* record = document->items.At(found.position);
     if (record == nullptr) {
         return at;
     }
     at.document = document;
     at.record = record;
-    at.position = document->items.PositionOf(item);
+    at.position = found.position;
     return at;
 }
 
-// An engine call on one item; an unknown item gives Fail.
+QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
+
+// The value in a slot of a container's slots as listed.
+QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index)
+{
+    if (container.object.isArray()) {
+        return container.object.getArrayItem(static_cast<int>(index));
+    }
+    return DictionaryOf(container.object).getKey(items.SlotName(items.KeysOf(slots)[index]));
+}
+
+// A scalar read by its place becomes a record (the same handle), as the
+// other places of its container do, before anything edits it or stores it.
+void Own(Located& at)
+{
+    if (at.record != nullptr || at.holder == nullptr) {
+        return;
+    }
+    ItemTable& items = at.document->items;
+    items.PromotePlaces(at.holderPosition);
+    at.position = at.holder->Slots()->Child(at.index) & ChildSlots::kPositionBits;
+    at.record = items.At(at.position);
+    at.holder = nullptr;
+}
+
+// An engine call on one item with a record; an unknown item, or a scalar
+// read by its place, gives Fail.
 template <class F>
 EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
 {
@@ -66,12 +107,21 @@ EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
     });
 }
 
-// The same for a value item of one of the qpdf types the predicate accepts.
+// The same for a value item of one of the qpdf types the predicate accepts;
+// a scalar read by its place is read through its container.
 template <class Is, class F>
 EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 {
-    return WithItem(item, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
+    return Guarded([&]() -> EngineStatus {
+        Located at = Locate(item);
+        if (at.holder != nullptr) {
+            if (!is(static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits))) {
+                return EngineStatusCode::Fail;
+            }
+            QPDFObjectHandle value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+            return body(at, value);
+        }
+        if (at.record == nullptr || at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);
@@ -80,7 +130,6 @@ EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 
 bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
 bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
-QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
 
 int HexDigit(char c)
 {
@@ -133,9 +182,21 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
     return DictionaryOf(holder).getKey(slot);
 }
 
-void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
+// Before a container is edited: its places become records and the edit is
+// counted.
+void NoteEditOf(Document& d, uint32_t container)
 {
+    d.items.PromotePlaces(container);
     NoteEdit();
+    if (d.pdf) {
+        d.dirty = true;
+    }
+}
+
+void SetSlot(Document& d, uint32_t position, const std::string& slot, const QPDFObjectHandle& value)
+{
+    NoteEditOf(d, position);
+    ItemRecord& container = *d.items.At(position);
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -146,9 +207,6 @@ void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const 
         holder.setArrayItem(std::stoi(slot), value);
     } else {
         DictionaryOf(holder).replaceKey(slot, value);
-    }
-    if (d.pdf) {
-        d.dirty = true;
     }
 }
 
@@ -161,6 +219,9 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     }
     PdfItemHandle child = d.items.ValueItem(value);
     const ItemRecord* record = d.items.Find(child);
+    if (QPDFObjectHandle probe = value; !probe.isArray() && !probe.isDictionary() && !probe.isStream()) {
+        d.items.NoteSlotScalarRecord();
+    }
     if (record->container != container || record->placedElsewhere || record->slot != slot) {
         d.items.SetPlace(d.items.PositionOf(child), container, slot, 0);
     }
@@ -174,8 +235,11 @@ template <class Read>
 PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uint32_t slot, Read&& read)
 {
     ItemTable& items = at.document->items;
-    uint32_t& child = slots.Child(index);
-    if (child != 0) {
+    uint32_t& entry = slots.Child(index);
+    if ((entry & ChildSlots::kHanded) != 0) {
+        return items.PlaceHandle(slots, index);
+    }
+    if (const uint32_t child = entry & ChildSlots::kPositionBits; child != 0) {
         const ItemRecord* record = items.At(child);
         // A reference item is its place; a value item is handed out for
         // the place it was read from last.
@@ -184,8 +248,21 @@ PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uin
             return items.HandleAt(child);
         }
     }
-    PdfItemHandle item = ChildItem(*at.document, at.position, slot, read());
-    child = items.PositionOf(item);
+    QPDFObjectHandle value = read();
+    // A scalar of a document is handed out by its place, unless its place
+    // number went to a record or it has a record already.
+    if ((entry & ChildSlots::kBurnt) == 0 && items.PlacesOn() && at.document->pdf && !value.isIndirect()) {
+        const qpdf_object_type_e type = value.getTypeCode();
+        const bool scalar = type == ::ot_null || type == ::ot_boolean || type == ::ot_integer || type == ::ot_real ||
+                            type == ::ot_string || type == ::ot_name;
+        if (scalar && (!items.SlotScalarRecords() || !items.HasValueRecord(value))) {
+            if (PdfItemHandle place = items.PlaceItem(at.position, slots, index, type)) {
+                return place;
+            }
+        }
+    }
+    PdfItemHandle item = ChildItem(*at.document, at.position, slot, value);
+    entry = (entry & ChildSlots::kBurnt) | items.PositionOf(item);
     return item;
 }
 
@@ -260,6 +337,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
 EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle item)
 {
     Located value = Locate(item);
+    Own(value);
     if (value.record == nullptr) {
         return EngineStatusCode::Fail;
     }
@@ -267,7 +345,10 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     if (!stored) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*container.document, *container.record, slot, *stored);
+    if (value.document != container.document) {
+        container.document->items.StopPlaces();
+    }
+    SetSlot(*container.document, container.position, slot, *stored);
     if (value.record->role == ItemRole::Value) {
         ItemTable& items = value.document->items;
         items.SetPlace(value.position, container.position, items.SlotId(slot),
@@ -319,7 +400,7 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
         }
         if (container != nullptr &&
             SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, items.SlotText(r.slot), replacement);
+            SetSlot(*holder, r.container, items.SlotText(r.slot), replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -403,7 +484,7 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, at.document->items.SlotText(r.slot),
+    SetSlot(*at.document, r.container, at.document->items.SlotText(r.slot),
             at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
@@ -545,6 +626,33 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
+void ItemTable::PromotePlaces(uint32_t container)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || !slots->handed) {
+        return;
+    }
+    const bool array = holder->object.isArray();
+    for (std::size_t i = 0; i < slots->Count(); ++i) {
+        uint32_t& entry = slots->Child(i);
+        if ((entry & ChildSlots::kHanded) == 0) {
+            continue;
+        }
+        QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, i);
+        const uint32_t slot = array ? IndexId(i) : KeysOf(*slots)[i];
+        m_records.push_back(ItemRecord{ItemRole::Value, value, container, slot});
+        const auto position = static_cast<uint32_t>(m_records.size());
+        m_promoted.emplace(slots->placeBase + static_cast<uint32_t>(i), position);
+        if (m_values.find(value.getObjectPtr()) == m_values.end()) {
+            m_values.emplace(value.getObjectPtr(), position - 1);
+        }
+        entry = ChildSlots::kBurnt | position;
+    }
+    slots->handed = false;
+    m_slotScalarRecords = true;
+}
+
 namespace {
 
 bool NeedsEscape(unsigned char c)
@@ -661,11 +769,8 @@ EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t posi
             return EngineStatusCode::Fail;
         }
         QPDFObjectHandle value = NewOfType(type);
+        NoteEditOf(*at.document, at.position);
         a.insertItem(position, value);
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         *entry = ChildItem(*at.document, at.position, ItemTable::IndexId(static_cast<std::size_t>(position)), value);
         return EngineStatusCode::Success;
     });
@@ -687,11 +792,8 @@ EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index)
         if (index < 0 || index >= a.getArrayNItems()) {
             return EngineStatusCode::Fail;
         }
+        NoteEditOf(*at.document, at.position);
         a.eraseItem(index);
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         return EngineStatusCode::Success;
     });
 }
@@ -702,7 +804,8 @@ namespace {
 // null, which PDF counts as absent; a reference to a missing object stays.
 const KeyList& KeysOf(Located& at)
 {
-    return *at.document->items.SlotsOf(*at.record).keys;
+    ItemTable& items = at.document->items;
+    return items.KeysOf(items.SlotsOf(*at.record));
 }
 
 std::optional<std::string> KeyAt(Located& at, int32_t index)
@@ -718,7 +821,7 @@ std::optional<std::string> KeyAt(Located& at, int32_t index)
 PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
 {
     ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-    const uint32_t key = (*slots.keys)[index];
+    const uint32_t key = at.document->items.KeysOf(slots)[index];
     return ChildInSlot(at, slots, index, key,
                        [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
 }
@@ -799,7 +902,7 @@ EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, co
         }
         const std::string name = QpdfName(key);
         QPDFObjectHandle value = NewOfType(type);
-        SetSlot(*at.document, *at.record, name, value);
+        SetSlot(*at.document, at.position, name, value);
         *entry = ChildItem(*at.document, at.position, at.document->items.SlotId(name), value);
         return EngineStatusCode::Success;
     });
@@ -821,11 +924,8 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
         if (key == nullptr) {
             return EngineStatusCode::Fail;
         }
+        NoteEditOf(*at.document, at.position);
         DictionaryOf(h).removeKey(QpdfName(key));
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         return EngineStatusCode::Success;
     });
 }
@@ -838,9 +938,8 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         }
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
+            NoteEditOf(*at.document, at.position);
             d.removeKey("/Metadata");
-            NoteEdit();
-            at.document->dirty = true;
         }
         return EngineStatusCode::Success;
     });
@@ -971,6 +1070,7 @@ template <class Is, class Make>
 EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
 {
     return WithValue(item, is, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        Own(at);
         return ReplaceScalar(at, make());
     });
 }
@@ -1004,10 +1104,12 @@ EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* l
         }
         // Escaped once while the record's type holds, then handed out from
         // the table's names, which outlive any next call.
-        const std::string* name = at.record->KnownName();
+        const std::string* name = at.record != nullptr ? at.record->KnownName() : nullptr;
         if (name == nullptr) {
             name = at.document->items.Name(EscapeName(h.getName()));
-            at.record->KeepName(name);
+            if (at.record != nullptr) {
+                at.record->KeepName(name);
+            }
         }
         *bytes = name->data();
         *length = static_cast<uint32_t>(name->size());
@@ -1027,6 +1129,10 @@ EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
 {
     return WithValue(item, IsNumber, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
         // qpdf keeps reals as text: read once while the record's type holds.
+        if (at.record == nullptr) {
+            *value = h.getNumericValue();
+            return EngineStatusCode::Success;
+        }
         if (!at.record->NumberKnown()) {
             at.record->KeepNumber(h.getNumericValue());
         }
