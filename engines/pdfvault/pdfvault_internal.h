@@ -88,13 +88,15 @@ public:
     uint32_t placeBase = kNoPlaces;
 
     // A slot's entry: the position of the record of the slot's item (0
-    // until read), or kHanded and the qpdf type of a scalar handed out by
-    // its place. kBurnt marks a slot whose place number went to a record
+    // until read), or kHanded and the qpdf type of a scalar (or kReference)
+    // handed out by its place. kBurnt marks a slot whose place number went to a record
     // (ItemTable::PromotePlaces): its scalars are handed out as records.
     static constexpr uint32_t kHanded = 0x80000000u;
     static constexpr uint32_t kBurnt = 0x40000000u;
     static constexpr uint32_t kPositionBits = 0x3FFFFFFFu;
     static constexpr uint32_t kTypeBits = 0x1Fu;
+    // The type of a reference handed out by its place (no qpdf type).
+    static constexpr uint32_t kReference = kTypeBits;
 
     // Slots for count items, none read yet.
     static ChildSlots* Make(uint32_t count)
@@ -170,6 +172,7 @@ struct ItemRecord {
     }
     ItemRecord(ItemRecord&& other) noexcept
         : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
+          promoted(other.promoted),
           typeEdits(other.typeEdits), container(other.container), slot(other.slot), object(std::move(other.object))
     {
         m_bits = other.m_bits;
@@ -258,7 +261,10 @@ private:
 public:
     // The value was stored last into a container of another table, whose
     // serial is in the record's notes (RecordNotes::placeSerial).
-    bool placedElsewhere = false;
+    bool placedElsewhere : 1 = false;
+    // The record was a place (ItemTable::PromotePlaces): its handle is the
+    // place's.
+    bool promoted : 1 = false;
     uint32_t typeEdits = 0;
     // Where a value was found or last stored (index + 1 of the container's
     // record, in this record's own table unless placedElsewhere), so that a
@@ -429,11 +435,11 @@ public:
     // for a scalar that has no record of its own: see Lookup).
     ItemRecord* Find(PdfItemHandle item)
     {
-        return IsPlace(item) ? At(Lookup(item).position) : At(PositionOf(item));
+        return At(PositionOf(item));
     }
 
-    // A scalar inside a container has no record of its own until it is
-    // edited or stored: its handle is its place, kPlaceBit and a place
+    // A scalar or a reference inside a container of a document has no
+    // record of its own until it is edited or stored: its handle is its place, kPlaceBit and a place
     // number (ChildSlots::placeBase + slot index), and its value is read
     // through the container. Before a container is edited its places
     // become records under the same handles (PromotePlaces).
@@ -476,11 +482,10 @@ public:
     }
     // The place of a scalar in a slot of a container's slots (with its qpdf
     // type), or null when the table has no place numbers left.
-    PdfItemHandle PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, qpdf_object_type_e type);
+    PdfItemHandle PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, uint32_t code);
     PdfItemHandle PlaceHandle(const ChildSlots& slots, std::size_t index) const
     {
-        const uint32_t number = slots.placeBase + static_cast<uint32_t>(index);
-        return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | kPlaceBit | number);
+        return PlaceHandle(slots.placeBase + static_cast<uint32_t>(index));
     }
     // Gives every place handed out in the container's slots a record under
     // the same handle (pdfvault_objects.cpp); called before any edit of the
@@ -491,14 +496,25 @@ public:
     // containers, so that its containers may be edited through records of
     // that other table.
     void StopPlaces();
+    // The record a place number became, 0 for none.
+    uint32_t PromotedAt(uint32_t number) const
+    {
+        const auto found = m_promoted.find(number);
+        return found != m_promoted.end() ? found->second : 0;
+    }
     bool PlacesOn() const { return m_placesOn; }
-    // Whether a scalar standing in a slot may have a record (made by an edit
-    // or a store), so that a place handed out must not duplicate it.
-    bool SlotScalarRecords() const { return m_slotScalarRecords; }
-    void NoteSlotScalarRecord() { m_slotScalarRecords = true; }
+    // Whether a scalar or a reference standing in a slot may have a record
+    // (made by an edit or a store), so that a place handed out must not
+    // stand for it a second time.
+    bool SlotRecords() const { return m_slotRecords; }
+    void NoteSlotRecord() { m_slotRecords = true; }
     bool HasValueRecord(const QPDFObjectHandle& value)
     {
         return m_values.find(static_cast<const void*>(value.getObjectPtr())) != m_values.end();
+    }
+    bool HasReferenceRecord(uint32_t container, uint32_t slot)
+    {
+        return m_references.find(Place{container, slot}) != m_references.end();
     }
 
     static uint32_t SerialOf(PdfItemHandle item)
@@ -511,9 +527,13 @@ public:
     PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
-    // Index + 1 of a handle's record (0 for a foreign handle) and back.
-    uint32_t PositionOf(PdfItemHandle item) const
+    // Index + 1 of a handle's record (0 for a foreign handle, or a place
+    // without a record) and back.
+    uint32_t PositionOf(PdfItemHandle item)
     {
+        if (IsPlace(item)) {
+            return Lookup(item).position;
+        }
         const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
         return SerialOf(item) == m_serial && position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
     }
@@ -565,7 +585,14 @@ private:
                             const QPDFObjectHandle& object);
     PdfItemHandle HandleOf(uint32_t index) const
     {
+        if (m_records[index].promoted) {
+            return PlaceHandle(m_placeOfRecord.at(index + 1));
+        }
         return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
+    }
+    PdfItemHandle PlaceHandle(uint32_t number) const
+    {
+        return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | kPlaceBit | number);
     }
 
     uint32_t m_serial;
@@ -576,8 +603,9 @@ private:
     std::vector<uint32_t> m_placeOwners;
     uint64_t m_nextPlace = 0;
     std::unordered_map<uint32_t, uint32_t> m_promoted;
+    std::unordered_map<uint32_t, uint32_t> m_placeOfRecord;
     bool m_placesOn = true;
-    bool m_slotScalarRecords = false;
+    bool m_slotRecords = false;
     // Records stay in place while others are added, in chunks of a power of
     // two (a deque of records this size would keep a handful per block and
     // divide on every access).

@@ -183,7 +183,7 @@ void ItemTable::SetPlace(uint32_t position, uint32_t container, uint32_t slot, u
     record.placedElsewhere = serial != 0;
 }
 
-PdfItemHandle ItemTable::PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, qpdf_object_type_e type)
+PdfItemHandle ItemTable::PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, uint32_t code)
 {
     // The numbers of a container are whole blocks of its own.
     const uint64_t number = uint64_t{slots.placeBase} + index;
@@ -207,7 +207,7 @@ PdfItemHandle ItemTable::PlaceItem(uint32_t container, ChildSlots& slots, std::s
         }
         slots.placeBase = static_cast<uint32_t>(base);
     }
-    slots.Child(index) = ChildSlots::kHanded | static_cast<uint32_t>(type);
+    slots.Child(index) = ChildSlots::kHanded | code;
     slots.handed = true;
     return PlaceHandle(slots, index);
 }
@@ -250,7 +250,9 @@ EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
         }
         const ItemTable::Found found = document->items.Lookup(item);
         if (found.container != 0) {
-            *type = TypeOfValue(static_cast<qpdf_object_type_e>(found.entry & ChildSlots::kTypeBits));
+            const uint32_t code = found.entry & ChildSlots::kTypeBits;
+            *type = code == ChildSlots::kReference ? ItemType::Reference
+                                                   : TypeOfValue(static_cast<qpdf_object_type_e>(code));
             return EngineStatusCode::Success;
         }
         ItemRecord* record = document->items.At(found.position);

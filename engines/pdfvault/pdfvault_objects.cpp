@@ -93,14 +93,14 @@ void Own(Located& at)
     at.holder = nullptr;
 }
 
-// An engine call on one item with a record; an unknown item, or a scalar
-// read by its place, gives Fail.
+// An engine call on one item with a record, or a reference read by its
+// place; an unknown item, or a scalar read by its place, gives Fail.
 template <class F>
 EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
 {
     return Guarded([&]() -> EngineStatus {
         Located at = Locate(item);
-        if (at.record == nullptr) {
+        if (at.record == nullptr && (at.holder == nullptr || (at.entry & ChildSlots::kTypeBits) != ChildSlots::kReference)) {
             return EngineStatusCode::Fail;
         }
         return body(at);
@@ -220,7 +220,7 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     PdfItemHandle child = d.items.ValueItem(value);
     const ItemRecord* record = d.items.Find(child);
     if (QPDFObjectHandle probe = value; !probe.isArray() && !probe.isDictionary() && !probe.isStream()) {
-        d.items.NoteSlotScalarRecord();
+        d.items.NoteSlotRecord();
     }
     if (record->container != container || record->placedElsewhere || record->slot != slot) {
         d.items.SetPlace(d.items.PositionOf(child), container, slot, 0);
@@ -249,14 +249,33 @@ PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uin
         }
     }
     QPDFObjectHandle value = read();
-    // A scalar of a document is handed out by its place, unless its place
-    // number went to a record or it has a record already.
-    if ((entry & ChildSlots::kBurnt) == 0 && items.PlacesOn() && at.document->pdf && !value.isIndirect()) {
-        const qpdf_object_type_e type = value.getTypeCode();
-        const bool scalar = type == ::ot_null || type == ::ot_boolean || type == ::ot_integer || type == ::ot_real ||
-                            type == ::ot_string || type == ::ot_name;
-        if (scalar && (!items.SlotScalarRecords() || !items.HasValueRecord(value))) {
-            if (PdfItemHandle place = items.PlaceItem(at.position, slots, index, type)) {
+    // The record the slot's place became, while it stands there (qpdf makes
+    // a new null for each read of some arrays: any null is it).
+    if ((entry & ChildSlots::kBurnt) != 0) {
+        const uint32_t promoted = items.PromotedAt(slots.placeBase + static_cast<uint32_t>(index));
+        ItemRecord* record = items.At(promoted);
+        if (record != nullptr && record->role == ItemRole::Value && record->container == at.position &&
+            !record->placedElsewhere && record->slot == slot &&
+            (record->object.getObjectPtr() == value.getObjectPtr() ||
+             (TypeCode(*record) == ::ot_null && value.isNull()))) {
+            entry = ChildSlots::kBurnt | promoted;
+            return items.HandleAt(promoted);
+        }
+    }
+    // A scalar or a reference of a document is handed out by its place,
+    // unless its place number went to a record or it has a record already.
+    if ((entry & ChildSlots::kBurnt) == 0 && items.PlacesOn() && at.document->pdf) {
+        uint32_t code = 0;
+        if (value.isIndirect()) {
+            code = !items.SlotRecords() || !items.HasReferenceRecord(at.position, slot) ? ChildSlots::kReference : 0;
+        } else {
+            const qpdf_object_type_e type = value.getTypeCode();
+            const bool scalar = type == ::ot_null || type == ::ot_boolean || type == ::ot_integer ||
+                                type == ::ot_real || type == ::ot_string || type == ::ot_name;
+            code = scalar && (!items.SlotRecords() || !items.HasValueRecord(value)) ? type : 0;
+        }
+        if (code != 0) {
+            if (PdfItemHandle place = items.PlaceItem(at.position, slots, index, code)) {
                 return place;
             }
         }
@@ -447,6 +466,10 @@ QPDFObjectHandle NumberOf(double value)
 // reference was set to.
 std::optional<QPDFObjGen> TargetOf(Located& at)
 {
+    if (at.record == nullptr) {
+        QPDFObjectHandle value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+        return value.isIndirect() ? std::optional<QPDFObjGen>(value.getObjGen()) : std::nullopt;
+    }
     ItemRecord& r = *at.record;
     if (r.role != ItemRole::Reference) {
         return std::nullopt;
@@ -475,6 +498,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
 
 EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
 {
+    Own(at);
     ItemRecord& r = *at.record;
     if (r.container == 0) {
         at.document->items.NotesOf(at.position).target = QPDFObjGen(number, generation);
@@ -610,6 +634,7 @@ PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const 
     }
     // The record first: the index reads a record's place from it.
     m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
+    m_slotRecords = true;
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
         m_references.emplace(place, index);
@@ -641,16 +666,22 @@ void ItemTable::PromotePlaces(uint32_t container)
         }
         QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, i);
         const uint32_t slot = array ? IndexId(i) : KeysOf(*slots)[i];
-        m_records.push_back(ItemRecord{ItemRole::Value, value, container, slot});
+        const bool reference = (entry & ChildSlots::kTypeBits) == ChildSlots::kReference;
+        m_records.push_back(ItemRecord{reference ? ItemRole::Reference : ItemRole::Value, value, container, slot});
         const auto position = static_cast<uint32_t>(m_records.size());
-        m_promoted.emplace(slots->placeBase + static_cast<uint32_t>(i), position);
-        if (m_values.find(value.getObjectPtr()) == m_values.end()) {
+        const uint32_t number = slots->placeBase + static_cast<uint32_t>(i);
+        m_promoted.emplace(number, position);
+        m_placeOfRecord.emplace(position, number);
+        m_records[position - 1].promoted = true;
+        if (reference && m_references.find(Place{container, slot}) == m_references.end()) {
+            m_references.emplace(Place{container, slot}, position - 1);
+        } else if (!reference && m_values.find(value.getObjectPtr()) == m_values.end()) {
             m_values.emplace(value.getObjectPtr(), position - 1);
         }
         entry = ChildSlots::kBurnt | position;
     }
     slots->handed = false;
-    m_slotScalarRecords = true;
+    m_slotRecords = true;
 }
 
 namespace {
@@ -951,7 +982,7 @@ template <class F>
 EngineStatus WithObject(PdfItemHandle object, F&& body) noexcept
 {
     return WithItem(object, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Object) {
+        if (at.record == nullptr || at.record->role != ItemRole::Object) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);

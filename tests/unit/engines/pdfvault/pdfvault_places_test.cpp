@@ -1,7 +1,7 @@
-// Scalars of a document read through their containers: every read of one
-// value gives one handle, also across edits elsewhere, and every edit that
-// can move or replace a scalar (of the container, or of the scalar itself)
-// leaves each handle handed out before meaning the value it meant.
+// Scalars and references of a document read through their containers: every
+// read of one value gives one handle, also across edits elsewhere, and every
+// edit that can move or replace a value (of its container, or of the value
+// itself) leaves each handle handed out before meaning what it meant.
 #include "engines/pdfvault/pdfvault.h"
 
 #include "tests/abi/pdf_fixture.h"
@@ -9,24 +9,40 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The fixture's array (object 3) and dictionary (object 4) hold one value of
+// every scalar type and a reference to object 5.
+const std::vector<std::string> kFixture = {
+    "[1 2.5 /Three (four) true null @2]",
+    "<< /A 1 /B /Bee /C (sea) /D [10 20] /E @2 /Type /Thing >>",
+    "42",
+};
+
 class PlacesTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Open(); }
+    void TearDown() override { PdfDocumentClose(m_document); }
+
+    void Open()
     {
+        if (m_document != nullptr) {
+            PdfDocumentClose(m_document);
+        }
         const std::string path = (m_folder / "places.pdf").string();
-        fe::WriteFixture(path, {"[1 2.5 /Three (four) true null 7]",
-                                "<< /A 1 /B /Bee /C (sea) /D [10 20] /E 5 0 R /Type /Thing >>", "42"});
+        fe::WriteFixture(path, kFixture);
         ASSERT_EQ(PdfDocumentCreate(&m_document, 7, PdfVaultHandshakeAnswer(7)), 0u);
         ASSERT_EQ(PdfDocumentSetPath(m_document, std::u16string(path.begin(), path.end()).c_str()), 0u);
         ASSERT_EQ(PdfDocumentLoad(m_document, u""), 0u);
+        m_array = Content(0);
+        m_dictionary = Content(1);
     }
-    void TearDown() override { PdfDocumentClose(m_document); }
 
     // The content of the k-th fixture object.
     PdfItemHandle Content(int32_t k) const
@@ -45,51 +61,281 @@ protected:
         EXPECT_EQ(PdfObjectGetItem(object, &content), 0u);
         return content;
     }
-    static PdfItemHandle At(PdfItemHandle array, int32_t index)
+
+    // The values of the array, then of the dictionary, in slot order.
+    std::vector<PdfItemHandle> Slots(PdfItemHandle container) const
     {
-        PdfItemHandle value = nullptr;
-        EXPECT_EQ(PdfArrayGetValue(array, index, &value), 0u);
-        return value;
+        std::vector<PdfItemHandle> values;
+        int32_t count = 0;
+        const bool array = PdfArrayGetCount(container, &count) == 0u;
+        EXPECT_TRUE(array || PdfDictionaryGetCount(container, &count) == 0u);
+        for (int32_t i = 0; i < count; ++i) {
+            PdfItemHandle value = nullptr;
+            EXPECT_EQ(array ? PdfArrayGetValue(container, i, &value) : PdfDictionaryGetValue(container, i, &value), 0u);
+            values.push_back(value);
+        }
+        return values;
     }
-    static PdfItemHandle Key(PdfItemHandle dictionary, const char* key)
+
+    // A value as text: its type and what the engine reads of it.
+    std::string Describe(PdfItemHandle item) const
     {
-        PdfItemHandle value = nullptr;
-        EXPECT_EQ(PdfDictionaryGetValueByKey(dictionary, key, &value), 0u);
-        return value;
-    }
-    static int32_t Type(PdfItemHandle item)
-    {
-        int32_t type = -1;
-        EXPECT_EQ(PdfObjectGetType(item, &type), 0u);
-        return type;
-    }
-    static double Number(PdfItemHandle item)
-    {
-        double value = -1;
-        EXPECT_EQ(PdfNumberGetValue(item, &value), 0u);
-        return value;
-    }
-    static std::string Name(PdfItemHandle item)
-    {
+        int32_t type = 0;
+        if (PdfObjectGetType(item, &type) != 0u) {
+            return "refused";
+        }
         const char* bytes = nullptr;
         uint32_t length = 0;
-        EXPECT_EQ(PdfNameGetValue(item, &bytes, &length), 0u);
-        return std::string(bytes, length);
+        double number = 0;
+        uint8_t flag = 0;
+        int32_t id = 0;
+        switch (type) {
+        case 2:
+            // A reference stands for its slot, which an edit may empty.
+            return PdfReferenceGetObjectID(item, &id) == 0u ? std::to_string(id) + " R" : "no reference";
+        case 6:
+            EXPECT_EQ(PdfBooleanGetValue(item, &flag), 0u);
+            return flag != 0 ? "true" : "false";
+        case 7:
+            EXPECT_EQ(PdfNumberGetValue(item, &number), 0u);
+            return std::to_string(number);
+        case 8:
+            EXPECT_EQ(PdfStringGetValue(item, &length, &bytes), 0u);
+            return "(" + std::string(bytes, length) + ")";
+        case 9:
+            EXPECT_EQ(PdfNameGetValue(item, &bytes, &length), 0u);
+            return "/" + std::string(bytes, length);
+        case 11:
+            return "null";
+        default:
+            return "type " + std::to_string(type);
+        }
+    }
+
+    static PdfItemHandle LooseNumber(double value)
+    {
+        PdfItemHandle number = nullptr;
+        EXPECT_EQ(PdfItemCreate(7, &number), 0u);
+        EXPECT_EQ(PdfNumberSetValue(number, value), 0u);
+        return number;
     }
 
     unit::ScratchFolder m_folder;
     PdfDocumentHandle m_document = nullptr;
+    PdfItemHandle m_array = nullptr;
+    PdfItemHandle m_dictionary = nullptr;
 };
 
-TEST_F(PlacesTest, ScalarsReadByTheirPlaceKeepTheirTypeAndValue)
+TEST_F(PlacesTest, EveryReadOfAValueGivesOneHandle)
 {
-    PdfItemHandle array = Content(0);
-    const int32_t types[] = {7, 7, 9, 8, 6, 11, 7};
-    for (int32_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(Type(At(array, i)), types[i]) << i;
+    const std::vector<PdfItemHandle> array = Slots(m_array);
+    const std::vector<PdfItemHandle> dictionary = Slots(m_dictionary);
+    std::vector<std::string> read;
+    for (PdfItemHandle item : array) {
+        read.push_back(Describe(item));
     }
-    EXPECT_EQ(Number(At(array, 1)), 2.5);
-    EXPECT_EQ(Name(At(array, 2)), "Three");
+    EXPECT_EQ(read, (std::vector<std::string>{"1.000000", "2.500000", "/Three", "(four)", "true", "null", "5 R"}));
+    EXPECT_EQ(Slots(m_array), array);
+    // By key and by index alike.
+    const char* keys[] = {"A", "B", "C", "D", "E", "Type"};
+    for (int i = 0; i < 6; ++i) {
+        PdfItemHandle value = nullptr;
+        ASSERT_EQ(PdfDictionaryGetValueByKey(m_dictionary, keys[i], &value), 0u);
+        EXPECT_EQ(value, dictionary[static_cast<std::size_t>(i)]) << keys[i];
+    }
+    // An edit of another container leaves these alone.
+    ASSERT_EQ(PdfArrayRemoveValue(Slots(m_dictionary)[3], 0), 0u);
+    EXPECT_EQ(Slots(m_array), array);
+    EXPECT_EQ(Slots(m_dictionary), dictionary);
+    EXPECT_EQ(Describe(array[2]), "/Three");
+}
+
+// Each edit runs after every value of both containers was handed out. Then
+// every handle still reads what it read before (or, where the edit set that
+// very value, the new value), and the containers read again give the
+// handles handed out before wherever the same values stand.
+TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
+{
+    using Handles = std::map<std::string, PdfItemHandle>;
+    const struct {
+        const char* name;
+        std::function<void(const Handles&)> edit;
+        // Labels of the values expected in each slot afterwards ("a3" is
+        // the array's fourth value, "d1" the dictionary's second, "new" a
+        // value the edit made, or a reference now in another slot: a
+        // reference is its slot; "moved null": qpdf makes a new null for
+        // each read of such an array, so a null that moves is not known
+        // again).
+        std::vector<std::string> array;
+        std::vector<std::string> dictionary;
+        std::map<std::string, std::string> changed;
+    } cases[] = {
+        {"array element removed before the others",
+         [&](const Handles&) { ASSERT_EQ(PdfArrayRemoveValue(m_array, 0), 0u); },
+         {"a1", "a2", "a3", "a4", "moved null", "new"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {{"a6", "no reference"}}},
+        {"array element made before the others",
+         [&](const Handles&) {
+             PdfItemHandle entry = nullptr;
+             ASSERT_EQ(PdfArrayCreateEntry(m_array, 8, 0, &entry), 0u);
+         },
+         {"new", "a0", "a1", "a2", "a3", "a4", "moved null", "new"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {{"a6", "no reference"}}},
+        {"array element replaced",
+         [&](const Handles&) { ASSERT_EQ(PdfArraySetValue(m_array, 3, LooseNumber(9)), 0u); },
+         {"a0", "a1", "a2", "new", "a4", "a5", "a6"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {}},
+        {"number set through its handle",
+         [&](const Handles& h) { ASSERT_EQ(PdfNumberSetValue(h.at("a1"), 9), 0u); },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {{"a1", "9.000000"}}},
+        {"Boolean, name and string set through their handles",
+         [&](const Handles& h) {
+             ASSERT_EQ(PdfBooleanSetValue(h.at("a4"), 0), 0u);
+             ASSERT_EQ(PdfNameSetValue(h.at("d1"), "Wasp"), 0u);
+             ASSERT_EQ(PdfStringSetValue(h.at("d2"), 3, "sun"), 0u);
+         },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {{"a4", "false"}, {"d1", "/Wasp"}, {"d2", "(sun)"}}},
+        {"reference re-pointed",
+         [&](const Handles& h) { ASSERT_EQ(PdfReferenceSetObjectID(h.at("a6"), 3), 0u); },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {{"a6", "3 R"}}},
+        {"key removed before the others",
+         [&](const Handles&) { ASSERT_EQ(PdfDictionaryRemoveKey(m_dictionary, "A"), 0u); },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d1", "d2", "d3", "d4", "d5"},
+         {}},
+        {"key added before the others",
+         [&](const Handles&) { ASSERT_EQ(PdfDictionarySetValueByKey(m_dictionary, "AA", LooseNumber(9)), 0u); },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d0", "new", "d1", "d2", "d3", "d4", "d5"},
+         {}},
+        {"array value stored into the dictionary",
+         [&](const Handles& h) { ASSERT_EQ(PdfDictionarySetValueByKey(m_dictionary, "B", h.at("a2")), 0u); },
+         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {"d0", "a2", "d2", "d3", "d4", "d5"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Handles handles;
+        std::map<PdfItemHandle, std::string> before;
+        for (auto [prefix, container] : {std::pair{"a", m_array}, std::pair{"d", m_dictionary}}) {
+            const std::vector<PdfItemHandle> values = Slots(container);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                handles[prefix + std::to_string(i)] = values[i];
+                before[values[i]] = Describe(values[i]);
+            }
+        }
+        c.edit(handles);
+        for (const auto& [label, handle] : handles) {
+            const auto changed = c.changed.find(label);
+            EXPECT_EQ(Describe(handle), changed != c.changed.end() ? changed->second : before[handle]) << label;
+        }
+        for (auto [expected, container] : {std::pair{&c.array, m_array}, std::pair{&c.dictionary, m_dictionary}}) {
+            const std::vector<PdfItemHandle> values = Slots(container);
+            ASSERT_EQ(values.size(), expected->size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const std::string& label = (*expected)[i];
+                if (label == "new") {
+                    EXPECT_EQ(before.count(values[i]), 0u) << i;
+                } else if (label == "moved null") {
+                    EXPECT_EQ(Describe(values[i]), "null");
+                } else {
+                    EXPECT_EQ(values[i], handles[label]) << i;
+                }
+            }
+        }
+    }
+}
+
+// Elements made one by one before all the others, with every element read
+// between: each number's handle keeps its value as the array grows past
+// the handles it had room for.
+TEST_F(PlacesTest, HandlesOfAGrowingArrayKeepTheirValues)
+{
+    std::vector<std::pair<PdfItemHandle, std::string>> seen;
+    for (int round = 0; round < 40; ++round) {
+        PdfItemHandle entry = nullptr;
+        ASSERT_EQ(PdfArrayCreateEntry(m_array, 7, 0, &entry), 0u);
+        ASSERT_EQ(PdfNumberSetValue(entry, 100 + round), 0u);
+        for (PdfItemHandle value : Slots(m_array)) {
+            int32_t type = 0;
+            ASSERT_EQ(PdfObjectGetType(value, &type), 0u);
+            if (type == 7) {
+                seen.emplace_back(value, Describe(value));
+            }
+        }
+    }
+    for (const auto& [handle, text] : seen) {
+        EXPECT_EQ(Describe(handle), text);
+    }
+    EXPECT_EQ(Describe(Slots(m_array).back()), "5 R");
+}
+
+// A loose dictionary stored into the document can be edited through its
+// loose handle, and so can a direct array of the document stored into it:
+// handles read from the document before keep their values.
+TEST_F(PlacesTest, ALooseContainerStoredIntoTheDocumentLeavesHandlesAlone)
+{
+    PdfItemHandle array = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKey(m_dictionary, "D", &array), 0u);
+    const std::vector<PdfItemHandle> before = Slots(array);
+    PdfItemHandle loose = nullptr;
+    ASSERT_EQ(PdfItemCreate(3, &loose), 0u);
+    ASSERT_EQ(PdfDictionarySetValueByKey(loose, "N", LooseNumber(1)), 0u);
+    ASSERT_EQ(PdfDictionarySetValueByKey(m_dictionary, "L", loose), 0u);
+    PdfItemHandle stored = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKey(m_dictionary, "L", &stored), 0u);
+    ASSERT_EQ(PdfDictionarySetValueByKey(stored, "Arr", array), 0u);
+    PdfItemHandle inner = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKey(loose, "Arr", &inner), 0u);
+    PdfItemHandle number = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKey(stored, "N", &number), 0u);
+    // Edited through the loose table: the document's handles stay as read.
+    ASSERT_EQ(PdfArrayRemoveValue(inner, 0), 0u);
+    ASSERT_EQ(PdfDictionaryRemoveKey(loose, "N"), 0u);
+    EXPECT_EQ(Describe(before[0]), "10.000000");
+    EXPECT_EQ(Describe(before[1]), "20.000000");
+    EXPECT_EQ(Describe(number), "1.000000");
+    EXPECT_EQ(Slots(array), std::vector<PdfItemHandle>{before[1]});
+}
+
+// Handles that look like places but were never handed out, of a closed
+// document, or given to a function of another type, are refused.
+TEST_F(PlacesTest, PlacesAreRefusedWhereTheyDoNotFit)
+{
+    const std::vector<PdfItemHandle> array = Slots(m_array);
+    const auto bits = reinterpret_cast<uintptr_t>(array[0]);
+    int32_t type = 0;
+    for (uintptr_t forged : {bits + 100, bits | 0x7FFFFFF0u, bits ^ (uintptr_t{1} << 40)}) {
+        EXPECT_EQ(PdfObjectGetType(reinterpret_cast<PdfItemHandle>(forged), &type), 3u) << forged;
+    }
+    int32_t count = 0;
+    uint8_t flag = 0;
+    uint32_t id = 0;
+    int32_t number = 0;
+    PdfItemHandle item = nullptr;
+    EXPECT_EQ(PdfArrayGetCount(array[0], &count), 3u);
+    EXPECT_EQ(PdfBooleanGetValue(array[0], &flag), 3u);
+    EXPECT_EQ(PdfObjectGetObjectID(array[0], &id), 3u);
+    EXPECT_EQ(PdfObjectGetItem(array[6], &item), 3u);
+    EXPECT_EQ(PdfReferenceGetObjectID(array[0], &number), 3u);
+    EXPECT_EQ(PdfNumberSetValue(array[6], 1), 3u);
+    EXPECT_EQ(PdfReferenceGetObject(m_document, array[6], &item), 0u);
+    EXPECT_NE(item, nullptr);
+    ASSERT_EQ(PdfDocumentClose(m_document), 0u);
+    m_document = nullptr;
+    EXPECT_EQ(PdfObjectGetType(array[0], &type), 3u);
+    EXPECT_EQ(PdfReferenceGetObjectID(array[6], &number), 3u);
 }
 
 } // namespace
