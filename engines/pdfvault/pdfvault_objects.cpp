@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +74,7 @@ QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getD
 // The value in a slot of a container's slots as listed.
 QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index)
 {
-    if (container.object.isArray()) {
+    if (TypeCode(container) == ::ot_array) {
         return container.object.getArrayItem(static_cast<int>(index));
     }
     return DictionaryOf(container.object).getKey(items.SlotName(items.KeysOf(slots)[index]));
@@ -118,7 +119,12 @@ EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
             if (!is(static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits))) {
                 return EngineStatusCode::Fail;
             }
-            QPDFObjectHandle value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+            // What the place knows needs no value (PdfNameGetValue,
+            // PdfNumberGetValue).
+            QPDFObjectHandle value;
+            if (ChildSlots::Payload(at.entry) == 0) {
+                value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+            }
             return body(at, value);
         }
         if (at.record == nullptr || at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
@@ -228,6 +234,29 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     return child;
 }
 
+// What a place can know of its value (ChildSlots::Payload), 0 for nothing.
+uint32_t PayloadOf(ItemTable& items, QPDFObjectHandle& value, uint32_t code)
+{
+    switch (code) {
+    case ::ot_name: {
+        const uint32_t id = items.NameId(EscapeName(value.getName()));
+        return id + 1 < ChildSlots::kPayloads ? id + 1 : 0;
+    }
+    case ::ot_integer: {
+        const long long biased = value.getIntValue() + ChildSlots::kIntegerBias + 1;
+        return biased > 0 && biased < ChildSlots::kPayloads ? static_cast<uint32_t>(biased) : 0;
+    }
+    case ChildSlots::kReference: {
+        const QPDFObjGen og = value.getObjGen();
+        return og.getGen() == 0 && og.getObj() > 0 && static_cast<uint32_t>(og.getObj()) < ChildSlots::kPayloads
+                   ? static_cast<uint32_t>(og.getObj())
+                   : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 // The item in one slot of a container's ChildSlots (the slot's name id is
 // given): the one read there before while no edit came since, else read
 // (read() gives the slot's value) and kept for the next time.
@@ -275,6 +304,7 @@ PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uin
             code = scalar && (!items.SlotRecords() || !items.HasValueRecord(value)) ? type : 0;
         }
         if (code != 0) {
+            code |= PayloadOf(items, value, code) << ChildSlots::kPayloadShift;
             if (PdfItemHandle place = items.PlaceItem(at.position, slots, index, code)) {
                 return place;
             }
@@ -466,6 +496,9 @@ QPDFObjectHandle NumberOf(double value)
 // reference was set to.
 std::optional<QPDFObjGen> TargetOf(Located& at)
 {
+    if (const uint32_t number = at.record == nullptr ? ChildSlots::Payload(at.entry) : 0; number != 0) {
+        return QPDFObjGen(static_cast<int>(number), 0);
+    }
     if (at.record == nullptr) {
         QPDFObjectHandle value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
         return value.isIndirect() ? std::optional<QPDFObjGen>(value.getObjGen()) : std::nullopt;
@@ -1112,6 +1145,19 @@ bool IsNumber(qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real
 bool IsString(qpdf_object_type_e t) { return t == ::ot_string; }
 bool IsStream(qpdf_object_type_e t) { return t == ::ot_stream; }
 
+// qpdf keeps a real as its text and parses it with the C library on every
+// read; from_chars gives the same value for plain decimal text, faster.
+double NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type)
+{
+    if (type == ::ot_integer) {
+        return static_cast<double>(number.getIntValue());
+    }
+    const std::string text = number.getRealValue();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : number.getNumericValue();
+}
+
 } // namespace
 
 EngineStatus PdfBooleanGetValue(PdfItemHandle item, uint8_t* value)
@@ -1133,11 +1179,18 @@ EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* l
         if (bytes == nullptr || length == nullptr) {
             return EngineStatusCode::Fail;
         }
-        // Escaped once while the record's type holds, then handed out from
-        // the table's names, which outlive any next call.
-        const std::string* name = at.record != nullptr ? at.record->KnownName() : nullptr;
+        // Escaped once while the record's type holds (or the place's
+        // container is not edited), then handed out from the table's
+        // names, which outlive any next call.
+        ItemTable& items = at.document->items;
+        const std::string* name = nullptr;
+        if (at.record != nullptr) {
+            name = at.record->KnownName();
+        } else if (const uint32_t known = ChildSlots::Payload(at.entry); known != 0) {
+            name = &items.SlotName(known - 1);
+        }
         if (name == nullptr) {
-            name = at.document->items.Name(EscapeName(h.getName()));
+            name = items.Name(EscapeName(h.getName()));
             if (at.record != nullptr) {
                 at.record->KeepName(name);
             }
@@ -1161,11 +1214,13 @@ EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
     return WithValue(item, IsNumber, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
         // qpdf keeps reals as text: read once while the record's type holds.
         if (at.record == nullptr) {
-            *value = h.getNumericValue();
+            const uint32_t known = ChildSlots::Payload(at.entry);
+            *value = known != 0 ? static_cast<double>(int64_t{known} - 1 - ChildSlots::kIntegerBias)
+                                : NumericValue(h, static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits));
             return EngineStatusCode::Success;
         }
         if (!at.record->NumberKnown()) {
-            at.record->KeepNumber(h.getNumericValue());
+            at.record->KeepNumber(NumericValue(h, TypeCode(*at.record)));
         }
         *value = at.record->Number();
         return EngineStatusCode::Success;
