@@ -99,11 +99,14 @@ public:
     static constexpr uint32_t kReference = kTypeBits;
     // Above the type of a place, what is known of its value without
     // reading it (0: nothing): a name's escaped bytes as name id + 1, an
-    // integer + kIntegerBias + 1, the object number of a reference to
-    // generation 0. A value that does not fit is read each time.
+    // integer + kIntegerBias + 1, a real written with few digits as
+    // 1 + decimals + 8 * (digits + kRealBias), the object number of a
+    // reference to generation 0. A value that does not fit is read each
+    // time.
     static constexpr unsigned kPayloadShift = 5;
     static constexpr uint32_t kPayloads = kBurnt >> kPayloadShift;
     static constexpr int64_t kIntegerBias = int64_t{1} << 23;
+    static constexpr int64_t kRealBias = int64_t{1} << 21;
     static uint32_t Payload(uint32_t entry) { return (entry & ~kHanded) >> kPayloadShift; }
 
     // Slots for count items, none read yet.

@@ -234,10 +234,50 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     return child;
 }
 
+// A real's text as its digits and decimals, when it is plain decimal text
+// short enough for a place (digits / 10^decimals is then the double the
+// text stands for: both are exact, and the division rounds once).
+uint32_t RealPayload(const std::string& text)
+{
+    std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    const bool negative = i == 1 && text[0] == '-';
+    int64_t digits = 0;
+    int decimals = -1;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (text[i] >= '0' && text[i] <= '9' && digits < ChildSlots::kRealBias) {
+            digits = digits * 10 + (text[i] - '0');
+            decimals += decimals >= 0 ? 1 : 0;
+            any = true;
+        } else {
+            return 0;
+        }
+    }
+    decimals = std::max(decimals, 0);
+    // Negative zero has no place in the digits.
+    if (!any || decimals > 7 || digits >= ChildSlots::kRealBias || (negative && digits == 0)) {
+        return 0;
+    }
+    const int64_t biased = (negative ? -digits : digits) + ChildSlots::kRealBias;
+    return static_cast<uint32_t>(1 + decimals + 8 * biased);
+}
+
+double RealOfPayload(uint32_t payload)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const uint32_t value = payload - 1;
+    const int64_t digits = static_cast<int64_t>(value >> 3) - ChildSlots::kRealBias;
+    return static_cast<double>(digits) / kPowers[value & 7];
+}
+
 // What a place can know of its value (ChildSlots::Payload), 0 for nothing.
 uint32_t PayloadOf(ItemTable& items, QPDFObjectHandle& value, uint32_t code)
 {
     switch (code) {
+    case ::ot_real:
+        return RealPayload(value.getRealValue());
     case ::ot_name: {
         const uint32_t id = items.NameId(EscapeName(value.getName()));
         return id + 1 < ChildSlots::kPayloads ? id + 1 : 0;
@@ -1215,8 +1255,13 @@ EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
         // qpdf keeps reals as text: read once while the record's type holds.
         if (at.record == nullptr) {
             const uint32_t known = ChildSlots::Payload(at.entry);
-            *value = known != 0 ? static_cast<double>(int64_t{known} - 1 - ChildSlots::kIntegerBias)
-                                : NumericValue(h, static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits));
+            const auto type = static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits);
+            if (known == 0) {
+                *value = NumericValue(h, type);
+            } else {
+                *value = type == ::ot_integer ? static_cast<double>(int64_t{known} - 1 - ChildSlots::kIntegerBias)
+                                              : RealOfPayload(known);
+            }
             return EngineStatusCode::Success;
         }
         if (!at.record->NumberKnown()) {

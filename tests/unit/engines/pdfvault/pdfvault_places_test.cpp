@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -307,6 +309,38 @@ TEST_F(PlacesTest, ALooseContainerStoredIntoTheDocumentLeavesHandlesAlone)
     EXPECT_EQ(Describe(before[1]), "20.000000");
     EXPECT_EQ(Describe(number), "1.000000");
     EXPECT_EQ(Slots(array), std::vector<PdfItemHandle>{before[1]});
+}
+
+// Numbers read by their place, whether the place holds them or they are
+// read from qpdf, are the double their text stands for, to the bit.
+TEST_F(PlacesTest, NumbersReadByTheirPlaceAreExact)
+{
+    const std::vector<std::string> texts = {
+        "0", "-8388608", "-8388609", "25165822", "25165823", "2147483648", "0.5", "-12.5", "595.2756", "0.00001",
+        "-.002", ".5", "1.", "+1.5", "-0.0", "0.1", "0.10000001", "2097151.5", "209715.1", "123456.789",
+        "-209715.1", "0.0000001", "00012.50",
+    };
+    std::string array = "[";
+    for (const std::string& text : texts) {
+        array += text + " ";
+    }
+    const std::string path = (m_folder / "numbers.pdf").string();
+    fe::WriteFixture(path, {array + "]"});
+    PdfDocumentClose(m_document);
+    ASSERT_EQ(PdfDocumentCreate(&m_document, 9, PdfVaultHandshakeAnswer(9)), 0u);
+    ASSERT_EQ(PdfDocumentSetPath(m_document, std::u16string(path.begin(), path.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentLoad(m_document, u""), 0u);
+    const std::vector<PdfItemHandle> values = Slots(Content(0));
+    ASSERT_EQ(values.size(), texts.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double expected = std::strtod(texts[i].c_str(), nullptr);
+            double read = 0;
+            ASSERT_EQ(PdfNumberGetValue(values[i], &read), 0u);
+            EXPECT_EQ(read, expected) << texts[i];
+            EXPECT_EQ(std::signbit(read), std::signbit(expected)) << texts[i];
+        }
+    }
 }
 
 // Handles that look like places but were never handed out, of a closed
