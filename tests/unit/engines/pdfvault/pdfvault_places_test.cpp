@@ -5,6 +5,7 @@
 #include "engines/pdfvault/pdfvault.h"
 
 #include "tests/abi/pdf_fixture.h"
+#include "tests/unit/engines/pdfvault/fixture_document.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -29,39 +32,18 @@ const std::vector<std::string> kFixture = {
 
 class PlacesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Open(); }
-    void TearDown() override { PdfDocumentClose(m_document); }
+    void SetUp() override { Open(kFixture); }
 
-    void Open()
+    // A fresh document of the objects given.
+    void Open(const std::vector<std::string>& objects)
     {
-        if (m_document != nullptr) {
-            PdfDocumentClose(m_document);
-        }
+        m_file.reset();
         const std::string path = (m_folder / "places.pdf").string();
-        fe::WriteFixture(path, kFixture);
-        ASSERT_EQ(PdfDocumentCreate(&m_document, 7, PdfVaultHandshakeAnswer(7)), 0u);
-        ASSERT_EQ(PdfDocumentSetPath(m_document, std::u16string(path.begin(), path.end()).c_str()), 0u);
-        ASSERT_EQ(PdfDocumentLoad(m_document, u""), 0u);
-        m_array = Content(0);
-        m_dictionary = Content(1);
-    }
-
-    // The content of the k-th fixture object.
-    PdfItemHandle Content(int32_t k) const
-    {
-        PdfItemHandle root = nullptr;
-        PdfItemHandle catalog = nullptr;
-        PdfItemHandle fixtures = nullptr;
-        PdfItemHandle reference = nullptr;
-        PdfItemHandle object = nullptr;
-        PdfItemHandle content = nullptr;
-        EXPECT_EQ(PdfDocumentGetRoot(m_document, &root), 0u);
-        EXPECT_EQ(PdfObjectGetItem(root, &catalog), 0u);
-        EXPECT_EQ(PdfDictionaryGetValueByKey(catalog, "Fixtures", &fixtures), 0u);
-        EXPECT_EQ(PdfArrayGetValue(fixtures, k, &reference), 0u);
-        EXPECT_EQ(PdfReferenceGetObject(m_document, reference, &object), 0u);
-        EXPECT_EQ(PdfObjectGetItem(object, &content), 0u);
-        return content;
+        fe::WriteFixture(path, objects);
+        m_file.emplace(path);
+        m_document = m_file->Handle();
+        m_array = m_file->Content(0);
+        m_dictionary = objects.size() > 1 ? m_file->Content(1) : nullptr;
     }
 
     // The values of the array, then of the dictionary, in slot order.
@@ -123,6 +105,7 @@ protected:
     }
 
     unit::ScratchFolder m_folder;
+    std::optional<unit::FixtureDocument> m_file;
     PdfDocumentHandle m_document = nullptr;
     PdfItemHandle m_array = nullptr;
     PdfItemHandle m_dictionary = nullptr;
@@ -162,7 +145,8 @@ TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
     const struct {
         const char* name;
         std::function<void(const Handles&)> edit;
-        // Labels of the values expected in each slot afterwards ("a3" is
+        // Labels of the values expected in each slot afterwards (none: as
+        // before; "a3" is
         // the array's fourth value, "d1" the dictionary's second, "new" a
         // value the edit made, or a reference now in another slot: a
         // reference is its slot; "moved null": qpdf makes a new null for
@@ -175,7 +159,7 @@ TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
         {"array element removed before the others",
          [&](const Handles&) { ASSERT_EQ(PdfArrayRemoveValue(m_array, 0), 0u); },
          {"a1", "a2", "a3", "a4", "moved null", "new"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
          {{"a6", "no reference"}}},
         {"array element made before the others",
          [&](const Handles&) {
@@ -183,17 +167,17 @@ TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
              ASSERT_EQ(PdfArrayCreateEntry(m_array, 8, 0, &entry), 0u);
          },
          {"new", "a0", "a1", "a2", "a3", "a4", "moved null", "new"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
          {{"a6", "no reference"}}},
         {"array element replaced",
          [&](const Handles&) { ASSERT_EQ(PdfArraySetValue(m_array, 3, LooseNumber(9)), 0u); },
          {"a0", "a1", "a2", "new", "a4", "a5", "a6"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
          {}},
         {"number set through its handle",
          [&](const Handles& h) { ASSERT_EQ(PdfNumberSetValue(h.at("a1"), 9), 0u); },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
+         {},
          {{"a1", "9.000000"}}},
         {"Boolean, name and string set through their handles",
          [&](const Handles& h) {
@@ -201,37 +185,39 @@ TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
              ASSERT_EQ(PdfNameSetValue(h.at("d1"), "Wasp"), 0u);
              ASSERT_EQ(PdfStringSetValue(h.at("d2"), 3, "sun"), 0u);
          },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
+         {},
          {{"a4", "false"}, {"d1", "/Wasp"}, {"d2", "(sun)"}}},
         {"reference re-pointed",
          [&](const Handles& h) { ASSERT_EQ(PdfReferenceSetObjectID(h.at("a6"), 3), 0u); },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
-         {"d0", "d1", "d2", "d3", "d4", "d5"},
+         {},
+         {},
          {{"a6", "3 R"}}},
         {"key removed before the others",
          [&](const Handles&) { ASSERT_EQ(PdfDictionaryRemoveKey(m_dictionary, "A"), 0u); },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {},
          {"d1", "d2", "d3", "d4", "d5"},
          {}},
         {"key added before the others",
          [&](const Handles&) { ASSERT_EQ(PdfDictionarySetValueByKey(m_dictionary, "AA", LooseNumber(9)), 0u); },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {},
          {"d0", "new", "d1", "d2", "d3", "d4", "d5"},
          {}},
         {"array value stored into the dictionary",
          [&](const Handles& h) { ASSERT_EQ(PdfDictionarySetValueByKey(m_dictionary, "B", h.at("a2")), 0u); },
-         {"a0", "a1", "a2", "a3", "a4", "a5", "a6"},
+         {},
          {"d0", "a2", "d2", "d3", "d4", "d5"},
          {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open();
+        Open(kFixture);
         Handles handles;
         std::map<PdfItemHandle, std::string> before;
+        std::map<std::string, std::size_t> counts;
         for (auto [prefix, container] : {std::pair{"a", m_array}, std::pair{"d", m_dictionary}}) {
             const std::vector<PdfItemHandle> values = Slots(container);
+            counts[prefix] = values.size();
             for (std::size_t i = 0; i < values.size(); ++i) {
                 handles[prefix + std::to_string(i)] = values[i];
                 before[values[i]] = Describe(values[i]);
@@ -242,11 +228,12 @@ TEST_F(PlacesTest, EditsLeaveEveryHandleMeaningWhatItMeant)
             const auto changed = c.changed.find(label);
             EXPECT_EQ(Describe(handle), changed != c.changed.end() ? changed->second : before[handle]) << label;
         }
-        for (auto [expected, container] : {std::pair{&c.array, m_array}, std::pair{&c.dictionary, m_dictionary}}) {
+        for (auto [prefix, expected, container] :
+             {std::tuple{"a", &c.array, m_array}, std::tuple{"d", &c.dictionary, m_dictionary}}) {
             const std::vector<PdfItemHandle> values = Slots(container);
-            ASSERT_EQ(values.size(), expected->size());
+            ASSERT_EQ(values.size(), expected->empty() ? counts[prefix] : expected->size());
             for (std::size_t i = 0; i < values.size(); ++i) {
-                const std::string& label = (*expected)[i];
+                const std::string label = expected->empty() ? prefix + std::to_string(i) : (*expected)[i];
                 if (label == "new") {
                     EXPECT_EQ(before.count(values[i]), 0u) << i;
                 } else if (label == "moved null") {
@@ -324,13 +311,8 @@ TEST_F(PlacesTest, NumbersReadByTheirPlaceAreExact)
     for (const std::string& text : texts) {
         array += text + " ";
     }
-    const std::string path = (m_folder / "numbers.pdf").string();
-    fe::WriteFixture(path, {array + "]"});
-    PdfDocumentClose(m_document);
-    ASSERT_EQ(PdfDocumentCreate(&m_document, 9, PdfVaultHandshakeAnswer(9)), 0u);
-    ASSERT_EQ(PdfDocumentSetPath(m_document, std::u16string(path.begin(), path.end()).c_str()), 0u);
-    ASSERT_EQ(PdfDocumentLoad(m_document, u""), 0u);
-    const std::vector<PdfItemHandle> values = Slots(Content(0));
+    Open({array + "]"});
+    const std::vector<PdfItemHandle> values = Slots(m_array);
     ASSERT_EQ(values.size(), texts.size());
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -366,8 +348,7 @@ TEST_F(PlacesTest, PlacesAreRefusedWhereTheyDoNotFit)
     EXPECT_EQ(PdfNumberSetValue(array[6], 1), 3u);
     EXPECT_EQ(PdfReferenceGetObject(m_document, array[6], &item), 0u);
     EXPECT_NE(item, nullptr);
-    ASSERT_EQ(PdfDocumentClose(m_document), 0u);
-    m_document = nullptr;
+    m_file->Close();
     EXPECT_EQ(PdfObjectGetType(array[0], &type), 3u);
     EXPECT_EQ(PdfReferenceGetObjectID(array[6], &number), 3u);
 }
