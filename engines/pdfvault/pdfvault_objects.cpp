@@ -225,7 +225,8 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     }
     PdfItemHandle child = d.items.ValueItem(value);
     const ItemRecord* record = d.items.Find(child);
-    if (QPDFObjectHandle probe = value; !probe.isArray() && !probe.isDictionary() && !probe.isStream()) {
+    if (const qpdf_object_type_e type = QPDFObjectHandle(value).getTypeCode();
+        type != ::ot_array && type != ::ot_dictionary && type != ::ot_stream) {
         d.items.NoteSlotRecord();
     }
     if (record->container != container || record->placedElsewhere || record->slot != slot) {
