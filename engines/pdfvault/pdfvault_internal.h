@@ -124,9 +124,8 @@ public:
     // Forgets the records read (an edit came since), not the places.
     void Relist()
     {
-        std::for_each(Items(), Items() + m_count, [](uint32_t& entry) {
-            entry = (entry & kHanded) != 0 ? entry : entry & kBurnt;
-        });
+        std::for_each(Items(), Items() + m_count,
+                      [](uint32_t& entry) { entry = (entry & kHanded) != 0 ? entry : entry & kBurnt; });
     }
     // Takes over the places of slots listed before for the same container.
     void PlacesFrom(ChildSlots& earlier)
@@ -183,8 +182,8 @@ struct ItemRecord {
     }
     ItemRecord(ItemRecord&& other) noexcept
         : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
-          promoted(other.promoted),
-          typeEdits(other.typeEdits), container(other.container), slot(other.slot), object(std::move(other.object))
+          promoted(other.promoted), typeEdits(other.typeEdits), container(other.container), slot(other.slot),
+          object(std::move(other.object))
     {
         m_bits = other.m_bits;
         other.m_kept = Kept::Slots;
@@ -444,15 +443,12 @@ public:
 
     // The record of a handle of this table, null for any other handle (and
     // for a scalar that has no record of its own: see Lookup).
-    ItemRecord* Find(PdfItemHandle item)
-    {
-        return At(PositionOf(item));
-    }
+    ItemRecord* Find(PdfItemHandle item) { return At(PositionOf(item)); }
 
     // A scalar or a reference inside a container of a document has no
-    // record of its own until it is edited or stored: its handle is its place, kPlaceBit and a place
-    // number (ChildSlots::placeBase + slot index), and its value is read
-    // through the container. Before a container is edited its places
+    // record of its own until it is edited or stored: its handle is its
+    // place, kPlaceBit and a place number (ChildSlots::placeBase + slot
+    // index), and its value is read through the container. Before a container is edited its places
     // become records under the same handles (PromotePlaces).
     static constexpr uint32_t kPlaceBit = 0x80000000u;
     static bool IsPlace(PdfItemHandle item) { return (reinterpret_cast<uintptr_t>(item) & kPlaceBit) != 0; }
@@ -481,7 +477,8 @@ public:
         const uint32_t container = m_placeOwners[block];
         ItemRecord* holder = At(container);
         ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
-        if (slots != nullptr && slots->placeBase != ChildSlots::kNoPlaces && number - slots->placeBase < slots->Count()) {
+        if (slots != nullptr && slots->placeBase != ChildSlots::kNoPlaces &&
+            number - slots->placeBase < slots->Count()) {
             const uint32_t index = number - slots->placeBase;
             const uint32_t entry = slots->Child(index);
             if ((entry & ChildSlots::kHanded) != 0) {

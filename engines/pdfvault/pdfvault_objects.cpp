@@ -69,7 +69,10 @@ Located Locate(PdfItemHandle item)
     return at;
 }
 
-QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
+QPDFObjectHandle DictionaryOf(QPDFObjectHandle h)
+{
+    return h.isStream() ? h.getDict() : h;
+}
 
 // The value in a slot of a container's slots as listed.
 QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index)
@@ -101,7 +104,8 @@ EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
 {
     return Guarded([&]() -> EngineStatus {
         Located at = Locate(item);
-        if (at.record == nullptr && (at.holder == nullptr || (at.entry & ChildSlots::kTypeBits) != ChildSlots::kReference)) {
+        if (at.record == nullptr &&
+            (at.holder == nullptr || (at.entry & ChildSlots::kTypeBits) != ChildSlots::kReference)) {
             return EngineStatusCode::Fail;
         }
         return body(at);
@@ -135,7 +139,10 @@ EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 }
 
 bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
-bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
+bool IsDictionaryLike(qpdf_object_type_e t)
+{
+    return t == ::ot_dictionary || t == ::ot_stream;
+}
 
 int HexDigit(char c)
 {

@@ -3,10 +3,10 @@
 // is kept so that no stream is decoded twice.
 #include "engines/pdfvault/pdfvault.h"
 
-#include "tests/unit/engines/pdfvault/fixture_document.h"
-#include "tests/unit/scratch_folder.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/common/zeros_stream.h"
+#include "tests/unit/engines/pdfvault/fixture_document.h"
+#include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
