@@ -499,6 +499,12 @@ public:
     // the same handle (pdfvault_objects.cpp); called before any edit of the
     // container, so that no handle changes meaning.
     void PromotePlaces(uint32_t container);
+    // One place of a container becomes a record under its handle (its
+    // position; 0 when the slot is no place handed out).
+    uint32_t PromotePlace(uint32_t container, std::size_t index);
+    // The record of a handle of this table, a place made one (null for
+    // any other handle).
+    ItemRecord* RecordOf(PdfItemHandle item);
     // The table hands out no more places, its places handed out become
     // records: a value of another table was stored into one of its
     // containers, so that its containers may be edited through records of
@@ -743,7 +749,8 @@ private:
 // that is not (or no longer) a live document.
 Document* NewDocument();
 Document* FindDocument(PdfDocumentHandle handle);
-// The document an item handle belongs to and its record.
+// The document an item handle belongs to and its record (an item read by
+// its place is given one: ItemTable::RecordOf).
 Document* FindItem(PdfItemHandle item, ItemRecord** record);
 bool CloseDocument(PdfDocumentHandle handle);
 // The calling thread's table of items made by PdfItemCreate (a document

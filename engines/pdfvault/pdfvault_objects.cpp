@@ -83,17 +83,15 @@ QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots
     return DictionaryOf(container.object).getKey(items.SlotName(items.KeysOf(slots)[index]));
 }
 
-// A scalar read by its place becomes a record (the same handle), as the
-// other places of its container do, before anything edits it or stores it.
+// An item read by its place becomes a record (the same handle) before
+// anything edits it or stores it.
 void Own(Located& at)
 {
     if (at.record != nullptr || at.holder == nullptr) {
         return;
     }
-    ItemTable& items = at.document->items;
-    items.PromotePlaces(at.holderPosition);
-    at.position = at.holder->Slots()->Child(at.index) & ChildSlots::kPositionBits;
-    at.record = items.At(at.position);
+    at.position = at.document->items.PromotePlace(at.holderPosition, at.index);
+    at.record = at.document->items.At(at.position);
     at.holder = nullptr;
 }
 
@@ -732,6 +730,32 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
+uint32_t ItemTable::PromotePlace(uint32_t container, std::size_t index)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || index >= slots->Count() || (slots->Child(index) & ChildSlots::kHanded) == 0) {
+        return 0;
+    }
+    QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, index);
+    const uint32_t slot = TypeCode(*holder) == ::ot_array ? IndexId(index) : KeysOf(*slots)[index];
+    const bool reference = (slots->Child(index) & ChildSlots::kTypeBits) == ChildSlots::kReference;
+    m_records.push_back(ItemRecord{reference ? ItemRole::Reference : ItemRole::Value, value, container, slot});
+    const auto position = static_cast<uint32_t>(m_records.size());
+    const uint32_t number = slots->placeBase + static_cast<uint32_t>(index);
+    m_promoted.emplace(number, position);
+    m_placeOfRecord.emplace(position, number);
+    m_records[position - 1].promoted = true;
+    if (reference && m_references.find(Place{container, slot}) == m_references.end()) {
+        m_references.emplace(Place{container, slot}, position - 1);
+    } else if (!reference && m_values.find(value.getObjectPtr()) == m_values.end()) {
+        m_values.emplace(value.getObjectPtr(), position - 1);
+    }
+    slots->Child(index) = ChildSlots::kBurnt | position;
+    m_slotRecords = true;
+    return position;
+}
+
 void ItemTable::PromotePlaces(uint32_t container)
 {
     ItemRecord* holder = At(container);
@@ -739,30 +763,16 @@ void ItemTable::PromotePlaces(uint32_t container)
     if (slots == nullptr || !slots->handed) {
         return;
     }
-    const bool array = holder->object.isArray();
     for (std::size_t i = 0; i < slots->Count(); ++i) {
-        uint32_t& entry = slots->Child(i);
-        if ((entry & ChildSlots::kHanded) == 0) {
-            continue;
-        }
-        QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, i);
-        const uint32_t slot = array ? IndexId(i) : KeysOf(*slots)[i];
-        const bool reference = (entry & ChildSlots::kTypeBits) == ChildSlots::kReference;
-        m_records.push_back(ItemRecord{reference ? ItemRole::Reference : ItemRole::Value, value, container, slot});
-        const auto position = static_cast<uint32_t>(m_records.size());
-        const uint32_t number = slots->placeBase + static_cast<uint32_t>(i);
-        m_promoted.emplace(number, position);
-        m_placeOfRecord.emplace(position, number);
-        m_records[position - 1].promoted = true;
-        if (reference && m_references.find(Place{container, slot}) == m_references.end()) {
-            m_references.emplace(Place{container, slot}, position - 1);
-        } else if (!reference && m_values.find(value.getObjectPtr()) == m_values.end()) {
-            m_values.emplace(value.getObjectPtr(), position - 1);
-        }
-        entry = ChildSlots::kBurnt | position;
+        PromotePlace(container, i);
     }
     slots->handed = false;
-    m_slotRecords = true;
+}
+
+ItemRecord* ItemTable::RecordOf(PdfItemHandle item)
+{
+    const Found found = Lookup(item);
+    return At(found.container != 0 ? PromotePlace(found.container, found.index) : found.position);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // edit that can move or replace a value (of its container, or of the value
 // itself) leaves each handle handed out before meaning what it meant.
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/pdfvault/pdfvault_internal.h"
 
 #include "tests/abi/pdf_fixture.h"
 #include "tests/unit/engines/pdfvault/fixture_document.h"
@@ -323,6 +324,25 @@ TEST_F(PlacesTest, NumbersReadByTheirPlaceAreExact)
             EXPECT_EQ(std::signbit(read), std::signbit(expected)) << texts[i];
         }
     }
+}
+
+// The engine's own calls that need an item's record (FindItem) get one for
+// an item read by its place, under the same handle; the container's other
+// places stay as they are.
+TEST_F(PlacesTest, AnItemReadByItsPlaceGetsARecordWhenOneIsNeeded)
+{
+    const std::vector<PdfItemHandle> array = Slots(m_array);
+    for (std::size_t i : {6u, 2u}) {
+        pdfvault::ItemRecord* record = nullptr;
+        ASSERT_NE(pdfvault::FindItem(array[i], &record), nullptr);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->role, i == 6 ? pdfvault::ItemRole::Reference : pdfvault::ItemRole::Value);
+        EXPECT_EQ(pdfvault::FindItem(array[i], &record)->items.Find(array[i]), record);
+    }
+    EXPECT_EQ(Slots(m_array), array);
+    EXPECT_EQ(Describe(array[6]), "5 R");
+    EXPECT_EQ(Describe(array[2]), "/Three");
+    EXPECT_EQ(Describe(array[1]), "2.500000");
 }
 
 // Handles that look like places but were never handed out, of a closed
