@@ -89,8 +89,9 @@ public:
 
     // A slot's entry: the position of the record of the slot's item (0
     // until read), or kHanded and the qpdf type of a scalar (or kReference)
-    // handed out by its place. kBurnt marks a slot whose place number went to a record
-    // (ItemTable::PromotePlaces): its scalars are handed out as records.
+    // handed out by its place. kBurnt marks a slot whose place number went
+    // to a record (ItemTable::PromotePlace): what stands there is handed
+    // out as a record.
     static constexpr uint32_t kHanded = 0x80000000u;
     static constexpr uint32_t kBurnt = 0x40000000u;
     static constexpr uint32_t kPositionBits = 0x3FFFFFFFu;
@@ -272,7 +273,7 @@ public:
     // The value was stored last into a container of another table, whose
     // serial is in the record's notes (RecordNotes::placeSerial).
     bool placedElsewhere : 1 = false;
-    // The record was a place (ItemTable::PromotePlaces): its handle is the
+    // The record was a place (ItemTable::PromotePlace): its handle is the
     // place's.
     bool promoted : 1 = false;
     uint32_t typeEdits = 0;
@@ -448,8 +449,9 @@ public:
     // A scalar or a reference inside a container of a document has no
     // record of its own until it is edited or stored: its handle is its
     // place, kPlaceBit and a place number (ChildSlots::placeBase + slot
-    // index), and its value is read through the container. Before a container is edited its places
-    // become records under the same handles (PromotePlaces).
+    // index), and its value is read through the container. Before a
+    // container is edited its places become records under the same
+    // handles (PromotePlaces).
     static constexpr uint32_t kPlaceBit = 0x80000000u;
     static bool IsPlace(PdfItemHandle item) { return (reinterpret_cast<uintptr_t>(item) & kPlaceBit) != 0; }
     // What a handle of this table stands for: a record (position), or a
@@ -488,8 +490,9 @@ public:
         const auto promoted = m_promoted.find(number);
         return promoted != m_promoted.end() ? Found{promoted->second, 0, 0, 0} : Found{};
     }
-    // The place of a scalar in a slot of a container's slots (with its qpdf
-    // type), or null when the table has no place numbers left.
+    // The place of a scalar or a reference in a slot of a container's
+    // slots (code: the entry's type and payload), or null when the table
+    // has no place numbers left.
     PdfItemHandle PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, uint32_t code);
     PdfItemHandle PlaceHandle(const ChildSlots& slots, std::size_t index) const
     {
