@@ -72,26 +72,69 @@ public:
     // A dictionary's /Type: the item type of its value (0 when absent) and
     // the bytes of a name (escaped) or a string, as a name id of the table
     // (kNoBytes for none).
-    int32_t typeKind = 0;
-    // Held once per table for all dictionaries with the same keys.
-    const KeyList* keys = &NoKeys();
+    int8_t typeKind = 0;
+    // Whether a slot may be marked kHanded.
+    bool handed = false;
+    // The key list's id in the table (ItemTable::KeysOf), held once per
+    // table for all dictionaries with the same keys; 0 for none.
+    uint32_t keys = 0;
     static constexpr uint32_t kNoBytes = 0xFFFFFFFFu;
     uint32_t typeBytes = kNoBytes;
+    // The place numbers of the scalars in the slots (ItemTable::PlaceItem):
+    // placeBase + index, taken when the first one is handed out; kept while
+    // the container is not edited, so that a scalar read again, also after
+    // edits elsewhere, is the same handle.
+    static constexpr uint32_t kNoPlaces = 0xFFFFFFFFu;
+    uint32_t placeBase = kNoPlaces;
+
+    // A slot's entry: the position of the record of the slot's item (0
+    // until read), or kHanded and the qpdf type of a scalar (or kReference)
+    // handed out by its place. kBurnt marks a slot whose place number went
+    // to a record (ItemTable::PromotePlace): what stands there is handed
+    // out as a record.
+    static constexpr uint32_t kHanded = 0x80000000u;
+    static constexpr uint32_t kBurnt = 0x40000000u;
+    static constexpr uint32_t kPositionBits = 0x3FFFFFFFu;
+    static constexpr uint32_t kTypeBits = 0x1Fu;
+    // The type of a reference handed out by its place (no qpdf type).
+    static constexpr uint32_t kReference = kTypeBits;
+    // Above the type of a place, what is known of its value without
+    // reading it (0: nothing): a name's escaped bytes as name id + 1, an
+    // integer + kIntegerBias + 1, a real written with few digits as
+    // 1 + decimals + 8 * (digits + kRealBias), the object number of a
+    // reference to generation 0. A value that does not fit is read each
+    // time.
+    static constexpr unsigned kPayloadShift = 5;
+    static constexpr uint32_t kPayloads = kBurnt >> kPayloadShift;
+    static constexpr int64_t kIntegerBias = int64_t{1} << 23;
+    static constexpr int64_t kRealBias = int64_t{1} << 21;
+    static uint32_t Payload(uint32_t entry) { return (entry & ~kHanded) >> kPayloadShift; }
 
     // Slots for count items, none read yet.
     static ChildSlots* Make(uint32_t count)
     {
         auto* slots = new (::operator new(sizeof(ChildSlots) + count * sizeof(uint32_t))) ChildSlots;
         slots->m_count = count;
-        slots->Clear();
+        std::fill_n(slots->Items(), count, 0u);
         return slots;
     }
     static void Free(ChildSlots* slots) noexcept { ::operator delete(slots); }
 
     std::size_t Count() const { return m_count; }
-    // Position of the slot's item, 0 until read.
     uint32_t& Child(std::size_t index) { return Items()[index]; }
-    void Clear() { std::fill_n(Items(), m_count, 0u); }
+    // Forgets the records read (an edit came since), not the places.
+    void Relist()
+    {
+        std::for_each(Items(), Items() + m_count,
+                      [](uint32_t& entry) { entry = (entry & kHanded) != 0 ? entry : entry & kBurnt; });
+    }
+    // Takes over the places of slots listed before for the same container.
+    void PlacesFrom(ChildSlots& earlier)
+    {
+        placeBase = earlier.placeBase;
+        handed = earlier.handed;
+        std::copy_n(earlier.Items(), std::min(m_count, earlier.m_count), Items());
+    }
 
     // Never destroyed, as tables may outlive the other statics, and empty,
     // so it holds no memory a leak check could miss at unload.
@@ -140,7 +183,8 @@ struct ItemRecord {
     }
     ItemRecord(ItemRecord&& other) noexcept
         : role(other.role), typeCode(other.typeCode), m_kept(other.m_kept), placedElsewhere(other.placedElsewhere),
-          typeEdits(other.typeEdits), container(other.container), slot(other.slot), object(std::move(other.object))
+          promoted(other.promoted), typeEdits(other.typeEdits), container(other.container), slot(other.slot),
+          object(std::move(other.object))
     {
         m_bits = other.m_bits;
         other.m_kept = Kept::Slots;
@@ -155,14 +199,21 @@ struct ItemRecord {
 
     // Containers and indirect objects, once read by slot: null until then.
     ChildSlots* Slots() const { return m_kept == Kept::Slots ? m_slots : nullptr; }
-    // Slots for count items, the ones kept when their count is the same.
+    // Slots for count items, the ones kept when their count is the same;
+    // the places of the slots listed before stay.
     ChildSlots& MakeSlots(uint32_t count)
     {
         ForgetScalar();
         if (m_slots == nullptr || m_slots->Count() != count) {
             ChildSlots* made = ChildSlots::Make(count);
+            if (m_slots != nullptr) {
+                m_slots->Relist();
+                made->PlacesFrom(*m_slots);
+            }
             ChildSlots::Free(m_slots);
             m_slots = made;
+        } else {
+            m_slots->Relist();
         }
         return *m_slots;
     }
@@ -221,7 +272,10 @@ private:
 public:
     // The value was stored last into a container of another table, whose
     // serial is in the record's notes (RecordNotes::placeSerial).
-    bool placedElsewhere = false;
+    bool placedElsewhere : 1 = false;
+    // The record was a place (ItemTable::PromotePlace): its handle is the
+    // place's.
+    bool promoted : 1 = false;
     uint32_t typeEdits = 0;
     // Where a value was found or last stored (index + 1 of the container's
     // record, in this record's own table unless placedElsewhere), so that a
@@ -388,8 +442,97 @@ public:
     // The item of an indirect object when the handle is one, else its value.
     PdfItemHandle ItemOf(const QPDFObjectHandle& object);
 
-    // The record of a handle of this table, null for any other handle.
+    // The record of a handle of this table, null for any other handle (and
+    // for a scalar that has no record of its own: see Lookup).
     ItemRecord* Find(PdfItemHandle item) { return At(PositionOf(item)); }
+
+    // A scalar or a reference inside a container of a document has no
+    // record of its own until it is edited or stored: its handle is its
+    // place, kPlaceBit and a place number (ChildSlots::placeBase + slot
+    // index), and its value is read through the container. Before a
+    // container is edited its places become records under the same
+    // handles (PromotePlaces).
+    static constexpr uint32_t kPlaceBit = 0x80000000u;
+    static bool IsPlace(PdfItemHandle item) { return (reinterpret_cast<uintptr_t>(item) & kPlaceBit) != 0; }
+    // What a handle of this table stands for: a record (position), or a
+    // place (container, slot index and the slot's entry); all 0 for a
+    // handle of another table or one never handed out.
+    struct Found {
+        uint32_t position = 0;
+        uint32_t container = 0;
+        uint32_t index = 0;
+        uint32_t entry = 0;
+    };
+    Found Lookup(PdfItemHandle item)
+    {
+        if (!IsPlace(item)) {
+            return {PositionOf(item), 0, 0, 0};
+        }
+        if (SerialOf(item) != m_serial) {
+            return {};
+        }
+        const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item)) & ~kPlaceBit;
+        const std::size_t block = number / kPlaceBlock;
+        if (block >= m_placeOwners.size()) {
+            return {};
+        }
+        const uint32_t container = m_placeOwners[block];
+        ItemRecord* holder = At(container);
+        ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+        if (slots != nullptr && slots->placeBase != ChildSlots::kNoPlaces &&
+            number - slots->placeBase < slots->Count()) {
+            const uint32_t index = number - slots->placeBase;
+            const uint32_t entry = slots->Child(index);
+            if ((entry & ChildSlots::kHanded) != 0) {
+                return {0, container, index, entry};
+            }
+        }
+        const auto promoted = m_promoted.find(number);
+        return promoted != m_promoted.end() ? Found{promoted->second, 0, 0, 0} : Found{};
+    }
+    // The place of a scalar or a reference in a slot of a container's
+    // slots (code: the entry's type and payload), or null when the table
+    // has no place numbers left.
+    PdfItemHandle PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, uint32_t code);
+    PdfItemHandle PlaceHandle(const ChildSlots& slots, std::size_t index) const
+    {
+        return PlaceHandle(slots.placeBase + static_cast<uint32_t>(index));
+    }
+    // Gives every place handed out in the container's slots a record under
+    // the same handle (pdfvault_objects.cpp); called before any edit of the
+    // container, so that no handle changes meaning.
+    void PromotePlaces(uint32_t container);
+    // One place of a container becomes a record under its handle (its
+    // position; 0 when the slot is no place handed out).
+    uint32_t PromotePlace(uint32_t container, std::size_t index);
+    // The record of a handle of this table, a place made one (null for
+    // any other handle).
+    ItemRecord* RecordOf(PdfItemHandle item);
+    // The table hands out no more places, its places handed out become
+    // records: a value of another table was stored into one of its
+    // containers, so that its containers may be edited through records of
+    // that other table.
+    void StopPlaces();
+    // The record a place number became, 0 for none.
+    uint32_t PromotedAt(uint32_t number) const
+    {
+        const auto found = m_promoted.find(number);
+        return found != m_promoted.end() ? found->second : 0;
+    }
+    bool PlacesOn() const { return m_placesOn; }
+    // Whether a scalar or a reference standing in a slot may have a record
+    // (made by an edit or a store), so that a place handed out must not
+    // stand for it a second time.
+    bool SlotRecords() const { return m_slotRecords; }
+    void NoteSlotRecord() { m_slotRecords = true; }
+    bool HasValueRecord(const QPDFObjectHandle& value)
+    {
+        return m_values.find(static_cast<const void*>(value.getObjectPtr())) != m_values.end();
+    }
+    bool HasReferenceRecord(uint32_t container, uint32_t slot)
+    {
+        return m_references.find(Place{container, slot}) != m_references.end();
+    }
 
     static uint32_t SerialOf(PdfItemHandle item)
     {
@@ -401,9 +544,13 @@ public:
     PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
-    // Index + 1 of a handle's record (0 for a foreign handle) and back.
-    uint32_t PositionOf(PdfItemHandle item) const
+    // Index + 1 of a handle's record (0 for a foreign handle, or a place
+    // without a record) and back.
+    uint32_t PositionOf(PdfItemHandle item)
     {
+        if (IsPlace(item)) {
+            return Lookup(item).position;
+        }
         const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
         return SerialOf(item) == m_serial && position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
     }
@@ -442,6 +589,10 @@ public:
     {
         return (id & kIndexSlot) != 0 ? std::to_string(id & ~kIndexSlot) : SlotName(id);
     }
+    const KeyList& KeysOf(const ChildSlots& slots) const
+    {
+        return slots.keys == 0 ? ChildSlots::NoKeys() : *m_keyListsById[slots.keys - 1];
+    }
     // A dictionary's /Type value as its slots note it.
     void ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes);
 
@@ -451,10 +602,27 @@ private:
                             const QPDFObjectHandle& object);
     PdfItemHandle HandleOf(uint32_t index) const
     {
+        if (m_records[index].promoted) {
+            return PlaceHandle(m_placeOfRecord.at(index + 1));
+        }
         return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | (uintptr_t{index} + 1));
+    }
+    PdfItemHandle PlaceHandle(uint32_t number) const
+    {
+        return reinterpret_cast<PdfItemHandle>((static_cast<uintptr_t>(m_serial) << 32) | kPlaceBit | number);
     }
 
     uint32_t m_serial;
+    // The container of each block of kPlaceBlock place numbers (a
+    // container's numbers start a block), the next free number, and the
+    // records that places became, by place number.
+    static constexpr uint32_t kPlaceBlock = 8;
+    std::vector<uint32_t> m_placeOwners;
+    uint64_t m_nextPlace = 0;
+    std::unordered_map<uint32_t, uint32_t> m_promoted;
+    std::unordered_map<uint32_t, uint32_t> m_placeOfRecord;
+    bool m_placesOn = true;
+    bool m_slotRecords = false;
     // Records stay in place while others are added, in chunks of a power of
     // two (a deque of records this size would keep a handful per block and
     // divide on every access).
@@ -474,6 +642,10 @@ private:
         const ItemRecord& operator[](std::size_t index) const { return *Slot(index); }
         void push_back(ItemRecord&& record)
         {
+            // Positions share a slot's entry with its flags (ChildSlots).
+            if (m_size + 1 >= ChildSlots::kPositionBits) {
+                throw std::bad_alloc();
+            }
             if (m_size == m_chunks.size() * kChunk) {
                 m_chunks.push_back(std::make_unique<Chunk>());
             }
@@ -504,7 +676,8 @@ private:
         return (*static_cast<const std::deque<std::string>*>(store))[index];
     }
     NameIndex m_nameIndex;
-    std::set<KeyList> m_keyLists;
+    std::map<KeyList, uint32_t> m_keyLists;
+    std::vector<const KeyList*> m_keyListsById;
     std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
@@ -579,7 +752,8 @@ private:
 // that is not (or no longer) a live document.
 Document* NewDocument();
 Document* FindDocument(PdfDocumentHandle handle);
-// The document an item handle belongs to and its record.
+// The document an item handle belongs to and its record (an item read by
+// its place is given one: ItemTable::RecordOf).
 Document* FindItem(PdfItemHandle item, ItemRecord** record);
 bool CloseDocument(PdfDocumentHandle handle);
 // The calling thread's table of items made by PdfItemCreate (a document

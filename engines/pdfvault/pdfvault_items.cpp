@@ -5,9 +5,9 @@ namespace pdfvault {
 
 namespace {
 
-int32_t TypeOfValue(ItemRecord& value)
+int32_t TypeOfValue(qpdf_object_type_e code)
 {
-    switch (TypeCode(value)) {
+    switch (code) {
     case ::ot_dictionary:
         return ItemType::Dictionary;
     case ::ot_array:
@@ -132,7 +132,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
     if (ChildSlots* known = container.Slots(); known != nullptr && known->edits == edits) {
         return *known;
     }
-    const KeyList* keys = &ChildSlots::NoKeys();
+    uint32_t keys = 0;
     int32_t typeKind = 0;
     uint32_t typeBytes = ChildSlots::kNoBytes;
     std::size_t count = 0;
@@ -152,13 +152,21 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
                 }
             }
         }
-        keys = &*m_keyLists.insert(std::move(listed)).first;
-        count = keys->size();
+        count = listed.size();
+        const auto [known, added] = m_keyLists.try_emplace(std::move(listed), m_keyListsById.size() + 1);
+        if (added) {
+            try {
+                m_keyListsById.push_back(&known->first);
+            } catch (...) {
+                m_keyLists.erase(known);
+                throw;
+            }
+        }
+        keys = known->second;
     }
     ChildSlots& slots = container.MakeSlots(static_cast<uint32_t>(count));
-    slots.Clear();
     slots.keys = keys;
-    slots.typeKind = typeKind;
+    slots.typeKind = static_cast<int8_t>(typeKind);
     slots.typeBytes = typeBytes;
     slots.edits = edits;
     return slots;
@@ -173,6 +181,46 @@ void ItemTable::SetPlace(uint32_t position, uint32_t container, uint32_t slot, u
     record.container = container;
     record.slot = slot;
     record.placedElsewhere = serial != 0;
+}
+
+PdfItemHandle ItemTable::PlaceItem(uint32_t container, ChildSlots& slots, std::size_t index, uint32_t code)
+{
+    // The numbers of a container are whole blocks of its own.
+    const uint64_t number = uint64_t{slots.placeBase} + index;
+    if (slots.placeBase == ChildSlots::kNoPlaces || number / kPlaceBlock >= m_placeOwners.size() ||
+        m_placeOwners[number / kPlaceBlock] != container) {
+        // A container that grew past its numbers was edited, so none of its
+        // places is handed out: it takes fresh numbers, with room to grow.
+        const bool grown = slots.placeBase != ChildSlots::kNoPlaces;
+        if (grown && slots.handed) {
+            return nullptr;
+        }
+        const uint64_t room = grown ? uint64_t{slots.Count()} * 2 : slots.Count();
+        const uint64_t base = (m_nextPlace + kPlaceBlock - 1) / kPlaceBlock * kPlaceBlock;
+        if (base + room >= kPlaceBit) {
+            return nullptr;
+        }
+        m_placeOwners.resize(static_cast<std::size_t>((base + room + kPlaceBlock - 1) / kPlaceBlock), container);
+        m_nextPlace = base + room;
+        for (std::size_t i = 0; grown && i < slots.Count(); ++i) {
+            slots.Child(i) &= ~ChildSlots::kBurnt;
+        }
+        slots.placeBase = static_cast<uint32_t>(base);
+    }
+    slots.Child(index) = ChildSlots::kHanded | code;
+    slots.handed = true;
+    return PlaceHandle(slots, index);
+}
+
+void ItemTable::StopPlaces()
+{
+    if (!m_placesOn) {
+        return;
+    }
+    for (std::size_t position = 1, end = m_records.size(); position <= end; ++position) {
+        PromotePlaces(static_cast<uint32_t>(position));
+    }
+    m_placesOn = false;
 }
 
 PdfItemHandle ItemTable::ValueItem(const QPDFObjectHandle& value)
@@ -196,8 +244,19 @@ using namespace pdfvault;
 EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
 {
     return Guarded([&]() -> EngineStatus {
-        ItemRecord* record = nullptr;
-        if (type == nullptr || FindItem(item, &record) == nullptr) {
+        Document* document = type != nullptr ? FindTable(ItemTable::SerialOf(item)) : nullptr;
+        if (document == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        const ItemTable::Found found = document->items.Lookup(item);
+        if (found.container != 0) {
+            const uint32_t code = found.entry & ChildSlots::kTypeBits;
+            *type = code == ChildSlots::kReference ? ItemType::Reference
+                                                   : TypeOfValue(static_cast<qpdf_object_type_e>(code));
+            return EngineStatusCode::Success;
+        }
+        ItemRecord* record = document->items.At(found.position);
+        if (record == nullptr) {
             return EngineStatusCode::Fail;
         }
         switch (record->role) {
@@ -208,7 +267,7 @@ EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
             *type = ItemType::Reference;
             break;
         case ItemRole::Value:
-            *type = TypeOfValue(*record);
+            *type = TypeOfValue(TypeCode(*record));
             break;
         }
         return EngineStatusCode::Success;

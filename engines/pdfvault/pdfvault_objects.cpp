@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,16 @@ struct LooseHolder {
     ~LooseHolder() { UnregisterLooseItems(document.get()); }
 };
 
+// An item: its record, or, for a scalar read by its place, no record and
+// the container (holder) and slot it stands in.
 struct Located {
     Document* document = nullptr;
     ItemRecord* record = nullptr;
     uint32_t position = 0;
+    ItemRecord* holder = nullptr;
+    uint32_t holderPosition = 0;
+    uint32_t index = 0;
+    uint32_t entry = 0;
 };
 
 Located Locate(PdfItemHandle item)
@@ -43,35 +50,86 @@ Located Locate(PdfItemHandle item)
     if (document == nullptr) {
         return at;
     }
-    ItemRecord* record = document->items.Find(item);
+    const ItemTable::Found found = document->items.Lookup(item);
+    if (found.container != 0) {
+        at.document = document;
+        at.holder = document->items.At(found.container);
+        at.holderPosition = found.container;
+        at.index = found.index;
+        at.entry = found.entry;
+        return at;
+    }
+    ItemRecord* record = document->items.At(found.position);
     if (record == nullptr) {
         return at;
     }
     at.document = document;
     at.record = record;
-    at.position = document->items.PositionOf(item);
+    at.position = found.position;
     return at;
 }
 
-// An engine call on one item; an unknown item gives Fail.
+QPDFObjectHandle DictionaryOf(QPDFObjectHandle h)
+{
+    return h.isStream() ? h.getDict() : h;
+}
+
+// The value in a slot of a container's slots as listed.
+QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index)
+{
+    if (TypeCode(container) == ::ot_array) {
+        return container.object.getArrayItem(static_cast<int>(index));
+    }
+    return DictionaryOf(container.object).getKey(items.SlotName(items.KeysOf(slots)[index]));
+}
+
+// An item read by its place becomes a record (the same handle) before
+// anything edits it or stores it.
+void Own(Located& at)
+{
+    if (at.record != nullptr || at.holder == nullptr) {
+        return;
+    }
+    at.position = at.document->items.PromotePlace(at.holderPosition, at.index);
+    at.record = at.document->items.At(at.position);
+    at.holder = nullptr;
+}
+
+// An engine call on one item with a record, or a reference read by its
+// place; an unknown item, or a scalar read by its place, gives Fail.
 template <class F>
 EngineStatus WithItem(PdfItemHandle item, F&& body) noexcept
 {
     return Guarded([&]() -> EngineStatus {
         Located at = Locate(item);
-        if (at.record == nullptr) {
+        if (at.record == nullptr &&
+            (at.holder == nullptr || (at.entry & ChildSlots::kTypeBits) != ChildSlots::kReference)) {
             return EngineStatusCode::Fail;
         }
         return body(at);
     });
 }
 
-// The same for a value item of one of the qpdf types the predicate accepts.
+// The same for a value item of one of the qpdf types the predicate accepts;
+// a scalar read by its place is read through its container.
 template <class Is, class F>
 EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 {
-    return WithItem(item, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
+    return Guarded([&]() -> EngineStatus {
+        Located at = Locate(item);
+        if (at.holder != nullptr) {
+            if (!is(static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits))) {
+                return EngineStatusCode::Fail;
+            }
+            // What the place knows needs no value (PdfNameGetValue,
+            // PdfNumberGetValue).
+            QPDFObjectHandle value;
+            if (ChildSlots::Payload(at.entry) == 0) {
+                value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+            }
+            return body(at, value);
+        }
+        if (at.record == nullptr || at.record->role != ItemRole::Value || !is(TypeCode(*at.record))) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);
@@ -79,8 +137,10 @@ EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
 }
 
 bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
-bool IsDictionaryLike(qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; }
-QPDFObjectHandle DictionaryOf(QPDFObjectHandle h) { return h.isStream() ? h.getDict() : h; }
+bool IsDictionaryLike(qpdf_object_type_e t)
+{
+    return t == ::ot_dictionary || t == ::ot_stream;
+}
 
 int HexDigit(char c)
 {
@@ -133,9 +193,21 @@ QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
     return DictionaryOf(holder).getKey(slot);
 }
 
-void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const QPDFObjectHandle& value)
+// Before a container is edited: its places become records and the edit is
+// counted.
+void NoteEditOf(Document& d, uint32_t container)
 {
+    d.items.PromotePlaces(container);
     NoteEdit();
+    if (d.pdf) {
+        d.dirty = true;
+    }
+}
+
+void SetSlot(Document& d, uint32_t position, const std::string& slot, const QPDFObjectHandle& value)
+{
+    NoteEditOf(d, position);
+    ItemRecord& container = *d.items.At(position);
     QPDFObjectHandle holder = container.object;
     if (container.role == ItemRole::Object && slot.empty()) {
         if (!d.pdf || !holder.isIndirect()) {
@@ -146,9 +218,6 @@ void SetSlot(Document& d, ItemRecord& container, const std::string& slot, const 
         holder.setArrayItem(std::stoi(slot), value);
     } else {
         DictionaryOf(holder).replaceKey(slot, value);
-    }
-    if (d.pdf) {
-        d.dirty = true;
     }
 }
 
@@ -161,10 +230,77 @@ PdfItemHandle ChildItem(Document& d, uint32_t container, uint32_t slot, const QP
     }
     PdfItemHandle child = d.items.ValueItem(value);
     const ItemRecord* record = d.items.Find(child);
+    if (const qpdf_object_type_e type = QPDFObjectHandle(value).getTypeCode();
+        type != ::ot_array && type != ::ot_dictionary && type != ::ot_stream) {
+        d.items.NoteSlotRecord();
+    }
     if (record->container != container || record->placedElsewhere || record->slot != slot) {
         d.items.SetPlace(d.items.PositionOf(child), container, slot, 0);
     }
     return child;
+}
+
+// A real's text as its digits and decimals, when it is plain decimal text
+// short enough for a place (digits / 10^decimals is then the double the
+// text stands for: both are exact, and the division rounds once).
+uint32_t RealPayload(const std::string& text)
+{
+    std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    const bool negative = i == 1 && text[0] == '-';
+    int64_t digits = 0;
+    int decimals = -1;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (text[i] >= '0' && text[i] <= '9' && digits < ChildSlots::kRealBias) {
+            digits = digits * 10 + (text[i] - '0');
+            decimals += decimals >= 0 ? 1 : 0;
+            any = true;
+        } else {
+            return 0;
+        }
+    }
+    decimals = std::max(decimals, 0);
+    // Negative zero has no place in the digits.
+    if (!any || decimals > 7 || digits >= ChildSlots::kRealBias || (negative && digits == 0)) {
+        return 0;
+    }
+    const int64_t biased = (negative ? -digits : digits) + ChildSlots::kRealBias;
+    return static_cast<uint32_t>(1 + decimals + 8 * biased);
+}
+
+double RealOfPayload(uint32_t payload)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const uint32_t value = payload - 1;
+    const int64_t digits = static_cast<int64_t>(value >> 3) - ChildSlots::kRealBias;
+    return static_cast<double>(digits) / kPowers[value & 7];
+}
+
+// What a place can know of its value (ChildSlots::Payload), 0 for nothing.
+uint32_t PayloadOf(ItemTable& items, QPDFObjectHandle& value, uint32_t code)
+{
+    switch (code) {
+    case ::ot_real:
+        return RealPayload(value.getRealValue());
+    case ::ot_name: {
+        const uint32_t id = items.NameId(EscapeName(value.getName()));
+        return id + 1 < ChildSlots::kPayloads ? id + 1 : 0;
+    }
+    case ::ot_integer: {
+        const long long biased = value.getIntValue() + ChildSlots::kIntegerBias + 1;
+        return biased > 0 && biased < ChildSlots::kPayloads ? static_cast<uint32_t>(biased) : 0;
+    }
+    case ChildSlots::kReference: {
+        const QPDFObjGen og = value.getObjGen();
+        return og.getGen() == 0 && og.getObj() > 0 && static_cast<uint32_t>(og.getObj()) < ChildSlots::kPayloads
+                   ? static_cast<uint32_t>(og.getObj())
+                   : 0;
+    }
+    default:
+        return 0;
+    }
 }
 
 // The item in one slot of a container's ChildSlots (the slot's name id is
@@ -174,8 +310,11 @@ template <class Read>
 PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uint32_t slot, Read&& read)
 {
     ItemTable& items = at.document->items;
-    uint32_t& child = slots.Child(index);
-    if (child != 0) {
+    uint32_t& entry = slots.Child(index);
+    if ((entry & ChildSlots::kHanded) != 0) {
+        return items.PlaceHandle(slots, index);
+    }
+    if (const uint32_t child = entry & ChildSlots::kPositionBits; child != 0) {
         const ItemRecord* record = items.At(child);
         // A reference item is its place; a value item is handed out for
         // the place it was read from last.
@@ -184,8 +323,41 @@ PdfItemHandle ChildInSlot(Located& at, ChildSlots& slots, std::size_t index, uin
             return items.HandleAt(child);
         }
     }
-    PdfItemHandle item = ChildItem(*at.document, at.position, slot, read());
-    child = items.PositionOf(item);
+    QPDFObjectHandle value = read();
+    // The record the slot's place became, while it stands there (qpdf makes
+    // a new null for each read of some arrays: any null is it).
+    if ((entry & ChildSlots::kBurnt) != 0) {
+        const uint32_t promoted = items.PromotedAt(slots.placeBase + static_cast<uint32_t>(index));
+        ItemRecord* record = items.At(promoted);
+        if (record != nullptr && record->role == ItemRole::Value && record->container == at.position &&
+            !record->placedElsewhere && record->slot == slot &&
+            (record->object.getObjectPtr() == value.getObjectPtr() ||
+             (TypeCode(*record) == ::ot_null && value.isNull()))) {
+            entry = ChildSlots::kBurnt | promoted;
+            return items.HandleAt(promoted);
+        }
+    }
+    // A scalar or a reference of a document is handed out by its place,
+    // unless its place number went to a record or it has a record already.
+    if ((entry & ChildSlots::kBurnt) == 0 && items.PlacesOn() && at.document->pdf) {
+        uint32_t code = 0;
+        if (value.isIndirect()) {
+            code = !items.SlotRecords() || !items.HasReferenceRecord(at.position, slot) ? ChildSlots::kReference : 0;
+        } else {
+            const qpdf_object_type_e type = value.getTypeCode();
+            const bool scalar = type == ::ot_null || type == ::ot_boolean || type == ::ot_integer ||
+                                type == ::ot_real || type == ::ot_string || type == ::ot_name;
+            code = scalar && (!items.SlotRecords() || !items.HasValueRecord(value)) ? type : 0;
+        }
+        if (code != 0) {
+            code |= PayloadOf(items, value, code) << ChildSlots::kPayloadShift;
+            if (PdfItemHandle place = items.PlaceItem(at.position, slots, index, code)) {
+                return place;
+            }
+        }
+    }
+    PdfItemHandle item = ChildItem(*at.document, at.position, slot, value);
+    entry = (entry & ChildSlots::kBurnt) | items.PositionOf(item);
     return item;
 }
 
@@ -260,6 +432,7 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
 EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle item)
 {
     Located value = Locate(item);
+    Own(value);
     if (value.record == nullptr) {
         return EngineStatusCode::Fail;
     }
@@ -267,7 +440,10 @@ EngineStatus Store(Located& container, const std::string& slot, PdfItemHandle it
     if (!stored) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*container.document, *container.record, slot, *stored);
+    if (value.document != container.document) {
+        container.document->items.StopPlaces();
+    }
+    SetSlot(*container.document, container.position, slot, *stored);
     if (value.record->role == ItemRole::Value) {
         ItemTable& items = value.document->items;
         items.SetPlace(value.position, container.position, items.SlotId(slot),
@@ -319,7 +495,7 @@ EngineStatus ReplaceScalar(Located& at, const QPDFObjectHandle& replacement)
         }
         if (container != nullptr &&
             SlotValue(*container, items.SlotText(r.slot)).getObjectPtr() == r.object.getObjectPtr()) {
-            SetSlot(*holder, *container, items.SlotText(r.slot), replacement);
+            SetSlot(*holder, r.container, items.SlotText(r.slot), replacement);
             if (container->role == ItemRole::Object) {
                 // qpdf replaced the object's content in place: the item
                 // still stands for the object's value.
@@ -366,6 +542,13 @@ QPDFObjectHandle NumberOf(double value)
 // reference was set to.
 std::optional<QPDFObjGen> TargetOf(Located& at)
 {
+    if (const uint32_t number = at.record == nullptr ? ChildSlots::Payload(at.entry) : 0; number != 0) {
+        return QPDFObjGen(static_cast<int>(number), 0);
+    }
+    if (at.record == nullptr) {
+        QPDFObjectHandle value = ValueInSlot(at.document->items, *at.holder, *at.holder->Slots(), at.index);
+        return value.isIndirect() ? std::optional<QPDFObjGen>(value.getObjGen()) : std::nullopt;
+    }
     ItemRecord& r = *at.record;
     if (r.role != ItemRole::Reference) {
         return std::nullopt;
@@ -394,6 +577,7 @@ std::optional<QPDFObjGen> TargetOf(Located& at)
 
 EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
 {
+    Own(at);
     ItemRecord& r = *at.record;
     if (r.container == 0) {
         at.document->items.NotesOf(at.position).target = QPDFObjGen(number, generation);
@@ -403,7 +587,7 @@ EngineStatus Repoint(Located& at, int32_t number, int32_t generation)
     if (container == nullptr || !at.document->pdf || number <= 0 || generation < 0) {
         return EngineStatusCode::Fail;
     }
-    SetSlot(*at.document, *container, at.document->items.SlotText(r.slot),
+    SetSlot(*at.document, r.container, at.document->items.SlotText(r.slot),
             at.document->pdf->getObject(number, generation));
     return EngineStatusCode::Success;
 }
@@ -529,6 +713,7 @@ PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const 
     }
     // The record first: the index reads a record's place from it.
     m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
+    m_slotRecords = true;
     const auto index = static_cast<uint32_t>(m_records.size() - 1);
     try {
         m_references.emplace(place, index);
@@ -543,6 +728,51 @@ PdfItemHandle ItemTable::AddLoose(ItemRecord record)
 {
     m_records.push_back(std::move(record));
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+}
+
+uint32_t ItemTable::PromotePlace(uint32_t container, std::size_t index)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || index >= slots->Count() || (slots->Child(index) & ChildSlots::kHanded) == 0) {
+        return 0;
+    }
+    QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, index);
+    const uint32_t slot = TypeCode(*holder) == ::ot_array ? IndexId(index) : KeysOf(*slots)[index];
+    const bool reference = (slots->Child(index) & ChildSlots::kTypeBits) == ChildSlots::kReference;
+    m_records.push_back(ItemRecord{reference ? ItemRole::Reference : ItemRole::Value, value, container, slot});
+    const auto position = static_cast<uint32_t>(m_records.size());
+    const uint32_t number = slots->placeBase + static_cast<uint32_t>(index);
+    m_promoted.emplace(number, position);
+    m_placeOfRecord.emplace(position, number);
+    m_records[position - 1].promoted = true;
+    if (reference && m_references.find(Place{container, slot}) == m_references.end()) {
+        m_references.emplace(Place{container, slot}, position - 1);
+    } else if (!reference && m_values.find(value.getObjectPtr()) == m_values.end()) {
+        m_values.emplace(value.getObjectPtr(), position - 1);
+    }
+    slots->Child(index) = ChildSlots::kBurnt | position;
+    m_slotRecords = true;
+    return position;
+}
+
+void ItemTable::PromotePlaces(uint32_t container)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || !slots->handed) {
+        return;
+    }
+    for (std::size_t i = 0; i < slots->Count(); ++i) {
+        PromotePlace(container, i);
+    }
+    slots->handed = false;
+}
+
+ItemRecord* ItemTable::RecordOf(PdfItemHandle item)
+{
+    const Found found = Lookup(item);
+    return At(found.container != 0 ? PromotePlace(found.container, found.index) : found.position);
 }
 
 namespace {
@@ -661,11 +891,8 @@ EngineStatus PdfArrayCreateEntry(PdfItemHandle array, int32_t type, int32_t posi
             return EngineStatusCode::Fail;
         }
         QPDFObjectHandle value = NewOfType(type);
+        NoteEditOf(*at.document, at.position);
         a.insertItem(position, value);
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         *entry = ChildItem(*at.document, at.position, ItemTable::IndexId(static_cast<std::size_t>(position)), value);
         return EngineStatusCode::Success;
     });
@@ -687,11 +914,8 @@ EngineStatus PdfArrayRemoveValue(PdfItemHandle array, int32_t index)
         if (index < 0 || index >= a.getArrayNItems()) {
             return EngineStatusCode::Fail;
         }
+        NoteEditOf(*at.document, at.position);
         a.eraseItem(index);
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         return EngineStatusCode::Success;
     });
 }
@@ -702,7 +926,8 @@ namespace {
 // null, which PDF counts as absent; a reference to a missing object stays.
 const KeyList& KeysOf(Located& at)
 {
-    return *at.document->items.SlotsOf(*at.record).keys;
+    ItemTable& items = at.document->items;
+    return items.KeysOf(items.SlotsOf(*at.record));
 }
 
 std::optional<std::string> KeyAt(Located& at, int32_t index)
@@ -718,7 +943,7 @@ std::optional<std::string> KeyAt(Located& at, int32_t index)
 PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
 {
     ChildSlots& slots = at.document->items.SlotsOf(*at.record);
-    const uint32_t key = (*slots.keys)[index];
+    const uint32_t key = at.document->items.KeysOf(slots)[index];
     return ChildInSlot(at, slots, index, key,
                        [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
 }
@@ -799,7 +1024,7 @@ EngineStatus PdfDictionaryCreateEntry(PdfItemHandle dictionary, int32_t type, co
         }
         const std::string name = QpdfName(key);
         QPDFObjectHandle value = NewOfType(type);
-        SetSlot(*at.document, *at.record, name, value);
+        SetSlot(*at.document, at.position, name, value);
         *entry = ChildItem(*at.document, at.position, at.document->items.SlotId(name), value);
         return EngineStatusCode::Success;
     });
@@ -821,11 +1046,8 @@ EngineStatus PdfDictionaryRemoveKey(PdfItemHandle dictionary, const char* key)
         if (key == nullptr) {
             return EngineStatusCode::Fail;
         }
+        NoteEditOf(*at.document, at.position);
         DictionaryOf(h).removeKey(QpdfName(key));
-        NoteEdit();
-        if (at.document->pdf) {
-            at.document->dirty = true;
-        }
         return EngineStatusCode::Success;
     });
 }
@@ -838,9 +1060,8 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
         }
         QPDFObjectHandle d = DictionaryOf(h);
         if (d.hasKey("/Metadata")) {
+            NoteEditOf(*at.document, at.position);
             d.removeKey("/Metadata");
-            NoteEdit();
-            at.document->dirty = true;
         }
         return EngineStatusCode::Success;
     });
@@ -852,7 +1073,7 @@ template <class F>
 EngineStatus WithObject(PdfItemHandle object, F&& body) noexcept
 {
     return WithItem(object, [&](Located& at) -> EngineStatus {
-        if (at.record->role != ItemRole::Object) {
+        if (at.record == nullptr || at.record->role != ItemRole::Object) {
             return EngineStatusCode::Fail;
         }
         return body(at, at.record->object);
@@ -971,6 +1192,7 @@ template <class Is, class Make>
 EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
 {
     return WithValue(item, is, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        Own(at);
         return ReplaceScalar(at, make());
     });
 }
@@ -980,6 +1202,19 @@ bool IsName(qpdf_object_type_e t) { return t == ::ot_name; }
 bool IsNumber(qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real; }
 bool IsString(qpdf_object_type_e t) { return t == ::ot_string; }
 bool IsStream(qpdf_object_type_e t) { return t == ::ot_stream; }
+
+// qpdf keeps a real as its text and parses it with the C library on every
+// read; from_chars gives the same value for plain decimal text, faster.
+double NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type)
+{
+    if (type == ::ot_integer) {
+        return static_cast<double>(number.getIntValue());
+    }
+    const std::string text = number.getRealValue();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : number.getNumericValue();
+}
 
 } // namespace
 
@@ -1002,12 +1237,21 @@ EngineStatus PdfNameGetValue(PdfItemHandle item, const char** bytes, uint32_t* l
         if (bytes == nullptr || length == nullptr) {
             return EngineStatusCode::Fail;
         }
-        // Escaped once while the record's type holds, then handed out from
-        // the table's names, which outlive any next call.
-        const std::string* name = at.record->KnownName();
+        // Escaped once while the record's type holds (or the place's
+        // container is not edited), then handed out from the table's
+        // names, which outlive any next call.
+        ItemTable& items = at.document->items;
+        const std::string* name = nullptr;
+        if (at.record != nullptr) {
+            name = at.record->KnownName();
+        } else if (const uint32_t known = ChildSlots::Payload(at.entry); known != 0) {
+            name = &items.SlotName(known - 1);
+        }
         if (name == nullptr) {
-            name = at.document->items.Name(EscapeName(h.getName()));
-            at.record->KeepName(name);
+            name = items.Name(EscapeName(h.getName()));
+            if (at.record != nullptr) {
+                at.record->KeepName(name);
+            }
         }
         *bytes = name->data();
         *length = static_cast<uint32_t>(name->size());
@@ -1027,8 +1271,19 @@ EngineStatus PdfNumberGetValue(PdfItemHandle item, double* value)
 {
     return WithValue(item, IsNumber, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
         // qpdf keeps reals as text: read once while the record's type holds.
+        if (at.record == nullptr) {
+            const uint32_t known = ChildSlots::Payload(at.entry);
+            const auto type = static_cast<qpdf_object_type_e>(at.entry & ChildSlots::kTypeBits);
+            if (known == 0) {
+                *value = NumericValue(h, type);
+            } else {
+                *value = type == ::ot_integer ? static_cast<double>(int64_t{known} - 1 - ChildSlots::kIntegerBias)
+                                              : RealOfPayload(known);
+            }
+            return EngineStatusCode::Success;
+        }
         if (!at.record->NumberKnown()) {
-            at.record->KeepNumber(h.getNumericValue());
+            at.record->KeepNumber(NumericValue(h, TypeCode(*at.record)));
         }
         *value = at.record->Number();
         return EngineStatusCode::Success;

@@ -125,7 +125,7 @@ Document* FindItem(PdfItemHandle item, ItemRecord** record)
     if (document == nullptr) {
         return nullptr;
     }
-    *record = document->items.Find(item);
+    *record = document->items.RecordOf(item);
     return *record != nullptr ? document : nullptr;
 }
 

@@ -3,9 +3,10 @@
 // is kept so that no stream is decoded twice.
 #include "engines/pdfvault/pdfvault.h"
 
-#include "tests/unit/scratch_folder.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/common/zeros_stream.h"
+#include "tests/unit/engines/pdfvault/fixture_document.h"
+#include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,40 +24,6 @@ std::string WriteFile(const std::filesystem::path& path)
                      {nf_test::ZerosStream(), "<< /Length 11 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F>\nendstream"});
     return path.string();
 }
-
-class StreamFile {
-public:
-    explicit StreamFile(const std::string& path)
-    {
-        EXPECT_EQ(PdfDocumentCreate(&m_document, 5, PdfVaultHandshakeAnswer(5)), 0u);
-        EXPECT_EQ(PdfDocumentSetPath(m_document, std::u16string(path.begin(), path.end()).c_str()), 0u);
-        EXPECT_EQ(PdfDocumentLoad(m_document, u""), 0u);
-    }
-    ~StreamFile() { PdfDocumentClose(m_document); }
-    StreamFile(const StreamFile&) = delete;
-    StreamFile& operator=(const StreamFile&) = delete;
-
-    // The k-th fixture stream.
-    PdfItemHandle Stream(int32_t k) const
-    {
-        PdfItemHandle root = nullptr;
-        PdfItemHandle catalog = nullptr;
-        PdfItemHandle fixtures = nullptr;
-        PdfItemHandle reference = nullptr;
-        PdfItemHandle object = nullptr;
-        PdfItemHandle stream = nullptr;
-        EXPECT_EQ(PdfDocumentGetRoot(m_document, &root), 0u);
-        EXPECT_EQ(PdfObjectGetItem(root, &catalog), 0u);
-        EXPECT_EQ(PdfDictionaryGetValueByKey(catalog, "Fixtures", &fixtures), 0u);
-        EXPECT_EQ(PdfArrayGetValue(fixtures, k, &reference), 0u);
-        EXPECT_EQ(PdfReferenceGetObject(m_document, reference, &object), 0u);
-        EXPECT_EQ(PdfObjectGetItem(object, &stream), 0u);
-        return stream;
-    }
-
-private:
-    PdfDocumentHandle m_document = nullptr;
-};
 
 uint64_t Decodes()
 {
@@ -89,8 +56,8 @@ TEST_F(PdfVaultStreams, DataBeyondABoundIsRefusedOnceAndForAll)
     for (const Case& c : {Case{"size", 1u << 20, 0}, Case{"ratio", kDefaultMaxDecodedBytes, kDefaultMaxDecodeRatio}}) {
         SCOPED_TRACE(c.bound);
         ASSERT_EQ(PdfStreamSetDecodeLimits(c.maxBytes, c.maxRatio), 0u);
-        StreamFile doc(file);
-        PdfItemHandle bomb = doc.Stream(0);
+        const unit::FixtureDocument doc(file);
+        PdfItemHandle bomb = doc.Content(0);
         const uint64_t before = Decodes();
         uint32_t length = 7;
         EXPECT_EQ(PdfStreamGetDataLength(bomb, &length), kDecodeLimitStatus);
@@ -105,8 +72,8 @@ TEST_F(PdfVaultStreams, DataBeyondABoundIsRefusedOnceAndForAll)
 
 TEST_F(PdfVaultStreams, ADecodedStreamIsNotDecodedAgain)
 {
-    StreamFile doc(file);
-    PdfItemHandle small = doc.Stream(1);
+    const unit::FixtureDocument doc(file);
+    PdfItemHandle small = doc.Content(1);
     const uint64_t before = Decodes();
     uint32_t length = 0;
     ASSERT_EQ(PdfStreamGetDataLength(small, &length), 0u);
