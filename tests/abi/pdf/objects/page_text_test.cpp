@@ -9,6 +9,7 @@
 #include "tests/abi/page_api.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/command_line.h"
+#include "tests/common/page_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 using namespace fe;
+using nf_test::FixturePage;
+using nf_test::WritePageFixture;
 
 namespace {
 
