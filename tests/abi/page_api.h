@@ -3,9 +3,15 @@
 #pragma once
 
 #include "tests/abi/abi_support.h"
+#include "tests/abi/document_api.h"
 #include "tests/abi/pdf_objects_api.h"
+#include "tests/common/page_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace fe {
@@ -58,5 +64,39 @@ inline std::vector<Item> Pages(const Library& lib, void* pdfDocument)
     }
     return pages;
 }
+
+// One document a test opens through a library, with its pages.
+class PageFile {
+public:
+    explicit PageFile(const Library& lib) : m_lib(lib) {}
+
+    void Open(const std::string& path)
+    {
+        m_document = std::make_unique<FrontDocument>(m_lib, path.c_str());
+        m_document->Open();
+        ASSERT_TRUE(Reports().empty()) << Reports()[0].message;
+        m_pages = fe::Pages(m_lib, m_document->Pdf());
+        ASSERT_FALSE(m_pages.empty());
+    }
+    // A generated file of the pages (tests/common/page_fixture.h).
+    void Open(const std::vector<nf_test::FixturePage>& pages)
+    {
+        const std::string path = m_scratch / "pages.pdf";
+        nf_test::WritePageFixture(path, pages);
+        Open(path);
+    }
+    const FrontDocument& Document() const { return *m_document; }
+    const std::vector<Item>& Pages() const { return m_pages; }
+    const Item& Page(std::size_t i) const { return m_pages.at(i); }
+    // A new page dictionary of the document that no page tree lists.
+    Item LoosePage() const { return NewItem(m_lib, "PdfPage", m_document->Base()).As("PdfPage"); }
+    const ScratchFolder& Scratch() const { return m_scratch; }
+
+private:
+    const Library& m_lib;
+    ScratchFolder m_scratch;
+    std::unique_ptr<FrontDocument> m_document;
+    std::vector<Item> m_pages;
+};
 
 } // namespace fe

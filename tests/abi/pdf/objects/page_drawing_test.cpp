@@ -11,7 +11,6 @@
 #include "tests/abi/page_api.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/command_line.h"
-#include "tests/common/page_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,6 @@
 
 using namespace fe;
 using nf_test::FixturePage;
-using nf_test::WritePageFixture;
 
 namespace {
 
@@ -60,41 +58,15 @@ Pixmap ReadPpm(const std::string& path)
     return p;
 }
 
-class PageDrawingFixture : public ::testing::Test {
-protected:
-    void OpenFile(const std::string& path)
-    {
-        m_document = std::make_unique<FrontDocument>(L(), path.c_str());
-        m_document->Open();
-        ASSERT_TRUE(Reports().empty()) << Reports()[0].message;
-        m_pages = Pages(L(), m_document->Pdf());
-        ASSERT_FALSE(m_pages.empty());
-    }
-    void OpenFixture(const std::vector<FixturePage>& pages)
-    {
-        const std::string path = m_scratch / "pages.pdf";
-        WritePageFixture(path, pages);
-        OpenFile(path);
-    }
-    const Item& Page(std::size_t i) const { return m_pages.at(i); }
-    // A new page dictionary that no page tree lists.
-    Item LoosePage() const { return NewItem(L(), "PdfPage", m_document->Base()).As("PdfPage"); }
-
-    virtual const Library& L() const = 0;
-
-    ScratchFolder m_scratch;
-    std::unique_ptr<FrontDocument> m_document;
-    std::vector<Item> m_pages;
-};
-
-class PdfPageDrawingTest : public PageDrawingFixture {
+class PdfPageDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         L().RegisterAll();
         ClearReports();
     }
-    const Library& L() const override { return RealLibrary(); }
+    static const Library& L() { return RealLibrary(); }
+    const Item& Page(std::size_t i) const { return m_file.Page(i); }
 
     // A Bitmap result, freed with the test.
     void* Keep(void* bitmap)
@@ -130,6 +102,7 @@ protected:
         return total / (3.0 * width * height);
     }
 
+    PageFile m_file{L()};
     std::vector<std::unique_ptr<void, void (*)(void*)>> m_bitmaps;
 };
 
@@ -147,10 +120,10 @@ TEST_F(PdfPageDrawingTest, CorpusFirstPagesRenderAsTheReferenceRendererDrawsThem
     const auto drawDefault = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0);
     const auto draw = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_1);
     for (const char* file : files) {
-        OpenFile(Corpus(file));
+        m_file.Open(Corpus(file));
         for (const uint32_t dpi : {72u, 150u}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(dpi));
-            const std::string prefix = m_scratch / "reference";
+            const std::string prefix = m_file.Scratch() / "reference";
             ASSERT_TRUE(std::system(("pdftoppm -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
                                      nf_test::ShellQuoted(Corpus(file)) + " " + nf_test::ShellQuoted(prefix))
                                         .c_str()) == 0);
@@ -180,7 +153,7 @@ TEST_F(PdfPageDrawingTest, CorpusFirstPagesRenderAsTheReferenceRendererDrawsThem
 
 TEST_F(PdfPageDrawingTest, ResolutionsWithoutABitmapAreRefusedBeforeDrawing)
 {
-    OpenFixture({kSquarePage, kHugePage});
+    m_file.Open({kSquarePage, kHugePage});
     const auto drawDefault = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0);
     const auto draw = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_1);
     const struct {
@@ -210,13 +183,13 @@ TEST_F(PdfPageDrawingTest, ResolutionsWithoutABitmapAreRefusedBeforeDrawing)
 
 TEST_F(PdfPageDrawingTest, MissingDeviceContextsUnknownPagesAndClosedDocumentsAreReported)
 {
-    OpenFixture({kSquarePage});
+    m_file.Open({kSquarePage});
     const Item& page = Page(0);
-    Item loose = LoosePage();
+    Item loose = m_file.LoosePage();
     ASSERT_TRUE(loose);
     // No engine surface lives at this address; the engine looks it up and
     // never reads it.
-    void* notASurface = &m_scratch;
+    void* notASurface = &m_file;
     const auto toHdc = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_0);
     const auto toHdcMode = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_1);
     const auto toHdcFull = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_2);
@@ -246,7 +219,7 @@ TEST_F(PdfPageDrawingTest, MissingDeviceContextsUnknownPagesAndClosedDocumentsAr
         EXPECT_FALSE(c.call()) << c.name;
         EXPECT_EQ(TakeReport(c.message), c.slot) << c.name;
     }
-    m_document->Close();
+    m_file.Document().Close();
     ClearReports();
     const std::vector<Case> closed = {
         // The device context is checked before the document.
@@ -267,7 +240,7 @@ TEST_F(PdfPageDrawingTest, MissingDeviceContextsUnknownPagesAndClosedDocumentsAr
 }
 
 // Through the probe library: its engine's surfaces and graphics mode.
-class PdfPageSurfaceTest : public PageDrawingFixture {
+class PdfPageSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -282,7 +255,8 @@ protected:
         }
         NF_FN(L(), Probe_GraphicsMode_set)(1);
     }
-    const Library& L() const override { return ProbeLibrary(); }
+    static const Library& L() { return ProbeLibrary(); }
+    const Item& Page(std::size_t i) const { return m_file.Page(i); }
 
     void* Surface(int32_t width, int32_t height)
     {
@@ -301,12 +275,13 @@ protected:
     }
     int32_t Mode() const { return NF_FN(L(), Probe_GraphicsMode_get)(); }
 
+    PageFile m_file{L()};
     std::vector<void*> m_surfaces;
 };
 
 TEST_F(PdfPageSurfaceTest, DrawingsLeaveInkWhereTheTransformAndClipPutIt)
 {
-    OpenFixture({kSquarePage});
+    m_file.Open({kSquarePage});
     const Item& page = Page(0);
     const auto toHdc = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_0);
     const auto toHdcMode = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_1);
@@ -367,9 +342,9 @@ TEST_F(PdfPageSurfaceTest, DrawingsLeaveInkWhereTheTransformAndClipPutIt)
 
 TEST_F(PdfPageSurfaceTest, TheGraphicsModeFoundIsBackAfterEveryDrawingFailedOrNot)
 {
-    OpenFixture({kSquarePage});
+    m_file.Open({kSquarePage});
     const Item& page = Page(0);
-    Item loose = LoosePage();
+    Item loose = m_file.LoosePage();
     ASSERT_TRUE(loose);
     void* surface = Surface(300, 300);
     const auto toHdcMode = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_1);

@@ -9,7 +9,6 @@
 #include "tests/abi/page_api.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/command_line.h"
-#include "tests/common/page_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@
 
 using namespace fe;
 using nf_test::FixturePage;
-using nf_test::WritePageFixture;
 
 namespace {
 
@@ -90,21 +88,7 @@ const std::vector<FixturePage> kScanPages = {
 
 class PdfPageTextTest : public ExportTest {
 protected:
-    void OpenFile(const std::string& path)
-    {
-        m_document = std::make_unique<FrontDocument>(Lib(), path.c_str());
-        m_document->Open();
-        ASSERT_TRUE(Reports().empty()) << Reports()[0].message;
-        m_pages = Pages(Lib(), m_document->Pdf());
-        ASSERT_FALSE(m_pages.empty());
-    }
-    void OpenFixture(const std::vector<FixturePage>& pages)
-    {
-        const std::string path = m_scratch / "pages.pdf";
-        WritePageFixture(path, pages);
-        OpenFile(path);
-    }
-    const Item& Page(std::size_t i) const { return m_pages.at(i); }
+    const Item& Page(std::size_t i) const { return m_file.Page(i); }
 
     // A RectangleF made from the four sides, freed with the test.
     void* Rect(const Sides& s)
@@ -154,9 +138,7 @@ protected:
         return flags.str();
     }
 
-    ScratchFolder m_scratch;
-    std::unique_ptr<FrontDocument> m_document;
-    std::vector<Item> m_pages;
+    PageFile m_file{Lib()};
     std::vector<std::unique_ptr<void, void (*)(void*)>> m_rectangles;
 };
 
@@ -185,7 +167,7 @@ TEST_F(PdfPageTextTest, CorpusWordsAreFoundAndSelectedWhereTheReferenceExtractor
             }
         }
         ASSERT_NE(first, nullptr);
-        OpenFile(Corpus(c.file));
+        m_file.Open(Corpus(c.file));
         const int32_t hits = Search(Page(0), c.word, true, true);
         EXPECT_GE(hits, 1);
         // The first hit is the selection the search leaves.
@@ -213,7 +195,7 @@ TEST_F(PdfPageTextTest, RectanglesSelectWordsOrCharactersAndTheirText)
     ASSERT_GE(words.size(), 3u);
     ASSERT_EQ(words[0].text, "Lorem");
     ASSERT_EQ(words[2].text, "dolor");
-    OpenFile(Corpus(kCorpusTextFile));
+    m_file.Open(Corpus(kCorpusTextFile));
     const Item& page = Page(0);
     const auto around = [](const Sides& first, const Sides& last) {
         return Sides{first.left - 1, last.right + 1, first.bottom - 1, first.top + 1};
@@ -257,7 +239,7 @@ TEST_F(PdfPageTextTest, SelectedTextLongerThanTheFirstBuffersComesWhole)
 {
     // Page 1 of the two-column file holds some thousands of characters, so
     // the buffer grows twice or more before the text fits.
-    OpenFile(Corpus("sample-files/026-latex-multicolumn/multicolumn.pdf"));
+    m_file.Open(Corpus("sample-files/026-latex-multicolumn/multicolumn.pdf"));
     const Item& page = Page(0);
     EXPECT_TRUE(Select(page, Rect({-10000, 10000, -10000, 10000}), 0));
     const std::string all = Selected(page);
@@ -274,7 +256,7 @@ TEST_F(PdfPageTextTest, SelectedTextLongerThanTheFirstBuffersComesWhole)
 
 TEST_F(PdfPageTextTest, SearchOptionsCountHitsAndHitsBecomeTheSelection)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     const Item& page = Page(1); // "Hello World hello helloworld"
     const struct {
         const char* text;
@@ -314,7 +296,7 @@ TEST_F(PdfPageTextTest, SearchOptionsCountHitsAndHitsBecomeTheSelection)
 
 TEST_F(PdfPageTextTest, LayoutAndSelectionBelongToThePageNotToTheWrapper)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     const auto buildLayout = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_BuildLayout);
     const auto resetLayout = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_ResetLayout);
     const auto loadPage = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_LoadPage);
@@ -323,8 +305,8 @@ TEST_F(PdfPageTextTest, LayoutAndSelectionBelongToThePageNotToTheWrapper)
     ASSERT_EQ(Search(Page(1), "World", true, true), 1);
 
     // A second wrapper of the same page sees the selection the first made.
-    std::vector<Item> again = Pages(Lib(), m_document->Pdf());
-    ASSERT_EQ(again.size(), m_pages.size());
+    std::vector<Item> again = Pages(Lib(), m_file.Document().Pdf());
+    ASSERT_EQ(again.size(), m_file.Pages().size());
     EXPECT_EQ(Selected(again[1]), "World");
     EXPECT_EQ(again[1].Call(resetLayout), 0);
     EXPECT_EQ(Selected(Page(1)), "");
@@ -335,7 +317,7 @@ TEST_F(PdfPageTextTest, LayoutAndSelectionBelongToThePageNotToTheWrapper)
 
 TEST_F(PdfPageTextTest, NullRectangleArgumentsAreFourZeros)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     const Item& page = Page(1);
     ASSERT_EQ(Search(page, "World", true, true), 1);
     // Four zeros hold no text: added to the selection they leave it, in
@@ -351,7 +333,7 @@ TEST_F(PdfPageTextTest, NullRectangleArgumentsAreFourZeros)
 
 TEST_F(PdfPageTextTest, ScannedPageFlagsTellImagesFromTextAndAreAskedOnce)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     const char* const expected[] = {
         "1 0 0", // the image alone
         "0 1 0", // text alone
@@ -360,18 +342,18 @@ TEST_F(PdfPageTextTest, ScannedPageFlagsTellImagesFromTextAndAreAskedOnce)
         "0 0 1", // invisible text alone
         "0 0 0", // an image too small for a scan
     };
-    ASSERT_EQ(m_pages.size(), std::size(expected));
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    ASSERT_EQ(m_file.Pages().size(), std::size(expected));
+    for (std::size_t i = 0; i < m_file.Pages().size(); ++i) {
         EXPECT_EQ(Flags(Page(i)), expected[i]) << "page " << i + 1;
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front().message;
 
     // The flags stay with the wrappers that loaded them, also after the
     // document is closed; a wrapper that never asked cannot ask any more.
-    std::vector<Item> fresh = Pages(Lib(), m_document->Pdf());
-    m_document->Close();
+    std::vector<Item> fresh = Pages(Lib(), m_file.Document().Pdf());
+    m_file.Document().Close();
     ClearReports();
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    for (std::size_t i = 0; i < m_file.Pages().size(); ++i) {
         EXPECT_EQ(Flags(Page(i)), expected[i]) << "page " << i + 1;
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front().message;
@@ -381,10 +363,10 @@ TEST_F(PdfPageTextTest, ScannedPageFlagsTellImagesFromTextAndAreAskedOnce)
 
 TEST_F(PdfPageTextTest, PageOutsideThePageTreeReportsEachEngineFailure)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     // A new page dictionary that no page tree lists: the engine knows no
     // such page.
-    Item loose = NewItem(Lib(), "PdfPage", m_document->Base()).As("PdfPage");
+    Item loose = m_file.LoosePage();
     ASSERT_TRUE(loose);
     const std::string d = R"(-?\d+)";
     const struct {
@@ -442,10 +424,10 @@ TEST_F(PdfPageTextTest, PageOutsideThePageTreeReportsEachEngineFailure)
 
 TEST_F(PdfPageTextTest, ClosedDocumentRefusesEveryTextCall)
 {
-    OpenFixture(kScanPages);
+    m_file.Open(kScanPages);
     const Item& page = Page(1);
     void* rectangle = Rect({0, 200, 0, 100});
-    m_document->Close();
+    m_file.Document().Close();
     ClearReports();
     const struct {
         const char* name;
