@@ -1,7 +1,10 @@
 #include "pdf/objects/pdf_page.h"
 
+#include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
 #include "engines/pdfwerk/pdfwerk_std.h"
+#include "engines/pixelkit/pixelkit.h"
+#include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_date.h"
@@ -11,11 +14,15 @@
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_string.h"
 #include "pdf/objects/pdf_text_codecs.h"
+#include "runtime/utf16.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -360,6 +367,372 @@ uint32_t PdfPage::CalcMemorySize()
 {
     return 48 + BaseMemorySize() + (m_annots ? m_annots->GetMemorySize() : 0) +
            (m_originalReference ? m_originalReference->GetMemorySize() : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Text layout, search and selection.
+
+void PdfPage::RequireLayoutPage() const
+{
+    RequireHandle();
+    RequireOpen();
+}
+
+namespace {
+
+void* EngineDocument(const PdfPage& page)
+{
+    return page.GetNativeDocument()->GetHandle();
+}
+
+} // namespace
+
+void PdfPage::BuildLayout()
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    CheckEngineStatus(PdfPageBuildLayout(document, m_handle), "PdfPageBuildLayout(%1%, %2%) == %3%", document,
+                      m_handle);
+}
+
+void PdfPage::ResetLayout()
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    CheckEngineStatus(PdfPageResetLayout(document, m_handle), "PdfPageResetLayout(%1%, %2%) == %3%", document,
+                      m_handle);
+}
+
+void PdfPage::LoadPage()
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    CheckEngineStatus(PdfPageLoad(document, m_handle), "PdfPageLoad(%1%, %2%) == %3%", document, m_handle);
+}
+
+int32_t PdfPage::SearchText(const std::wstring& text, bool matchCase, bool wholeWords)
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    int32_t hits = 0;
+    const std::u16string wide = nf::ToUtf16(text);
+    const EngineStatus status = PdfPageSearchText(document, m_handle, wide.c_str(), matchCase ? 1 : 0,
+                                                  wholeWords ? 1 : 0, &hits);
+    if (status != EngineStatusCode::Success) {
+        CheckEngineStatus(status, "PdfPageSearchText(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", document, m_handle,
+                          norva::pal::ToMBCS(text, norva::pal::kDefaultCodePage), matchCase, wholeWords, hits);
+    }
+    return hits;
+}
+
+namespace {
+
+using SelectCall = EngineStatus (*)(PdfDocumentHandle, PdfItemHandle, double, double, double, double, uint8_t,
+                                    uint8_t*);
+
+bool Select(SelectCall call, EngineFailureFormat<8> format, void* document, void* page,
+            const Interop::RectangleF& rectangle, bool option)
+{
+    uint8_t selected = 0;
+    const double left = rectangle.getLeft();
+    const double right = rectangle.getRight();
+    const double bottom = rectangle.getBottom();
+    const double top = rectangle.getTop();
+    CheckEngineStatus(call(document, page, left, right, bottom, top, option ? 1 : 0, &selected), format, document,
+                      page, left, right, bottom, top, option, selected != 0);
+    return selected != 0;
+}
+
+} // namespace
+
+bool PdfPage::SelectText(Interop::RectangleF rectangle, bool option)
+{
+    RequireLayoutPage();
+    return Select(&PdfPageSelectText, "PdfPageSelectText(%1%,%2%,%3%,%4%,%5%,%6%,%7%,%8%) == %9%",
+                  EngineDocument(*this), m_handle, rectangle, option);
+}
+
+bool PdfPage::SelectTextWithRect(Interop::RectangleF rectangle, bool option)
+{
+    RequireLayoutPage();
+    return Select(&PdfPageSelectTextWithRect, "PdfPageSelectTextWithRect(%1%,%2%,%3%,%4%,%5%,%6%,%7%,%8%) == %9%",
+                  EngineDocument(*this), m_handle, rectangle, option);
+}
+
+bool PdfPage::CanSelectTextWithRect(Interop::RectangleF rectangle)
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    uint8_t selectable = 0;
+    const double left = rectangle.getLeft();
+    const double right = rectangle.getRight();
+    const double bottom = rectangle.getBottom();
+    const double top = rectangle.getTop();
+    CheckEngineStatus(PdfPageCanSelectTextWithRect(document, m_handle, left, right, bottom, top, &selectable),
+                      "PdfPageCanSelectTextWithRect(%1%,%2%,%3%,%4%,%5%,%6%,%7%) == %8%", document, m_handle, left,
+                      right, bottom, top, selectable != 0);
+    return selectable != 0;
+}
+
+Interop::RectangleF PdfPage::SetTextSelection(int32_t index)
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    CheckEngineStatus(PdfPageSetTextSelection(document, m_handle, index, &left, &right, &bottom, &top),
+                      "PdfPageSetTextSelection(%1%,%2%,%3%,%4%,%5%,%6%,%7%) == %8%", document, m_handle, index, left,
+                      right, bottom, top);
+    return Interop::RectangleF(left, top, right, bottom);
+}
+
+std::wstring PdfPage::GetSelectedText()
+{
+    RequireLayoutPage();
+    void* document = EngineDocument(*this);
+    // The buffer grows while the engine asks for more and answers with
+    // success; a failure ends the loop at once, whatever length came with it,
+    // and so does a capacity that could grow no further.
+    for (int32_t capacity = 1024; capacity > 0; capacity = capacity <= std::numeric_limits<int32_t>::max() / 2 ? capacity * 2 : 0) {
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(capacity), L'\0');
+        int32_t length = capacity;
+        if (PdfPageGetSelectedText(document, m_handle, buffer.data(), &length) != EngineStatusCode::Success) {
+            return std::wstring();
+        }
+        if (length <= capacity) {
+            if (length < 1) {
+                return std::wstring();
+            }
+            // Up to the first zero, never past the buffer.
+            const auto end = std::find(buffer.begin(), buffer.end(), L'\0');
+            return std::wstring(buffer.begin(), end);
+        }
+    }
+    return std::wstring();
+}
+
+// ---------------------------------------------------------------------------
+// Scanned-page flags.
+
+void PdfPage::LoadScannedPageInfo()
+{
+    RequireOpen();
+    void* document = EngineDocument(*this);
+    CheckEngineStatus(PdfDocumentIsScannedPage(document, m_handle, &m_isScanned, &m_isVectorText, &m_hasInvisibleText),
+                      "PdfDocumentIsScannedPage(%1%,%2%,%3%,%4%,%5%) == %6%", document, m_handle, &m_isScanned,
+                      &m_isVectorText, &m_hasInvisibleText);
+    m_scannedPageInfoLoaded = true;
+}
+
+bool PdfPage::IsScanned()
+{
+    if (!m_scannedPageInfoLoaded) {
+        LoadScannedPageInfo();
+    }
+    return m_isScanned != 0;
+}
+
+bool PdfPage::IsVectorText()
+{
+    if (!m_scannedPageInfoLoaded) {
+        LoadScannedPageInfo();
+    }
+    return m_isVectorText != 0;
+}
+
+bool PdfPage::HasInvisibleText()
+{
+    if (!m_scannedPageInfoLoaded) {
+        LoadScannedPageInfo();
+    }
+    return m_hasInvisibleText != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+namespace {
+
+constexpr int32_t kDictionaryType = 3;
+// The only mode the Parts name; every mode draws the same way here, and
+// there is no second graphics library to start around mode 1.
+constexpr int32_t kDefaultGraphicsMode = 1;
+
+// The engine's process-wide graphics mode switched for one drawing. The
+// mode found is put back by Restore, which the drawings call after a failed
+// drawing too, so that a failure never leaves the process in another mode.
+class GraphicsModeSwitch {
+public:
+    explicit GraphicsModeSwitch(int32_t mode) : m_mode(mode)
+    {
+        m_readStatus = PdfGetGraphicsMode(&m_saved);
+        if (m_saved != m_mode) {
+            CheckEngineStatus(PdfSetGraphicsMode(m_mode), "PdfSetGraphicsMode(%1%) == %2%", m_mode);
+            m_switched = true;
+        }
+    }
+    GraphicsModeSwitch(const GraphicsModeSwitch&) = delete;
+    GraphicsModeSwitch& operator=(const GraphicsModeSwitch&) = delete;
+    // A drawing that ends by an exception before Restore (none of ours
+    // does) still leaves the mode as it was found.
+    ~GraphicsModeSwitch()
+    {
+        if (m_switched) {
+            PdfSetGraphicsMode(m_saved);
+        }
+    }
+
+    // The mode could not be read although it needed no switch.
+    bool Unread() const { return !m_switched && m_readStatus != EngineStatusCode::Success; }
+
+    void Restore()
+    {
+        if (m_switched) {
+            m_switched = false;
+            CheckEngineStatus(PdfSetGraphicsMode(m_saved), "PdfSetGraphicsMode(%1%) == %2%", m_saved);
+        }
+    }
+
+private:
+    int32_t m_mode;
+    int32_t m_saved = kDefaultGraphicsMode;
+    EngineStatus m_readStatus = EngineStatusCode::Success;
+    bool m_switched = false;
+};
+
+// The engine draws through a 32-bit working bitmap of the page as it shows:
+// one that would pass the limit is refused here, before any memory is
+// taken. A page whose box the engine cannot give is left to the drawing,
+// which reports it.
+void RequireDrawableResolution(void* document, void* page, uint32_t resolution)
+{
+    if (resolution == 0 || resolution > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+        throw invalid_operation("InvalidParameter");
+    }
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+    int32_t rotation = 0;
+    if (PdfPageGetDisplayBox(document, page, &left, &right, &bottom, &top, &rotation) != EngineStatusCode::Success) {
+        return;
+    }
+    const double scale = resolution / 72.0;
+    const double width = std::ceil(std::abs(right - left) * scale);
+    const double height = std::ceil(std::abs(top - bottom) * scale);
+    if (!(width * height * 4.0 <= static_cast<double>(kMaxRasterBytes))) {
+        throw invalid_operation("InvalidParameter");
+    }
+}
+
+} // namespace
+
+bool PdfPage::RenderPageToImage(uint32_t resolution, int32_t mode, int32_t cacheUse, pixelkit::CxImage& image)
+{
+    RequireHandle();
+    RequireOpen();
+    void* document = EngineDocument(*this);
+    if (document == nullptr) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    if (GetPdfObjectType() != kDictionaryType) {
+        throw framework_error("PdfItemTypeInvalid");
+    }
+    RequireDrawableResolution(document, m_handle, resolution);
+    GraphicsModeSwitch graphicsMode(mode);
+    bool drawn = false;
+    try {
+        PdfRaster raster;
+        drawn = PdfDocumentDrawPageToBitmap(document, m_handle, resolution, cacheUse, &raster) ==
+                    EngineStatusCode::Success &&
+                image.CreateFromBuffer(raster.pixels.data(), raster.pixels.size(), static_cast<uint32_t>(raster.width),
+                                       static_cast<uint32_t>(raster.height),
+                                       static_cast<uint32_t>(raster.bitsPerPixel), raster.stride,
+                                       static_cast<int32_t>(std::lround(raster.xDpi)),
+                                       static_cast<int32_t>(std::lround(raster.yDpi)));
+    } catch (...) {
+        drawn = false;
+    }
+    graphicsMode.Restore();
+    if (!drawn) {
+        throw framework_error();
+    }
+    return true;
+}
+
+Interop::Bitmap PdfPage::DrawBitmap(uint32_t resolution, int32_t mode, int32_t cacheUse)
+{
+    auto image = std::make_shared<pixelkit::CxImage>();
+    RenderPageToImage(resolution, mode, cacheUse, *image);
+    const int32_t xDpi = image->GetXDPI();
+    const int32_t yDpi = image->GetYDPI();
+    Interop::Bitmap bitmap;
+    bitmap.SetImage(std::move(image));
+    bitmap.SetXDpi(xDpi);
+    bitmap.SetYDpi(yDpi);
+    return bitmap;
+}
+
+bool PdfPage::DrawToImage(uint32_t resolution, int32_t, int32_t, pixelkit::CxImage& image)
+{
+    return RenderPageToImage(resolution, kDefaultGraphicsMode, 1, image);
+}
+
+namespace {
+
+void RequireSurface(void* hdc)
+{
+    if (hdc == nullptr) {
+        throw std::invalid_argument("ArgumentNull");
+    }
+}
+
+} // namespace
+
+bool PdfPage::DrawToHDC(void* hdc)
+{
+    return DrawToHDC(kDefaultGraphicsMode, hdc, 1);
+}
+
+bool PdfPage::DrawToHDC(int32_t mode, void* hdc, int32_t option)
+{
+    RequireHandle();
+    RequireSurface(hdc);
+    // Zeros when the surface cannot tell, as the device context's queries
+    // give; the drawing then answers for the handle.
+    float transform[6] = {0, 0, 0, 0, 0, 0};
+    int32_t box[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    PdfSurfaceGetWorldTransform(hdc, transform);
+    PdfSurfaceGetClipBox(hdc, box);
+    return DrawToHDC(mode, hdc, transform[0], transform[1], transform[2], transform[3], transform[4], transform[5],
+                     Interop::RectangleF(box[0], box[1], box[2], box[3]), option);
+}
+
+bool PdfPage::DrawToHDC(int32_t mode, void* hdc, double m11, double m12, double m21, double m22, double dx, double dy,
+                        Interop::RectangleF clip, int32_t option)
+{
+    RequireHandle();
+    RequireSurface(hdc);
+    RequireOpen();
+    void* document = EngineDocument(*this);
+    GraphicsModeSwitch graphicsMode(mode);
+    if (graphicsMode.Unread()) {
+        throw framework_error();
+    }
+    EngineStatus status = EngineStatusCode::Fail;
+    try {
+        status = PdfPageDrawHDC(document, m_handle, hdc, m11, m12, m21, m22, dx, dy, clip.getLeft(),
+                                clip.getBottom(), clip.getRight(), clip.getTop(), option);
+    } catch (...) {
+        status = EngineStatusCode::Fail;
+    }
+    graphicsMode.Restore();
+    if (status != EngineStatusCode::Success) {
+        throw framework_error();
+    }
+    return true;
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

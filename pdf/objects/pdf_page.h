@@ -3,12 +3,17 @@
 // the date of its last change.
 #pragma once
 
+#include "interop/bitmap.h"
 #include "interop/geometry.h"
 #include "pdf/objects/pdf_dictionary.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace pixelkit {
+class CxImage;
+}
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -71,6 +76,49 @@ public:
     // Empty when absent, no string or no valid date.
     std::shared_ptr<PdfDate> GetLastModified() const;
 
+    // The engine's text layout of the page, kept by the engine per document
+    // and page: every wrapper of the page sees the same layout and
+    // selection. Rectangles are in the page's own space (points, y up); the
+    // options are the engine's and are passed on as given.
+    void BuildLayout();
+    void ResetLayout();
+    void LoadPage();
+    // The number of hits (matchCase, wholeWords); the first is selected.
+    int32_t SearchText(const std::wstring& text, bool matchCase, bool wholeWords);
+    // Option false: the words inside the rectangle become the selection;
+    // true adds them. Whether the selection holds text.
+    bool SelectText(Interop::RectangleF rectangle, bool option);
+    // As SelectText, character by character.
+    bool SelectTextWithRect(Interop::RectangleF rectangle, bool option);
+    bool CanSelectTextWithRect(Interop::RectangleF rectangle);
+    // Hit `index` of the last search becomes the selection; its bounds.
+    Interop::RectangleF SetTextSelection(int32_t index);
+    // Empty, raising nothing, when the engine fails.
+    std::wstring GetSelectedText();
+
+    // The scanned-page flags, asked of the engine once per wrapper (a failed
+    // ask is tried again by the next getter).
+    bool IsScanned();
+    bool IsVectorText();
+    bool HasInvisibleText();
+    void LoadScannedPageInfo();
+
+    // The page as it shows, rendered at `resolution` dots per inch. The
+    // engine's graphics mode is process-wide: it is switched to `mode` for
+    // the call and back afterwards, also when the drawing fails. A
+    // resolution of 0 (or beyond 2^31 - 1), or one whose bitmap would pass
+    // 2^31 bytes, is invalid_operation "InvalidParameter".
+    Interop::Bitmap DrawBitmap(uint32_t resolution, int32_t mode = 1, int32_t cacheUse = 1);
+    // The same into the caller's image, in mode 1 with cache use 1.
+    bool DrawToImage(uint32_t resolution, int32_t, int32_t, pixelkit::CxImage& image);
+    // Onto a device context, here the engine's raster surface: the short
+    // forms draw through the surface's world transform and clip box. A null
+    // surface is std::invalid_argument "ArgumentNull".
+    bool DrawToHDC(void* hdc);
+    bool DrawToHDC(int32_t mode, void* hdc, int32_t option);
+    bool DrawToHDC(int32_t mode, void* hdc, double m11, double m12, double m21, double m22, double dx, double dy,
+                   Interop::RectangleF clip, int32_t option);
+
     void Emit(Interop::IXmlWriter& writer) override;
     uint32_t CalcMemorySize() override;
 
@@ -89,15 +137,18 @@ private:
     // The key's entry replaced by a new item of the engine type, which
     // fill completes; when fill fails the entry the page had is put back.
     void ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill);
+    // The checks of the layout and selection calls: handle, then open.
+    void RequireLayoutPage() const;
+    // The engine's rendering into `image`, with the mode switched for it.
+    bool RenderPageToImage(uint32_t resolution, int32_t mode, int32_t cacheUse, pixelkit::CxImage& image);
 
     std::shared_ptr<PdfArray> m_annots;
     PdfItemSmartPtr m_originalReference;
-    // Of the scanned-page services, which come with the page's text layer;
-    // the engine writes the flags, non-zero meaning true.
-    [[maybe_unused]] bool m_scannedPageInfoLoaded = false;
-    [[maybe_unused]] int32_t m_isScanned = 0;
-    [[maybe_unused]] int32_t m_isVectorText = 0;
-    [[maybe_unused]] int32_t m_hasInvisibleText = 0;
+    // The engine writes the flags, non-zero meaning true.
+    bool m_scannedPageInfoLoaded = false;
+    int32_t m_isScanned = 0;
+    int32_t m_isVectorText = 0;
+    int32_t m_hasInvisibleText = 0;
 };
 
 using PdfPageSmartPtr = std::shared_ptr<PdfPage>;

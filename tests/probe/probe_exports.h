@@ -76,4 +76,13 @@ void Probe_Widget_OnMemorySizeChanged(void*);
 // The box pool's failure hook (box_probe.cpp).
 void Probe_FailNextBoxes(int);
 
+// The PDF engine's surfaces and graphics mode (surface_probe.cpp).
+void* Probe_SurfaceCreate(int32_t, int32_t);
+void Probe_SurfaceRelease(void*);
+uint32_t Probe_SurfacePixel(void*, int32_t, int32_t);
+uint32_t Probe_SurfaceSetWorldTransform(void*, double, double, double, double, double, double);
+uint32_t Probe_SurfaceSetClipBox(void*, int32_t, int32_t, int32_t, int32_t);
+int32_t Probe_GraphicsMode_get();
+uint32_t Probe_GraphicsMode_set(int32_t);
+
 } // extern "C"

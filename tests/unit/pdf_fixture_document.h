@@ -13,17 +13,23 @@
 
 namespace unit {
 
-// The engine document of the fixture, written into the folder; the caller
-// closes it (or hands it to a NativeDocument, which does).
-inline PdfDocumentHandle LoadFixture(const ScratchFolder& folder, const std::vector<std::string>& objects)
+// The engine document of a file; the caller closes it (or hands it to a
+// NativeDocument, which does).
+inline PdfDocumentHandle LoadFile(const std::string& path)
 {
-    const std::string path = (folder.path / "fixture.pdf").string();
-    fe::WriteFixture(path, objects);
     PdfDocumentHandle document = nullptr;
     EXPECT_EQ(PdfDocumentCreate(&document, 5, PdfVaultHandshakeAnswer(5)), 0u);
     EXPECT_EQ(PdfDocumentSetPath(document, std::u16string(path.begin(), path.end()).c_str()), 0u);
     EXPECT_EQ(PdfDocumentLoad(document, u""), 0u);
     return document;
+}
+
+// The engine document of the fixture, written into the folder.
+inline PdfDocumentHandle LoadFixture(const ScratchFolder& folder, const std::vector<std::string>& objects)
+{
+    const std::string path = (folder.path / "fixture.pdf").string();
+    fe::WriteFixture(path, objects);
+    return LoadFile(path);
 }
 
 // The content of the k-th fixture object.

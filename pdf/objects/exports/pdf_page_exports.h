@@ -31,6 +31,26 @@ void NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_set(void*, int32_t);
 double NorvaFramework_Pdf_Plumbing_PdfPage_UserUnit_get(void*);
 void NorvaFramework_Pdf_Plumbing_PdfPage_UserUnit_set(void*, double);
 
+// pdf_page_text.cpp
+int32_t NorvaFramework_Pdf_Plumbing_PdfPage_BuildLayout(void*);
+int32_t NorvaFramework_Pdf_Plumbing_PdfPage_ResetLayout(void*);
+int32_t NorvaFramework_Pdf_Plumbing_PdfPage_LoadPage(void*);
+int32_t NorvaFramework_Pdf_Plumbing_PdfPage_SearchText(void*, const char16_t*, uint32_t, uint32_t);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_SelectText(void*, void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_SelectTextWithRect(void*, void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_CanSelectTextWithRect(void*, void*);
+void* NorvaFramework_Pdf_Plumbing_PdfPage_SetTextSelection(void*, int32_t);
+char16_t* NorvaFramework_Pdf_Plumbing_PdfPage_GetSelectedText(void*);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get(void*);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_IsVectorText_get(void*);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_HasInvisibleText_get(void*);
+void* NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0(void*, uint32_t);
+void* NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_1(void*, uint32_t, int32_t, int32_t);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_0(void*, void*);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_1(void*, int32_t, void*, int32_t);
+uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_2(void*, int32_t, void*, double, double, double, double,
+                                                               double, double, void*, int32_t);
+
 // pdf_page.cpp: the collection of pages
 NF_DECLARE_LIST(NorvaFramework_Pdf_Plumbing_PdfPagesCollection, void*, void*)
 }
