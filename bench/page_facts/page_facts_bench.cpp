@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -377,8 +379,57 @@ BENCHMARK(BM_PageFactsThroughExports)->Unit(benchmark::kMillisecond)->Repetition
 
 } // namespace
 
+// `--rounds=N --side=exports|qpdf` reads every page N times and exits: a
+// fixed amount of work for instruction counts (callgrind), which a loaded
+// machine does not disturb.
+int Rounds(int rounds, const std::string& side)
+{
+    if (side == "qpdf") {
+        std::vector<std::unique_ptr<QPDF>> documents;
+        std::vector<QPDFPageObjectHelper> pages;
+        for (const std::string& file : Files()) {
+            documents.push_back(std::make_unique<QPDF>());
+            documents.back()->setSuppressWarnings(true);
+            documents.back()->processFile(file.c_str());
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents.back()).getAllPages()) {
+                pages.push_back(page);
+            }
+        }
+        for (int i = 0; i < rounds; ++i) {
+            for (QPDFPageObjectHelper& page : pages) {
+                ReadPage(page);
+            }
+        }
+        return 0;
+    }
+    std::vector<std::unique_ptr<ExportDocument>> documents;
+    for (const std::string& file : Files()) {
+        documents.push_back(std::make_unique<ExportDocument>(file));
+    }
+    for (int i = 0; i < rounds; ++i) {
+        for (const auto& document : documents) {
+            for (void* page : document->Pages()) {
+                ReadPage(page);
+            }
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    int rounds = 0;
+    std::string side = "exports";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::atoi(argv[i] + 9);
+        } else if (std::strncmp(argv[i], "--side=", 7) == 0) {
+            side = argv[i] + 7;
+        }
+    }
+    if (rounds > 0) {
+        return Rounds(rounds, side);
+    }
     for (const std::string& file : Files()) {
         std::printf("reading %s\n", file.c_str());
     }
