@@ -32,7 +32,9 @@ constexpr const wchar_t* kPageLayoutNames[] = {L"SinglePage",     L"OneColumn", 
                                                L"TwoColumnRight", L"TwoPageLeft", L"TwoPageRight"};
 constexpr const wchar_t* kPageModeNames[] = {L"UseNone", L"UseOutlines", L"UseThumbs",
                                              L"FullScreen", L"UseOC",     L"UseAttachments"};
-constexpr int32_t kChoices = 6;
+// A value outside a table writes the table's first name.
+constexpr Catalog::Choice kPageLayout{"PageLayout", kPageLayoutNames};
+constexpr Catalog::Choice kPageMode{"PageMode", kPageModeNames};
 
 bool IsNullItem(const PdfItemSmartPtr& item)
 {
@@ -311,63 +313,62 @@ bool Catalog::IsTagged()
     return false;
 }
 
-int32_t Catalog::ReadChoice(const char* key, const wchar_t* const* names, int32_t count)
+int32_t Catalog::ReadChoice(const Choice& choice)
 {
-    const auto name = Entry<Plumbing::PdfName>(key);
+    const auto name = Entry<Plumbing::PdfName>(choice.key);
     if (!name) {
         return 0;
     }
     const std::wstring value = name->GetValue();
-    for (int32_t i = 0; i < count; ++i) {
-        if (value == names[i]) {
+    for (int32_t i = 0; i < Choice::kCount; ++i) {
+        if (value == choice.names[i]) {
             return i;
         }
     }
     return 0;
 }
 
-void Catalog::WriteChoice(const char* key, const wchar_t* const* names, int32_t count, int32_t value,
-                          const wchar_t* fallback)
+void Catalog::WriteChoice(const Choice& choice, int32_t value)
 {
-    if (ReadChoice(key, names, count) == value) {
+    if (ReadChoice(choice) == value) {
         return;
     }
     RequireDictionary();
-    const std::wstring wideKey(key, key + std::char_traits<char>::length(key));
-    if (!HasKey(key)) {
-        m_catalogDictionary->AddPdfType(wideKey, PdfObjectType::Name);
+    const std::string key = choice.key;
+    if (!HasKey(choice.key)) {
+        m_catalogDictionary->AddPdfType(std::wstring(key.begin(), key.end()), PdfObjectType::Name);
     }
-    const auto name = Entry<Plumbing::PdfName>(key);
+    const auto name = Entry<Plumbing::PdfName>(choice.key);
     if (!name) {
         // Writing over a value of another kind would lose it unasked.
         throw invalid_operation("PdfItemTypeInvalid");
     }
-    name->SetValue(value >= 0 && value < count ? names[value] : fallback);
+    name->SetValue(choice.names[value >= 0 && value < Choice::kCount ? value : 0]);
     MarkDirty();
 }
 
 PageLayout Catalog::GetPageLayout()
 {
     TraceScope scope(L"Catalog::GetPageLayout()");
-    return static_cast<PageLayout>(ReadChoice("PageLayout", kPageLayoutNames, kChoices));
+    return static_cast<PageLayout>(ReadChoice(kPageLayout));
 }
 
 void Catalog::SetPageLayout(PageLayout value)
 {
     TraceScope scope(L"Catalog::SetPageLayout()");
-    WriteChoice("PageLayout", kPageLayoutNames, kChoices, static_cast<int32_t>(value), L"SinglePage");
+    WriteChoice(kPageLayout, static_cast<int32_t>(value));
 }
 
 PageMode Catalog::GetPageMode()
 {
     TraceScope scope(L"Catalog::GetPageMode()");
-    return static_cast<PageMode>(ReadChoice("PageMode", kPageModeNames, kChoices));
+    return static_cast<PageMode>(ReadChoice(kPageMode));
 }
 
 void Catalog::SetPageMode(PageMode value)
 {
     TraceScope scope(L"Catalog::SetPageMode()");
-    WriteChoice("PageMode", kPageModeNames, kChoices, static_cast<int32_t>(value), L"UseNone");
+    WriteChoice(kPageMode, static_cast<int32_t>(value));
 }
 
 uint32_t Catalog::CalcMemorySize()

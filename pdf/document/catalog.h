@@ -91,6 +91,13 @@ public:
     uint32_t CalcMemorySize() override;
     virtual void Emit(Interop::IXmlWriter& writer);
 
+    // A catalog entry that holds one name of a table of six.
+    struct Choice {
+        static constexpr int32_t kCount = 6;
+        const char* key;
+        const wchar_t* const (&names)[kCount];
+    };
+
     const std::shared_ptr<NorvaFramework::Plumbing::NativeDocument>& GetNativeDocument() const
     {
         return m_nativeDocument;
@@ -107,11 +114,9 @@ private:
     void RequireDictionary() const;
     void MarkDirty();
     void RefreshSize() { RefreshMemorySize(); }
-    // The name of the table at the value, the fallback for a value outside
-    // it; the entry's value read as its index in the table, 0 otherwise.
-    int32_t ReadChoice(const char* key, const wchar_t* const* names, int32_t count);
-    void WriteChoice(const char* key, const wchar_t* const* names, int32_t count, int32_t value,
-                     const wchar_t* fallback);
+    // The entry's name as its index in the table, 0 for any other value.
+    int32_t ReadChoice(const Choice& choice);
+    void WriteChoice(const Choice& choice, int32_t value);
 
     std::shared_ptr<NorvaFramework::Plumbing::NativeDocument> m_nativeDocument;
     std::shared_ptr<ViewerPreferences> m_viewerPreferences;
