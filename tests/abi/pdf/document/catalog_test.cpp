@@ -2,6 +2,7 @@
 // written through the exports.
 #include "pdf/document/exports/catalog_exports.h"
 #include "pdf/document/exports/pdf_document_exports.h"
+#include "pdf/objects/exports/pdf_outlines_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
@@ -528,11 +529,13 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
 
         QPDFObjectHandle open = root.getKey("/OpenAction");
         Item action(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetOpenAction)(c), classes.item);
-        EXPECT_EQ(static_cast<bool>(action), open.isDictionary() || open.isArray());
-        if (action) {
-            EXPECT_EQ(action.Kind() == 4u, open.isArray());
+        uint32_t actionKind = open.isArray() ? 4u : 0u;
+        if (open.isDictionary()) {
+            const std::string type = open.getKey("/S").isName() ? open.getKey("/S").getName() : "";
+            actionKind = type == "/URI" ? 122u : type == "/GoTo" ? 121u : 120u;
         }
-        auto present = [&](void* (*member)(void*), const PdfClass& cls) {
+        EXPECT_EQ(action ? action.Kind() : 0u, actionKind);
+        const auto present = [&](void* (*member)(void*), const PdfClass& cls) {
             return static_cast<bool>(Item(Lib(), member(c), cls));
         };
         EXPECT_EQ(present(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetDests), classes.dictionary),
@@ -540,8 +543,16 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
         EXPECT_EQ(present(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetNames), classes.dictionary),
                   root.getKey("/Names").isDictionary());
         QPDFObjectHandle outlines = root.getKey("/Outlines");
-        EXPECT_EQ(present(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetOutlines), classes.outlines),
-                  outlines.isDictionary() && !outlines.getKeys().empty());
+        Item ours(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetOutlines)(c), classes.outlines);
+        ASSERT_EQ(static_cast<bool>(ours), outlines.isDictionary() && !outlines.getKeys().empty());
+        if (ours && outlines.getKey("/First").isDictionary()) {
+            Item first(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlines_GetFirst)(ours.Box()),
+                       classes.outlineItem);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetTitle)(
+                          first.Box()))),
+                      outlines.getKey("/First").getKey("/Title").getUTF8Value());
+        }
 
         Held pages(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetPages)(c),
                    NF_FN(Lib(), delete_NorvaFramework_Plumbing_IPagesCollection));
@@ -574,10 +585,15 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
             return;
         }
         for (const char* state : {"ON", "OFF"}) {
-            Item list(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue)(
-                                 defaults.Box(), U16(std::string(state)).c_str()));
-            QPDFObjectHandle theirList = d.getKey(std::string("/") + state);
-            EXPECT_EQ(static_cast<bool>(list), !theirList.isNull()) << state;
+            Item value(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue)(
+                                  defaults.Box(), U16(std::string(state)).c_str()));
+            Item list = value ? value.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0))
+                                    .As(classes.array)
+                              : Item();
+            QPDFObjectHandle theirs = d.getKey(std::string("/") + state);
+            EXPECT_EQ(list ? list.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1,
+                      theirs.isArray() ? theirs.getArrayNItems() : -1)
+                << state;
         }
     });
     EXPECT_GT(visited, 0);
