@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -277,6 +278,26 @@ TEST_F(CatalogTest, SetOpenActionIsWhatGetOpenActionGivesNext)
     EXPECT_TRUE(Reports().empty()) << Reports().front().message;
 }
 
+TEST_F(CatalogTest, RemovingViewerPreferencesClearsTheEntry)
+{
+    auto* remove = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_RemoveViewerPreferences);
+    OpenWith("/ViewerPreferences @0", {"<< /FitWindow true >>"});
+    remove(Catalog());
+    EXPECT_TRUE(Dirty());
+    EXPECT_EQ(CatalogText().find("ViewerPreferences"), std::string::npos) << CatalogText();
+    OpenWith("");
+    remove(Catalog());
+    EXPECT_FALSE(Dirty());
+    EXPECT_TRUE(Reports().empty()) << Reports().front().message;
+
+    // A null handle is reported, not followed.
+    remove(nullptr);
+    EXPECT_EQ(Reports().size(), 1u);
+    ClearReports();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_get)(nullptr), 0);
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
 TEST_F(CatalogTest, SubDictionariesAndOutlines)
 {
     const auto& classes = Classes(Lib());
@@ -422,9 +443,29 @@ TEST_F(CatalogTest, ACatalogLivesUntilItsDocumentCloses)
     EXPECT_EQ(isEqual(firstBase.Box(), sameBase.Box()), 1u);
     doc.Close();
     ClearReports();
-    // Cached values come back unchecked; engine reads report the closed document.
-    EXPECT_EQ(version(first.Box()), nullptr);
-    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    // Every engine access of a catalog kept past its document reports the
+    // closed document and gives the zero value.
+    void* kept = first.Box();
+    const struct {
+        const char* name;
+        std::function<bool()> call; // true for the zero result
+    } accesses[] = {
+        {"GetVersion", [&] { return version(kept) == nullptr; }},
+        {"GetCurrentPage", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetCurrentPage)(kept) == 0; }},
+        {"PageLayout_get", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_get)(kept) == 0; }},
+        {"IsTagged_get", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_IsTagged_get)(kept) == 0; }},
+        {"GetDests", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetDests)(kept) == nullptr; }},
+        {"GetOutlines", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetOutlines)(kept) == nullptr; }},
+        {"SetCurrentPage", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_SetCurrentPage)(kept, 1), true; }},
+        {"PageMode_set", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageMode_set)(kept, 2), true; }},
+        {"SetOpenAction", [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_SetOpenAction)(kept, nullptr), true; }},
+        {"RemoveViewerPreferences",
+         [&] { return NF_FN(Lib(), NorvaFramework_Pdf_Catalog_RemoveViewerPreferences)(kept), true; }},
+    };
+    for (const auto& access : accesses) {
+        EXPECT_TRUE(access.call()) << access.name;
+        EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid") << access.name;
+    }
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Create)(doc.Pdf()), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     doc.Open();
@@ -553,6 +594,13 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
                           first.Box()))),
                       outlines.getKey("/First").getKey("/Title").getUTF8Value());
         }
+
+        XmlEvents().clear();
+        int writer = 0;
+        NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Emit)(c, &writer);
+        ASSERT_FALSE(XmlEvents().empty());
+        EXPECT_EQ(Utf8(XmlEvents().front().name), "Catalog");
+        EXPECT_EQ(XmlEvents().back().kind, "end");
 
         Held pages(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetPages)(c),
                    NF_FN(Lib(), delete_NorvaFramework_Plumbing_IPagesCollection));
