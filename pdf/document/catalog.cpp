@@ -30,8 +30,8 @@ namespace {
 
 constexpr const wchar_t* kPageLayoutNames[] = {L"SinglePage",     L"OneColumn",   L"TwoColumnLeft",
                                                L"TwoColumnRight", L"TwoPageLeft", L"TwoPageRight"};
-constexpr const wchar_t* kPageModeNames[] = {L"UseNone", L"UseOutlines", L"UseThumbs",
-                                             L"FullScreen", L"UseOC",     L"UseAttachments"};
+constexpr const wchar_t* kPageModeNames[] = {L"UseNone",    L"UseOutlines", L"UseThumbs",
+                                             L"FullScreen", L"UseOC",       L"UseAttachments"};
 // A value outside a table writes the table's first name.
 constexpr Catalog::Choice kPageLayout{"PageLayout", kPageLayoutNames};
 constexpr Catalog::Choice kPageMode{"PageMode", kPageModeNames};

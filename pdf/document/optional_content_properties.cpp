@@ -15,8 +15,7 @@ OptionalContentProperties::OptionalContentProperties(
     std::shared_ptr<NorvaFramework::Plumbing::NativeDocument> nativeDocument)
     : m_nativeDocument(std::move(nativeDocument))
 {
-    const auto catalog =
-        ReadCatalogDictionary(m_nativeDocument, L"OptionalContentProperties::GetCatalogDictionary()");
+    const auto catalog = ReadCatalogDictionary(m_nativeDocument, L"OptionalContentProperties::GetCatalogDictionary()");
     if (catalog) {
         m_properties = Plumbing::PdfDictionary::DynamicCast(
             PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("OCProperties"))));

@@ -1,6 +1,8 @@
-#include "pdf/document/catalog.h"
+// The catalog of a PDF document and the document written out with it.
 #include "pdf/document/pdf_document.h"
+
 #include "interop/xml_writer.h"
+#include "pdf/document/catalog.h"
 
 namespace NorvaFramework::Pdf {
 

@@ -53,8 +53,8 @@ private:
     void (*m_del)(void*) = nullptr;
 };
 
-const char* const kLayouts[] = {"SinglePage", "OneColumn", "TwoColumnLeft", "TwoColumnRight", "TwoPageLeft",
-                                "TwoPageRight"};
+const char* const kLayouts[] = {"SinglePage",     "OneColumn",   "TwoColumnLeft",
+                                "TwoColumnRight", "TwoPageLeft", "TwoPageRight"};
 const char* const kModes[] = {"UseNone", "UseOutlines", "UseThumbs", "FullScreen", "UseOC", "UseAttachments"};
 
 // The index of a qpdf name (without its slash) in the table, 0 otherwise.
@@ -151,7 +151,11 @@ TEST_F(CatalogTest, EntriesReadAsTheirTablesSay)
         {"/PageLayout /Bogus /PageMode (UseOC) /Version (1.7)", {}, 0, 0, "", false},
         {"/PageLayout /onecolumn /PageMode /useoutlines /Version 2", {}, 0, 0, "2", false},
         // References are followed.
-        {"/PageLayout @0 /PageMode @1 /MarkInfo @2", {"/TwoColumnRight", "/UseOC", "<< /Marked true >>"}, 3, 4, "",
+        {"/PageLayout @0 /PageMode @1 /MarkInfo @2",
+         {"/TwoColumnRight", "/UseOC", "<< /Marked true >>"},
+         3,
+         4,
+         "",
          true},
         {"/MarkInfo << /Marked false >>", {}, 0, 0, "", false},
         {"/MarkInfo << /Marked (TrUe) >>", {}, 0, 0, "", true},
@@ -311,8 +315,11 @@ TEST_F(CatalogTest, SubDictionariesAndOutlines)
         {"", {}, false, false, false},
         {"/Dests @0 /Names << /Dests << /Names [] >> >>", {"<< /A [ 2 0 R /Fit ] >>"}, true, true, false},
         {"/Dests [ ] /Names (x) /Outlines << >>", {}, false, false, false},
-        {"/Outlines @0", {"<< /Type /Outlines /First @1 /Last @1 /Count 1 >>", "<< /Title (a) /Parent @0 >>"}, false,
-         false, true},
+        {"/Outlines @0",
+         {"<< /Type /Outlines /First @1 /Last @1 /Count 1 >>", "<< /Title (a) /Parent @0 >>"},
+         false,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -339,8 +346,12 @@ TEST_F(CatalogTest, OptionalContentPropertiesHandOutTheirEntriesAsTheyAre)
         bool configurations;
     } cases[] = {
         {"", {}, false, -1, false, false},
-        {"/OCProperties @0", {"<< /OCGs [ @1 ] /D @2 /Configs [ ] >>", "<< /Type /OCG /Name (a) >>", "<< /OFF [ @1 ] >>"},
-         true, 1, true, true},
+        {"/OCProperties @0",
+         {"<< /OCGs [ @1 ] /D @2 /Configs [ ] >>", "<< /Type /OCG /Name (a) >>", "<< /OFF [ @1 ] >>"},
+         true,
+         1,
+         true,
+         true},
         // The engine keeps a null value as no entry.
         {"/OCProperties null", {}, false, -1, false, false},
         {"/OCProperties << /OCGs << /Type /OCG >> /D [ ] >>", {}, true, -1, false, false},
@@ -376,13 +387,13 @@ TEST_F(CatalogTest, OptionalContentPropertiesHandOutTheirEntriesAsTheyAre)
         EXPECT_GT(NF_FN(Lib(), NorvaFramework_Pdf_OptionalContentProperties_GetMemorySize)(properties.Box()), 0u);
         EXPECT_TRUE(Reports().empty()) << Reports().front().message;
     }
-
 }
 
 TEST_F(CatalogTest, CatalogCastsAndItsInterface)
 {
     OpenWith("");
-    Held plain(NF_FN(Lib(), new_NorvaFramework_Plumbing_ICatalog)(), NF_FN(Lib(), delete_NorvaFramework_Plumbing_ICatalog));
+    Held plain(NF_FN(Lib(), new_NorvaFramework_Plumbing_ICatalog)(),
+               NF_FN(Lib(), delete_NorvaFramework_Plumbing_ICatalog));
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_DynamicCast)(plain.Box()), nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_DynamicCast)(nullptr), nullptr);
     EXPECT_TRUE(Reports().empty());
@@ -558,7 +569,8 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
         Held catalog = CatalogOf(doc);
         ASSERT_TRUE(catalog);
         void* c = catalog.Box();
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_get)(c), ChoiceOf(root.getKey("/PageLayout"), kLayouts));
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_get)(c),
+                  ChoiceOf(root.getKey("/PageLayout"), kLayouts));
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageMode_get)(c), ChoiceOf(root.getKey("/PageMode"), kModes));
         QPDFObjectHandle version = root.getKey("/Version");
         const std::string expectedVersion = version.isName() ? version.getName().substr(1) : "";
@@ -590,9 +602,9 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
             Item first(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlines_GetFirst)(ours.Box()),
                        classes.outlineItem);
             ASSERT_TRUE(first);
-            EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetTitle)(
-                          first.Box()))),
-                      outlines.getKey("/First").getKey("/Title").getUTF8Value());
+            EXPECT_EQ(
+                Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetTitle)(first.Box()))),
+                outlines.getKey("/First").getKey("/Title").getUTF8Value());
         }
 
         XmlEvents().clear();
@@ -620,9 +632,10 @@ TEST_F(CatalogTest, CorpusCatalogsReadAsQpdfReadsThem)
         if (!properties || !ocp.isDictionary()) {
             return;
         }
-        Item groups(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_OptionalContentProperties_GetOptionalContentGroups)(
-                               properties.Box()),
-                    classes.array);
+        Item groups(
+            Lib(),
+            NF_FN(Lib(), NorvaFramework_Pdf_OptionalContentProperties_GetOptionalContentGroups)(properties.Box()),
+            classes.array);
         EXPECT_EQ(groups ? groups.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1,
                   ocp.getKey("/OCGs").isArray() ? ocp.getKey("/OCGs").getArrayNItems() : -1);
         Item defaults(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_OptionalContentProperties_GetDefault)(properties.Box()),
