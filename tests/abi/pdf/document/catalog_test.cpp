@@ -443,7 +443,12 @@ TEST_F(CatalogTest, ACatalogLivesUntilItsDocumentCloses)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalog)(doc.Pdf()), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     doc.Open();
+    auto* documentSize = NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize);
+    const uint32_t withoutCatalog = documentSize(doc.Base());
     Held first = CatalogOf(doc);
+    // The document counts its catalog while it holds one.
+    const uint32_t withCatalog = documentSize(doc.Base());
+    EXPECT_GT(withCatalog, withoutCatalog);
     Held same = CatalogOf(doc);
     auto* version = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetVersion);
     auto* isEqual = NF_FN(Lib(), NorvaFramework_Plumbing_ICatalog_IsEqual);
