@@ -4,27 +4,19 @@
 #include "interop/xml_writer.h"
 #include "pdf/document/catalog.h"
 
+#include <iterator>
+
 namespace NorvaFramework::Pdf {
 
 namespace {
 
 const wchar_t* EncryptionAlgorithmName(EncryptionAlgorithm algorithm)
 {
-    switch (algorithm) {
-    case EncryptionAlgorithm::Undefined:
-        return L"Undefined";
-    case EncryptionAlgorithm::Acrobat3:
-        return L"Acrobat3";
-    case EncryptionAlgorithm::Acrobat5:
-        return L"Acrobat5";
-    case EncryptionAlgorithm::Acrobat7:
-        return L"Acrobat7";
-    case EncryptionAlgorithm::Acrobat9:
-        return L"Acrobat9";
-    case EncryptionAlgorithm::AcrobatX:
-        return L"AcrobatX";
-    }
-    return nullptr;
+    // By the algorithm's number; 1, and anything past the table, has no name.
+    static constexpr const wchar_t* names[] = {L"Undefined", nullptr,     L"Acrobat3", L"Acrobat5",
+                                               L"Acrobat7",  L"Acrobat9", L"AcrobatX"};
+    const auto value = static_cast<std::size_t>(algorithm);
+    return value < std::size(names) ? names[value] : nullptr;
 }
 
 } // namespace

@@ -507,6 +507,20 @@ TEST_F(CatalogTest, DocumentAndCatalogWriteThemselvesInOrder)
     EXPECT_EQ(events, "start PdfDocument; value EncryptionAlgorithm=Undefined; start Catalog; "
                       "value PageLayout=SinglePage; value PageMode=UseOC; value Version=1.7; "
                       "start OptionalContentProperties; end ; start Pages; start Item; end ; end ; end ; end ; ");
+    // An encrypted document names its algorithm.
+    const struct {
+        const char* file;
+        const char* algorithm;
+    } encrypted[] = {{"qpdf/encrypted/V4-aes.pdf", "Acrobat7"}, {"qpdf/encrypted/enc-R2,V1,O=master.pdf", "Acrobat3"}};
+    for (const auto& e : encrypted) {
+        FrontDocument doc(Lib(), Corpus(e.file).c_str());
+        doc.Open();
+        XmlEvents().clear();
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Emit)(doc.Pdf(), &writer);
+        ASSERT_GT(XmlEvents().size(), 2u) << e.file;
+        EXPECT_EQ(Utf8(XmlEvents()[1].name), "EncryptionAlgorithm") << e.file;
+        EXPECT_EQ(Utf8(XmlEvents()[1].value), e.algorithm) << e.file;
+    }
     XmlEvents().clear();
     NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Emit)(Catalog(), &writer);
     EXPECT_EQ(XmlEvents().front().kind, "start");
