@@ -68,6 +68,11 @@ public:
     std::shared_ptr<Plumbing::PdfDictionary> GetDests();
     std::shared_ptr<Plumbing::PdfDictionary> GetNames();
     std::shared_ptr<NorvaFramework::Plumbing::IPagesCollection> GetPages() override;
+    // The viewer preferences object, made on first use and kept while the
+    // catalog's entry stays the same dictionary; with create, an empty
+    // dictionary is added when the key is absent. Defined with the viewer
+    // preferences class.
+    std::shared_ptr<ViewerPreferences> GetViewerPreferences(bool create = false);
     // Leaves the key with a null value, and drops a cached viewer
     // preferences object, which would otherwise outlive its dictionary.
     void RemoveViewerPreferences();
