@@ -16,6 +16,7 @@
 #include "pdf/objects/pdf_string.h"
 
 #include <cwctype>
+#include <stdexcept>
 #include <sstream>
 
 namespace NorvaFramework::Pdf {
