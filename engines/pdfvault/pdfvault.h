@@ -275,3 +275,8 @@ EngineStatus PdfDocumentIsScannedPage(PdfDocumentHandle document, PdfItemHandle 
 EngineStatus PdfDocumentGetScannedPageImage(PdfDocumentHandle document, PdfItemHandle page, PdfRaster** image,
                                             int32_t* statistics);
 EngineStatus PdfRasterRelease(PdfRaster* raster);
+
+// The current page (1-based) a viewer of the document shows; the engine
+// keeps it beside the document and does not save it. A page below 1 gives
+// Fail (the caller checks the upper end against its page tree).
+EngineStatus PdfDocumentSetCurrentPage(PdfDocumentHandle document, int32_t page);

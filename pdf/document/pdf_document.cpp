@@ -5,6 +5,7 @@
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
+#include "pdf/document/catalog.h"
 #include "pdf/objects/pdf_dictionary.h"
 #include "pdf/objects/pdf_item.h"
 #include "runtime/utf16.h"
@@ -210,7 +211,7 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
 uint32_t PdfDocument::CalcMemorySize()
 {
     auto native = GetNativeDocument();
-    return 224 + (native ? native->GetMemorySize() : 0);
+    return 224 + (native ? native->GetMemorySize() : 0) + (m_catalog ? m_catalog->GetMemorySize() : 0);
 }
 
 bool PdfDocument::IsPdfLoaded() const

@@ -13,6 +13,14 @@ namespace NorvaFramework::Pdf::Plumbing {
 class PdfDictionary;
 }
 
+namespace NorvaFramework::Interop {
+class IXmlWriter;
+}
+
+namespace NorvaFramework::Pdf {
+class Catalog;
+}
+
 namespace NorvaFramework::Pdf {
 
 enum class EncryptionAlgorithm : uint32_t {
@@ -64,6 +72,12 @@ public:
 
     static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
 
+    // The catalog: made on first use, kept until the document is closed
+    // (pdf_document_catalog.cpp).
+    std::shared_ptr<NorvaFramework::Plumbing::ICatalog> GetCatalog() override;
+    uint32_t Close() override;
+    virtual void Emit(Interop::IXmlWriter& writer);
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -76,6 +90,9 @@ private:
     uint32_t m_authenticationMode = 0;
     EncryptionAlgorithm m_encryptionAlgorithm = EncryptionAlgorithm::Undefined;
     uint32_t m_permissions = 0;
+
+    // The catalog of the open document, empty until first asked for.
+    std::shared_ptr<Catalog> m_catalog;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;

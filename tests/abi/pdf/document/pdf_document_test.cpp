@@ -182,8 +182,9 @@ TEST_F(PdfDocumentTest, PlainPropertiesAndCasts)
 
     NF_FN(Lib(), NorvaFramework_Plumbing_Document_Create)(doc.Base());
     EXPECT_EQ(TakeReport("NotImplemented"), "notimpl");
+    // The PDF document's own catalog, which an unopened document has not.
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetCatalog)(doc.Base()), nullptr);
-    EXPECT_EQ(TakeReport("Document::GetCatalog() must be overriden"), "invalid");
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 }
 
 TEST_F(PdfDocumentTest, CatalogAndPageCollectionInterfaces)
