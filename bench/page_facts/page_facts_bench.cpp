@@ -334,59 +334,30 @@ const std::vector<std::string>& Files()
     return files;
 }
 
-void BM_PageFactsThroughExports(benchmark::State& state)
-{
+// The chosen files opened by each side, their pages listed.
+struct ExportPages {
     std::vector<std::unique_ptr<ExportDocument>> documents;
-    int64_t pages = 0;
-    for (const std::string& file : Files()) {
-        documents.push_back(std::make_unique<ExportDocument>(file));
-        pages += static_cast<int64_t>(documents.back()->Pages().size());
-    }
-    for (auto _ : state) {
-        for (const auto& document : documents) {
-            for (void* page : document->Pages()) {
-                ReadPage(page);
-            }
+    std::vector<void*> pages;
+    ExportPages()
+    {
+        for (const std::string& file : Files()) {
+            documents.push_back(std::make_unique<ExportDocument>(file));
+            pages.insert(pages.end(), documents.back()->Pages().begin(), documents.back()->Pages().end());
         }
     }
-    state.counters["pages"] = static_cast<double>(pages);
-    state.SetItemsProcessed(state.iterations() * pages);
-}
-
-void BM_PageFactsWithQpdf(benchmark::State& state)
-{
-    std::vector<std::unique_ptr<QPDF>> documents;
-    std::vector<QPDFPageObjectHelper> pages;
-    for (const std::string& file : Files()) {
-        documents.push_back(std::make_unique<QPDF>());
-        documents.back()->setSuppressWarnings(true);
-        documents.back()->processFile(file.c_str());
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents.back()).getAllPages()) {
-            pages.push_back(page);
-        }
-    }
-    for (auto _ : state) {
-        for (QPDFPageObjectHelper& page : pages) {
+    void Read()
+    {
+        for (void* page : pages) {
             ReadPage(page);
         }
     }
-    state.counters["pages"] = static_cast<double>(pages.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pages.size()));
-}
+};
 
-BENCHMARK(BM_PageFactsWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PageFactsThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-} // namespace
-
-// `--rounds=N --side=exports|qpdf` reads every page N times and exits: a
-// fixed amount of work for instruction counts (callgrind), which a loaded
-// machine does not disturb.
-int Rounds(int rounds, const std::string& side)
-{
-    if (side == "qpdf") {
-        std::vector<std::unique_ptr<QPDF>> documents;
-        std::vector<QPDFPageObjectHelper> pages;
+struct QpdfPages {
+    std::vector<std::unique_ptr<QPDF>> documents;
+    std::vector<QPDFPageObjectHelper> pages;
+    QpdfPages()
+    {
         for (const std::string& file : Files()) {
             documents.push_back(std::make_unique<QPDF>());
             documents.back()->setSuppressWarnings(true);
@@ -395,26 +366,43 @@ int Rounds(int rounds, const std::string& side)
                 pages.push_back(page);
             }
         }
-        for (int i = 0; i < rounds; ++i) {
-            for (QPDFPageObjectHelper& page : pages) {
-                ReadPage(page);
-            }
+    }
+    void Read()
+    {
+        for (QPDFPageObjectHelper& page : pages) {
+            ReadPage(page);
         }
-        return 0;
     }
-    std::vector<std::unique_ptr<ExportDocument>> documents;
-    for (const std::string& file : Files()) {
-        documents.push_back(std::make_unique<ExportDocument>(file));
+};
+
+template <class Side>
+void BM_PageFacts(benchmark::State& state)
+{
+    Side side;
+    for (auto _ : state) {
+        side.Read();
     }
+    state.counters["pages"] = static_cast<double>(side.pages.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(side.pages.size()));
+}
+
+// `--rounds=N --side=exports|qpdf` reads every page N times and exits: a
+// fixed amount of work for instruction counts (callgrind), which a loaded
+// machine does not disturb.
+template <class Side>
+int Rounds(int rounds)
+{
+    Side side;
     for (int i = 0; i < rounds; ++i) {
-        for (const auto& document : documents) {
-            for (void* page : document->Pages()) {
-                ReadPage(page);
-            }
-        }
+        side.Read();
     }
     return 0;
 }
+
+BENCHMARK(BM_PageFacts<QpdfPages>)->Name("BM_PageFactsWithQpdf")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageFacts<ExportPages>)->Name("BM_PageFactsThroughExports")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -428,7 +416,7 @@ int main(int argc, char** argv)
         }
     }
     if (rounds > 0) {
-        return Rounds(rounds, side);
+        return side == "qpdf" ? Rounds<QpdfPages>(rounds) : Rounds<ExportPages>(rounds);
     }
     for (const std::string& file : Files()) {
         std::printf("reading %s\n", file.c_str());
