@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace NorvaFramework::Imaging {
+class Image;
+}
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfArray;
@@ -74,6 +78,27 @@ public:
     void Emit(Interop::IXmlWriter& writer) override;
     uint32_t CalcMemorySize() override;
 
+    // Scanned-page services. The three flags come from one engine call,
+    // made again until it succeeds, then kept for the wrapper's life
+    // (pdf_page_scan.cpp).
+    bool IsScanned();
+    bool IsVectorText();
+    bool HasInvisibleText();
+    void LoadScannedPageInfo();
+    // The members that make or read the page's scanned image are defined
+    // beside the image class (imaging/pdf_page_scan.cpp), which this layer
+    // does not see. Each call asks the engine for a new image: empty, with
+    // the statistics left as they were, when the engine has none.
+    std::shared_ptr<Imaging::Image> GetScannedImage();
+    std::shared_ptr<Imaging::Image> GetScannedImage(int32_t& pageStatistics);
+    // The engine's statistics of the scan, 0 when it has none.
+    int32_t GetPageStatistics();
+    // The angles the image's analysis finds (its failures are raised): the
+    // rotation truncated toward zero, and the skew; 0 for a page the engine
+    // has no scan of.
+    int32_t AutoRotate();
+    double Deskew();
+
     NF_PDF_DYNAMIC_CAST(PdfPage);
 
 private:
@@ -89,15 +114,16 @@ private:
     // The key's entry replaced by a new item of the engine type, which
     // fill completes; when fill fails the entry the page had is put back.
     void ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill);
+    // One of the scanned-page flags, loaded first when they are not.
+    bool ScannedFlag(const int32_t& flag);
 
     std::shared_ptr<PdfArray> m_annots;
     PdfItemSmartPtr m_originalReference;
-    // Of the scanned-page services, which come with the page's text layer;
-    // the engine writes the flags, non-zero meaning true.
-    [[maybe_unused]] bool m_scannedPageInfoLoaded = false;
-    [[maybe_unused]] int32_t m_isScanned = 0;
-    [[maybe_unused]] int32_t m_isVectorText = 0;
-    [[maybe_unused]] int32_t m_hasInvisibleText = 0;
+    // The engine writes the flags, non-zero meaning true.
+    bool m_scannedPageInfoLoaded = false;
+    int32_t m_isScanned = 0;
+    int32_t m_isVectorText = 0;
+    int32_t m_hasInvisibleText = 0;
 };
 
 using PdfPageSmartPtr = std::shared_ptr<PdfPage>;
