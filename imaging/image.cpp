@@ -47,23 +47,20 @@ void Image::GetAngles()
     if (m_analysis != nullptr) {
         throw invalid_operation("");
     }
-    CheckEngineStatus(ImagingCreateNorvaCGMImage(m_nativeImage, kAnglesImageType, kAnglesMode, kAnglesSortOrder,
-                                                 &m_analysis),
-                      "ImagingCreateNorvaCGMImage(%1%,%2%,%3%,%4%,%5%) == %6%", m_nativeImage,
-                      kAnglesImageType, kAnglesMode, kAnglesSortOrder, &m_analysis);
+    CheckEngineStatus(
+        ImagingCreateNorvaCGMImage(m_nativeImage, kAnglesImageType, kAnglesMode, kAnglesSortOrder, &m_analysis),
+        "ImagingCreateNorvaCGMImage(%1%,%2%,%3%,%4%,%5%) == %6%", m_nativeImage, kAnglesImageType, kAnglesMode,
+        kAnglesSortOrder, &m_analysis);
     // A failure of the next two leaves the analysis object held.
     CheckEngineStatus(ImagingProcessAnglesNorvaCGMImage(m_analysis), "ImagingProcessAnglesNorvaCGMImage(%1%) == %2%",
                       m_analysis);
     CheckEngineStatus(ImagingFinalDimensionsNorvaCGMImage(m_analysis, &m_widthProcessed, &m_heightProcessed,
                                                           &m_dpiProcessed, &m_wasAutoRotated, &m_wasDeskewed),
-                      "ImagingFinalDimensionsNorvaCGMImage(%1%,%2%,%3%,%4%,%5%,%6%) == %7%",
-                      m_analysis, &m_widthProcessed,
-                      &m_heightProcessed, &m_dpiProcessed,
-                      &m_wasAutoRotated, &m_wasDeskewed);
+                      "ImagingFinalDimensionsNorvaCGMImage(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", m_analysis,
+                      &m_widthProcessed, &m_heightProcessed, &m_dpiProcessed, &m_wasAutoRotated, &m_wasDeskewed);
     NorvaCGMImage* analysis = m_analysis;
     m_analysis = nullptr;
-    CheckEngineStatus(ImagingReleaseNorvaCGMImage(analysis), "ImagingReleaseNorvaCGMImage(%1%) == %2%",
-                      analysis);
+    CheckEngineStatus(ImagingReleaseNorvaCGMImage(analysis), "ImagingReleaseNorvaCGMImage(%1%) == %2%", analysis);
     m_processed = 1;
 }
 

@@ -93,8 +93,8 @@ PixPtr GreyOf(const pixelkit::CxImage& image)
 }
 
 struct AxisReading {
-    float skew = 0;     // leptonica's: the clockwise turn that levels the lines
-    float upright = 0;  // positive when the levelled text stands upright
+    float skew = 0;    // leptonica's: the clockwise turn that levels the lines
+    float upright = 0; // positive when the levelled text stands upright
 };
 
 bool ReadAxis(PIX* ink, AxisReading& reading)
@@ -141,8 +141,8 @@ bool Measure(NorvaCGMImage& object)
     // Text read along the wrong axis answers the up-down question weakly.
     const bool sideways = std::fabs(down.upright) > std::fabs(across.upright);
     const AxisReading& chosen = sideways ? down : across;
-    const int clockwise = std::fabs(chosen.upright) < kMinUprightConfidence ? 0
-                                                                              : (sideways ? 1 : 0) + (chosen.upright < 0 ? 2 : 0);
+    const int clockwise =
+        std::fabs(chosen.upright) < kMinUprightConfidence ? 0 : (sideways ? 1 : 0) + (chosen.upright < 0 ? 2 : 0);
     object.quarterTurns = (4 - clockwise) % 4;
     object.deskew = -static_cast<double>(chosen.skew);
     object.measured = true;

@@ -107,8 +107,8 @@ private:
     std::shared_ptr<PdfRectangle> OwnOrInherited(const char* key,
                                                  std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
     // The same, else the crop box.
-    std::shared_ptr<PdfRectangle> OwnInheritedOrCrop(const char* key,
-                                                     std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
+    std::shared_ptr<PdfRectangle>
+    OwnInheritedOrCrop(const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
     void SetBox(const char* key, const std::shared_ptr<PdfRectangle>& box);
     void SetNumber(const char* key, double value);
     // The key's entry replaced by a new item of the engine type, which

@@ -23,8 +23,17 @@ bool PdfPage::ScannedFlag(const int32_t& flag)
     return flag != 0;
 }
 
-bool PdfPage::IsScanned() { return ScannedFlag(m_isScanned); }
-bool PdfPage::IsVectorText() { return ScannedFlag(m_isVectorText); }
-bool PdfPage::HasInvisibleText() { return ScannedFlag(m_hasInvisibleText); }
+bool PdfPage::IsScanned()
+{
+    return ScannedFlag(m_isScanned);
+}
+bool PdfPage::IsVectorText()
+{
+    return ScannedFlag(m_isVectorText);
+}
+bool PdfPage::HasInvisibleText()
+{
+    return ScannedFlag(m_hasInvisibleText);
+}
 
 } // namespace NorvaFramework::Pdf::Plumbing

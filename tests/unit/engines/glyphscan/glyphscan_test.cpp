@@ -44,7 +44,8 @@ Measured Analyse(CxImage& image)
     }
     m.status = ImagingProcessAnglesNorvaCGMImage(object);
     if (m.status == EngineStatusCode::Success) {
-        m.status = ImagingFinalDimensionsNorvaCGMImage(object, &m.width, &m.height, &m.dpi, &m.autoRotated, &m.deskewed);
+        m.status =
+            ImagingFinalDimensionsNorvaCGMImage(object, &m.width, &m.height, &m.dpi, &m.autoRotated, &m.deskewed);
     }
     EXPECT_EQ(ImagingReleaseNorvaCGMImage(object), EngineStatusCode::Success);
     return m;
