@@ -51,34 +51,99 @@ Measured Analyse(CxImage& image)
     return m;
 }
 
-TEST(GlyphScan, FindsTheQuarterTurnAndTheSkewOfText)
+struct AngleCase {
+    double skew;
+    int turns;
+    int width, height;
+};
+
+std::vector<AngleCase> AngleCases()
 {
+    std::vector<AngleCase> cases;
     for (double skew : {-3.0, 3.0, 0.0}) {
         for (int turns = 0; turns < 4; ++turns) {
-            const std::string name = "skew " + std::to_string(skew) + ", turns " + std::to_string(turns);
-            auto image = NativeImage(nf_test::TextScan(skew, turns));
-            const Measured m = Analyse(*image);
-            ASSERT_EQ(m.status, EngineStatusCode::Success) << name;
-            // Turned back counter-clockwise by as much as it was turned.
-            EXPECT_EQ(m.autoRotated, 90.0 * turns) << name;
-            EXPECT_NEAR(m.deskewed, skew, 0.3) << name;
-            // The size as it stands upright.
-            const bool sideways = turns % 2 != 0;
-            EXPECT_EQ(m.width, static_cast<int32_t>(sideways ? image->GetHeight() : image->GetWidth())) << name;
-            EXPECT_EQ(m.height, static_cast<int32_t>(sideways ? image->GetWidth() : image->GetHeight())) << name;
-            EXPECT_EQ(m.dpi, 150) << name;
+            cases.push_back({skew, turns, 1200, 900});
         }
+    }
+    // A letter page at 300 dpi, and a narrow strip of a few lines.
+    cases.push_back({2.0, 2, 2550, 3300});
+    cases.push_back({-1.5, 1, 1400, 300});
+    return cases;
+}
+
+TEST(GlyphScan, FindsTheQuarterTurnAndTheSkewOfText)
+{
+    for (const AngleCase& c : AngleCases()) {
+        const std::string name = "skew " + std::to_string(c.skew) + ", turns " + std::to_string(c.turns) + ", " +
+                                 std::to_string(c.width) + "x" + std::to_string(c.height);
+        auto image = NativeImage(nf_test::TextScan(c.skew, c.turns, c.width, c.height));
+        const Measured m = Analyse(*image);
+        ASSERT_EQ(m.status, EngineStatusCode::Success) << name;
+        // Turned back counter-clockwise by as much as it was turned.
+        EXPECT_EQ(m.autoRotated, 90.0 * c.turns) << name;
+        EXPECT_NEAR(m.deskewed, c.skew, 0.3) << name;
+        // The size as it stands upright.
+        EXPECT_EQ(m.width, c.width) << name;
+        EXPECT_EQ(m.height, c.height) << name;
+        EXPECT_EQ(m.dpi, 150) << name;
     }
 }
 
-TEST(GlyphScan, ABlankImageNeedsNoCorrectionAndATinyOneCannotBeMeasured)
+// The scan at an indexed depth with the grey palette PixelKit gives it: 8
+// bits as it is, 1 bit split at mid grey.
+std::unique_ptr<CxImage> IndexedImage(const nf_test::GreyScan& scan, uint32_t bpp)
 {
-    nf_test::GreyScan blank{400, 300, std::string(400 * 300, '\xFF')};
-    auto image = NativeImage(blank);
-    const Measured m = Analyse(*image);
-    ASSERT_EQ(m.status, EngineStatusCode::Success);
-    EXPECT_EQ(m.autoRotated, 0.0);
-    EXPECT_EQ(m.deskewed, 0.0);
+    auto image = std::make_unique<CxImage>();
+    EXPECT_TRUE(image->Create(static_cast<uint32_t>(scan.width), static_cast<uint32_t>(scan.height), bpp));
+    for (int y = 0; y < scan.height; ++y) {
+        uint8_t* row = image->GetBits(static_cast<uint32_t>(scan.height - 1 - y));
+        for (int x = 0; x < scan.width; ++x) {
+            const auto grey = static_cast<uint8_t>(scan.pixels[static_cast<std::size_t>(y) * scan.width + x]);
+            if (bpp == 8) {
+                row[x] = grey;
+            } else if (grey >= 128) {
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+    }
+    return image;
+}
+
+TEST(GlyphScan, IndexedImagesAreReadThroughTheirPalette)
+{
+    const nf_test::GreyScan scan = nf_test::TextScan(-3.0, 3);
+    for (uint32_t bpp : {8u, 1u}) {
+        auto image = IndexedImage(scan, bpp);
+        const Measured m = Analyse(*image);
+        ASSERT_EQ(m.status, EngineStatusCode::Success) << bpp;
+        EXPECT_EQ(m.autoRotated, 270.0) << bpp;
+        EXPECT_NEAR(m.deskewed, -3.0, 0.3) << bpp;
+    }
+}
+
+// Pixels without lines of text: white, and grey noise from a fixed seed.
+nf_test::GreyScan Textless(bool noise)
+{
+    nf_test::GreyScan scan{400, 300, std::string(400 * 300, '\xFF')};
+    uint32_t state = 12345;
+    for (char& pixel : scan.pixels) {
+        state = state * 1103515245u + 12345u;
+        if (noise) {
+            pixel = static_cast<char>(state >> 24);
+        }
+    }
+    return scan;
+}
+
+TEST(GlyphScan, ImagesWithoutTextAreLeftAloneAndTinyOnesCannotBeMeasured)
+{
+    for (bool noise : {false, true}) {
+        auto image = NativeImage(Textless(noise));
+        const Measured m = Analyse(*image);
+        ASSERT_EQ(m.status, EngineStatusCode::Success) << noise;
+        EXPECT_EQ(m.autoRotated, 0.0) << noise;
+        EXPECT_EQ(m.deskewed, 0.0) << noise;
+    }
 
     for (int side : {1, static_cast<int>(glyphscan::kMinAnalysedSide) - 1}) {
         nf_test::GreyScan tiny{side, 200, std::string(static_cast<std::size_t>(side) * 200, '\0')};
