@@ -10,16 +10,22 @@
 #include <memory>
 #include <vector>
 
-namespace NorvaFramework::Imaging {
-class Image;
-}
-
 namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfArray;
 class PdfDate;
 class PdfPages;
 class PdfRectangle;
+
+} // namespace NorvaFramework::Pdf::Plumbing
+
+// The scanned-image members hand out the imaging layer's image, which this
+// layer knows by name only.
+namespace NorvaFramework::Imaging {
+class Image;
+}
+
+namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfPage : public PdfDictionary {
 public:
@@ -78,13 +84,6 @@ public:
     void Emit(Interop::IXmlWriter& writer) override;
     uint32_t CalcMemorySize() override;
 
-    // Scanned-page services. The three flags come from one engine call,
-    // made again until it succeeds, then kept for the wrapper's life
-    // (pdf_page_scan.cpp).
-    bool IsScanned();
-    bool IsVectorText();
-    bool HasInvisibleText();
-    void LoadScannedPageInfo();
     // The members that make or read the page's scanned image are defined
     // beside the image class (imaging/pdf_page_scan.cpp), which this layer
     // does not see. Each call asks the engine for a new image: empty, with
@@ -114,8 +113,6 @@ private:
     // The key's entry replaced by a new item of the engine type, which
     // fill completes; when fill fails the entry the page had is put back.
     void ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill);
-    // One of the scanned-page flags, loaded first when they are not.
-    bool ScannedFlag(const int32_t& flag);
 
     std::shared_ptr<PdfArray> m_annots;
     PdfItemSmartPtr m_originalReference;

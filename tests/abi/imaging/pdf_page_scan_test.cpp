@@ -9,7 +9,6 @@
 #include "tests/common/text_scan.h"
 
 #include "imaging/exports/imaging_exports.h"
-#include "pdf/objects/exports/pdf_page_scan_exports.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +50,9 @@ TEST_F(PdfPageScanTest, ScansAreFoundWithTheirTurnAndSkew)
             const nf_test::GreyScan scan = nf_test::TextScan(skew, turns);
             Item page = Load(nf_test::ScannedPagePdf(scan));
             ASSERT_TRUE(page) << name;
-            EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get)), 1u) << name;
-            EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsVectorText_get)), 0u) << name;
-            EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_HasInvisibleText_get)), 0u) << name;
             EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_AutoRotate)), 90 * turns) << name;
             EXPECT_NEAR(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Deskew)), skew, 0.3) << name;
-            // Scanned, no text, the whole crop box covered.
+            // Found scanned (bit 0), no text, the whole crop box covered.
             const int32_t statistics = page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetPageStatistics));
             EXPECT_EQ(statistics, 1 | (100 << 8)) << name;
 
@@ -88,8 +84,6 @@ TEST_F(PdfPageScanTest, APageWithoutAScanAnswersZeroWithoutAReport)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 3 0 R >>",
     }));
     ASSERT_TRUE(page);
-    EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get)), 0u);
-    EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsVectorText_get)), 1u);
     EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_AutoRotate)), 0);
     EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Deskew)), 0.0);
     EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetPageStatistics)), 0);
@@ -103,7 +97,8 @@ TEST_F(PdfPageScanTest, AScanTooSmallToMeasureIsReportedNotAnsweredWithZero)
     const nf_test::GreyScan scan{8, 6, std::string(48, '\x40')};
     Item page = Load(nf_test::ScannedPagePdf(scan, 1));
     ASSERT_TRUE(page);
-    ASSERT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get)), 1u);
+    // Found scanned: the statistics have bit 0 set.
+    ASSERT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetPageStatistics)) & 1, 1);
     const struct {
         const char* name;
         double (*call)(const Item&, const Library&);
@@ -142,8 +137,6 @@ TEST_F(PdfPageScanTest, ClosedDocumentsAndMissingHandlesAreReported)
     EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_AutoRotate)), 0);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetScannedImage)), nullptr);
-    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get)), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Deskew)(nullptr), 0.0);
