@@ -5,6 +5,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -138,11 +139,12 @@ bool Measure(NorvaCGMImage& object)
     if (!turned || !ReadAxis(ink.get(), across) || !ReadAxis(turned.get(), down)) {
         return false;
     }
-    // Text read along the wrong axis answers the up-down question weakly.
-    const bool sideways = std::fabs(down.upright) > std::fabs(across.upright);
+    // Text read along the wrong axis answers the up-down question weakly;
+    // when neither answers clearly the image keeps its axis and its side.
+    const bool decided = std::max(std::fabs(across.upright), std::fabs(down.upright)) >= kMinUprightConfidence;
+    const bool sideways = decided && std::fabs(down.upright) > std::fabs(across.upright);
     const AxisReading& chosen = sideways ? down : across;
-    const int clockwise =
-        std::fabs(chosen.upright) < kMinUprightConfidence ? 0 : (sideways ? 1 : 0) + (chosen.upright < 0 ? 2 : 0);
+    const int clockwise = decided ? (sideways ? 1 : 0) + (chosen.upright < 0 ? 2 : 0) : 0;
     object.quarterTurns = (4 - clockwise) % 4;
     object.deskew = -static_cast<double>(chosen.skew);
     object.measured = true;
