@@ -15,11 +15,7 @@ namespace {
 pixelkit::CxImage NativeImage(int width, int height)
 {
     const nf_test::GreyScan scan = nf_test::TextScan(3.0, 1, width, height);
-    std::vector<uint8_t> bgr;
-    bgr.reserve(scan.pixels.size() * 3);
-    for (char grey : scan.pixels) {
-        bgr.insert(bgr.end(), 3, static_cast<uint8_t>(grey));
-    }
+    const std::vector<uint8_t> bgr = nf_test::BgrOf(scan);
     pixelkit::CxImage image;
     if (!image.CreateFromBuffer(bgr.data(), bgr.size(), static_cast<uint32_t>(scan.width),
                                 static_cast<uint32_t>(scan.height), 24, scan.width * 3, 300, 300)) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nf_test {
 
@@ -54,6 +55,17 @@ inline GreyScan TextScan(double skewDegrees, int clockwiseQuarterTurns, int widt
     pixDestroy(&skewed);
     pixDestroy(&page);
     return scan;
+}
+
+// The same pixels as 3-byte blue-green-red rows, top row first.
+inline std::vector<uint8_t> BgrOf(const GreyScan& scan)
+{
+    std::vector<uint8_t> bgr;
+    bgr.reserve(scan.pixels.size() * 3);
+    for (char grey : scan.pixels) {
+        bgr.insert(bgr.end(), 3, static_cast<uint8_t>(grey));
+    }
+    return bgr;
 }
 
 // Object 4 of the file is its only page, which the scan covers at `dpi`.

@@ -18,11 +18,7 @@ using pixelkit::CxImage;
 
 std::unique_ptr<CxImage> NativeImage(const nf_test::GreyScan& scan)
 {
-    std::vector<uint8_t> bgr;
-    bgr.reserve(scan.pixels.size() * 3);
-    for (char grey : scan.pixels) {
-        bgr.insert(bgr.end(), 3, static_cast<uint8_t>(grey));
-    }
+    const std::vector<uint8_t> bgr = nf_test::BgrOf(scan);
     auto image = std::make_unique<CxImage>();
     EXPECT_TRUE(image->CreateFromBuffer(bgr.data(), bgr.size(), static_cast<uint32_t>(scan.width),
                                         static_cast<uint32_t>(scan.height), 24, scan.width * 3, 150, 150));
