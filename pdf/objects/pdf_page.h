@@ -22,6 +22,16 @@ class PdfDate;
 class PdfPages;
 class PdfRectangle;
 
+} // namespace NorvaFramework::Pdf::Plumbing
+
+// The scanned-image members hand out the imaging layer's image, which this
+// layer knows by name only.
+namespace NorvaFramework::Imaging {
+class Image;
+}
+
+namespace NorvaFramework::Pdf::Plumbing {
+
 class PdfPage : public PdfDictionary {
 public:
     NF_PDF_CREATING_CONSTRUCTOR(PdfPage);
@@ -122,6 +132,20 @@ public:
     void Emit(Interop::IXmlWriter& writer) override;
     uint32_t CalcMemorySize() override;
 
+    // The members that make or read the page's scanned image are defined
+    // beside the image class (imaging/pdf_page_scan.cpp), which this layer
+    // does not see. Each call asks the engine for a new image: empty, with
+    // the statistics left as they were, when the engine has none.
+    std::shared_ptr<Imaging::Image> GetScannedImage();
+    std::shared_ptr<Imaging::Image> GetScannedImage(int32_t& pageStatistics);
+    // The engine's statistics of the scan, 0 when it has none.
+    int32_t GetPageStatistics();
+    // The angles the image's analysis finds (its failures are raised): the
+    // rotation truncated toward zero, and the skew; 0 for a page the engine
+    // has no scan of.
+    int32_t AutoRotate();
+    double Deskew();
+
     NF_PDF_DYNAMIC_CAST(PdfPage);
 
 private:
@@ -130,8 +154,8 @@ private:
     std::shared_ptr<PdfRectangle> OwnOrInherited(const char* key,
                                                  std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
     // The same, else the crop box.
-    std::shared_ptr<PdfRectangle> OwnInheritedOrCrop(const char* key,
-                                                     std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
+    std::shared_ptr<PdfRectangle>
+    OwnInheritedOrCrop(const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
     void SetBox(const char* key, const std::shared_ptr<PdfRectangle>& box);
     void SetNumber(const char* key, double value);
     // The key's entry replaced by a new item of the engine type, which

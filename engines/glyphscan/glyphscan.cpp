@@ -1,0 +1,260 @@
+// The analysis over leptonica: the image as 1-bit ink, its skew measured
+// along both axes, each axis levelled and asked which way its text stands;
+// the axis whose text answers more clearly wins.
+#include "engines/glyphscan/glyphscan.h"
+
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+struct NorvaCGMImage {
+    int32_t marker = glyphscan::kNorvaCGMImageMarker;
+    pixelkit::CxImage* image = nullptr;
+    int32_t imageType = 0;
+    uint32_t flags = 0;
+    int32_t sortOrder = 0;
+    bool measured = false;
+    int32_t quarterTurns = 0; // counter-clockwise
+    double deskew = 0;
+};
+
+namespace glyphscan {
+
+uint32_t ModeFlags(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        return 0x1008;
+    case 1:
+        return 0x3008;
+    case 2:
+        return 0x10008;
+    default:
+        return 0x8;
+    }
+}
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+// Ink is what is darker than this grey level.
+constexpr int kInkThreshold = 128;
+// Below these confidences a reading is noise (a blank page, a photograph):
+// the image is left level and upright rather than turned by chance.
+constexpr float kMinSkewConfidence = 3.0f;
+constexpr float kMinUprightConfidence = 4.0f;
+
+struct PixDeleter {
+    void operator()(PIX* pix) const { pixDestroy(&pix); }
+};
+using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+
+// The image's grey levels, top row first, whatever its depth.
+PixPtr GreyOf(const pixelkit::CxImage& image)
+{
+    const uint32_t width = image.GetWidth(), height = image.GetHeight();
+    PixPtr pix(pixCreate(static_cast<l_int32>(width), static_cast<l_int32>(height), 8));
+    if (!pix) {
+        return nullptr;
+    }
+    const uint8_t* palette = image.GetPalette();
+    const uint32_t entries = image.GetPaletteSize() / 4;
+    const uint16_t bpp = image.GetBpp();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = image.GetBits(height - 1 - y);
+        l_uint32* line = pixGetData(pix.get()) + y * pixGetWpl(pix.get());
+        for (uint32_t x = 0; x < width; ++x) {
+            int grey = 255;
+            if (bpp == 24) {
+                const uint8_t* p = row + 3 * x;
+                grey = (p[0] * 29 + p[1] * 150 + p[2] * 77) >> 8;
+            } else {
+                uint32_t index = 0;
+                if (bpp == 8) {
+                    index = row[x];
+                } else if (bpp == 4) {
+                    index = (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
+                } else if (bpp == 1) {
+                    index = (row[x / 8] >> (7 - x % 8)) & 1;
+                }
+                if (palette != nullptr && index < entries) {
+                    const uint8_t* e = palette + 4 * index;
+                    grey = (e[0] * 29 + e[1] * 150 + e[2] * 77) >> 8;
+                } else {
+                    grey = static_cast<int>(bpp == 1 ? index * 255 : bpp == 4 ? index * 17 : index);
+                }
+            }
+            SET_DATA_BYTE(line, x, grey);
+        }
+    }
+    return pix;
+}
+
+struct AxisReading {
+    float skew = 0;    // leptonica's: the clockwise turn that levels the lines
+    float upright = 0; // positive when the levelled text stands upright
+};
+
+bool ReadAxis(PIX* ink, AxisReading& reading)
+{
+    float confidence = 0;
+    if (pixFindSkew(ink, &reading.skew, &confidence) != 0) {
+        return false;
+    }
+    if (confidence < kMinSkewConfidence) {
+        reading.skew = 0;
+    }
+    PixPtr level(pixRotate(ink, reading.skew * kRadiansPerDegree, L_ROTATE_SHEAR, L_BRING_IN_WHITE, 0, 0));
+    if (!level) {
+        return false;
+    }
+    // Ink without letters of text gives no answer: it stays upright.
+    if (pixUpDownDetect(level.get(), &reading.upright, 0, 0, 0) != 0) {
+        reading.upright = 0;
+    }
+    return true;
+}
+
+bool Measure(NorvaCGMImage& object)
+{
+    const pixelkit::CxImage& image = *object.image;
+    if (image.GetWidth() < kMinAnalysedSide || image.GetHeight() < kMinAnalysedSide) {
+        return false;
+    }
+    PixPtr grey = GreyOf(image);
+    PixPtr ink(grey ? pixConvertTo1(grey.get(), kInkThreshold) : nullptr);
+    l_int32 blank = 0;
+    if (ink && pixZero(ink.get(), &blank) == 0 && blank != 0) {
+        // Nothing to level or turn.
+        object.quarterTurns = 0;
+        object.deskew = 0;
+        object.measured = true;
+        return true;
+    }
+    PixPtr turned(ink ? pixRotateOrth(ink.get(), 1) : nullptr);
+    AxisReading across, down;
+    if (!turned || !ReadAxis(ink.get(), across) || !ReadAxis(turned.get(), down)) {
+        return false;
+    }
+    // Text read along the wrong axis answers the up-down question weakly;
+    // when neither answers clearly the image keeps its axis and its side.
+    const bool decided = std::max(std::fabs(across.upright), std::fabs(down.upright)) >= kMinUprightConfidence;
+    const bool sideways = decided && std::fabs(down.upright) > std::fabs(across.upright);
+    const AxisReading& chosen = sideways ? down : across;
+    const int clockwise = decided ? (sideways ? 1 : 0) + (chosen.upright < 0 ? 2 : 0) : 0;
+    object.quarterTurns = (4 - clockwise) % 4;
+    object.deskew = -static_cast<double>(chosen.skew);
+    object.measured = true;
+    return true;
+}
+
+bool Usable(const NorvaCGMImage* object)
+{
+    return object != nullptr && object->marker == kNorvaCGMImageMarker;
+}
+
+template <class Body>
+EngineStatus Guarded(Body&& body) noexcept
+{
+    try {
+        return body() ? EngineStatusCode::Success : EngineStatusCode::Fail;
+    } catch (...) {
+        return EngineStatusCode::Fail;
+    }
+}
+
+} // namespace
+} // namespace glyphscan
+
+using namespace glyphscan;
+
+EngineStatus ImagingCreateNorvaCGMImage(pixelkit::CxImage* image, int32_t imageType, int32_t mode, int32_t sortOrder,
+                                        NorvaCGMImage** out)
+{
+    if (image == nullptr || out == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return Guarded([&] {
+        if (!image->IsValid()) {
+            return false;
+        }
+        *out = new NorvaCGMImage{kNorvaCGMImageMarker, image, imageType, ModeFlags(mode), sortOrder};
+        return true;
+    });
+}
+
+EngineStatus ImagingReleaseNorvaCGMImage(NorvaCGMImage* object)
+{
+    if (!Usable(object)) {
+        return EngineStatusCode::Fail;
+    }
+    // A released object no longer passes the check.
+    object->marker = 0;
+    delete object;
+    return EngineStatusCode::Success;
+}
+
+EngineStatus ImagingProcessAnglesNorvaCGMImage(NorvaCGMImage* object)
+{
+    if (!Usable(object)) {
+        return EngineStatusCode::Fail;
+    }
+    return Guarded([&] { return object->measured || Measure(*object); });
+}
+
+EngineStatus ImagingFinalDimensionsNorvaCGMImage(NorvaCGMImage* object, int32_t* width, int32_t* height,
+                                                 int32_t* resolution, double* autoRotated, double* deskewed)
+{
+    if (!Usable(object) || width == nullptr || height == nullptr || resolution == nullptr || autoRotated == nullptr ||
+        deskewed == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    return Guarded([&] {
+        if (!object->measured && !Measure(*object)) {
+            return false;
+        }
+        const bool sideways = object->quarterTurns % 2 != 0;
+        const auto w = static_cast<int32_t>(object->image->GetWidth());
+        const auto h = static_cast<int32_t>(object->image->GetHeight());
+        *width = sideways ? h : w;
+        *height = sideways ? w : h;
+        *resolution = object->image->GetXDPI();
+        *autoRotated = 90.0 * object->quarterTurns;
+        *deskewed = object->deskew;
+        return true;
+    });
+}
+
+EngineStatus PdfImageRelease(pixelkit::CxImage* image)
+{
+    if (image == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    delete image;
+    return EngineStatusCode::Success;
+}
+
+EngineStatus PdfImageGetDimensions(pixelkit::CxImage* image, int32_t* width, int32_t* height, int32_t* xDpi,
+                                   int32_t* yDpi)
+{
+    if (image == nullptr || width == nullptr || height == nullptr || xDpi == nullptr || yDpi == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *width = static_cast<int32_t>(image->GetWidth());
+    *height = static_cast<int32_t>(image->GetHeight());
+    *xDpi = image->GetXDPI();
+    *yDpi = image->GetYDPI();
+    return EngineStatusCode::Success;
+}
+
+EngineStatus PdfImageGetPaletteSize(pixelkit::CxImage* image, int32_t* entries)
+{
+    if (image == nullptr || entries == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *entries = static_cast<int32_t>(image->GetPaletteSize() / 4);
+    return EngineStatusCode::Success;
+}
