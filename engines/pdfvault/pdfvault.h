@@ -15,6 +15,10 @@ using PdfDocumentHandle = void*;
 using PdfItemHandle = void*;
 using PdfObjectDBHandle = void*;
 
+namespace pixelkit {
+class CxImage;
+}
+
 // The handshake of PdfDocumentCreate: the caller draws a challenge and
 // passes the answer this rule gives; the engine refuses any other pair. It
 // tells the engine that its caller speaks this version of the interface; it
@@ -280,3 +284,11 @@ EngineStatus PdfRasterRelease(PdfRaster* raster);
 // keeps it beside the document and does not save it. A page below 1 gives
 // Fail (the caller checks the upper end against its page tree).
 EngineStatus PdfDocumentSetCurrentPage(PdfDocumentHandle document, int32_t page);
+
+// Image XObjects (pdfvault_image.cpp): the stream's samples as a new 24-bit
+// raster image the caller owns (delete it), at 72 dpi, from every filter
+// qpdf decodes and the grey, RGB, CMYK, ICC-based and indexed colour spaces
+// and image masks. A stream that is no image gives BadData; a filter or
+// colour space this reader does not decode UnavailableAction; samples
+// shorter than the image's size BadData.
+EngineStatus PdfDocumentGetImage(PdfDocumentHandle document, PdfItemHandle item, pixelkit::CxImage** image);

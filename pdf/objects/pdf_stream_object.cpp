@@ -1,6 +1,7 @@
 #include "pdf/objects/pdf_stream_object.h"
 
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/pixelkit/pixelkit.h"
 #include "pdf/objects/pdf_number.h"
 
 #include <string>
@@ -58,6 +59,20 @@ const uint8_t* PdfStreamObject::GetData()
     m_data = std::move(data);
     RefreshSize();
     return m_data.get();
+}
+
+NorvaFramework::Interop::Bitmap PdfStreamObject::ToBitmap(PdfItemSmartPtr)
+{
+    RequireOpen();
+    void* document = NativeDocument::GetHandle(GetNativeDocument());
+    pixelkit::CxImage* made = nullptr;
+    const EngineStatus status = PdfDocumentGetImage(document, m_handle, &made);
+    // The engine's image is ours to keep (or to drop on failure).
+    std::shared_ptr<pixelkit::CxImage> image(made);
+    CheckEngineStatus(status, "PdfDocumentGetImage(%1%, %2%, %3%) == %4%", document, m_handle, &made);
+    NorvaFramework::Interop::Bitmap bitmap;
+    bitmap.SetImage(std::move(image));
+    return bitmap;
 }
 
 uint32_t PdfStreamObject::GetDataLength() const

@@ -1,6 +1,7 @@
 // A PDF stream: its dictionary, and its data read once and kept.
 #pragma once
 
+#include "interop/bitmap.h"
 #include "pdf/objects/pdf_dictionary.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ public:
     uint32_t GetDataLength() const;
     // One character per byte.
     std::wstring GetDataAsString();
+    // An image stream's samples as a bitmap; the argument is not used.
+    NorvaFramework::Interop::Bitmap ToBitmap(PdfItemSmartPtr unused);
     uint32_t CalcMemorySize() override;
 
     NF_PDF_DYNAMIC_CAST(PdfStreamObject);

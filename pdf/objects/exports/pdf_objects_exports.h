@@ -173,6 +173,7 @@ int32_t NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get(void*);
 const uint8_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get(void*);
 uint32_t NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get(void*);
 char16_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString(void*);
+void* NorvaFramework_Pdf_Plumbing_PdfStreamObject_ToBitmap(void*, void*);
 
 // pdf_string.cpp
 void* NorvaFramework_Pdf_Plumbing_PdfString_DynamicCast(void*);

@@ -15,3 +15,8 @@ NF_EXPORT const uint8_t* NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get(vo
 }
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get, PdfStreamObject, GetDataLength)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString, PdfStreamObject, GetDataAsString)
+// The second handle is taken as a PDF item and not used.
+NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfStreamObject_ToBitmap(void* self, void* unused)
+{
+    return nf::call<PdfStreamObject>(self, &PdfStreamObject::ToBitmap, unused);
+}
