@@ -154,15 +154,11 @@ void BM_SaveWithQpdf(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t i = 0; i < Documents().size(); ++i) {
             QPDFWriter writer(*Documents()[i].qpdf, Target("qpdf", optimized, i).c_str());
-            if (optimized) {
-                writer.setObjectStreamMode(qpdf_o_generate);
-                writer.setCompressStreams(true);
-                writer.setDecodeLevel(qpdf_dl_generalized);
-            } else {
-                writer.setObjectStreamMode(qpdf_o_preserve);
-                writer.setCompressStreams(false);
-                writer.setDecodeLevel(qpdf_dl_none);
-            }
+            // The engine's settings: an optimised save packs objects into
+            // object streams and recompresses the streams it can decode.
+            writer.setObjectStreamMode(optimized ? qpdf_o_generate : qpdf_o_preserve);
+            writer.setCompressStreams(optimized);
+            writer.setDecodeLevel(optimized ? qpdf_dl_generalized : qpdf_dl_none);
             writer.write();
         }
     }

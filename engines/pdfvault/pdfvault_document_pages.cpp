@@ -210,6 +210,13 @@ EngineStatus RaiseCount(const PdfObjectTable& table, PdfItemHandle root, std::si
     return PdfNumberSetValue(count, std::trunc(value) + static_cast<double>(added));
 }
 
+// Fail without a place for the result; else what the document's view
+// gives (Fail for no live document, UnavailableAction for one not loaded).
+EngineStatus ViewLoaded(PdfDocumentHandle document, const void* out, pdfvault::DocumentView& view)
+{
+    return out == nullptr ? EngineStatusCode::Fail : pdfvault::ViewDocument(document, view);
+}
+
 } // namespace
 
 struct PdfPageTreeCopy {
@@ -222,11 +229,8 @@ struct PdfPageTreeCopy {
 
 EngineStatus PdfDocumentPageCount(PdfDocumentHandle document, uint32_t* count)
 {
-    if (count == nullptr) {
-        return EngineStatusCode::Fail;
-    }
     pdfvault::DocumentView view;
-    const EngineStatus status = pdfvault::ViewDocument(document, view);
+    const EngineStatus status = ViewLoaded(document, count, view);
     if (status != EngineStatusCode::Success) {
         return status;
     }
@@ -313,11 +317,8 @@ EngineStatus PdfDocumentAppend(PdfDocumentHandle document, PdfDocumentHandle oth
 
 EngineStatus PdfDocumentCopyPageTree(PdfDocumentHandle document, PdfPageTreeCopy** copy)
 {
-    if (copy == nullptr) {
-        return EngineStatusCode::Fail;
-    }
     pdfvault::DocumentView view;
-    const EngineStatus status = pdfvault::ViewDocument(document, view);
+    const EngineStatus status = ViewLoaded(document, copy, view);
     if (status != EngineStatusCode::Success) {
         return status;
     }
@@ -353,13 +354,10 @@ EngineStatus PdfDocumentCopyPageTree(PdfDocumentHandle document, PdfPageTreeCopy
 
 EngineStatus PdfDocumentRestorePageTree(PdfDocumentHandle document, const PdfPageTreeCopy* copy)
 {
-    if (copy == nullptr || copy->document != document) {
-        return EngineStatusCode::Fail;
-    }
     pdfvault::DocumentView view;
-    EngineStatus status = pdfvault::ViewDocument(document, view);
-    if (status != EngineStatusCode::Success) {
-        return status;
+    EngineStatus status = ViewLoaded(document, copy, view);
+    if (status != EngineStatusCode::Success || copy->document != document) {
+        return status != EngineStatusCode::Success ? status : EngineStatusCode::Fail;
     }
     try {
         for (const auto& [kids, elements] : copy->kids) {
