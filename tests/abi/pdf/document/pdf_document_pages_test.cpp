@@ -135,6 +135,12 @@ void ExpectSoundFile(const std::string& path, std::size_t pages)
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
     EXPECT_EQ(RunProgram("qpdf --show-npages '" + path + "'").output, std::to_string(pages) + "\n");
+    if (HaveProgram("pdfinfo")) {
+        const std::string info = RunProgram("pdfinfo '" + path + "'").output;
+        const std::size_t line = info.find("\nPages:");
+        ASSERT_NE(line, std::string::npos) << info;
+        EXPECT_EQ(std::strtoul(info.c_str() + line + 7, nullptr, 10), pages) << info;
+    }
 }
 
 // Temporary files of the saves go to a folder of the test's own.
@@ -317,7 +323,18 @@ TEST_F(PdfDocumentPagesTest, RangeSaveKeepsTheRangesPagesInTheFileAndTheDocument
     EXPECT_EQ(Pages().size(cache), 0u); // the holder is emptied, not freed
     EXPECT_EQ(Cache(doc), cache);
     EXPECT_EQ(ObjectNumbers(cache), (std::vector<int>{5, 7, 8}));
+
+    // A plain save empties the cache too; the pages stay the same pages.
+    doc.BaseSet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_set), 1);
+    doc.Save(0, false);
+    EXPECT_EQ(Pages().size(cache), 0u);
+    EXPECT_EQ(ObjectNumbers(Cache(doc)), (std::vector<int>{5, 7, 8}));
+    EXPECT_TRUE(Reports().empty());
     EXPECT_TRUE(TemporaryFolderEmpty());
+
+    FrontDocument unopened(Lib(), path.c_str());
+    SaveRange(unopened, 1, u"1");
+    EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 }
 
 // Every refusal and failure of the range save leaves the document's pages,
