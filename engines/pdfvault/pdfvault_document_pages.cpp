@@ -193,6 +193,37 @@ void AppendDestinations(QPDF& target, QPDFObjectHandle targetCatalog, QPDFObject
     }
 }
 
+// The source's form fields join the target's form; a target without one
+// takes the source's defaults (resources, appearance, alignment) with it.
+// Widgets are annotations of the copied pages, so the fields' copies are
+// the same objects as the widgets' where a field is its own widget.
+void AppendFormFields(QPDF& target, QPDFObjectHandle targetCatalog, QPDFObjectHandle sourceCatalog)
+{
+    QPDFObjectHandle theirForm = sourceCatalog.getKey("/AcroForm");
+    QPDFObjectHandle theirFields = theirForm.isDictionary() ? theirForm.getKey("/Fields") : QPDFObjectHandle();
+    if (!theirFields.isArray() || theirFields.getArrayNItems() == 0) {
+        return;
+    }
+    QPDFObjectHandle ourForm = targetCatalog.getKey("/AcroForm");
+    if (!ourForm.isDictionary()) {
+        ourForm = target.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        for (const char* key : {"/DR", "/DA", "/Q", "/NeedAppearances"}) {
+            if (theirForm.hasKey(key)) {
+                ourForm.replaceKey(key, CopyForeign(target, theirForm.getKey(key)));
+            }
+        }
+        targetCatalog.replaceKey("/AcroForm", ourForm);
+    }
+    QPDFObjectHandle fields = ourForm.getKey("/Fields");
+    if (!fields.isArray()) {
+        fields = QPDFObjectHandle::newArray();
+        ourForm.replaceKey("/Fields", fields);
+    }
+    for (int i = 0; i < theirFields.getArrayNItems(); ++i) {
+        fields.appendItem(CopyForeign(target, theirFields.getArrayItem(i)));
+    }
+}
+
 // The root's Count raised by the pages added, through the flat functions.
 EngineStatus RaiseCount(const PdfObjectTable& table, PdfItemHandle root, std::size_t added)
 {
@@ -301,6 +332,7 @@ EngineStatus PdfDocumentAppend(PdfDocumentHandle document, PdfDocumentHandle oth
         QPDFObjectHandle theirCatalog = source.pdf->getRoot();
         AppendOutlines(pdf, ourCatalog, theirCatalog);
         AppendDestinations(pdf, ourCatalog, theirCatalog);
+        AppendFormFields(pdf, ourCatalog, theirCatalog);
         QPDFObjectHandle kids = ourRootObject.getKey("/Kids");
         for (const auto& copied : copies) {
             kids.appendItem(copied.second);

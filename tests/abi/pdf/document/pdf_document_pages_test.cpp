@@ -10,6 +10,7 @@
 #include "tests/common/pdf_file.h"
 
 #include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -430,6 +431,37 @@ TEST_F(PdfDocumentPagesTest, AppendedPagesKeepTheirLookAndWhatLinksToThem)
     ASSERT_TRUE(names.findObject("their four", destination));
     EXPECT_EQ(indexOf(destination.getArrayItem(0)), 8);
     EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// Form fields come along with their widgets: the appended form's fields
+// and widgets are those the form file has, on its pages' copies.
+TEST_F(PdfDocumentPagesTest, AppendedFormsKeepTheirFields)
+{
+    const std::string form = Corpus("sample-files/010-pdflatex-forms/pdflatex-forms.pdf");
+    auto fieldsAndWidgets = [](const std::string& path, std::size_t fromPage) {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        QPDFAcroFormDocumentHelper forms(pdf);
+        std::size_t widgets = 0;
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        for (std::size_t i = fromPage; i < pages.size(); ++i) {
+            widgets += forms.getWidgetAnnotationsForPage(pages[i]).size();
+        }
+        return std::pair(forms.getFormFields().size(), widgets);
+    };
+    const auto expected = fieldsAndWidgets(form, 0);
+    ASSERT_GT(expected.first, 0u);
+
+    const std::string path = Fixture("ours.pdf");
+    FrontDocument doc(Lib(), path.c_str());
+    FrontDocument theirs(Lib(), form.c_str());
+    doc.Open();
+    theirs.Open();
+    Append(doc, &theirs);
+    doc.Save(0, false);
+    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+    EXPECT_EQ(fieldsAndWidgets(path, 5), expected);
+    ExpectSoundFile(path, 5 + PagesOf(form).size());
 }
 
 TEST_F(PdfDocumentPagesTest, AppendRefusesWhatItCannotRead)
