@@ -464,6 +464,29 @@ TEST_F(PdfDocumentPagesTest, AppendedFormsKeepTheirFields)
     ExpectSoundFile(path, 5 + PagesOf(form).size());
 }
 
+// An encrypted document opened with its password gives its pages as they
+// read, into a document that is not encrypted.
+TEST_F(PdfDocumentPagesTest, AppendedEncryptedPagesReadAsTheyDid)
+{
+    const std::string encrypted = Corpus("qpdf/encrypted/enc-R3,V2,U=view,O=master.pdf");
+    QPDF original;
+    original.processFile(encrypted.c_str(), "view");
+    std::vector<PageFacts> expected = kFixturePages;
+    for (const PageFacts& page : PagesOf(original)) {
+        expected.push_back(page);
+    }
+    const std::string path = Fixture("ours.pdf");
+    FrontDocument doc(Lib(), path.c_str());
+    FrontDocument theirs(Lib(), encrypted.c_str());
+    doc.Open();
+    theirs.Open("view");
+    Append(doc, &theirs);
+    doc.Save(0, true);
+    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+    EXPECT_EQ(PagesOf(path), expected);
+    ExpectSoundFile(path, expected.size());
+}
+
 TEST_F(PdfDocumentPagesTest, AppendRefusesWhatItCannotRead)
 {
     FrontDocument doc(Lib(), Fixture("ours.pdf").c_str());
