@@ -82,6 +82,7 @@ protected:
     // What a derived document's save adds to the failure text of the status
     // it returns (why a write failed); cleared before each save.
     void SetSaveFailureReason(std::string reason) { m_saveFailureReason = std::move(reason); }
+    const std::string& GetSaveFailureReason() const { return m_saveFailureReason; }
 
 private:
     void SaveWith(OverwriteMode mode, bool optimized);

@@ -292,3 +292,25 @@ EngineStatus PdfDocumentSetCurrentPage(PdfDocumentHandle document, int32_t page)
 // colour space this reader does not decode UnavailableAction; samples
 // shorter than the image's size BadData.
 EngineStatus PdfDocumentGetImage(PdfDocumentHandle document, PdfItemHandle item, pixelkit::CxImage** image);
+
+// ---------------------------------------------------------------------------
+// The page list of a document (pdfvault_document_pages.cpp).
+
+// The pages the walk of WalkPageTree finds below the catalog's /Pages.
+EngineStatus PdfDocumentPageCount(PdfDocumentHandle document, uint32_t* count);
+// The other document's pages follow the document's own, each with its
+// resources, annotations and inherited boxes, rotation and resources; its
+// outline items follow the document's, and its named destinations join the
+// document's (a name the document has keeps the document's destination).
+// References among the copied objects to the appended pages point at their
+// copies. The other document is only read. A document appended to itself
+// gives UnavailableAction; a document whose page-tree root has no Kids
+// array gives BadData.
+EngineStatus PdfDocumentAppend(PdfDocumentHandle document, PdfDocumentHandle other);
+// What the nodes above the document's pages hold now (their Kids and
+// Count), to put back after an edit of the page tree that is undone; the
+// copy belongs to the caller, who releases it.
+struct PdfPageTreeCopy;
+EngineStatus PdfDocumentCopyPageTree(PdfDocumentHandle document, PdfPageTreeCopy** copy);
+EngineStatus PdfDocumentRestorePageTree(PdfDocumentHandle document, const PdfPageTreeCopy* copy);
+EngineStatus PdfPageTreeCopyRelease(PdfPageTreeCopy* copy);

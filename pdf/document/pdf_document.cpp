@@ -181,6 +181,7 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
     if (temporary.empty()) {
         return EngineStatusCode::IOError;
     }
+    ResetPageCache();
     void* handle = Handle();
     EngineStatus status = PdfDocumentSetPath(handle, nf::ToUtf16(temporary).c_str());
     if (status == EngineStatusCode::Success) {

@@ -8,9 +8,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace NorvaFramework {
+class PageRange;
+}
 
 namespace NorvaFramework::Pdf::Plumbing {
 class PdfDictionary;
+class PdfPage;
+class PdfPages;
+using PdfPagesCollection = std::vector<std::shared_ptr<PdfPage>>;
 }
 
 namespace NorvaFramework::Interop {
@@ -78,6 +86,37 @@ public:
     uint32_t Close() override;
     virtual void Emit(Interop::IXmlWriter& writer);
 
+    // Page list and saving (pdf_document_pages.cpp).
+    struct CPdfPageEnumerator {
+        // False stops the walk.
+        virtual bool OnPage(std::shared_ptr<Plumbing::PdfPage> page) = 0;
+
+    protected:
+        ~CPdfPageEnumerator() = default;
+    };
+    // The page cache, filled on first use: the object stays the document's
+    // for its whole life, emptied when the pages change (saves, appends, a
+    // new open), so a holder of it never dangles.
+    const Plumbing::PdfPagesCollection& GetPages();
+    // Pages first to last (1-based, inclusive), fewer when the document
+    // has fewer; std::out_of_range "InvalidParameter" unless
+    // 1 <= first <= last.
+    Plumbing::PdfPagesCollection GetPages(int32_t first, int32_t last);
+    // True when the whole subtree was visited.
+    bool EnumeratePages(std::shared_ptr<Plumbing::PdfPages> node, CPdfPageEnumerator& enumerator);
+    uint32_t GetPageCount();
+    using NorvaFramework::Plumbing::Document::Save;
+    // Cuts the document down to the range's pages and saves it optimised;
+    // a range that names none of its pages is refused, and a failed save
+    // puts the pages back.
+    void Save(NorvaFramework::Plumbing::OverwriteMode mode, std::shared_ptr<PageRange> range);
+    // The other document's pages, outlines and named destinations follow
+    // this document's; the other is only read.
+    void Append(std::shared_ptr<PdfDocument> other);
+    // Every path that changes the document's pages or writes it empties
+    // the cache; the next GetPages walks the tree again.
+    void ResetPageCache();
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -93,6 +132,13 @@ private:
 
     // The catalog of the open document, empty until first asked for.
     std::shared_ptr<Catalog> m_catalog;
+
+    // Page list and saving.
+    bool EnumeratePages(const std::shared_ptr<Plumbing::PdfPages>& node, CPdfPageEnumerator& enumerator, int depth);
+    Plumbing::PdfPagesCollection m_pageCache;
+    // The engine document the cache was filled from: a cache of another
+    // (closed) one is not this document's page list.
+    std::shared_ptr<NorvaFramework::Plumbing::NativeDocument> m_pageCacheDocument;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;

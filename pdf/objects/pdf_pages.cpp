@@ -1,6 +1,7 @@
 #include "pdf/objects/pdf_pages.h"
 
 #include "engines/pdfvault/pdfvault_page_tree.h"
+#include "foundation/exceptions.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_number.h"
 #include "pdf/objects/pdf_rectangle.h"
@@ -139,6 +140,11 @@ void PdfPages::RetainPages(const PdfPagesCollection& pages)
     std::set<void*> kept;
     for (const PdfPageSmartPtr& page : pages) {
         if (page) {
+            // Another document's page matches none of ours: keeping it would
+            // remove every page.
+            if (page->GetNativeDocument() != GetNativeDocument()) {
+                throw invalid_operation("InvalidParameter");
+            }
             kept.insert(page->GetHandle());
         }
     }
@@ -148,6 +154,10 @@ void PdfPages::RetainPages(const PdfPagesCollection& pages)
         if (kept.count(walked[index]) == 0) {
             removed.push_back(static_cast<uint32_t>(index));
         }
+    }
+    // A list of which no page lies below the node is refused the same way.
+    if (!walked.empty() && removed.size() == walked.size()) {
+        throw invalid_operation("InvalidParameter");
     }
     if (!removed.empty()) {
         // The engine's answer is not ours to judge: what it could not remove

@@ -3,6 +3,7 @@
 // removes the others with the counts above them, and the reference a page
 // was reached through, which the document's page list records.
 #include "engines/pdfvault/pdfvault_page_tree.h"
+#include "foundation/exceptions.h"
 #include "foundation/native_document.h"
 #include "pdf/objects/pdf_kids.h"
 #include "pdf/objects/pdf_number.h"
@@ -124,14 +125,22 @@ TEST(PdfPagesTree, RetainPagesBelowANodeCountsFromThatNode)
     EXPECT_EQ(tree.Count(0), 4); // above the node: not the node's to change
 }
 
-TEST(PdfPagesTree, PagesOfAnotherDocumentMatchNothing)
+// Pages that match none of the node's would remove every page: refused,
+// with both trees left as they were.
+TEST(PdfPagesTree, PagesOfAnotherDocumentOrOfNoneOfTheNodesPagesAreRefused)
 {
     const Tree tree;
     const Tree other;
-    tree.Node(0)->RetainPages({other.Page(kPageObject[1]), other.Page(kPageObject[3])});
-    EXPECT_TRUE(tree.Pages(0).empty());
-    EXPECT_EQ(tree.Count(0), 0);
+    using NorvaFramework::invalid_operation;
+    EXPECT_THROW(tree.Node(0)->RetainPages({other.Page(kPageObject[1]), other.Page(kPageObject[3])}),
+                 invalid_operation);
+    EXPECT_THROW(tree.Node(0)->RetainPages({tree.Page(kPageObject[1]), other.Page(kPageObject[3])}),
+                 invalid_operation);
+    EXPECT_THROW(tree.Node(1)->RetainPages({tree.Page(kPageObject[3])}), invalid_operation);
+    EXPECT_EQ(tree.Pages(0), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tree.Count(0), 4);
     EXPECT_EQ(other.Pages(0), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(unit::IsDirty(tree.Engine()));
 }
 
 TEST(PdfPagesTree, ANodeThatIsNoPagesNodeOrHasNoKidsIsLeftAlone)
