@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -148,6 +150,81 @@ TEST_F(PdfPageDrawingTest, CorpusFirstPagesRenderAsTheReferenceRendererDrawsThem
             m_bitmaps.clear();
         }
     }
+    EXPECT_TRUE(Reports().empty()) << Reports().front().message;
+}
+
+// Page 1 of every corpus file that opens, at 72 and 150 dpi: the size and
+// the look of the reference renderer (mean difference under 1%), and the
+// 72-dpi bitmap saved in each of the five file types and as a data URI,
+// each read back at its size.
+TEST_F(PdfPageDrawingTest, EveryCorpusFirstPageRendersAndIsSavedInEveryFormat)
+{
+    if (!nf_test::HasProgram("pdftoppm")) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    const auto draw = NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0);
+    const struct {
+        int32_t type;
+        const char* extension;
+        const char* prefix;
+    } formats[] = {{1, ".bmp", "data:image/bmp;base64,"}, {2, ".jpg", "data:image/jpeg;base64,"},
+                   {3, ".png", "data:image/png;base64,"}, {4, ".tif", "data:image/tiff;base64,"},
+                   {5, ".gif", "data:image/gif;base64,"}};
+    ScratchFolder scratch;
+    int rendered = 0;
+    std::vector<std::string> skipped;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Corpus(""))) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        const std::string file = entry.path().string();
+        SCOPED_TRACE(file);
+        FrontDocument document(L(), file.c_str());
+        document.Open();
+        const std::vector<Item> pages = Reports().empty() ? fe::Pages(L(), document.Pdf()) : std::vector<Item>();
+        if (pages.empty()) {
+            skipped.push_back(entry.path().filename().string());
+            ClearReports();
+            continue;
+        }
+        for (const uint32_t dpi : {72u, 150u}) {
+            SCOPED_TRACE(dpi);
+            const std::string prefix = scratch / "reference";
+            ASSERT_EQ(std::system(("pdftoppm -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
+                                   nf_test::ShellQuoted(file) + " " + nf_test::ShellQuoted(prefix) + " 2>/dev/null")
+                                      .c_str()),
+                      0);
+            const Pixmap reference = ReadPpm(prefix + ".ppm");
+            void* bitmap = Keep(pages[0].Call(draw, dpi));
+            ASSERT_NE(bitmap, nullptr) << Reports().front().message;
+            const double difference = MeanDifference(bitmap, reference);
+            EXPECT_GE(difference, 0) << "sizes differ";
+            EXPECT_LT(difference, 2.55);
+            ++rendered;
+            if (dpi != 72) {
+                continue; // the smaller bitmap serves the file types
+            }
+            const uint32_t width = NF_FN(L(), NorvaFramework_Interop_Bitmap_Width_get)(bitmap);
+            const uint32_t height = NF_FN(L(), NorvaFramework_Interop_Bitmap_Height_get)(bitmap);
+            for (const auto& f : formats) {
+                SCOPED_TRACE(f.extension);
+                const std::string path = scratch / (std::string("page") + f.extension);
+                ASSERT_EQ(NF_FN(L(), NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1)(bitmap, U16(path).c_str(), f.type),
+                          1u);
+                void* loaded = Keep(NF_FN(L(), new_NorvaFramework_Interop_Bitmap__SWIG_0)());
+                ASSERT_EQ(NF_FN(L(), NorvaFramework_Interop_Bitmap_Load)(loaded, U16(path).c_str()), 1u);
+                EXPECT_EQ(NF_FN(L(), NorvaFramework_Interop_Bitmap_Width_get)(loaded), width);
+                EXPECT_EQ(NF_FN(L(), NorvaFramework_Interop_Bitmap_Height_get)(loaded), height);
+                char16_t* uri = NF_FN(L(), NorvaFramework_Interop_Bitmap_ToDataURI__SWIG_0)(bitmap, f.type);
+                ASSERT_NE(uri, nullptr);
+                EXPECT_EQ(std::u16string(uri).rfind(U16(f.prefix), 0), 0u);
+                NF_FN(L(), SWIG_DeleteWBuffer)(uri);
+            }
+        }
+        m_bitmaps.clear();
+    }
+    std::printf("%d first pages rendered; %zu files skipped\n", rendered / 2, skipped.size());
+    EXPECT_GT(rendered, 0);
     EXPECT_TRUE(Reports().empty()) << Reports().front().message;
 }
 
