@@ -15,6 +15,8 @@ class PdfDictionary;
 
 namespace NorvaFramework::Pdf {
 
+class Info;
+
 enum class EncryptionAlgorithm : uint32_t {
     Undefined = 0,
     Acrobat3 = 2,
@@ -64,6 +66,10 @@ public:
 
     static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
 
+    // Document information (pdf_document_info.cpp): the one Info of the
+    // open document, made on first use; a later open makes a new one.
+    std::shared_ptr<Info> GetInfo();
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -76,6 +82,9 @@ private:
     uint32_t m_authenticationMode = 0;
     EncryptionAlgorithm m_encryptionAlgorithm = EncryptionAlgorithm::Undefined;
     uint32_t m_permissions = 0;
+
+    // Document information.
+    std::shared_ptr<Info> m_info;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
