@@ -5,6 +5,7 @@
 
 #include "foundation/engine_failure.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace NorvaFramework::Plumbing {
@@ -33,5 +34,13 @@ std::shared_ptr<Plumbing::PdfDictionary>
 CreateInfoDictionaryOf(const std::shared_ptr<NorvaFramework::Plumbing::NativeDocument>& nativeDocument);
 
 void MarkEngineDocumentDirty(const std::shared_ptr<NorvaFramework::Plumbing::NativeDocument>& nativeDocument);
+
+// A part's own size and the cached sizes of what it holds (each filled on
+// first use), the empty ones left out.
+template <class... Held>
+uint32_t SizeWithHeld(uint32_t own, const std::shared_ptr<Held>&... held)
+{
+    return (own + ... + (held ? held->GetMemorySize() : 0u));
+}
 
 } // namespace NorvaFramework::Pdf

@@ -203,14 +203,7 @@ void Info::Emit(Interop::IXmlWriter& writer)
 
 uint32_t Info::CalcMemorySize()
 {
-    uint32_t size = 48;
-    if (m_nativeDocument) {
-        size += m_nativeDocument->GetMemorySize();
-    }
-    if (m_dictionary) {
-        size += m_dictionary->GetMemorySize();
-    }
-    return size;
+    return SizeWithHeld(48, m_nativeDocument, m_dictionary);
 }
 
 } // namespace NorvaFramework::Pdf

@@ -333,17 +333,7 @@ void ViewerPreferences::Emit(Interop::IXmlWriter& writer)
 
 uint32_t ViewerPreferences::CalcMemorySize()
 {
-    uint32_t size = 64;
-    if (m_printPageRange) {
-        size += m_printPageRange->GetMemorySize();
-    }
-    if (m_nativeDocument) {
-        size += m_nativeDocument->GetMemorySize();
-    }
-    if (m_dictionary) {
-        size += m_dictionary->GetMemorySize();
-    }
-    return size;
+    return SizeWithHeld(64, m_printPageRange, m_nativeDocument, m_dictionary);
 }
 
 } // namespace NorvaFramework::Pdf
