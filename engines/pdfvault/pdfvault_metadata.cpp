@@ -406,18 +406,14 @@ EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catal
         if (const EngineStatus edited = PdfXmpSetProperty(packet, name, value); edited != EngineStatusCode::Success) {
             return edited;
         }
-        if (stream.isStream()) {
-            stream.replaceStreamData(packet, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        } else {
-            stream = QPDFObjectHandle::newStream(d.pdf.get(), packet);
-            root.replaceKey("/Metadata", stream);
-        }
-        QPDFObjectHandle dictionary = stream.getDict();
+        // A new stream each time: what the item views and the decoded data
+        // kept of the old one say stays true of it, and the catalog's
+        // slot is read anew after the edit is noted.
+        QPDFObjectHandle fresh = QPDFObjectHandle::newStream(d.pdf.get(), packet);
+        QPDFObjectHandle dictionary = fresh.getDict();
         dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
         dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-        // Item views of the catalog and the stream, and the data kept of
-        // the stream decoded last, describe the old state.
-        d.decodedStream = nullptr;
+        root.replaceKey("/Metadata", fresh);
         NoteEdit();
         d.dirty = true;
         return EngineStatusCode::Success;

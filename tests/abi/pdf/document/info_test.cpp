@@ -111,6 +111,19 @@ protected:
         return dictionary ? dictionary.Up().ToString() : "none";
     }
 
+    // The XMP packet under the catalog's /Metadata, read through the object
+    // layer.
+    std::string Packet(const FrontDocument& doc) const
+    {
+        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
+                     Classes(Lib()).dictionary);
+        Item value = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
+                                 u"Metadata");
+        Item stream = value.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0));
+        return stream ? stream.As("PdfStreamObject").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString))
+                      : "none";
+    }
+
     void Delete(void* info) const { NF_FN(Lib(), delete_NorvaFramework_Pdf_Info)(info); }
 };
 
@@ -206,6 +219,11 @@ TEST_F(InfoTest, AFileWithoutInformationGetsItOnTheFirstChange)
         EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "Fresh");
         EXPECT_TRUE(Modified(doc));
         EXPECT_NE(InfoText(doc).find("/Title (Fresh)"), std::string::npos) << InfoText(doc);
+        // The object layer reads the packet as it is after each change.
+        EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
+        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetAuthor)(info, u"Second");
+        EXPECT_NE(Packet(doc).find(">Second</rdf:li>"), std::string::npos) << Packet(doc);
+        EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
         doc.SaveAs(saved);
         Delete(info);
         EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
