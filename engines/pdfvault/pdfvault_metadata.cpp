@@ -185,14 +185,29 @@ void Escape(std::string& out, const std::string& text, bool attribute)
 {
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -382,8 +397,7 @@ EngineStatus PdfDocumentCreateInfo(PdfDocumentHandle document, PdfItemHandle* in
     return status == EngineStatusCode::Success ? PdfDocumentGetInfo(document, info) : status;
 }
 
-EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catalog, const char* name,
-                                 const char* value)
+EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catalog, const char* name, const char* value)
 {
     return WithDocument(document, [&](Document& d) -> EngineStatus {
         QPDFObjectHandle root;

@@ -79,7 +79,8 @@ std::wstring Info::ReadText(const Property& property)
     if (!m_dictionary) {
         return std::wstring();
     }
-    auto string = PdfString::DynamicCast(PdfItem::GetIndirectionItem(m_dictionary->GetDictionaryValue(std::string(property.key))));
+    auto string = PdfString::DynamicCast(
+        PdfItem::GetIndirectionItem(m_dictionary->GetDictionaryValue(std::string(property.key))));
     return string ? Plumbing::DecodePdfTextString(string->GetRawValue()) : std::wstring();
 }
 
@@ -163,22 +164,70 @@ void Info::CheckAndUpdateMetadata(const std::wstring& name, const std::wstring& 
                       xmpValue);
 }
 
-std::wstring Info::GetTitle() { return GetText(kTitle); }
-void Info::SetTitle(const std::wstring& value) { SetText(kTitle, value); }
-std::wstring Info::GetAuthor() { return GetText(kAuthor); }
-void Info::SetAuthor(const std::wstring& value) { SetText(kAuthor, value); }
-std::wstring Info::GetSubject() { return GetText(kSubject); }
-void Info::SetSubject(const std::wstring& value) { SetText(kSubject, value); }
-std::wstring Info::GetKeywords() { return GetText(kKeywords); }
-void Info::SetKeywords(const std::wstring& value) { SetText(kKeywords, value); }
-std::wstring Info::GetCreator() { return GetText(kCreator); }
-void Info::SetCreator(const std::wstring& value) { SetText(kCreator, value); }
-std::wstring Info::GetProducer() { return GetText(kProducer); }
-void Info::SetProducer(const std::wstring& value) { SetText(kProducer, value); }
-std::shared_ptr<PdfDate> Info::GetCreationDate() { return GetDate(kCreationDate); }
-void Info::SetCreationDate(std::shared_ptr<PdfDate> date) { SetDate(kCreationDate, date); }
-std::shared_ptr<PdfDate> Info::GetModificationDate() { return GetDate(kModDate); }
-void Info::SetModificationDate(std::shared_ptr<PdfDate> date) { SetDate(kModDate, date); }
+std::wstring Info::GetTitle()
+{
+    return GetText(kTitle);
+}
+void Info::SetTitle(const std::wstring& value)
+{
+    SetText(kTitle, value);
+}
+std::wstring Info::GetAuthor()
+{
+    return GetText(kAuthor);
+}
+void Info::SetAuthor(const std::wstring& value)
+{
+    SetText(kAuthor, value);
+}
+std::wstring Info::GetSubject()
+{
+    return GetText(kSubject);
+}
+void Info::SetSubject(const std::wstring& value)
+{
+    SetText(kSubject, value);
+}
+std::wstring Info::GetKeywords()
+{
+    return GetText(kKeywords);
+}
+void Info::SetKeywords(const std::wstring& value)
+{
+    SetText(kKeywords, value);
+}
+std::wstring Info::GetCreator()
+{
+    return GetText(kCreator);
+}
+void Info::SetCreator(const std::wstring& value)
+{
+    SetText(kCreator, value);
+}
+std::wstring Info::GetProducer()
+{
+    return GetText(kProducer);
+}
+void Info::SetProducer(const std::wstring& value)
+{
+    SetText(kProducer, value);
+}
+std::shared_ptr<PdfDate> Info::GetCreationDate()
+{
+    return GetDate(kCreationDate);
+}
+void Info::SetCreationDate(std::shared_ptr<PdfDate> date)
+{
+    SetDate(kCreationDate, date);
+}
+std::shared_ptr<PdfDate> Info::GetModificationDate()
+{
+    return GetDate(kModDate);
+}
+void Info::SetModificationDate(std::shared_ptr<PdfDate> date)
+{
+    SetDate(kModDate, date);
+}
 
 void Info::Emit(Interop::IXmlWriter& writer)
 {

@@ -243,8 +243,8 @@ int32_t ViewerPreferences::PageCount()
 {
     std::shared_ptr<PdfDictionary> catalog = GetCatalogDictionary();
     static const std::wstring hint = L"Pages";
-    auto pages = catalog ? Plumbing::PdfPages::DynamicCast(
-                               PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("Pages"), hint), hint))
+    auto pages = catalog ? Plumbing::PdfPages::DynamicCast(PdfItem::GetIndirectionItem(
+                               catalog->GetDictionaryValue(std::string("Pages"), hint), hint))
                          : nullptr;
     const int32_t count = pages ? static_cast<NorvaFramework::Plumbing::IPagesCollection&>(*pages).GetPageCount() : 0;
     return std::clamp(count, 0, PageRunSet::MostDocumentPages);

@@ -24,7 +24,13 @@ enum class PdfObjectType : uint32_t;
 
 namespace NorvaFramework::Pdf {
 
-enum class NonFullScreenPageMode : int32_t { UseNone = 0, UseOutlines = 1, UseThumbs = 2, UseOC = 3, UseAttachments = 4 };
+enum class NonFullScreenPageMode : int32_t {
+    UseNone = 0,
+    UseOutlines = 1,
+    UseThumbs = 2,
+    UseOC = 3,
+    UseAttachments = 4
+};
 enum class ReadingDirection : int32_t { L2R = 0, R2L = 1 };
 enum class PageBox : int32_t { CropBox = 0, MediaBox = 1, BleedBox = 2, TrimBox = 3, ArtBox = 4 };
 enum class PrintScaling : int32_t { AppDefault = 0, None = 1 };

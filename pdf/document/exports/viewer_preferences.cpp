@@ -10,8 +10,10 @@ using NorvaFramework::Pdf::ViewerPreferences;
 
 NF_TYPE_NAME(NorvaFramework::PageRange);
 
-NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_get, ViewerPreferences, GetDisplayDocumentTitle)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_set, ViewerPreferences, SetDisplayDocumentTitle)
+NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_get, ViewerPreferences,
+               GetDisplayDocumentTitle)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_set, ViewerPreferences,
+                 SetDisplayDocumentTitle)
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_CenterWindow_get, ViewerPreferences, GetCenterWindow)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_CenterWindow_set, ViewerPreferences, SetCenterWindow)
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_FitWindow_get, ViewerPreferences, GetFitWindow)
@@ -26,8 +28,10 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_PickTrayByPdfSize_get, Viewe
 NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_PickTrayByPdfSize_set, ViewerPreferences, SetPickTrayByPdfSize)
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_get, ViewerPreferences, GetNumberOfCopies)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_set, ViewerPreferences, SetNumberOfCopies)
-NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_NonFullScreenPageMode_get, ViewerPreferences, GetNonFullScreenPageMode)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_NonFullScreenPageMode_set, ViewerPreferences, SetNonFullScreenPageMode)
+NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_NonFullScreenPageMode_get, ViewerPreferences,
+               GetNonFullScreenPageMode)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_NonFullScreenPageMode_set, ViewerPreferences,
+                 SetNonFullScreenPageMode)
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_ReadingDirection_get, ViewerPreferences, GetReadingDirection)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_ViewerPreferences_ReadingDirection_set, ViewerPreferences, SetReadingDirection)
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_ViewArea_get, ViewerPreferences, GetViewArea)

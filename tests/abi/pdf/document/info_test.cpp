@@ -66,7 +66,10 @@ protected:
 
     void* CreateInfo(const FrontDocument& doc) const { return NF_FN(Lib(), NorvaFramework_Pdf_Info_Create)(doc.Pdf()); }
     std::string Text(void* info, char16_t* (*get)(void*)) const { return Utf8(Lib().TakeString(get(info))); }
-    bool Modified(const FrontDocument& doc) const { return doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)) != 0; }
+    bool Modified(const FrontDocument& doc) const
+    {
+        return doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)) != 0;
+    }
 
     // The date's "D:" text, or "none" for no date.
     std::string DateText(void* date) const
@@ -117,10 +120,11 @@ protected:
     {
         Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
                      Classes(Lib()).dictionary);
-        Item value = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
-                                 u"Metadata");
+        Item value =
+            catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), u"Metadata");
         Item stream = value.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0));
-        return stream ? stream.As("PdfStreamObject").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString))
+        return stream ? stream.As("PdfStreamObject")
+                            .Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString))
                       : "none";
     }
 
@@ -129,8 +133,12 @@ protected:
 
 // Texts that need the UTF-16 form of a PDF string, and one made of the
 // characters XML must escape.
-const char* const kValues[] = {"Zoë’s “Bericht” — 日本語の題名", "Ada Lovelace; Grace Hopper", "Résumé of 𝄞 music",
-                               "pdf, xmp; <tags> & \"quotes\"", "Créateur ✓", "Producteur 1.0 ©"};
+const char* const kValues[] = {"Zoë’s “Bericht” — 日本語の題名",
+                               "Ada Lovelace; Grace Hopper",
+                               "Résumé of 𝄞 music",
+                               "pdf, xmp; <tags> & \"quotes\"",
+                               "Créateur ✓",
+                               "Producteur 1.0 ©"};
 
 TEST_F(InfoTest, EightPropertiesAreWrittenMirroredAndReadBackByOutsideReaders)
 {
@@ -197,42 +205,46 @@ TEST_F(InfoTest, EightPropertiesAreWrittenMirroredAndReadBackByOutsideReaders)
 TEST_F(InfoTest, AFileWithoutInformationGetsItOnTheFirstChange)
 {
     ScratchFolder folder;
-    const std::string source = folder / "bare.pdf";
-    std::ofstream(source, std::ios::binary)
+    const std::string bare = folder / "bare.pdf";
+    std::ofstream(bare, std::ios::binary)
         << nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"});
-    const std::string saved = folder / "saved.pdf";
-    {
-        FrontDocument doc(Lib(), source.c_str());
-        doc.Open();
-        void* info = CreateInfo(doc);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "");
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Info_GetCreationDate)(info), nullptr);
-        EXPECT_EQ(Emitted(info), "start:Info value:Author= value:Creator= value:Keywords= value:Producer= "
-                                 "value:Subject= value:Title= end:");
-        // An empty text equals the missing one: nothing is made.
-        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, nullptr);
-        EXPECT_FALSE(Modified(doc));
-        EXPECT_TRUE(Reports().empty());
+    // A trailer whose /Info is no dictionary reads as none, and is replaced.
+    for (const std::string& source : {bare, WriteFileWithInfo(folder, "string.pdf", "(no dictionary)")}) {
+        SCOPED_TRACE(source);
+        const std::string saved = source + ".saved.pdf";
+        {
+            FrontDocument doc(Lib(), source.c_str());
+            doc.Open();
+            void* info = CreateInfo(doc);
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "");
+            EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Info_GetCreationDate)(info), nullptr);
+            EXPECT_EQ(Emitted(info), "start:Info value:Author= value:Creator= value:Keywords= value:Producer= "
+                                     "value:Subject= value:Title= end:");
+            // An empty text equals the missing one: nothing is made.
+            NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, nullptr);
+            EXPECT_FALSE(Modified(doc));
+            EXPECT_TRUE(Reports().empty());
 
-        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, u"Fresh");
-        EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "Fresh");
-        EXPECT_TRUE(Modified(doc));
-        EXPECT_NE(InfoText(doc).find("/Title (Fresh)"), std::string::npos) << InfoText(doc);
-        // The object layer reads the packet as it is after each change.
-        EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
-        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetAuthor)(info, u"Second");
-        EXPECT_NE(Packet(doc).find(">Second</rdf:li>"), std::string::npos) << Packet(doc);
-        EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
-        doc.SaveAs(saved);
-        Delete(info);
-        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
-    }
-    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
-    EXPECT_EQ(check.code, 0) << check.text;
-    if (nf_test::HasTool("exiftool")) {
-        EXPECT_EQ(nf_test::ExifTag(saved, "PDF:Title"), "Fresh");
-        EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Title"), "Fresh");
+            NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, u"Fresh");
+            EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "Fresh");
+            EXPECT_TRUE(Modified(doc));
+            EXPECT_NE(InfoText(doc).find("/Title (Fresh)"), std::string::npos) << InfoText(doc);
+            // The object layer reads the packet as it is after each change.
+            EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
+            NF_FN(Lib(), NorvaFramework_Pdf_Info_SetAuthor)(info, u"Second");
+            EXPECT_NE(Packet(doc).find(">Second</rdf:li>"), std::string::npos) << Packet(doc);
+            EXPECT_NE(Packet(doc).find(">Fresh</rdf:li>"), std::string::npos) << Packet(doc);
+            doc.SaveAs(saved);
+            Delete(info);
+            EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+        }
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
+        EXPECT_EQ(check.code, 0) << check.text;
+        if (nf_test::HasTool("exiftool")) {
+            EXPECT_EQ(nf_test::ExifTag(saved, "PDF:Title"), "Fresh");
+            EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Title"), "Fresh");
+        }
     }
 }
 
@@ -273,9 +285,9 @@ TEST_F(InfoTest, WhatCannotBeWrittenIsReported)
 {
     ScratchFolder folder;
     // Keywords held as a name, and an XMP packet that is no XML.
-    const std::string path = WriteFileWithInfo(
-        folder, "odd.pdf", "<< /Keywords /NotAString /Title (Old) >>", "/Metadata 4 0 R",
-        {"<< /Type /Metadata /Subtype /XML /Length 14 >>\nstream\n<x:xmpmeta><a>\nendstream"});
+    const std::string path =
+        WriteFileWithInfo(folder, "odd.pdf", "<< /Keywords /NotAString /Title (Old) >>", "/Metadata 4 0 R",
+                          {"<< /Type /Metadata /Subtype /XML /Length 14 >>\nstream\n<x:xmpmeta><a>\nendstream"});
     FrontDocument doc(Lib(), path.c_str());
     doc.Open();
     void* info = CreateInfo(doc);
@@ -334,11 +346,10 @@ TEST_F(InfoTest, CorpusFilesKeepATitleThroughASave)
     if (!nf_test::HasTool("exiftool")) {
         GTEST_SKIP() << "exiftool is not installed";
     }
-    const char* const files[] = {"sample-files/001-trivial/minimal-document.pdf",
-                                 "sample-files/020-xmp/output_with_metadata_pymupdf.pdf",
-                                 "sample-files/021-pdfa/crazyones-pdfa.pdf",
-                                 "sample-files/017-unreadable-meta-data/unreadablemetadata.pdf",
-                                 "sample-files/015-arabic/habibi.pdf"};
+    const char* const files[] = {
+        "sample-files/001-trivial/minimal-document.pdf", "sample-files/020-xmp/output_with_metadata_pymupdf.pdf",
+        "sample-files/021-pdfa/crazyones-pdfa.pdf", "sample-files/017-unreadable-meta-data/unreadablemetadata.pdf",
+        "sample-files/015-arabic/habibi.pdf"};
     ScratchFolder folder;
     for (const char* file : files) {
         SCOPED_TRACE(file);
