@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -339,43 +340,52 @@ TEST_F(InfoTest, OneInfoPerOpenDocument)
     EXPECT_TRUE(Reports().empty());
 }
 
-// Every corpus file that opens without a password takes a new title, which
-// qpdf then checks and exiftool reads from both places.
-TEST_F(InfoTest, CorpusFilesKeepATitleThroughASave)
+// Every sample file that opens without a password takes a new title and
+// keywords, which qpdf then checks and exiftool reads from both places.
+TEST_F(InfoTest, CorpusFilesKeepTheirNewInformationThroughASave)
 {
     if (!nf_test::HasTool("exiftool")) {
         GTEST_SKIP() << "exiftool is not installed";
     }
-    const char* const files[] = {
-        "sample-files/001-trivial/minimal-document.pdf", "sample-files/020-xmp/output_with_metadata_pymupdf.pdf",
-        "sample-files/021-pdfa/crazyones-pdfa.pdf", "sample-files/017-unreadable-meta-data/unreadablemetadata.pdf",
-        "sample-files/015-arabic/habibi.pdf"};
-    ScratchFolder folder;
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
-        const std::string source = Corpus(file);
-        if (!std::ifstream(source)) {
-            ADD_FAILURE() << "missing corpus file";
-            continue;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Corpus("sample-files"))) {
+        if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
+            files.push_back(entry.path());
         }
-        const std::string copy = folder.Copy(file, "in.pdf");
-        const std::string saved = folder / "out.pdf";
-        const std::string checkBefore = nf_test::RunTool("qpdf --check '" + copy + "'").text;
+    }
+    ASSERT_FALSE(files.empty());
+    ScratchFolder folder;
+    int checked = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string copy = folder / "in.pdf";
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        const std::string saved = folder / (file.stem().string() + ".pdf");
+        const bool cleanBefore = nf_test::RunTool("qpdf --check '" + copy + "'").code == 0;
         FrontDocument doc(Lib(), copy.c_str());
         doc.Open();
+        if (!Reports().empty()) {
+            ClearReports(); // a password it needs
+            continue;
+        }
         void* info = CreateInfo(doc);
         NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, u"Titre déjà vu");
+        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetKeywords)(info, u"eins, zwei");
         doc.SaveAs(saved);
         Delete(info);
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
         ClearReports();
-        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
-        // A file qpdf warned about before keeps its warnings.
-        if (checkBefore.find("No syntax or stream encoding errors") != std::string::npos) {
+        ++checked;
+        if (cleanBefore) {
+            const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
             EXPECT_EQ(check.code, 0) << check.text;
         }
-        EXPECT_EQ(nf_test::ExifTag(saved, "PDF:Title"), "Titre déjà vu");
-        EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Title"), "Titre déjà vu");
+        EXPECT_EQ(nf_test::ExifTags(saved, {"PDF:Title", "XMP-dc:Title", "XMP-pdf:Keywords"}),
+                  (std::vector<std::string>{"Titre déjà vu", "Titre déjà vu", "eins, zwei"}));
     }
+    // Most sample files open without a password.
+    EXPECT_GT(checked * 2, static_cast<int>(files.size()));
 }
 
 } // namespace
