@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
+// Packets are a few kilobytes; a stream far beyond is no packet.
+constexpr std::size_t kMostPacketBytes = std::size_t{16} << 20;
 
 // How a property's value is written: plain text, or the one item of a
 // language alternative or of an ordered list.
@@ -132,6 +134,10 @@ public:
 
     bool StartElement(const char* name, const char** attributes, unsigned long) override
     {
+        // The tree is walked and freed recursively; no packet nests deeper.
+        if (++m_depth > kMostNesting) {
+            return false;
+        }
         Node* element = m_current->AddElement(name);
         for (const char** a = attributes; a[0] != nullptr; a += 2) {
             element->attributes.emplace_back(a[0], a[1]);
@@ -139,7 +145,11 @@ public:
         m_current = element;
         return true;
     }
-    void EndElement() override { m_current = m_current->parent; }
+    void EndElement() override
+    {
+        --m_depth;
+        m_current = m_current->parent;
+    }
     void CharacterData(const char* text, int length) override
     {
         // Text outside the root element is white space the packet wrapper
@@ -178,7 +188,9 @@ public:
     bool DescribeEncoding(const char*, int (&)[256]) override { return false; }
 
 private:
+    static constexpr int kMostNesting = 256;
     Node* m_current;
+    int m_depth = 0;
 };
 
 void Escape(std::string& out, const std::string& text, bool attribute)
@@ -345,6 +357,9 @@ EngineStatus PdfXmpSetProperty(std::string& packet, const char* name, const char
     const Property* property = FindProperty(name);
     if (property == nullptr) {
         return EngineStatusCode::UnavailableAction;
+    }
+    if (packet.size() > kMostPacketBytes) {
+        return EngineStatusCode::BadData;
     }
     return Guarded([&]() -> EngineStatus {
         Node document;

@@ -52,6 +52,20 @@ const std::string kWritten = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"
 </x:xmpmeta>
 <?xpacket end="w"?>)";
 
+// A well-formed packet whose RDF holds elements nested `depth` deep.
+std::string Nested(int depth)
+{
+    std::string packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">";
+    for (int i = 0; i < depth; ++i) {
+        packet += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        packet += "</a>";
+    }
+    return packet + "</rdf:RDF></x:xmpmeta>";
+}
+
 struct Case {
     const char* what;
     std::string packet;
@@ -115,6 +129,15 @@ TEST(PdfXmpSetProperty, EditsOnePropertyAndKeepsTheRest)
         {"no RDF", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>", "dc:title", "x", EngineStatusCode::BadData, {}, {}},
         {"RDF under a prefix that is not its namespace",
          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"urn:other\"/></x:xmpmeta>",
+         "dc:title",
+         "x",
+         EngineStatusCode::BadData,
+         {},
+         {}},
+        {"nesting within bounds", Nested(200), "dc:title", "x", EngineStatusCode::Success, {"<dc:title>"}, {}},
+        {"nesting no packet has", Nested(300), "dc:title", "x", EngineStatusCode::BadData, {}, {}},
+        {"a stream far beyond any packet",
+         std::string((std::size_t{16} << 20) + 1, ' '),
          "dc:title",
          "x",
          EngineStatusCode::BadData,
