@@ -308,6 +308,13 @@ TEST_F(InfoTest, WhatCannotBeWrittenIsReported)
     ClearReports();
     EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "New");
 
+    // A date that is not valid has no text to write.
+    void* invalid = NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDate__SWIG_0)();
+    NF_FN(Lib(), NorvaFramework_Pdf_Info_SetCreationDate)(info, invalid);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(invalid);
+    EXPECT_EQ(TakeReport("DateObjectInvalid"), "invalid");
+    EXPECT_EQ(InfoText(doc).find("/CreationDate"), std::string::npos) << InfoText(doc);
+
     doc.Close();
     NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, u"After close");
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
