@@ -284,8 +284,8 @@ void ViewerPreferences::SetPrintPageRange(std::shared_ptr<PageRange> range)
     if (m_dictionary->ContainsKey(std::string("PrintPageRange")) && !PdfArray::DynamicCast(Entry(L"PrintPageRange"))) {
         throw invalid_operation("PdfItemTypeInvalid");
     }
-    // An open run ("5-") and "odd" or "even" end at the document's last
-    // page; a page past it is kept as written.
+    // The pages as the document has them: an open run ("5-"), "odd" and
+    // "even" end at its last page, and pages past it are left out.
     const PagesArray pages = range->ToArray(PageCount());
     auto array = std::make_shared<PdfArray>(m_nativeDocument);
     auto addPage = [&](int32_t page) {

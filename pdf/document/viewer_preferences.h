@@ -24,6 +24,8 @@ enum class PdfObjectType : uint32_t;
 
 namespace NorvaFramework::Pdf {
 
+class Catalog;
+
 enum class NonFullScreenPageMode : int32_t {
     UseNone = 0,
     UseOutlines = 1,
@@ -46,8 +48,15 @@ public:
     ViewerPreferences(const ViewerPreferences&) = delete;
     ViewerPreferences& operator=(const ViewerPreferences&) = delete;
 
+    // The catalog's object (Catalog::GetViewerPreferences with create),
+    // made with an empty dictionary when the catalog has none; empty for no
+    // catalog.
+    static std::shared_ptr<ViewerPreferences> Create(std::shared_ptr<Catalog> catalog);
+
     std::shared_ptr<Plumbing::PdfDictionary> GetCatalogDictionary();
     void SetDirty();
+    // Empty when the catalog's entry is no dictionary.
+    const std::shared_ptr<Plumbing::PdfDictionary>& GetDictionary() const { return m_dictionary; }
 
     // A setter that meets an entry of another kind than its own raises
     // invalid_operation "PdfItemTypeInvalid" and leaves it.

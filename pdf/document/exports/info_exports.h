@@ -31,6 +31,9 @@ uint32_t NorvaFramework_Pdf_Info_IsEqual(void*, void*);
 void delete_NorvaFramework_Pdf_Info(void*);
 
 // viewer_preferences.cpp
+void* NorvaFramework_Pdf_ViewerPreferences_Create(void*);
+void* NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_0(void*);
+void* NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_1(void*, uint32_t);
 uint32_t NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_get(void*);
 void NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_set(void*, uint32_t);
 uint32_t NorvaFramework_Pdf_ViewerPreferences_CenterWindow_get(void*);

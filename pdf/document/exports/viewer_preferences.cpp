@@ -1,5 +1,5 @@
-// Exports of the viewer preferences. Objects come from the catalog's
-// exports; there is no new_, cast or upcast.
+// Exports of the viewer preferences, and the catalog's getter of them; there
+// is no new_, cast or upcast.
 #include "pdf/document/exports/info_exports.h"
 
 #include "foundation/page_range.h"
@@ -9,6 +9,27 @@
 using NorvaFramework::Pdf::ViewerPreferences;
 
 NF_TYPE_NAME(NorvaFramework::PageRange);
+
+// Objects come from a catalog, once the catalog class is part of the tree.
+#if __has_include("pdf/document/catalog.h")
+#include "pdf/document/catalog.h"
+
+using NorvaFramework::Pdf::Catalog;
+
+NF_EXPORT void* NorvaFramework_Pdf_ViewerPreferences_Create(void* catalog)
+{
+    return nf::call_static(&ViewerPreferences::Create, catalog);
+}
+NF_EXPORT void* NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_0(void* self)
+{
+    return nf::call<Catalog>(self, [](Catalog& c) { return c.GetViewerPreferences(); });
+}
+NF_EXPORT void* NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_1(void* self, uint32_t create)
+{
+    return nf::call<Catalog>(
+        self, [](Catalog& c, bool make) { return c.GetViewerPreferences(make); }, create);
+}
+#endif
 
 NF_EXPORT_CALL(NorvaFramework_Pdf_ViewerPreferences_DisplayDocumentTitle_get, ViewerPreferences,
                GetDisplayDocumentTitle)

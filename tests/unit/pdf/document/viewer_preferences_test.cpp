@@ -207,10 +207,9 @@ TEST_F(ViewerPreferencesTest, ThePrintPageRangeIsReadOnceAndWrittenAsPairs)
         const wchar_t* stored;
         const wchar_t* kept;
     } cases[] = {
-        {L"2-3", L"/PrintPageRange [2 3]", L"2-3"},
-        {L"1,3", L"/PrintPageRange [1 1 3 3]", L"1,3"},
-        {L"2-", L"/PrintPageRange [2 3]", L"2-3"},
-        {L"odd", L"/PrintPageRange [1 1 3 3]", L"1,3"},
+        {L"2-3", L"/PrintPageRange [2 3]", L"2-3"}, {L"1,3", L"/PrintPageRange [1 1 3 3]", L"1,3"},
+        {L"2-", L"/PrintPageRange [2 3]", L"2-3"},  {L"odd", L"/PrintPageRange [1 1 3 3]", L"1,3"},
+        {L"2-9", L"/PrintPageRange [2 3]", L"2-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);

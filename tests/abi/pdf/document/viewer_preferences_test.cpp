@@ -1,0 +1,94 @@
+// The viewer preferences through their exports, reached from a catalog
+// (the catalog's exports make them; this test builds with them).
+#if __has_include("pdf/document/exports/catalog_exports.h")
+
+#include "pdf/document/exports/catalog_exports.h"
+#include "pdf/document/exports/info_exports.h"
+#include "tests/abi/abi_support.h"
+#include "tests/abi/document_api.h"
+#include "tests/abi/pdf_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace fe;
+
+namespace {
+
+class ViewerPreferencesAbi : public ExportTest {
+protected:
+    std::string Emitted(void* preferences) const
+    {
+        XmlEvents().clear();
+        int writer = 0;
+        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Emit)(preferences, &writer);
+        std::string events;
+        for (const XmlEvent& e : XmlEvents()) {
+            if (e.kind == "value") {
+                events += Utf8(e.name) + "=" + Utf8(e.value) + " ";
+            }
+        }
+        return events;
+    }
+};
+
+TEST_F(ViewerPreferencesAbi, ACatalogMakesThemOnceAndTheyCrossAsNumbers)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "plain.pdf";
+    WriteFixture(path, {});
+    FrontDocument doc(Lib(), path.c_str());
+    doc.Open();
+    void* catalog = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Create)(doc.Pdf());
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_0)(catalog), nullptr);
+    EXPECT_FALSE(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)));
+
+    void* vp = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Create)(catalog);
+    ASSERT_NE(vp, nullptr);
+    EXPECT_TRUE(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)));
+    void* again = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Create)(catalog);
+    void* got = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_1)(catalog, 2);
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_IsEqual)(vp, again));
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_IsEqual)(vp, got));
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Create)(nullptr), nullptr);
+    EXPECT_TRUE(Reports().empty());
+
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_FitWindow_set)(vp, 2);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_FitWindow_get)(vp), 1u);
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Duplex_set)(vp, 2);
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_set)(vp, 3);
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_set)(vp, 6);
+    EXPECT_EQ(TakeReport("InvalidParameter"), "general");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_get)(vp), 3);
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_SetPrintPageRange)(vp, nullptr);
+    EXPECT_EQ(TakeReport("ArgumentNull"), "general");
+    EXPECT_EQ(Emitted(vp), "CenterWindow=false DisplayDocumentTitle=false Duplex=DuplexFlipLongEdge FitWindow=true "
+                           "HideMenuBar=false HideToolBar=false HideWindowUI=false NonFullScreenPageMode=UseNone "
+                           "NumberOfCopies=3 PickTrayByPdfSize=false PrintArea=CropBox PrintClip=CropBox "
+                           "PrintScaling=AppDefault ReadingDirection=L2R ViewArea=CropBox ViewClip=CropBox ");
+
+    void* range = NF_FN(Lib(), NorvaFramework_PageRange_Parse)(u"2-4,7");
+    NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_SetPrintPageRange)(vp, range);
+    void* first = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_GetPrintPageRange)(vp);
+    void* second = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_GetPrintPageRange)(vp);
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_PageRange_IsEqual)(first, second));
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_PageRange_ToString)(first))), "2-4,7");
+    EXPECT_TRUE(Reports().empty());
+
+    doc.Close();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_FitWindow_get)(vp), 0u);
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
+    for (void* r : {range, first, second}) {
+        NF_FN(Lib(), delete_NorvaFramework_PageRange)(r);
+    }
+    for (void* v : {vp, again, got}) {
+        NF_FN(Lib(), delete_NorvaFramework_Pdf_ViewerPreferences)(v);
+    }
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Catalog)(catalog);
+}
+
+} // namespace
+
+#endif
