@@ -414,7 +414,11 @@ EngineStatus PdfDocumentCreateInfo(PdfDocumentHandle document, PdfItemHandle* in
 
 EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catalog, const char* name, const char* value)
 {
-    return WithDocument(document, [&](Document& d) -> EngineStatus {
+    // The edited packet goes into a new stream, which no item view knows
+    // yet; what the views and the decoded data kept of the old one say
+    // stays true of it.
+    QPDFObjGen fresh;
+    const EngineStatus made = WithDocument(document, [&](Document& d) -> EngineStatus {
         QPDFObjectHandle root;
         if (const EngineStatus found = ItemObject(document, catalog, root); found != EngineStatusCode::Success) {
             return found;
@@ -435,16 +439,25 @@ EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catal
         if (const EngineStatus edited = PdfXmpSetProperty(packet, name, value); edited != EngineStatusCode::Success) {
             return edited;
         }
-        // A new stream each time: what the item views and the decoded data
-        // kept of the old one say stays true of it, and the catalog's
-        // slot is read anew after the edit is noted.
-        QPDFObjectHandle fresh = QPDFObjectHandle::newStream(d.pdf.get(), packet);
-        QPDFObjectHandle dictionary = fresh.getDict();
+        QPDFObjectHandle created = QPDFObjectHandle::newStream(d.pdf.get(), packet);
+        QPDFObjectHandle dictionary = created.getDict();
         dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
         dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-        root.replaceKey("/Metadata", fresh);
-        NoteEdit();
-        d.dirty = true;
+        fresh = created.getObjGen();
         return EngineStatusCode::Success;
     });
+    if (made != EngineStatusCode::Success) {
+        return made;
+    }
+    // The catalog's entry is set through the item functions, so that its
+    // views see the new stream (and the document is marked dirty).
+    PdfItemHandle reference = nullptr;
+    EngineStatus status = PdfItemCreate(ItemType::Reference, &reference);
+    if (status == EngineStatusCode::Success) {
+        status = PdfReferenceSetObjectID(reference, fresh.getObj());
+    }
+    if (status == EngineStatusCode::Success) {
+        status = PdfReferenceSetGenerationID(reference, fresh.getGen());
+    }
+    return status == EngineStatusCode::Success ? PdfDictionarySetValueByKey(catalog, "Metadata", reference) : status;
 }
