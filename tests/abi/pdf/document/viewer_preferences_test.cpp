@@ -7,6 +7,7 @@
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
+#include "tests/common/client_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,52 @@ TEST_F(ViewerPreferencesAbi, ACatalogMakesThemOnceAndTheyCrossAsNumbers)
         NF_FN(Lib(), delete_NorvaFramework_Pdf_ViewerPreferences)(v);
     }
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Catalog)(catalog);
+}
+
+// What the front end sets on a document's opening view survives a save that
+// qpdf then checks.
+TEST_F(ViewerPreferencesAbi, PreferencesLayoutAndModeAreKeptByASave)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Copy("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf", "in.pdf");
+    const std::string saved = folder / "out.pdf";
+    {
+        FrontDocument doc(Lib(), path.c_str());
+        doc.Open();
+        void* catalog = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Create)(doc.Pdf());
+        void* vp = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Create)(catalog);
+        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_HideToolBar_set)(vp, 1);
+        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_ReadingDirection_set)(vp, 1);
+        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_PrintScaling_set)(vp, 1);
+        void* range = NF_FN(Lib(), NorvaFramework_PageRange_Parse)(u"2-3");
+        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_SetPrintPageRange)(vp, range);
+        NF_FN(Lib(), delete_NorvaFramework_PageRange)(range);
+        NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_set)(catalog, 3);
+        NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageMode_set)(catalog, 2);
+        doc.SaveAs(saved);
+        NF_FN(Lib(), delete_NorvaFramework_Pdf_ViewerPreferences)(vp);
+        NF_FN(Lib(), delete_NorvaFramework_Pdf_Catalog)(catalog);
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+    }
+    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
+    EXPECT_EQ(check.code, 0) << check.text;
+
+    FrontDocument doc(Lib(), saved.c_str());
+    doc.Open();
+    void* catalog = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_Create)(doc.Pdf());
+    void* vp = NF_FN(Lib(), NorvaFramework_Pdf_Catalog_GetViewerPreferences__SWIG_0)(catalog);
+    ASSERT_NE(vp, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_HideToolBar_get)(vp), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_ReadingDirection_get)(vp), 1);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_PrintScaling_get)(vp), 1);
+    void* range = NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_GetPrintPageRange)(vp);
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_PageRange_ToString)(range))), "2-3");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageLayout_get)(catalog), 3);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Catalog_PageMode_get)(catalog), 2);
+    NF_FN(Lib(), delete_NorvaFramework_PageRange)(range);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_ViewerPreferences)(vp);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Catalog)(catalog);
+    EXPECT_TRUE(Reports().empty());
 }
 
 } // namespace
