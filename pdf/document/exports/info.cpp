@@ -17,6 +17,9 @@ NF_EXPORT void* NorvaFramework_Pdf_Info_Create(void* document)
     return nf::call_static(&Info::Create, document);
 }
 
+// The document's getter of its Info, with the class it hands out.
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetInfo, PdfDocument, GetInfo)
+
 NF_EXPORT_CALL(NorvaFramework_Pdf_Info_GetTitle, Info, GetTitle)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Info_SetTitle, Info, SetTitle)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Info_GetAuthor, Info, GetAuthor)

@@ -6,6 +6,7 @@
 
 extern "C" {
 // info.cpp
+void* NorvaFramework_Pdf_PdfDocument_GetInfo(void*);
 void* NorvaFramework_Pdf_Info_Create(void*);
 char16_t* NorvaFramework_Pdf_Info_GetTitle(void*);
 void NorvaFramework_Pdf_Info_SetTitle(void*, const char16_t*);

@@ -330,6 +330,9 @@ TEST_F(InfoTest, OneInfoPerOpenDocument)
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
     EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Pdf_Info_IsEqual)(first, second));
+    void* fromDocument = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetInfo)(doc.Pdf());
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Pdf_Info_IsEqual)(first, fromDocument));
+    Delete(fromDocument);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Info_GetNativeHashCode)(first),
               NF_FN(Lib(), NorvaFramework_Pdf_Info_GetNativeHashCode)(second));
     EXPECT_GT(NF_FN(Lib(), NorvaFramework_Pdf_Info_GetMemorySize)(first), 48u);
