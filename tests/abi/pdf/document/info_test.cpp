@@ -4,6 +4,7 @@
 #include "pdf/document/exports/info_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
+#include "tests/abi/emitted_text.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/client_tool.h"
 #include "tests/common/pdf_file.h"
@@ -91,21 +92,7 @@ protected:
         }
     }
 
-    // "start:Info Author=... end:" of the Info's Emit.
-    std::string Emitted(void* info) const
-    {
-        XmlEvents().clear();
-        int writer = 0;
-        NF_FN(Lib(), NorvaFramework_Pdf_Info_Emit)(info, &writer);
-        std::string events;
-        for (const XmlEvent& e : XmlEvents()) {
-            events += (events.empty() ? "" : " ") + e.kind + ":" + Utf8(e.name);
-            if (e.kind == "value") {
-                events += "=" + Utf8(e.value);
-            }
-        }
-        return events;
-    }
+    std::string Emitted(void* info) const { return EmittedText(NF_FN(Lib(), NorvaFramework_Pdf_Info_Emit), info); }
 
     // The information dictionary in PDF syntax.
     std::string InfoText(const FrontDocument& doc) const

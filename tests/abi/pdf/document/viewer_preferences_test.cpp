@@ -6,6 +6,7 @@
 #include "pdf/document/exports/info_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
+#include "tests/abi/emitted_text.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/common/client_tool.h"
 
@@ -17,22 +18,7 @@ using namespace fe;
 
 namespace {
 
-class ViewerPreferencesAbi : public ExportTest {
-protected:
-    std::string Emitted(void* preferences) const
-    {
-        XmlEvents().clear();
-        int writer = 0;
-        NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Emit)(preferences, &writer);
-        std::string events;
-        for (const XmlEvent& e : XmlEvents()) {
-            if (e.kind == "value") {
-                events += Utf8(e.name) + "=" + Utf8(e.value) + " ";
-            }
-        }
-        return events;
-    }
-};
+class ViewerPreferencesAbi : public ExportTest {};
 
 TEST_F(ViewerPreferencesAbi, ACatalogMakesThemOnceAndTheyCrossAsNumbers)
 {
@@ -65,10 +51,13 @@ TEST_F(ViewerPreferencesAbi, ACatalogMakesThemOnceAndTheyCrossAsNumbers)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_NumberOfCopies_get)(vp), 3);
     NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_SetPrintPageRange)(vp, nullptr);
     EXPECT_EQ(TakeReport("ArgumentNull"), "general");
-    EXPECT_EQ(Emitted(vp), "CenterWindow=false DisplayDocumentTitle=false Duplex=DuplexFlipLongEdge FitWindow=true "
-                           "HideMenuBar=false HideToolBar=false HideWindowUI=false NonFullScreenPageMode=UseNone "
-                           "NumberOfCopies=3 PickTrayByPdfSize=false PrintArea=CropBox PrintClip=CropBox "
-                           "PrintScaling=AppDefault ReadingDirection=L2R ViewArea=CropBox ViewClip=CropBox ");
+    EXPECT_EQ(EmittedText(NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_Emit), vp),
+              "start:ViewerPreferences value:CenterWindow=false value:DisplayDocumentTitle=false "
+              "value:Duplex=DuplexFlipLongEdge value:FitWindow=true value:HideMenuBar=false value:HideToolBar=false "
+              "value:HideWindowUI=false value:NonFullScreenPageMode=UseNone value:NumberOfCopies=3 "
+              "value:PickTrayByPdfSize=false value:PrintArea=CropBox value:PrintClip=CropBox "
+              "value:PrintScaling=AppDefault value:ReadingDirection=L2R value:ViewArea=CropBox "
+              "value:ViewClip=CropBox end:");
 
     void* range = NF_FN(Lib(), NorvaFramework_PageRange_Parse)(u"2-4,7");
     NF_FN(Lib(), NorvaFramework_Pdf_ViewerPreferences_SetPrintPageRange)(vp, range);
