@@ -9,6 +9,7 @@
 #include "engines/engine_status.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using PdfDocumentHandle = void*;
@@ -314,3 +315,25 @@ struct PdfPageTreeCopy;
 EngineStatus PdfDocumentCopyPageTree(PdfDocumentHandle document, PdfPageTreeCopy** copy);
 EngineStatus PdfDocumentRestorePageTree(PdfDocumentHandle document, const PdfPageTreeCopy* copy);
 EngineStatus PdfPageTreeCopyRelease(PdfPageTreeCopy* copy);
+
+// ---------------------------------------------------------------------------
+// Document information and XMP metadata (pdfvault_metadata.cpp).
+
+// The document's information dictionary, made first (an empty dictionary,
+// an indirect object under the trailer's /Info) when the trailer has none;
+// making one marks the document dirty.
+EngineStatus PdfDocumentCreateInfo(PdfDocumentHandle document, PdfItemHandle* info);
+// Sets one property of the XMP packet in the metadata stream of the catalog
+// dictionary, making the stream (/Type /Metadata /Subtype /XML) when there
+// is none. The name is the qualified name of a property of the document
+// information ("dc:title", "dc:creator", "dc:description", "pdf:Keywords",
+// "pdf:Producer", "xmp:CreatorTool", "xmp:CreateDate", "xmp:ModifyDate");
+// the value is UTF-8 text, an ISO 8601 date for the dates; an empty value
+// removes the property. Statuses: an unknown name UnavailableAction; a
+// packet that is no well-formed XMP, or a stream that cannot be decoded,
+// BadData, and the stream is left as it was.
+EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catalog, const char* name,
+                                 const char* value);
+// The same edit on a packet's text in memory: the packet is replaced by the
+// edited one (a new packet when it is empty or only white space).
+EngineStatus PdfXmpSetProperty(std::string& packet, const char* name, const char* value);

@@ -6,6 +6,7 @@
 #include "foundation/tracer.h"
 #include "pdf/document/optional_content_properties.h"
 #include "pdf/document/pdf_document.h"
+#include "pdf/document/viewer_preferences.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_boolean.h"
 #include "pdf/objects/pdf_dictionary.h"
@@ -384,6 +385,7 @@ uint32_t Catalog::CalcMemorySize()
     add(m_openAction);
     add(m_pages);
     add(m_outlines);
+    add(m_viewerPreferences);
     add(m_catalogDictionary);
     return size;
 }
@@ -397,6 +399,9 @@ void Catalog::Emit(Interop::IXmlWriter& writer)
     const std::wstring version = GetVersion();
     if (!version.empty()) {
         writer.WriteNamedValue(L"Version", version.c_str());
+    }
+    if (const auto preferences = GetViewerPreferences()) {
+        preferences->Emit(writer);
     }
     if (const auto outlines = GetOutlines()) {
         outlines->Emit(writer);

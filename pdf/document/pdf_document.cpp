@@ -6,6 +6,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
 #include "pdf/document/catalog.h"
+#include "pdf/document/info.h"
 #include "pdf/objects/pdf_dictionary.h"
 #include "pdf/objects/pdf_item.h"
 #include "runtime/utf16.h"
@@ -212,7 +213,8 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
 uint32_t PdfDocument::CalcMemorySize()
 {
     auto native = GetNativeDocument();
-    return 224 + (native ? native->GetMemorySize() : 0) + (m_catalog ? m_catalog->GetMemorySize() : 0);
+    return 224 + (native ? native->GetMemorySize() : 0) + (m_catalog ? m_catalog->GetMemorySize() : 0) +
+           (m_info ? m_info->GetMemorySize() : 0);
 }
 
 bool PdfDocument::IsPdfLoaded() const

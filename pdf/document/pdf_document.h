@@ -31,6 +31,8 @@ class Catalog;
 
 namespace NorvaFramework::Pdf {
 
+class Info;
+
 enum class EncryptionAlgorithm : uint32_t {
     Undefined = 0,
     Acrobat3 = 2,
@@ -117,6 +119,10 @@ public:
     // the cache; the next GetPages walks the tree again.
     void ResetPageCache();
 
+    // Document information (pdf_document_info.cpp): the one Info of the
+    // open document, made on first use; a later open makes a new one.
+    std::shared_ptr<Info> GetInfo();
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -139,6 +145,9 @@ private:
     // The engine document the cache was filled from: a cache of another
     // (closed) one is not this document's page list.
     std::shared_ptr<NorvaFramework::Plumbing::NativeDocument> m_pageCacheDocument;
+
+    // Document information.
+    std::shared_ptr<Info> m_info;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;

@@ -3,6 +3,7 @@
 
 #include "interop/xml_writer.h"
 #include "pdf/document/catalog.h"
+#include "pdf/document/info.h"
 
 #include <iterator>
 
@@ -36,6 +37,7 @@ uint32_t PdfDocument::Close()
     // A catalog held elsewhere stays alive, but reports the closed document
     // on its next engine access; the next open makes a new one.
     m_catalog.reset();
+    m_info.reset();
     return Document::Close();
 }
 
@@ -46,6 +48,7 @@ void PdfDocument::Emit(Interop::IXmlWriter& writer)
         writer.WriteNamedValue(L"EncryptionAlgorithm", name);
     }
     std::static_pointer_cast<Catalog>(GetCatalog())->Emit(writer);
+    GetInfo()->Emit(writer);
     writer.WriteEndElement();
 }
 

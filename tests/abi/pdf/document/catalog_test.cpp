@@ -506,7 +506,9 @@ TEST_F(CatalogTest, DocumentAndCatalogWriteThemselvesInOrder)
     }
     EXPECT_EQ(events, "start PdfDocument; value EncryptionAlgorithm=Undefined; start Catalog; "
                       "value PageLayout=SinglePage; value PageMode=UseOC; value Version=1.7; "
-                      "start OptionalContentProperties; end ; start Pages; start Item; end ; end ; end ; end ; ");
+                      "start OptionalContentProperties; end ; start Pages; start Item; end ; end ; end ; "
+                      "start Info; value Author=; value Creator=; value Keywords=; value Producer=; value Subject=; "
+                      "value Title=; end ; end ; ");
     // An encrypted document names its algorithm.
     const struct {
         const char* file;

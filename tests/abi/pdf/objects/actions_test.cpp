@@ -5,6 +5,7 @@
 #include "pdf/objects/exports/pdf_annotations_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
+#include "tests/abi/emitted_text.h"
 #include "tests/abi/pdf_fixture_document.h"
 #include "tests/abi/pdf_objects_api.h"
 
@@ -34,22 +35,11 @@ protected:
     // through the action's export or (the same body) the item's.
     std::string Emitted(const Item& item, bool asItem = false) const
     {
-        XmlEvents().clear();
-        int writer = 0;
         if (asItem) {
-            NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit)(item.Box(), &writer);
-        } else {
-            NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_Emit)(item.As("PdfAction").Box(), &writer);
+            return EmittedText(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_Emit), item.Box());
         }
-        std::string events;
-        for (const XmlEvent& e : XmlEvents()) {
-            EXPECT_EQ(e.writer, &writer);
-            events += (events.empty() ? "" : " ") + e.kind + ":" + Utf8(e.name);
-            if (e.kind == "value") {
-                events += "=" + Utf8(e.value);
-            }
-        }
-        return events;
+        const Item action = item.As("PdfAction");
+        return EmittedText(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_Emit), action.Box());
     }
 };
 
