@@ -173,6 +173,13 @@ uint32_t PdfDocument::SaveOptimizedNativeObject()
 uint32_t PdfDocument::SaveNativeObject(bool optimized)
 {
     TraceScope scope(L"PdfDocument::SaveNativeObject()");
+    return SaveThroughTemporary([optimized](void* handle) {
+        return optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
+    });
+}
+
+uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>& write)
+{
     if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
@@ -183,7 +190,7 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
     void* handle = Handle();
     EngineStatus status = PdfDocumentSetPath(handle, nf::ToUtf16(temporary).c_str());
     if (status == EngineStatusCode::Success) {
-        status = optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
+        status = write(handle);
     }
     if (status == EngineStatusCode::Success) {
         try {
