@@ -150,14 +150,7 @@ uint32_t PdfDocument::OpenNativeObject(const std::wstring& password)
     if (status != EngineStatusCode::Success) {
         return status;
     }
-    uint32_t algorithm = 0;
-    uint32_t permissions = 0;
-    uint32_t authentication = 0;
-    status = PdfDocumentGetPermissions(handle, &algorithm, &permissions, &authentication);
-    m_encryptionAlgorithm = static_cast<EncryptionAlgorithm>(algorithm);
-    m_authenticationMode = authentication;
-    m_permissions = permissions & kPermissionsMask;
-    return status;
+    return ReadSecurityState();
 }
 
 uint32_t PdfDocument::SaveNativeObject()

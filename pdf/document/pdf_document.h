@@ -84,6 +84,9 @@ public:
     // file, copied over the path; the temporary file is deleted on every
     // path, and every failure but a closed document is a status.
     uint32_t SaveThroughTemporary(const std::function<uint32_t(void*)>& write);
+    // The security state of the loaded file as the engine reports it now
+    // (after loading, or after an elevation to owner rights).
+    uint32_t ReadSecurityState();
 
 private:
     void* Handle() const;

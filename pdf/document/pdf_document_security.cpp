@@ -102,20 +102,19 @@ uint32_t PdfDocument::EnterOwnerAuthenticationMode(const std::wstring& ownerPass
     if (!IsPdfLoaded() || m_authenticationMode != AuthenticationMode::User) {
         return EngineStatusCode::Fail;
     }
-    void* handle = Handle();
-    EngineStatus status = PdfDocumentElevateOwnerPassword(handle, EnginePassword(ownerPassword).c_str());
-    if (status != EngineStatusCode::Success) {
-        return status;
-    }
+    const EngineStatus status = PdfDocumentElevateOwnerPassword(Handle(), EnginePassword(ownerPassword).c_str());
+    return status != EngineStatusCode::Success ? status : ReadSecurityState();
+}
+
+uint32_t PdfDocument::ReadSecurityState()
+{
     uint32_t algorithm = 0;
     uint32_t permissions = 0;
     uint32_t authentication = 0;
-    status = PdfDocumentGetPermissions(handle, &algorithm, &permissions, &authentication);
-    if (status == EngineStatusCode::Success) {
-        m_encryptionAlgorithm = static_cast<EncryptionAlgorithm>(algorithm);
-        m_authenticationMode = authentication;
-        m_permissions = permissions & kPermissionsMask;
-    }
+    const EngineStatus status = PdfDocumentGetPermissions(Handle(), &algorithm, &permissions, &authentication);
+    m_encryptionAlgorithm = static_cast<EncryptionAlgorithm>(algorithm);
+    m_authenticationMode = authentication;
+    m_permissions = permissions & kPermissionsMask;
     return status;
 }
 
