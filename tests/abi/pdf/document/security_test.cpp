@@ -4,6 +4,7 @@
 // recovery of the user password; the written files are judged by qpdf.
 #include "pdf/document/exports/security_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ private:
 };
 
 // What a command printed, or "missing" when it could not run.
-std::string Run(const std::string& command)
+std::string Output(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -81,9 +82,17 @@ std::string Run(const std::string& command)
     return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "missing" : output;
 }
 
+// qpdf --check's exit status (0 clean, 3 warnings, 2 errors), -1 when qpdf
+// could not run.
+int CheckStatus(const std::string& path, const std::string& password)
+{
+    const int status = std::system(("qpdf --check --password='" + password + "' '" + path + "' >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
+}
+
 std::string ShowEncryption(const std::string& path, const std::string& password)
 {
-    return Run("qpdf --show-encryption --password='" + password + "' '" + path + "'");
+    return Output("qpdf --show-encryption --password='" + password + "' '" + path + "'");
 }
 
 // Saves the handler's protection and the removal of protection write into
@@ -281,12 +290,49 @@ TEST_F(SecurityTest, ProtectedSavesReopenWithEachAlgorithmAndPermission)
             }
         }
     }
-    // The document saved is the one opened: unprotected, unchanged.
+    // The document saved is the one opened: unprotected, unchanged, still
+    // readable, and its next plain save writes it unprotected.
     EXPECT_EQ(doc.Security(), "loaded 1, mode 0, algorithm 0, permissions f3c");
+    void* root = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf());
+    EXPECT_NE(root, nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDictionary)(root);
+    const std::string plain = m_scratch / "plain-after.pdf";
+    doc.SaveAs(plain, 0);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(Reopened(plain, ""), "loaded 1, mode 0, algorithm 0, permissions f3c");
     EXPECT_TRUE(TemporaryFolderEmpty());
     if (!haveQpdf) {
         GTEST_SKIP() << "qpdf is missing: the files were checked by the library alone";
     }
+}
+
+// Every unprotected corpus file that qpdf finds clean, saved with AES-256:
+// qpdf finds it clean too, with the same pages, and it reopens with the
+// user password as the user. (Damaged files are the repair's business.)
+TEST_F(SecurityTest, CorpusFilesSavedWithAes256PassQpdfsCheck)
+{
+    if (CheckStatus(Corpus(kPlain), "") < 0) {
+        GTEST_SKIP() << "qpdf is missing";
+    }
+    FrontHandler handler(Lib(), 6, 0x4 | 0x10, "reader", "keeper");
+    int saved = 0;
+    ForEachCorpusPdf(Lib(), [&](QPDF& theirs, const FrontDocument& doc) {
+        if (theirs.isEncrypted() || CheckStatus(doc.Path(), "") != 0) {
+            return;
+        }
+        const std::string out = m_scratch / ("corpus-" + std::to_string(saved++) + ".pdf");
+        SaveAsProtected(doc, out, handler.Base(), 0, saved % 2 == 0);
+        ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+        EXPECT_EQ(CheckStatus(out, "keeper"), 0);
+        QPDF written;
+        written.setSuppressWarnings(true);
+        written.processFile(out.c_str(), "reader");
+        EXPECT_EQ(written.getAllPages().size(), theirs.getAllPages().size());
+        EXPECT_EQ(Reopened(out, "reader"), "loaded 1, mode 1, algorithm 6, permissions 214");
+        std::filesystem::remove(out);
+    });
+    EXPECT_GT(saved, 10);
+    EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
 // Removing protection: with no handler, or a handler of the base class,
