@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -110,7 +112,10 @@ void BM_ProtectThroughExports(benchmark::State& state)
     state.counters["output_bytes"] = TotalSize("exports");
 }
 
-void BM_ProtectWithQpdf(benchmark::State& state)
+// qpdf writing each open file with the protection; durable, the written
+// file is also flushed to the disk, as the library's copy over the target
+// is (the library's save path fsyncs what it puts in place).
+void ProtectWithQpdf(benchmark::State& state, bool durable)
 {
     std::vector<std::unique_ptr<QPDF>> pdfs;
     for (const std::string& file : g_files) {
@@ -118,7 +123,8 @@ void BM_ProtectWithQpdf(benchmark::State& state)
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < pdfs.size(); ++i) {
-            QPDFWriter writer(*pdfs[i], Output("qpdf", i).c_str());
+            const std::string out = Output("qpdf", i);
+            QPDFWriter writer(*pdfs[i], out.c_str());
             // The settings of the engine's plain save.
             writer.setObjectStreamMode(qpdf_o_preserve);
             writer.setCompressStreams(false);
@@ -126,13 +132,29 @@ void BM_ProtectWithQpdf(benchmark::State& state)
             writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full,
                                              true);
             writer.write();
+            if (durable) {
+                const int fd = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+                fsync(fd);
+                close(fd);
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pdfs.size()));
     state.counters["output_bytes"] = TotalSize("qpdf");
 }
 
+void BM_ProtectWithQpdf(benchmark::State& state)
+{
+    ProtectWithQpdf(state, false);
+}
+
+void BM_ProtectWithQpdfDurable(benchmark::State& state)
+{
+    ProtectWithQpdf(state, true);
+}
+
 BENCHMARK(BM_ProtectWithQpdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProtectWithQpdfDurable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ProtectThroughExports)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
