@@ -8,6 +8,7 @@
 #include "tests/abi/document_api.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
 
 #include <array>
 #include <cstdio>
