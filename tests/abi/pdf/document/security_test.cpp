@@ -510,7 +510,11 @@ TEST_F(SecurityTest, PasswordTestsAndUserPasswordRecovery)
         {kRc4OwnerOnly, "", u"", 0, 1, ""},
         {"qpdf/encrypted/c-r3.pdf", "user2", u"owner2", 1, 0, "user2"},
         {"qpdf/encrypted/enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer", u"asdf asdf asdf asdf asdf asdf qwer", 1, 1, "asdf asdf asdf asdf asdf asdf qw"},
+        // Revision 4 with AES, metadata left clear, both passwords empty.
+        {"qpdf/encrypted/V4-aes-clearmeta.pdf", "", u"", 1, 1, ""},
+        {"qpdf/encrypted/c-r4.pdf", "user2", u"user2", 0, 1, ""},
         // Revisions 5 and 6 test both passwords but recover neither.
+        {"qpdf/encrypted/c-r6-in.pdf", "owner4", u"owner4", 1, 0, ""},
         {kAesUserAndOwner, "view", u"master", 1, 0, ""},
         {kAesUserAndOwner, "view", u"view", 0, 1, ""},
         {"qpdf/encrypted/c-r5-in.pdf", "user3", u"owner3", 1, 0, ""},
