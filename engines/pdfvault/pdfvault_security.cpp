@@ -37,17 +37,14 @@ struct Pending {
     WriteSecurity security;
 };
 
+// Destroyed at unload with whatever no write used; nothing saves then.
 std::mutex g_pendingLock;
-std::unordered_map<const Document*, Pending>& PendingWrites()
-{
-    static auto* pending = new std::unordered_map<const Document*, Pending>();
-    return *pending;
-}
+std::unordered_map<const Document*, Pending> g_pendingWrites;
 
 void Ask(const Document& d, WriteSecurity&& security)
 {
     std::lock_guard lock(g_pendingLock);
-    Pending& pending = PendingWrites()[&d];
+    Pending& pending = g_pendingWrites[&d];
     pending.serial = d.serial;
     pending.security = std::move(security);
 }
@@ -252,7 +249,7 @@ void WriteSecurity::Apply(QPDFWriter& writer) const
 WriteSecurity TakeWriteSecurity(const Document& document)
 {
     std::lock_guard lock(g_pendingLock);
-    auto& pending = PendingWrites();
+    auto& pending = g_pendingWrites;
     const auto found = pending.find(&document);
     if (found == pending.end()) {
         return {};
