@@ -611,10 +611,13 @@ void* DynamicCastBox(void* other) noexcept
         [](std::shared_ptr<Base> base) { return std::dynamic_pointer_cast<Derived>(std::move(base)); }, other);
 }
 
+// Both halves of the address go into the hash: objects whose addresses
+// differ only above the low 32 bits do not share it by construction.
 template <class T>
 int32_t NativeHashCodeOf(const T* object) noexcept
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)));
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    return static_cast<int32_t>(static_cast<uint32_t>(address ^ (address >> 32)));
 }
 
 template <class T>
@@ -630,7 +633,10 @@ uint32_t IsEqualBox(void* self, void* other) noexcept
     if (theirs == nullptr) {
         return 0;
     }
-    return NativeHashCode<T>(self) == NativeHashCodeOf(theirs) ? 1u : 0u;
+    // The objects themselves, not their hashes: a hash is narrower than an
+    // address.
+    const T* mine = detail::Unbox<T>(self, "self handle", false);
+    return mine != nullptr && mine == theirs ? 1u : 0u;
 }
 
 } // namespace nf

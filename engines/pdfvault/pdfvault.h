@@ -337,3 +337,36 @@ EngineStatus PdfMetadataSetValue(PdfDocumentHandle document, PdfItemHandle catal
 // The same edit on a packet's text in memory: the packet is replaced by the
 // edited one (a new packet when it is empty or only white space).
 EngineStatus PdfXmpSetProperty(std::string& packet, const char* name, const char* value);
+
+// ---------------------------------------------------------------------------
+// Password protection (pdfvault_security.cpp).
+//
+// Algorithms are the framework's EncryptionAlgorithm numbers (2 RC4 40-bit,
+// 3 RC4 128-bit, 4 AES-128, 5 AES-256 revision 5, 6 AES-256 revision 6);
+// permissions are the user-access bits of the standard security handler.
+// A document loaded with its user password alone (authentication mode 1)
+// may neither write new protection nor drop it: both give 31.
+
+// Writes the document to its path (as PdfDocumentSave, or
+// PdfOptimizedDocumentSave when optimized is non-zero) protected with the
+// algorithm, permissions and passwords. Another algorithm gives 3, a
+// password with a lone surrogate 5.
+EngineStatus PdfDocumentSaveEx(PdfDocumentHandle document, uint32_t algorithm, uint32_t permissions,
+                               const char16_t* ownerPassword, const char16_t* userPassword, int32_t optimized);
+// The next save of the document (only that one) writes it without any
+// protection; every other save keeps the protection it was loaded with.
+EngineStatus PdfDocumentClearSecuritySettings(PdfDocumentHandle document);
+// Raises a document loaded with its user password to owner rights when the
+// password is its (non-empty) owner password; 31 otherwise.
+EngineStatus PdfDocumentElevateOwnerPassword(PdfDocumentHandle document, const char16_t* ownerPassword);
+// The user password recovered from the owner password, for revisions 2 to 4
+// only (4 for the later ones): at most *length UTF-16 units and a NUL into
+// buffer, *length set to the units written. 31 for a wrong or empty owner
+// password, 3 for a buffer too short.
+EngineStatus PdfDocumentInquireUserPasswordByOwnerPassword(PdfDocumentHandle document, const char16_t* ownerPassword,
+                                                           char16_t* buffer, uint64_t* length);
+// 0 when the password is the document's owner (user) password, 31 when it
+// is not; 4 for a document that is not loaded or not protected. Neither
+// changes the document.
+EngineStatus PdfDocumentCheckOwnerPassword(PdfDocumentHandle document, const char16_t* password);
+EngineStatus PdfDocumentCheckUserPassword(PdfDocumentHandle document, const char16_t* password);

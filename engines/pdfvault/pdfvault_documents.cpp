@@ -1,6 +1,7 @@
 // Engine documents: creation, path, loading with a password, security,
 // dirty flag, root and information dictionaries, closing.
 #include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_security.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,30 +29,6 @@ uint32_t AlgorithmOf(int revision, QPDF::encryption_method_e streams, QPDF::encr
     }
 }
 
-// Passwords are tried as UTF-8 (what revisions 5 and 6 take) and, when the
-// text has characters beyond ASCII that Latin-1 can hold, as Latin-1 (what
-// the older revisions were written with).
-std::vector<std::string> PasswordCandidates(const std::u16string& password)
-{
-    std::vector<std::string> candidates;
-    if (std::string utf8; Utf8FromUtf16(password.c_str(), utf8)) {
-        candidates.push_back(utf8);
-    }
-    std::string latin1;
-    bool beyondAscii = false;
-    for (char16_t c : password) {
-        if (c > 0xFF) {
-            return candidates;
-        }
-        beyondAscii = beyondAscii || c > 0x7F;
-        latin1 += static_cast<char>(c);
-    }
-    if (beyondAscii) {
-        candidates.push_back(latin1);
-    }
-    return candidates;
-}
-
 } // namespace
 
 EngineStatus Document::Load(const std::u16string& password)
@@ -65,8 +42,8 @@ EngineStatus Document::Load(const std::u16string& password)
     // A password with a lone surrogate has no candidate: no document's
     // password can be written with one.
     EngineStatus status = EngineStatusCode::WrongPassword;
-    for (const std::string& candidate : PasswordCandidates(password)) {
-        status = LoadWith(candidate, !password.empty());
+    for (const norva::pal::SecureText<char>& candidate : PasswordCandidates(password)) {
+        status = LoadWith(candidate.str(), !password.empty());
         if (status != EngineStatusCode::WrongPassword) {
             break;
         }

@@ -4,6 +4,7 @@
 // reading from, is never rewritten in place.
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_security.h"
 
 #include <qpdf/QPDFWriter.hh>
 
@@ -47,6 +48,8 @@ void Configure(QPDFWriter& writer, bool optimized)
 
 EngineStatus Document::Save(bool optimized)
 {
+    // Taken first, so that a protection asked for applies to this save alone.
+    const WriteSecurity security = TakeWriteSecurity(*this);
     if (!pdf) {
         return EngineStatusCode::UnavailableAction;
     }
@@ -68,6 +71,7 @@ EngineStatus Document::Save(bool optimized)
         QPDFWriter writer(*pdf);
         writer.setOutputFile(staging.c_str(), out, false);
         Configure(writer, optimized);
+        security.Apply(writer);
         writer.write();
         return EngineStatusCode::Success;
     });

@@ -152,14 +152,7 @@ uint32_t PdfDocument::OpenNativeObject(const std::wstring& password)
     if (status != EngineStatusCode::Success) {
         return status;
     }
-    uint32_t algorithm = 0;
-    uint32_t permissions = 0;
-    uint32_t authentication = 0;
-    status = PdfDocumentGetPermissions(handle, &algorithm, &permissions, &authentication);
-    m_encryptionAlgorithm = static_cast<EncryptionAlgorithm>(algorithm);
-    m_authenticationMode = authentication;
-    m_permissions = permissions & kPermissionsMask;
-    return status;
+    return ReadSecurityState();
 }
 
 uint32_t PdfDocument::SaveNativeObject()
@@ -175,6 +168,13 @@ uint32_t PdfDocument::SaveOptimizedNativeObject()
 uint32_t PdfDocument::SaveNativeObject(bool optimized)
 {
     TraceScope scope(L"PdfDocument::SaveNativeObject()");
+    return SaveThroughTemporary([optimized](void* handle) {
+        return optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
+    });
+}
+
+uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>& write)
+{
     if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
@@ -186,7 +186,7 @@ uint32_t PdfDocument::SaveNativeObject(bool optimized)
     void* handle = Handle();
     EngineStatus status = PdfDocumentSetPath(handle, nf::ToUtf16(temporary).c_str());
     if (status == EngineStatusCode::Success) {
-        status = optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
+        status = write(handle);
     }
     if (status == EngineStatusCode::Success) {
         try {

@@ -6,6 +6,7 @@
 #include "foundation/engine_failure.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class Catalog;
 namespace NorvaFramework::Pdf {
 
 class Info;
+
+class PdfSecurityHandler;
 
 enum class EncryptionAlgorithm : uint32_t {
     Undefined = 0,
@@ -122,6 +125,27 @@ public:
     // Document information (pdf_document_info.cpp): the one Info of the
     // open document, made on first use; a later open makes a new one.
     std::shared_ptr<Info> GetInfo();
+
+    // Password protection (pdf_document_security.cpp). A protected save
+    // writes the handler's protection, or, with no handler or a base-class
+    // one, none at all; either needs owner rights.
+    void SaveProtected(std::shared_ptr<PdfSecurityHandler> handler, NorvaFramework::Plumbing::OverwriteMode mode,
+                       bool optimized);
+    void SaveAsProtected(const std::wstring& path, std::shared_ptr<PdfSecurityHandler> handler,
+                         NorvaFramework::Plumbing::OverwriteMode mode, bool optimized);
+    uint32_t SaveProtectedNativeObject(std::shared_ptr<PdfSecurityHandler> handler,
+                                       NorvaFramework::Plumbing::OverwriteMode mode, bool optimized);
+    uint32_t EnterOwnerAuthenticationMode(const std::wstring& ownerPassword);
+    std::wstring InquireUserPasswordByOwnerPassword(const std::wstring& ownerPassword);
+    bool CheckOwnerPassword(const std::wstring& password);
+    bool CheckUserPassword(const std::wstring& password);
+    // The engine's write (given the engine document) into a fresh temporary
+    // file, copied over the path; the temporary file is deleted on every
+    // path, and every failure but a closed document is a status.
+    uint32_t SaveThroughTemporary(const std::function<uint32_t(void*)>& write);
+    // The security state of the loaded file as the engine reports it now
+    // (after loading, or after an elevation to owner rights).
+    uint32_t ReadSecurityState();
 
 private:
     void* Handle() const;
