@@ -5,12 +5,21 @@
 #include "foundation/document.h"
 #include "foundation/engine_failure.h"
 
+#include "runtime/collection_types.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace NorvaFramework::Pdf::Plumbing {
+class PdfArray;
 class PdfDictionary;
+class PdfFont;
+class PdfItem;
+using PdfFontsCollection = std::vector<std::shared_ptr<PdfFont>>;
 }
 
 namespace NorvaFramework::Pdf {
@@ -64,6 +73,38 @@ public:
 
     static std::shared_ptr<PdfDocument> DynamicCast(std::shared_ptr<NorvaFramework::Plumbing::Document> document);
 
+    // Document services (pdf_document_services.cpp) and the font inventory
+    // (pdf_document_fonts.cpp).
+    void RemoveStructTreeRoot();
+    // Up to the first kHeaderLines lines of the file, each after a line
+    // feed; a line is cut after kHeaderLineBytes bytes and its rest read as
+    // the next line, so that a file without line ends is not read whole.
+    std::string GetHeader();
+    std::wstring GetVersion();
+    bool IsLinearized();
+    std::shared_ptr<Plumbing::PdfArray> GetID();
+    void SetOutputID(const BytesArray& first, const BytesArray& second);
+    void DecodeAllStreams();
+    void Append(std::shared_ptr<PdfDocument> other);
+    int AddTextWatermark(const std::wstring& text, const std::wstring& url, bool serifFont, float angle, bool fill,
+                         uint32_t color, bool stroke, float lineWeight, int32_t placement, int32_t option1,
+                         int32_t option2);
+    int RecognizeDocument(const std::wstring& language, int32_t mode, int32_t ocrType, bool autoRotate,
+                          int32_t imageCompression, void* context);
+    Plumbing::PdfFontsCollection GetFonts();
+
+    static constexpr int kHeaderLines = 24;
+    static constexpr std::size_t kHeaderLineBytes = 1024;
+
+private:
+    using FontsByHandle = std::map<void*, std::shared_ptr<Plumbing::PdfFont>>;
+    using VisitedDictionaries = std::set<void*>;
+    void CollectPageTreeFonts(std::shared_ptr<Plumbing::PdfItem> node, FontsByHandle& fonts,
+                              VisitedDictionaries& visited);
+    void CollectResourceFonts(std::shared_ptr<Plumbing::PdfItem> resources, FontsByHandle& fonts,
+                              VisitedDictionaries& visited);
+    void CollectFontDictionaryFonts(std::shared_ptr<Plumbing::PdfItem> fontResources, FontsByHandle& fonts);
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -76,6 +117,11 @@ private:
     uint32_t m_authenticationMode = 0;
     EncryptionAlgorithm m_encryptionAlgorithm = EncryptionAlgorithm::Undefined;
     uint32_t m_permissions = 0;
+
+    // Document services: the header as read for the native document it was
+    // read under; another open reads it again.
+    std::string m_header;
+    std::weak_ptr<NorvaFramework::Plumbing::NativeDocument> m_headerDocument;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
