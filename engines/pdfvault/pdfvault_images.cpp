@@ -98,17 +98,20 @@ const l_uint8* Bytes(const std::string& data)
 
 PageImage JpegImage(const std::string& file)
 {
-    CidPtr cid(l_generateJpegDataMem(const_cast<l_uint8*>(Bytes(file)), file.size(), 0));
-    if (!cid || cid->w <= 0 || cid->h <= 0) {
+    l_int32 width = 0;
+    l_int32 height = 0;
+    l_int32 samples = 0;
+    if (readHeaderMemJpeg(Bytes(file), file.size(), &width, &height, &samples, nullptr, nullptr) != 0 || width <= 0 ||
+        height <= 0) {
         throw ImageFailure{EngineStatusCode::BadData};
     }
     PageImage image;
-    image.width = cid->w;
-    image.height = cid->h;
+    image.width = width;
+    image.height = height;
     image.bitsPerComponent = 8;
     image.filter = "/DCTDecode";
     image.data = file;
-    switch (cid->spp) {
+    switch (samples) {
     case 1:
         image.colorSpace = "/DeviceGray";
         break;
@@ -125,10 +128,7 @@ PageImage JpegImage(const std::string& file)
     }
     l_int32 xRes = 0;
     l_int32 yRes = 0;
-    if (FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "rb")) {
-        fgetJpegResolution(stream, &xRes, &yRes);
-        std::fclose(stream);
-    }
+    readResolutionMemJpeg(Bytes(file), file.size(), &xRes, &yRes);
     image.xDpi = DpiOr(xRes, kDefaultImageDpi);
     image.yDpi = DpiOr(yRes, image.xDpi);
     return image;
@@ -234,8 +234,87 @@ PageImage PixImage(PIX* source)
     return image;
 }
 
+// Whether every directory of a TIFF file, and every strip or tile it
+// names, lies inside the file: the decoder reads a truncated frame as far as
+// it goes and makes up the rest.
+bool TiffLiesInside(const std::string& file)
+{
+    if (file.size() < 8 || (file.compare(0, 2, "II") != 0 && file.compare(0, 2, "MM") != 0)) {
+        return false;
+    }
+    const bool little = file[0] == 'I';
+    auto read = [&](uint64_t at, int bytes, uint64_t& value) {
+        if (at + bytes > file.size()) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const auto byte = static_cast<uint8_t>(file[at + (little ? bytes - 1 - i : i)]);
+            value = (value << 8) | byte;
+        }
+        return true;
+    };
+    uint64_t magic = 0;
+    uint64_t directory = 0;
+    // BigTIFF (43) is left to the decoder.
+    if (!read(2, 2, magic) || magic != 42 || !read(4, 4, directory)) {
+        return magic == 43;
+    }
+    for (int frames = 0; directory != 0; ++frames) {
+        uint64_t count = 0;
+        if (frames > 65535 || !read(directory, 2, count)) {
+            return false;
+        }
+        // Offsets (273 strips, 324 tiles) and byte counts (279, 325), each an
+        // array of SHORT or LONG values in place or at an offset.
+        std::vector<uint64_t> offsets;
+        std::vector<uint64_t> lengths;
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint64_t entry = directory + 2 + i * 12;
+            uint64_t tag = 0, type = 0, n = 0;
+            if (!read(entry, 2, tag) || !read(entry + 2, 2, type) || !read(entry + 4, 4, n)) {
+                return false;
+            }
+            if (tag != 273 && tag != 279 && tag != 324 && tag != 325) {
+                continue;
+            }
+            const int size = type == 3 ? 2 : 4;
+            if ((type != 3 && type != 4) || n > file.size()) {
+                return false;
+            }
+            uint64_t at = entry + 8;
+            if (n * size > 4 && !read(entry + 8, 4, at)) {
+                return false;
+            }
+            std::vector<uint64_t>& values = (tag == 273 || tag == 324) ? offsets : lengths;
+            for (uint64_t k = 0; k < n; ++k) {
+                uint64_t value = 0;
+                if (!read(at + k * size, size, value)) {
+                    return false;
+                }
+                values.push_back(value);
+            }
+        }
+        if (offsets.empty() || offsets.size() != lengths.size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            if (offsets[k] + lengths[k] > file.size()) {
+                return false;
+            }
+        }
+        if (!read(directory + 2 + count * 12, 4, directory)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<PageImage> TiffImages(const std::string& file)
 {
+    if (!TiffLiesInside(file)) {
+        throw ImageFailure{EngineStatusCode::BadData};
+    }
     l_int32 count = 0;
     FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
     if (stream == nullptr) {
