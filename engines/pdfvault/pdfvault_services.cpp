@@ -286,6 +286,16 @@ EngineStatus PdfDocumentRemoveStructTreeRoot(PdfDocumentHandle document)
     if (root == nullptr) {
         return EngineStatusCode::BadData;
     }
+    int32_t type = 0;
+    status = PdfObjectGetType(root, &type);
+    if (status == EngineStatusCode::Success && type == 1) {
+        PdfItemHandle object = root;
+        root = nullptr;
+        status = PdfObjectGetItem(object, &root);
+    }
+    if (status != EngineStatusCode::Success) {
+        return status;
+    }
     PdfItemHandle tree = nullptr;
     status = PdfDictionaryGetValueByKey(root, "StructTreeRoot", &tree);
     if (status != EngineStatusCode::Success || tree == nullptr) {
