@@ -195,23 +195,29 @@ TEST_F(PdfCreatorFromImages, EachImageBecomesAPageOfItsSizeAndResolution)
     const struct {
         const char* name;
         std::vector<std::string> images;
-        std::vector<ListedImage> expected; // page, type, width, height, colour, encoding, ppi
+        std::vector<ListedImage> expected;
     } cases[] = {
-        {"JPEG kept as DCT",
-         {Corpus("sample-files/007-imagemagick-images/smile.jpg")},
-         {{1, "image", 0, 0, "", "jpeg", 0, 0}}},
-        {"PNG",
+        {"JPEG kept as DCT, at its resolution",
+         {Corpus("sample-files/003-pdflatex-image/image.jpg")},
+         {{1, "image", 300, 200, "rgb", "jpeg", 72, 72}}},
+        {"PNG at its resolution",
          {Corpus("sample-files/007-imagemagick-images/smile.png")},
-         {{1, "image", 0, 0, "", "image", 0, 0}}},
+         {{1, "image", 16, 16, "rgb", "image", 300, 300}}},
+        {"grey PNG without a resolution",
+         {Corpus("sample-files/019-grayscale-image/page-0-X0.png")},
+         {{1, "image", 324, 450, "gray", "image", 96, 96}}},
+        {"PNG with an alpha channel",
+         {Corpus("sample-files/025-attachment/image.png")},
+         {{1, "image", 320, 223, "rgb", "image", 96, 96}, {1, "smask", 320, 223, "gray", "image", 96, 96}}},
         {"every frame of a TIFF file, bilevel as CCITT",
          {tiff},
          {{1, "image", 40, 30, "gray", "image", 150, 150},
           {2, "image", 64, 16, "gray", "ccitt", 200, 100},
           {3, "image", 20, 20, "rgb", "image", 72, 72}}},
         {"several files in their order",
-         {Corpus("sample-files/007-imagemagick-images/smile.tiff"),
+         {Corpus("sample-files/007-imagemagick-images/smile-lzw.tiff"),
           Corpus("sample-files/007-imagemagick-images/smile.jpg")},
-         {{1, "image", 0, 0, "", "image", 0, 0}, {2, "image", 0, 0, "", "jpeg", 0, 0}}},
+         {{1, "image", 16, 16, "rgb", "image", 300, 300}, {2, "image", 16, 16, "rgb", "jpeg", 300, 300}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,13 +234,11 @@ TEST_F(PdfCreatorFromImages, EachImageBecomesAPageOfItsSizeAndResolution)
             EXPECT_EQ(listed[i].page, want.page);
             EXPECT_EQ(listed[i].type, want.type);
             EXPECT_EQ(listed[i].encoding, want.encoding);
-            if (want.width != 0) {
-                EXPECT_EQ(listed[i].width, want.width);
-                EXPECT_EQ(listed[i].height, want.height);
-                EXPECT_EQ(listed[i].color, want.color);
-                EXPECT_EQ(listed[i].xPpi, want.xPpi);
-                EXPECT_EQ(listed[i].yPpi, want.yPpi);
-            }
+            EXPECT_EQ(listed[i].width, want.width);
+            EXPECT_EQ(listed[i].height, want.height);
+            EXPECT_EQ(listed[i].color, want.color);
+            EXPECT_EQ(listed[i].xPpi, want.xPpi);
+            EXPECT_EQ(listed[i].yPpi, want.yPpi);
         }
         std::filesystem::remove(output);
     }
