@@ -2,15 +2,32 @@
 
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
+#include "foundation/engine_failure.h"
 #include "foundation/tracer.h"
 
 namespace NorvaFramework::Pdf::Creators {
+
+namespace {
+
+// A failure is no exception here: the caller sees an empty result, and the
+// trace says why (a missing image, a file that is no image, a damaged one).
+bool Created(const StringsArray& images, const std::wstring& path)
+{
+    const EngineStatus status = PdfVaultCreatePdfFileFromImageFiles(images, path);
+    if (status != EngineStatusCode::Success) {
+        TraceFormat(TraceLevel::Warning, L"PdfVaultCreatePdfFileFromImageFiles(%u images) == %ls",
+                    static_cast<unsigned>(images.size()), StatusNameW(status).c_str());
+    }
+    return status == EngineStatusCode::Success;
+}
+
+} // namespace
 
 std::wstring PdfCreatorFromImages::CreatePdfFile(const StringsArray& images)
 {
     TraceScope scope(L"PdfCreatorFromImages::CreatePdfFile()");
     const std::wstring path = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, L".pdf", nullptr);
-    if (path.empty() || PdfVaultCreatePdfFileFromImageFiles(images, path) != EngineStatusCode::Success) {
+    if (path.empty() || !Created(images, path)) {
         return std::wstring();
     }
     return path;
@@ -19,7 +36,7 @@ std::wstring PdfCreatorFromImages::CreatePdfFile(const StringsArray& images)
 bool PdfCreatorFromImages::CreatePdfFile(const StringsArray& images, const std::wstring& path)
 {
     TraceScope scope(L"PdfCreatorFromImages::CreatePdfFile()");
-    return PdfVaultCreatePdfFileFromImageFiles(images, path) == EngineStatusCode::Success;
+    return Created(images, path);
 }
 
 PdfDocumentSmartPtr PdfCreatorFromImages::CreatePdfDocument(const StringsArray& images)
