@@ -67,6 +67,19 @@ protected:
         return id ? id.Up().ToString() : "none";
     }
 
+    // The number of Kids of the page tree's root, read through the items.
+    int32_t KidsCount(const FrontDocument& doc) const
+    {
+        auto entry = [&](const Item& dictionary, const char16_t* key) {
+            return dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), key)
+                .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0));
+        };
+        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
+                     "PdfDictionary");
+        Item kids = entry(entry(catalog, u"Pages").As("PdfDictionary"), u"Kids").As("PdfArray");
+        return kids ? kids.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1;
+    }
+
     ScratchFolder m_folder;
 };
 
@@ -281,11 +294,13 @@ TEST_F(PdfDocumentServices, AppendedPagesFollowTheDocumentsOwn)
     // The other's page takes its media box from its page tree's root.
     FrontDocument other(Lib(), Fixture("other.pdf", OnePageFile()).c_str());
     other.Open();
+    EXPECT_EQ(KidsCount(doc), 4);
     NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), other.Pdf());
     NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), doc.Pdf());
     EXPECT_TRUE(Reports().empty());
     EXPECT_TRUE(Modified(doc));
     EXPECT_FALSE(Modified(other));
+    EXPECT_EQ(KidsCount(doc), 10); // read anew after the page tree changed
     const std::string saved = m_folder / "appended.pdf";
     doc.SaveAs(saved);
     ASSERT_TRUE(Reports().empty()) << Reports().front().message;
