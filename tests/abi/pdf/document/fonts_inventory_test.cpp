@@ -75,16 +75,23 @@ TEST_F(PdfDocumentFonts, CorpusFontsAreThoseThePagesUseEachOnce)
     }
     int compared = 0;
     ForEachCorpusPdf(Lib(), [&](QPDF& theirs, FrontDocument& doc) {
-        // pdffonts also lists the fonts of annotation appearances, which
-        // are no part of the inventory, and none of the form's resources.
+        // pdffonts lists the fonts of annotation appearances too, which are
+        // no part of the inventory, and none of the form's resources, which
+        // are.
+        if (theirs.getRoot().hasKey("/AcroForm")) {
+            return;
+        }
         bool annotated = false;
         for (QPDFObjectHandle page : theirs.getAllPages()) {
             annotated = annotated || page.getKey("/Annots").isArray();
         }
-        if (annotated || theirs.getRoot().hasKey("/AcroForm")) {
-            return;
+        const std::vector<std::string> ours = FontNames(doc);
+        const std::vector<std::string> listed = PdffontsNames(theirs.getFilename());
+        if (annotated) {
+            EXPECT_TRUE(std::includes(listed.begin(), listed.end(), ours.begin(), ours.end()));
+        } else {
+            EXPECT_EQ(ours, listed);
         }
-        EXPECT_EQ(FontNames(doc), PdffontsNames(theirs.getFilename()));
         ++compared;
     });
     EXPECT_GT(compared, 10);
