@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 namespace pdfvault {
@@ -152,6 +151,8 @@ QPDFObjectHandle DirectDictionaryEntry(QPDFObjectHandle owner, const std::string
     return entry;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct Watermark {
     std::string text;
     std::string url;
@@ -181,7 +182,7 @@ void StampPage(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle font, cons
     // the text; the exact widths are the font's.
     const double ems = std::max<size_t>(mark.text.size(), 1) * 0.5;
     const double size = std::max(1.0, 0.8 * std::min(std::abs(width), std::abs(height)) / ems);
-    const double radians = mark.angle * std::numbers::pi / 180.0;
+    const double radians = mark.angle * kPi / 180.0;
     const double cosine = std::cos(radians);
     const double sine = std::sin(radians);
     const double cx = box.llx + width / 2;
