@@ -10,6 +10,8 @@
 #include "tests/abi/tool_run.h"
 #include "tests/common/pdf_file.h"
 
+#include <qpdf/QPDF.hh>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

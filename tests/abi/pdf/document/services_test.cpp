@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -353,7 +354,9 @@ TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
             ToolResult text = RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
                                       saved + "' -");
             // Turned text comes out a few letters a line.
-            std::erase_if(text.output, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+            text.output.erase(std::remove_if(text.output.begin(), text.output.end(),
+                                             [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                              text.output.end());
             EXPECT_NE(text.output.find("CONFIDENTIAL"), std::string::npos) << page;
         }
         QPDF pdf;
