@@ -294,8 +294,6 @@ EngineStatus PdfDocumentRemoveStructTreeRoot(PdfDocumentHandle document);
 // data would pass the decode bounds (PdfStreamSetDecodeLimits), is left as
 // it is. Item handles stay valid; the data they read is unchanged.
 EngineStatus PdfDocumentDecodeAllStreams(PdfDocumentHandle document);
-// Copies every page of `other` (only read) to the end of `document`.
-EngineStatus PdfDocumentAppend(PdfDocumentHandle document, PdfDocumentHandle other);
 // Stamps the text across the middle of every page, as wide as 80% of the
 // page's shorter side: Helvetica (Times when serif), rotated by angle
 // degrees counter-clockwise, filled and/or stroked in color (red | green << 8

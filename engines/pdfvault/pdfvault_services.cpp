@@ -1,5 +1,5 @@
 // Whole-document services: the file identifier, the structure tree, stream
-// decoding, appending and text watermarks. They edit the document through
+// decoding and text watermarks. They edit the document through
 // qpdf, so each notes the edit for the item views (NoteEdit).
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
@@ -88,34 +88,6 @@ void DecodeStream(QPDFObjectHandle stream)
     }
     stream.replaceStreamData(buffer.Data(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
-
-// A copy of a value of another document in `target`: indirect objects by
-// qpdf's foreign copy, direct containers element by element.
-QPDFObjectHandle CopyForeignValue(QPDF& target, QPDFObjectHandle value)
-{
-    if (value.isIndirect()) {
-        return target.copyForeignObject(value);
-    }
-    if (value.isArray()) {
-        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-        for (int i = 0; i < value.getArrayNItems(); ++i) {
-            copy.appendItem(CopyForeignValue(target, value.getArrayItem(i)));
-        }
-        return copy;
-    }
-    if (value.isDictionary()) {
-        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-        for (const auto& key : value.getKeys()) {
-            copy.replaceKey(key, CopyForeignValue(target, value.getKey(key)));
-        }
-        return copy;
-    }
-    return value.shallowCopy();
-}
-
-// The attributes a page may take from its ancestors, which a copy of the
-// page alone would lose.
-constexpr const char* kInheritedKeys[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
 
 std::string WinAnsiText(const char16_t* text)
 {
@@ -317,42 +289,6 @@ EngineStatus PdfDocumentDecodeAllStreams(PdfDocumentHandle document)
         // stays right, but let it go with the edit all the same.
         d.decodedStream = nullptr;
         d.decodedData.clear();
-        NoteEdit();
-        d.dirty = true;
-        return EngineStatusCode::Success;
-    });
-}
-
-EngineStatus PdfDocumentAppend(PdfDocumentHandle document, PdfDocumentHandle other)
-{
-    return WithLoaded(document, [&](Document& d) -> EngineStatus {
-        Document* source = FindDocument(other);
-        if (source == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        if (!source->pdf) {
-            return EngineStatusCode::UnavailableAction;
-        }
-        QPDFPageDocumentHelper target(*d.pdf);
-        // The source's page list is taken whole first: appending a document
-        // to itself adds its pages once.
-        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source->pdf).getAllPages();
-        for (QPDFPageObjectHelper page : pages) {
-            if (source == &d) {
-                target.addPage(page.shallowCopyPage(), false);
-                continue;
-            }
-            target.addPage(page, false);
-            QPDFObjectHandle added = target.getAllPages().back().getObjectHandle();
-            for (const char* key : kInheritedKeys) {
-                if (!added.hasKey(key)) {
-                    QPDFObjectHandle inherited = page.getAttribute(key, false);
-                    if (!inherited.isNull()) {
-                        added.replaceKey(key, CopyForeignValue(*d.pdf, inherited));
-                    }
-                }
-            }
-        }
         NoteEdit();
         d.dirty = true;
         return EngineStatusCode::Success;

@@ -85,7 +85,6 @@ public:
     std::shared_ptr<Plumbing::PdfArray> GetID();
     void SetOutputID(const BytesArray& first, const BytesArray& second);
     void DecodeAllStreams();
-    void Append(std::shared_ptr<PdfDocument> other);
     int AddTextWatermark(const std::wstring& text, const std::wstring& url, bool serifFont, float angle, bool fill,
                          uint32_t color, bool stroke, float lineWeight, int32_t placement, int32_t option1,
                          int32_t option2);

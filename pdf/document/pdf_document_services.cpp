@@ -1,6 +1,6 @@
 // Single operations on an open document: the file header and what it tells
 // (version, linearisation), the file identifier, the structure tree, stream
-// decoding, appending, text watermarks and text recognition.
+// decoding, text watermarks and text recognition.
 #include "pdf/document/pdf_document.h"
 
 #include "engines/npal/npal.h"
@@ -154,22 +154,6 @@ void PdfDocument::DecodeAllStreams()
     RequireOpenNativeDocument();
     void* handle = Handle();
     CheckEngineStatus(PdfDocumentDecodeAllStreams(handle), "PdfDocumentDecodeAllStreams(%1%) == %2%", handle);
-    SetDirty(true);
-}
-
-void PdfDocument::Append(std::shared_ptr<PdfDocument> other)
-{
-    TraceScope scope(L"PdfDocument::Append()");
-    if (!IsPdfLoaded() || !other || !other->IsPdfLoaded()) {
-        throw invalid_operation("DocumentMustBeOpen");
-    }
-    if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
-        throw invalid_operation("DontUseNativeDocumentAfterClose");
-    }
-    void* handle = Handle();
-    void* otherHandle = other->Handle();
-    CheckEngineStatus(PdfDocumentAppend(handle, otherHandle), "PdfDocumentAppend(%1%, %2%) == %3%", handle,
-                      otherHandle);
     SetDirty(true);
 }
 

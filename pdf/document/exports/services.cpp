@@ -26,9 +26,6 @@ NF_EXPORT void NorvaFramework_Pdf_PdfDocument_SetOutputID(void* self, void* firs
                           nf::named(second, "NorvaFramework::BytesArray"));
 }
 
-// A null box is an empty document, which Append refuses as not open.
-NF_EXPORT_SETTER(NorvaFramework_Pdf_PdfDocument_Append, PdfDocument, Append)
-
 NF_EXPORT int32_t NorvaFramework_Pdf_PdfDocument_RecognizeDocument(void* self, const char16_t* language, int32_t mode,
                                                                    int32_t ocrType, uint32_t autoRotate,
                                                                    int32_t imageCompression)

@@ -13,7 +13,6 @@ void* NorvaFramework_Pdf_PdfDocument_GetID(void*);
 void* NorvaFramework_Pdf_PdfDocument_GetIDArray(void*);
 void NorvaFramework_Pdf_PdfDocument_SetOutputID(void*, void*, void*);
 void NorvaFramework_Pdf_PdfDocument_DecodeAllStreams(void*);
-void NorvaFramework_Pdf_PdfDocument_Append(void*, void*);
 void* NorvaFramework_Pdf_PdfDocument_GetFonts(void*);
 int32_t NorvaFramework_Pdf_PdfDocument_RecognizeDocument(void*, const char16_t*, int32_t, int32_t, uint32_t, int32_t);
 int32_t NorvaFramework_Pdf_PdfDocument_AddTextWatermark(void*, const char16_t*, const char16_t*, uint32_t, float,

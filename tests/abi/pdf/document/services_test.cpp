@@ -1,6 +1,6 @@
 // Single operations on a document: the header's version and linearisation,
-// the file identifier, the structure tree, stream decoding, appending, text
-// watermarks and text recognition.
+// the file identifier, the structure tree, stream decoding, text watermarks
+// and text recognition.
 #include "pdf/document/exports/services_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/collection_api.h"
@@ -66,19 +66,6 @@ protected:
     {
         Item id(Lib(), member(doc.Pdf()), "PdfArray");
         return id ? id.Up().ToString() : "none";
-    }
-
-    // The number of Kids of the page tree's root, read through the items.
-    int32_t KidsCount(const FrontDocument& doc) const
-    {
-        auto entry = [&](const Item& dictionary, const char16_t* key) {
-            return dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), key)
-                .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0));
-        };
-        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
-                     "PdfDictionary");
-        Item kids = entry(entry(catalog, u"Pages").As("PdfDictionary"), u"Kids").As("PdfArray");
-        return kids ? kids.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1;
     }
 
     ScratchFolder m_folder;
@@ -285,46 +272,6 @@ TEST_F(PdfDocumentServices, DecodedStreamsOfEveryCorpusFileWriteAValidFile)
 
     FrontDocument unopened(Lib());
     NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_DecodeAllStreams)(unopened.Pdf());
-    EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
-}
-
-TEST_F(PdfDocumentServices, AppendedPagesFollowTheDocumentsOwn)
-{
-    FrontDocument doc(Lib(), m_folder.Copy("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf", "a.pdf").c_str());
-    doc.Open();
-    // The other's page takes its media box from its page tree's root.
-    FrontDocument other(Lib(), Fixture("other.pdf", OnePageFile()).c_str());
-    other.Open();
-    EXPECT_EQ(KidsCount(doc), 4);
-    NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), other.Pdf());
-    NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), doc.Pdf());
-    EXPECT_TRUE(Reports().empty());
-    EXPECT_TRUE(Modified(doc));
-    EXPECT_FALSE(Modified(other));
-    EXPECT_EQ(KidsCount(doc), 10); // read anew after the page tree changed
-    const std::string saved = m_folder / "appended.pdf";
-    doc.SaveAs(saved);
-    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
-    EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").status, 0);
-
-    QPDF pdf;
-    pdf.processFile(saved.c_str());
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    ASSERT_EQ(pages.size(), 10u); // 4, then 1, then those 5 again
-    for (std::size_t at : {4u, 9u}) {
-        EXPECT_EQ(pages[at].getAttribute("/MediaBox", false).unparseResolved(), "[ 0 0 200 100 ]") << at;
-    }
-    EXPECT_EQ(pages[5].getObjectHandle().getKey("/Contents").getStreamData()->getSize(),
-              pages[0].getObjectHandle().getKey("/Contents").getStreamData()->getSize());
-
-    FrontDocument unopened(Lib());
-    for (void* target : {doc.Pdf(), unopened.Pdf()}) {
-        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(target, unopened.Pdf());
-        EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
-    }
-    NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(unopened.Pdf(), doc.Pdf());
-    EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
-    NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), nullptr);
     EXPECT_EQ(TakeReport("DocumentMustBeOpen"), "invalid");
 }
 
