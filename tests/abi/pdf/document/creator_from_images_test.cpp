@@ -143,6 +143,20 @@ std::vector<ListedImage> ListImages(const std::string& pdf)
     return images;
 }
 
+// The temporary files the platform layer announces, so that a test can
+// remove those a failed creation leaves behind.
+std::vector<std::string>& AnnouncedTempFiles()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+int32_t RecordTempFile(const char16_t* path)
+{
+    AnnouncedTempFiles().push_back(Utf8(U16(path)));
+    return 1;
+}
+
 class PdfCreatorFromImages : public ExportTest {
 protected:
     void SetUp() override
@@ -282,6 +296,8 @@ TEST_F(PdfCreatorFromImages, BadInputIsAFailureWithoutAFile)
         {"a folder", {m_folder.Path().string()}},
         {"no images", {}},
     };
+    AnnouncedTempFiles().clear();
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_SetNativeTempFileIsAboutToBeCreatedCallback)(&RecordTempFile);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string output = m_folder / "out.pdf";
@@ -293,6 +309,14 @@ TEST_F(PdfCreatorFromImages, BadInputIsAFailureWithoutAFile)
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfDocument)(m_creator, m_images),
                   nullptr);
         EXPECT_TRUE(Reports().empty());
+    }
+    NF_FN(Lib(), NorvaFramework_Platform_Platform_SetNativeTempFileIsAboutToBeCreatedCallback)(nullptr);
+    // The temporary name of each failed creation stays, empty, for its
+    // caller to remove.
+    EXPECT_EQ(AnnouncedTempFiles().size(), std::size(cases) * 2);
+    for (const std::string& path : AnnouncedTempFiles()) {
+        EXPECT_EQ(std::filesystem::file_size(path), 0u) << path;
+        std::filesystem::remove(path);
     }
     // An output the engine cannot write, and a null path (the empty text).
     SetImages({Corpus("sample-files/007-imagemagick-images/smile.jpg")});
