@@ -370,3 +370,45 @@ EngineStatus PdfDocumentInquireUserPasswordByOwnerPassword(PdfDocumentHandle doc
 // changes the document.
 EngineStatus PdfDocumentCheckOwnerPassword(PdfDocumentHandle document, const char16_t* password);
 EngineStatus PdfDocumentCheckUserPassword(PdfDocumentHandle document, const char16_t* password);
+
+// ---------------------------------------------------------------------------
+// Document services (pdfvault_services.cpp) and PDF files made from images
+// (pdfvault_images.cpp).
+
+// The trailer's /ID as an item (status 0 and no item when the file has none).
+EngineStatus PdfDocumentGetID(PdfDocumentHandle document, PdfItemHandle* id);
+// Sets the trailer's /ID to the two strings (bytes as given). qpdf keeps the
+// first string when it writes the file and makes the second anew.
+EngineStatus PdfDocumentSetOutputID(PdfDocumentHandle document, const char* first, uint32_t firstLength,
+                                    const char* second, uint32_t secondLength);
+// Removes the catalog's /StructTreeRoot (a catalog without one passes).
+EngineStatus PdfDocumentRemoveStructTreeRoot(PdfDocumentHandle document);
+// Stores every stream whose filters qpdf undoes losslessly (image codings
+// aside) without its filters. A stream that cannot be decoded, or whose
+// data would pass the decode bounds (PdfStreamSetDecodeLimits), is left as
+// it is. Item handles stay valid; the data they read is unchanged.
+EngineStatus PdfDocumentDecodeAllStreams(PdfDocumentHandle document);
+// Stamps the text across the middle of every page, as wide as 80% of the
+// page's shorter side: Helvetica (Times when serif), rotated by angle
+// degrees counter-clockwise, filled and/or stroked in color (red | green << 8
+// | blue << 16) with the line weight in points (neither asked: filled).
+// placement 2 lays it under the page's content, any other value over it; the
+// two values after it and the last flag are taken and not used. A non-empty
+// url makes the text's box a link to it. Characters that WinAnsi cannot hold
+// show as '?'.
+EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char16_t* text, const char16_t* url,
+                                         uint8_t serifFont, float angle, uint8_t fill, uint32_t color,
+                                         uint8_t stroke, float lineWeight, int32_t placement, int32_t option1,
+                                         int32_t option2, uint8_t reserved);
+// Text recognition needs the OCR engine, which this stand-in does not
+// reach: UnavailableAction for a live, loaded document.
+EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* language, uint8_t always,
+                                  int32_t ocrType, uint8_t autoRotate, int32_t imageCompression, void* context);
+
+// A PDF file at `output` with one page per image: a JPEG file's data as it
+// is (DCT), bilevel images as CCITT G4, others as Flate; every frame of a
+// multi-frame TIFF file; each page the image's size at its resolution (96
+// dpi when the file gives none). Statuses: 0 done; 6 a missing or
+// unreadable image or an unwritable output; 5 a file that is no image, or a
+// damaged one; 3 an empty list. Nothing is left at the output on failure.
+EngineStatus PdfVaultCreatePdfFileFromImageFiles(const std::vector<std::wstring>& images, const std::wstring& output);

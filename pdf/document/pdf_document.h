@@ -5,9 +5,14 @@
 #include "foundation/document.h"
 #include "foundation/engine_failure.h"
 
+#include "runtime/collection_types.h"
+
 #include <cstdint>
 #include <functional>
+
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,9 +21,13 @@ class PageRange;
 }
 
 namespace NorvaFramework::Pdf::Plumbing {
+class PdfArray;
 class PdfDictionary;
+class PdfFont;
+class PdfItem;
 class PdfPage;
 class PdfPages;
+using PdfFontsCollection = std::vector<std::shared_ptr<PdfFont>>;
 using PdfPagesCollection = std::vector<std::shared_ptr<PdfPage>>;
 }
 
@@ -147,6 +156,37 @@ public:
     // (after loading, or after an elevation to owner rights).
     uint32_t ReadSecurityState();
 
+    // Document services (pdf_document_services.cpp) and the font inventory
+    // (pdf_document_fonts.cpp).
+    void RemoveStructTreeRoot();
+    // Up to the first kHeaderLines lines of the file, each after a line
+    // feed; a line is cut after kHeaderLineBytes bytes and its rest read as
+    // the next line, so that a file without line ends is not read whole.
+    std::string GetHeader();
+    std::wstring GetVersion();
+    bool IsLinearized();
+    std::shared_ptr<Plumbing::PdfArray> GetID();
+    void SetOutputID(const BytesArray& first, const BytesArray& second);
+    void DecodeAllStreams();
+    int AddTextWatermark(const std::wstring& text, const std::wstring& url, bool serifFont, float angle, bool fill,
+                         uint32_t color, bool stroke, float lineWeight, int32_t placement, int32_t option1,
+                         int32_t option2);
+    int RecognizeDocument(const std::wstring& language, int32_t mode, int32_t ocrType, bool autoRotate,
+                          int32_t imageCompression, void* context);
+    Plumbing::PdfFontsCollection GetFonts();
+
+    static constexpr int kHeaderLines = 24;
+    static constexpr std::size_t kHeaderLineBytes = 1024;
+
+private:
+    using FontsByHandle = std::map<void*, std::shared_ptr<Plumbing::PdfFont>>;
+    using VisitedDictionaries = std::set<void*>;
+    void CollectPageTreeFonts(std::shared_ptr<Plumbing::PdfItem> node, FontsByHandle& fonts,
+                              VisitedDictionaries& visited);
+    void CollectResourceFonts(std::shared_ptr<Plumbing::PdfItem> resources, FontsByHandle& fonts,
+                              VisitedDictionaries& visited);
+    void CollectFontDictionaryFonts(std::shared_ptr<Plumbing::PdfItem> fontResources, FontsByHandle& fonts);
+
 private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
@@ -172,6 +212,11 @@ private:
 
     // Document information.
     std::shared_ptr<Info> m_info;
+
+    // Document services: the header as read for the native document it was
+    // read under; another open reads it again.
+    std::string m_header;
+    std::weak_ptr<NorvaFramework::Plumbing::NativeDocument> m_headerDocument;
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
