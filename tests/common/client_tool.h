@@ -2,7 +2,7 @@
 // poppler utilities), run through the shell by the tests.
 #pragma once
 
-#include <sys/wait.h>
+#include "tests/common/command_line.h"
 
 #include <array>
 #include <cstdio>
@@ -10,33 +10,6 @@
 #include <vector>
 
 namespace nf_test {
-
-struct ToolOutput {
-    int code = -1;
-    std::string text;
-};
-
-// The command's exit code and its output, error output included.
-inline ToolOutput RunTool(const std::string& command)
-{
-    ToolOutput result;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> chunk{};
-    for (std::size_t n = 0; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        result.text.append(chunk.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-inline bool HasTool(const std::string& name)
-{
-    return RunTool("command -v " + name + " >/dev/null").code == 0;
-}
 
 // One tag as exiftool reads it ("PDF:Title", "XMP-dc:Title"), raw (-n), in
 // UTF-8, without the line end; the options go before the tag.

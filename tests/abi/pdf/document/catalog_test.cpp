@@ -4,6 +4,7 @@
 #include "pdf/document/exports/pdf_document_exports.h"
 #include "pdf/objects/exports/pdf_outlines_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/common/command_line.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
@@ -532,16 +533,9 @@ TEST_F(CatalogTest, DocumentAndCatalogWriteThemselvesInOrder)
 // Runs a command through the shell with its error output; -1 when it did not run.
 int Shell(const std::string& command, std::string& output)
 {
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    std::array<char, 4096> chunk{};
-    for (std::size_t n = 0; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        output.append(chunk.data(), n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const nf_test::ToolOutput run = nf_test::RunTool(command);
+    output += run.text;
+    return run.code;
 }
 
 TEST_F(CatalogTest, WrittenEntriesSurviveASave)

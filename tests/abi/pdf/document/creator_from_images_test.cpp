@@ -4,7 +4,7 @@
 #include "tests/abi/abi_support.h"
 #include "tests/abi/collection_api.h"
 #include "tests/abi/document_api.h"
-#include "tests/abi/tool_run.h"
+#include "tests/common/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -123,10 +123,10 @@ struct ListedImage {
 
 std::vector<ListedImage> ListImages(const std::string& pdf)
 {
-    const ToolResult listed = RunTool("pdfimages -list '" + pdf + "'");
-    EXPECT_EQ(listed.status, 0) << listed.output;
+    const nf_test::ToolOutput listed = nf_test::RunTool("pdfimages -list '" + pdf + "'");
+    EXPECT_EQ(listed.code, 0) << listed.text;
     std::vector<ListedImage> images;
-    std::istringstream lines(listed.output);
+    std::istringstream lines(listed.text);
     std::string line;
     for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
     }
@@ -162,7 +162,7 @@ protected:
     void SetUp() override
     {
         ExportTest::SetUp();
-        if (!ToolExists("pdfimages") || !ToolExists("qpdf")) {
+        if (!nf_test::HasProgram("pdfimages") || !nf_test::HasProgram("qpdf")) {
             GTEST_SKIP() << "pdfimages (poppler-utils) or qpdf is missing";
         }
         m_creator = NF_FN(Lib(), new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)();
@@ -239,8 +239,8 @@ TEST_F(PdfCreatorFromImages, EachImageBecomesAPageOfItsSizeAndResolution)
         SetImages(c.images);
         ASSERT_TRUE(CreateAt(output));
         EXPECT_TRUE(Reports().empty());
-        const ToolResult check = RunTool("qpdf --check '" + output + "'");
-        EXPECT_EQ(check.status, 0) << check.output;
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + output + "'");
+        EXPECT_EQ(check.code, 0) << check.text;
         const std::vector<ListedImage> listed = ListImages(output);
         ASSERT_EQ(listed.size(), c.expected.size());
         for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -352,7 +352,7 @@ TEST_F(PdfCreatorFromImages, TemporaryFilesAreFreshAndOpenAsDocuments)
     EXPECT_NE(first, second);
     for (const std::string& path : {first, second}) {
         EXPECT_EQ(std::filesystem::path(path).extension(), ".pdf");
-        EXPECT_EQ(RunTool("qpdf --check '" + path + "'").status, 0);
+        EXPECT_EQ(nf_test::RunTool("qpdf --check '" + path + "'").code, 0);
         std::filesystem::remove(path);
     }
 

@@ -7,7 +7,7 @@
 #include "tests/abi/collection_api.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
-#include "tests/abi/tool_run.h"
+#include "tests/common/command_line.h"
 #include "tests/common/pdf_file.h"
 
 #include <qpdf/QPDF.hh>
@@ -53,9 +53,9 @@ protected:
 std::vector<std::string> PdffontsNames(const std::string& path)
 {
     // Its complaints about damaged files go to standard error, left out.
-    const ToolResult listed = RunTool("(pdffonts '" + path + "' 2>/dev/null)");
+    const nf_test::ToolOutput listed = nf_test::RunTool("(pdffonts '" + path + "' 2>/dev/null)");
     std::vector<std::string> names;
-    std::istringstream lines(listed.output);
+    std::istringstream lines(listed.text);
     std::string line;
     for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
     }
@@ -72,7 +72,7 @@ std::vector<std::string> PdffontsNames(const std::string& path)
 
 TEST_F(PdfDocumentFonts, CorpusFontsAreThoseThePagesUseEachOnce)
 {
-    if (!ToolExists("pdffonts")) {
+    if (!nf_test::HasProgram("pdffonts")) {
         GTEST_SKIP() << "pdffonts (poppler-utils) is missing";
     }
     int compared = 0;

@@ -130,7 +130,7 @@ const char* const kValues[] = {"Zoë’s “Bericht” — 日本語の題名",
 
 TEST_F(InfoTest, EightPropertiesAreWrittenMirroredAndReadBackByOutsideReaders)
 {
-    if (!nf_test::HasTool("exiftool")) {
+    if (!nf_test::HasProgram("exiftool")) {
         GTEST_SKIP() << "exiftool is not installed";
     }
     ScratchFolder folder;
@@ -229,7 +229,7 @@ TEST_F(InfoTest, AFileWithoutInformationGetsItOnTheFirstChange)
         }
         const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
         EXPECT_EQ(check.code, 0) << check.text;
-        if (nf_test::HasTool("exiftool")) {
+        if (nf_test::HasProgram("exiftool")) {
             EXPECT_EQ(nf_test::ExifTag(saved, "PDF:Title"), "Fresh");
             EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Title"), "Fresh");
         }
@@ -341,7 +341,7 @@ TEST_F(InfoTest, OneInfoPerOpenDocument)
 // keywords, which qpdf then checks and exiftool reads from both places.
 TEST_F(InfoTest, CorpusFilesKeepTheirNewInformationThroughASave)
 {
-    if (!nf_test::HasTool("exiftool")) {
+    if (!nf_test::HasProgram("exiftool")) {
         GTEST_SKIP() << "exiftool is not installed";
     }
     std::vector<std::filesystem::path> files;

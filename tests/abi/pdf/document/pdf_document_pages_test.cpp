@@ -4,6 +4,7 @@
 #include "pdf/document/exports/pdf_document_pages_exports.h"
 #include "pdf/objects/exports/pdf_page_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/common/command_line.h"
 #include "tests/abi/collection_api.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
@@ -75,21 +76,13 @@ struct Run {
 
 Run RunProgram(const std::string& command)
 {
-    Run run;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-            run.output.append(buffer.data(), n);
-        }
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    nf_test::ToolOutput run = nf_test::RunTool(command);
+    return Run{std::move(run.text), run.code};
 }
 
 bool HaveProgram(const std::string& name)
 {
-    return RunProgram("command -v " + name).status == 0;
+    return nf_test::HasProgram(name);
 }
 
 // What identifies a page of a file: its rotation as shown and its content.

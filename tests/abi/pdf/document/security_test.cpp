@@ -4,6 +4,7 @@
 // recovery of the user password; the written files are judged by qpdf.
 #include "pdf/document/exports/security_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/common/command_line.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 
@@ -70,17 +71,8 @@ private:
 // What a command printed, or "missing" when it could not run.
 std::string Output(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return "missing";
-    }
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
-        output += chunk.data();
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "missing" : output;
+    const nf_test::ToolOutput run = nf_test::RunTool(command);
+    return run.code == 127 ? "missing" : run.text;
 }
 
 // qpdf --check's exit status (0 clean, 3 warnings, 2 errors), -1 when qpdf

@@ -7,7 +7,7 @@
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_objects_api.h"
-#include "tests/abi/tool_run.h"
+#include "tests/common/command_line.h"
 #include "tests/common/pdf_file.h"
 
 #include <qpdf/QPDF.hh>
@@ -246,7 +246,7 @@ int FilteredStreams(const std::string& path)
 
 TEST_F(PdfDocumentServices, DecodedStreamsOfEveryCorpusFileWriteAValidFile)
 {
-    if (!ToolExists("qpdf")) {
+    if (!nf_test::HasProgram("qpdf")) {
         GTEST_SKIP() << "qpdf is missing";
     }
     int files = 0;
@@ -254,7 +254,7 @@ TEST_F(PdfDocumentServices, DecodedStreamsOfEveryCorpusFileWriteAValidFile)
         // Saving an encrypted file is not this test's matter, nor are files
         // that fail the check as they are.
         if (doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get)) != 0 ||
-            RunTool("qpdf --check '" + theirs.getFilename() + "'").status != 0) {
+            nf_test::RunTool("qpdf --check '" + theirs.getFilename() + "'").code != 0) {
             return;
         }
         NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_DecodeAllStreams)(doc.Pdf());
@@ -263,8 +263,8 @@ TEST_F(PdfDocumentServices, DecodedStreamsOfEveryCorpusFileWriteAValidFile)
         const std::string saved = m_folder / ("decoded-" + std::to_string(files) + ".pdf");
         doc.SaveAs(saved);
         ASSERT_TRUE(Reports().empty()) << Reports().front().message;
-        const ToolResult check = RunTool("qpdf --check '" + saved + "'");
-        EXPECT_EQ(check.status, 0) << check.output;
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
+        EXPECT_EQ(check.code, 0) << check.text;
         EXPECT_EQ(FilteredStreams(saved), 0);
         ++files;
     });
@@ -277,7 +277,7 @@ TEST_F(PdfDocumentServices, DecodedStreamsOfEveryCorpusFileWriteAValidFile)
 
 TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
 {
-    if (!ToolExists("pdftotext") || !ToolExists("qpdf")) {
+    if (!nf_test::HasProgram("pdftotext") || !nf_test::HasProgram("qpdf")) {
         GTEST_SKIP() << "pdftotext (poppler-utils) or qpdf is missing";
     }
     const struct {
@@ -296,15 +296,15 @@ TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
         const std::string saved = m_folder / ("marked-" + std::to_string(c.placement) + ".pdf");
         doc.SaveAs(saved);
         ASSERT_TRUE(Reports().empty()) << Reports().front().message;
-        EXPECT_EQ(RunTool("qpdf --check '" + saved + "'").status, 0);
+        EXPECT_EQ(nf_test::RunTool("qpdf --check '" + saved + "'").code, 0);
         for (int page = 1; page <= 4; ++page) {
-            ToolResult text = RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+            nf_test::ToolOutput text = nf_test::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
                                       saved + "' -");
             // Turned text comes out a few letters a line.
-            text.output.erase(std::remove_if(text.output.begin(), text.output.end(),
+            text.text.erase(std::remove_if(text.text.begin(), text.text.end(),
                                              [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                              text.output.end());
-            EXPECT_NE(text.output.find("CONFIDENTIAL"), std::string::npos) << page;
+                              text.text.end());
+            EXPECT_NE(text.text.find("CONFIDENTIAL"), std::string::npos) << page;
         }
         QPDF pdf;
         pdf.processFile(saved.c_str());

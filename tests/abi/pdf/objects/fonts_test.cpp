@@ -8,6 +8,7 @@
 // into a new font of the same document (the entries are the same engine
 // items, so the answers are those of the dictionary itself).
 #include "tests/abi/abi_support.h"
+#include "tests/common/command_line.h"
 #include "tests/abi/collection_api.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
@@ -436,17 +437,7 @@ std::map<int, ListedFont> PdffontsList(const std::string& file, const std::strin
     std::map<int, ListedFont> fonts;
     const std::string command =
         "pdffonts " + (password.empty() ? std::string() : "-upw " + Quoted(password) + " ") + Quoted(file);
-    std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) {
-        return fonts;
-    }
-    std::string output;
-    std::array<char, 4096> chunk{};
-    for (std::size_t n = 0; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        output.append(chunk.data(), n);
-    }
-    pclose(pipe);
-    std::istringstream lines(output);
+    std::istringstream lines(nf_test::CommandOutput(command));
     std::string line;
     for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
     }
