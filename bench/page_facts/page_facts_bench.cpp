@@ -4,6 +4,7 @@
 // program is embedded). Once through the page, annotation and dictionary
 // exports, once with qpdf's own page and annotation helpers; the pages are
 // listed before timing on both sides, so what is timed is reading the facts.
+#include "corpus_files.h"
 #include "loaded_library.h"
 #include "foundation/exports/foundation_exports.h"
 #include "interop/exports/interop_exports.h"
@@ -304,26 +305,15 @@ private:
 std::vector<std::string> LargestFiles()
 {
     std::vector<std::pair<std::uintmax_t, std::string>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
-            files.emplace_back(entry.file_size(), entry.path().string());
+    bench::ForEachReadablePdf([&files](const std::string& path, QPDF& pdf) {
+        if (!pdf.isEncrypted() && !QPDFPageDocumentHelper(pdf).getAllPages().empty()) {
+            files.emplace_back(fs::file_size(path), path);
         }
-    }
+    });
     std::sort(files.rbegin(), files.rend());
     std::vector<std::string> chosen;
-    for (const auto& [size, path] : files) {
-        try {
-            QPDF pdf;
-            pdf.setSuppressWarnings(true);
-            pdf.processFile(path.c_str());
-            if (!pdf.isEncrypted() && !QPDFPageDocumentHelper(pdf).getAllPages().empty()) {
-                chosen.push_back(path);
-            }
-        } catch (const std::exception&) {
-        }
-        if (chosen.size() == 3) {
-            break;
-        }
+    for (std::size_t i = 0; i < files.size() && i < 3; ++i) {
+        chosen.push_back(files[i].second);
     }
     return chosen;
 }

@@ -3,6 +3,7 @@
 // selected, the selection's text) through the page exports; against
 // pdftoppm at 150 dpi (into a memory-backed folder) and pdftotext on the
 // same files, run as the programs they are, in the same run.
+#include "corpus_files.h"
 #include "loaded_library.h"
 #include "foundation/exports/foundation_exports.h"
 #include "interop/exports/interop_exports.h"
@@ -41,20 +42,11 @@ const std::vector<std::string>& Files()
 {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> chosen;
-        for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
-                continue;
+        bench::ForEachReadablePdf([&chosen](const std::string& path, QPDF& pdf) {
+            if (!pdf.isEncrypted()) {
+                chosen.push_back(path);
             }
-            try {
-                QPDF pdf;
-                pdf.setSuppressWarnings(true);
-                pdf.processFile(entry.path().c_str());
-                if (!pdf.isEncrypted()) {
-                    chosen.push_back(entry.path().string());
-                }
-            } catch (const std::exception&) {
-            }
-        }
+        });
         return chosen;
     }();
     return files;

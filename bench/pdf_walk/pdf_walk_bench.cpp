@@ -2,6 +2,7 @@
 // direct value of each object, each reference followed once, each scalar's
 // value read. Once through the library's object exports (as the front end
 // walks), once with qpdf alone; both documents are opened before timing.
+#include "corpus_files.h"
 #include "loaded_library.h"
 
 #include <benchmark/benchmark.h>
@@ -442,22 +443,12 @@ std::string LargestObjectGraph()
 {
     std::string file;
     std::size_t largest = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
-            continue;
+    bench::ForEachReadablePdf([&](const std::string& path, QPDF& pdf) {
+        if (pdf.getObjectCount() > largest) {
+            largest = pdf.getObjectCount();
+            file = path;
         }
-        try {
-            QPDF pdf;
-            pdf.setSuppressWarnings(true);
-            pdf.processFile(entry.path().c_str());
-            if (pdf.getObjectCount() > largest) {
-                largest = pdf.getObjectCount();
-                file = entry.path().string();
-            }
-        } catch (...) {
-            // unreadable without a password, or damaged beyond repair
-        }
-    }
+    });
     return file;
 }
 

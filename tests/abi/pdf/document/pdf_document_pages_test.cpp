@@ -3,6 +3,7 @@
 // command-line checker).
 #include "pdf/document/exports/pdf_document_pages_exports.h"
 #include "pdf/objects/exports/pdf_page_exports.h"
+#include "tests/abi/private_temporary_folder.h"
 #include "tests/abi/abi_support.h"
 #include "tests/common/command_line.h"
 #include "tests/abi/collection_api.h"
@@ -138,26 +139,8 @@ void ExpectSoundFile(const std::string& path, std::size_t pages)
 }
 
 // Temporary files of the saves go to a folder of the test's own.
-class PdfDocumentPagesTest : public ExportTest {
+class PdfDocumentPagesTest : public PrivateTemporaryFolderTest {
 protected:
-    void SetUp() override
-    {
-        ExportTest::SetUp();
-        const char* previous = std::getenv("TMPDIR");
-        m_previousTmp = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-        fs::create_directories(m_scratch.Path() / "tmp");
-        setenv("TMPDIR", (m_scratch / "tmp").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_previousTmp) {
-            setenv("TMPDIR", m_previousTmp->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    bool TemporaryFolderEmpty() const { return fs::is_empty(m_scratch.Path() / "tmp"); }
-
     std::string Fixture(const std::string& as, const std::string& name = "four", Damage damage = Damage::None) const
     {
         const std::string path = m_scratch / as;
@@ -226,10 +209,6 @@ protected:
         NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), other != nullptr ? other->Pdf() : nullptr);
     }
 
-    ScratchFolder m_scratch;
-
-private:
-    std::optional<std::string> m_previousTmp;
 };
 
 const std::vector<PageFacts> kFixturePages = {

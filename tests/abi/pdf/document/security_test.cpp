@@ -3,6 +3,7 @@
 // (only with owner rights), owner elevation, password tests and the
 // recovery of the user password; the written files are judged by qpdf.
 #include "pdf/document/exports/security_exports.h"
+#include "tests/abi/private_temporary_folder.h"
 #include "tests/abi/abi_support.h"
 #include "tests/common/command_line.h"
 #include "tests/abi/corpus_walk.h"
@@ -90,26 +91,8 @@ std::string ShowEncryption(const std::string& path, const std::string& password)
 
 // Saves the handler's protection and the removal of protection write into
 // a temporary folder of the test's own, which must be empty afterwards.
-class SecurityTest : public ExportTest {
+class SecurityTest : public PrivateTemporaryFolderTest {
 protected:
-    void SetUp() override
-    {
-        ExportTest::SetUp();
-        const char* previous = std::getenv("TMPDIR");
-        m_previousTmp = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-        fs::create_directories(m_scratch.Path() / "tmp");
-        setenv("TMPDIR", (m_scratch / "tmp").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_previousTmp) {
-            setenv("TMPDIR", m_previousTmp->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    bool TemporaryFolderEmpty() const { return fs::is_empty(m_scratch.Path() / "tmp"); }
-
     static void SaveAsProtected(const FrontDocument& doc, const std::string& path, void* handler, int32_t mode = 0,
                                 bool optimized = false)
     {
@@ -139,10 +122,6 @@ protected:
         return security;
     }
 
-    ScratchFolder m_scratch;
-
-private:
-    std::optional<std::string> m_previousTmp;
 };
 
 TEST_F(SecurityTest, HandlersStartWithTheDefaultsAndCastByClass)
