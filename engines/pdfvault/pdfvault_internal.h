@@ -178,7 +178,8 @@ inline const std::string& EmptySlot()
 
 struct ItemRecord {
     ItemRecord(ItemRole role, QPDFObjectHandle object, uint32_t container = 0, uint32_t slot = 0)
-        : role(role), container(container), slot(slot), object(std::move(object))
+        : role(role), placedElsewhere(false), promoted(false), container(container), slot(slot),
+          object(std::move(object))
     {
     }
     ItemRecord(ItemRecord&& other) noexcept
@@ -272,10 +273,10 @@ private:
 public:
     // The value was stored last into a container of another table, whose
     // serial is in the record's notes (RecordNotes::placeSerial).
-    bool placedElsewhere : 1 = false;
+    bool placedElsewhere : 1;
     // The record was a place (ItemTable::PromotePlace): its handle is the
     // place's.
-    bool promoted : 1 = false;
+    bool promoted : 1;
     uint32_t typeEdits = 0;
     // Where a value was found or last stored (index + 1 of the container's
     // record, in this record's own table unless placedElsewhere), so that a

@@ -7,6 +7,7 @@
 #include "engines/pdfvault/pdfvault_pages.h"
 #include "engines/xmlparser/xml_parser.h"
 
+#include <algorithm>
 #include <qpdf/Buffer.hh>
 
 #include <cstring>
@@ -294,9 +295,16 @@ void RemoveProperty(Node& rdf, const Property& property)
             continue;
         }
         auto& attributes = description->attributes;
-        std::erase_if(attributes, [&](const auto& a) { return AttributeIs(*description, a.first, property); });
-        std::erase_if(description->children,
-                      [&](const std::unique_ptr<Node>& child) { return Is(*child, property.uri, property.local); });
+        // (Erase-remove: this source builds as C++17 under clang.)
+        attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
+                                        [&](const auto& a) { return AttributeIs(*description, a.first, property); }),
+                         attributes.end());
+        auto& children = description->children;
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](const std::unique_ptr<Node>& child) {
+                                          return Is(*child, property.uri, property.local);
+                                      }),
+                       children.end());
     }
 }
 

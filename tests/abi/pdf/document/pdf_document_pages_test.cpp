@@ -90,7 +90,8 @@ bool HaveProgram(const std::string& name)
 struct PageFacts {
     int rotation = 0;
     std::string content;
-    bool operator==(const PageFacts&) const = default;
+    // Spelled out: sources that include qpdf's headers build as C++17 under clang.
+    bool operator==(const PageFacts& other) const { return rotation == other.rotation && content == other.content; }
 };
 
 std::string ContentOf(QPDFPageObjectHelper page)

@@ -7,6 +7,8 @@
 #include "interop/exports/interop_exports.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <array>
 #include <cstdio>
