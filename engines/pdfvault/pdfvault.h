@@ -140,8 +140,8 @@ EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRa
 // The object database (PdfDocumentGetObjectDB) resolving a value stored in
 // one of its containers (pdfvault_object_db.cpp): a reference or an
 // indirect object is followed to the direct item it stands for; a missing
-// object, or a chain that comes back to a place it passed, gives status 0
-// and no item, as does no value. A value of another database gives Fail.
+// object, or a chain that does not end within 64 links (one that comes back
+// to a place it passed), gives status 0 and no item, as does no value. A value of another database gives Fail.
 EngineStatus PdfObjectDBResolveValue(PdfObjectDBHandle database, PdfItemHandle value, PdfItemHandle* item);
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,7 @@
 // document's own tables.
 #include "engines/pdfvault/pdfvault.h"
 #include "engines/pdfvault/pdfvault_internal.h"
-
-#include <set>
+#include "engines/pdfvault/pdfvault_page_tree.h"
 
 using namespace pdfvault;
 
@@ -23,33 +22,8 @@ EngineStatus PdfObjectDBResolveValue(PdfObjectDBHandle database, PdfItemHandle v
         if (document == nullptr || &document->items != database) {
             return EngineStatusCode::Fail;
         }
-        // Objects and references are followed until a direct value; a chain
-        // that comes back to a place it passed resolves to nothing, as a
-        // reference to a missing object does.
-        std::set<PdfItemHandle> passed;
-        for (PdfItemHandle current = value; current != nullptr;) {
-            if (!passed.insert(current).second) {
-                return EngineStatusCode::Success;
-            }
-            int32_t type = 0;
-            if (const EngineStatus status = PdfObjectGetType(current, &type); status != EngineStatusCode::Success) {
-                return status;
-            }
-            PdfItemHandle next = nullptr;
-            EngineStatus status = EngineStatusCode::Success;
-            if (type == ItemType::Reference) {
-                status = PdfReferenceGetObject(document, current, &next);
-            } else if (type == ItemType::Object) {
-                status = PdfObjectGetItem(current, &next);
-            } else {
-                *item = current;
-                return EngineStatusCode::Success;
-            }
-            if (status != EngineStatusCode::Success) {
-                return status;
-            }
-            current = next;
-        }
-        return EngineStatusCode::Success;
+        // Objects and references are followed until a direct value, as the
+        // page operations follow them.
+        return PdfObjectTable(document).Follow(value, item);
     });
 }

@@ -23,27 +23,36 @@ bool IsNode(const PdfObjectTable& table, PdfItemHandle item)
 
 } // namespace
 
-PdfItemHandle PdfObjectTable::Resolve(PdfItemHandle value) const
+EngineStatus PdfObjectTable::Follow(PdfItemHandle value, PdfItemHandle* item) const
 {
+    *item = nullptr;
     for (int link = 0; value != nullptr && link < kMaxLinks; ++link) {
+        int32_t type = 0;
+        if (const EngineStatus status = PdfObjectGetType(value, &type); status != EngineStatusCode::Success) {
+            return status;
+        }
         PdfItemHandle next = nullptr;
-        switch (TypeOf(value)) {
-        case kReference:
-            if (PdfReferenceGetObject(m_document, value, &next) != EngineStatusCode::Success) {
-                return nullptr;
-            }
-            break;
-        case kObject:
-            if (PdfObjectGetItem(value, &next) != EngineStatusCode::Success) {
-                return nullptr;
-            }
-            break;
-        default:
-            return value;
+        EngineStatus status = EngineStatusCode::Success;
+        if (type == kReference) {
+            status = PdfReferenceGetObject(m_document, value, &next);
+        } else if (type == kObject) {
+            status = PdfObjectGetItem(value, &next);
+        } else {
+            *item = value;
+            return EngineStatusCode::Success;
+        }
+        if (status != EngineStatusCode::Success) {
+            return status;
         }
         value = next;
     }
-    return nullptr;
+    return EngineStatusCode::Success;
+}
+
+PdfItemHandle PdfObjectTable::Resolve(PdfItemHandle value) const
+{
+    PdfItemHandle item = nullptr;
+    return Follow(value, &item) == EngineStatusCode::Success ? item : nullptr;
 }
 
 PdfItemHandle PdfObjectTable::Lookup(PdfItemHandle dictionary, const char* key) const

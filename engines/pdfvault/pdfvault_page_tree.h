@@ -20,6 +20,9 @@ public:
     // The direct item, or null for nothing (a missing object, a chain of
     // references that does not end in a few dozen links, a failed call).
     PdfItemHandle Resolve(PdfItemHandle value) const;
+    // The same with the status of a failed call: a missing object and an
+    // endless chain give status 0 and no item.
+    EngineStatus Follow(PdfItemHandle value, PdfItemHandle* item) const;
     // The dictionary's value under the key, resolved; null when absent.
     PdfItemHandle Lookup(PdfItemHandle dictionary, const char* key) const;
     // The engine item type, 0 for null or a failed call.
