@@ -5,6 +5,7 @@
 
 #include "foundation/memory_size.h"
 #include "runtime/collection_types.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <map>
@@ -118,3 +119,5 @@ private:
 using PageRangeSmartPtr = std::shared_ptr<PageRange>;
 
 } // namespace NorvaFramework
+
+NF_TYPE_NAME(NorvaFramework::PageRange);

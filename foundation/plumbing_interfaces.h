@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/memory_size.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,3 +37,6 @@ private:
 };
 
 } // namespace NorvaFramework::Plumbing
+
+NF_TYPE_NAME(NorvaFramework::Plumbing::ICatalog);
+NF_TYPE_NAME(NorvaFramework::Plumbing::IPagesCollection);

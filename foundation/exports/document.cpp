@@ -11,8 +11,6 @@ using NorvaFramework::Plumbing::IPagesCollection;
 using NorvaFramework::Plumbing::OverwriteMode;
 
 NF_TYPE_NAME(NorvaFramework::Plumbing::Document);
-NF_TYPE_NAME(NorvaFramework::Plumbing::ICatalog);
-NF_TYPE_NAME(NorvaFramework::Plumbing::IPagesCollection);
 
 NF_EXPORT_DELETE(NorvaFramework_Plumbing_Document, Document)
 NF_EXPORT_IDENTITY(NorvaFramework_Plumbing_Document, Document)

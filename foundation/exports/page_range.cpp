@@ -6,7 +6,6 @@
 #include "foundation/page_range.h"
 #include "runtime/frame.h"
 
-NF_TYPE_NAME(NorvaFramework::PageRange);
 
 using NorvaFramework::PageRange;
 using NorvaFramework::Plumbing::Document;

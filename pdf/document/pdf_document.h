@@ -4,6 +4,7 @@
 
 #include "foundation/document.h"
 #include "foundation/engine_failure.h"
+#include "runtime/crossing.h"
 
 #include "runtime/collection_types.h"
 
@@ -29,7 +30,7 @@ class PdfPage;
 class PdfPages;
 using PdfFontsCollection = std::vector<std::shared_ptr<PdfFont>>;
 using PdfPagesCollection = std::vector<std::shared_ptr<PdfPage>>;
-}
+} // namespace NorvaFramework::Pdf::Plumbing
 
 namespace NorvaFramework::Interop {
 class IXmlWriter;
@@ -191,8 +192,7 @@ private:
     void* Handle() const;
     void RequireOpenNativeDocument() const;
     std::shared_ptr<Plumbing::PdfDictionary> WrapDictionary(void* item);
-    std::shared_ptr<Plumbing::PdfDictionary> EngineDictionary(const wchar_t* scopeText,
-                                                              uint32_t (*get)(void*, void**),
+    std::shared_ptr<Plumbing::PdfDictionary> EngineDictionary(const wchar_t* scopeText, uint32_t (*get)(void*, void**),
                                                               EngineFailureFormat<2> failureFormat);
     void TraceHandle(const wchar_t* format) const;
 
@@ -222,3 +222,5 @@ private:
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
 
 } // namespace NorvaFramework::Pdf
+
+NF_TYPE_NAME(NorvaFramework::Pdf::PdfDocument);

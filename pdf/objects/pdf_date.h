@@ -6,6 +6,7 @@
 
 #include "foundation/memory_size.h"
 #include "interop/datetime.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,3 +63,5 @@ private:
 using PdfDateSmartPtr = std::shared_ptr<PdfDate>;
 
 } // namespace NorvaFramework::Pdf::Plumbing
+
+NF_TYPE_NAME(NorvaFramework::Pdf::Plumbing::PdfDate);

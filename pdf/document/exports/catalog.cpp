@@ -20,9 +20,6 @@ using NorvaFramework::Plumbing::ICatalog;
 
 // The names the other export files give these classes, declared here too
 // since this file's rows take or give them.
-NF_TYPE_NAME(NorvaFramework::Pdf::PdfDocument);
-NF_TYPE_NAME(NorvaFramework::Plumbing::ICatalog);
-NF_TYPE_NAME(NorvaFramework::Plumbing::IPagesCollection);
 
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetCatalog, PdfDocument, GetCatalog)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_PdfDocument_Emit, PdfDocument, Emit)

@@ -7,7 +7,6 @@
 using NorvaFramework::StringsArray;
 using NorvaFramework::Pdf::Creators::PdfCreatorFromImages;
 
-NF_TYPE_NAME(NorvaFramework::Pdf::PdfDocument);
 
 NF_EXPORT void* new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages()
 {

@@ -9,8 +9,6 @@
 using NorvaFramework::Pdf::Info;
 using NorvaFramework::Pdf::PdfDocument;
 
-NF_TYPE_NAME(NorvaFramework::Pdf::PdfDocument);
-NF_TYPE_NAME(NorvaFramework::Pdf::Plumbing::PdfDate);
 
 NF_EXPORT void* NorvaFramework_Pdf_Info_Create(void* document)
 {

@@ -10,8 +10,6 @@ using NorvaFramework::PageRange;
 using NorvaFramework::Pdf::PdfDocument;
 using NorvaFramework::Pdf::Plumbing::PdfPagesCollection;
 
-NF_TYPE_NAME(NorvaFramework::Pdf::PdfDocument);
-NF_TYPE_NAME(NorvaFramework::PageRange);
 
 // The document's own cache, not the front end's to free.
 NF_EXPORT void* NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0(void* self)

@@ -8,7 +8,6 @@
 
 using NorvaFramework::Pdf::ViewerPreferences;
 
-NF_TYPE_NAME(NorvaFramework::PageRange);
 
 // Objects come from a catalog.
 #include "pdf/document/catalog.h"

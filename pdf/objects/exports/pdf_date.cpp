@@ -4,7 +4,6 @@
 #include "pdf/objects/pdf_date.h"
 #include "runtime/frame.h"
 
-NF_TYPE_NAME(NorvaFramework::Pdf::Plumbing::PdfDate);
 
 using NorvaFramework::Interop::DateTime;
 using NorvaFramework::Interop::TimeSpan;
