@@ -1,0 +1,32 @@
+// Recovers the document printed into the pages: lines, paragraphs and
+// reading order on each page, then, over all pages, headers and footers,
+// paragraphs and tables that continue, headings, lists, styles, sections,
+// bookmarks and the table of contents.
+#pragma once
+
+#include "engines/reflowcore/page_content.h"
+#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/reflow_options.h"
+
+#include <memory>
+
+namespace reflowcore {
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(const OptionStore& options);
+    ~DocumentBuilder();
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    // Pages come in the order they are converted (the page range's order).
+    void AddPage(const PageContent& page);
+    // The cross-page passes; the builder is spent afterwards.
+    Document Finish(const SourceFacts& facts);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace reflowcore
