@@ -25,7 +25,7 @@ class PdfSource {
 public:
     virtual ~PdfSource() = default;
 
-    // Statuses: 0, WrongPassword (31) for a missing or wrong password,
+    // Statuses (EngineStatusCode): 0, WrongPassword (31) for a missing or wrong password,
     // BadData (5) for a file that is no PDF or cannot be read, IOError (6)
     // for a file that cannot be opened.
     static EngineStatus Open(const std::wstring& path, const std::wstring& password,
