@@ -4,6 +4,7 @@
 // bookmarks and the table of contents.
 #pragma once
 
+#include "engines/reflowcore/layout_page.h"
 #include "engines/reflowcore/page_content.h"
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
@@ -20,7 +21,9 @@ public:
     DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
     // Pages come in the order they are converted (the page range's order).
+    // AddPage analyses the page (AnalysePage) and adds the analysis.
     void AddPage(const PageContent& page);
+    void AddAnalysis(PageAnalysis analysis);
     // The cross-page passes; the builder is spent afterwards.
     Document Finish(const SourceFacts& facts);
 

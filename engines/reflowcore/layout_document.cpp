@@ -7,6 +7,7 @@ struct DocumentBuilder::State {
 };
 DocumentBuilder::DocumentBuilder(const OptionStore& options) : state_(new State{options}) {}
 DocumentBuilder::~DocumentBuilder() = default;
-void DocumentBuilder::AddPage(const PageContent&) {}
+void DocumentBuilder::AddPage(const PageContent& page) { AddAnalysis(AnalysePage(page, state_->options)); }
+void DocumentBuilder::AddAnalysis(PageAnalysis) {}
 Document DocumentBuilder::Finish(const SourceFacts&) { return {}; }
 } // namespace reflowcore
