@@ -31,6 +31,23 @@ bool WriteAll(int fd, const char* data, ssize_t size)
 
 bool CopyContents(int from, int to)
 {
+    // In the kernel first: no round trip of the bytes through this process.
+    for (;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (copied > 0) {
+            continue;
+        }
+        if (copied == 0) {
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+            return false;
+        }
+        break;
+    }
     std::array<char, 1 << 16> buffer;
     for (;;) {
         const ssize_t got = read(from, buffer.data(), buffer.size());
@@ -67,7 +84,10 @@ bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
         close(from);
         return false;
     }
-    bool ok = CopyContents(from, to) && fsync(to) == 0;
+    // The rename over the destination makes the copy appear whole or not at
+    // all; like the platform's own file copy, it does not force the bytes to
+    // the disk.
+    bool ok = CopyContents(from, to);
     close(from);
     ok = close(to) == 0 && ok;
     struct stat existing {};

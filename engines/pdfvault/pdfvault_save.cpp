@@ -1,7 +1,8 @@
 // Writing a document. The file is written beside its target under a fresh
 // name and renamed over the target once complete, so a failed write leaves
 // the target as it was; and the document's own input file, which qpdf keeps
-// reading from, is never rewritten in place.
+// reading from, is never rewritten in place. An empty target is the one
+// exception (CreateStaging).
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault_internal.h"
 #include "engines/pdfvault/pdfvault_security.h"
@@ -18,9 +19,20 @@ namespace pdfvault {
 
 namespace {
 
-// Creates the staging file beside `target`; -1 when none can be made.
+// Creates the staging file beside `target`; -1 when none can be made. An
+// empty regular file (the temporary file the framework makes for each save)
+// is written in place: there is nothing in it a failed write could lose,
+// and it cannot be the input of an open document. `staging` stays empty.
 int CreateStaging(const std::string& target, std::string& staging)
 {
+    staging.clear();
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_size == 0) {
+        const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd >= 0) {
+            return fd;
+        }
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         staging = target + ".nfsave-" + norva::pal::RandomName();
         const int fd = open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -77,6 +89,12 @@ EngineStatus Document::Save(bool optimized)
     });
     if (std::fclose(out) != 0 && status == EngineStatusCode::Success) {
         status = EngineStatusCode::IOError;
+    }
+    if (staging.empty()) {
+        if (status != EngineStatusCode::Success && truncate(path.c_str(), 0) != 0) {
+            status = EngineStatusCode::IOError;
+        }
+        return status;
     }
     if (status == EngineStatusCode::Success) {
         struct stat existing {};
