@@ -219,10 +219,12 @@ void Document::SaveWith(OverwriteMode mode, bool optimized)
     ThrowSaveError(status, m_saveFailureReason);
 }
 
-// A refused or failed save to another path leaves the document as it was:
-// its path, its opened-file flag and its modified state, so that a later
-// Save does not write to the file the caller was refused.
 void Document::SaveTo(const std::wstring& path, OverwriteMode mode, bool optimized)
+{
+    SaveUnderPath(path, [&] { SaveWith(mode, optimized); });
+}
+
+void Document::SaveUnderPath(const std::wstring& path, const std::function<void()>& save)
 {
     const std::wstring previousPath = m_path;
     const uint32_t previousOpenedFile = m_openedFile;
@@ -230,7 +232,7 @@ void Document::SaveTo(const std::wstring& path, OverwriteMode mode, bool optimiz
     const bool previousDirty = marksDirty && GetDirty();
     SetPath(path);
     try {
-        SaveWith(mode, optimized);
+        save();
     } catch (...) {
         m_path = previousPath;
         m_openedFile = previousOpenedFile;

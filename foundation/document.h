@@ -11,6 +11,7 @@
 #include "foundation/plumbing_interfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,10 @@ protected:
     // it returns (why a write failed); cleared before each save.
     void SetSaveFailureReason(std::string reason) { m_saveFailureReason = std::move(reason); }
     const std::string& GetSaveFailureReason() const { return m_saveFailureReason; }
+    // Sets the path, then runs the save; a save that is refused or fails
+    // puts back the path, the opened-file flag and the modified state, so
+    // that a later Save does not write to the file the caller was refused.
+    void SaveUnderPath(const std::wstring& path, const std::function<void()>& save);
 
 private:
     void SaveWith(OverwriteMode mode, bool optimized);

@@ -56,8 +56,7 @@ void PdfDocument::SaveProtected(std::shared_ptr<PdfSecurityHandler> handler, Ove
 void PdfDocument::SaveAsProtected(const std::wstring& path, std::shared_ptr<PdfSecurityHandler> handler,
                                   OverwriteMode mode, bool optimized)
 {
-    SetPath(path);
-    SaveProtected(std::move(handler), mode, optimized);
+    SaveUnderPath(path, [&] { SaveProtected(std::move(handler), mode, optimized); });
 }
 
 uint32_t PdfDocument::SaveProtectedNativeObject(std::shared_ptr<PdfSecurityHandler> handler, OverwriteMode mode,

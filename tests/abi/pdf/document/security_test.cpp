@@ -400,6 +400,9 @@ TEST_F(SecurityTest, ProtectedSaveRefusals)
     SaveAsProtected(doc, existing, handler.Base(), 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "kept");
+    // A refused save to another path keeps the document's own path, so the
+    // next plain save does not write to the file it was refused.
+    EXPECT_EQ(doc.Path(), input);
     // An algorithm the engine does not know is its failure, nothing written.
     SaveAsProtected(doc, m_scratch / "none.pdf", noAlgorithm.Base());
     EXPECT_EQ(TakeReport("Fail"), "framework");
