@@ -28,10 +28,16 @@ struct HtmlOptions {
     int32_t widthLimit = 0;
 };
 
-bool Valid(int32_t index, size_t size) { return index >= 0 && size_t(index) < size; }
+bool Valid(int32_t index, size_t size)
+{
+    return index >= 0 && size_t(index) < size;
+}
 
 // Points to CSS pixels, as a browser lays out 96 of them per inch.
-int32_t Pixels(double points) { return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0)); }
+int32_t Pixels(double points)
+{
+    return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0));
+}
 
 class HtmlBuilder {
 public:
@@ -178,7 +184,8 @@ private:
             if (Valid(block.index, document_.textBoxes.size()))
                 TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 
@@ -273,8 +280,8 @@ private:
         const int32_t level = paragraph.format.outlineLevel;
         const std::string tag = level >= 1 && level <= 9 ? "h" + std::to_string(std::min(level, 6)) : "p";
         const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
-                              : document_.styles.empty()                       ? -1
-                                                                               : 0;
+                              : document_.styles.empty()                      ? -1
+                                                                              : 0;
         out_ += '<';
         out_ += tag;
         if (style >= 0)
@@ -566,11 +573,20 @@ private:
         }
         out_ += "<div style=\"" + css + "\">\n";
         switch (item.kind) {
-        case LayoutKind::Paragraph: Block({BlockKind::Paragraph, item.index}, 0); break;
-        case LayoutKind::Table: Block({BlockKind::Table, item.index}, 0); break;
-        case LayoutKind::Image: Block({BlockKind::Image, item.index}, 0); break;
-        case LayoutKind::TextBox: Block({BlockKind::TextBox, item.index}, 0); break;
-        default: break;
+        case LayoutKind::Paragraph:
+            Block({BlockKind::Paragraph, item.index}, 0);
+            break;
+        case LayoutKind::Table:
+            Block({BlockKind::Table, item.index}, 0);
+            break;
+        case LayoutKind::Image:
+            Block({BlockKind::Image, item.index}, 0);
+            break;
+        case LayoutKind::TextBox:
+            Block({BlockKind::TextBox, item.index}, 0);
+            break;
+        default:
+            break;
         }
         out_ += "</div>\n";
     }
