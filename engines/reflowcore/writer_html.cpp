@@ -318,8 +318,8 @@ private:
                 }
             }
             if (Valid(run.inlineImage, document_.images.size()))
-                ImageHtml(run.inlineImage);
-            else if (Valid(run.footnote, document_.footnotes.size()) && options_.footnotes)
+                ImageHtml(run.inlineImage, openLink >= 0);
+            else if (Valid(run.footnote, document_.footnotes.size()))
                 FootnoteReference(run);
             else
                 FormattedText(run, base);
@@ -363,8 +363,11 @@ private:
         out_ += "\">";
     }
 
+    // The mark goes with its note: none when the notes are not written.
     void FootnoteReference(const Run& run)
     {
+        if (!options_.footnotes)
+            return;
         const std::string number = std::to_string(run.footnote + 1);
         const Footnote& footnote = document_.footnotes[size_t(run.footnote)];
         out_ += "<sup><a href=\"#fn" + number + "\"";
@@ -422,7 +425,9 @@ private:
 
     // ---- images, tables, boxes ----
 
-    void ImageHtml(int32_t index)
+    // `linked`: inside a link of the text, which takes the place of the
+    // image's own (links do not nest).
+    void ImageHtml(int32_t index, bool linked = false)
     {
         const Image& image = document_.images[size_t(index)];
         const std::string& source = images_.Reference(index);
@@ -434,7 +439,7 @@ private:
             }
             return;
         }
-        const int32_t link = LinkTarget(image.hyperlink);
+        const int32_t link = linked ? -1 : LinkTarget(image.hyperlink);
         if (link >= 0)
             OpenLink(link);
         int32_t width = Pixels(image.width > 0 ? image.width : image.bounds.Width());

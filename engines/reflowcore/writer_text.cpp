@@ -169,6 +169,9 @@ private:
             out += L' ';
         }
         for (const Run& run : paragraph.runs) {
+            // A note's reference mark goes with the note.
+            if (run.footnote >= 0 && !options_.footnotes)
+                continue;
             Append(out, run.text);
             if (!run.lineBreakAfter || &run == &paragraph.runs.back())
                 continue;

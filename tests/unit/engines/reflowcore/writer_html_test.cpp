@@ -192,6 +192,7 @@ TEST(WriterHtml, RemovedPartsAndBadTargets)
     Written out(RichDocument(), Options({{keys::kHeadersAndFooters, 2}, {keys::kFootnotes, 2}}));
     EXPECT_FALSE(out.Has("Running head"));
     EXPECT_FALSE(out.Has("The note."));
+    EXPECT_FALSE(out.Has("fn1"));
     EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
 
     Document broken = RichDocument();
