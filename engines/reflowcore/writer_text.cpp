@@ -81,10 +81,12 @@ public:
         for (const Paragraph& paragraph : document.paragraphs)
             for (const Run& run : paragraph.runs)
                 estimate += run.text.size() + 1;
-        text_.reserve(estimate + estimate / 8 + 64);
+        bytes_.reserve(estimate + estimate / 8 + 64);
+        bytes_ += ByteOrderMark(options.encoding);
+        AppendEncoded(lineEnd_, options.lineEnd, options.encoding);
     }
 
-    std::wstring Build()
+    std::string Build()
     {
         for (const Section& section : document_.sections) {
             if (options_.headersAndFooters)
@@ -100,7 +102,7 @@ public:
                 FootnoteBlocks(footnote.content);
             }
         }
-        return std::move(text_);
+        return std::move(bytes_);
     }
 
 private:
@@ -232,13 +234,21 @@ private:
             out += text;
             return;
         }
-        for (const wchar_t c : text) {
+        // Most text is plain: copy it in spans, looking closer only at
+        // controls and characters past Latin-1's printable range start.
+        size_t plain = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if ((c >= 0x20 && c < 0x7F) || (c > 0xAD && c < 0x2000))
+                continue;
             std::wstring_view replacement;
-            if (RareReplacement(c, replacement))
-                out += replacement;
-            else
-                out += c;
+            if (!RareReplacement(c, replacement))
+                continue;
+            out.append(text.substr(plain, i - plain));
+            out += replacement;
+            plain = i + 1;
         }
+        out.append(text.substr(plain));
     }
 
     // Moves the current line into the text, wrapped at word boundaries
@@ -254,20 +264,21 @@ private:
                 if (cut == std::wstring_view::npos)
                     break;
             }
-            text_.append(rest.substr(0, cut));
-            text_ += options_.lineEnd;
+            AppendEncoded(bytes_, rest.substr(0, cut), options_.encoding);
+            bytes_ += lineEnd_;
             rest.remove_prefix(cut);
             while (!rest.empty() && rest.front() == L' ')
                 rest.remove_prefix(1);
         }
-        text_.append(rest);
-        text_ += options_.lineEnd;
+        AppendEncoded(bytes_, rest, options_.encoding);
+        bytes_ += lineEnd_;
         line_.clear();
     }
 
     const Document& document_;
     const TextOptions& options_;
-    std::wstring text_;
+    std::string bytes_; // the file, encoded line by line
+    std::string lineEnd_;
     std::wstring line_;
 };
 
@@ -278,8 +289,7 @@ EngineStatus WriteText(const Document& document, const std::wstring& path, const
     if (path.empty() || PathTooLong(path))
         return EngineStatusCode::IOError;
     const TextOptions textOptions = ReadTextOptions(options);
-    const std::wstring text = TextBuilder(document, textOptions).Build();
-    return WriteWholeFile(NativePath(path), EncodeText(text, textOptions.encoding));
+    return WriteWholeFile(NativePath(path), TextBuilder(document, textOptions).Build());
 }
 
 } // namespace reflowcore
