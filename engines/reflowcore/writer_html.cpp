@@ -42,7 +42,8 @@ int32_t Pixels(double points)
 class HtmlBuilder {
 public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size())
+        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size()),
+          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size())
     {
         size_t estimate = 4096;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -170,7 +171,7 @@ private:
                 ParagraphHtml(document_.paragraphs[size_t(block.index)], false);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableHtml(document_.tables[size_t(block.index)], depth);
             break;
         case BlockKind::Image:
@@ -181,7 +182,7 @@ private:
             }
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
             break;
         case BlockKind::Shape:
@@ -626,6 +627,8 @@ private:
     std::vector<OpenList> lists_;
     std::map<std::pair<int32_t, int32_t>, int64_t> counters_; // items so far per list and level
     std::vector<bool> footnoteReferenced_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // paragraph per line (wrapped at word boundaries when a line length is
 // set), table rows as tab-separated cells, in the encoding and with the
 // line ends the options ask for.
+#include "engines/reflowcore/writer_json_values.h"
 #include "engines/reflowcore/writer_paths.h"
 #include "engines/reflowcore/writer_text_options.h"
 #include "engines/reflowcore/writers.h"
@@ -75,7 +76,9 @@ bool RareReplacement(wchar_t c, std::wstring_view& replacement)
 
 class TextBuilder {
 public:
-    TextBuilder(const Document& document, const TextOptions& options) : document_(document), options_(options)
+    TextBuilder(const Document& document, const TextOptions& options)
+        : document_(document), options_(options), tableWritten_(document.tables.size()),
+          boxWritten_(document.textBoxes.size())
     {
         size_t estimate = 0;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -149,11 +152,11 @@ private:
             }
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableText(document_.tables[size_t(block.index)], depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 Blocks(document_.textBoxes[size_t(block.index)].content, depth + 1);
             break;
         case BlockKind::Image:
@@ -193,11 +196,13 @@ private:
             const size_t before = out.size();
             if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
                 ParagraphText(document_.paragraphs[size_t(block.index)], out);
-            } else if (block.kind == BlockKind::Table && Valid(block.index, document_.tables.size())) {
+            } else if (block.kind == BlockKind::Table && Valid(block.index, document_.tables.size()) &&
+                       FirstTime(tableWritten_, block.index)) {
                 for (const TableRow& row : document_.tables[size_t(block.index)].rows)
                     for (const TableCell& cell : row.cells)
                         CellText(cell.content, out, depth + 1);
-            } else if (block.kind == BlockKind::TextBox && Valid(block.index, document_.textBoxes.size())) {
+            } else if (block.kind == BlockKind::TextBox && Valid(block.index, document_.textBoxes.size()) &&
+                       FirstTime(boxWritten_, block.index)) {
                 CellText(document_.textBoxes[size_t(block.index)].content, out, depth + 1);
             }
             if (out.size() > before && out.back() != L' ')
@@ -280,6 +285,8 @@ private:
     std::string bytes_; // the file, encoded line by line
     std::string lineEnd_;
     std::wstring line_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
 };
 
 } // namespace
