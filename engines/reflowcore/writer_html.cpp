@@ -69,7 +69,7 @@ public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
         : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size()),
           footnoteEverReferenced_(document.footnotes.size()), tableWritten_(document.tables.size()),
-          boxWritten_(document.textBoxes.size())
+          boxWritten_(document.textBoxes.size()), bookmarkWritten_(document.bookmarks.size())
     {
         size_t estimate = 4096;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -420,7 +420,8 @@ private:
 
     void BookmarkAnchor(int32_t bookmark)
     {
-        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty())
+        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty() ||
+            !FirstTime(bookmarkWritten_, bookmark))
             return;
         out_ += "<a id=\"";
         AppendXmlEscaped(out_, document_.bookmarks[size_t(bookmark)].name, true);
@@ -734,6 +735,7 @@ private:
     std::string stemHref_;
     std::vector<bool> tableWritten_;
     std::vector<bool> boxWritten_;
+    std::vector<bool> bookmarkWritten_; // an id stands once
 };
 
 // The flow split where the source page changes (a block that carries no

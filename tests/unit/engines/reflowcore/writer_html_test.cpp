@@ -249,6 +249,7 @@ TEST(WriterHtml, RemovedPartsAndBadTargets)
     broken.paragraphs[1].runs[0].hyperlink = 99;
     broken.paragraphs[1].runs[0].bookmarkStarts.push_back(-4);
     broken.paragraphs[1].runs[0].inlineImage = 12;
+    broken.paragraphs[1].runs[1].bookmarkStarts.push_back(0); // the heading's, a second time
     Written survives(broken, OptionStore());
     EXPECT_EQ(survives.status, EngineStatusCode::Success);
     EXPECT_EQ(HtmlProblems(survives.page, survives.folder.path), "");
