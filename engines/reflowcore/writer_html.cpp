@@ -144,7 +144,12 @@ private:
             AppendTextCss(css, style.text, nullptr);
             if (style.kind == StyleKind::Paragraph)
                 AppendParagraphCss(css, style.paragraph, nullptr);
-            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
+            if (i == 0) {
+                std::string text;
+                AppendTextCss(text, style.text, nullptr);
+                out_ += "body{" + text + "}\n";
+            }
+            out_ += ".s" + std::to_string(i) + "{";
             out_ += css;
             out_ += "}\n";
         }
@@ -199,13 +204,16 @@ private:
 
     void SectionHtml(const Section& section, size_t begin, size_t end)
     {
-        out_ += "<div class=\"section\"";
+        // As wide as the printed text was, centred in the window.
+        out_ += "<div class=\"section\" style=\"margin:0 auto;max-width:";
+        AppendNumber(out_, std::max(72.0, section.pageWidth - section.leftMargin - section.rightMargin));
+        out_ += "pt";
         if (section.columns > 1) {
-            out_ += " style=\"column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
+            out_ += ";column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
             AppendNumber(out_, section.columnSpacing);
-            out_ += "pt\"";
+            out_ += "pt";
         }
-        out_ += ">\n";
+        out_ += "\">\n";
         if (options_.headersAndFooters)
             HeaderFooterHtml(section.header, "header");
         const std::vector<BlockRef> slice(section.body.begin() + std::ptrdiff_t(std::min(begin, section.body.size())),
