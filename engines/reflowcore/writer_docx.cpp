@@ -2,8 +2,5 @@
 #include "engines/reflowcore/writers.h"
 
 namespace reflowcore {
-EngineStatus WriteDocx(const Document&, const std::wstring&, const OptionStore&)
-{
-    return EngineStatusCode::UnavailableAction;
-}
+EngineStatus WriteDocx(const Document&, const std::wstring&, const OptionStore&) { return EngineStatusCode::UnavailableAction; }
 } // namespace reflowcore
