@@ -3,11 +3,14 @@
 // a Document into a target file.
 #pragma once
 
+#include "engines/reflowcore/pdf_source.h"
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 struct ReflowConverter {
@@ -26,6 +29,14 @@ inline constexpr int32_t kPagesLeftOut = 20;
 // True for a handle that PdfConverterCreate made and PdfConverterClose has
 // not released; nothing else is dereferenced.
 bool IsLiveConverter(const ReflowConverter* converter);
+
+// Where the runs get their reader from paths: PdfSource::Open, unless a
+// test puts in a reader of its own (an empty function puts Open back).
+// Files read from a path are checked to exist and to be PDF files only on
+// the way to PdfSource::Open.
+using SourceOpener =
+    std::function<EngineStatus(const std::wstring& path, const std::wstring& password, std::unique_ptr<PdfSource>&)>;
+void SetSourceOpener(SourceOpener opener);
 
 // Reads and analyses one file (a path, or the PDF engine's object database
 // when `database` is not 0) with the converter's options and callbacks. The

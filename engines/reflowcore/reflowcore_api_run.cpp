@@ -7,7 +7,6 @@
 #include "engines/npal/npal.h"
 #include "engines/reflowcore/layout_analysis.h"
 #include "engines/reflowcore/page_range.h"
-#include "engines/reflowcore/pdf_source.h"
 #include "engines/reflowcore/writers.h"
 
 #include <algorithm>
@@ -61,6 +60,12 @@ int32_t FileStatusOfOpen(EngineStatus status)
     }
 }
 
+SourceOpener& Opener()
+{
+    static SourceOpener opener;
+    return opener;
+}
+
 // Missing files and files that are no PDF at all are told apart here, so
 // that the reader's BadData means a damaged PDF.
 int32_t OpenSource(const OptionStore& options, const std::wstring& path, uint64_t database,
@@ -68,6 +73,8 @@ int32_t OpenSource(const OptionStore& options, const std::wstring& path, uint64_
 {
     if (database != 0)
         return FileStatusOfOpen(PdfSource::OpenDatabase(database, source));
+    if (Opener())
+        return FileStatusOfOpen(Opener()(path, options.GetString(keys::kPassword, L""), source));
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(NativePath(path), error) || !HasPdfHeader(path))
         return kFileNotOpened;
@@ -259,6 +266,11 @@ EngineStatus WriteFormat(const Document& document, const std::wstring& target, O
 }
 
 } // namespace
+
+void SetSourceOpener(SourceOpener opener)
+{
+    Opener() = std::move(opener);
+}
 
 int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database,
                       Document& document)
