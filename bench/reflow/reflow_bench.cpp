@@ -22,10 +22,10 @@ const std::vector<std::string>& Files()
 {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> chosen;
-        for (const char* relative : {"sample-files/009-pdflatex-geotopo/GeoTopo.pdf",
-                                     "sample-files/026-latex-multicolumn/multicolumn.pdf",
-                                     "sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf",
-                                     "sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf"}) {
+        for (const char* relative :
+             {"sample-files/009-pdflatex-geotopo/GeoTopo.pdf", "sample-files/026-latex-multicolumn/multicolumn.pdf",
+              "sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf",
+              "sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf"}) {
             const fs::path path = fs::path(NF_CORPUS_DIR) / relative;
             if (fs::exists(path))
                 chosen.push_back(path.string());

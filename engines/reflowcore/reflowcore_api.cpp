@@ -36,9 +36,9 @@ void SetDefaults(OptionStore& options)
 {
     options.Clear();
     options.selection.clear();
-    for (const wchar_t* key : {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc,
-                               keys::kDetectLanguage, keys::kPageAutoRotation, keys::kRtl,
-                               keys::kMergeParagraphIndents})
+    for (const wchar_t* key :
+         {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc, keys::kDetectLanguage,
+          keys::kPageAutoRotation, keys::kRtl, keys::kMergeParagraphIndents})
         options.Set(key, true);
     for (const wchar_t* key : {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText,
                                keys::kKeepBackgroundColorText, keys::kGraphicsToImage, keys::kHtmlModeExact,
@@ -102,7 +102,7 @@ EngineStatus GetOption(PDFCONVERTERHANDLE converter, const wchar_t* key, T* valu
         if (stored == nullptr || std::holds_alternative<std::wstring>(*stored))
             return EngineStatusCode::Fail;
         *value = static_cast<T>(std::holds_alternative<bool>(*stored) ? std::get<bool>(*stored)
-                                                                       : std::get<int32_t>(*stored));
+                                                                      : std::get<int32_t>(*stored));
         return EngineStatusCode::Success;
     });
 }
@@ -122,8 +122,8 @@ EngineStatus ForEachFile(PDFCONVERTERHANDLE converter, int32_t count, const wcha
             const uint64_t database = databases == nullptr ? 0 : databases[i];
             int32_t status = kBadData;
             if (targets[i] != nullptr && (sources[i] != nullptr || database != 0))
-                status = convertOne(c, sources[i] == nullptr ? std::wstring() : std::wstring(sources[i]),
-                                    database, std::wstring(targets[i]));
+                status = convertOne(c, sources[i] == nullptr ? std::wstring() : std::wstring(sources[i]), database,
+                                    std::wstring(targets[i]));
             if (statuses[i] != nullptr)
                 *statuses[i] = status;
         }
@@ -250,13 +250,14 @@ EngineStatus PdfConverterDetachProgressCallback(PDFCONVERTERHANDLE converter)
 EngineStatus PdfConverterConvertEx(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
                                    const wchar_t* const* targets, const uint64_t* databases, int32_t* const* statuses)
 {
-    return ForEachFile(converter, count, sources, targets, databases, statuses,
-                       [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
-                           reflowcore::Document document;
-                           return reflowcore::api::ThenWrite(
-                               reflowcore::api::BuildDocument(c, source, database, document),
-                               [&] { return reflowcore::api::WriteTarget(document, target, c.options); });
-                       });
+    return ForEachFile(
+        converter, count, sources, targets, databases, statuses,
+        [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
+            reflowcore::Document document;
+            return reflowcore::api::ThenWrite(reflowcore::api::BuildDocument(c, source, database, document), [&] {
+                return reflowcore::api::WriteTarget(document, target, c.options);
+            });
+        });
 }
 
 EngineStatus PdfConverterExtractTablesEx(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
@@ -271,8 +272,8 @@ EngineStatus PdfConverterExtractTablesEx(PDFCONVERTERHANDLE converter, int32_t c
 }
 
 EngineStatus PdfConverterExtractImagesEx(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
-                                         const wchar_t* const* targets, const uint64_t* databases,
-                                         int32_t imageType, int32_t /*imageTypeAgain*/, int32_t* const* statuses)
+                                         const wchar_t* const* targets, const uint64_t* databases, int32_t imageType,
+                                         int32_t /*imageTypeAgain*/, int32_t* const* statuses)
 {
     if (imageType < 0 || imageType > 5)
         return kBadData;
@@ -280,9 +281,9 @@ EngineStatus PdfConverterExtractImagesEx(PDFCONVERTERHANDLE converter, int32_t c
         converter, count, sources, targets, databases, statuses,
         [imageType](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
             reflowcore::Document document;
-            return reflowcore::api::ThenWrite(
-                reflowcore::api::CollectImages(c, source, database, document),
-                [&] { return reflowcore::api::WriteImageFiles(document, target, imageType, c.options); });
+            return reflowcore::api::ThenWrite(reflowcore::api::CollectImages(c, source, database, document), [&] {
+                return reflowcore::api::WriteImageFiles(document, target, imageType, c.options);
+            });
         });
 }
 

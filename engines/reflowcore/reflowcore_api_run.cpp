@@ -7,10 +7,10 @@
 #include "engines/npal/npal.h"
 #include "engines/reflowcore/layout_analysis.h"
 #include "engines/reflowcore/page_range.h"
+#include "engines/reflowcore/writer_paths.h"
 #include "engines/reflowcore/writers.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,17 +28,9 @@ constexpr int32_t kCancelled = static_cast<int32_t>(EngineStatusCode::Fail);
 constexpr std::streamsize kHeaderWindow = 1024;
 constexpr const wchar_t* kSymbolicFontWarning = L"converter.warning.symbolic.font";
 
-// Empty for a path that names nothing in UTF-8 (a lone surrogate).
-std::filesystem::path NativePath(const std::wstring& path)
-{
-    std::string bytes;
-    norva::pal::ToUTF8Exact(path, bytes);
-    return std::filesystem::path(bytes);
-}
-
 bool HasPdfHeader(const std::wstring& path)
 {
-    std::ifstream in(NativePath(path), std::ios::binary);
+    std::ifstream in(std::filesystem::path(NativePath(path)), std::ios::binary);
     char head[kHeaderWindow];
     in.read(head, kHeaderWindow);
     return std::string_view(head, static_cast<std::size_t>(in.gcount())).find("%PDF-") != std::string_view::npos;
@@ -76,7 +68,8 @@ int32_t OpenSource(const OptionStore& options, const std::wstring& path, uint64_
     if (Opener())
         return FileStatusOfOpen(Opener()(path, options.GetString(keys::kPassword, L""), source));
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(NativePath(path), error) || !HasPdfHeader(path))
+    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(NativePath(path)), error) ||
+        !HasPdfHeader(path))
         return kFileNotOpened;
     return FileStatusOfOpen(PdfSource::Open(path, options.GetString(keys::kPassword, L""), source));
 }
@@ -208,30 +201,6 @@ int32_t Guarded(Work work)
     }
 }
 
-// The HTML writer's companion folder for images: "<name>_files" beside the
-// page.
-std::wstring CompanionFolder(const std::wstring& target)
-{
-    const std::size_t name = target.rfind(L'/') == std::wstring::npos ? 0 : target.rfind(L'/') + 1;
-    std::size_t dot = target.rfind(L'.');
-    if (dot == std::wstring::npos || dot <= name)
-        dot = target.size();
-    return target.substr(0, dot) + L"_files";
-}
-
-// The file system's limits: the whole path and each of its names, in bytes.
-bool PathTooLong(const std::wstring& path)
-{
-    const std::string native = NativePath(path).native();
-    if (native.size() >= PATH_MAX)
-        return true;
-    for (const std::filesystem::path& name : std::filesystem::path(native)) {
-        if (name.native().size() > NAME_MAX)
-            return true;
-    }
-    return false;
-}
-
 int32_t FileStatusOfWrite(EngineStatus status)
 {
     switch (status) {
@@ -254,9 +223,11 @@ EngineStatus WriteFormat(const Document& document, const std::wstring& target, O
     case TargetFormat::Json:
         return WriteJson(document, target, options);
     case TargetFormat::Html: {
-        const bool tooLong = PathTooLong(target) || PathTooLong(CompanionFolder(target));
-        options.Set(keys::kResultPathTooLong, tooLong);
-        return tooLong ? EngineStatusCode::IOError : WriteHtml(document, target, options);
+        const EngineStatus status = WriteHtml(document, target, options);
+        const std::wstring companion = norva::pal::ToUCS2(CompanionFolderOf(target).folder, norva::pal::kUtf8CodePage);
+        options.Set(keys::kResultPathTooLong,
+                    status == EngineStatusCode::IOError && (PathTooLong(target) || PathTooLong(companion)));
+        return status;
     }
     default:
         // RTF, DOC, Word XML, the workbooks, tabular data and slides have
@@ -272,12 +243,11 @@ void SetSourceOpener(SourceOpener opener)
     Opener() = std::move(opener);
 }
 
-int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database,
-                      Document& document)
+int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, Document& document)
 {
     return Guarded([&] {
-        const bool wantImages = converter.options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) !=
-                                int32_t(TargetFormat::Text);
+        const bool wantImages =
+            converter.options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
         Run run(converter, wantImages);
         DocumentBuilder builder(converter.options);
         const int32_t status = run.ReadPages(path, database, [&](const PageContent& page) { builder.AddPage(page); });
@@ -287,8 +257,7 @@ int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path
     });
 }
 
-int32_t CollectImages(const ReflowConverter& converter, const std::wstring& path, uint64_t database,
-                      Document& document)
+int32_t CollectImages(const ReflowConverter& converter, const std::wstring& path, uint64_t database, Document& document)
 {
     return Guarded([&] {
         Run run(converter, true);
@@ -325,7 +294,7 @@ int32_t WriteTarget(const Document& document, const std::wstring& target, Option
     const int32_t status = Guarded([&] { return FileStatusOfWrite(WriteFormat(document, target, options)); });
     if (status != 0) {
         std::error_code error;
-        const std::filesystem::path native = NativePath(target);
+        const std::filesystem::path native(NativePath(target));
         if (std::filesystem::is_regular_file(native, error))
             std::filesystem::remove(native, error);
     }

@@ -3,7 +3,11 @@
 // bounds end, and that nothing thrown inside a stage leaves the call.
 #include "engines/reflowcore/reflowcore_api_internal.h"
 
+#include "tests/unit/scratch_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <new>
 #include <stdexcept>
@@ -64,14 +68,13 @@ class FakeReader {
 public:
     explicit FakeReader(std::vector<FakePage> pages, EngineStatus openStatus = EngineStatusCode::Success)
     {
-        reflowcore::api::SetSourceOpener(
-            [this, pages, openStatus](const std::wstring&, const std::wstring& password,
-                                      std::unique_ptr<reflowcore::PdfSource>& source) {
-                passwords.push_back(password);
-                if (openStatus == EngineStatusCode::Success)
-                    source = std::make_unique<FakeSource>(pages, read);
-                return openStatus;
-            });
+        reflowcore::api::SetSourceOpener([this, pages, openStatus](const std::wstring&, const std::wstring& password,
+                                                                   std::unique_ptr<reflowcore::PdfSource>& source) {
+            passwords.push_back(password);
+            if (openStatus == EngineStatusCode::Success)
+                source = std::make_unique<FakeSource>(pages, read);
+            return openStatus;
+        });
     }
     ~FakeReader() { reflowcore::api::SetSourceOpener({}); }
 
@@ -104,13 +107,33 @@ protected:
     ReflowRun()
     {
         EXPECT_EQ(PdfConverterCreate(&converter), 0u);
-        EXPECT_EQ(PdfConverterAttachProgressCallback(converter, &Recorder::Progress, &Recorder::Warning, &recorder), 0u);
+        EXPECT_EQ(PdfConverterAttachProgressCallback(converter, &Recorder::Progress, &Recorder::Warning, &recorder),
+                  0u);
     }
     ~ReflowRun() override
     {
         if (model != nullptr)
             NorvaModelDelete(model);
         PdfConverterClose(converter);
+    }
+
+    // The fake file through ConvertEx in `format`; its status.
+    int32_t Convert(reflowcore::TargetFormat format, const std::wstring& target)
+    {
+        EXPECT_EQ(PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(format)), 0u);
+        const wchar_t* sources[] = {L"fake.pdf"};
+        const wchar_t* targets[] = {target.c_str()};
+        int32_t status = -1;
+        int32_t* statuses[] = {&status};
+        EXPECT_EQ(PdfConverterConvertEx(converter, 1, sources, targets, nullptr, statuses), 0u);
+        return status;
+    }
+
+    bool PathTooLong()
+    {
+        bool tooLong = false;
+        EXPECT_EQ(PdfConverterGetOptionBool(converter, reflowcore::keys::kResultPathTooLong, &tooLong), 0u);
+        return tooLong;
     }
 
     // A model of the fake file; the conversion status.
@@ -158,10 +181,47 @@ TEST_F(ReflowRun, PagesThatFailEndTheFileWithTheirStatus)
     }
 }
 
+TEST_F(ReflowRun, TargetsAreWrittenOnlyForConvertedFiles)
+{
+    unit::ScratchFolder scratch;
+    using reflowcore::TargetFormat;
+    {
+        FakeReader reader({FakePage(), {3, false, FakePage::Unreadable}});
+        const std::wstring text = (scratch / "out.txt").wstring();
+        EXPECT_EQ(Convert(TargetFormat::Text, text), 20);
+        EXPECT_TRUE(std::filesystem::exists(text));
+        const std::wstring nowhere = (scratch / "missing" / "out.txt").wstring();
+        EXPECT_EQ(Convert(TargetFormat::Text, nowhere), 6);
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+    }
+    {
+        FakeReader reader(std::vector<FakePage>(3));
+        recorder.stopAt = 1;
+        const std::wstring cancelled = (scratch / "cancelled.txt").wstring();
+        EXPECT_EQ(Convert(TargetFormat::Text, cancelled), 3);
+        EXPECT_FALSE(std::filesystem::exists(cancelled));
+    }
+}
+
+TEST_F(ReflowRun, AnHtmlPathTooLongIsTheResultKey)
+{
+    unit::ScratchFolder scratch;
+    FakeReader reader(std::vector<FakePage>(1));
+    using reflowcore::TargetFormat;
+    EXPECT_EQ(Convert(TargetFormat::Html, (scratch / (std::string(300, 'p') + ".html")).wstring()), 6);
+    EXPECT_TRUE(PathTooLong());
+    // A folder that does not exist is no path too long.
+    EXPECT_EQ(Convert(TargetFormat::Html, (scratch / "missing" / "page.html").wstring()), 6);
+    EXPECT_FALSE(PathTooLong());
+    EXPECT_EQ(Convert(TargetFormat::Html, (scratch / "page.html").wstring()), 0);
+    EXPECT_FALSE(PathTooLong());
+    EXPECT_TRUE(std::filesystem::exists(scratch / "page.html"));
+}
+
 TEST_F(ReflowRun, OpenStatusesBecomeFileStatuses)
 {
     const std::pair<EngineStatus, int32_t> cases[] = {
-        {EngineStatusCode::WrongPassword, 31}, {EngineStatusCode::BadData, 5}, {EngineStatusCode::IOError, 2},
+        {EngineStatusCode::WrongPassword, 31},  {EngineStatusCode::BadData, 5}, {EngineStatusCode::IOError, 2},
         {EngineStatusCode::NotEnoughMemory, 9}, {EngineStatusCode::Fail, 5},
     };
     ASSERT_EQ(PdfConverterSetOptionString(converter, reflowcore::keys::kPassword, L"open sesame", 0), 0u);

@@ -345,9 +345,9 @@ TEST(ReflowApi, EachFormatWritesItsTarget)
         int32_t status;
     };
     const Case cases[] = {
-        {reflowcore::TargetFormat::Docx, "out.docx", 0}, {reflowcore::TargetFormat::Text, "out.txt", 0},
-        {reflowcore::TargetFormat::Html, "out.html", 0}, {reflowcore::TargetFormat::Json, "out.json", 0},
-        {reflowcore::TargetFormat::Rtf, "out.rtf", 4},   {reflowcore::TargetFormat::Xlsx, "out.xlsx", 4},
+        {reflowcore::TargetFormat::Docx, "out.docx", 0},   {reflowcore::TargetFormat::Text, "out.txt", 0},
+        {reflowcore::TargetFormat::Html, "out.html", 0},   {reflowcore::TargetFormat::Json, "out.json", 0},
+        {reflowcore::TargetFormat::Rtf, "out.rtf", 4},     {reflowcore::TargetFormat::Xlsx, "out.xlsx", 4},
         {reflowcore::TargetFormat::WordXml, "out.xml", 4},
     };
     unit::ScratchFolder scratch;
@@ -375,12 +375,6 @@ TEST(ReflowApi, AnHtmlPathTooLongIsReportedThroughTheResultKey)
     bool tooLong = false;
     EXPECT_EQ(PdfConverterGetOptionBool(converter.handle, reflowcore::keys::kResultPathTooLong, &tooLong), 0u);
     EXPECT_TRUE(tooLong);
-    // The name of the page fits, that of its companion folder does not.
-    const std::wstring pageFits = Wide(scratch / (std::string(250, 'f') + ".html"));
-    EXPECT_EQ(converter.Convert(Corpus(kFourPages), pageFits), 6);
-    EXPECT_EQ(PdfConverterGetOptionBool(converter.handle, reflowcore::keys::kResultPathTooLong, &tooLong), 0u);
-    EXPECT_TRUE(tooLong);
-
     const int32_t fits = converter.Convert(Corpus(kFourPages), Wide(scratch / "short.html"));
     SKIP_WITHOUT_STAGE(fits);
     EXPECT_EQ(fits, 0);
