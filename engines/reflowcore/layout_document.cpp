@@ -234,6 +234,7 @@ void MovePages(Work& work, std::vector<PageAnalysis>& analyses)
             link.bookmark = -1;
             doc.hyperlinks.push_back(std::move(link));
             work.linkPages.push_back(i < page.linkPages.size() ? page.linkPages[i] : -1);
+            work.linkTops.push_back(i < page.linkTops.size() ? page.linkTops[i] : 0);
         }
         for (Image& image : page.images) {
             image.page = page.sourcePage;
@@ -322,6 +323,29 @@ void Compact(Work& work)
 {
     Document& doc = work.doc;
     const size_t count = doc.paragraphs.size();
+    // A paragraph that no container holds (the page left it out of its
+    // order) would only be seen by those who walk the array: it goes.
+    std::vector<bool> held(count, false);
+    auto hold = [&](const std::vector<BlockRef>& refs) {
+        for (const BlockRef& ref : refs)
+            if (ref.kind == BlockKind::Paragraph && ref.index >= 0 && size_t(ref.index) < count)
+                held[size_t(ref.index)] = true;
+    };
+    for (const Section& section : doc.sections)
+        hold(section.body);
+    for (const HeaderFooter& part : doc.headersFooters)
+        hold(part.content);
+    for (const Footnote& note : doc.footnotes)
+        hold(note.content);
+    for (const TextBox& box : doc.textBoxes)
+        hold(box.content);
+    for (const Table& table : doc.tables)
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                hold(cell.content);
+    for (size_t i = 0; i < count; ++i)
+        if (!held[i] && work.paragraphAlias[i] == int32_t(i))
+            work.paragraphAlias[i] = -1;
     std::vector<int32_t> newIndex(count, -1);
     std::vector<Paragraph> kept;
     kept.reserve(count);

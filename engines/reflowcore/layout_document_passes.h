@@ -49,6 +49,7 @@ struct Work {
     std::vector<int32_t> paragraphAlias;
     // Per hyperlink: the 0-based destination page of an internal link, else -1.
     std::vector<int32_t> linkPages;
+    std::vector<double> linkTops; // and the top of the destination there
     // The size and font most body characters have.
     double bodySize = 11;
     std::wstring bodyFont;

@@ -172,7 +172,7 @@ void BuildBookmarksAndToc(Work& work)
     for (size_t i = 0; i < doc.hyperlinks.size(); ++i) {
         if (work.linkPages[i] < 0 || !doc.hyperlinks[i].url.empty())
             continue;
-        const int32_t paragraph = paragraphAt(work.linkPages[i], 0);
+        const int32_t paragraph = paragraphAt(work.linkPages[i], work.linkTops[i]);
         if (paragraph >= 0)
             doc.hyperlinks[i].bookmark = bookmarks.ForTarget(paragraph);
     }

@@ -386,9 +386,10 @@ void FindHeadings(Work& work)
         return a.first != b.first ? a.first > b.first : a.second > b.second;
     });
     classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-    auto rankOf = [&](const Candidate& c) {
-        return int32_t(std::find(classes.begin(), classes.end(), std::make_pair(c.size, c.bold)) - classes.begin());
-    };
+    std::map<std::pair<double, bool>, int32_t> ranks;
+    for (size_t k = 0; k < classes.size(); ++k)
+        ranks.emplace(classes[k], int32_t(k));
+    auto rankOf = [&](const Candidate& c) { return ranks[{c.size, c.bold}]; };
     // The title: alone in the largest class, on the first page, above other headings.
     int32_t titleParagraph = -1;
     if (classes.size() > 1) {

@@ -483,16 +483,17 @@ TEST(LayoutDocument, SectionsFollowPageSizeAndColumns)
     EXPECT_TRUE(doc.sections[2].columnWidths.empty());
 }
 
-TEST(LayoutDocument, InternalLinkLandsOnABookmarkAtTheTargetPage)
+TEST(LayoutDocument, InternalLinksLandOnBookmarksAtTheTargetPage)
 {
     PageMaker first(0), second(1), third(2);
-    first.page.links = {{L"", -1}, {L"https://example.org/", -1}};
-    first.page.linkPages = {2, -1};
+    first.page.links = {{L"", -1}, {L"https://example.org/", -1}, {L"", -1}};
+    first.page.linkPages = {2, -1, 2};
+    first.page.linkTops = {0, 0, 200};
     Paragraph linking;
-    linking.runs.push_back(MakeRun(L"see page three"));
-    linking.runs[0].hyperlink = 0;
-    linking.runs.push_back(MakeRun(L" or the web."));
-    linking.runs[1].hyperlink = 1;
+    for (const wchar_t* text : {L"see page three", L" or the web", L" or further down."}) {
+        linking.runs.push_back(MakeRun(text));
+        linking.runs.back().hyperlink = int32_t(linking.runs.size()) - 1;
+    }
     linking.bounds = {72, 100, 540, 114};
     first.Add(std::move(linking));
     second.page.links = {{L"https://example.com/", -1}};
@@ -503,21 +504,30 @@ TEST(LayoutDocument, InternalLinkLandsOnABookmarkAtTheTargetPage)
     web.bounds = {72, 100, 540, 114};
     second.Add(std::move(web));
     third.Add(L"The target", {72, 90, 540, 104});
+    third.Add(L"Further down", {72, 200, 540, 214});
     const Document doc = Build({std::move(first), std::move(second), std::move(third)});
 
-    ASSERT_EQ(doc.hyperlinks.size(), 3u);
-    const Paragraph& linked = doc.paragraphs[size_t(Find(doc, L"see page three or the web."))];
-    EXPECT_EQ(linked.runs[0].hyperlink, 0);
-    EXPECT_EQ(linked.runs[1].hyperlink, 1);
-    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"a web link."))].runs[0].hyperlink, 2);
-    EXPECT_EQ(doc.hyperlinks[2].url, L"https://example.com/");
-    ASSERT_GE(doc.hyperlinks[0].bookmark, 0);
-    const Bookmark& target = doc.bookmarks[size_t(doc.hyperlinks[0].bookmark)];
-    EXPECT_EQ(target.paragraph, Find(doc, L"The target"));
-    EXPECT_FALSE(target.name.empty());
-    const Paragraph& landing = doc.paragraphs[size_t(target.paragraph)];
-    EXPECT_EQ(landing.runs.front().bookmarkStarts, std::vector<int32_t>{doc.hyperlinks[0].bookmark});
+    ASSERT_EQ(doc.hyperlinks.size(), 4u);
+    const Paragraph& linked = doc.paragraphs[size_t(Find(doc, L"see page three or the web or further down."))];
+    for (int32_t r = 0; r < 3; ++r)
+        EXPECT_EQ(linked.runs[size_t(r)].hyperlink, r);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"a web link."))].runs[0].hyperlink, 3);
+    EXPECT_EQ(doc.hyperlinks[3].url, L"https://example.com/");
     EXPECT_EQ(doc.hyperlinks[1].bookmark, -1);
+    struct Expect {
+        size_t link;
+        const wchar_t* target;
+    };
+    for (const Expect& e : {Expect{0, L"The target"}, Expect{2, L"Further down"}}) {
+        ASSERT_GE(doc.hyperlinks[e.link].bookmark, 0);
+        const Bookmark& target = doc.bookmarks[size_t(doc.hyperlinks[e.link].bookmark)];
+        EXPECT_EQ(target.paragraph, Find(doc, e.target));
+        EXPECT_FALSE(target.name.empty());
+        const Paragraph& landing = doc.paragraphs[size_t(target.paragraph)];
+        EXPECT_EQ(landing.runs.front().bookmarkStarts, std::vector<int32_t>{doc.hyperlinks[e.link].bookmark});
+        EXPECT_EQ(landing.runs.back().bookmarkEnds, std::vector<int32_t>{doc.hyperlinks[e.link].bookmark});
+    }
+    EXPECT_NE(doc.bookmarks[0].name, doc.bookmarks[1].name);
 }
 
 TEST(LayoutDocument, TablesImagesAndBadIndexesAreMovedSafely)
