@@ -18,6 +18,8 @@ constexpr int32_t kMaxHeaderLines = 3;
 struct Occurrence {
     size_t page = 0; // ordinal in work.pages
     size_t item = 0; // into that page's body
+    long pageNumber = 0;
+    std::vector<long> numbers; // the numbers in its text, in order
 };
 
 struct Group {
@@ -42,6 +44,22 @@ bool Repeats(const Group& group)
     }
     if (distinct < 2)
         return false;
+    // Numbers that change from page to page must follow the page numbers
+    // (a printed numbering may start elsewhere): headings such as
+    // "Section 2.3" that open several pages differ otherwise.
+    const Occurrence& first = group.places.front();
+    for (size_t k = 0; k < first.numbers.size(); ++k) {
+        bool same = true;
+        bool followsPages = true;
+        for (const Occurrence& at : group.places) {
+            if (at.numbers.size() != first.numbers.size())
+                return false;
+            same = same && at.numbers[k] == first.numbers[k];
+            followsPages = followsPages && at.numbers[k] - at.pageNumber == first.numbers[k] - first.pageNumber;
+        }
+        if (!same && !followsPages)
+            return false;
+    }
     const size_t span = group.places.back().page - group.places.front().page;
     const size_t possible = oneParity ? span / 2 + 1 : span + 1;
     return distinct * 2 > possible;
@@ -74,12 +92,11 @@ std::vector<NumberSpan> NumbersIn(const std::wstring& text)
     return numbers;
 }
 
-std::vector<long> NumberValues(const Paragraph& paragraph)
+std::vector<long> NumberValues(const std::wstring& text)
 {
     std::vector<long> values;
-    for (const Run& run : paragraph.runs)
-        for (const NumberSpan& number : NumbersIn(run.text))
-            values.push_back(number.value);
+    for (const NumberSpan& number : NumbersIn(text))
+        values.push_back(number.value);
     return values;
 }
 
@@ -110,7 +127,6 @@ void MakePageFields(Paragraph& paragraph, long pageNumber, long pageCount, const
                 Run before = run;
                 before.text = run.text.substr(from, number.start - from);
                 before.lineBreakAfter = false;
-                before.hyperlink = run.hyperlink;
                 runs.push_back(std::move(before));
             }
             Run value = run;
@@ -150,7 +166,7 @@ void FindHeadersAndFooters(Work& work)
         const double band = page.height * kBandShare;
         for (size_t i = 0; i < page.body.size(); ++i) {
             const FlowItem& item = page.body[i];
-            if (item.block.kind != BlockKind::Paragraph)
+            if (item.block.kind != BlockKind::Paragraph || item.bounds.Empty())
                 continue;
             const bool top = item.bounds.bottom <= band;
             if (!top && item.bounds.top < page.height - band)
@@ -167,7 +183,7 @@ void FindHeadersAndFooters(Work& work)
             key.insert(0, top ? L"T|" : L"B|");
             Group& group = groups[key];
             group.top = top;
-            group.places.push_back({p, i});
+            group.places.push_back({p, i, work.PageNumberOf(p), NumberValues(text)});
         }
     }
 
@@ -216,7 +232,7 @@ void FindHeadersAndFooters(Work& work)
                 if (copy->second.first != SIZE_MAX) {
                     Paragraph& first = doc.paragraphs[size_t(original[k])];
                     MakePageFields(first, work.PageNumberOf(copy->second.first), pageCount,
-                                   NumberValues(doc.paragraphs[size_t(paragraphs[k])]), work.PageNumberOf(p));
+                                   NumberValues(doc.paragraphs[size_t(paragraphs[k])].Text()), work.PageNumberOf(p));
                 }
                 work.JoinInto(paragraphs[k], original[k]);
             }

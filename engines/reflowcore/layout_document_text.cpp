@@ -239,7 +239,7 @@ void FindFootnotes(Work& work)
         size_t firstNote = page.body.size();
         while (firstNote > 0) {
             const FlowItem& item = page.body[firstNote - 1];
-            if (item.block.kind != BlockKind::Paragraph || item.bounds.top < page.height * 0.5)
+            if (item.block.kind != BlockKind::Paragraph || item.bounds.Empty() || item.bounds.top < page.height * 0.5)
                 break;
             const double size = ParagraphSize(doc.paragraphs[size_t(item.block.index)]);
             if (size <= 0 || size >= work.bodySize * 0.92)

@@ -165,19 +165,35 @@ TEST(LayoutDocument, HeaderAndFooterModesKeepOrDropThem)
     }
 }
 
-TEST(LayoutDocument, TextOnlyOnTwoOfManyPagesStaysInTheBody)
+TEST(LayoutDocument, TopTextThatIsNoHeaderStaysInTheBody)
 {
-    std::vector<PageMaker> pages;
-    for (int32_t p = 0; p < 6; ++p) {
-        PageMaker page(p);
-        if (p == 0 || p == 5)
-            page.Add(L"Draft", {250, 30, 360, 42}, 9);
-        page.AddBody(100);
-        pages.push_back(std::move(page));
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> tops; // per page, empty for none
+        size_t repeatedPages;           // pages whose top text becomes the header
+    };
+    const Case cases[] = {
+        {"two of six pages", {L"Draft", L"", L"", L"", L"", L"Draft"}, 0},
+        {"headings opening pages", {L"Section 1.1", L"Section 1.4", L"Section 2.2", L"Section 3.1"}, 0},
+        {"left and right heads", {L"Book", L"Chapter", L"Book", L"Chapter", L"Book", L"Chapter"}, 6},
+        {"numbers that follow the pages", {L"Report 5", L"Report 6", L"Report 7"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<PageMaker> pages;
+        for (size_t p = 0; p < c.tops.size(); ++p) {
+            PageMaker page{int32_t(p)};
+            if (!c.tops[p].empty())
+                page.Add(c.tops[p], {250, 30, 360, 42}, 9);
+            page.AddBody(100);
+            pages.push_back(std::move(page));
+        }
+        const Document doc = Build(std::move(pages));
+        size_t tops = 0;
+        for (const std::wstring& top : c.tops)
+            tops += top.empty() ? 0 : 1;
+        EXPECT_EQ(BodyTexts(doc).size(), c.tops.size() * 3 + tops - c.repeatedPages) << c.name;
+        EXPECT_EQ(doc.sections[0].header >= 0, c.repeatedPages > 0) << c.name;
     }
-    const Document doc = Build(std::move(pages));
-    EXPECT_EQ(Count(BodyTexts(doc), L"Draft"), 2u);
-    EXPECT_EQ(doc.sections[0].header, -1);
 }
 
 TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
