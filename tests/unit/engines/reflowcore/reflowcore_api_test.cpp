@@ -230,12 +230,21 @@ TEST(ReflowApi, TheLogGetsOptionsButNeverThePassword)
     EXPECT_NE(text.find("converter.options.use.ocr=1"), std::string::npos);
 }
 
-TEST(ReflowApi, FilesThatAreNoPdfCannotBeOpened)
-{
+// Conversions of files, with a converter whose callbacks record, and a
+// folder for the targets.
+class ReflowFiles : public testing::Test {
+protected:
+    ReflowFiles() { recorder.Attach(converter.handle); }
+
     unit::ScratchFolder scratch;
+    Converter converter;
+    Recorder recorder;
+};
+
+TEST_F(ReflowFiles, FilesThatAreNoPdfCannotBeOpened)
+{
     const fs::path empty = scratch / "empty.pdf";
     std::ofstream(empty).flush();
-    Converter converter;
     for (const std::wstring& source :
          {Wide(scratch / "missing.pdf"), scratch.File("notes.pdf"), Wide(empty), Wide(scratch.path), std::wstring()}) {
         SCOPED_TRACE(fs::path(source).string());
@@ -244,12 +253,10 @@ TEST(ReflowApi, FilesThatAreNoPdfCannotBeOpened)
     }
 }
 
-TEST(ReflowApi, ADamagedPdfIsBadDataOrRecovered)
+TEST_F(ReflowFiles, ADamagedPdfIsBadDataOrRecovered)
 {
-    unit::ScratchFolder scratch;
     const fs::path fake = scratch / "fake.pdf";
     std::ofstream(fake) << "%PDF-1.4\nthis is no object at all\n%%EOF\n";
-    Converter converter;
     converter.Format(reflowcore::TargetFormat::Text);
     const int32_t status = converter.Convert(Wide(fake), Wide(scratch / "out.txt"));
     SKIP_WITHOUT_STAGE(status);
@@ -261,11 +268,9 @@ TEST(ReflowApi, ADamagedPdfIsBadDataOrRecovered)
     }
 }
 
-TEST(ReflowApi, AnEncryptedFileNeedsItsPassword)
+TEST_F(ReflowFiles, AnEncryptedFileNeedsItsPassword)
 {
-    unit::ScratchFolder scratch;
     const std::wstring target = Wide(scratch / "out.txt");
-    Converter converter;
     converter.Format(reflowcore::TargetFormat::Text);
     const int32_t without = converter.Convert(Corpus(kEncrypted), target);
     SKIP_WITHOUT_STAGE(without);
@@ -280,13 +285,9 @@ TEST(ReflowApi, AnEncryptedFileNeedsItsPassword)
     EXPECT_TRUE(fs::exists(target));
 }
 
-TEST(ReflowApi, ProgressComesOncePerPageOfTheRange)
+TEST_F(ReflowFiles, ProgressComesOncePerPageOfTheRange)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
     converter.Format(reflowcore::TargetFormat::Text);
-    Recorder recorder;
-    recorder.Attach(converter.handle);
     const int32_t all = converter.Convert(Corpus(kFourPages), Wide(scratch / "all.txt"));
     SKIP_WITHOUT_STAGE(all);
     EXPECT_EQ(all, 0);
@@ -318,13 +319,9 @@ TEST(ReflowApi, ProgressComesOncePerPageOfTheRange)
     EXPECT_TRUE(recorder.calls.empty());
 }
 
-TEST(ReflowApi, CancelStopsAtOnceAndWritesNoTarget)
+TEST_F(ReflowFiles, CancelStopsAtOnceAndWritesNoTarget)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
-    Recorder recorder;
     recorder.stopAt = 2;
-    recorder.Attach(converter.handle);
     for (const auto format : {reflowcore::TargetFormat::Docx, reflowcore::TargetFormat::Text}) {
         recorder.calls.clear();
         converter.Format(format);
@@ -337,7 +334,7 @@ TEST(ReflowApi, CancelStopsAtOnceAndWritesNoTarget)
     }
 }
 
-TEST(ReflowApi, EachFormatWritesItsTarget)
+TEST_F(ReflowFiles, EachFormatWritesItsTarget)
 {
     struct Case {
         reflowcore::TargetFormat format;
@@ -350,8 +347,6 @@ TEST(ReflowApi, EachFormatWritesItsTarget)
         {reflowcore::TargetFormat::Rtf, "out.rtf", 4},     {reflowcore::TargetFormat::Xlsx, "out.xlsx", 4},
         {reflowcore::TargetFormat::WordXml, "out.xml", 4},
     };
-    unit::ScratchFolder scratch;
-    Converter converter;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         converter.Format(c.format);
@@ -363,10 +358,8 @@ TEST(ReflowApi, EachFormatWritesItsTarget)
     }
 }
 
-TEST(ReflowApi, AnHtmlPathTooLongIsReportedThroughTheResultKey)
+TEST_F(ReflowFiles, AnHtmlPathTooLongIsReportedThroughTheResultKey)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
     converter.Format(reflowcore::TargetFormat::Html);
     const std::wstring longName = Wide(scratch / (std::string(300, 'n') + ".html"));
     const int32_t status = converter.Convert(Corpus(kFourPages), longName);
@@ -382,10 +375,8 @@ TEST(ReflowApi, AnHtmlPathTooLongIsReportedThroughTheResultKey)
     EXPECT_FALSE(tooLong);
 }
 
-TEST(ReflowApi, ImagesAreExtractedAndTablesNotYet)
+TEST_F(ReflowFiles, ImagesAreExtractedAndTablesNotYet)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
     const std::wstring source = Corpus(kWithImage);
     const std::wstring folder = Wide(scratch / "images");
     const wchar_t* sources[] = {source.c_str()};
@@ -403,12 +394,8 @@ TEST(ReflowApi, ImagesAreExtractedAndTablesNotYet)
     EXPECT_FALSE(fs::is_empty(scratch / "images"));
 }
 
-TEST(ReflowApi, AModelIsMadeReadInPlaceExportedAndDeleted)
+TEST_F(ReflowFiles, AModelIsMadeReadInPlaceExportedAndDeleted)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
-    Recorder recorder;
-    recorder.Attach(converter.handle);
     int32_t status = -1;
     NORVAMODELHANDLE model = nullptr;
     const EngineStatus made = NorvaModelCreate(converter.handle, Corpus(kFourPages).c_str(), &status, &model);
@@ -457,13 +444,9 @@ TEST(ReflowApi, AModelIsMadeReadInPlaceExportedAndDeleted)
     EXPECT_EQ(reflowcore::ModelDocument(nullptr), nullptr);
 }
 
-TEST(ReflowApi, ACancelledOrFailedModelIsNoModel)
+TEST_F(ReflowFiles, ACancelledOrFailedModelIsNoModel)
 {
-    unit::ScratchFolder scratch;
-    Converter converter;
-    Recorder recorder;
     recorder.stopAt = 2;
-    recorder.Attach(converter.handle);
     int32_t status = -1;
     NORVAMODELHANDLE model = reinterpret_cast<NORVAMODELHANDLE>(&status);
     EXPECT_NE(NorvaModelCreate(converter.handle, Wide(scratch / "missing.pdf").c_str(), &status, &model), 0u);
