@@ -104,7 +104,7 @@ public:
             if (words) {
                 ReadWords(*words, page.words);
             }
-            source::MatchShows(page.words, objects.shows);
+            source::MatchShows(page.words, objects);
             page.scanned = source::LooksScanned(page);
             if (!options.keepInvisibleText) {
                 page.words.erase(std::remove_if(page.words.begin(), page.words.end(),
@@ -143,10 +143,10 @@ private:
 
     static void ReadWords(const poppler::page& page, std::vector<SourceWord>& out)
     {
-        std::vector<poppler::text_box> boxes = page.text_list(poppler::page::text_list_include_font);
+        // Fonts and sizes come from the content pass (MatchShows): poppler's
+        // own font lookup per word costs as much as the rest of its text.
+        std::vector<poppler::text_box> boxes = page.text_list();
         out.reserve(std::min(boxes.size(), size_t(kMaxWordsPerPage)));
-        std::string lastFont;
-        source::FontTraits traits;
         for (const poppler::text_box& box : boxes) {
             if (out.size() >= size_t(kMaxWordsPerPage)) {
                 break;
@@ -157,20 +157,6 @@ private:
             word.box = RectOf(box.bbox());
             word.rotation = (box.rotation() & 3) * 90;
             word.spaceAfter = box.has_space_after();
-            if (box.has_font_info()) {
-                word.fontSize = box.get_font_size();
-                std::string font = box.get_font_name();
-                // Words of one font follow each other: its traits once per run.
-                if (font != lastFont || out.empty()) {
-                    traits = source::TraitsOfFontName(font);
-                    lastFont = std::move(font);
-                }
-                word.font = traits.family;
-                word.weight = traits.weight;
-                word.italic = traits.italic;
-                word.monospace = traits.monospace;
-                word.symbolic = traits.symbolic;
-            }
             word.charBoxes.reserve(text.size());
             for (size_t i = 0; i < text.size(); ++i) {
                 Rect r = RectOf(box.char_bbox(i));

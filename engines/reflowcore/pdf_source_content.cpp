@@ -35,6 +35,10 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     if (!font.isDictionary()) {
         return metrics;
     }
+    QPDFObjectHandle baseFont = font.getKey("/BaseFont");
+    if (baseFont.isName()) {
+        metrics->baseFont = baseFont.getName().substr(1);
+    }
     if (font.getKey("/Subtype").isNameAndEquals("/Type0")) {
         metrics->twoByte = true;
         metrics->fallback = 1000;
@@ -81,8 +85,7 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     if (font.getKey("/Subtype").isNameAndEquals("/Type3")) {
         scale = MatrixOf(font.getKey("/FontMatrix")).a * 1000;
     }
-    QPDFObjectHandle base = font.getKey("/BaseFont");
-    if (base.isName() && base.getName().find("Courier") != std::string::npos) {
+    if (metrics->baseFont.find("Courier") != std::string::npos) {
         metrics->fallback = 600;
     }
     metrics->firstChar = static_cast<int32_t>(NumberOf(font.getKey("/FirstChar"), 0));
@@ -715,7 +718,23 @@ private:
         show.size = std::fabs(gs.fontSize) * std::hypot(start.c, start.d);
         show.colour = gs.fill;
         show.renderMode = gs.renderMode;
+        show.font = FontIndex(gs.font.get());
         m_objects.shows.push_back(show);
+    }
+
+    int32_t FontIndex(const FontMetrics* font)
+    {
+        if (font == nullptr) {
+            return -1;
+        }
+        auto found = m_fontIndex.find(font);
+        if (found != m_fontIndex.end()) {
+            return found->second;
+        }
+        const auto index = static_cast<int32_t>(m_objects.fonts.size());
+        m_objects.fonts.push_back(font->baseFont);
+        m_fontIndex.emplace(font, index);
+        return index;
     }
 
     Rect PlacedBox() const
@@ -856,6 +875,7 @@ private:
     Matrix m_lineMatrix;
     std::set<QPDFObjGen> m_forms;
     std::map<QPDFObjGen, size_t> m_decoded;
+    std::map<const FontMetrics*, int32_t> m_fontIndex;
 };
 
 } // namespace

@@ -22,10 +22,12 @@ struct TextShow {
     double size = 0;    // the font size as it shows
     uint32_t colour = 0;
     int32_t renderMode = 0;
+    int32_t font = -1;  // index into PageObjects::fonts
 };
 
 struct PageObjects {
     std::vector<TextShow> shows;
+    std::vector<std::string> fonts; // base font names of the shows' fonts
     int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
 };
 

@@ -126,8 +126,11 @@ int32_t BinOf(double y)
 
 } // namespace
 
-void MatchShows(std::vector<SourceWord>& words, const std::vector<TextShow>& shows)
+void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
 {
+    const std::vector<TextShow>& shows = objects.shows;
+    std::vector<FontTraits> traits(objects.fonts.size());
+    std::vector<bool> known(objects.fonts.size(), false);
     std::unordered_map<int32_t, std::vector<uint32_t>> bins;
     bins.reserve(shows.size());
     for (size_t i = 0; i < shows.size(); ++i) {
@@ -141,6 +144,9 @@ void MatchShows(std::vector<SourceWord>& words, const std::vector<TextShow>& sho
         }
     }
     for (SourceWord& word : words) {
+        // A word's box spans its font's ascent and descent, about 1.2 sizes.
+        const double across = word.rotation == 90 || word.rotation == 270 ? word.box.Width() : word.box.Height();
+        word.fontSize = std::round(across / 1.2 * 2) / 2;
         word.baseline = word.box.bottom - 0.2 * word.fontSize;
         auto found = bins.find(BinOf(word.box.CentreY()));
         if (found == bins.end()) {
@@ -182,6 +188,22 @@ void MatchShows(std::vector<SourceWord>& words, const std::vector<TextShow>& sho
             continue;
         }
         word.colour = best->colour;
+        if (best->size > 0) {
+            word.fontSize = best->size;
+        }
+        if (best->font >= 0 && static_cast<size_t>(best->font) < traits.size()) {
+            const auto at = static_cast<size_t>(best->font);
+            if (!known[at]) {
+                traits[at] = TraitsOfFontName(objects.fonts[at]);
+                known[at] = true;
+            }
+            const FontTraits& t = traits[at];
+            word.font = t.family;
+            word.weight = t.weight;
+            word.italic = t.italic;
+            word.monospace = t.monospace;
+            word.symbolic = t.symbolic;
+        }
         word.invisible = best->renderMode == 3 || best->renderMode == 7;
         if (word.rotation == 0 && std::fabs(best->end.y - best->start.y) < 0.01 * std::max(1.0, best->size)) {
             word.baseline = best->start.y + bestT * (best->end.y - best->start.y);

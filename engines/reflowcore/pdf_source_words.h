@@ -20,10 +20,11 @@ struct FontTraits {
 };
 FontTraits TraitsOfFontName(const std::string& name);
 
-// Colour, render mode (invisible) and baseline of each word from the show
-// that drew it: the show whose baseline runs through the word's box.
-// Words no show explains stay black and visible.
-void MatchShows(std::vector<SourceWord>& words, const std::vector<TextShow>& shows);
+// Font, size, colour, render mode (invisible) and baseline of each word from
+// the show that drew it: the show whose baseline runs through the word's
+// box. Words no show explains stay black and visible, their size guessed
+// from their height.
+void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects);
 
 // One image covers at least 80% of the page and no visible word is drawn.
 bool LooksScanned(const PageContent& page);
