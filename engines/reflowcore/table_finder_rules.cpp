@@ -193,6 +193,137 @@ struct Group {
     std::vector<const Rule*> vertical;
 };
 
+// Styles that draw inner borders on some rows only leave a column edge
+// without a rule where the cells are still apart: text on both sides of
+// the edge and none across it.
+bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, double top, double bottom)
+{
+    bool left = false, right = false, across = false;
+    words.ForEachIn({x - 1e4, top, x + 1e4, bottom}, [&](int32_t w) {
+        const Rect& box = page.words[size_t(w)].box;
+        across = across || (box.left < x - 1 && box.right > x + 1);
+        left = left || box.right <= x + 1;
+        right = right || box.left >= x - 1;
+    });
+    return left && right && !across;
+}
+
+// The box a group of rules spans, and its tallest row.
+struct Extent {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300, tallest = 0;
+};
+
+Extent ExtentOf(const Group& group)
+{
+    Extent e;
+    std::vector<double> ys;
+    for (const Rule* rule : group.horizontal) {
+        e.left = std::min(e.left, rule->from);
+        e.right = std::max(e.right, rule->to);
+        e.top = std::min(e.top, rule->position);
+        e.bottom = std::max(e.bottom, rule->position);
+        ys.push_back(rule->position);
+    }
+    for (const Rule* rule : group.vertical) {
+        e.left = std::min(e.left, rule->position);
+        e.right = std::max(e.right, rule->position);
+        e.top = std::min(e.top, rule->from);
+        e.bottom = std::max(e.bottom, rule->to);
+        ys.push_back(rule->from);
+        ys.push_back(rule->to);
+    }
+    ys = DistinctPositions(std::move(ys));
+    for (size_t i = 1; i < ys.size(); ++i)
+        e.tallest = std::max(e.tallest, ys[i] - ys[i - 1]);
+    return e;
+}
+
+bool SameWidth(const Extent& a, double left, double right)
+{
+    return std::abs(a.left - left) <= 2 * kMeet && std::abs(a.right - right) <= 2 * kMeet;
+}
+
+// Groups of one width stacked a row apart are one table whose rows in
+// between draw nothing (banded fills with plain rows between them): the
+// text between them keeps to the columns.
+void StackGroups(std::vector<Group>& groups, const PageContent& page, const WordIndex& words)
+{
+    std::vector<Extent> extents;
+    for (const Group& group : groups)
+        extents.push_back(ExtentOf(group));
+    std::vector<size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return extents[a].top < extents[b].top; });
+    std::vector<bool> spent(groups.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t into = order[i];
+        if (spent[into])
+            continue;
+        Extent& e = extents[into];
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            size_t from = order[j];
+            const Extent& next = extents[from];
+            double reach = 1.6 * std::max(e.tallest, next.tallest);
+            if (next.top > e.bottom + reach)
+                break;
+            if (spent[from] || next.top < e.bottom - kMeet || !SameWidth(e, next.left, next.right))
+                continue;
+            double gap = next.top - e.bottom;
+            if (gap > 1.2 * std::max(e.tallest, next.tallest))
+                continue;
+            std::vector<double> xs;
+            for (const Rule* rule : groups[into].vertical)
+                xs.push_back(rule->position);
+            xs = DistinctPositions(std::move(xs));
+            bool columns = xs.size() > 2;
+            for (size_t k = 1; k + 1 < xs.size() && columns; ++k)
+                columns = TextSplitsAt(page, words, xs[k], e.bottom, next.top);
+            if (!columns)
+                continue;
+            Group& target = groups[into];
+            target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(), groups[from].horizontal.end());
+            target.vertical.insert(target.vertical.end(), groups[from].vertical.begin(), groups[from].vertical.end());
+            groups[from] = Group{};
+            spent[from] = true;
+            e.tallest = std::max({e.tallest, next.tallest, gap});
+            e.bottom = std::max(e.bottom, next.bottom);
+        }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const Group& g) { return g.horizontal.empty() && g.vertical.empty(); }),
+                 groups.end());
+}
+
+// Rules across the whole width of a group just above or below it (a rule
+// over the header of a table whose rows only fills divide) are rows of it.
+void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool>& used)
+{
+    if (group.horizontal.empty() || group.vertical.empty())
+        return;
+    Extent e = ExtentOf(group);
+    auto frames = [&](const Rule& rule) { return rule.weight > 0 && SameWidth(e, rule.from, rule.to); };
+    // Upwards from the top, then downwards from the bottom, one rule at a time.
+    for (int direction : {-1, 1}) {
+        double edge = direction < 0 ? e.top : e.bottom;
+        for (bool found = true; found;) {
+            found = false;
+            double nearest = direction < 0 ? edge - 1.6 * e.tallest : edge + kMeet;
+            auto first = std::lower_bound(hs.begin(), hs.end(), nearest,
+                                          [](const Rule& r, double y) { return r.position < y; });
+            for (auto h = size_t(first - hs.begin()); h < hs.size() && hs[h].position <= nearest + 1.6 * e.tallest; ++h) {
+                double distance = (edge - hs[h].position) * -direction;
+                if (used[h] || !frames(hs[h]) || distance <= kMeet || distance > 1.6 * e.tallest)
+                    continue;
+                used[h] = true;
+                group.horizontal.push_back(&hs[h]);
+                edge = hs[h].position;
+                found = true;
+                break;
+            }
+        }
+    }
+}
+
 class GridBuilder {
 public:
     GridBuilder(const PageContent& page, const RuleSet& rules, const WordIndex& words)
@@ -207,6 +338,7 @@ private:
     {
         return RuleAt(rules, position, (from + to) / 2) != nullptr;
     }
+    bool TextSplits(double x, double top, double bottom) const { return TextSplitsAt(page_, words_, x, top, bottom); }
     void Cells(const Group& group, TableGrid& grid);
     bool Words(TableGrid& grid);
     void Fills(TableGrid& grid) const;
@@ -279,7 +411,8 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
     auto verticalOpen = [&](int32_t row, int32_t edge) {
-        return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]);
+        return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]) &&
+               !TextSplits(xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
         return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
@@ -476,10 +609,13 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
         else
             group.vertical.push_back(&vs[size_t(i) - hs.size()]);
     }
+    StackGroups(groups, page, words);
     std::vector<TableGrid> grids;
     std::vector<bool> usedHorizontal(hs.size(), false);
+    std::vector<bool> claimed(crossed.begin(), crossed.begin() + std::ptrdiff_t(hs.size()));
     GridBuilder builder(page, rules, words);
-    for (const Group& group : groups) {
+    for (Group& group : groups) {
+        AddFramingRules(group, hs, claimed);
         if (group.horizontal.size() + group.vertical.size() < 4)
             continue;
         bool visible = false;

@@ -124,3 +124,48 @@ def prose():
 
 for make in (ruled_grid, merged_cells, two_pages, borderless, prose):
     make()
+
+
+def styled():
+    """Tables in the template's styles: rules only above and below, fills
+    without rules, a frame with a filled header, and cells that wrap."""
+    doc = Document()
+    rows = [["Fruit", "Colour", "Price"],
+            ["Apple", "Red", "1.20"],
+            ["Banana", "Yellow", "0.80"],
+            ["Cherry", "Dark red", "4.50"]]
+    for style in ("Light Shading", "Medium Shading 1 Accent 1", "Light List Accent 1", "Light Grid"):
+        doc.add_paragraph("The next table is drawn in the %s style." % style)
+        table = doc.add_table(rows=4, cols=3)
+        table.style = style
+        fill(table, rows)
+    doc.add_paragraph("A ruled table whose cells wrap over several lines:")
+    table = doc.add_table(rows=3, cols=3)
+    table.style = "Table Grid"
+    fill(table, [["Term", "Meaning", "Example"],
+                 ["Gap", "The empty space between two columns of a table, kept clear on every line", "10 pt"],
+                 ["Rule", "A line drawn between cells", "0.5 pt, black, drawn by the producer"]],
+         bold_header=True)
+    doc.save("styled.docx")
+
+
+def two_columns():
+    """A page of prose set in two columns, and one in three."""
+    doc = Document()
+    section = doc.sections[0]
+    cols = section._sectPr.xpath("./w:cols")
+    element = cols[0] if cols else OxmlElement("w:cols")
+    element.set(qn("w:num"), "2")
+    element.set(qn("w:space"), "720")
+    if not cols:
+        section._sectPr.append(element)
+    text = ("Prose set in columns reads down the first column and then the second; its lines "
+            "share baselines across the gap between the columns, and the gap stays clear on "
+            "every line, yet it is no table. ")
+    for i in range(14):
+        doc.add_paragraph(text * 2)
+    doc.save("two_columns.docx")
+
+
+for make in (styled, two_columns):
+    make()
