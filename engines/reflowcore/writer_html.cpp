@@ -28,10 +28,16 @@ struct HtmlOptions {
     int32_t widthLimit = 0;
 };
 
-bool Valid(int32_t index, size_t size) { return index >= 0 && size_t(index) < size; }
+bool Valid(int32_t index, size_t size)
+{
+    return index >= 0 && size_t(index) < size;
+}
 
 // Points to CSS pixels, as a browser lays out 96 of them per inch.
-int32_t Pixels(double points) { return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0)); }
+int32_t Pixels(double points)
+{
+    return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0));
+}
 
 class HtmlBuilder {
 public:
@@ -83,10 +89,12 @@ private:
                     ".page h6{margin:0}\n";
         for (size_t i = 0; i < document_.styles.size(); ++i) {
             const Style& style = document_.styles[i];
-            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
-            AppendTextCss(out_, style.text, nullptr);
+            std::string css;
+            AppendTextCss(css, style.text, nullptr);
             if (style.kind == StyleKind::Paragraph)
-                AppendParagraphCss(out_, style.paragraph, nullptr);
+                AppendParagraphCss(css, style.paragraph, nullptr);
+            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
+            out_ += css;
             out_ += "}\n";
         }
         out_ += "</style>\n</head>\n";
@@ -176,7 +184,8 @@ private:
             if (Valid(block.index, document_.textBoxes.size()))
                 TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 
@@ -191,7 +200,7 @@ private:
     const ListLevel& LevelOf(int32_t list, int32_t level) const
     {
         const std::vector<ListLevel>& levels = document_.lists[size_t(list)].levels;
-        return levels[size_t(std::min<int32_t>(level, int32_t(levels.size()) - 1))];
+        return levels[size_t(std::clamp<int32_t>(level, 0, int32_t(levels.size()) - 1))];
     }
 
     void OpenListElement(int32_t list, int32_t level)
@@ -243,7 +252,7 @@ private:
                 out_ += "<li style=\"list-style-type:none\">";
                 lists_.back().itemOpen = true;
             }
-            OpenListElement(paragraph.list, int32_t(lists_.size() - outer - 1));
+            OpenListElement(paragraph.list, int32_t(lists_.size() - outer));
         }
         if (lists_.back().itemOpen)
             out_ += "</li>\n";
@@ -271,8 +280,8 @@ private:
         const int32_t level = paragraph.format.outlineLevel;
         const std::string tag = level >= 1 && level <= 9 ? "h" + std::to_string(std::min(level, 6)) : "p";
         const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
-                              : document_.styles.empty()                       ? -1
-                                                                               : 0;
+                              : document_.styles.empty()                      ? -1
+                                                                              : 0;
         out_ += '<';
         out_ += tag;
         if (style >= 0)
@@ -564,11 +573,20 @@ private:
         }
         out_ += "<div style=\"" + css + "\">\n";
         switch (item.kind) {
-        case LayoutKind::Paragraph: Block({BlockKind::Paragraph, item.index}, 0); break;
-        case LayoutKind::Table: Block({BlockKind::Table, item.index}, 0); break;
-        case LayoutKind::Image: Block({BlockKind::Image, item.index}, 0); break;
-        case LayoutKind::TextBox: Block({BlockKind::TextBox, item.index}, 0); break;
-        default: break;
+        case LayoutKind::Paragraph:
+            Block({BlockKind::Paragraph, item.index}, 0);
+            break;
+        case LayoutKind::Table:
+            Block({BlockKind::Table, item.index}, 0);
+            break;
+        case LayoutKind::Image:
+            Block({BlockKind::Image, item.index}, 0);
+            break;
+        case LayoutKind::TextBox:
+            Block({BlockKind::TextBox, item.index}, 0);
+            break;
+        default:
+            break;
         }
         out_ += "</div>\n";
     }

@@ -27,9 +27,15 @@ bool NativePathTooLong(std::string_view native)
 
 } // namespace
 
-bool PathTooLong(const std::wstring& path) { return NativePathTooLong(NativePath(path)); }
+bool PathTooLong(const std::wstring& path)
+{
+    return NativePathTooLong(NativePath(path));
+}
 
-std::string NativePath(const std::wstring& path) { return ToUtf8(path); }
+std::string NativePath(const std::wstring& path)
+{
+    return ToUtf8(path);
+}
 
 EngineStatus WriteWholeFile(const std::string& nativePath, std::string_view bytes)
 {
@@ -43,13 +49,16 @@ EngineStatus WriteWholeFile(const std::string& nativePath, std::string_view byte
     return written && closed ? EngineStatusCode::Success : EngineStatusCode::IOError;
 }
 
-EngineStatus MakeFolders(const std::string& nativePath)
+EngineStatus MakeFolders(const std::string& nativePath, bool parents)
 {
     std::error_code error;
     const std::filesystem::path folder(nativePath);
     if (std::filesystem::is_directory(folder, error))
         return EngineStatusCode::Success;
-    std::filesystem::create_directories(folder, error);
+    if (parents)
+        std::filesystem::create_directories(folder, error);
+    else
+        std::filesystem::create_directory(folder, error);
     return std::filesystem::is_directory(folder, error) ? EngineStatusCode::Success : EngineStatusCode::IOError;
 }
 

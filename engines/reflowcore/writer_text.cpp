@@ -19,28 +19,47 @@ namespace {
 bool RareReplacement(wchar_t c, std::wstring_view& replacement)
 {
     switch (c) {
-    case 0xFB00: replacement = L"ff"; return true;
-    case 0xFB01: replacement = L"fi"; return true;
-    case 0xFB02: replacement = L"fl"; return true;
-    case 0xFB03: replacement = L"ffi"; return true;
-    case 0xFB04: replacement = L"ffl"; return true;
+    case 0xFB00:
+        replacement = L"ff";
+        return true;
+    case 0xFB01:
+        replacement = L"fi";
+        return true;
+    case 0xFB02:
+        replacement = L"fl";
+        return true;
+    case 0xFB03:
+        replacement = L"ffi";
+        return true;
+    case 0xFB04:
+        replacement = L"ffl";
+        return true;
     case 0xFB05:
-    case 0xFB06: replacement = L"st"; return true;
+    case 0xFB06:
+        replacement = L"st";
+        return true;
     case 0x00A0:
     case 0x202F:
     case 0x205F:
-    case 0x3000: replacement = L" "; return true;
+    case 0x3000:
+        replacement = L" ";
+        return true;
     case 0x2010:
     case 0x2011:
-    case 0x2212: replacement = L"-"; return true;
+    case 0x2212:
+        replacement = L"-";
+        return true;
     case 0x00AD:
     case 0x200B:
     case 0x200C:
     case 0x200D:
     case 0x2060:
     case 0xFEFF:
-    case 0xFFFD: replacement = L""; return true;
-    default: break;
+    case 0xFFFD:
+        replacement = L"";
+        return true;
+    default:
+        break;
     }
     if (c >= 0x2000 && c <= 0x200A) {
         replacement = L" ";
@@ -136,7 +155,8 @@ private:
                 Blocks(document_.textBoxes[size_t(block.index)].content, depth + 1);
             break;
         case BlockKind::Image:
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 

@@ -71,9 +71,15 @@ TextOptions ReadTextOptions(const OptionStore& options)
     TextOptions text;
     text.lineLength = options.GetInt(keys::kTextLineLength, text.lineLength);
     switch (options.GetInt(keys::kTextLineEnds, 0)) {
-    case 1: text.lineEnd = L"\n"; break;
-    case 2: text.lineEnd = L"\r"; break;
-    default: text.lineEnd = L"\r\n"; break;
+    case 1:
+        text.lineEnd = L"\n";
+        break;
+    case 2:
+        text.lineEnd = L"\r";
+        break;
+    default:
+        text.lineEnd = L"\r\n";
+        break;
     }
     text.encoding = options.GetInt(keys::kTextEncoding, text.encoding);
     text.rareUnicode = options.GetInt(keys::kTextRareUnicode, 0) != 0;
@@ -85,13 +91,18 @@ TextOptions ReadTextOptions(const OptionStore& options)
 std::string EncodeText(const std::wstring& text, int32_t codePage)
 {
     switch (codePage) {
-    case kCodePageUtf16Le: return Utf16(text, false);
-    case kCodePageUtf16Be: return Utf16(text, true);
+    case kCodePageUtf16Le:
+        return Utf16(text, false);
+    case kCodePageUtf16Be:
+        return Utf16(text, true);
     case kCodePageWestern:
     case kCodePageLatin1:
-    case kCodePageAscii: return SingleByte(text, codePage);
-    case kUtf8WithMark: return "\xEF\xBB\xBF" + ToUtf8(text);
-    default: return ToUtf8(text);
+    case kCodePageAscii:
+        return SingleByte(text, codePage);
+    case kUtf8WithMark:
+        return "\xEF\xBB\xBF" + ToUtf8(text);
+    default:
+        return ToUtf8(text);
     }
 }
 

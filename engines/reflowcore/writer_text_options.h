@@ -25,9 +25,9 @@ struct TextOptions {
     int32_t lineLength = 100; // 0 or below: no wrapping
     std::wstring lineEnd = L"\r\n";
     int32_t encoding = kCodePageUtf8;
-    bool rareUnicode = false;       // keep ligatures, special spaces and private glyphs
-    bool headersAndFooters = true;  // "headers.and.footers" 2 removes them
-    bool footnotes = true;          // "footnotes" 2 removes them
+    bool rareUnicode = false;      // keep ligatures, special spaces and private glyphs
+    bool headersAndFooters = true; // "headers.and.footers" 2 removes them
+    bool footnotes = true;         // "footnotes" 2 removes them
 };
 
 TextOptions ReadTextOptions(const OptionStore& options);
