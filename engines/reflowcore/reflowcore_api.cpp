@@ -57,8 +57,8 @@ void SetDefaults(OptionStore& options)
     options.Set(keys::kPageRange, std::wstring(L"all"));
 }
 
-// Only a caller's log gets option lines; a value that is not loggable (the
-// password) is never written out.
+// Only a caller's log gets option lines, and only for values that are
+// loggable: the password never reaches it.
 void LogOption(const wchar_t* key, const std::wstring& value)
 {
     std::wstring line = L"SetOption ";
@@ -113,7 +113,8 @@ EngineStatus SetOption(PDFCONVERTERHANDLE converter, const wchar_t* key, const T
                 return kBadData;
         }
         c.options.Set(key, value);
-        LogOption(key, loggable ? LoggedText(value) : std::wstring(L"..."));
+        if (loggable)
+            LogOption(key, LoggedText(value));
         return EngineStatusCode::Success;
     });
 }

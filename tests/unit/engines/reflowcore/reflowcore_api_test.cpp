@@ -226,7 +226,7 @@ TEST(ReflowApi, TheLogGetsOptionsButNeverThePassword)
     PdfConverterSetLogFileName(nullptr);
     const std::string text = Bytes(log);
     EXPECT_EQ(text.find("s3cret-pw"), std::string::npos);
-    EXPECT_NE(text.find("converter.options.pwd"), std::string::npos);
+    EXPECT_EQ(text.find("converter.options.pwd"), std::string::npos);
     EXPECT_NE(text.find("converter.options.page.range=2-3"), std::string::npos);
     EXPECT_NE(text.find("converter.options.use.ocr=1"), std::string::npos);
 }
