@@ -38,9 +38,13 @@ void SetDefaults(OptionStore& options)
 {
     options.Clear();
     options.selection.clear();
+    // The Word converter's ten flags (four of them no stage reads yet), the
+    // common run's detect.language and the reader's auto-rotation.
     for (const wchar_t* key :
-         {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc, keys::kDetectLanguage,
-          keys::kPageAutoRotation, keys::kRtl, keys::kMergeParagraphIndents})
+         {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc, keys::kRtl,
+          keys::kMergeParagraphIndents, L"converter.options.detect.tagged.tables",
+          L"converter.options.extracttables.detect.tiled.pages", L"converter.options.char.spacing",
+          L"converter.options.average.character.scaling", keys::kDetectLanguage, keys::kPageAutoRotation})
         options.Set(key, true);
     for (const wchar_t* key : {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText,
                                keys::kKeepBackgroundColorText, keys::kGraphicsToImage, keys::kHtmlModeExact,
