@@ -284,9 +284,10 @@ EngineStatus PdfConverterConvertEx(PDFCONVERTERHANDLE converter, int32_t count, 
         converter, count, sources, targets, databases, statuses,
         [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
             reflowcore::Document document;
-            return reflowcore::api::ThenWrite(reflowcore::api::BuildDocument(c, source, database, document), [&] {
-                return reflowcore::api::WriteTarget(document, target, c.options);
-            });
+            return reflowcore::api::ThenWrite(
+                reflowcore::api::BuildDocument(c, source, database, reflowcore::api::FormatShowsImages(c.options),
+                                               document),
+                [&] { return reflowcore::api::WriteTarget(document, target, c.options); });
         });
 }
 

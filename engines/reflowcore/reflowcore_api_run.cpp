@@ -234,11 +234,15 @@ void SetSourceOpener(SourceOpener opener)
     Opener() = std::move(opener);
 }
 
-int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, Document& document)
+bool FormatShowsImages(const OptionStore& options)
+{
+    return options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
+}
+
+int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, bool wantImages,
+                      Document& document)
 {
     return Guarded([&] {
-        const bool wantImages =
-            converter.options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
         Run run(converter, wantImages);
         DocumentBuilder builder(converter.options);
         const int32_t status = run.ReadPages(path, database, [&](const PageContent& page) { builder.AddPage(page); });
