@@ -476,6 +476,21 @@ TEST_F(ReflowFiles, AModelIsMadeReadInPlaceExportedAndDeleted)
     EXPECT_EQ(reflowcore::ModelDocument(nullptr), nullptr);
 }
 
+// A model is read for every export, so it keeps the pictures even when the
+// converter that made it writes plain text.
+TEST_F(ReflowFiles, AModelKeepsItsImagesWhateverTheFormat)
+{
+    converter.Format(reflowcore::TargetFormat::Text);
+    int32_t status = -1;
+    NORVAMODELHANDLE model = nullptr;
+    ASSERT_EQ(NorvaModelCreate(converter.handle, Corpus(kWithImage).c_str(), &status, &model), 0u);
+    ASSERT_EQ(status, 0);
+    const reflowcore::Document* document = reflowcore::ModelDocument(model);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->images.empty());
+    EXPECT_EQ(NorvaModelDelete(model), 0u);
+}
+
 TEST_F(ReflowFiles, ACancelledOrFailedModelIsNoModel)
 {
     recorder.stopAt = 2;
