@@ -150,6 +150,7 @@ public:
     }
 
     const SourceFacts& Facts() const { return source_->Facts(); }
+    const OptionStore& Options() const { return converter_.options; }
 
 private:
     bool Progress(uint32_t done, uint32_t maximum) const
@@ -171,7 +172,9 @@ private:
             converter_.warning(kSymbolicFontWarning, converter_.userData);
     }
 
-    const ReflowConverter& converter_;
+    // A copy: a callback that sets options or attaches others changes the
+    // next run, not the pages of this one.
+    const ReflowConverter converter_;
     ReadOptions readOptions_;
     std::unique_ptr<PdfSource> source_;
     bool warnedSymbolic_ = false;
@@ -244,7 +247,7 @@ int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path
 {
     return Guarded([&] {
         Run run(converter, wantImages);
-        DocumentBuilder builder(converter.options);
+        DocumentBuilder builder(run.Options());
         const int32_t status = run.ReadPages(path, database, [&](const PageContent& page) { builder.AddPage(page); });
         if (Converted(status))
             document = builder.Finish(run.Facts());
