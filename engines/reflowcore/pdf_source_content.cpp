@@ -358,21 +358,9 @@ private:
             AppendData(contents, data);
         }
         ContentLexer lexer(data.data(), data.data() + data.size());
-        m_count = 0;
         std::string_view op;
         const auto& table = Operators();
-        while (true) {
-            if (m_count == m_ops.size()) {
-                m_ops.emplace_back();
-            }
-            const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
-            if (token == ContentLexer::Token::End) {
-                break;
-            }
-            if (token == ContentLexer::Token::Operand) {
-                m_count = std::min(m_count + 1, kMaxOperands);
-                continue;
-            }
+        while (NextOperator(lexer, op)) {
             if (op == "BI") {
                 ReadInlineImage(lexer);
             } else {
@@ -381,33 +369,36 @@ private:
                     Apply(found->second);
                 }
             }
-            m_count = 0;
         }
     }
 
     // BI, the image's entries as operands up to ID, its data, EI.
     void ReadInlineImage(ContentLexer& lexer)
     {
-        m_count = 0;
         std::string_view op;
+        if (!NextOperator(lexer, op) || op != "ID") {
+            return; // a broken image: what follows is read as content again
+        }
+        InlineImage();
+        lexer.SkipInlineData();
+    }
+
+    // The operands up to the next operator into the pool; false at the end.
+    bool NextOperator(ContentLexer& lexer, std::string_view& op)
+    {
+        m_count = 0;
         while (true) {
             if (m_count == m_ops.size()) {
                 m_ops.emplace_back();
             }
             const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
             if (token == ContentLexer::Token::End) {
-                return;
+                return false;
             }
-            if (token == ContentLexer::Token::Operand) {
-                m_count = std::min(m_count + 1, kMaxOperands);
-                continue;
+            if (token == ContentLexer::Token::Operator) {
+                return true;
             }
-            if (op != "ID") {
-                return; // a broken image: what follows is read as content again
-            }
-            InlineImage();
-            lexer.SkipInlineData();
-            return;
+            m_count = std::min(m_count + 1, kMaxOperands);
         }
     }
 
@@ -549,10 +540,7 @@ private:
             break;
         case Op::Font:
             if (Has(2)) {
-                QPDFObjectHandle fonts = m_resources.isDictionary() ? m_resources.getKey("/Font") : QPDFObjectHandle::newNull();
-                QPDFObjectHandle font = fonts.isDictionary() && NameAt(0) ? fonts.getKey("/" + m_ops[0].text)
-                                                                          : QPDFObjectHandle::newNull();
-                gs.font = MetricsOf(font, m_fonts);
+                gs.font = MetricsOf(NameAt(0) ? Resource("/Font", "/" + m_ops[0].text) : QPDFObjectHandle::newNull(), m_fonts);
                 gs.fontSize = Num(1);
             }
             break;
@@ -805,13 +793,17 @@ private:
         return box;
     }
 
+    // The named entry of a category of the current resources, null if none.
+    QPDFObjectHandle Resource(const char* category, const std::string& name)
+    {
+        QPDFObjectHandle entries = m_resources.isDictionary() ? m_resources.getKey(category) : QPDFObjectHandle::newNull();
+        return entries.isDictionary() ? entries.getKey(name) : QPDFObjectHandle::newNull();
+    }
+
+    // By value: the form it draws reuses the operand pool the name is in.
     void Draw(const std::string name)
     {
-        QPDFObjectHandle xobjects = m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-        if (!xobjects.isDictionary()) {
-            return;
-        }
-        QPDFObjectHandle xobject = xobjects.getKey(name);
+        QPDFObjectHandle xobject = Resource("/XObject", name);
         if (!xobject.isStream()) {
             return;
         }
