@@ -408,7 +408,10 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
     grid.ruled = true;
     Cells(group, grid);
-    if (grid.cells.size() * 3 < size_t(columns * rows))
+    int32_t spanned = 0;
+    for (const TableGrid::Cell& cell : grid.cells)
+        spanned += cell.rowSpan * cell.columnSpan > 1 ? cell.rowSpan * cell.columnSpan : 0;
+    if (grid.cells.size() * 3 < size_t(columns * rows) || spanned * 2 > columns * rows)
         return false; // rules that merge most positions: a drawing's lines
     if (columns * rows <= 4 && !Enclosed(group, grid))
         return false;
