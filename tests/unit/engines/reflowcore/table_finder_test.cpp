@@ -473,6 +473,7 @@ TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
 TEST(TableFinderAligned, TextThatStaysText)
 {
     const std::wstring prose = L"words of ordinary prose that fill the column from side to side";
+    const std::wstring shortProse = L"words of prose in a column";
     struct Case {
         const char* name;
         std::function<void(PageDrawing&)> draw;
@@ -513,22 +514,6 @@ TEST(TableFinderAligned, TextThatStaysText)
                  d.Line(70 + 14 * i, {{72, prose}});
              d.StrokedLine(72, 700, 540, 700);
          }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PageDrawing d;
-        c.draw(d);
-        EXPECT_TRUE(Find(d).empty());
-    }
-}
-
-TEST(TableFinderAligned, ContentsListsAndColumnsOfPagesStayText)
-{
-    const std::wstring prose = L"words of prose in a column";
-    struct Case {
-        const char* name;
-        std::function<void(PageDrawing&)> draw;
-    } cases[] = {
         {"a table of contents",
          [](PageDrawing& d) {
              const wchar_t* titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
@@ -548,7 +533,7 @@ TEST(TableFinderAligned, ContentsListsAndColumnsOfPagesStayText)
         {"a numbered list in the first of two columns of prose",
          [&](PageDrawing& d) {
              for (int i = 0; i < 12; ++i)
-                 d.Line(100 + 14 * i, {{72, std::to_wstring(i + 1) + L"."}, {90, prose}, {320, prose}});
+                 d.Line(100 + 14 * i, {{72, std::to_wstring(i + 1) + L"."}, {90, shortProse}, {320, shortProse}});
          }},
     };
     for (const Case& c : cases) {
