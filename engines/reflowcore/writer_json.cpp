@@ -162,7 +162,9 @@ const char* LayoutKindName(LayoutKind kind)
 class JsonBuilder {
 public:
     JsonBuilder(const Document& document, const OptionStore& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), json_(Estimate(document))
+        : document_(document), options_(options), images_(images), json_(Estimate(document)),
+          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size()),
+          shapeWritten_(document.shapes.size())
     {
     }
 
@@ -322,8 +324,8 @@ private:
         ArrayOf("sections", document_.sections, [&](const Section& section) {
             json_.Field("firstPage", section.firstPage);
             json_.Field("lastPage", section.lastPage);
-            json_.Field("header", section.header);
-            json_.Field("footer", section.footer);
+            json_.Field("header", Valid(section.header, document_.headersFooters.size()) ? section.header : -1);
+            json_.Field("footer", Valid(section.footer, document_.headersFooters.size()) ? section.footer : -1);
             json_.Key("body");
             Blocks(section.body, 0);
         });
@@ -346,7 +348,7 @@ private:
                 ParagraphJson(document_.paragraphs[size_t(block.index)], block.index);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableJson(document_.tables[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::Image:
@@ -354,11 +356,11 @@ private:
                 ImageJson(block.index);
             break;
         case BlockKind::Shape:
-            if (Valid(block.index, document_.shapes.size()))
+            if (Valid(block.index, document_.shapes.size()) && FirstTime(shapeWritten_, block.index))
                 ShapeJson(document_.shapes[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 TextBoxJson(document_.textBoxes[size_t(block.index)], block.index, depth);
             break;
         }
@@ -494,7 +496,7 @@ private:
         json_.BeginArray();
         if (depth <= kMaxNesting)
             for (const int32_t child : shape.children)
-                if (Valid(child, document_.shapes.size()) && child != index)
+                if (Valid(child, document_.shapes.size()) && FirstTime(shapeWritten_, child))
                     ShapeJson(document_.shapes[size_t(child)], child, depth + 1);
         json_.EndArray();
         json_.EndObject();
@@ -590,6 +592,9 @@ private:
     const OptionStore& options_;
     CompanionImages& images_;
     JsonOut json_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
+    std::vector<bool> shapeWritten_;
 };
 
 } // namespace

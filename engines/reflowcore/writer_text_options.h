@@ -4,6 +4,7 @@
 #include "engines/reflowcore/reflow_options.h"
 
 #include <string>
+#include <string_view>
 
 namespace reflowcore {
 
@@ -32,7 +33,9 @@ struct TextOptions {
 
 TextOptions ReadTextOptions(const OptionStore& options);
 
-// The text as the bytes of the code page.
-std::string EncodeText(const std::wstring& text, int32_t codePage);
+// The byte-order mark that starts a file in the code page ("" for none).
+std::string_view ByteOrderMark(int32_t codePage);
+// Appends the text as the bytes of the code page.
+void AppendEncoded(std::string& out, std::wstring_view text, int32_t codePage);
 
 } // namespace reflowcore

@@ -93,7 +93,7 @@ print(len(t), t[0]['pageWidth'], t[0]['columns'], t[0]['leftMargin'], t[0]['back
                                                     "1 595.28 2 72 None\n");
 }
 
-TEST(WriterJson, HostileModelsStillWriteValidJson)
+TEST(WriterJson, HostileModelsEndQuicklyAndStayValid)
 {
     nf_test::TempFolder folder("nf-json");
     Document document = EmptyDocument();
@@ -111,9 +111,24 @@ TEST(WriterJson, HostileModelsStillWriteValidJson)
     document.sections[0].body = {
         {BlockKind::Table, 0}, {BlockKind::Shape, 0}, {BlockKind::Paragraph, 3}, {BlockKind::Image, -1}};
     document.sections[0].header = 9;
+    // A chain of tables whose two cells each hold the next one: written
+    // in full it would double at every step.
+    for (int32_t i = 1; i <= 60; ++i) {
+        Table doubling;
+        doubling.rows.emplace_back();
+        doubling.rows[0].cells.resize(2);
+        for (TableCell& cell : doubling.rows[0].cells)
+            cell.content.push_back({BlockKind::Table, i + 1 <= 60 ? i + 1 : 1});
+        document.tables.push_back(doubling);
+    }
+    document.sections[0].body.push_back({BlockKind::Table, 1});
     const std::filesystem::path path = folder / "doc.json";
     ASSERT_EQ(WriteJson(document, path.wstring(), OptionStore()), EngineStatusCode::Success);
-    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']))\n"), "2\n");
+    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']), d['sections'][0]['header'])\n"),
+              "3 -1\n");
+    EXPECT_EQ(WriteText(document, (folder / "doc.txt").wstring(), OptionStore()), EngineStatusCode::Success);
+    EXPECT_EQ(WriteHtml(document, (folder / "doc.htm").wstring(), OptionStore()), EngineStatusCode::Success);
+    EXPECT_EQ(HtmlProblems(folder / "doc.htm", folder.path), "");
     EXPECT_EQ(WriteJson(document, (folder / "none" / "doc.json").wstring(), OptionStore()), EngineStatusCode::IOError);
 }
 

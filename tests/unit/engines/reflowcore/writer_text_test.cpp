@@ -18,7 +18,9 @@ Document TextDocument()
 {
     Document document = EmptyDocument();
     std::vector<BlockRef>& body = document.sections[0].body;
-    body.push_back(AddParagraph(document, {TextRun(L"Alpha beta "), TextRun(L"gamma")}));
+    Run reference = TextRun(L"*");
+    reference.footnote = 0;
+    body.push_back(AddParagraph(document, {TextRun(L"Alpha beta "), TextRun(L"gamma"), reference}));
     document.lists.push_back({{ListLevel{}}});
     body.push_back(AddListItem(document, L"1.", L"One", 0, 0));
     body.push_back(AddTable(document, {{L"a", L"b"}, {L"c\td", L"e"}}, false));
@@ -52,10 +54,10 @@ TEST(WriterText, ReadingOrderTablesListsAndLineEnds)
         std::string expected;
     };
     const Case cases[] = {
-        {"default CR LF", 0, "Head\r\nAlpha beta gamma\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
-        {"LF", 1, "Head\nAlpha beta gamma\n1. One\na\tb\nc d\te\nkept\nbreak\n* Note\n"},
-        {"CR", 2, "Head\rAlpha beta gamma\r1. One\ra\tb\rc d\te\rkept\rbreak\r* Note\r"},
-        {"unknown is CR LF", 7, "Head\r\nAlpha beta gamma\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
+        {"default CR LF", 0, "Head\r\nAlpha beta gamma*\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
+        {"LF", 1, "Head\nAlpha beta gamma*\n1. One\na\tb\nc d\te\nkept\nbreak\n* Note\n"},
+        {"CR", 2, "Head\rAlpha beta gamma*\r1. One\ra\tb\rc d\te\rkept\rbreak\r* Note\r"},
+        {"unknown is CR LF", 7, "Head\r\nAlpha beta gamma*\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Written(TextDocument(), Options({{keys::kTextLineEnds, c.lineEnds}})), c.expected) << c.name;
@@ -120,12 +122,12 @@ TEST(WriterText, RareCharactersAndRemovedParts)
     };
     const std::string rest = "1. One\na\tb\nc d\te\nkept\nbreak\n";
     const Case cases[] = {
-        {"replaced", 0, 1, 1, "Head\nfind thecaf\xC3\xA9 -gamma\n" + rest + "* Note\n"},
+        {"replaced", 0, 1, 1, "Head\nfind thecaf\xC3\xA9 -gamma*\n" + rest + "* Note\n"},
         {"kept", 1, 1, 1,
          "Head\n\xEF\xAC\x81nd\xC2\xA0the\xC2\xAD\xE2\x80\x8B"
-         "caf\xC3\xA9\xEE\x80\x80 \xE2\x80\x91gamma\n" +
+         "caf\xC3\xA9\xEE\x80\x80 \xE2\x80\x91gamma*\n" +
              rest + "* Note\n"},
-        {"headers removed", 0, 2, 1, "find thecaf\xC3\xA9 -gamma\n" + rest + "* Note\n"},
+        {"headers removed", 0, 2, 1, "find thecaf\xC3\xA9 -gamma*\n" + rest + "* Note\n"},
         {"footnotes removed", 0, 0, 2, "Head\nfind thecaf\xC3\xA9 -gamma\n" + rest},
     };
     for (const Case& c : cases) {
