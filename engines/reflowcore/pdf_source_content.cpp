@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -311,11 +312,16 @@ const std::unordered_map<std::string_view, Op>& Operators()
 }
 
 constexpr int kCurveSteps = 8;
+// Work bounds of one page beyond the nesting bound: forms that draw each
+// other many times over grow as a power of their depth.
+constexpr int64_t kOperatorBudget = 20000000;
+constexpr int32_t kMaxFormDraws = 100000;
+constexpr size_t kMaxPathPoints = 4000000;
 
 class ContentPass {
 public:
-    ContentPass(bool wantImages, FontCache& fonts, PageContent& content, PageObjects& objects)
-        : m_wantImages(wantImages), m_fonts(fonts), m_content(content), m_objects(objects)
+    ContentPass(std::vector<PendingImage>* pending, FontCache& fonts, PageContent& content, PageObjects& objects)
+        : m_pending(pending), m_fonts(fonts), m_content(content), m_objects(objects)
     {
     }
 
@@ -361,6 +367,10 @@ private:
         std::string_view op;
         const auto& table = Operators();
         while (NextOperator(lexer, op)) {
+            if (--m_operatorsLeft < 0) {
+                m_objects.bounded = true;
+                return;
+            }
             if (op == "BI") {
                 ReadInlineImage(lexer);
             } else {
@@ -470,13 +480,13 @@ private:
             break;
         }
         case Op::MoveTo:
-            if (Has(2)) {
+            if (Has(2) && Room(1)) {
                 m_path.emplace_back();
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
         case Op::LineTo:
-            if (Has(2) && !m_path.empty()) {
+            if (Has(2) && !m_path.empty() && Room(1)) {
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
@@ -502,7 +512,7 @@ private:
             }
             break;
         case Op::Rectangle:
-            if (Has(4)) {
+            if (Has(4) && Room(4)) {
                 const double x = Num(0), y = Num(1), w = Num(2), h = Num(3);
                 Subpath rect;
                 rect.points = {ToPage(x, y), ToPage(x + w, y), ToPage(x + w, y + h), ToPage(x, y + h)};
@@ -531,6 +541,7 @@ private:
             break;
         case Op::EndPath:
             m_path.clear();
+            m_pathPoints = 0;
             break;
         case Op::BeginText:
             m_textMatrix = Matrix{};
@@ -634,9 +645,19 @@ private:
         (stroke ? m_state.stroke : m_state.fill) = ColourOf(kind, v, n);
     }
 
+    // Whether the path being built may take `points` more.
+    bool Room(size_t points)
+    {
+        if (m_pathPoints + points > kMaxPathPoints) {
+            return false;
+        }
+        m_pathPoints += points;
+        return true;
+    }
+
     void Curve(PointF c1, PointF c2, PointF end)
     {
-        if (m_path.empty() || m_path.back().points.empty()) {
+        if (m_path.empty() || m_path.back().points.empty() || !Room(kCurveSteps)) {
             return;
         }
         Subpath& sub = m_path.back();
@@ -704,6 +725,7 @@ private:
             m_content.paths.push_back(std::move(path));
         }
         m_path.clear();
+        m_pathPoints = 0;
     }
 
     void MoveLine(double tx, double ty)
@@ -830,15 +852,18 @@ private:
         image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
         QPDFObjectHandle mask = dict.getKey("/ImageMask");
         image.isMask = mask.isBool() && mask.getBoolValue();
-        if (m_wantImages) {
+        if (m_pending != nullptr) {
+            PendingImage pending;
+            pending.index = m_content.images.size();
             auto seen = m_decoded.find(id);
             if (seen != m_decoded.end()) {
-                image.format = m_content.images[seen->second].format;
-                image.encoded = m_content.images[seen->second].encoded;
+                pending.copyOf = seen->second;
             } else {
-                EncodeImage(xobject, m_resources, image);
-                m_decoded.emplace(id, m_content.images.size());
+                pending.xobject = xobject;
+                pending.resources = m_resources;
+                m_decoded.emplace(id, pending.index);
             }
+            m_pending->push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
@@ -846,6 +871,10 @@ private:
     void DrawForm(QPDFObjectHandle xobject, QPDFObjectHandle dict)
     {
         const QPDFObjGen id = xobject.getObjGen();
+        if (++m_formDraws > kMaxFormDraws) {
+            m_objects.bounded = true;
+            return;
+        }
         if (m_forms.size() >= static_cast<size_t>(kMaxNesting)) {
             ++m_objects.nestingCut;
             return;
@@ -855,13 +884,15 @@ private:
         }
         m_forms.insert(id);
         const GraphicsState saved = m_state;
-        const std::vector<GraphicsState> savedStack = std::move(m_stack);
+        std::vector<GraphicsState> savedStack = std::move(m_stack);
         const QPDFObjectHandle savedResources = m_resources;
         const Matrix savedText = m_textMatrix;
         const Matrix savedLine = m_lineMatrix;
-        const std::vector<Subpath> savedPath = std::move(m_path);
+        std::vector<Subpath> savedPath = std::move(m_path);
+        const size_t savedPoints = m_pathPoints;
         m_stack.clear();
         m_path.clear();
+        m_pathPoints = 0;
         m_state.ctm = MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
         QPDFObjectHandle resources = dict.getKey("/Resources");
         if (resources.isDictionary()) {
@@ -869,15 +900,18 @@ private:
         }
         try {
             Parse(xobject);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A broken form draws what it parsed; the page goes on.
         }
         m_state = saved;
-        m_stack = savedStack;
+        m_stack = std::move(savedStack);
         m_resources = savedResources;
         m_textMatrix = savedText;
         m_lineMatrix = savedLine;
-        m_path = savedPath;
+        m_path = std::move(savedPath);
+        m_pathPoints = savedPoints;
         m_forms.erase(id);
     }
 
@@ -905,7 +939,7 @@ private:
         m_content.images.push_back(std::move(image));
     }
 
-    bool m_wantImages;
+    std::vector<PendingImage>* m_pending;
     FontCache& m_fonts;
     PageContent& m_content;
     PageObjects& m_objects;
@@ -913,6 +947,9 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
+    size_t m_pathPoints = 0;
+    int64_t m_operatorsLeft = kOperatorBudget;
+    int32_t m_formDraws = 0;
     std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
     size_t m_count = 0;
     Matrix m_textMatrix;
@@ -924,10 +961,10 @@ private:
 
 } // namespace
 
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, bool wantImages, FontCache& fonts,
-                     PageContent& content, PageObjects& objects)
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, std::vector<PendingImage>* pending,
+                     FontCache& fonts, PageContent& content, PageObjects& objects)
 {
-    ContentPass pass(wantImages, fonts, content, objects);
+    ContentPass pass(pending, fonts, content, objects);
     pass.Run(page.getKey("/Contents"), Inherited(page, "/Resources"), frame.toPage);
 }
 

@@ -260,6 +260,7 @@ struct ObjectSide::State {
     std::vector<QPDFObjectHandle> pages;
     std::map<QPDFObjGen, int32_t> pageIndex;
     FontCache fonts;
+    std::vector<PendingImage> pendingImages;
 
     DestinationLookup Destinations() const
     {
@@ -517,13 +518,31 @@ EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& p
         page.height = frame.height;
         page.rotation = frame.rotation;
         ReadLinks(pageObject, frame, m_->Destinations(), page.links);
-        ReadPageContent(pageObject, frame, wantImages, m_->fonts, page, objects);
+        m_->pendingImages.clear();
+        ReadPageContent(pageObject, frame, wantImages ? &m_->pendingImages : nullptr, m_->fonts, page, objects);
     } catch (const std::bad_alloc&) {
         return EngineStatusCode::NotEnoughMemory;
     } catch (...) {
         // A content stream that breaks off keeps what was read before it.
     }
     return EngineStatusCode::Success;
+}
+
+void ObjectSide::EncodeImages(PageContent& page)
+{
+    for (const PendingImage& pending : m_->pendingImages) {
+        if (pending.index >= page.images.size()) {
+            continue;
+        }
+        SourceImage& image = page.images[pending.index];
+        if (pending.copyOf < pending.index) {
+            image.format = page.images[pending.copyOf].format;
+            image.encoded = page.images[pending.copyOf].encoded;
+        } else {
+            EncodeImage(pending.xobject, pending.resources, image);
+        }
+    }
+    m_->pendingImages.clear();
 }
 
 } // namespace reflowcore::source

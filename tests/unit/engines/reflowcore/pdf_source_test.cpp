@@ -33,6 +33,15 @@ std::string Stream(const std::string& dict, const std::string& data)
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 std::wstring Wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
@@ -371,9 +380,9 @@ TEST_F(PdfSourceTest, OpenDocumentOfThePdfEngine)
     EXPECT_FALSE(source);
 }
 
-// A chain of Form XObjects, each drawing the next, the last a square; and
-// a form that draws itself.
-std::string NestedPdf(int depth)
+// A chain of Form XObjects, each drawing the next `fanOut` times, the last a
+// square; and a form that draws itself.
+std::string NestedPdf(int depth, int fanOut = 1)
 {
     std::vector<std::string> bodies = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -387,7 +396,7 @@ std::string NestedPdf(int depth)
         const bool last = k + 1 == depth;
         bodies.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Matrix [1 0 0 1 1 0] "
                                 "/Resources << /XObject << /X " + std::to_string(6 + k) + " 0 R >> >>",
-                                last ? "0 0 10 10 re f" : "/X Do"));
+                                last ? std::string("0 0 10 10 re f") : Repeated("/X Do ", fanOut)));
     }
     bodies.push_back(Stream("", "/X Do /S Do"));
     return nf_test::PdfFileOf(bodies);
@@ -405,11 +414,19 @@ TEST_F(PdfSourceTest, FormNestingIsBounded)
         ExpectBox(page.paths[0].box, {10, 90, 20, 100});
         ExpectBox(page.paths[1].box, {50, 45, 55, 50});
     }
-    auto source = OpenOk(Write("deep.pdf", NestedPdf(kMaxNesting + 20)));
+    {
+        auto source = OpenOk(Write("deep.pdf", NestedPdf(kMaxNesting + 20)));
+        ASSERT_TRUE(source);
+        const PageContent page = Read(*source, 0);
+        ASSERT_EQ(page.paths.size(), 1u);
+        ExpectBox(page.paths[0].box, {50, 45, 55, 50});
+    }
+    // Forty forms each drawing the next twice: 2^39 squares unbounded.
+    auto source = OpenOk(Write("wide.pdf", NestedPdf(40, 2)));
     ASSERT_TRUE(source);
     const PageContent page = Read(*source, 0);
-    ASSERT_EQ(page.paths.size(), 1u);
-    ExpectBox(page.paths[0].box, {50, 45, 55, 50});
+    EXPECT_GT(page.paths.size(), 1u);
+    EXPECT_LE(page.paths.size(), size_t(kMaxPathsPerPage));
 }
 
 // A page that is only a gray image of rendered text: found scanned, and
