@@ -320,7 +320,7 @@ constexpr size_t kMaxPathPoints = 4000000;
 
 class ContentPass {
 public:
-    ContentPass(std::vector<PendingImage>* pending, FontCache& fonts, PageContent& content, PageObjects& objects)
+    ContentPass(PendingImages* pending, FontCache& fonts, PageContent& content, PageObjects& objects)
         : m_pending(pending), m_fonts(fonts), m_content(content), m_objects(objects)
     {
     }
@@ -389,8 +389,7 @@ private:
         if (!NextOperator(lexer, op) || op != "ID") {
             return; // a broken image: what follows is read as content again
         }
-        InlineImage();
-        lexer.SkipInlineData();
+        InlineImage(lexer.SkipInlineData());
     }
 
     // The operands up to the next operator into the pool; false at the end.
@@ -863,7 +862,7 @@ private:
                 pending.resources = m_resources;
                 m_decoded.emplace(id, pending.index);
             }
-            m_pending->push_back(std::move(pending));
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
@@ -915,31 +914,80 @@ private:
         m_forms.erase(id);
     }
 
-    void InlineImage()
+    // An inline image's entry as the XObject's entry would be written:
+    // abbreviated keys and names spelt out.
+    static std::string FullName(const std::string& name)
+    {
+        static const std::map<std::string, std::string> names = {
+            {"W", "Width"}, {"H", "Height"}, {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"},
+            {"F", "Filter"}, {"DP", "DecodeParms"}, {"IM", "ImageMask"}, {"D", "Decode"}, {"I", "Indexed"},
+            {"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"}, {"AHx", "ASCIIHexDecode"},
+            {"A85", "ASCII85Decode"}, {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"}, {"RL", "RunLengthDecode"},
+            {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"},
+        };
+        auto found = names.find(name);
+        return "/" + (found == names.end() ? name : found->second);
+    }
+
+    static QPDFObjectHandle ObjectOf(const Operand& value)
+    {
+        switch (value.kind) {
+        case Operand::Kind::Number:
+            return QPDFObjectHandle::newReal(value.number, 6, true);
+        case Operand::Kind::Name:
+            return QPDFObjectHandle::newName(FullName(value.text));
+        case Operand::Kind::String:
+            return QPDFObjectHandle::newString(value.text);
+        case Operand::Kind::Array: {
+            QPDFObjectHandle array = QPDFObjectHandle::newArray();
+            for (size_t i = 0; i < value.itemCount; ++i) {
+                array.appendItem(ObjectOf(value.items[i]));
+            }
+            return array;
+        }
+        default:
+            return QPDFObjectHandle::newBool(value.number == 1);
+        }
+    }
+
+    void InlineImage(std::string_view data)
     {
         if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
             return;
         }
         SourceImage image;
         image.box = PlacedBox();
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
         for (size_t i = 0; i + 1 < m_count; i += 2) {
-            if (m_ops[i].kind != Operand::Kind::Name) {
-                continue;
+            if (m_ops[i].kind == Operand::Kind::Name) {
+                const QPDFObjectHandle value = ObjectOf(m_ops[i + 1]);
+                dict.replaceKey(FullName(m_ops[i].text), value);
             }
-            const std::string& key = m_ops[i].text;
-            const Operand& value = m_ops[i + 1];
-            if (key == "W" || key == "Width") {
-                image.pixelWidth = static_cast<int32_t>(value.number);
-            } else if (key == "H" || key == "Height") {
-                image.pixelHeight = static_cast<int32_t>(value.number);
-            } else if (key == "IM" || key == "ImageMask") {
-                image.isMask = value.kind == Operand::Kind::Other && value.number == 1;
+        }
+        image.pixelWidth = static_cast<int32_t>(NumberOf(dict.getKey("/Width"), 0));
+        image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
+        QPDFObjectHandle mask = dict.getKey("/ImageMask");
+        image.isMask = mask.isBool() && mask.getBoolValue();
+        if (m_pending != nullptr && !data.empty()) {
+            if (!m_pending->scratch) {
+                m_pending->scratch = std::make_unique<QPDF>();
+                m_pending->scratch->emptyPDF();
             }
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(m_pending->scratch.get(), std::string(data));
+            QPDFObjectHandle streamDict = stream.getDict();
+            for (const std::string& key : dict.getKeys()) {
+                streamDict.replaceKey(key, dict.getKey(key));
+            }
+            PendingImage pending;
+            pending.index = m_content.images.size();
+            pending.xobject = stream;
+            pending.resources = m_resources;
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
 
-    std::vector<PendingImage>* m_pending;
+    PendingImages* m_pending;
     FontCache& m_fonts;
     PageContent& m_content;
     PageObjects& m_objects;
@@ -961,8 +1009,8 @@ private:
 
 } // namespace
 
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, std::vector<PendingImage>* pending,
-                     FontCache& fonts, PageContent& content, PageObjects& objects)
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, PendingImages* pending, FontCache& fonts,
+                     PageContent& content, PageObjects& objects)
 {
     ContentPass pass(pending, fonts, content, objects);
     pass.Run(page.getKey("/Contents"), Inherited(page, "/Resources"), frame.toPage);

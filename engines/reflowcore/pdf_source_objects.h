@@ -104,10 +104,18 @@ struct PendingImage {
     QPDFObjectHandle resources;
 };
 
+// Where the images of a page wait for their encoding. Inline images become
+// streams of a scratch document of their own, never of the PDF read (which
+// may be the PDF engine's open document).
+struct PendingImages {
+    std::vector<PendingImage> images;
+    std::unique_ptr<QPDF> scratch;
+};
+
 // Everything the content of a page draws: paths, images (their encoding
 // into `pending` when given) and text origins.
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, std::vector<PendingImage>* pending,
-                     FontCache& fonts, PageContent& content, PageObjects& objects);
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, PendingImages* pending, FontCache& fonts,
+                     PageContent& content, PageObjects& objects);
 
 // The image XObject's bytes as a file into `image` (format and encoded):
 // its own JPEG for a DCT image in gray or RGB, else PNG of the decoded

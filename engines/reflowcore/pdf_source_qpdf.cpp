@@ -260,7 +260,7 @@ struct ObjectSide::State {
     std::vector<QPDFObjectHandle> pages;
     std::map<QPDFObjGen, int32_t> pageIndex;
     FontCache fonts;
-    std::vector<PendingImage> pendingImages;
+    PendingImages pending;
 
     DestinationLookup Destinations() const
     {
@@ -518,8 +518,9 @@ EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& p
         page.height = frame.height;
         page.rotation = frame.rotation;
         ReadLinks(pageObject, frame, m_->Destinations(), page.links);
-        m_->pendingImages.clear();
-        ReadPageContent(pageObject, frame, wantImages ? &m_->pendingImages : nullptr, m_->fonts, page, objects);
+        m_->pending.images.clear();
+        m_->pending.scratch.reset();
+        ReadPageContent(pageObject, frame, wantImages ? &m_->pending : nullptr, m_->fonts, page, objects);
     } catch (const std::bad_alloc&) {
         return EngineStatusCode::NotEnoughMemory;
     } catch (...) {
@@ -530,7 +531,7 @@ EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& p
 
 void ObjectSide::EncodeImages(PageContent& page)
 {
-    for (const PendingImage& pending : m_->pendingImages) {
+    for (const PendingImage& pending : m_->pending.images) {
         if (pending.index >= page.images.size()) {
             continue;
         }
@@ -542,7 +543,8 @@ void ObjectSide::EncodeImages(PageContent& page)
             EncodeImage(pending.xobject, pending.resources, image);
         }
     }
-    m_->pendingImages.clear();
+    m_->pending.images.clear();
+    m_->pending.scratch.reset();
 }
 
 } // namespace reflowcore::source

@@ -75,7 +75,7 @@ protected:
 
 // Three pages: text in two fonts and colours with an invisible line, a
 // stroked rectangle, a line, a filled triangle, an image and three links;
-// an empty page (a link's target); a page turned by /Rotate 90.
+// a page with an inline image (a link's target); a page turned by /Rotate 90.
 std::string KnownPdf()
 {
     const std::string content = "BT /F1 12 Tf 1 0 0 rg 10 80 Td (Hello) Tj ET\n"
@@ -103,7 +103,7 @@ std::string KnownPdf()
         "<< /Type /Annot /Subtype /Link /Rect [10 40 60 50] /A << /S /URI /URI (javascript:alert\\(1\\)) >> >>",
         "<< /Type /Outlines /First 16 0 R /Last 16 0 R /Count 1 >>",
         "<< /Type /Annot /Subtype /Link /Rect [70 10 90 20] /Dest [4 0 R /XYZ 0 50 0] >>",
-        Stream("", ""),
+        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q"),
         Stream("", "BT /F1 12 Tf 10 50 Td (Turned) Tj ET"),
         "<< /Title <FEFF00DC0062006500720073006900630068007400> /Parent 12 0 R /Dest [4 0 R /XYZ 0 30 0] >>",
     });
@@ -237,6 +237,15 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
     EXPECT_NEAR(word.box.top, 10, 0.5);
     EXPECT_LT(word.box.left, 50);
     EXPECT_GT(word.box.right, 56);
+
+    const PageContent inlined = Read(*source, 1);
+    ASSERT_EQ(inlined.images.size(), 1u);
+    ExpectBox(inlined.images[0].box, {5, 85, 35, 95});
+    EXPECT_EQ(inlined.images[0].objectNumber, 0);
+    EXPECT_EQ(inlined.images[0].pixelWidth, 3);
+    EXPECT_EQ(inlined.images[0].pixelHeight, 1);
+    EXPECT_EQ(inlined.images[0].format, "png");
+    EXPECT_FALSE(inlined.images[0].encoded.empty());
 
     PageContent page;
     EXPECT_EQ(source->ReadPage(3, {}, page), EngineStatusCode::BadData);
