@@ -141,7 +141,9 @@ public:
             }
             const bool noText = page.words.empty() ||
                                 std::all_of(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; });
-            if ((options.useOcr == 1 && noText) || (options.useOcr == 2 && page.scanned)) {
+            // A page that draws nothing has nothing to read.
+            const bool drawn = !page.images.empty() || !page.paths.empty() || !objects.shows.empty();
+            if ((options.useOcr == 1 && noText && drawn) || (options.useOcr == 2 && page.scanned)) {
                 Recognise(index, options, page);
             }
         } catch (const std::bad_alloc&) {

@@ -477,20 +477,24 @@ TEST_F(PdfSourceTest, OcrReadsScannedPage)
     EXPECT_TRUE(plain.words.empty());
     EXPECT_FALSE(plain.ocrApplied);
 
-    ReadOptions options;
-    options.useOcr = 2;
-    options.wantImages = false;
-    const PageContent page = Read(*source, 0, options);
-    EXPECT_TRUE(page.ocrApplied);
-    ASSERT_EQ(page.words.size(), 3u);
-    EXPECT_EQ(page.words[0].text, L"Quick");
-    EXPECT_EQ(page.words[1].text, L"brown");
-    EXPECT_EQ(page.words[2].text, L"fox");
-    EXPECT_NEAR(page.words[0].box.left, 20, 3);
-    EXPECT_NEAR(page.words[0].baseline, 60, 3);
-    EXPECT_NEAR(page.words[0].fontSize, 28, 8);
-    EXPECT_TRUE(page.words[0].spaceAfter);
-    EXPECT_FALSE(page.words[2].spaceAfter);
+    // Mode 1 reads pages without visible text, mode 2 pages found scanned:
+    // this page is both.
+    for (int32_t mode : {1, 2}) {
+        ReadOptions options;
+        options.useOcr = mode;
+        options.wantImages = false;
+        const PageContent page = Read(*source, 0, options);
+        EXPECT_TRUE(page.ocrApplied) << mode;
+        ASSERT_EQ(page.words.size(), 3u) << mode;
+        EXPECT_EQ(page.words[0].text, L"Quick");
+        EXPECT_EQ(page.words[1].text, L"brown");
+        EXPECT_EQ(page.words[2].text, L"fox");
+        EXPECT_NEAR(page.words[0].box.left, 20, 3);
+        EXPECT_NEAR(page.words[0].baseline, 60, 3);
+        EXPECT_NEAR(page.words[0].fontSize, 28, 8);
+        EXPECT_TRUE(page.words[0].spaceAfter);
+        EXPECT_FALSE(page.words[2].spaceAfter);
+    }
 }
 
 } // namespace
