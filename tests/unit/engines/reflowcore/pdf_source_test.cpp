@@ -75,7 +75,8 @@ protected:
 
 // Three pages: text in two fonts and colours with an invisible line, a
 // stroked rectangle, a line, a filled triangle, an image and three links;
-// a page with an inline image (a link's target); a page turned by /Rotate 90.
+// a page with an inline image and a word whose font's style only its
+// descriptor gives (a link's target); a page turned by /Rotate 90.
 std::string KnownPdf()
 {
     const std::string content = "BT /F1 12 Tf 1 0 0 rg 10 80 Td (Hello) Tj ET\n"
@@ -92,7 +93,8 @@ std::string KnownPdf()
         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 6 0 R /F2 7 0 R >> "
         "/XObject << /Im1 8 0 R >> >> /Contents 9 0 R /Annots [10 0 R 11 0 R 13 0 R] >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents 14 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F3 17 0 R >> >> "
+        "/Contents 14 0 R >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Rotate 90 /Resources << /Font << /F1 6 0 R >> >> "
         "/Contents 15 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
@@ -103,9 +105,13 @@ std::string KnownPdf()
         "<< /Type /Annot /Subtype /Link /Rect [10 40 60 50] /A << /S /URI /URI (javascript:alert\\(1\\)) >> >>",
         "<< /Type /Outlines /First 16 0 R /Last 16 0 R /Count 1 >>",
         "<< /Type /Annot /Subtype /Link /Rect [70 10 90 20] /Dest [4 0 R /XYZ 0 50 0] >>",
-        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q"),
+        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q\n"
+                   "BT /F3 10 Tf 50 50 Td (Thick) Tj ET"),
         Stream("", "BT /F1 12 Tf 10 50 Td (Turned) Tj ET"),
         "<< /Title <FEFF00DC0062006500720073006900630068007400> /Parent 12 0 R /Dest [4 0 R /XYZ 0 30 0] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /CMR10 /FontDescriptor 18 0 R >>",
+        "<< /Type /FontDescriptor /FontName /CMR10 /Flags 64 /ItalicAngle -14 /StemV 120 /Ascent 700 /Descent -200 "
+        "/CapHeight 680 /FontBBox [0 -250 1000 750] >>",
     });
 }
 
@@ -246,6 +252,11 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
     EXPECT_EQ(inlined.images[0].pixelHeight, 1);
     EXPECT_EQ(inlined.images[0].format, "png");
     EXPECT_FALSE(inlined.images[0].encoded.empty());
+    ASSERT_EQ(inlined.words.size(), 1u);
+    EXPECT_EQ(inlined.words[0].text, L"Thick");
+    EXPECT_EQ(inlined.words[0].font, L"CMR10");
+    EXPECT_EQ(inlined.words[0].weight, 700);
+    EXPECT_TRUE(inlined.words[0].italic);
 
     PageContent page;
     EXPECT_EQ(source->ReadPage(3, {}, page), EngineStatusCode::BadData);
