@@ -296,6 +296,58 @@ TEST_F(PdfSourceTest, FontNamesGiveStyle)
     }
 }
 
+// Each word takes the style of the show whose baseline runs through it:
+// neighbours on one line, a show turned down the page, an invisible one,
+// and a word no show explains.
+TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
+{
+    source::PageObjects objects;
+    objects.fonts = {{"Times-Roman", 0, false, false}, {"ABCDEF+CMR10", 700, true, false}};
+    const auto show = [](PointF start, PointF end, double size, uint32_t colour, int32_t mode, int32_t font) {
+        source::TextShow s;
+        s.start = start;
+        s.end = end;
+        s.size = size;
+        s.colour = colour;
+        s.renderMode = mode;
+        s.font = font;
+        return s;
+    };
+    objects.shows = {
+        show({10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0),
+        show({40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1),
+        show({50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0),
+        show({10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0),
+    };
+    const auto word = [](Rect box, int32_t rotation) {
+        SourceWord w;
+        w.box = box;
+        w.rotation = rotation;
+        return w;
+    };
+    std::vector<SourceWord> words = {
+        word({12, 11, 38, 23}, 0), word({42, 11, 78, 23}, 0), word({49, 110, 60, 150}, 90),
+        word({12, 53, 58, 62}, 0), word({150, 300, 174, 312}, 0),
+    };
+    source::MatchShows(words, objects);
+    EXPECT_EQ(words[0].colour, Rgb(255, 0, 0));
+    EXPECT_EQ(words[0].font, L"Times");
+    EXPECT_EQ(words[0].weight, 400);
+    EXPECT_DOUBLE_EQ(words[0].baseline, 20);
+    EXPECT_DOUBLE_EQ(words[0].fontSize, 10);
+    EXPECT_EQ(words[1].colour, Rgb(0, 0, 255));
+    EXPECT_EQ(words[1].font, L"CMR10");
+    EXPECT_EQ(words[1].weight, 700);
+    EXPECT_TRUE(words[1].italic);
+    EXPECT_EQ(words[2].colour, Rgb(0, 255, 0));
+    EXPECT_DOUBLE_EQ(words[2].fontSize, 12);
+    EXPECT_TRUE(words[3].invisible);
+    EXPECT_FALSE(words[0].invisible);
+    EXPECT_EQ(words[4].colour, Rgb(0, 0, 0));
+    EXPECT_TRUE(words[4].font.empty());
+    EXPECT_DOUBLE_EQ(words[4].fontSize, 10);
+}
+
 TEST_F(PdfSourceTest, OpenStatuses)
 {
     std::unique_ptr<PdfSource> source;
