@@ -416,6 +416,17 @@ TEST_F(PdfSourceTest, CorpusFacts)
     EXPECT_EQ(outline->Facts().outline[0].page, 1);
     EXPECT_GT(outline->Facts().outline[0].top, 0);
 
+    // Nested entries whose destinations are named.
+    auto named = OpenOk(Wide(corpus + "014-outlines/mistitled_outlines_example.pdf"));
+    ASSERT_TRUE(named);
+    const std::vector<SourceOutlineEntry>& entries = named->Facts().outline;
+    ASSERT_EQ(entries.size(), 27u);
+    EXPECT_EQ(entries[1].title, L"Second");
+    EXPECT_EQ(entries[1].level, 1);
+    EXPECT_EQ(entries[4].level, 2);
+    EXPECT_EQ(entries[4].page, 2);
+    EXPECT_NEAR(entries[4].top, 272.3, 0.1);
+
     auto link = OpenOk(Wide(corpus + "016-libre-office-link/libre-office-link.pdf"));
     ASSERT_TRUE(link);
     const PageContent page = Read(*link, 0);
