@@ -303,21 +303,12 @@ TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
 {
     source::PageObjects objects;
     objects.fonts = {{"Times-Roman", 0, false, false}, {"ABCDEF+CMR10", 700, true, false}};
-    const auto show = [](PointF start, PointF end, double size, uint32_t colour, int32_t mode, int32_t font) {
-        source::TextShow s;
-        s.start = start;
-        s.end = end;
-        s.size = size;
-        s.colour = colour;
-        s.renderMode = mode;
-        s.font = font;
-        return s;
-    };
+    // start, end, size, colour, render mode, font
     objects.shows = {
-        show({10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0),
-        show({40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1),
-        show({50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0),
-        show({10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0),
+        {{10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0},
+        {{40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1},
+        {{50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0},
+        {{10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0},
     };
     const auto word = [](Rect box, int32_t rotation) {
         SourceWord w;
