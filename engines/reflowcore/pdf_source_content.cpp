@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -30,6 +31,30 @@ double FontMetrics::Advance(int32_t code) const
 
 namespace {
 
+// The style a font descriptor gives (a Type0 font's is its descendant's).
+// Stem width tells bold faces whose names do not (CMBX10); a force-bold or
+// italic flag, a slant or a declared weight count too.
+void ReadDescriptor(QPDFObjectHandle font, FontFacts& facts)
+{
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (descendants.isArray() && descendants.getArrayNItems() > 0 && descendants.getArrayItem(0).isDictionary()) {
+        font = descendants.getArrayItem(0);
+    }
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary()) {
+        return;
+    }
+    const auto flags = static_cast<uint32_t>(static_cast<int64_t>(NumberOf(descriptor.getKey("/Flags"), 0)));
+    const double declared = NumberOf(descriptor.getKey("/FontWeight"), 0);
+    if (declared >= 100 && declared <= 900) {
+        facts.weight = static_cast<int32_t>(declared);
+    } else if ((flags & (1u << 18)) != 0 || NumberOf(descriptor.getKey("/StemV"), 0) >= 110) {
+        facts.weight = 700;
+    }
+    facts.italic = (flags & (1u << 6)) != 0 || std::fabs(NumberOf(descriptor.getKey("/ItalicAngle"), 0)) >= 5;
+    facts.fixedPitch = (flags & 1u) != 0;
+}
+
 std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
 {
     auto metrics = std::make_shared<FontMetrics>();
@@ -38,8 +63,9 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     }
     QPDFObjectHandle baseFont = font.getKey("/BaseFont");
     if (baseFont.isName()) {
-        metrics->baseFont = baseFont.getName().substr(1);
+        metrics->facts.name = baseFont.getName().substr(1);
     }
+    ReadDescriptor(font, metrics->facts);
     if (font.getKey("/Subtype").isNameAndEquals("/Type0")) {
         metrics->twoByte = true;
         metrics->fallback = 1000;
@@ -86,7 +112,7 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     if (font.getKey("/Subtype").isNameAndEquals("/Type3")) {
         scale = MatrixOf(font.getKey("/FontMatrix")).a * 1000;
     }
-    if (metrics->baseFont.find("Courier") != std::string::npos) {
+    if (metrics->facts.name.find("Courier") != std::string::npos) {
         metrics->fallback = 600;
     }
     metrics->firstChar = static_cast<int32_t>(NumberOf(font.getKey("/FirstChar"), 0));
@@ -311,11 +337,16 @@ const std::unordered_map<std::string_view, Op>& Operators()
 }
 
 constexpr int kCurveSteps = 8;
+// Work bounds of one page beyond the nesting bound: forms that draw each
+// other many times over grow as a power of their depth.
+constexpr int64_t kOperatorBudget = 20000000;
+constexpr int32_t kMaxFormDraws = 100000;
+constexpr size_t kMaxPathPoints = 4000000;
 
 class ContentPass {
 public:
-    ContentPass(bool wantImages, FontCache& fonts, PageContent& content, PageObjects& objects)
-        : m_wantImages(wantImages), m_fonts(fonts), m_content(content), m_objects(objects)
+    ContentPass(PendingImages* pending, FontCache& fonts, PageContent& content, PageObjects& objects)
+        : m_pending(pending), m_fonts(fonts), m_content(content), m_objects(objects)
     {
     }
 
@@ -361,6 +392,10 @@ private:
         std::string_view op;
         const auto& table = Operators();
         while (NextOperator(lexer, op)) {
+            if (--m_operatorsLeft < 0) {
+                m_objects.bounded = true;
+                return;
+            }
             if (op == "BI") {
                 ReadInlineImage(lexer);
             } else {
@@ -379,8 +414,7 @@ private:
         if (!NextOperator(lexer, op) || op != "ID") {
             return; // a broken image: what follows is read as content again
         }
-        InlineImage();
-        lexer.SkipInlineData();
+        InlineImage(lexer.SkipInlineData());
     }
 
     // The operands up to the next operator into the pool; false at the end.
@@ -470,13 +504,13 @@ private:
             break;
         }
         case Op::MoveTo:
-            if (Has(2)) {
+            if (Has(2) && Room(1)) {
                 m_path.emplace_back();
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
         case Op::LineTo:
-            if (Has(2) && !m_path.empty()) {
+            if (Has(2) && !m_path.empty() && Room(1)) {
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
@@ -502,7 +536,7 @@ private:
             }
             break;
         case Op::Rectangle:
-            if (Has(4)) {
+            if (Has(4) && Room(4)) {
                 const double x = Num(0), y = Num(1), w = Num(2), h = Num(3);
                 Subpath rect;
                 rect.points = {ToPage(x, y), ToPage(x + w, y), ToPage(x + w, y + h), ToPage(x, y + h)};
@@ -531,6 +565,7 @@ private:
             break;
         case Op::EndPath:
             m_path.clear();
+            m_pathPoints = 0;
             break;
         case Op::BeginText:
             m_textMatrix = Matrix{};
@@ -634,9 +669,19 @@ private:
         (stroke ? m_state.stroke : m_state.fill) = ColourOf(kind, v, n);
     }
 
+    // Whether the path being built may take `points` more.
+    bool Room(size_t points)
+    {
+        if (m_pathPoints + points > kMaxPathPoints) {
+            return false;
+        }
+        m_pathPoints += points;
+        return true;
+    }
+
     void Curve(PointF c1, PointF c2, PointF end)
     {
-        if (m_path.empty() || m_path.back().points.empty()) {
+        if (m_path.empty() || m_path.back().points.empty() || !Room(kCurveSteps)) {
             return;
         }
         Subpath& sub = m_path.back();
@@ -704,6 +749,7 @@ private:
             m_content.paths.push_back(std::move(path));
         }
         m_path.clear();
+        m_pathPoints = 0;
     }
 
     void MoveLine(double tx, double ty)
@@ -775,7 +821,7 @@ private:
             return found->second;
         }
         const auto index = static_cast<int32_t>(m_objects.fonts.size());
-        m_objects.fonts.push_back(font->baseFont);
+        m_objects.fonts.push_back(font->facts);
         m_fontIndex.emplace(font, index);
         return index;
     }
@@ -830,15 +876,18 @@ private:
         image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
         QPDFObjectHandle mask = dict.getKey("/ImageMask");
         image.isMask = mask.isBool() && mask.getBoolValue();
-        if (m_wantImages) {
+        if (m_pending != nullptr) {
+            PendingImage pending;
+            pending.index = m_content.images.size();
             auto seen = m_decoded.find(id);
             if (seen != m_decoded.end()) {
-                image.format = m_content.images[seen->second].format;
-                image.encoded = m_content.images[seen->second].encoded;
+                pending.copyOf = seen->second;
             } else {
-                EncodeImage(xobject, m_resources, image);
-                m_decoded.emplace(id, m_content.images.size());
+                pending.xobject = xobject;
+                pending.resources = m_resources;
+                m_decoded.emplace(id, pending.index);
             }
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
@@ -846,6 +895,10 @@ private:
     void DrawForm(QPDFObjectHandle xobject, QPDFObjectHandle dict)
     {
         const QPDFObjGen id = xobject.getObjGen();
+        if (++m_formDraws > kMaxFormDraws) {
+            m_objects.bounded = true;
+            return;
+        }
         if (m_forms.size() >= static_cast<size_t>(kMaxNesting)) {
             ++m_objects.nestingCut;
             return;
@@ -855,13 +908,15 @@ private:
         }
         m_forms.insert(id);
         const GraphicsState saved = m_state;
-        const std::vector<GraphicsState> savedStack = std::move(m_stack);
+        std::vector<GraphicsState> savedStack = std::move(m_stack);
         const QPDFObjectHandle savedResources = m_resources;
         const Matrix savedText = m_textMatrix;
         const Matrix savedLine = m_lineMatrix;
-        const std::vector<Subpath> savedPath = std::move(m_path);
+        std::vector<Subpath> savedPath = std::move(m_path);
+        const size_t savedPoints = m_pathPoints;
         m_stack.clear();
         m_path.clear();
+        m_pathPoints = 0;
         m_state.ctm = MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
         QPDFObjectHandle resources = dict.getKey("/Resources");
         if (resources.isDictionary()) {
@@ -869,43 +924,95 @@ private:
         }
         try {
             Parse(xobject);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A broken form draws what it parsed; the page goes on.
         }
         m_state = saved;
-        m_stack = savedStack;
+        m_stack = std::move(savedStack);
         m_resources = savedResources;
         m_textMatrix = savedText;
         m_lineMatrix = savedLine;
-        m_path = savedPath;
+        m_path = std::move(savedPath);
+        m_pathPoints = savedPoints;
         m_forms.erase(id);
     }
 
-    void InlineImage()
+    // An inline image's entry as the XObject's entry would be written:
+    // abbreviated keys and names spelt out.
+    static std::string FullName(const std::string& name)
+    {
+        static const std::map<std::string, std::string> names = {
+            {"W", "Width"}, {"H", "Height"}, {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"},
+            {"F", "Filter"}, {"DP", "DecodeParms"}, {"IM", "ImageMask"}, {"D", "Decode"}, {"I", "Indexed"},
+            {"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"}, {"AHx", "ASCIIHexDecode"},
+            {"A85", "ASCII85Decode"}, {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"}, {"RL", "RunLengthDecode"},
+            {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"},
+        };
+        auto found = names.find(name);
+        return "/" + (found == names.end() ? name : found->second);
+    }
+
+    static QPDFObjectHandle ObjectOf(const Operand& value)
+    {
+        switch (value.kind) {
+        case Operand::Kind::Number:
+            return QPDFObjectHandle::newReal(value.number, 6, true);
+        case Operand::Kind::Name:
+            return QPDFObjectHandle::newName(FullName(value.text));
+        case Operand::Kind::String:
+            return QPDFObjectHandle::newString(value.text);
+        case Operand::Kind::Array: {
+            QPDFObjectHandle array = QPDFObjectHandle::newArray();
+            for (size_t i = 0; i < value.itemCount; ++i) {
+                array.appendItem(ObjectOf(value.items[i]));
+            }
+            return array;
+        }
+        default:
+            return QPDFObjectHandle::newBool(value.number == 1);
+        }
+    }
+
+    void InlineImage(std::string_view data)
     {
         if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
             return;
         }
         SourceImage image;
         image.box = PlacedBox();
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
         for (size_t i = 0; i + 1 < m_count; i += 2) {
-            if (m_ops[i].kind != Operand::Kind::Name) {
-                continue;
+            if (m_ops[i].kind == Operand::Kind::Name) {
+                const QPDFObjectHandle value = ObjectOf(m_ops[i + 1]);
+                dict.replaceKey(FullName(m_ops[i].text), value);
             }
-            const std::string& key = m_ops[i].text;
-            const Operand& value = m_ops[i + 1];
-            if (key == "W" || key == "Width") {
-                image.pixelWidth = static_cast<int32_t>(value.number);
-            } else if (key == "H" || key == "Height") {
-                image.pixelHeight = static_cast<int32_t>(value.number);
-            } else if (key == "IM" || key == "ImageMask") {
-                image.isMask = value.kind == Operand::Kind::Other && value.number == 1;
+        }
+        image.pixelWidth = static_cast<int32_t>(NumberOf(dict.getKey("/Width"), 0));
+        image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
+        QPDFObjectHandle mask = dict.getKey("/ImageMask");
+        image.isMask = mask.isBool() && mask.getBoolValue();
+        if (m_pending != nullptr && !data.empty()) {
+            if (!m_pending->scratch) {
+                m_pending->scratch = std::make_unique<QPDF>();
+                m_pending->scratch->emptyPDF();
             }
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(m_pending->scratch.get(), std::string(data));
+            QPDFObjectHandle streamDict = stream.getDict();
+            for (const std::string& key : dict.getKeys()) {
+                streamDict.replaceKey(key, dict.getKey(key));
+            }
+            PendingImage pending;
+            pending.index = m_content.images.size();
+            pending.xobject = stream;
+            pending.resources = m_resources;
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
 
-    bool m_wantImages;
+    PendingImages* m_pending;
     FontCache& m_fonts;
     PageContent& m_content;
     PageObjects& m_objects;
@@ -913,6 +1020,9 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
+    size_t m_pathPoints = 0;
+    int64_t m_operatorsLeft = kOperatorBudget;
+    int32_t m_formDraws = 0;
     std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
     size_t m_count = 0;
     Matrix m_textMatrix;
@@ -924,10 +1034,10 @@ private:
 
 } // namespace
 
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, bool wantImages, FontCache& fonts,
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, PendingImages* pending, FontCache& fonts,
                      PageContent& content, PageObjects& objects)
 {
-    ContentPass pass(wantImages, fonts, content, objects);
+    ContentPass pass(pending, fonts, content, objects);
     pass.Run(page.getKey("/Contents"), Inherited(page, "/Resources"), frame.toPage);
 }
 
