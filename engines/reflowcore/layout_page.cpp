@@ -404,14 +404,33 @@ struct PageRun {
         double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
         ReadingOrder order = OrderFlow(items, textArea, em);
         analysis.columns = order.columns;
+        const OrderedGroup* previousGroup = nullptr;
         for (const OrderedGroup& group : order.groups) {
             std::vector<FrameLine> lines;
+            // The block that ends the column before this one.
+            bool afterColumn = previousGroup != nullptr && group.columnIndex == previousGroup->columnIndex + 1;
             auto flush = [&]() {
                 if (lines.empty())
                     return;
-                for (int32_t p : BuildParagraphs(context, JoinLinePieces(std::move(lines)), group.column, analysis))
+                int32_t removed = 0;
+                for (int32_t made : BuildParagraphs(context, JoinLinePieces(std::move(lines)), group.column, analysis)) {
+                    int32_t p = made - removed;
+                    PageBlock* last = analysis.order.empty() ? nullptr : &analysis.order.back();
+                    if (afterColumn && last != nullptr && last->kind == BlockKind::Paragraph &&
+                        ContinuesParagraph(analysis.paragraphs[size_t(last->index)], analysis.paragraphs[size_t(p)])) {
+                        // Only the paragraphs made just now lie past p, and
+                        // nothing points at them yet.
+                        JoinParagraphs(analysis.paragraphs[size_t(last->index)],
+                                       std::move(analysis.paragraphs[size_t(p)]), context);
+                        analysis.paragraphs.erase(analysis.paragraphs.begin() + p);
+                        removed = 1;
+                        afterColumn = false;
+                        continue;
+                    }
+                    afterColumn = false;
                     analysis.order.push_back({BlockKind::Paragraph, p, analysis.paragraphs[size_t(p)].bounds,
                                               group.columnIndex});
+                }
                 lines.clear();
             };
             for (int32_t id : group.items) {
@@ -421,9 +440,11 @@ struct PageRun {
                     continue;
                 }
                 flush();
+                afterColumn = false;
                 analysis.order.push_back({item.kind, item.index, item.box, group.columnIndex});
             }
             flush();
+            previousGroup = &group;
         }
 
         std::vector<PageBlock> extras = RotatedText(byRotation, context);
