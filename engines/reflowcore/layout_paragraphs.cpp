@@ -73,6 +73,14 @@ std::wstring PrintedLabel(const std::wstring& label)
     return label;
 }
 
+// Lower-case letters of the Latin, Greek and Cyrillic scripts, whatever
+// locale the process runs in (the C locale knows only ASCII).
+bool IsLowerLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+           (c >= 0x100 && c <= 0x17F && c % 2 == 1) || (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
+}
+
 bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
 
 bool EndsSentence(const std::wstring& text)
@@ -107,7 +115,7 @@ void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphCo
     if (context.keepLineBreaks) {
         runs.back().lineBreakAfter = true;
     } else if (hyphen) {
-        if (context.softHyphens && !next.empty() && std::iswlower(next[0])) {
+        if (context.softHyphens && !next.empty() && IsLowerLetter(next[0])) {
             text.pop_back();
             if (text.empty() && runs.size() > 1)
                 runs.pop_back();
@@ -531,7 +539,7 @@ bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next)
         end.pop_back();
     const std::wstring& start = next.runs.front().text;
     if (end.empty() || start.empty() || std::wstring(L".!?:").find(end.back()) != std::wstring::npos ||
-        !std::iswlower(start[0]))
+        !IsLowerLetter(start[0]))
         return false;
     const TextStyle& a = previous.runs.back().style;
     const TextStyle& b = next.runs.front().style;

@@ -331,6 +331,9 @@ TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
     PageAnalysis a = b.Analyse(soft);
     ASSERT_EQ(a.paragraphs.size(), 1u);
     EXPECT_NE(a.paragraphs[0].Text().find(L"example follows"), std::wstring::npos);
+    b.Page().words[b.Page().words.size() - 2].text = L"\x00E9t\x00E9"; // lower case beyond ASCII
+    EXPECT_NE(b.Analyse(soft).paragraphs.at(0).Text().find(L"exam\x00E9t\x00E9 follows"), std::wstring::npos);
+    b.Page().words[b.Page().words.size() - 2].text = L"ple";
     OptionStore breaks;
     breaks.Set(keys::kKeepLineBreaks, true);
     b.Page().words[b.Page().words.size() - 3].text = L"word";
