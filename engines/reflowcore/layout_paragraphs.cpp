@@ -60,11 +60,32 @@ bool IsLabelCore(const std::wstring& core)
     return parts >= 2;
 }
 
+// Symbol fonts draw their bullets from private code points; the label
+// keeps the character they show.
+std::wstring PrintedLabel(const std::wstring& label)
+{
+    static const std::pair<wchar_t, wchar_t> symbols[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2},
+                                                          {0xF0FC, 0x2713}, {0xF06E, 0x25A0}, {0xF0A8, 0x25A1}};
+    if (label.size() == 1)
+        for (const auto& [from, to] : symbols)
+            if (label[0] == from)
+                return std::wstring(1, to);
+    return label;
+}
+
+// Lower-case letters of the Latin, Greek and Cyrillic scripts, whatever
+// locale the process runs in (the C locale knows only ASCII).
+bool IsLowerLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+           (c >= 0x100 && c <= 0x17F && c % 2 == 1) || (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
+}
+
 bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
 
 bool EndsSentence(const std::wstring& text)
 {
-    return !text.empty() && std::wstring(L".!?:;").find(text.back()) != std::wstring::npos;
+    return !text.empty() && std::wstring(L".!?").find(text.back()) != std::wstring::npos;
 }
 
 bool AllowedScheme(const std::wstring& uri)
@@ -81,6 +102,27 @@ bool AllowedScheme(const std::wstring& uri)
 double PageBaseline(double frameBaseline, int32_t rotation)
 {
     return rotation == 90 || rotation == 180 ? -frameBaseline : frameBaseline;
+}
+
+// A line ends inside a paragraph: a space, a kept break, or nothing after
+// a hyphen (which goes when it splits a word and soft hyphens are asked).
+void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphContext& context)
+{
+    if (runs.empty())
+        return;
+    std::wstring& text = runs.back().text;
+    bool hyphen = !text.empty() && IsHyphen(text.back());
+    if (context.keepLineBreaks) {
+        runs.back().lineBreakAfter = true;
+    } else if (hyphen) {
+        if (context.softHyphens && !next.empty() && IsLowerLetter(next[0])) {
+            text.pop_back();
+            if (text.empty() && runs.size() > 1)
+                runs.pop_back();
+        }
+    } else {
+        text += L' ';
+    }
 }
 
 // What the paragraph breaks read of a line.
@@ -136,7 +178,7 @@ struct Builder {
                 }
             }
             double tolerance = std::max(2.0, 0.3 * line.size);
-            f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + line.size;
+            f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
         }
         // The usual distance between baselines, from pairs of lines of one size.
         std::vector<double> sizes, deltas;
@@ -155,6 +197,10 @@ struct Builder {
         } else {
             std::nth_element(deltas.begin(), deltas.begin() + deltas.size() / 2, deltas.end());
             leading = deltas[deltas.size() / 2];
+            // Two or three lines tell little: a gap between them may be the
+            // space between paragraphs rather than the leading.
+            if (deltas.size() < 3)
+                leading = std::min(leading, 1.25);
         }
     }
 
@@ -167,8 +213,9 @@ struct Builder {
     }
 
     // Whether line i starts a new paragraph; `first` is the current
-    // paragraph's first line.
-    bool Breaks(size_t first, size_t i) const
+    // paragraph's first line, `reach` the right end of its lines so far and
+    // `centred` whether each of them is centred.
+    bool Breaks(size_t first, size_t i, double reach, bool centred) const
     {
         const LineFacts& p = facts[i - 1];
         const LineFacts& c = facts[i];
@@ -182,17 +229,16 @@ struct Builder {
             return true;
         if (c.labelWords > 0)
             return true;
-        bool centred = true;
-        for (size_t k = first; k <= i; ++k)
-            centred = centred && facts[k].centred;
-        if (!centred) {
-            double reach = c.right;
-            for (size_t k = first; k < i; ++k)
-                reach = std::max(reach, facts[k].right);
+        if (!(centred && c.centred)) {
+            reach = std::max(reach, c.right);
             // The first word of this line would have fitted on the last one.
             if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
                 return true;
-            if (EndsSentence(Word(lines[i - 1].words.back()).text) && p.right < column.right - 2 * em)
+            // A sentence that ends where the next word would have fitted in
+            // the column ended its paragraph (unless the paragraph has a
+            // right indent, which is rare and costs a break only here).
+            if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
+                p.right + 0.3 * c.size + c.firstWordWidth < column.right - 0.5)
                 return true;
             double slack = 0.5 * em;
             if (i - first == 1) {
@@ -257,15 +303,6 @@ struct Builder {
         return run.hyperlink >= 0 || run.style.underline != Underline::None || run.style.textRise != 0;
     }
 
-    // Removes the hyphen that ends the runs so far.
-    static void DropHyphen(std::vector<Run>& runs)
-    {
-        if (runs.empty() || runs.back().text.empty())
-            return;
-        runs.back().text.pop_back();
-        if (runs.back().text.empty() && runs.size() > 1)
-            runs.pop_back();
-    }
 
     void Format(Paragraph& paragraph, size_t first, size_t last, const Paragraph* previous, size_t previousLast)
     {
@@ -325,29 +362,15 @@ struct Builder {
             LayoutLine layout;
             layout.box = PageBox(line.box);
             layout.baseline = PageBaseline(line.baseline, line.rotation);
-            if (k > first && !runs.empty()) {
-                const std::wstring& end = Word(lines[k - 1].words.back()).text;
-                const std::wstring& next = Word(line.words.front()).text;
-                bool hyphen = !end.empty() && IsHyphen(end.back());
-                if (context.keepLineBreaks) {
-                    runs.back().lineBreakAfter = true;
-                } else if (hyphen) {
-                    if (context.softHyphens && !next.empty() && std::iswlower(next[0]))
-                        DropHyphen(runs);
-                } else {
-                    runs.back().text += L' ';
-                }
-            }
+            if (k > first)
+                EndLine(runs, Word(line.words.front()).text, context);
             for (size_t n = 0; n < line.words.size(); ++n) {
                 int32_t w = line.words[n];
                 LayoutWord word;
                 word.text = Word(w).text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
-                    paragraph.listLabel = Word(w).text;
-                    // Levels step by half an inch, the common list indent.
-                    double indent = Frame(w).box.left - column.left;
-                    paragraph.listLevel = std::clamp(int32_t(std::floor(indent / 36 + 0.25)), 0, 8);
+                    paragraph.listLabel = PrintedLabel(Word(w).text);
                     word.listLabel = true;
                     layout.words.push_back(std::move(word));
                     continue;
@@ -392,22 +415,62 @@ struct Builder {
             return made;
         Measure();
         size_t first = 0;
+        double reach = facts[0].right;
+        bool centred = facts[0].centred;
         for (size_t i = 1; i <= lines.size(); ++i) {
-            if (i < lines.size() && !Breaks(first, i))
+            if (i < lines.size() && !Breaks(first, i, reach, centred)) {
+                reach = std::max(reach, facts[i].right);
+                centred = centred && facts[i].centred;
                 continue;
+            }
             Paragraph paragraph;
             paragraph.page = context.page.index;
             paragraph.lastPage = context.page.index;
             const Paragraph* previous = made.empty() ? nullptr : &analysis.paragraphs[size_t(made.back())];
             Format(paragraph, first, i - 1, previous, first - 1);
             Texts(paragraph, first, i - 1);
+            labelLefts.push_back(paragraph.listLabel.empty() ? -1e300 : facts[first].left);
             made.push_back(int32_t(analysis.paragraphs.size()));
             analysis.paragraphs.push_back(std::move(paragraph));
             first = i;
+            if (i < lines.size()) {
+                reach = facts[i].right;
+                centred = facts[i].centred;
+            }
         }
+        Levels(made, labelLefts);
         return made;
     }
 
+    // The items of a list in a row of paragraphs: each deeper label indent
+    // is one level more. A list that starts deep (its first items were on
+    // an earlier page) starts at the level half an inch steps give.
+    void Levels(const std::vector<int32_t>& made, const std::vector<double>& lefts) const
+    {
+        for (size_t start = 0; start < made.size();) {
+            if (lefts[start] == -1e300) {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            std::vector<double> indents;
+            while (end < made.size() && lefts[end] != -1e300)
+                indents.push_back(lefts[end++]);
+            std::sort(indents.begin(), indents.end());
+            std::vector<double> steps;
+            for (double x : indents)
+                if (steps.empty() || x > steps.back() + 3)
+                    steps.push_back(x);
+            int32_t base = std::clamp(int32_t(std::floor((steps.front() - column.left) / 36 + 0.25)), 0, 8);
+            for (size_t k = start; k < end; ++k) {
+                auto step = std::upper_bound(steps.begin(), steps.end(), lefts[k] + 3) - steps.begin() - 1;
+                analysis.paragraphs[size_t(made[k])].listLevel = std::clamp(base + int32_t(step), 0, 8);
+            }
+            start = end;
+        }
+    }
+
+    std::vector<double> labelLefts;
     std::map<std::wstring, std::wstring> fontNames;
 };
 
@@ -467,6 +530,42 @@ std::wstring ModelFontName(const std::wstring& font)
     return name.empty() ? L"Times New Roman" : name;
 }
 
+bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next)
+{
+    if (previous.runs.empty() || next.runs.empty() || !next.listLabel.empty() || previous.lines.empty())
+        return false;
+    std::wstring end = previous.Text();
+    while (!end.empty() && end.back() == L' ')
+        end.pop_back();
+    const std::wstring& start = next.runs.front().text;
+    if (end.empty() || start.empty() || std::wstring(L".!?:").find(end.back()) != std::wstring::npos ||
+        !IsLowerLetter(start[0]))
+        return false;
+    const TextStyle& a = previous.runs.back().style;
+    const TextStyle& b = next.runs.front().style;
+    return std::abs(a.size - b.size) < 0.6 && a.Bold() == b.Bold();
+}
+
+void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& context)
+{
+    EndLine(into.runs, next.runs.front().text, context);
+    // Runs of one look on both sides of the join are one run.
+    const Run& last = into.runs.back();
+    const Run& first = next.runs.front();
+    bool same = !last.lineBreakAfter && last.style == first.style && last.hyperlink == first.hyperlink;
+    int32_t shift = int32_t(into.runs.size()) - (same ? 1 : 0);
+    for (LayoutLine& line : next.lines)
+        for (LayoutWord& word : line.words)
+            if (word.run >= 0)
+                word.run += shift;
+    auto from = next.runs.begin();
+    if (same)
+        into.runs.back().text += (from++)->text;
+    into.runs.insert(into.runs.end(), std::make_move_iterator(from), std::make_move_iterator(next.runs.end()));
+    into.lines.insert(into.lines.end(), std::make_move_iterator(next.lines.begin()),
+                      std::make_move_iterator(next.lines.end()));
+}
+
 ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,
                                       const std::vector<bool>& underlined, const OptionStore& options)
 {
@@ -496,7 +595,7 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
                                      const Rect& column, PageAnalysis& analysis)
 {
-    Builder builder{context, lines, column, analysis, {}, 0, 0, {}};
+    Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
     return builder.Build();
 }
 
