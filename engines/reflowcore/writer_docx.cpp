@@ -371,8 +371,11 @@ EngineStatus PackageWriter::Write(const std::string& path)
     ZipPackage zip;
     zip.Add("[Content_Types].xml", ContentTypes());
     zip.Add("_rels/.rels", package.Xml());
-    for (Part& part : context_.parts)
-        zip.Add(std::move(part.name), std::move(part.data), part.compress);
+    // The XML parts first, the pictures after them.
+    for (const bool media : {false, true})
+        for (Part& part : context_.parts)
+            if (part.compress != media)
+                zip.Add(std::move(part.name), std::move(part.data), part.compress);
     return zip.Commit(path);
 }
 

@@ -110,7 +110,9 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
             }
             break;
         case BlockKind::Table:
-            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting) {
+            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting &&
+                !context_.tableWritten[size_t(block.index)]) {
+                context_.tableWritten[size_t(block.index)] = 1;
                 Table(block.index, depth);
                 endsWithParagraph = false;
             }
@@ -260,7 +262,7 @@ void PartWriter::Run(const reflowcore::Run& run, const TextStyle& base, bool inL
     else if (inLink)
         characterStyle = context_.hyperlinkStyleId;
     if (At(context_.document.images, run.inlineImage) != nullptr) {
-        Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, true);
+        Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, inLink);
         return;
     }
     if (At(context_.document.footnotes, run.footnote) != nullptr) {
@@ -500,13 +502,12 @@ void PartWriter::FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_
     xml_.End();
 }
 
-void PartWriter::Drawing(BlockRef block, int depth, bool inRun)
+void PartWriter::Drawing(BlockRef block, int depth, bool inLink)
 {
-    (void)inRun;
     if (block.kind == BlockKind::Image) {
         if (At(context_.document.images, block.index) == nullptr || context_.MediaFor(block.index).empty())
             return;
-        const bool linked = OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
+        const bool linked = !inLink && OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
         xml_.Start("w:r").Start("w:drawing");
         ImageDrawing(block.index, !Floating(block));
         xml_.End().End();
@@ -521,9 +522,13 @@ void PartWriter::Drawing(BlockRef block, int depth, bool inRun)
         if (shape == nullptr)
             return;
         if (shape->kind == ShapeKind::Group) {
-            for (int32_t child : shape->children)
-                if (child != block.index)
-                    Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inRun);
+            // A group's shapes are drawn one by one, each where it stands.
+            for (int32_t child : shape->children) {
+                if (At(context_.document.shapes, child) == nullptr || context_.shapeGrouped[size_t(child)])
+                    continue;
+                context_.shapeGrouped[size_t(child)] = 1;
+                Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inLink);
+            }
             return;
         }
     } else if (At(context_.document.textBoxes, block.index) == nullptr) {
@@ -737,6 +742,9 @@ void PartWriter::VmlShape(BlockRef block, int depth)
     xml_.Attr("stroked", stroked ? "t" : "f");
     if (stroked)
         xml_.Attr("strokecolor", std::string_view("#" + HexColour(line))).Attr("strokeweight", std::string_view(Points(weight)));
+    const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
+    if (stroked && (dash == 3 || dash == 4))
+        xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
     if (box != nullptr) {
         xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
         TextBoxContent(*box, depth);

@@ -79,6 +79,11 @@ struct Context {
     // holds without any run naming them.
     std::vector<uint8_t> bookmarkState;
     std::vector<std::vector<int32_t>> paragraphBookmarks;
+    // A table or a grouped shape has one place in the document: a second
+    // reference (or one to itself) is not followed, which also bounds the
+    // work on a model whose containers point back into each other.
+    std::vector<uint8_t> tableWritten;
+    std::vector<uint8_t> shapeGrouped;
 
     const Style* StyleAt(int32_t index) const
     {
@@ -134,7 +139,7 @@ private:
     bool OpenHyperlink(int32_t hyperlink);
     void Table(int32_t index, int depth);
     bool Floating(BlockRef block) const;
-    void Drawing(BlockRef block, int depth, bool inRun);
+    void Drawing(BlockRef block, int depth, bool inLink);
     void ImageDrawing(int32_t index, bool forceInline);
     // The frame of a drawing up to its wp:docPr (inline, or anchored where
     // the bounds say), with the id the drawing gets.

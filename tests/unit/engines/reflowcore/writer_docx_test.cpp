@@ -525,20 +525,24 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     Table nested;
     nested.rows.resize(1);
     nested.rows[0].cells.resize(1);
-    nested.rows[0].cells[0].content = {{BlockKind::Table, 0}, DocumentBuilder::P(p)};
+    nested.rows[0].cells[0].content = {{BlockKind::Table, 0}, {BlockKind::Table, 0}, DocumentBuilder::P(p)};
     nested.rows[0].cells[0].columnSpan = 1000000;
     nested.rows.push_back(TableRow{}); // a row without cells
     d.tables.push_back(nested);
+    // Groups that hold each other, twice over.
     Shape group;
     group.kind = ShapeKind::Group;
-    group.children = {0, 5};
+    group.children = {1, 1, 0, 5};
+    d.shapes.push_back(group);
+    group.children = {0, 0, 1, -1};
     d.shapes.push_back(group);
     Image empty;
     empty.format = "gif";
     d.images.push_back(empty);
     Section section;
     section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 4}, {BlockKind::Image, 0},
-                    {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::TextBox, 2}, DocumentBuilder::P(-3)};
+                    {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 2},
+                    DocumentBuilder::P(-3)};
     section.header = 8;
     section.columns = -4;
     section.pageWidth = -1;
