@@ -252,9 +252,8 @@ void PackageWriter::FootnotesPart()
 std::string PackageWriter::SettingsPart() const
 {
     std::string out;
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("w:settings").Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    XmlWriter xml = StartPart(out, "w:settings");
+    xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     xml.Empty("w:zoom", "w:percent", 100);
     if (!context_.document.sections.empty() && context_.document.sections[0].background != kNoColour)
         xml.Empty("w:displayBackgroundShape");
@@ -271,9 +270,8 @@ std::string PackageWriter::SettingsPart() const
 std::string PackageWriter::FontTablePart() const
 {
     std::string out;
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("w:fonts").Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    XmlWriter xml = StartPart(out, "w:fonts");
+    xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     for (const std::wstring& font : context_.fonts)
         xml.Start("w:font").Attr("w:name", std::wstring_view(font)).Empty("w:family", "w:val", "auto")
             .Empty("w:pitch", "w:val", "variable").End();
@@ -285,9 +283,8 @@ std::string PackageWriter::CorePart() const
 {
     const Document& document = context_.document;
     std::string out;
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("cp:coreProperties")
+    XmlWriter xml = StartPart(out, "cp:coreProperties");
+    xml
         .Attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
         .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/").Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
         .Attr("xmlns:dcmitype", "http://purl.org/dc/dcmitype/")
@@ -306,9 +303,8 @@ std::string PackageWriter::CorePart() const
 std::string PackageWriter::AppPart() const
 {
     std::string out;
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("Properties")
+    XmlWriter xml = StartPart(out, "Properties");
+    xml
         .Attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties")
         .Attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
     xml.Start("Application").Raw("NorvaFramework").End();
@@ -322,9 +318,8 @@ std::string PackageWriter::AppPart() const
 std::string PackageWriter::ContentTypes() const
 {
     std::string out;
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("Types").Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    XmlWriter xml = StartPart(out, "Types");
+    xml.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
     xml.Start("Default").Attr("Extension", "rels").Attr("ContentType", "application/vnd.openxmlformats-package.relationships+xml").End();
     xml.Start("Default").Attr("Extension", "xml").Attr("ContentType", "application/xml").End();
     xml.Start("Default").Attr("Extension", "png").Attr("ContentType", "image/png").End();

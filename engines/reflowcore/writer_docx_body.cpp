@@ -628,25 +628,37 @@ void PartWriter::ShapeGeometry(const Shape& shape)
     xml_.End().End().End();
 }
 
+void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
+{
+    const int64_t cx = std::max<int64_t>(Emu(bounds.Width()), 1);
+    const int64_t cy = std::max<int64_t>(Emu(bounds.Height()), 1);
+    FrameStart(false, bounds, cx, cy, wrapping, L"", L"");
+    xml_.Empty("wp:cNvGraphicFramePr");
+    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    xml_.Start("wps:wsp").Start("wps:cNvSpPr");
+    if (textBox)
+        xml_.Attr("txBox", 1);
+    xml_.End().Start("wps:spPr").Start("a:xfrm");
+    if (rotation != 0 && std::isfinite(rotation))
+        xml_.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
+    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+}
+
+void PartWriter::WpsEnd()
+{
+    xml_.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
+}
+
 void PartWriter::ShapeDrawing(int32_t index, int depth)
 {
     (void)depth;
     const Shape& shape = context_.document.shapes[size_t(index)];
-    const int64_t cx = std::max<int64_t>(Emu(shape.bounds.Width()), 1);
-    const int64_t cy = std::max<int64_t>(Emu(shape.bounds.Height()), 1);
-    FrameStart(false, shape.bounds, cx, cy, shape.wrapping, L"", L"");
-    xml_.Empty("wp:cNvGraphicFramePr");
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
-    xml_.Start("wps:wsp").Empty("wps:cNvSpPr").Start("wps:spPr").Start("a:xfrm");
-    if (shape.rotation != 0 && std::isfinite(shape.rotation))
-        xml_.Attr("rot", int64_t(std::llround(std::fmod(shape.rotation, 360.0) * 60000)));
-    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+    WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
     ShapeGeometry(shape);
-    const bool open = shape.kind != ShapeKind::Line && shape.kind != ShapeKind::Path;
-    Fill(xml_, open || shape.kind == ShapeKind::Path ? shape.fill : kNoColour);
+    Fill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
     Line(xml_, shape.lineColour, shape.lineWeight, shape.lineStyle);
-    xml_.End().Empty("wps:bodyPr").End();
-    xml_.End().End().End();
+    xml_.End().Empty("wps:bodyPr");
+    WpsEnd();
 }
 
 void PartWriter::TextBoxContent(const TextBox& box, int depth)
@@ -663,13 +675,7 @@ void PartWriter::TextBoxContent(const TextBox& box, int depth)
 void PartWriter::TextBoxDrawing(int32_t index, int depth)
 {
     const TextBox& box = context_.document.textBoxes[size_t(index)];
-    const int64_t cx = std::max<int64_t>(Emu(box.bounds.Width()), 1);
-    const int64_t cy = std::max<int64_t>(Emu(box.bounds.Height()), 1);
-    FrameStart(false, box.bounds, cx, cy, box.wrapping, L"", L"");
-    xml_.Empty("wp:cNvGraphicFramePr");
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
-    xml_.Start("wps:wsp").Empty("wps:cNvSpPr", "txBox", 1).Start("wps:spPr").Start("a:xfrm");
-    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+    WpsStart(box.bounds, box.wrapping, 0, true);
     xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
     Fill(xml_, box.fill);
     Line(xml_, box.border.colour, box.border.weight, box.border.style);
@@ -681,7 +687,7 @@ void PartWriter::TextBoxDrawing(int32_t index, int depth)
         .Attr("vert", box.textDirection == 1 ? "vert" : box.textDirection == 2 ? "vert270" : "horz")
         .Attr("wrap", "square").Attr("lIns", 0).Attr("tIns", 0).Attr("rIns", 0).Attr("bIns", 0).Attr("anchor", "t")
         .Empty("a:noAutofit").End();
-    xml_.End().End().End().End();
+    WpsEnd();
 }
 
 void PartWriter::VmlShape(BlockRef block, int depth)

@@ -22,6 +22,16 @@ std::string HexColour(uint32_t colour);
 // Only these leave the document as external links.
 bool AllowedUrl(std::wstring_view url);
 
+// A part's XML: the declaration and its root element, started.
+inline XmlWriter StartPart(std::string& out, std::string_view root, size_t expectedSize = 1024)
+{
+    out.reserve(expectedSize);
+    XmlWriter xml(out);
+    xml.Declaration();
+    xml.Start(root);
+    return xml;
+}
+
 // Namespaces of every part that holds body content.
 extern const char* const kBodyNamespaces;
 
@@ -146,6 +156,9 @@ private:
     void FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping,
                     std::wstring_view name, std::wstring_view description);
     void ShapeGeometry(const Shape& shape);
+    // A wps:wsp shape up to the end of its xfrm, and its end.
+    void WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox);
+    void WpsEnd();
     void ShapeDrawing(int32_t index, int depth);
     void TextBoxDrawing(int32_t index, int depth);
     void VmlShape(BlockRef block, int depth);
