@@ -448,11 +448,16 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
     section.body = {DocumentBuilder::P(p)};
     b.document.sections = {section};
     b.document.title = L"T\x01<";
+    reflowcore::Run picture;
+    picture.inlineImage = b.AddImage(Wrapping::Inline, 10, 10);
+    b.document.images[0].altText = L"two\nlines\tand <tags>";
+    b.document.paragraphs[size_t(p)].runs.push_back(picture);
     const std::filesystem::path docx = Write(b.document);
     CheckWellFormed(docx);
     const std::string body = Part(docx, "word/document.xml");
     EXPECT_NE(body.find("a&lt;b&gt;&amp;\"c' end"), std::string::npos) << body;
     EXPECT_NE(body.find("w:ascii=\"Evil&quot;&lt;Font&gt;\""), std::string::npos);
+    EXPECT_NE(body.find("descr=\"two&#10;lines&#9;and &lt;tags&gt;\""), std::string::npos);
     const std::string links = Part(docx, "word/_rels/document.xml.rels");
     EXPECT_EQ(links.find("javascript"), std::string::npos) << links;
     EXPECT_EQ(links.find("JaVaScRiPt"), std::string::npos) << links;
