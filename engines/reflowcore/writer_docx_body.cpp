@@ -105,12 +105,14 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
         switch (block.kind) {
         case BlockKind::Paragraph:
             if (At(context_.document.paragraphs, block.index) != nullptr) {
-                Paragraph(block.index, nullptr, depth);
+                Paragraph(block.index, nullptr);
                 endsWithParagraph = true;
             }
             break;
         case BlockKind::Table:
-            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting) {
+            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting &&
+                !context_.tableWritten[size_t(block.index)]) {
+                context_.tableWritten[size_t(block.index)] = 1;
                 Table(block.index, depth);
                 endsWithParagraph = false;
             }
@@ -141,17 +143,17 @@ void PartWriter::EmptyParagraph(const std::string* sectionProperties)
     xml_.End();
 }
 
-void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras, int depth)
+void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras)
 {
-    ParagraphBody(index, extras, nullptr, depth);
+    ParagraphBody(index, extras, nullptr);
 }
 
-void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note, int depth)
+void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note)
 {
-    ParagraphBody(index, nullptr, &note, depth);
+    ParagraphBody(index, nullptr, &note);
 }
 
-void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note, int depth)
+void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note)
 {
     const reflowcore::Paragraph* paragraph = At(context_.document.paragraphs, index);
     if (paragraph == nullptr)
@@ -181,7 +183,6 @@ void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, con
         xml_.End();
         xml_.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
     }
-    (void)depth;
     Runs(*paragraph, base);
     for (int32_t bookmark : covering)
         BookmarkEnd(bookmark);
@@ -260,7 +261,7 @@ void PartWriter::Run(const reflowcore::Run& run, const TextStyle& base, bool inL
     else if (inLink)
         characterStyle = context_.hyperlinkStyleId;
     if (At(context_.document.images, run.inlineImage) != nullptr) {
-        Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, true);
+        Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, inLink);
         return;
     }
     if (At(context_.document.footnotes, run.footnote) != nullptr) {
@@ -500,13 +501,12 @@ void PartWriter::FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_
     xml_.End();
 }
 
-void PartWriter::Drawing(BlockRef block, int depth, bool inRun)
+void PartWriter::Drawing(BlockRef block, int depth, bool inLink)
 {
-    (void)inRun;
     if (block.kind == BlockKind::Image) {
         if (At(context_.document.images, block.index) == nullptr || context_.MediaFor(block.index).empty())
             return;
-        const bool linked = OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
+        const bool linked = !inLink && OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
         xml_.Start("w:r").Start("w:drawing");
         ImageDrawing(block.index, !Floating(block));
         xml_.End().End();
@@ -521,9 +521,13 @@ void PartWriter::Drawing(BlockRef block, int depth, bool inRun)
         if (shape == nullptr)
             return;
         if (shape->kind == ShapeKind::Group) {
-            for (int32_t child : shape->children)
-                if (child != block.index)
-                    Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inRun);
+            // A group's shapes are drawn one by one, each where it stands.
+            for (int32_t child : shape->children) {
+                if (At(context_.document.shapes, child) == nullptr || context_.shapeGrouped[size_t(child)])
+                    continue;
+                context_.shapeGrouped[size_t(child)] = 1;
+                Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inLink);
+            }
             return;
         }
     } else if (At(context_.document.textBoxes, block.index) == nullptr) {
@@ -538,7 +542,7 @@ void PartWriter::Drawing(BlockRef block, int depth, bool inRun)
     }
     xml_.Start("mc:AlternateContent").Start("mc:Choice").Attr("Requires", "wps").Start("w:drawing");
     if (block.kind == BlockKind::Shape)
-        ShapeDrawing(block.index, depth);
+        ShapeDrawing(block.index);
     else
         TextBoxDrawing(block.index, depth);
     xml_.End().End();
@@ -623,25 +627,36 @@ void PartWriter::ShapeGeometry(const Shape& shape)
     xml_.End().End().End();
 }
 
-void PartWriter::ShapeDrawing(int32_t index, int depth)
+void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
 {
-    (void)depth;
-    const Shape& shape = context_.document.shapes[size_t(index)];
-    const int64_t cx = std::max<int64_t>(Emu(shape.bounds.Width()), 1);
-    const int64_t cy = std::max<int64_t>(Emu(shape.bounds.Height()), 1);
-    FrameStart(false, shape.bounds, cx, cy, shape.wrapping, L"", L"");
+    const int64_t cx = std::max<int64_t>(Emu(bounds.Width()), 1);
+    const int64_t cy = std::max<int64_t>(Emu(bounds.Height()), 1);
+    FrameStart(false, bounds, cx, cy, wrapping, L"", L"");
     xml_.Empty("wp:cNvGraphicFramePr");
     xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
-    xml_.Start("wps:wsp").Empty("wps:cNvSpPr").Start("wps:spPr").Start("a:xfrm");
-    if (shape.rotation != 0 && std::isfinite(shape.rotation))
-        xml_.Attr("rot", int64_t(std::llround(std::fmod(shape.rotation, 360.0) * 60000)));
+    xml_.Start("wps:wsp").Start("wps:cNvSpPr");
+    if (textBox)
+        xml_.Attr("txBox", 1);
+    xml_.End().Start("wps:spPr").Start("a:xfrm");
+    if (rotation != 0 && std::isfinite(rotation))
+        xml_.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
     xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+}
+
+void PartWriter::WpsEnd()
+{
+    xml_.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
+}
+
+void PartWriter::ShapeDrawing(int32_t index)
+{
+    const Shape& shape = context_.document.shapes[size_t(index)];
+    WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
     ShapeGeometry(shape);
-    const bool open = shape.kind != ShapeKind::Line && shape.kind != ShapeKind::Path;
-    Fill(xml_, open || shape.kind == ShapeKind::Path ? shape.fill : kNoColour);
+    Fill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
     Line(xml_, shape.lineColour, shape.lineWeight, shape.lineStyle);
-    xml_.End().Empty("wps:bodyPr").End();
-    xml_.End().End().End();
+    xml_.End().Empty("wps:bodyPr");
+    WpsEnd();
 }
 
 void PartWriter::TextBoxContent(const TextBox& box, int depth)
@@ -658,13 +673,7 @@ void PartWriter::TextBoxContent(const TextBox& box, int depth)
 void PartWriter::TextBoxDrawing(int32_t index, int depth)
 {
     const TextBox& box = context_.document.textBoxes[size_t(index)];
-    const int64_t cx = std::max<int64_t>(Emu(box.bounds.Width()), 1);
-    const int64_t cy = std::max<int64_t>(Emu(box.bounds.Height()), 1);
-    FrameStart(false, box.bounds, cx, cy, box.wrapping, L"", L"");
-    xml_.Empty("wp:cNvGraphicFramePr");
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
-    xml_.Start("wps:wsp").Empty("wps:cNvSpPr", "txBox", 1).Start("wps:spPr").Start("a:xfrm");
-    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+    WpsStart(box.bounds, box.wrapping, 0, true);
     xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
     Fill(xml_, box.fill);
     Line(xml_, box.border.colour, box.border.weight, box.border.style);
@@ -676,7 +685,7 @@ void PartWriter::TextBoxDrawing(int32_t index, int depth)
         .Attr("vert", box.textDirection == 1 ? "vert" : box.textDirection == 2 ? "vert270" : "horz")
         .Attr("wrap", "square").Attr("lIns", 0).Attr("tIns", 0).Attr("rIns", 0).Attr("bIns", 0).Attr("anchor", "t")
         .Empty("a:noAutofit").End();
-    xml_.End().End().End().End();
+    WpsEnd();
 }
 
 void PartWriter::VmlShape(BlockRef block, int depth)
@@ -697,6 +706,8 @@ void PartWriter::VmlShape(BlockRef block, int depth)
                         ";width:" + Points(std::max(bounds.Width(), 0.05)) + ";height:" + Points(std::max(bounds.Height(), 0.05)) +
                         ";z-index:" + std::to_string(wrapping == Wrapping::Behind ? -z : z) +
                         ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page";
+    if (shape != nullptr && shape->rotation != 0 && std::isfinite(shape->rotation))
+        style += ";rotation:" + std::to_string(std::llround(std::fmod(shape->rotation, 360.0)));
     xml_.Start(element).Attr("style", std::string_view(style));
     if (drawn) {
         const int64_t width = std::max<int64_t>(std::llround(bounds.Width() * 100), 1);
@@ -737,8 +748,13 @@ void PartWriter::VmlShape(BlockRef block, int depth)
     xml_.Attr("stroked", stroked ? "t" : "f");
     if (stroked)
         xml_.Attr("strokecolor", std::string_view("#" + HexColour(line))).Attr("strokeweight", std::string_view(Points(weight)));
+    const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
+    if (stroked && (dash == 3 || dash == 4))
+        xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
     if (box != nullptr) {
         xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
+        if (box->textDirection != 0)
+            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical" : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
         TextBoxContent(*box, depth);
         xml_.End();
     }

@@ -93,7 +93,8 @@ const ParagraphFormat kDefaultFormat{};
 Context::Context(const Document& document_, const OptionStore& options)
     : document(document_), imagePlacement(PlacementOption(options)), graphicMode(GraphicOption(options)),
       compatibilityMode(CompatibilityOption(options)), media(document_.images.size()),
-      bookmarkState(document_.bookmarks.size(), 0), paragraphBookmarks(document_.paragraphs.size())
+      bookmarkState(document_.bookmarks.size(), 0), paragraphBookmarks(document_.paragraphs.size()),
+      tableWritten(document_.tables.size(), 0), shapeGrouped(document_.shapes.size(), 0)
 {
     // A bookmark that no run starts covers the paragraph it names.
     std::vector<bool> named(document.bookmarks.size(), false);

@@ -22,6 +22,16 @@ std::string HexColour(uint32_t colour);
 // Only these leave the document as external links.
 bool AllowedUrl(std::wstring_view url);
 
+// A part's XML: the declaration and its root element, started.
+inline XmlWriter StartPart(std::string& out, std::string_view root, size_t expectedSize = 1024)
+{
+    out.reserve(expectedSize);
+    XmlWriter xml(out);
+    xml.Declaration();
+    xml.Start(root);
+    return xml;
+}
+
 // Namespaces of every part that holds body content.
 extern const char* const kBodyNamespaces;
 
@@ -79,6 +89,11 @@ struct Context {
     // holds without any run naming them.
     std::vector<uint8_t> bookmarkState;
     std::vector<std::vector<int32_t>> paragraphBookmarks;
+    // A table or a grouped shape has one place in the document: a second
+    // reference (or one to itself) is not followed, which also bounds the
+    // work on a model whose containers point back into each other.
+    std::vector<uint8_t> tableWritten;
+    std::vector<uint8_t> shapeGrouped;
 
     const Style* StyleAt(int32_t index) const
     {
@@ -115,16 +130,16 @@ public:
 
     // Returns whether the last element written is a paragraph.
     bool Blocks(const std::vector<BlockRef>& blocks, int depth);
-    void Paragraph(int32_t index, const ParagraphExtras* extras, int depth);
+    void Paragraph(int32_t index, const ParagraphExtras* extras);
     void EmptyParagraph(const std::string* sectionProperties = nullptr);
     // The first paragraph of a footnote begins with the note's own mark.
-    void FootnoteParagraph(int32_t index, const Footnote& note, int depth);
+    void FootnoteParagraph(int32_t index, const Footnote& note);
     void Toc();
     void CloseOpenBookmarks();
     XmlWriter& Xml() { return xml_; }
 
 private:
-    void ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note, int depth);
+    void ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note);
     void Runs(const reflowcore::Paragraph& paragraph, const TextStyle& base);
     void Run(const reflowcore::Run& run, const TextStyle& base, bool inLink);
     void RunText(std::wstring_view text);
@@ -134,14 +149,17 @@ private:
     bool OpenHyperlink(int32_t hyperlink);
     void Table(int32_t index, int depth);
     bool Floating(BlockRef block) const;
-    void Drawing(BlockRef block, int depth, bool inRun);
+    void Drawing(BlockRef block, int depth, bool inLink);
     void ImageDrawing(int32_t index, bool forceInline);
     // The frame of a drawing up to its wp:docPr (inline, or anchored where
     // the bounds say), with the id the drawing gets.
     void FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping,
                     std::wstring_view name, std::wstring_view description);
     void ShapeGeometry(const Shape& shape);
-    void ShapeDrawing(int32_t index, int depth);
+    // A wps:wsp shape up to the end of its xfrm, and its end.
+    void WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox);
+    void WpsEnd();
+    void ShapeDrawing(int32_t index);
     void TextBoxDrawing(int32_t index, int depth);
     void VmlShape(BlockRef block, int depth);
     void TextBoxContent(const TextBox& box, int depth);

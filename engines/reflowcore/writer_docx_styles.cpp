@@ -139,11 +139,8 @@ std::string StylesXml(Context& context)
 {
     const Document& document = context.document;
     std::string out;
-    out.reserve(4096 + document.styles.size() * 600);
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("w:styles")
-        .Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+    XmlWriter xml = StartPart(out, "w:styles", 4096 + document.styles.size() * 600);
+    xml.Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
         .Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 
     // The document's defaults are its Normal style, so that every other
@@ -289,10 +286,8 @@ std::string NumberingXml(Context& context)
 {
     const Document& document = context.document;
     std::string out;
-    out.reserve(1024 + document.lists.size() * 3000);
-    XmlWriter xml(out);
-    xml.Declaration();
-    xml.Start("w:numbering").Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    XmlWriter xml = StartPart(out, "w:numbering", 1024 + document.lists.size() * 3000);
+    xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     for (size_t l = 0; l < document.lists.size(); ++l) {
         const List& list = document.lists[l];
         xml.Start("w:abstractNum").Attr("w:abstractNumId", int32_t(l));

@@ -246,9 +246,13 @@ Document RichDocument()
     d.headersFooters.push_back(footer);
 
     d.toc.push_back({L"Introduction", 0, 0, 0});
+    d.toc.push_back({L"Second section", 0, -1, 1});
+    // The contents as printed, which the live table replaces.
+    const int32_t printed1 = b.AddText(L"Introduction . . . . . 1");
+    const int32_t printed2 = b.AddText(L"Second section\t2");
 
     Section first;
-    first.body = {DocumentBuilder::P(p0), DocumentBuilder::P(p1), DocumentBuilder::P(item1),
+    first.body = {DocumentBuilder::P(printed1), DocumentBuilder::P(printed2), DocumentBuilder::P(p0), DocumentBuilder::P(p1), DocumentBuilder::P(item1),
                   DocumentBuilder::P(item2), DocumentBuilder::P(bullet), DocumentBuilder::P(p2),
                   DocumentBuilder::P(p3), {BlockKind::Table, 0}, {BlockKind::Image, floating},
                   {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 0}};
@@ -444,11 +448,16 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
     section.body = {DocumentBuilder::P(p)};
     b.document.sections = {section};
     b.document.title = L"T\x01<";
+    reflowcore::Run picture;
+    picture.inlineImage = b.AddImage(Wrapping::Inline, 10, 10);
+    b.document.images[0].altText = L"two\nlines\tand <tags>";
+    b.document.paragraphs[size_t(p)].runs.push_back(picture);
     const std::filesystem::path docx = Write(b.document);
     CheckWellFormed(docx);
     const std::string body = Part(docx, "word/document.xml");
     EXPECT_NE(body.find("a&lt;b&gt;&amp;\"c' end"), std::string::npos) << body;
     EXPECT_NE(body.find("w:ascii=\"Evil&quot;&lt;Font&gt;\""), std::string::npos);
+    EXPECT_NE(body.find("descr=\"two&#10;lines&#9;and &lt;tags&gt;\""), std::string::npos);
     const std::string links = Part(docx, "word/_rels/document.xml.rels");
     EXPECT_EQ(links.find("javascript"), std::string::npos) << links;
     EXPECT_EQ(links.find("JaVaScRiPt"), std::string::npos) << links;
@@ -458,6 +467,37 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
     // The dropped links keep their text.
     EXPECT_NE(body.find(" link0"), std::string::npos);
     EXPECT_NE(Part(docx, "docProps/core.xml").find("<dc:title>T&lt;</dc:title>"), std::string::npos);
+}
+
+TEST_F(WriterDocx, TableOfContentsTakesThePlaceOfThePrintedOneOnly)
+{
+    if (!nf_test::HasProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    const std::filesystem::path docx = Write(RichDocument());
+    const std::string body = Part(docx, "word/document.xml");
+    EXPECT_EQ(body.find(". . . . ."), std::string::npos) << "the printed line is replaced";
+    const size_t field = body.find("TOC \\o");
+    ASSERT_NE(field, std::string::npos);
+    EXPECT_LT(field, body.find("<w:t>Plain </w:t>")) << "where the contents were printed";
+    EXPECT_NE(body.find("<w:pStyle w:val=\"TOC1\"/>"), std::string::npos);
+    EXPECT_NE(body.find("<w:t>Second section</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>2</w:t>"), std::string::npos);
+
+    // Entries from the outline alone add nothing to the text.
+    DocumentBuilder b;
+    b.AddStyle(L"Normal", StyleKind::Paragraph);
+    b.document.toc.push_back({L"Chapter 12", 0, -1, 0});
+    b.document.toc.push_back({L"Appendix", 0, -1, 3});
+    Section section;
+    section.body = {DocumentBuilder::P(b.AddText(L"Chapter 12")), DocumentBuilder::P(b.AddText(L"Appendix 3"))};
+    b.document.sections = {section};
+    const std::string plain = Part(Write(b.document, {}, "plain.docx"), "word/document.xml");
+    EXPECT_EQ(plain.find("TOC \\o"), std::string::npos);
+    EXPECT_NE(plain.find("<w:t>Appendix 3</w:t>"), std::string::npos);
+    // A title that ends in digits of its own still finds its line.
+    section.body.insert(section.body.begin(), {DocumentBuilder::P(b.AddText(L"Chapter 12 ..... 1")),
+                                               DocumentBuilder::P(b.AddText(L"Appendix ..... 4"))});
+    b.document.sections = {section};
+    EXPECT_NE(Part(Write(b.document, {}, "printed.docx"), "word/document.xml").find("TOC \\o"), std::string::npos);
 }
 
 TEST_F(WriterDocx, SameDocumentSameBytes)
@@ -525,20 +565,34 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     Table nested;
     nested.rows.resize(1);
     nested.rows[0].cells.resize(1);
-    nested.rows[0].cells[0].content = {{BlockKind::Table, 0}, DocumentBuilder::P(p)};
+    nested.rows[0].cells[0].content = {{BlockKind::Table, 0}, {BlockKind::Table, 0}, DocumentBuilder::P(p)};
     nested.rows[0].cells[0].columnSpan = 1000000;
     nested.rows.push_back(TableRow{}); // a row without cells
     d.tables.push_back(nested);
+    // And a chain of tables, each in the cell of the one before, deeper than
+    // any reader follows.
+    for (int32_t level = 1; level <= 200; ++level) {
+        Table link;
+        link.rows.resize(1);
+        link.rows[0].cells.resize(1);
+        if (level < 200)
+            link.rows[0].cells[0].content = {{BlockKind::Table, level + 1}};
+        d.tables.push_back(link);
+    }
+    // Groups that hold each other, twice over.
     Shape group;
     group.kind = ShapeKind::Group;
-    group.children = {0, 5};
+    group.children = {1, 1, 0, 5};
+    d.shapes.push_back(group);
+    group.children = {0, 0, 1, -1};
     d.shapes.push_back(group);
     Image empty;
     empty.format = "gif";
     d.images.push_back(empty);
     Section section;
-    section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 4}, {BlockKind::Image, 0},
-                    {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::TextBox, 2}, DocumentBuilder::P(-3)};
+    section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 1}, {BlockKind::Table, 400}, {BlockKind::Image, 0},
+                    {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 2},
+                    DocumentBuilder::P(-3)};
     section.header = 8;
     section.columns = -4;
     section.pageWidth = -1;
@@ -549,6 +603,10 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     EXPECT_EQ(names.find("header"), std::string::npos);
     const std::string body = Part(docx, "word/document.xml");
     EXPECT_NE(body.find("text"), std::string::npos);
+    size_t tables = 0;
+    for (size_t at = body.find("<w:tbl>"); at != std::string::npos; at = body.find("<w:tbl>", at + 1))
+        ++tables;
+    EXPECT_EQ(tables, size_t(1 + kMaxNesting)) << "the first table, and the chain down to the deepest level kept";
 
     // A document with nothing in it is still a document.
     const std::filesystem::path blank = Write(Document{}, {}, "blank.docx");
