@@ -723,8 +723,9 @@ void ExpectIndexesInRange(const Document& doc)
     for (const Paragraph& paragraph : doc.paragraphs) {
         EXPECT_TRUE(optional(paragraph.style, doc.styles.size()));
         EXPECT_TRUE(optional(paragraph.list, doc.lists.size()));
-        if (paragraph.list >= 0)
+        if (paragraph.list >= 0) {
             EXPECT_LT(size_t(paragraph.listLevel), doc.lists[size_t(paragraph.list)].levels.size());
+        }
         for (const reflowcore::Run& run : paragraph.runs) {
             EXPECT_TRUE(optional(run.hyperlink, doc.hyperlinks.size()));
             EXPECT_TRUE(optional(run.inlineImage, doc.images.size()));
@@ -744,8 +745,9 @@ void ExpectIndexesInRange(const Document& doc)
         EXPECT_TRUE(optional(entry.bookmark, doc.bookmarks.size()));
     for (const PageLayout& page : doc.pages)
         for (const LayoutItem& item : page.items)
-            if (item.kind == LayoutKind::Paragraph)
+            if (item.kind == LayoutKind::Paragraph) {
                 EXPECT_TRUE(item.index >= 0 && size_t(item.index) < doc.paragraphs.size());
+            }
 }
 
 TEST(LayoutDocument, MixedUpAnalysesKeepEveryIndexInRange)
