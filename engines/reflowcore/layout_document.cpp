@@ -52,6 +52,21 @@ std::wstring NormalisedKey(const std::wstring& text, bool foldDigits)
     return key;
 }
 
+std::wstring WithoutNumbering(const std::wstring& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlankChar(text[i]))
+        ++i;
+    const size_t start = i;
+    while (i < text.size() && (std::iswdigit(wint_t(text[i])) || text[i] == L'.'))
+        ++i;
+    if (i == start || i >= text.size() || !IsBlankChar(text[i]))
+        return text;
+    while (i < text.size() && IsBlankChar(text[i]))
+        ++i;
+    return text.substr(i);
+}
+
 double ParagraphSize(const Paragraph& paragraph)
 {
     // Few distinct sizes per paragraph: a short linear tally is enough.

@@ -69,6 +69,8 @@ bool IsBlankChar(wchar_t c);
 std::wstring Trimmed(const std::wstring& text);
 // Case folded, blanks collapsed, digits replaced by one '#' per number.
 std::wstring NormalisedKey(const std::wstring& text, bool foldDigits);
+// The text without a leading section number ("2.1 Scope" -> "Scope").
+std::wstring WithoutNumbering(const std::wstring& text);
 // The size most characters of the paragraph have, and whether every
 // visible run is bold.
 double ParagraphSize(const Paragraph& paragraph);

@@ -205,6 +205,35 @@ TEST(LayoutDocument, TopTextThatIsNoHeaderStaysInTheBody)
     }
 }
 
+TEST(LayoutDocument, PageNumbersSetDeepInTheMarginAreFootersAndJoinNothing)
+{
+    auto pages = [] {
+        std::vector<PageMaker> made;
+        for (int32_t p = 0; p < 3; ++p) {
+            PageMaker page(p);
+            page.Add(L"continued from before and ending here.", {72, 100, 540, 130}, 11, false, 2);
+            page.AddBody(140);
+            page.Add(std::to_wstring(p + 1), {300, 680, 310, 690});
+            made.push_back(std::move(page));
+        }
+        return made;
+    };
+    const Document doc = Build(pages());
+    ASSERT_GE(doc.sections[0].footer, 0);
+    const HeaderFooter& footer = doc.headersFooters[size_t(doc.sections[0].footer)];
+    ASSERT_EQ(footer.content.size(), 1u);
+    const Paragraph& number = doc.paragraphs[size_t(footer.content[0].index)];
+    ASSERT_EQ(number.runs.size(), 1u);
+    EXPECT_EQ(number.runs[0].field, FieldKind::PageNumber);
+
+    // Left in the flow, a page number does not run on into the next page.
+    OptionStore keep;
+    keep.Set(keys::kHeadersAndFooters, 1);
+    const std::vector<std::wstring> body = BodyTexts(Build(pages(), keep));
+    EXPECT_EQ(body.size(), 15u);
+    EXPECT_EQ(Count(body, L"2"), 1u);
+}
+
 TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
 {
     struct Case {
@@ -322,6 +351,22 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
         EXPECT_EQ(bookmark.name.rfind(L"_Toc", 0), 0u);
         EXPECT_EQ(doc.paragraphs[size_t(bookmark.paragraph)].Text(), entry.title);
     }
+}
+
+TEST(LayoutDocument, DisplayLinesUnderATitleAreNoHeadings)
+{
+    PageMaker page(0);
+    page.Add(L"A Paper on Things", {72, 60, 540, 84}, 20);
+    page.Add(L"Ann Author", {72, 90, 540, 104}, 14);
+    page.Add(L"March 2024", {72, 106, 540, 120}, 14);
+    page.Add(L"Introduction", {72, 140, 540, 156}, 14);
+    page.AddBody(170, 5);
+    const Document doc = Build({std::move(page)});
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Ann Author"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"March 2024"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Introduction"))].format.outlineLevel, 1);
+    ASSERT_EQ(doc.toc.size(), 1u);
+    EXPECT_EQ(doc.toc[0].title, L"Introduction");
 }
 
 TEST(LayoutDocument, WithoutStyleDetectionOnlyNormal)
@@ -544,7 +589,8 @@ TEST(LayoutDocument, SectionsFollowPageSizeAndColumns)
     EXPECT_NEAR(doc.sections[0].leftMargin, 50, 0.01);
     EXPECT_NEAR(doc.sections[0].rightMargin, 52, 0.01);
     EXPECT_NEAR(doc.sections[0].topMargin, 60, 0.01);
-    EXPECT_NEAR(doc.sections[0].bottomMargin, 792 - 210, 0.01);
+    // Text that ends high on every page leaves the bottom like the top.
+    EXPECT_NEAR(doc.sections[0].bottomMargin, 60, 0.01);
     EXPECT_EQ(doc.sections[0].body.size(), 7u);
     EXPECT_TRUE(doc.sections[1].landscape);
     EXPECT_EQ(doc.sections[1].pageWidth, 792);
