@@ -102,9 +102,10 @@ std::vector<long> NumberValues(const std::wstring& text)
     return values;
 }
 
-// Turns the numbers that are the page number (and a page count after it,
+// Turns the number that is the page number (and a page count after it,
 // "Page 3 of 9") into fields. `otherValues` are the numbers of the same
-// block on another page, which must follow that page's number too.
+// block on another page: a page number changes with the page, by as much
+// as the page does, wherever the printed numbering starts.
 void MakePageFields(Paragraph& paragraph, long pageNumber, long pageCount, const std::vector<long>& otherValues,
                     long otherPageNumber)
 {
@@ -116,11 +117,12 @@ void MakePageFields(Paragraph& paragraph, long pageNumber, long pageCount, const
         for (const NumberSpan& number : NumbersIn(run.text)) {
             const size_t k = ordinal++;
             FieldKind field = FieldKind::None;
-            const bool otherAgrees = otherValues.empty() || (k < otherValues.size() && otherValues[k] == otherPageNumber);
-            if (!numberFound && number.value == pageNumber && otherAgrees)
+            const bool known = k < otherValues.size();
+            const bool followsPage = known && otherValues[k] != number.value &&
+                                     otherValues[k] - otherPageNumber == number.value - pageNumber;
+            if (!numberFound && followsPage)
                 field = FieldKind::PageNumber;
-            else if (numberFound && number.value == pageCount &&
-                     (otherValues.empty() || (k < otherValues.size() && otherValues[k] == pageCount)))
+            else if (numberFound && known && number.value == pageCount && otherValues[k] == pageCount)
                 field = FieldKind::PageCount;
             if (field == FieldKind::None)
                 continue;

@@ -213,7 +213,8 @@ TEST(LayoutDocument, PageNumbersSetDeepInTheMarginAreFootersAndJoinNothing)
             PageMaker page(p);
             page.Add(L"continued from before and ending here.", {72, 100, 540, 130}, 11, false, 2);
             page.AddBody(140);
-            page.Add(std::to_wstring(p + 1), {300, 680, 310, 690});
+            // The printed numbering starts after a cover page.
+            page.Add(std::to_wstring(p + 3), {300, 680, 310, 690});
             made.push_back(std::move(page));
         }
         return made;
@@ -231,7 +232,7 @@ TEST(LayoutDocument, PageNumbersSetDeepInTheMarginAreFootersAndJoinNothing)
     keep.Set(keys::kHeadersAndFooters, 1);
     const std::vector<std::wstring> body = BodyTexts(Build(pages(), keep));
     EXPECT_EQ(body.size(), 15u);
-    EXPECT_EQ(Count(body, L"2"), 1u);
+    EXPECT_EQ(Count(body, L"4"), 1u);
 }
 
 TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
