@@ -88,6 +88,26 @@ void ForEachBodyParagraph(const Work& work, Visit&& visit)
                 visit(p, i, work.pages[p].body[i].block.index);
 }
 
+// Calls visit(blocks) for the block list of every container of the
+// document: section bodies, headers and footers, footnotes, text boxes and
+// table cells. DocumentType is Document or const Document.
+template <class DocumentType, class Visit>
+void ForEachBlockList(DocumentType& doc, Visit&& visit)
+{
+    for (auto& section : doc.sections)
+        visit(section.body);
+    for (auto& part : doc.headersFooters)
+        visit(part.content);
+    for (auto& note : doc.footnotes)
+        visit(note.content);
+    for (auto& box : doc.textBoxes)
+        visit(box.content);
+    for (auto& table : doc.tables)
+        for (auto& row : table.rows)
+            for (auto& cell : row.cells)
+                visit(cell.content);
+}
+
 // The passes, in order.
 void MovePages(Work& work, std::vector<PageAnalysis>& analyses);
 void FindHeadersAndFooters(Work& work);

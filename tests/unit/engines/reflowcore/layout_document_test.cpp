@@ -1,5 +1,6 @@
 // The document builder's cross-page passes over page analyses made here.
 #include "engines/reflowcore/layout_analysis.h"
+#include "engines/reflowcore/layout_document_passes.h"
 
 #include <gtest/gtest.h>
 
@@ -758,21 +759,11 @@ void ExpectIndexesInRange(const Document& doc)
             ASSERT_TRUE(inRange(ref));
     };
     auto optional = [](int32_t index, size_t size) { return index >= -1 && index < int32_t(size); };
+    docbuild::ForEachBlockList(doc, allInRange);
     for (const Section& section : doc.sections) {
-        allInRange(section.body);
         EXPECT_TRUE(optional(section.header, doc.headersFooters.size()));
         EXPECT_TRUE(optional(section.footer, doc.headersFooters.size()));
     }
-    for (const HeaderFooter& part : doc.headersFooters)
-        allInRange(part.content);
-    for (const Footnote& note : doc.footnotes)
-        allInRange(note.content);
-    for (const TextBox& box : doc.textBoxes)
-        allInRange(box.content);
-    for (const Table& table : doc.tables)
-        for (const TableRow& row : table.rows)
-            for (const TableCell& cell : row.cells)
-                allInRange(cell.content);
     for (const Paragraph& paragraph : doc.paragraphs) {
         EXPECT_TRUE(optional(paragraph.style, doc.styles.size()));
         EXPECT_TRUE(optional(paragraph.list, doc.lists.size()));
