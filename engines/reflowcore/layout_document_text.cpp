@@ -458,14 +458,17 @@ void FindHeadings(Work& work)
     for (size_t k = 0; k < classes.size(); ++k)
         ranks.emplace(classes[k], int32_t(k));
     auto rankOf = [&](const Candidate& c) { return ranks[{c.size, c.bold}]; };
-    // The title: alone in the largest class, on the first page, above other headings.
+    // The title: alone in the largest class, on the first page, above other
+    // headings; or, without other headings, a large first line of the document.
     int32_t titleParagraph = -1;
-    if (classes.size() > 1) {
+    const bool lone = classes.size() == 1 && classes[0].first >= work.bodySize * 1.6;
+    if (classes.size() > 1 || lone) {
         int32_t inTop = 0;
         for (const Candidate& c : candidates)
             if (c.outlineLevel == 0 && rankOf(c) == 0) {
                 ++inTop;
-                titleParagraph = c.page == 0 && classes[0].first > classes[1].first ? c.paragraph : -1;
+                const bool above = lone ? c.item < 2 : classes[0].first > classes[1].first;
+                titleParagraph = c.page == 0 && above ? c.paragraph : -1;
             }
         if (inTop != 1)
             titleParagraph = -1;

@@ -371,6 +371,25 @@ TEST(LayoutDocument, DisplayLinesUnderATitleAreNoHeadings)
     EXPECT_EQ(doc.toc[0].title, L"Introduction");
 }
 
+TEST(LayoutDocument, ALoneLargeFirstLineIsTheTitle)
+{
+    struct Case {
+        double size;
+        bool first; // the first block of the first page
+        const wchar_t* style;
+    };
+    for (const Case& c : {Case{26, true, L"Title"}, Case{26, false, L"Heading 1"}, Case{14, true, L"Heading 1"}}) {
+        PageMaker page(0);
+        if (!c.first)
+            page.AddBody(60, 2);
+        page.Add(L"Example document", {72, 160, 540, 190}, c.size);
+        page.AddBody(200, 4);
+        const Document doc = Build({std::move(page)});
+        const Paragraph& title = doc.paragraphs[size_t(Find(doc, L"Example document"))];
+        EXPECT_EQ(doc.styles[size_t(title.style)].name, c.style) << c.size << " " << c.first;
+    }
+}
+
 TEST(LayoutDocument, WithoutStyleDetectionOnlyNormal)
 {
     PageMaker page(0);
