@@ -1,5 +1,6 @@
 // The document builder's cross-page passes over page analyses made here.
 #include "engines/reflowcore/layout_analysis.h"
+#include "engines/reflowcore/layout_document_passes.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,36 @@ TEST(LayoutDocument, TopTextThatIsNoHeaderStaysInTheBody)
     }
 }
 
+TEST(LayoutDocument, PageNumbersSetDeepInTheMarginAreFootersAndJoinNothing)
+{
+    auto pages = [] {
+        std::vector<PageMaker> made;
+        for (int32_t p = 0; p < 3; ++p) {
+            PageMaker page(p);
+            page.Add(L"continued from before and ending here.", {72, 100, 540, 130}, 11, false, 2);
+            page.AddBody(140);
+            // The printed numbering starts after a cover page.
+            page.Add(std::to_wstring(p + 3), {300, 680, 310, 690});
+            made.push_back(std::move(page));
+        }
+        return made;
+    };
+    const Document doc = Build(pages());
+    ASSERT_GE(doc.sections[0].footer, 0);
+    const HeaderFooter& footer = doc.headersFooters[size_t(doc.sections[0].footer)];
+    ASSERT_EQ(footer.content.size(), 1u);
+    const Paragraph& number = doc.paragraphs[size_t(footer.content[0].index)];
+    ASSERT_EQ(number.runs.size(), 1u);
+    EXPECT_EQ(number.runs[0].field, FieldKind::PageNumber);
+
+    // Left in the flow, a page number does not run on into the next page.
+    OptionStore keep;
+    keep.Set(keys::kHeadersAndFooters, 1);
+    const std::vector<std::wstring> body = BodyTexts(Build(pages(), keep));
+    EXPECT_EQ(body.size(), 15u);
+    EXPECT_EQ(Count(body, L"4"), 1u);
+}
+
 TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
 {
     struct Case {
@@ -321,6 +352,41 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
         const Bookmark& bookmark = doc.bookmarks[size_t(entry.bookmark)];
         EXPECT_EQ(bookmark.name.rfind(L"_Toc", 0), 0u);
         EXPECT_EQ(doc.paragraphs[size_t(bookmark.paragraph)].Text(), entry.title);
+    }
+}
+
+TEST(LayoutDocument, DisplayLinesUnderATitleAreNoHeadings)
+{
+    PageMaker page(0);
+    page.Add(L"A Paper on Things", {72, 60, 540, 84}, 20);
+    page.Add(L"Ann Author", {72, 90, 540, 104}, 14);
+    page.Add(L"March 2024", {72, 106, 540, 120}, 14);
+    page.Add(L"Introduction", {72, 140, 540, 156}, 14);
+    page.AddBody(170, 5);
+    const Document doc = Build({std::move(page)});
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Ann Author"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"March 2024"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Introduction"))].format.outlineLevel, 1);
+    ASSERT_EQ(doc.toc.size(), 1u);
+    EXPECT_EQ(doc.toc[0].title, L"Introduction");
+}
+
+TEST(LayoutDocument, ALoneLargeFirstLineIsTheTitle)
+{
+    struct Case {
+        double size;
+        bool first; // the first block of the first page
+        const wchar_t* style;
+    };
+    for (const Case& c : {Case{26, true, L"Title"}, Case{26, false, L"Heading 1"}, Case{14, true, L"Heading 1"}}) {
+        PageMaker page(0);
+        if (!c.first)
+            page.AddBody(60, 2);
+        page.Add(L"Example document", {72, 160, 540, 190}, c.size);
+        page.AddBody(200, 4);
+        const Document doc = Build({std::move(page)});
+        const Paragraph& title = doc.paragraphs[size_t(Find(doc, L"Example document"))];
+        EXPECT_EQ(doc.styles[size_t(title.style)].name, c.style) << c.size << " " << c.first;
     }
 }
 
@@ -474,7 +540,13 @@ PageMaker NotePage(double noteSize = 8, bool raisedMark = true, bool continued =
     cited.runs.push_back(MakeRun(L" and goes on."));
     cited.bounds = {72, 240, 540, 254};
     page.Add(std::move(cited));
-    page.Add(L"1 Where the claim comes from.", {72, 690, 540, 700}, noteSize);
+    // The note's own mark is raised too, in a run of its own.
+    Paragraph note;
+    note.runs.push_back(mark);
+    note.runs.back().style.textRise = 3;
+    note.runs.push_back(MakeRun(L" Where the claim comes from.", noteSize));
+    note.bounds = {72, 690, 540, 700};
+    page.Add(std::move(note));
     if (continued)
         page.Add(L"More of the same note.", {72, 701, 540, 711}, noteSize);
     return page;
@@ -538,7 +610,8 @@ TEST(LayoutDocument, SectionsFollowPageSizeAndColumns)
     EXPECT_NEAR(doc.sections[0].leftMargin, 50, 0.01);
     EXPECT_NEAR(doc.sections[0].rightMargin, 52, 0.01);
     EXPECT_NEAR(doc.sections[0].topMargin, 60, 0.01);
-    EXPECT_NEAR(doc.sections[0].bottomMargin, 792 - 210, 0.01);
+    // Text that ends high on every page leaves the bottom like the top.
+    EXPECT_NEAR(doc.sections[0].bottomMargin, 60, 0.01);
     EXPECT_EQ(doc.sections[0].body.size(), 7u);
     EXPECT_TRUE(doc.sections[1].landscape);
     EXPECT_EQ(doc.sections[1].pageWidth, 792);
@@ -683,6 +756,129 @@ TEST(LayoutDocument, LanguageDetectedFromTheBodyText)
     PageMaker again(0);
     again.AddBody(100, 8);
     EXPECT_TRUE(Build({std::move(again)}, options).language.empty());
+}
+
+
+// Whatever the pages hold, every index the document keeps points into its
+// arrays.
+void ExpectIndexesInRange(const Document& doc)
+{
+    auto inRange = [&](const BlockRef& ref) {
+        switch (ref.kind) {
+        case BlockKind::Paragraph: return ref.index >= 0 && size_t(ref.index) < doc.paragraphs.size();
+        case BlockKind::Table: return ref.index >= 0 && size_t(ref.index) < doc.tables.size();
+        case BlockKind::Image: return ref.index >= 0 && size_t(ref.index) < doc.images.size();
+        case BlockKind::Shape: return ref.index >= 0 && size_t(ref.index) < doc.shapes.size();
+        case BlockKind::TextBox: return ref.index >= 0 && size_t(ref.index) < doc.textBoxes.size();
+        }
+        return false;
+    };
+    auto allInRange = [&](const std::vector<BlockRef>& refs) {
+        for (const BlockRef& ref : refs)
+            ASSERT_TRUE(inRange(ref));
+    };
+    auto optional = [](int32_t index, size_t size) { return index >= -1 && index < int32_t(size); };
+    docbuild::ForEachBlockList(doc, allInRange);
+    for (const Section& section : doc.sections) {
+        EXPECT_TRUE(optional(section.header, doc.headersFooters.size()));
+        EXPECT_TRUE(optional(section.footer, doc.headersFooters.size()));
+    }
+    for (const Paragraph& paragraph : doc.paragraphs) {
+        EXPECT_TRUE(optional(paragraph.style, doc.styles.size()));
+        EXPECT_TRUE(optional(paragraph.list, doc.lists.size()));
+        if (paragraph.list >= 0) {
+            EXPECT_LT(size_t(paragraph.listLevel), doc.lists[size_t(paragraph.list)].levels.size());
+        }
+        for (const reflowcore::Run& run : paragraph.runs) {
+            EXPECT_TRUE(optional(run.hyperlink, doc.hyperlinks.size()));
+            EXPECT_TRUE(optional(run.inlineImage, doc.images.size()));
+            EXPECT_TRUE(optional(run.footnote, doc.footnotes.size()));
+            for (int32_t bookmark : run.bookmarkStarts)
+                EXPECT_TRUE(bookmark >= 0 && size_t(bookmark) < doc.bookmarks.size());
+        }
+    }
+    for (const Shape& shape : doc.shapes)
+        for (int32_t child : shape.children)
+            EXPECT_TRUE(child >= 0 && size_t(child) < doc.shapes.size());
+    for (const Hyperlink& link : doc.hyperlinks)
+        EXPECT_TRUE(optional(link.bookmark, doc.bookmarks.size()));
+    for (const Bookmark& bookmark : doc.bookmarks)
+        EXPECT_TRUE(bookmark.paragraph >= 0 && size_t(bookmark.paragraph) < doc.paragraphs.size());
+    for (const TocEntry& entry : doc.toc)
+        EXPECT_TRUE(optional(entry.bookmark, doc.bookmarks.size()));
+    for (const PageLayout& page : doc.pages)
+        for (const LayoutItem& item : page.items)
+            if (item.kind == LayoutKind::Paragraph) {
+                EXPECT_TRUE(item.index >= 0 && size_t(item.index) < doc.paragraphs.size());
+            }
+}
+
+TEST(LayoutDocument, MixedUpAnalysesKeepEveryIndexInRange)
+{
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t((seed >> 8) % bound);
+    };
+    const wchar_t* texts[] = {L"", L"1", L"Page 3 of 9", L"heading", L"ends here.", L"goes on", L"*", L"iv", L"  "};
+    const wchar_t* labels[] = {L"", L"", L"\x2022", L"1.", L"a)", L"(ii)", L"9999999999", L"-"};
+    for (int32_t round = 0; round < 200; ++round) {
+        std::vector<PageMaker> pages;
+        const int32_t pageCount = 1 + next(5);
+        for (int32_t p = 0; p < pageCount; ++p) {
+            PageMaker page(next(3) == 0 ? p : next(10), next(4) == 0 ? 0 : 612, next(4) == 0 ? 0 : 792);
+            const int32_t paragraphs = next(8);
+            for (int32_t i = 0; i < paragraphs; ++i) {
+                Paragraph paragraph;
+                for (int32_t r = next(4); r > 0; --r) {
+                    reflowcore::Run run = MakeRun(texts[next(9)], 6 + next(20), next(2) == 0);
+                    run.style.textRise = next(3) == 0 ? 3 : 0;
+                    run.hyperlink = next(4) - 2;
+                    run.inlineImage = next(4) - 2;
+                    paragraph.runs.push_back(run);
+                }
+                paragraph.listLabel = labels[next(8)];
+                const double top = next(800);
+                paragraph.bounds = {double(next(300)), top, double(next(600)), top + next(40) - 5};
+                page.page.paragraphs.push_back(std::move(paragraph));
+            }
+            for (int32_t i = next(10); i > 0; --i)
+                page.page.order.push_back({BlockKind(next(5)), next(10) - 1, {0, double(next(792)), 600, 800}, next(3)});
+            page.page.links.resize(size_t(next(3)));
+            for (size_t i = 0; i < page.page.links.size(); ++i)
+                page.page.linkPages.push_back(next(8) - 2);
+            page.page.images.resize(size_t(next(2)));
+            page.page.shapes.resize(size_t(next(3)));
+            for (Shape& shape : page.page.shapes)
+                shape.children = {next(5) - 1};
+            page.page.textBoxes.resize(size_t(next(2)));
+            for (TextBox& box : page.page.textBoxes)
+                box.content = {{BlockKind(next(5)), next(6) - 1}};
+            if (next(2) == 0) {
+                PageTable table;
+                table.grid.columnEdges = {0, 100, 200};
+                table.grid.rowEdges = {0, 50};
+                for (int32_t c = next(4); c > 0; --c) {
+                    TableGrid::Cell cell;
+                    cell.row = next(3) - 1;
+                    cell.column = next(3) - 1;
+                    cell.rowSpan = next(4) - 1;
+                    cell.columnSpan = next(100000);
+                    table.grid.cells.push_back(cell);
+                }
+                table.cellParagraphs.resize(size_t(next(3)));
+                page.page.tables.push_back(std::move(table));
+            }
+            pages.push_back(std::move(page));
+        }
+        SourceFacts facts;
+        if (next(2) == 0)
+            facts.outline = {{L"heading", 0, next(6) - 1, 100}, {L"missing", 3, 2, 0}};
+        const Document doc = Build(std::move(pages), {}, facts);
+        ExpectIndexesInRange(doc);
+        if (HasFailure())
+            FAIL() << "round " << round;
+    }
 }
 
 } // namespace
