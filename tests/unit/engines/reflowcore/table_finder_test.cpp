@@ -447,6 +447,24 @@ TEST(TableFinderAligned, WrappedCellTextJoinsItsRow)
     EXPECT_GT(grids[0].rowEdges[2], 135 + kSize - 1);
 }
 
+TEST(TableFinderAligned, RowsApartByLargerGapsKeepTheirWrappedLines)
+{
+    // Rows 8 pt apart, the lines of a cell 1 pt apart; the first column
+    // wraps too.
+    PageDrawing d;
+    d.Line(100, {{72, L"Name"}, {180, L"Note"}, {300, L"Count"}}, true);
+    d.Line(118, {{72, L"East gamma"}, {180, L"Alpha beta"}, {300, L"12"}});
+    d.Line(129, {{72, L"item"}, {180, L"delta"}});
+    d.Line(147, {{72, L"West"}, {180, L"Gamma"}, {300, L"7"}});
+    d.Line(165, {{72, L"North"}, {180, L"Epsilon river"}, {300, L"31"}});
+    d.Line(176, {{180, L"mountain"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(grids[0].rowEdges.size(), 5u); // four rows
+    EXPECT_GT(grids[0].rowEdges[2], 139);
+    EXPECT_NEAR(grids[0].rowEdges.back(), 186, 0.5);
+}
+
 TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
 {
     PageDrawing d;
