@@ -600,6 +600,7 @@ struct TwoPageDocument {
         table.bounds = {72, top, 72 + 300, top + 20 * double(rows.size())};
         for (const auto& texts : rows) {
             TableRow row;
+            row.header = header && table.rows.empty();
             for (const std::wstring& text : texts) {
                 TableCell cell;
                 cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
@@ -607,7 +608,6 @@ struct TwoPageDocument {
             }
             table.rows.push_back(row);
         }
-        table.rows[0].header = header;
         document.tables.push_back(table);
         int32_t index = int32_t(document.tables.size()) - 1;
         document.pages[size_t(page)].items.push_back({LayoutKind::Table, index, table.bounds});
@@ -655,6 +655,22 @@ TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
     EXPECT_EQ(d.document.sections[0].body, expected);
     EXPECT_EQ(d.document.pages[1].items[0].index, first);
     EXPECT_EQ(d.document.pages[2].items[0].index, first);
+}
+
+TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
+{
+    // The part on the next page begins with the rest of a row the page
+    // break cut, which the page's analysis took for a head.
+    TwoPageDocument d;
+    int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}}, {100, 200}, true, 600);
+    int32_t second = d.Table(1, {{L"", L"and more"}, {L"2", L"Two"}}, {100, 200}, true, 72);
+    d.Body({T(first), T(second)});
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 4u);
+    EXPECT_TRUE(joined.rows[0].header);
+    EXPECT_FALSE(joined.rows[2].header);
+    EXPECT_EQ(d.document.sections[0].body, std::vector<BlockRef>{T(first)});
 }
 
 TEST(TableFinderJoin, TablesThatStayApart)
