@@ -55,8 +55,10 @@ struct Row {
     std::vector<Fragment> fragments;
 };
 
-// Rules of one extent considered as the frame of one table.
+// Rules of one extent considered as the frame of one table, and how many
+// rules below a rule are looked at for them.
 constexpr size_t kMaxFrameRules = 16;
+constexpr size_t kMaxFrameScan = 256;
 
 double SizeOf(const SourceWord& word) { return word.fontSize > 0 ? word.fontSize : word.box.Height(); }
 
@@ -78,7 +80,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
     std::vector<Line> order;
     order.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].words.empty() && !lines[i].box.Empty())
+        if (!lines[i].words.empty() && !lines[i].box.Empty() && Finite(lines[i].box) && Finite(lines[i].baseline))
             order.push_back({lines[i].baseline, lines[i].box, i});
     std::sort(order.begin(), order.end(), [](const Line& a, const Line& b) {
         return a.baseline != b.baseline ? a.baseline < b.baseline : a.box.left < b.box.left;
@@ -104,7 +106,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
                 if (w < 0 || size_t(w) >= page.words.size())
                     continue;
                 const SourceWord& word = page.words[size_t(w)];
-                if (word.rotation != 0 || InAny(taken, word.box.CentreX(), word.box.CentreY()))
+                if (word.rotation != 0 || !Finite(word.box) || InAny(taken, word.box.CentreX(), word.box.CentreY()))
                     continue;
                 words.push_back(w);
             }
@@ -238,18 +240,33 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     for (int32_t n : rowsOfColumn)
         if (n < 2 || size_t(n) * 10 < count * 3)
             return false; // a column only a stray piece or two stands in
-    // Lines that only continue some cells (the first column empty) wrap
-    // the row above.
+    // Lines that continue some cells wrap the row above. Where the gaps
+    // between lines come in two sizes, rows stand apart by the large ones;
+    // where they are all alike, a wrapped line leaves the first column
+    // empty.
+    double smallest = 1e300, largest = -1e300, height = 0;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
+        double gap = rows[r].box.top - rows[r - 1].box.bottom;
+        smallest = std::min(smallest, gap);
+        largest = std::max(largest, gap);
+        height = std::max(height, rows[r].box.Height());
+    }
+    bool twoSizes = largest - smallest > 0.3 * height;
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
+        if (groups.empty()) {
+            groups.push_back({r, r + 1});
+            continue;
+        }
+        double gap = row.box.top - rows[r - 1].box.bottom;
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
-        bool tight = r > candidate.first && row.box.top - rows[r - 1].box.bottom <= 0.5 * row.box.Height();
-        bool aboveHasFirst = !groups.empty() && ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
-        bool belowRule = false;
+        bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
+        bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
+                              : firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height();
         for (double y : candidate.innerRules)
-            belowRule = belowRule || (r > candidate.first && y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
-        if (firstEmpty && tight && aboveHasFirst && !belowRule)
+            wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
+        if (wraps)
             groups.back().second = r + 1;
         else
             groups.push_back({r, r + 1});
@@ -357,7 +374,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
         if (usedRules[i])
             continue;
         std::vector<size_t> chain{i};
-        for (size_t j = i + 1; j < loose.size() && chain.size() < kMaxFrameRules; ++j)
+        for (size_t j = i + 1; j < loose.size() && j <= i + kMaxFrameScan && chain.size() < kMaxFrameRules; ++j)
             if (!usedRules[j] && std::abs(loose[j].from - loose[i].from) <= 4 && std::abs(loose[j].to - loose[i].to) <= 4)
                 chain.push_back(j);
         // The widest frame that holds a table; a smaller one when the
@@ -371,8 +388,12 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             auto inFrame = [&](const Row& row) {
                 return row.box.CentreY() > candidate.frame.top && row.box.CentreY() < candidate.frame.bottom;
             };
-            size_t first = 0;
-            while (first < rows.size() && !(inFrame(rows[first])))
+            // Rows are in order of their baselines, near enough the order of
+            // their centres for a start.
+            auto from = std::lower_bound(rows.begin(), rows.end(), candidate.frame.top - kMeet,
+                                         [](const Row& row, double y) { return row.box.CentreY() < y; });
+            size_t first = size_t(from - rows.begin());
+            while (first < rows.size() && !inFrame(rows[first]) && rows[first].box.CentreY() <= candidate.frame.top)
                 ++first;
             size_t last = first;
             bool fits = true;

@@ -398,6 +398,23 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
+TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
+{
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+    FillCells(d, kXs, kYs, false);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    d.StrokedLine(nan, 110, 300, 110);
+    d.StrokedLine(100, -inf, 100, inf);
+    d.Box({nan, nan, nan, nan}, true, kBlue, true);
+    d.Line(130, {{200, L"stray"}});
+    d.page.words.back().box = {nan, 130, inf, 140};
+    d.lines.push_back({{nan, nan, nan, nan}, nan, {0, 1, 2, 99999, -5}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].cells.size(), 12u);
+}
+
 TEST(TableFinderRuled, DetectTablesOffFindsNone)
 {
     PageDrawing d;
@@ -445,6 +462,24 @@ TEST(TableFinderAligned, WrappedCellTextJoinsItsRow)
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(grids[0].rowEdges.size(), 5u); // four rows
     EXPECT_GT(grids[0].rowEdges[2], 135 + kSize - 1);
+}
+
+TEST(TableFinderAligned, RowsApartByLargerGapsKeepTheirWrappedLines)
+{
+    // Rows 8 pt apart, the lines of a cell 1 pt apart; the first column
+    // wraps too.
+    PageDrawing d;
+    d.Line(100, {{72, L"Name"}, {180, L"Note"}, {300, L"Count"}}, true);
+    d.Line(118, {{72, L"East gamma"}, {180, L"Alpha beta"}, {300, L"12"}});
+    d.Line(129, {{72, L"item"}, {180, L"delta"}});
+    d.Line(147, {{72, L"West"}, {180, L"Gamma"}, {300, L"7"}});
+    d.Line(165, {{72, L"North"}, {180, L"Epsilon river"}, {300, L"31"}});
+    d.Line(176, {{180, L"mountain"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(grids[0].rowEdges.size(), 5u); // four rows
+    EXPECT_GT(grids[0].rowEdges[2], 139);
+    EXPECT_NEAR(grids[0].rowEdges.back(), 186, 0.5);
 }
 
 TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
@@ -582,14 +617,15 @@ struct TwoPageDocument {
         table.bounds = {72, top, 72 + 300, top + 20 * double(rows.size())};
         for (const auto& texts : rows) {
             TableRow row;
+            row.header = header && table.rows.empty();
             for (const std::wstring& text : texts) {
                 TableCell cell;
-                cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
+                if (!text.empty())
+                    cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
                 row.cells.push_back(cell);
             }
             table.rows.push_back(row);
         }
-        table.rows[0].header = header;
         document.tables.push_back(table);
         int32_t index = int32_t(document.tables.size()) - 1;
         document.pages[size_t(page)].items.push_back({LayoutKind::Table, index, table.bounds});
@@ -637,6 +673,38 @@ TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
     EXPECT_EQ(d.document.sections[0].body, expected);
     EXPECT_EQ(d.document.pages[1].items[0].index, first);
     EXPECT_EQ(d.document.pages[2].items[0].index, first);
+}
+
+TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
+{
+    // The part on the next page begins with a row the page's analysis took
+    // for a head (bold, say) that the first part's head is not.
+    TwoPageDocument d;
+    int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}}, {100, 200}, true, 600);
+    int32_t second = d.Table(1, {{L"2", L"Two"}, {L"3", L"Three"}}, {100, 200}, true, 72);
+    d.Body({T(first), T(second)});
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 4u);
+    EXPECT_TRUE(joined.rows[0].header);
+    EXPECT_FALSE(joined.rows[2].header);
+    EXPECT_EQ(d.document.sections[0].body, std::vector<BlockRef>{T(first)});
+}
+
+TEST(TableFinderJoin, ARowThePageBreakCutIsOneRowAgain)
+{
+    TwoPageDocument d;
+    int32_t first = d.Table(0, {{L"No", L"Name", L"Note"}, {L"1", L"One of the", L"Short"}}, {100, 200, 100}, true, 600);
+    // The rest of row 1, then row 2; an empty cell marks the rest.
+    int32_t second = d.Table(1, {{L"", L"first rows", L""}, {L"2", L"two", L"Kept"}}, {100, 200, 100}, false, 72);
+    d.Body({T(first), T(second)});
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 3u);
+    const TableCell& cut = joined.rows[1].cells[1];
+    ASSERT_EQ(cut.content.size(), 1u);
+    EXPECT_EQ(d.document.paragraphs[size_t(cut.content[0].index)].Text(), L"One of the first rows");
+    EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[2].cells[1].content[0].index)].Text(), L"two");
 }
 
 TEST(TableFinderJoin, TablesThatStayApart)
