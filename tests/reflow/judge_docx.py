@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """How faithfully a converted .docx gives back the document it was printed from.
 
-    judge_docx.py source.docx output.docx
+    judge_docx.py [--flat] source.docx output.docx
 
-Prints one JSON object. Every score is a fraction in [0, 1]; a kind the
+Prints one JSON object (--flat: one "name value" line per number, nested
+names joined by dots, for programs that read no JSON). Every score is a fraction in [0, 1]; a kind the
 source does not have scores 1 (nothing to lose), its count says so.
   text_similarity  1 - Levenshtein(source, output) / max length, over the
                    body's paragraphs (table cells included) joined by "\\n",
@@ -292,15 +293,26 @@ def judge(source_path, output_path):
     }
 
 
+def flat_lines(verdict, prefix=""):
+    for key, value in verdict.items():
+        if isinstance(value, dict):
+            yield from flat_lines(value, prefix + key + ".")
+        else:
+            yield "%s%s %s" % (prefix, key, value)
+
+
 def main(argv):
-    if len(argv) != 3:
+    flat = "--flat" in argv
+    paths = [a for a in argv[1:] if a != "--flat"]
+    if len(paths) != 2:
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        print(json.dumps(judge(argv[1], argv[2]), indent=1))
+        verdict = judge(paths[0], paths[1])
     except Exception as error:  # a damaged output is a verdict, not a crash
         print(json.dumps({"error": "%s: %s" % (type(error).__name__, error)}))
         return 1
+    print("\n".join(flat_lines(verdict)) if flat else json.dumps(verdict, indent=1))
     return 0
 
 
