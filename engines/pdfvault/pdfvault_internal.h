@@ -753,6 +753,9 @@ private:
 // that is not (or no longer) a live document.
 Document* NewDocument();
 Document* FindDocument(PdfDocumentHandle handle);
+// The live document whose object database (PdfDocumentGetObjectDB) the
+// handle is, null for any other handle.
+Document* FindDocumentOfDatabase(PdfObjectDBHandle database);
 // The document an item handle belongs to and its record (an item read by
 // its place is given one: ItemTable::RecordOf).
 Document* FindItem(PdfItemHandle item, ItemRecord** record);

@@ -118,6 +118,22 @@ Document* FindDocument(PdfDocumentHandle handle)
     return r.live.count(handle) != 0 ? static_cast<Document*>(handle) : nullptr;
 }
 
+Document* FindDocumentOfDatabase(PdfObjectDBHandle database)
+{
+    if (database == nullptr) {
+        return nullptr;
+    }
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (const void* live : r.live) {
+        Document* document = static_cast<Document*>(const_cast<void*>(live));
+        if (&document->items == database) {
+            return document;
+        }
+    }
+    return nullptr;
+}
+
 Document* FindItem(PdfItemHandle item, ItemRecord** record)
 {
     *record = nullptr;

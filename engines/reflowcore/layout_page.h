@@ -41,6 +41,7 @@ struct PageAnalysis {
     std::vector<TextBox> textBoxes; // content indexes point into `paragraphs`
     std::vector<Hyperlink> links;   // url set; bookmark -1 (an internal link's page is in `linkPages`)
     std::vector<int32_t> linkPages; // per link: destination page (0-based) or -1
+    std::vector<double> linkTops;   // per link: top of the destination on its page (page space); may be empty
     std::vector<PageBlock> order;   // every top-level block in reading order
     std::vector<Rect> columns;      // the text columns found, left to right
     Rect textArea;                  // the box of all body text

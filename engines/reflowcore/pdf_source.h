@@ -19,6 +19,8 @@ struct ReadOptions {
     int32_t useOcr = 0;
     std::wstring ocrLanguage;  // the OCR engine's codes joined by '+'; empty for English
     bool autoRotate = true;
+    // Image bytes (JPEG or PNG) are read only when asked; boxes and sizes always.
+    bool wantImages = true;
 };
 
 class PdfSource {

@@ -1,6 +1,631 @@
-// Placeholder until the writer lands.
+// The HTML writer: one HTML5 page per document, a small style sheet made
+// of the model's styles, the flow as headings, paragraphs, lists and
+// tables, images in the page's companion folder "<name>_files/" (or inside
+// the page), footnotes at the end with links both ways. Nothing of the
+// PDF's own actions is carried over; text and attributes are escaped and
+// the page holds no script.
+#include "engines/reflowcore/writer_html_css.h"
+#include "engines/reflowcore/writer_images.h"
+#include "engines/reflowcore/writer_json_values.h"
+#include "engines/reflowcore/writer_paths.h"
+#include "engines/reflowcore/writer_xml.h"
 #include "engines/reflowcore/writers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace reflowcore {
-EngineStatus WriteHtml(const Document&, const std::wstring&, const OptionStore&) { return EngineStatusCode::UnavailableAction; }
+namespace {
+
+struct HtmlOptions {
+    bool exact = false;
+    bool headersAndFooters = true;
+    bool footnotes = true;
+    int32_t widthLimit = 0;
+};
+
+bool Valid(int32_t index, size_t size) { return index >= 0 && size_t(index) < size; }
+
+// Points to CSS pixels, as a browser lays out 96 of them per inch.
+int32_t Pixels(double points) { return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0)); }
+
+class HtmlBuilder {
+public:
+    HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
+        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size())
+    {
+        size_t estimate = 4096;
+        for (const Paragraph& paragraph : document.paragraphs)
+            for (const Run& run : paragraph.runs)
+                estimate += run.text.size() * 2 + 16;
+        out_.reserve(estimate);
+    }
+
+    std::string Build(const std::wstring& fallbackTitle)
+    {
+        Head(fallbackTitle);
+        out_ += "<body>\n";
+        if (options_.exact)
+            ExactPages();
+        else
+            for (const Section& section : document_.sections)
+                SectionHtml(section);
+        if (options_.footnotes)
+            Footnotes();
+        out_ += "</body>\n</html>\n";
+        return std::move(out_);
+    }
+
+private:
+    void Head(const std::wstring& fallbackTitle)
+    {
+        out_ += "<!DOCTYPE html>\n<html lang=\"";
+        for (const wchar_t c : document_.language)
+            if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-')
+                out_ += char(c);
+        out_ += "\">\n<head>\n<meta charset=\"utf-8\">\n";
+        out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+        AppendXmlEscaped(out_, document_.title.empty() ? fallbackTitle : document_.title);
+        out_ += "</title>\n";
+        Meta("author", document_.author);
+        Meta("description", document_.subject);
+        Meta("keywords", document_.keywords);
+        out_ += "<style>\n";
+        out_ += "table{border-collapse:collapse}td,th{padding:1pt 3pt;text-align:left}img{max-width:100%}\n";
+        out_ += ".footnotes{border-top:1px solid #808080;margin-top:12pt}\n";
+        if (options_.exact)
+            out_ += ".page{position:relative;margin:0 auto 12pt;overflow:hidden;box-shadow:0 0 3px #808080}"
+                    ".page>div{position:absolute}.page p,.page h1,.page h2,.page h3,.page h4,.page h5,"
+                    ".page h6{margin:0}\n";
+        for (size_t i = 0; i < document_.styles.size(); ++i) {
+            const Style& style = document_.styles[i];
+            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
+            AppendTextCss(out_, style.text, nullptr);
+            if (style.kind == StyleKind::Paragraph)
+                AppendParagraphCss(out_, style.paragraph, nullptr);
+            out_ += "}\n";
+        }
+        out_ += "</style>\n</head>\n";
+    }
+
+    void Meta(const char* name, const std::wstring& content)
+    {
+        if (content.empty())
+            return;
+        out_ += "<meta name=\"";
+        out_ += name;
+        out_ += "\" content=\"";
+        AppendXmlEscaped(out_, content, true);
+        out_ += "\">\n";
+    }
+
+    void SectionHtml(const Section& section)
+    {
+        out_ += "<div class=\"section\"";
+        if (section.columns > 1) {
+            out_ += " style=\"column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
+            AppendNumber(out_, section.columnSpacing);
+            out_ += "pt\"";
+        }
+        out_ += ">\n";
+        if (options_.headersAndFooters)
+            HeaderFooterHtml(section.header, "header");
+        Blocks(section.body, 0);
+        if (options_.headersAndFooters)
+            HeaderFooterHtml(section.footer, "footer");
+        out_ += "</div>\n";
+    }
+
+    void HeaderFooterHtml(int32_t index, const char* tag)
+    {
+        if (!Valid(index, document_.headersFooters.size()))
+            return;
+        out_ += '<';
+        out_ += tag;
+        out_ += ">\n";
+        Blocks(document_.headersFooters[size_t(index)].content, 1);
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\n";
+    }
+
+    // Blocks in order; runs of list paragraphs become nested lists.
+    void Blocks(const std::vector<BlockRef>& blocks, int32_t depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        const size_t outerLists = lists_.size();
+        for (const BlockRef& block : blocks) {
+            if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
+                const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
+                if (Valid(paragraph.list, document_.lists.size()) &&
+                    !document_.lists[size_t(paragraph.list)].levels.empty()) {
+                    ListItem(paragraph, outerLists);
+                    continue;
+                }
+            }
+            CloseLists(outerLists);
+            Block(block, depth);
+        }
+        CloseLists(outerLists);
+    }
+
+    void Block(const BlockRef& block, int32_t depth)
+    {
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            if (Valid(block.index, document_.paragraphs.size()))
+                ParagraphHtml(document_.paragraphs[size_t(block.index)], false);
+            break;
+        case BlockKind::Table:
+            if (Valid(block.index, document_.tables.size()))
+                TableHtml(document_.tables[size_t(block.index)], depth);
+            break;
+        case BlockKind::Image:
+            if (Valid(block.index, document_.images.size())) {
+                out_ += "<p class=\"image\">";
+                ImageHtml(block.index);
+                out_ += "</p>\n";
+            }
+            break;
+        case BlockKind::TextBox:
+            if (Valid(block.index, document_.textBoxes.size()))
+                TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
+            break;
+        case BlockKind::Shape: break;
+        }
+    }
+
+    // ---- lists ----
+
+    struct OpenList {
+        int32_t list = -1;
+        bool ordered = false;
+        bool itemOpen = false;
+    };
+
+    const ListLevel& LevelOf(int32_t list, int32_t level) const
+    {
+        const std::vector<ListLevel>& levels = document_.lists[size_t(list)].levels;
+        return levels[size_t(std::min<int32_t>(level, int32_t(levels.size()) - 1))];
+    }
+
+    void OpenListElement(int32_t list, int32_t level)
+    {
+        const ListLevel& format = LevelOf(list, level);
+        OpenList open;
+        open.list = list;
+        open.ordered = format.format != ListFormat::Bullet;
+        if (!open.ordered) {
+            out_ += "<ul>\n";
+        } else {
+            static const char* const types[] = {"1", "1", "a", "A", "i", "I"};
+            out_ += "<ol type=\"";
+            out_ += types[std::clamp(int32_t(format.format), 0, 5)];
+            out_ += '"';
+            const int64_t start = int64_t(format.start) + counters_[{list, level}];
+            if (start != 1)
+                out_ += " start=\"" + std::to_string(start) + "\"";
+            out_ += ">\n";
+        }
+        lists_.push_back(open);
+    }
+
+    void CloseTopList()
+    {
+        if (lists_.back().itemOpen)
+            out_ += "</li>\n";
+        out_ += lists_.back().ordered ? "</ol>\n" : "</ul>\n";
+        lists_.pop_back();
+    }
+
+    void CloseLists(size_t keep)
+    {
+        while (lists_.size() > keep)
+            CloseTopList();
+    }
+
+    void ListItem(const Paragraph& paragraph, size_t outer)
+    {
+        const int32_t level = std::clamp(paragraph.listLevel, 0, 8);
+        const size_t depth = outer + size_t(level) + 1;
+        while (lists_.size() > depth)
+            CloseTopList();
+        if (lists_.size() == depth && lists_.back().list != paragraph.list)
+            CloseTopList();
+        while (lists_.size() < depth) {
+            // A nested list belongs inside an item of the list around it.
+            if (lists_.size() > outer && !lists_.back().itemOpen) {
+                out_ += "<li style=\"list-style-type:none\">";
+                lists_.back().itemOpen = true;
+            }
+            OpenListElement(paragraph.list, int32_t(lists_.size() - outer - 1));
+        }
+        if (lists_.back().itemOpen)
+            out_ += "</li>\n";
+        out_ += "<li>";
+        lists_.back().itemOpen = true;
+        ++counters_[{paragraph.list, level}];
+        for (auto it = counters_.upper_bound({paragraph.list, level});
+             it != counters_.end() && it->first.first == paragraph.list;)
+            it = counters_.erase(it);
+        ParagraphHtml(paragraph, true);
+    }
+
+    // ---- paragraphs and runs ----
+
+    const TextStyle& BaseText(int32_t style) const
+    {
+        static const TextStyle plain;
+        if (Valid(style, document_.styles.size()))
+            return document_.styles[size_t(style)].text;
+        return document_.styles.empty() ? plain : document_.styles[0].text;
+    }
+
+    void ParagraphHtml(const Paragraph& paragraph, bool listItem)
+    {
+        const int32_t level = paragraph.format.outlineLevel;
+        const std::string tag = level >= 1 && level <= 9 ? "h" + std::to_string(std::min(level, 6)) : "p";
+        const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
+                              : document_.styles.empty()                       ? -1
+                                                                               : 0;
+        out_ += '<';
+        out_ += tag;
+        if (style >= 0)
+            out_ += " class=\"s" + std::to_string(style) + "\"";
+        std::string css;
+        AppendParagraphCss(css, paragraph.format, style >= 0 ? &document_.styles[size_t(style)].paragraph : nullptr);
+        if (!css.empty())
+            out_ += " style=\"" + css + "\"";
+        out_ += '>';
+        if (!listItem && !paragraph.listLabel.empty()) {
+            AppendXmlEscaped(out_, paragraph.listLabel);
+            out_ += ' ';
+        }
+        Runs(paragraph, BaseText(style));
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\n";
+    }
+
+    void Runs(const Paragraph& paragraph, const TextStyle& base)
+    {
+        int32_t openLink = -1;
+        for (const Run& run : paragraph.runs) {
+            for (const int32_t bookmark : run.bookmarkStarts)
+                BookmarkAnchor(bookmark);
+            const int32_t link = LinkTarget(run.hyperlink);
+            if (link != openLink || run.footnote >= 0) {
+                if (openLink >= 0)
+                    out_ += "</a>";
+                openLink = -1;
+                if (link >= 0 && run.footnote < 0) {
+                    OpenLink(link);
+                    openLink = link;
+                }
+            }
+            if (Valid(run.inlineImage, document_.images.size()))
+                ImageHtml(run.inlineImage);
+            else if (Valid(run.footnote, document_.footnotes.size()) && options_.footnotes)
+                FootnoteReference(run);
+            else
+                FormattedText(run, base);
+            if (run.lineBreakAfter && &run != &paragraph.runs.back())
+                out_ += "<br>";
+        }
+        if (openLink >= 0)
+            out_ += "</a>";
+    }
+
+    void BookmarkAnchor(int32_t bookmark)
+    {
+        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty())
+            return;
+        out_ += "<a id=\"";
+        AppendXmlEscaped(out_, document_.bookmarks[size_t(bookmark)].name, true);
+        out_ += "\"></a>";
+    }
+
+    // The link's index when it has a target a page may hold, else -1.
+    int32_t LinkTarget(int32_t hyperlink) const
+    {
+        if (!Valid(hyperlink, document_.hyperlinks.size()))
+            return -1;
+        const Hyperlink& link = document_.hyperlinks[size_t(hyperlink)];
+        if (link.url.empty())
+            return Valid(link.bookmark, document_.bookmarks.size()) ? hyperlink : -1;
+        return SafeUrl(link.url).empty() ? -1 : hyperlink;
+    }
+
+    void OpenLink(int32_t hyperlink)
+    {
+        const Hyperlink& link = document_.hyperlinks[size_t(hyperlink)];
+        out_ += "<a href=\"";
+        if (link.url.empty()) {
+            out_ += '#';
+            out_ += UrlEncoded(ToUtf8(document_.bookmarks[size_t(link.bookmark)].name));
+        } else {
+            AppendXmlEscaped(out_, SafeUrl(link.url), true);
+        }
+        out_ += "\">";
+    }
+
+    void FootnoteReference(const Run& run)
+    {
+        const std::string number = std::to_string(run.footnote + 1);
+        const Footnote& footnote = document_.footnotes[size_t(run.footnote)];
+        out_ += "<sup><a href=\"#fn" + number + "\"";
+        if (!footnoteReferenced_[size_t(run.footnote)])
+            out_ += " id=\"fnref" + number + "\"";
+        footnoteReferenced_[size_t(run.footnote)] = true;
+        out_ += '>';
+        AppendXmlEscaped(out_, run.text.empty() ? footnote.mark : run.text);
+        out_ += "</a></sup>";
+    }
+
+    void FormattedText(const Run& run, const TextStyle& base)
+    {
+        if (run.text.empty())
+            return;
+        const TextStyle& style = run.style;
+        std::vector<const char*> tags;
+        if (style.Bold() && !base.Bold())
+            tags.push_back("b");
+        if (style.italic && !base.italic)
+            tags.push_back("i");
+        if (style.underline != Underline::None && base.underline == Underline::None)
+            tags.push_back("u");
+        if (style.strikeThrough && !base.strikeThrough)
+            tags.push_back("s");
+        if (style.textRise > 0.5)
+            tags.push_back("sup");
+        else if (style.textRise < -0.5)
+            tags.push_back("sub");
+        std::string css;
+        AppendRunCss(css, style, base);
+        const bool span = !css.empty() || Valid(run.characterStyle, document_.styles.size());
+        for (const char* tag : tags) {
+            out_ += '<';
+            out_ += tag;
+            out_ += '>';
+        }
+        if (span) {
+            out_ += "<span";
+            if (Valid(run.characterStyle, document_.styles.size()))
+                out_ += " class=\"s" + std::to_string(run.characterStyle) + "\"";
+            if (!css.empty())
+                out_ += " style=\"" + css + "\"";
+            out_ += '>';
+        }
+        AppendXmlEscaped(out_, run.text);
+        if (span)
+            out_ += "</span>";
+        for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
+            out_ += "</";
+            out_ += *tag;
+            out_ += '>';
+        }
+    }
+
+    // ---- images, tables, boxes ----
+
+    void ImageHtml(int32_t index)
+    {
+        const Image& image = document_.images[size_t(index)];
+        const std::string& source = images_.Reference(index);
+        if (source.empty()) {
+            if (!image.altText.empty()) {
+                out_ += "<span class=\"image-alt\">";
+                AppendXmlEscaped(out_, image.altText);
+                out_ += "</span>";
+            }
+            return;
+        }
+        const int32_t link = LinkTarget(image.hyperlink);
+        if (link >= 0)
+            OpenLink(link);
+        int32_t width = Pixels(image.width > 0 ? image.width : image.bounds.Width());
+        int32_t height = Pixels(image.height > 0 ? image.height : image.bounds.Height());
+        if (options_.widthLimit > 0 && width > options_.widthLimit) {
+            height = int32_t(std::lround(double(height) * options_.widthLimit / width));
+            width = options_.widthLimit;
+        }
+        // References are percent-encoded or base64: nothing in them needs escaping.
+        out_ += "<img src=\"";
+        out_ += source;
+        out_ += "\" alt=\"";
+        AppendXmlEscaped(out_, image.altText, true);
+        out_ += '"';
+        if (width > 0 && height > 0)
+            out_ += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+        out_ += '>';
+        if (link >= 0)
+            out_ += "</a>";
+    }
+
+    void TableHtml(const Table& table, int32_t depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        out_ += "<table";
+        if (table.alignment == Alignment::Center)
+            out_ += " style=\"margin-left:auto;margin-right:auto\"";
+        else if (table.alignment == Alignment::Right)
+            out_ += " style=\"margin-left:auto\"";
+        out_ += ">\n";
+        if (!table.columnWidths.empty()) {
+            out_ += "<colgroup>";
+            for (const double width : table.columnWidths) {
+                out_ += "<col style=\"width:";
+                AppendNumber(out_, width);
+                out_ += "pt\">";
+            }
+            out_ += "</colgroup>\n";
+        }
+        size_t headerRows = 0;
+        while (headerRows < table.rows.size() && table.rows[headerRows].header)
+            ++headerRows;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            if (r == 0 && headerRows > 0)
+                out_ += "<thead>\n";
+            if (r == headerRows)
+                out_ += "<tbody>\n";
+            RowHtml(table.rows[r], r < headerRows, depth);
+            if (r + 1 == headerRows)
+                out_ += "</thead>\n";
+        }
+        if (headerRows < table.rows.size())
+            out_ += "</tbody>\n";
+        out_ += "</table>\n";
+    }
+
+    void RowHtml(const TableRow& row, bool header, int32_t depth)
+    {
+        out_ += "<tr";
+        if (row.height > 0) {
+            out_ += " style=\"height:";
+            AppendNumber(out_, row.height);
+            out_ += "pt\"";
+        }
+        out_ += ">\n";
+        const char* tag = header ? "th" : "td";
+        for (const TableCell& cell : row.cells) {
+            if (cell.merged)
+                continue;
+            out_ += '<';
+            out_ += tag;
+            if (cell.columnSpan > 1)
+                out_ += " colspan=\"" + std::to_string(std::min(cell.columnSpan, 1000)) + "\"";
+            if (cell.rowSpan > 1)
+                out_ += " rowspan=\"" + std::to_string(std::min(cell.rowSpan, 65534)) + "\"";
+            std::string css;
+            AppendCellCss(css, cell);
+            if (!css.empty())
+                out_ += " style=\"" + css + "\"";
+            out_ += '>';
+            Blocks(cell.content, depth + 1);
+            out_ += "</";
+            out_ += tag;
+            out_ += ">\n";
+        }
+        out_ += "</tr>\n";
+    }
+
+    void TextBoxHtml(const TextBox& box, int32_t depth)
+    {
+        out_ += "<div class=\"textbox\"";
+        std::string css;
+        AppendBoxCss(css, box.fill, box.border);
+        if (!css.empty())
+            out_ += " style=\"" + css + "\"";
+        out_ += ">\n";
+        Blocks(box.content, depth + 1);
+        out_ += "</div>\n";
+    }
+
+    // ---- exact mode: each source page as a box of absolutely placed blocks ----
+
+    void ExactPages()
+    {
+        std::vector<bool> placed(document_.paragraphs.size(), false);
+        for (size_t p = 0; p < document_.pages.size(); ++p) {
+            const PageLayout& page = document_.pages[p];
+            out_ += "<div class=\"page\" id=\"page" + std::to_string(p + 1) + "\" style=\"width:";
+            AppendNumber(out_, page.width);
+            out_ += "pt;height:";
+            AppendNumber(out_, page.height);
+            out_ += "pt\">\n";
+            for (const LayoutItem& item : page.items) {
+                if (item.kind == LayoutKind::Paragraph && Valid(item.index, placed.size())) {
+                    if (placed[size_t(item.index)])
+                        continue;
+                    placed[size_t(item.index)] = true;
+                }
+                PlacedItem(item);
+            }
+            out_ += "</div>\n";
+        }
+    }
+
+    void PlacedItem(const LayoutItem& item)
+    {
+        std::string css;
+        AppendPlacement(css, item.bounds);
+        if (item.kind == LayoutKind::Graphic || item.kind == LayoutKind::Group) {
+            if (!Valid(item.index, document_.shapes.size()))
+                return;
+            AppendShapeCss(css, document_.shapes[size_t(item.index)]);
+            out_ += "<div style=\"" + css + "\"></div>\n";
+            return;
+        }
+        out_ += "<div style=\"" + css + "\">\n";
+        switch (item.kind) {
+        case LayoutKind::Paragraph: Block({BlockKind::Paragraph, item.index}, 0); break;
+        case LayoutKind::Table: Block({BlockKind::Table, item.index}, 0); break;
+        case LayoutKind::Image: Block({BlockKind::Image, item.index}, 0); break;
+        case LayoutKind::TextBox: Block({BlockKind::TextBox, item.index}, 0); break;
+        default: break;
+        }
+        out_ += "</div>\n";
+    }
+
+    // ---- footnotes ----
+
+    void Footnotes()
+    {
+        if (document_.footnotes.empty())
+            return;
+        out_ += "<section class=\"footnotes\">\n";
+        for (size_t i = 0; i < document_.footnotes.size(); ++i) {
+            const Footnote& footnote = document_.footnotes[i];
+            const std::string number = std::to_string(i + 1);
+            out_ += "<div class=\"footnote\" id=\"fn" + number + "\"><sup>";
+            if (footnoteReferenced_[i])
+                out_ += "<a href=\"#fnref" + number + "\">";
+            AppendXmlEscaped(out_, footnote.mark.empty() ? std::wstring(number.begin(), number.end()) : footnote.mark);
+            if (footnoteReferenced_[i])
+                out_ += "</a>";
+            out_ += "</sup>\n";
+            Blocks(footnote.content, 1);
+            out_ += "</div>\n";
+        }
+        out_ += "</section>\n";
+    }
+
+    const Document& document_;
+    const HtmlOptions& options_;
+    CompanionImages& images_;
+    std::string out_;
+    std::vector<OpenList> lists_;
+    std::map<std::pair<int32_t, int32_t>, int64_t> counters_; // items so far per list and level
+    std::vector<bool> footnoteReferenced_;
+};
+
+} // namespace
+
+EngineStatus WriteHtml(const Document& document, const std::wstring& path, const OptionStore& options)
+{
+    if (path.empty() || PathTooLong(path))
+        return EngineStatusCode::IOError;
+    HtmlOptions html;
+    html.exact = options.GetBool(keys::kHtmlModeExact, false);
+    html.headersAndFooters = options.GetInt(keys::kHeadersAndFooters, 1) != 2;
+    html.footnotes = options.GetInt(keys::kFootnotes, 1) != 2;
+    html.widthLimit = std::max(0, options.GetInt(keys::kHtmlImageWidthLimit, 0));
+    int32_t exportMode = options.GetInt(keys::kHtmlImageExport, 0);
+    if (exportMode < 0 || exportMode > int32_t(ImageExport::Embedded))
+        exportMode = 0;
+    const int32_t format = options.GetInt(keys::kHtmlImageFormat, 0);
+    const ImageFileType type = format == 2 || format == 3 || format == 5 ? ImageFileType(format) : ImageFileType::Own;
+    CompanionImages images(document, path, ImageExport(exportMode), type, html.widthLimit);
+    const std::string page = HtmlBuilder(document, html, images).Build(FileStem(path));
+    if (images.Status() != EngineStatusCode::Success)
+        return images.Status();
+    return WriteWholeFile(NativePath(path), page);
+}
+
 } // namespace reflowcore

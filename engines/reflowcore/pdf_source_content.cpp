@@ -1,0 +1,890 @@
+// The content-stream pass: one walk over a page's operators (and the Form
+// XObjects it draws) that keeps the graphics state and collects the painted
+// paths, the placed images and where each text-showing operator drew with
+// which fill colour and render mode.
+#include "engines/reflowcore/pdf_source_objects.h"
+#include "engines/reflowcore/reflow_options.h"
+
+#include <qpdf/Buffer.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+namespace reflowcore::source {
+
+double FontMetrics::Advance(int32_t code) const
+{
+    if (twoByte) {
+        auto found = cidWidths.find(code);
+        return found == cidWidths.end() ? fallback : found->second;
+    }
+    const int32_t at = code - firstChar;
+    if (at >= 0 && static_cast<size_t>(at) < widths.size() && widths[static_cast<size_t>(at)] > 0) {
+        return widths[static_cast<size_t>(at)];
+    }
+    return fallback;
+}
+
+namespace {
+
+std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
+{
+    auto metrics = std::make_shared<FontMetrics>();
+    if (!font.isDictionary()) {
+        return metrics;
+    }
+    QPDFObjectHandle baseFont = font.getKey("/BaseFont");
+    if (baseFont.isName()) {
+        metrics->baseFont = baseFont.getName().substr(1);
+    }
+    if (font.getKey("/Subtype").isNameAndEquals("/Type0")) {
+        metrics->twoByte = true;
+        metrics->fallback = 1000;
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        QPDFObjectHandle cidFont = descendants.isArray() && descendants.getArrayNItems() > 0
+                                       ? descendants.getArrayItem(0)
+                                       : QPDFObjectHandle::newNull();
+        if (!cidFont.isDictionary()) {
+            return metrics;
+        }
+        metrics->fallback = NumberOf(cidFont.getKey("/DW"), 1000);
+        QPDFObjectHandle w = cidFont.getKey("/W");
+        if (!w.isArray()) {
+            return metrics;
+        }
+        // [first [w1 w2 ...]] or [first last w], repeated.
+        const int n = w.getArrayNItems();
+        for (int i = 0; i + 1 < n && metrics->cidWidths.size() < 65536;) {
+            const long long first = static_cast<long long>(NumberOf(w.getArrayItem(i), -1));
+            QPDFObjectHandle next = w.getArrayItem(i + 1);
+            if (first < 0) {
+                break;
+            }
+            if (next.isArray()) {
+                const int m = std::min(next.getArrayNItems(), 65536);
+                for (int k = 0; k < m; ++k) {
+                    metrics->cidWidths[static_cast<int32_t>(first + k)] = NumberOf(next.getArrayItem(k), 0);
+                }
+                i += 2;
+            } else if (i + 2 < n) {
+                const long long last = std::min<long long>(static_cast<long long>(NumberOf(next, -1)), first + 65535);
+                const double width = NumberOf(w.getArrayItem(i + 2), 0);
+                for (long long c = first; c <= last && metrics->cidWidths.size() < 65536; ++c) {
+                    metrics->cidWidths[static_cast<int32_t>(c)] = width;
+                }
+                i += 3;
+            } else {
+                break;
+            }
+        }
+        return metrics;
+    }
+    double scale = 1;
+    if (font.getKey("/Subtype").isNameAndEquals("/Type3")) {
+        scale = MatrixOf(font.getKey("/FontMatrix")).a * 1000;
+    }
+    if (metrics->baseFont.find("Courier") != std::string::npos) {
+        metrics->fallback = 600;
+    }
+    metrics->firstChar = static_cast<int32_t>(NumberOf(font.getKey("/FirstChar"), 0));
+    QPDFObjectHandle widths = font.getKey("/Widths");
+    if (widths.isArray()) {
+        const int n = std::min(widths.getArrayNItems(), 65536);
+        metrics->widths.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            metrics->widths.push_back(NumberOf(widths.getArrayItem(i), 0) * scale);
+        }
+    }
+    return metrics;
+}
+
+} // namespace
+
+std::shared_ptr<const FontMetrics> MetricsOf(QPDFObjectHandle font, FontCache& cache)
+{
+    if (!font.isIndirect()) {
+        return ReadMetrics(font);
+    }
+    const QPDFObjGen key = font.getObjGen();
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const FontMetrics> metrics = ReadMetrics(font);
+    cache.emplace(key, metrics);
+    return metrics;
+}
+
+namespace {
+
+uint8_t Byte(double unit)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
+}
+
+uint32_t ColourOf(SpaceKind kind, const double* v, int n)
+{
+    switch (kind) {
+    case SpaceKind::Gray:
+        return n >= 1 ? Rgb(Byte(v[0]), Byte(v[0]), Byte(v[0])) : 0;
+    case SpaceKind::Rgb:
+        return n >= 3 ? Rgb(Byte(v[0]), Byte(v[1]), Byte(v[2])) : 0;
+    case SpaceKind::Cmyk:
+        if (n < 4) {
+            return 0;
+        }
+        return Rgb(Byte((1 - v[0]) * (1 - v[3])), Byte((1 - v[1]) * (1 - v[3])), Byte((1 - v[2]) * (1 - v[3])));
+    case SpaceKind::Tint: // a spot colour drawn as its darkness
+        return n >= 1 ? Rgb(Byte(1 - v[0]), Byte(1 - v[0]), Byte(1 - v[0])) : 0;
+    case SpaceKind::Lab:
+        return n >= 1 ? Rgb(Byte(v[0] / 100), Byte(v[0] / 100), Byte(v[0] / 100)) : 0;
+    default:
+        return 0;
+    }
+}
+
+SpaceKind DeviceKindOf(const std::string& name, bool& known)
+{
+    known = true;
+    if (name == "/DeviceGray" || name == "/G" || name == "/CalGray") {
+        return SpaceKind::Gray;
+    }
+    if (name == "/DeviceRGB" || name == "/RGB" || name == "/CalRGB") {
+        return SpaceKind::Rgb;
+    }
+    if (name == "/DeviceCMYK" || name == "/CMYK") {
+        return SpaceKind::Cmyk;
+    }
+    if (name == "/Pattern") {
+        return SpaceKind::Pattern;
+    }
+    if (name == "/Lab") {
+        return SpaceKind::Lab;
+    }
+    known = false;
+    return SpaceKind::Gray;
+}
+
+SpaceKind KindOfComponents(int n)
+{
+    return n == 4 ? SpaceKind::Cmyk : n == 3 ? SpaceKind::Rgb : SpaceKind::Gray;
+}
+
+} // namespace
+
+uint32_t ColourIn(const ColourSpace& space, const double* v, int n)
+{
+    if (space.kind == SpaceKind::Indexed) {
+        if (n < 1) {
+            return 0;
+        }
+        const size_t at = static_cast<size_t>(std::max(0.0, v[0])) * static_cast<size_t>(space.baseComponents);
+        if (at + static_cast<size_t>(space.baseComponents) > space.lookup.size()) {
+            return 0;
+        }
+        double base[4] = {0, 0, 0, 0};
+        for (int i = 0; i < space.baseComponents && i < 4; ++i) {
+            base[i] = static_cast<unsigned char>(space.lookup[at + static_cast<size_t>(i)]) / 255.0;
+        }
+        return ColourOf(space.base, base, space.baseComponents);
+    }
+    if (space.kind == SpaceKind::Pattern) {
+        return 0;
+    }
+    if (space.kind == SpaceKind::Tint && n != 1) {
+        return ColourOf(n >= 4 ? SpaceKind::Cmyk : n == 3 ? SpaceKind::Rgb : SpaceKind::Tint, v, n);
+    }
+    return ColourOf(space.kind, v, n);
+}
+
+ColourSpace SpaceOf(QPDFObjectHandle value, QPDFObjectHandle resources, int depth)
+{
+    ColourSpace space;
+    if (depth > 4) {
+        return space;
+    }
+    if (value.isName()) {
+        bool known = false;
+        space.kind = DeviceKindOf(value.getName(), known);
+        if (known) {
+            return space;
+        }
+        QPDFObjectHandle named = resources.isDictionary() ? resources.getKey("/ColorSpace") : QPDFObjectHandle::newNull();
+        if (named.isDictionary() && named.hasKey(value.getName())) {
+            return SpaceOf(named.getKey(value.getName()), QPDFObjectHandle::newNull(), depth + 1);
+        }
+        return space;
+    }
+    if (!value.isArray() || value.getArrayNItems() < 1 || !value.getArrayItem(0).isName()) {
+        return space;
+    }
+    const std::string family = value.getArrayItem(0).getName();
+    bool known = false;
+    space.kind = DeviceKindOf(family, known);
+    if (known) {
+        return space;
+    }
+    if (family == "/ICCBased" && value.getArrayNItems() > 1) {
+        QPDFObjectHandle stream = value.getArrayItem(1);
+        const int n = stream.isStream() ? static_cast<int>(NumberOf(stream.getDict().getKey("/N"), 3)) : 3;
+        space.kind = KindOfComponents(n);
+    } else if ((family == "/Indexed" || family == "/I") && value.getArrayNItems() > 3) {
+        const ColourSpace base = SpaceOf(value.getArrayItem(1), resources, depth + 1);
+        space.kind = SpaceKind::Indexed;
+        space.base = base.kind;
+        space.baseComponents = base.kind == SpaceKind::Cmyk ? 4 : base.kind == SpaceKind::Rgb ? 3 : 1;
+        QPDFObjectHandle table = value.getArrayItem(3);
+        if (table.isString()) {
+            space.lookup = table.getStringValue();
+        } else if (table.isStream()) {
+            std::shared_ptr<Buffer> data = table.getStreamData(qpdf_dl_generalized);
+            space.lookup.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+    } else if (family == "/Separation" || family == "/DeviceN") {
+        space.kind = SpaceKind::Tint;
+    } else if (family == "/Pattern") {
+        space.kind = SpaceKind::Pattern;
+    }
+    return space;
+}
+
+namespace {
+
+struct Subpath {
+    std::vector<PointF> points;
+    bool closed = false;
+    bool rectangle = false;
+    bool curved = false;
+};
+
+struct GraphicsState {
+    Matrix ctm;
+    ColourSpace fillSpace;
+    ColourSpace strokeSpace;
+    uint32_t fill = 0;
+    uint32_t stroke = 0;
+    double lineWidth = 1;
+    std::shared_ptr<const FontMetrics> font;
+    double fontSize = 0;
+    double charSpacing = 0;
+    double wordSpacing = 0;
+    double horizontalScale = 1;
+    double leading = 0;
+    double rise = 0;
+    int32_t renderMode = 0;
+};
+
+enum class Op {
+    Save, Restore, Concat, LineWidth,
+    StrokeGray, FillGray, StrokeRgb, FillRgb, StrokeCmyk, FillCmyk,
+    StrokeSpace, FillSpace, StrokeColour, FillColour,
+    MoveTo, LineTo, CurveTo, CurveV, CurveY, ClosePath, Rectangle,
+    Stroke, CloseStroke, Fill, FillEvenOdd, FillStroke, FillStrokeEvenOdd, CloseFillStroke,
+    CloseFillStrokeEvenOdd, EndPath,
+    BeginText, EndText, Font, Move, MoveLeading, SetMatrix, NextLine, Leading, CharSpacing, WordSpacing,
+    Scale, Rise, Render, Show, ShowArray, NextLineShow, NextLineShowSpaced,
+    Draw, BeginInline, InlineData, EndInline,
+};
+
+const std::unordered_map<std::string, Op>& Operators()
+{
+    static const std::unordered_map<std::string, Op> table = {
+        {"q", Op::Save}, {"Q", Op::Restore}, {"cm", Op::Concat}, {"w", Op::LineWidth},
+        {"G", Op::StrokeGray}, {"g", Op::FillGray}, {"RG", Op::StrokeRgb}, {"rg", Op::FillRgb},
+        {"K", Op::StrokeCmyk}, {"k", Op::FillCmyk}, {"CS", Op::StrokeSpace}, {"cs", Op::FillSpace},
+        {"SC", Op::StrokeColour}, {"SCN", Op::StrokeColour}, {"sc", Op::FillColour}, {"scn", Op::FillColour},
+        {"m", Op::MoveTo}, {"l", Op::LineTo}, {"c", Op::CurveTo}, {"v", Op::CurveV}, {"y", Op::CurveY},
+        {"h", Op::ClosePath}, {"re", Op::Rectangle},
+        {"S", Op::Stroke}, {"s", Op::CloseStroke}, {"f", Op::Fill}, {"F", Op::Fill}, {"f*", Op::FillEvenOdd},
+        {"B", Op::FillStroke}, {"B*", Op::FillStrokeEvenOdd}, {"b", Op::CloseFillStroke},
+        {"b*", Op::CloseFillStrokeEvenOdd}, {"n", Op::EndPath},
+        {"BT", Op::BeginText}, {"ET", Op::EndText}, {"Tf", Op::Font}, {"Td", Op::Move}, {"TD", Op::MoveLeading},
+        {"Tm", Op::SetMatrix}, {"T*", Op::NextLine}, {"TL", Op::Leading}, {"Tc", Op::CharSpacing},
+        {"Tw", Op::WordSpacing}, {"Tz", Op::Scale}, {"Ts", Op::Rise}, {"Tr", Op::Render},
+        {"Tj", Op::Show}, {"TJ", Op::ShowArray}, {"'", Op::NextLineShow}, {"\"", Op::NextLineShowSpaced},
+        {"Do", Op::Draw}, {"BI", Op::BeginInline}, {"ID", Op::InlineData}, {"EI", Op::EndInline},
+    };
+    return table;
+}
+
+constexpr int kCurveSteps = 8;
+
+class ContentPass : public QPDFObjectHandle::ParserCallbacks {
+public:
+    ContentPass(bool wantImages, FontCache& fonts, PageContent& content, PageObjects& objects)
+        : m_wantImages(wantImages), m_fonts(fonts), m_content(content), m_objects(objects)
+    {
+    }
+
+    void Run(QPDFObjectHandle contents, QPDFObjectHandle resources, const Matrix& ctm)
+    {
+        m_resources = resources;
+        m_state.ctm = ctm;
+        Parse(contents);
+    }
+
+    void handleObject(QPDFObjectHandle object, size_t, size_t) override
+    {
+        if (!object.isOperator()) {
+            if (m_operands.size() < 64 || object.isInlineImage()) {
+                m_operands.push_back(object);
+            }
+            return;
+        }
+        const auto& table = Operators();
+        auto found = table.find(object.getOperatorValue());
+        if (found != table.end()) {
+            Apply(found->second);
+        }
+        m_operands.clear();
+    }
+    void handleEOF() override {}
+
+private:
+    void Parse(QPDFObjectHandle contents)
+    {
+        if (contents.isStream() || contents.isArray()) {
+            QPDFObjectHandle::parseContentStream(contents, this);
+        }
+    }
+
+    double Num(size_t i) const { return i < m_operands.size() ? NumberOf(m_operands[i], 0) : 0; }
+    bool Has(size_t n) const { return m_operands.size() >= n; }
+
+    PointF ToPage(double x, double y) const { return m_state.ctm.Apply(x, y); }
+
+    void Apply(Op op)
+    {
+        GraphicsState& gs = m_state;
+        switch (op) {
+        case Op::Save:
+            if (m_stack.size() < 4096) {
+                m_stack.push_back(gs);
+            }
+            break;
+        case Op::Restore:
+            if (!m_stack.empty()) {
+                gs = m_stack.back();
+                m_stack.pop_back();
+            }
+            break;
+        case Op::Concat:
+            if (Has(6)) {
+                gs.ctm = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)}.Then(gs.ctm);
+            }
+            break;
+        case Op::LineWidth:
+            if (Has(1)) {
+                gs.lineWidth = Num(0);
+            }
+            break;
+        case Op::StrokeGray:
+        case Op::FillGray:
+        case Op::StrokeRgb:
+        case Op::FillRgb:
+        case Op::StrokeCmyk:
+        case Op::FillCmyk:
+            SetDeviceColour(op);
+            break;
+        case Op::StrokeSpace:
+        case Op::FillSpace:
+            if (Has(1)) {
+                ColourSpace& space = op == Op::StrokeSpace ? gs.strokeSpace : gs.fillSpace;
+                space = SpaceOf(m_operands[0], m_resources);
+                // A new space starts at its initial colour: black, or the
+                // first entry of an indexed space.
+                const double zero[4] = {0, 0, 0, 1};
+                (op == Op::StrokeSpace ? gs.stroke : gs.fill) =
+                    space.kind == SpaceKind::Indexed ? ColourIn(space, zero, 1) : 0;
+            }
+            break;
+        case Op::StrokeColour:
+        case Op::FillColour: {
+            double v[4] = {0, 0, 0, 0};
+            int n = 0;
+            for (size_t i = 0; i < m_operands.size() && n < 4; ++i) {
+                if (m_operands[i].isNumber()) {
+                    v[n++] = NumberOf(m_operands[i], 0);
+                }
+            }
+            const ColourSpace& space = op == Op::StrokeColour ? gs.strokeSpace : gs.fillSpace;
+            (op == Op::StrokeColour ? gs.stroke : gs.fill) = ColourIn(space, v, n);
+            break;
+        }
+        case Op::MoveTo:
+            if (Has(2)) {
+                m_path.emplace_back();
+                m_path.back().points.push_back(ToPage(Num(0), Num(1)));
+            }
+            break;
+        case Op::LineTo:
+            if (Has(2) && !m_path.empty()) {
+                m_path.back().points.push_back(ToPage(Num(0), Num(1)));
+            }
+            break;
+        case Op::CurveTo:
+            if (Has(6)) {
+                Curve(ToPage(Num(0), Num(1)), ToPage(Num(2), Num(3)), ToPage(Num(4), Num(5)));
+            }
+            break;
+        case Op::CurveV:
+            if (Has(4) && !m_path.empty() && !m_path.back().points.empty()) {
+                Curve(m_path.back().points.back(), ToPage(Num(0), Num(1)), ToPage(Num(2), Num(3)));
+            }
+            break;
+        case Op::CurveY:
+            if (Has(4)) {
+                const PointF end = ToPage(Num(2), Num(3));
+                Curve(ToPage(Num(0), Num(1)), end, end);
+            }
+            break;
+        case Op::ClosePath:
+            if (!m_path.empty()) {
+                m_path.back().closed = true;
+            }
+            break;
+        case Op::Rectangle:
+            if (Has(4)) {
+                const double x = Num(0), y = Num(1), w = Num(2), h = Num(3);
+                Subpath rect;
+                rect.points = {ToPage(x, y), ToPage(x + w, y), ToPage(x + w, y + h), ToPage(x, y + h)};
+                rect.closed = true;
+                rect.rectangle = true;
+                m_path.push_back(std::move(rect));
+            }
+            break;
+        case Op::Stroke:
+            Paint(true, false, false);
+            break;
+        case Op::CloseStroke:
+            Paint(true, false, true);
+            break;
+        case Op::Fill:
+        case Op::FillEvenOdd:
+            Paint(false, true, true);
+            break;
+        case Op::FillStroke:
+        case Op::FillStrokeEvenOdd:
+            Paint(true, true, false);
+            break;
+        case Op::CloseFillStroke:
+        case Op::CloseFillStrokeEvenOdd:
+            Paint(true, true, true);
+            break;
+        case Op::EndPath:
+            m_path.clear();
+            break;
+        case Op::BeginText:
+            m_textMatrix = Matrix{};
+            m_lineMatrix = Matrix{};
+            break;
+        case Op::EndText:
+            break;
+        case Op::Font:
+            if (Has(2)) {
+                QPDFObjectHandle fonts = m_resources.isDictionary() ? m_resources.getKey("/Font") : QPDFObjectHandle::newNull();
+                QPDFObjectHandle font = fonts.isDictionary() && m_operands[0].isName() ? fonts.getKey(m_operands[0].getName())
+                                                                                       : QPDFObjectHandle::newNull();
+                gs.font = MetricsOf(font, m_fonts);
+                gs.fontSize = Num(1);
+            }
+            break;
+        case Op::Move:
+            if (Has(2)) {
+                MoveLine(Num(0), Num(1));
+            }
+            break;
+        case Op::MoveLeading:
+            if (Has(2)) {
+                gs.leading = -Num(1);
+                MoveLine(Num(0), Num(1));
+            }
+            break;
+        case Op::SetMatrix:
+            if (Has(6)) {
+                m_textMatrix = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)};
+                m_lineMatrix = m_textMatrix;
+            }
+            break;
+        case Op::NextLine:
+            MoveLine(0, -gs.leading);
+            break;
+        case Op::Leading:
+            gs.leading = Num(0);
+            break;
+        case Op::CharSpacing:
+            gs.charSpacing = Num(0);
+            break;
+        case Op::WordSpacing:
+            gs.wordSpacing = Num(0);
+            break;
+        case Op::Scale:
+            gs.horizontalScale = Num(0) / 100;
+            break;
+        case Op::Rise:
+            gs.rise = Num(0);
+            break;
+        case Op::Render:
+            gs.renderMode = static_cast<int32_t>(Num(0));
+            break;
+        case Op::Show:
+            if (Has(1)) {
+                Show(m_operands[0]);
+            }
+            break;
+        case Op::ShowArray:
+            if (Has(1)) {
+                Show(m_operands[0]);
+            }
+            break;
+        case Op::NextLineShow:
+            MoveLine(0, -gs.leading);
+            if (Has(1)) {
+                Show(m_operands[0]);
+            }
+            break;
+        case Op::NextLineShowSpaced:
+            if (Has(3)) {
+                gs.wordSpacing = Num(0);
+                gs.charSpacing = Num(1);
+                MoveLine(0, -gs.leading);
+                Show(m_operands[2]);
+            }
+            break;
+        case Op::Draw:
+            if (Has(1) && m_operands[0].isName()) {
+                Draw(m_operands[0].getName());
+            }
+            break;
+        case Op::BeginInline:
+            m_inline.clear();
+            break;
+        case Op::InlineData:
+            m_inline = m_operands;
+            break;
+        case Op::EndInline:
+            InlineImage();
+            break;
+        }
+    }
+
+    void SetDeviceColour(Op op)
+    {
+        const bool stroke = op == Op::StrokeGray || op == Op::StrokeRgb || op == Op::StrokeCmyk;
+        const SpaceKind kind = (op == Op::StrokeGray || op == Op::FillGray) ? SpaceKind::Gray
+                               : (op == Op::StrokeRgb || op == Op::FillRgb) ? SpaceKind::Rgb
+                                                                            : SpaceKind::Cmyk;
+        const int n = kind == SpaceKind::Gray ? 1 : kind == SpaceKind::Rgb ? 3 : 4;
+        if (!Has(static_cast<size_t>(n))) {
+            return;
+        }
+        double v[4] = {0, 0, 0, 0};
+        for (int i = 0; i < n; ++i) {
+            v[i] = Num(static_cast<size_t>(i));
+        }
+        ColourSpace& space = stroke ? m_state.strokeSpace : m_state.fillSpace;
+        space = ColourSpace{};
+        space.kind = kind;
+        (stroke ? m_state.stroke : m_state.fill) = ColourOf(kind, v, n);
+    }
+
+    void Curve(PointF c1, PointF c2, PointF end)
+    {
+        if (m_path.empty() || m_path.back().points.empty()) {
+            return;
+        }
+        Subpath& sub = m_path.back();
+        const PointF start = sub.points.back();
+        for (int i = 1; i <= kCurveSteps; ++i) {
+            const double t = static_cast<double>(i) / kCurveSteps;
+            const double u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            sub.points.push_back({a * start.x + b * c1.x + c * c2.x + d * end.x,
+                                  a * start.y + b * c1.y + c * c2.y + d * end.y});
+        }
+        sub.curved = true;
+    }
+
+    static bool AxisAlignedBox(const std::vector<PointF>& p)
+    {
+        size_t n = p.size();
+        if (n == 5 && std::fabs(p[4].x - p[0].x) < 0.01 && std::fabs(p[4].y - p[0].y) < 0.01) {
+            n = 4;
+        }
+        if (n != 4) {
+            return false;
+        }
+        const double eps = 0.01;
+        auto same = [eps](double a, double b) { return std::fabs(a - b) < eps; };
+        return (same(p[0].x, p[1].x) && same(p[1].y, p[2].y) && same(p[2].x, p[3].x) && same(p[3].y, p[0].y)) ||
+               (same(p[0].y, p[1].y) && same(p[1].x, p[2].x) && same(p[2].y, p[3].y) && same(p[3].x, p[0].x));
+    }
+
+    void Paint(bool stroke, bool fill, bool close)
+    {
+        const double width = m_state.lineWidth * m_state.ctm.Scale();
+        for (Subpath& sub : m_path) {
+            if (m_content.paths.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
+                break;
+            }
+            if (sub.points.size() < 2) {
+                continue;
+            }
+            SourcePath path;
+            path.closed = sub.closed || close || fill;
+            if (sub.rectangle || (path.closed && !sub.curved && AxisAlignedBox(sub.points))) {
+                path.kind = PathKind::Rectangle;
+            } else if (sub.curved) {
+                path.kind = PathKind::Curve;
+            } else if (sub.points.size() == 2) {
+                path.kind = PathKind::Line;
+            } else {
+                path.kind = PathKind::Polygon;
+            }
+            Rect box{sub.points[0].x, sub.points[0].y, sub.points[0].x, sub.points[0].y};
+            for (const PointF& p : sub.points) {
+                box.left = std::min(box.left, p.x);
+                box.top = std::min(box.top, p.y);
+                box.right = std::max(box.right, p.x);
+                box.bottom = std::max(box.bottom, p.y);
+            }
+            path.box = box;
+            path.points = std::move(sub.points);
+            path.stroked = stroke;
+            path.filled = fill;
+            path.strokeColour = stroke ? m_state.stroke : kNoColour;
+            path.fillColour = fill ? m_state.fill : kNoColour;
+            path.lineWidth = stroke ? width : 0;
+            m_content.paths.push_back(std::move(path));
+        }
+        m_path.clear();
+    }
+
+    void MoveLine(double tx, double ty)
+    {
+        m_lineMatrix = Matrix{1, 0, 0, 1, tx, ty}.Then(m_lineMatrix);
+        m_textMatrix = m_lineMatrix;
+    }
+
+    void Advance(double tx) { m_textMatrix = Matrix{1, 0, 0, 1, tx, 0}.Then(m_textMatrix); }
+
+    void AdvanceOver(const std::string& bytes)
+    {
+        const GraphicsState& gs = m_state;
+        static const FontMetrics kUnknown;
+        const FontMetrics& metrics = gs.font ? *gs.font : kUnknown;
+        double total = 0;
+        if (metrics.twoByte) {
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                const int32_t code = (static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]);
+                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing;
+            }
+        } else {
+            for (unsigned char code : bytes) {
+                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing + (code == 32 ? gs.wordSpacing : 0);
+            }
+        }
+        Advance(total * gs.horizontalScale);
+    }
+
+    void Show(QPDFObjectHandle text)
+    {
+        const GraphicsState& gs = m_state;
+        const Matrix start = m_textMatrix.Then(gs.ctm);
+        if (text.isString()) {
+            AdvanceOver(text.getStringValue());
+        } else if (text.isArray()) {
+            const int n = text.getArrayNItems();
+            for (int i = 0; i < n; ++i) {
+                QPDFObjectHandle item = text.getArrayItem(i);
+                if (item.isString()) {
+                    AdvanceOver(item.getStringValue());
+                } else {
+                    Advance(-NumberOf(item, 0) / 1000 * gs.fontSize * gs.horizontalScale);
+                }
+            }
+        } else {
+            return;
+        }
+        if (m_objects.shows.size() >= static_cast<size_t>(kMaxWordsPerPage)) {
+            return;
+        }
+        const Matrix end = m_textMatrix.Then(gs.ctm);
+        TextShow show;
+        show.start = start.Apply(0, gs.rise);
+        show.end = end.Apply(0, gs.rise);
+        show.size = std::fabs(gs.fontSize) * std::hypot(start.c, start.d);
+        show.colour = gs.fill;
+        show.renderMode = gs.renderMode;
+        show.font = FontIndex(gs.font.get());
+        m_objects.shows.push_back(show);
+    }
+
+    int32_t FontIndex(const FontMetrics* font)
+    {
+        if (font == nullptr) {
+            return -1;
+        }
+        auto found = m_fontIndex.find(font);
+        if (found != m_fontIndex.end()) {
+            return found->second;
+        }
+        const auto index = static_cast<int32_t>(m_objects.fonts.size());
+        m_objects.fonts.push_back(font->baseFont);
+        m_fontIndex.emplace(font, index);
+        return index;
+    }
+
+    Rect PlacedBox() const
+    {
+        const PointF corners[4] = {ToPage(0, 0), ToPage(1, 0), ToPage(0, 1), ToPage(1, 1)};
+        Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const PointF& p : corners) {
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+        return box;
+    }
+
+    void Draw(const std::string& name)
+    {
+        QPDFObjectHandle xobjects = m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
+        if (!xobjects.isDictionary()) {
+            return;
+        }
+        QPDFObjectHandle xobject = xobjects.getKey(name);
+        if (!xobject.isStream()) {
+            return;
+        }
+        QPDFObjectHandle dict = xobject.getDict();
+        QPDFObjectHandle subtype = dict.getKey("/Subtype");
+        if (subtype.isNameAndEquals("/Image")) {
+            PlaceImage(xobject, dict);
+        } else if (subtype.isNameAndEquals("/Form")) {
+            DrawForm(xobject, dict);
+        }
+    }
+
+    void PlaceImage(QPDFObjectHandle xobject, QPDFObjectHandle dict)
+    {
+        if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
+            return;
+        }
+        SourceImage image;
+        image.box = PlacedBox();
+        const QPDFObjGen id = xobject.getObjGen();
+        image.objectNumber = id.getObj();
+        image.generation = id.getGen();
+        image.pixelWidth = static_cast<int32_t>(NumberOf(dict.getKey("/Width"), 0));
+        image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
+        QPDFObjectHandle mask = dict.getKey("/ImageMask");
+        image.isMask = mask.isBool() && mask.getBoolValue();
+        if (m_wantImages) {
+            auto seen = m_decoded.find(id);
+            if (seen != m_decoded.end()) {
+                image.format = m_content.images[seen->second].format;
+                image.encoded = m_content.images[seen->second].encoded;
+            } else {
+                EncodeImage(xobject, m_resources, image);
+                m_decoded.emplace(id, m_content.images.size());
+            }
+        }
+        m_content.images.push_back(std::move(image));
+    }
+
+    void DrawForm(QPDFObjectHandle xobject, QPDFObjectHandle dict)
+    {
+        const QPDFObjGen id = xobject.getObjGen();
+        if (m_forms.size() >= static_cast<size_t>(kMaxNesting)) {
+            ++m_objects.nestingCut;
+            return;
+        }
+        if (m_forms.count(id) != 0) {
+            return; // a form that draws itself
+        }
+        m_forms.insert(id);
+        const GraphicsState saved = m_state;
+        const std::vector<GraphicsState> savedStack = std::move(m_stack);
+        const QPDFObjectHandle savedResources = m_resources;
+        const Matrix savedText = m_textMatrix;
+        const Matrix savedLine = m_lineMatrix;
+        const std::vector<Subpath> savedPath = std::move(m_path);
+        m_stack.clear();
+        m_path.clear();
+        m_state.ctm = MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
+        QPDFObjectHandle resources = dict.getKey("/Resources");
+        if (resources.isDictionary()) {
+            m_resources = resources;
+        }
+        std::vector<QPDFObjectHandle> operands = std::move(m_operands);
+        m_operands.clear();
+        try {
+            Parse(xobject);
+        } catch (...) {
+            // A broken form draws what it parsed; the page goes on.
+        }
+        m_operands = std::move(operands);
+        m_state = saved;
+        m_stack = savedStack;
+        m_resources = savedResources;
+        m_textMatrix = savedText;
+        m_lineMatrix = savedLine;
+        m_path = savedPath;
+        m_forms.erase(id);
+    }
+
+    void InlineImage()
+    {
+        if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
+            return;
+        }
+        SourceImage image;
+        image.box = PlacedBox();
+        for (size_t i = 0; i + 1 < m_inline.size(); i += 2) {
+            if (!m_inline[i].isName()) {
+                continue;
+            }
+            const std::string key = m_inline[i].getName();
+            if (key == "/W" || key == "/Width") {
+                image.pixelWidth = static_cast<int32_t>(NumberOf(m_inline[i + 1], 0));
+            } else if (key == "/H" || key == "/Height") {
+                image.pixelHeight = static_cast<int32_t>(NumberOf(m_inline[i + 1], 0));
+            } else if (key == "/IM" || key == "/ImageMask") {
+                image.isMask = m_inline[i + 1].isBool() && m_inline[i + 1].getBoolValue();
+            }
+        }
+        m_inline.clear();
+        m_content.images.push_back(std::move(image));
+    }
+
+    bool m_wantImages;
+    FontCache& m_fonts;
+    PageContent& m_content;
+    PageObjects& m_objects;
+    QPDFObjectHandle m_resources;
+    GraphicsState m_state;
+    std::vector<GraphicsState> m_stack;
+    std::vector<Subpath> m_path;
+    std::vector<QPDFObjectHandle> m_operands;
+    std::vector<QPDFObjectHandle> m_inline;
+    Matrix m_textMatrix;
+    Matrix m_lineMatrix;
+    std::set<QPDFObjGen> m_forms;
+    std::map<QPDFObjGen, size_t> m_decoded;
+    std::map<const FontMetrics*, int32_t> m_fontIndex;
+};
+
+} // namespace
+
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, bool wantImages, FontCache& fonts,
+                     PageContent& content, PageObjects& objects)
+{
+    ContentPass pass(wantImages, fonts, content, objects);
+    pass.Run(page.getKey("/Contents"), Inherited(page, "/Resources"), frame.toPage);
+}
+
+} // namespace reflowcore::source

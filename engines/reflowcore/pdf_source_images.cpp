@@ -1,0 +1,180 @@
+// Image XObjects as files: a JPEG the viewer can show as it is stays the
+// PDF's own bytes; anything else is decoded by qpdf and written as PNG by
+// leptonica. JBIG2, JPX and CCITT images, which qpdf does not decode, keep
+// their box and size without bytes.
+#include "engines/reflowcore/pdf_source_objects.h"
+#include "engines/reflowcore/reflow_options.h"
+
+#include <qpdf/Buffer.hh>
+
+#include <leptonica/allheaders.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace reflowcore::source {
+
+namespace {
+
+bool IsPlainJpeg(QPDFObjectHandle dict, const ColourSpace& space)
+{
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) {
+        filter = filter.getArrayItem(0);
+    }
+    if (!filter.isNameAndEquals("/DCTDecode")) {
+        return false;
+    }
+    // A Decode array would change what the JPEG's own samples mean.
+    return (space.kind == SpaceKind::Gray || space.kind == SpaceKind::Rgb) && !dict.hasKey("/Decode");
+}
+
+// Sample `x` of a row of `bits`-bit samples, as 0..255.
+inline uint32_t Sample(const unsigned char* row, size_t x, int bits)
+{
+    switch (bits) {
+    case 8:
+        return row[x];
+    case 16:
+        return row[2 * x];
+    case 1:
+        return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+    case 2:
+        return ((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85;
+    case 4:
+        return ((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17;
+    default:
+        return 0;
+    }
+}
+
+// The raw sample value (not scaled), for indexes into a palette.
+inline uint32_t RawSample(const unsigned char* row, size_t x, int bits)
+{
+    switch (bits) {
+    case 8:
+        return row[x];
+    case 16:
+        return row[2 * x];
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2:
+        return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 4:
+        return (row[x >> 1] >> (4 - 4 * (x & 1))) & 15;
+    default:
+        return 0;
+    }
+}
+
+PIX* PixOfSamples(const std::string& data, int32_t width, int32_t height, int bits, const ColourSpace& space,
+                  bool mask, bool inverted)
+{
+    const int comps = mask ? 1 : space.kind == SpaceKind::Indexed ? 1 : space.Components();
+    const size_t rowBytes = (static_cast<size_t>(width) * static_cast<size_t>(comps) * static_cast<size_t>(bits) + 7) / 8;
+    if (data.size() < rowBytes * static_cast<size_t>(height)) {
+        return nullptr;
+    }
+    const bool gray = mask || (space.kind != SpaceKind::Indexed && comps == 1);
+    PIX* pix = pixCreate(width, height, gray ? 8 : 32);
+    if (pix == nullptr) {
+        return nullptr;
+    }
+    l_uint32* lines = pixGetData(pix);
+    const l_int32 wpl = pixGetWpl(pix);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    for (int32_t y = 0; y < height; ++y) {
+        const unsigned char* row = bytes + rowBytes * static_cast<size_t>(y);
+        l_uint32* line = lines + static_cast<size_t>(y) * static_cast<size_t>(wpl);
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(x) * static_cast<size_t>(comps);
+            if (gray) {
+                uint32_t v = Sample(row, at, bits);
+                // A mask paints where its sample is 0; a spot colour's tint
+                // is ink, so 1 is dark.
+                if (inverted != (mask || space.kind == SpaceKind::Tint)) {
+                    v = 255 - v;
+                }
+                SET_DATA_BYTE(line, x, v);
+                continue;
+            }
+            uint32_t colour = 0;
+            if (space.kind == SpaceKind::Indexed) {
+                const double index = RawSample(row, at, bits);
+                colour = ColourIn(space, &index, 1);
+            } else {
+                double v[4];
+                for (int c = 0; c < comps && c < 4; ++c) {
+                    v[c] = Sample(row, at + static_cast<size_t>(c), bits) / 255.0;
+                    if (inverted) {
+                        v[c] = 1 - v[c];
+                    }
+                }
+                if (space.kind == SpaceKind::Lab) {
+                    v[0] *= 100;
+                }
+                colour = ColourIn(space, v, comps);
+            }
+            l_uint32 pixel = 0;
+            composeRGBPixel(RedOf(colour), GreenOf(colour), BlueOf(colour), &pixel);
+            line[x] = pixel;
+        }
+    }
+    return pix;
+}
+
+} // namespace
+
+void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage& out)
+{
+    out.format.clear();
+    out.encoded.clear();
+    if (out.pixelWidth <= 0 || out.pixelHeight <= 0 ||
+        int64_t(out.pixelWidth) * int64_t(out.pixelHeight) > kMaxImagePixels) {
+        return;
+    }
+    try {
+        QPDFObjectHandle dict = image.getDict();
+        const ColourSpace space = SpaceOf(dict.getKey("/ColorSpace"), resources);
+        if (!out.isMask && IsPlainJpeg(dict, space)) {
+            std::shared_ptr<Buffer> raw = image.getRawStreamData();
+            out.encoded.assign(raw->getBuffer(), raw->getBuffer() + raw->getSize());
+            out.format = "jpeg";
+            return;
+        }
+        std::shared_ptr<Buffer> decoded = image.getStreamData(qpdf_dl_all);
+        const std::string data(reinterpret_cast<const char*>(decoded->getBuffer()), decoded->getSize());
+        int bits = out.isMask ? 1 : static_cast<int>(NumberOf(dict.getKey("/BitsPerComponent"), 8));
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) {
+            return;
+        }
+        QPDFObjectHandle decode = dict.getKey("/Decode");
+        bool inverted = false;
+        if (decode.isArray() && decode.getArrayNItems() >= 2 && space.kind != SpaceKind::Indexed) {
+            inverted = NumberOf(decode.getArrayItem(0), 0) > NumberOf(decode.getArrayItem(1), 1);
+        }
+        PIX* pix = PixOfSamples(data, out.pixelWidth, out.pixelHeight, bits, space, out.isMask, inverted);
+        if (pix == nullptr) {
+            return;
+        }
+        l_uint8* png = nullptr;
+        size_t size = 0;
+        const bool written = pixWriteMem(&png, &size, pix, IFF_PNG) == 0 && png != nullptr;
+        pixDestroy(&pix);
+        if (written) {
+            out.encoded.assign(png, png + size);
+            out.format = "png";
+        }
+        lept_free(png);
+    } catch (const std::bad_alloc&) {
+        out.encoded.clear();
+        out.format.clear();
+    } catch (...) {
+        // A filter qpdf cannot decode (JBIG2, JPX, CCITT) or broken data:
+        // the image keeps its place without bytes.
+        out.encoded.clear();
+        out.format.clear();
+    }
+}
+
+} // namespace reflowcore::source

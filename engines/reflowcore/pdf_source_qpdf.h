@@ -1,0 +1,64 @@
+// The reader's object side: the PDF as qpdf holds it, for the document's
+// facts and each page's paths, images, links and the origins of its text.
+// No qpdf header here, so that the word side (poppler) and the tests stay
+// free of it.
+#pragma once
+
+#include "engines/engine_status.h"
+#include "engines/reflowcore/page_content.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reflowcore::source {
+
+// One text-showing operator as drawn: where its glyphs start and end on the
+// baseline (page space), the fill colour and render mode it drew with.
+struct TextShow {
+    PointF start;
+    PointF end;
+    double size = 0;    // the font size as it shows
+    uint32_t colour = 0;
+    int32_t renderMode = 0;
+    int32_t font = -1;  // index into PageObjects::fonts
+};
+
+struct PageObjects {
+    std::vector<TextShow> shows;
+    std::vector<std::string> fonts; // base font names of the shows' fonts
+    int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
+};
+
+class ObjectSide {
+public:
+    ObjectSide();
+    ~ObjectSide();
+    ObjectSide(const ObjectSide&) = delete;
+    ObjectSide& operator=(const ObjectSide&) = delete;
+
+    // WrongPassword, IOError or BadData as PdfSource::Open answers them.
+    EngineStatus OpenFile(const std::string& pathUtf8, const std::string& password);
+    // The PDF engine's document of the object database, unencrypted, as
+    // bytes for the word side; this side reads the same document in place.
+    EngineStatus OpenDatabase(uint64_t database, std::string& bytes);
+    // The document written unencrypted, for a word side that cannot read the
+    // file itself (a damaged file this side repaired).
+    bool WriteUnencrypted(std::string& bytes);
+
+    void ReadFacts(SourceFacts& facts);
+    // Size and rotation of the page as it shows, then its paths, images
+    // (encoded when `wantImages`) and links into `page`; the text origins
+    // into `objects`.
+    EngineStatus ReadPage(int32_t index, bool wantImages, PageContent& page, PageObjects& objects);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_;
+};
+
+// UTF-32 of UTF-8 bytes; a malformed sequence becomes U+FFFD.
+std::wstring WideFromUtf8(const std::string& text);
+
+} // namespace reflowcore::source

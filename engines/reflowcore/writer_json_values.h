@@ -1,0 +1,36 @@
+// Numbers and colours as the HTML and JSON writers spell them: '.' for
+// decimals whatever the locale, the shortest form that reads back the same
+// (at most four decimals), and "#rrggbb".
+#pragma once
+
+#include "engines/reflowcore/reflow_geometry.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace reflowcore {
+
+inline void AppendNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    value = std::round(value * 10000) / 10000;
+    if (value == 0)
+        value = 0; // no "-0"
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+inline void AppendColour(std::string& out, uint32_t colour)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '#';
+    for (const uint8_t channel : {RedOf(colour), GreenOf(colour), BlueOf(colour)}) {
+        out += hex[channel >> 4];
+        out += hex[channel & 0xF];
+    }
+}
+
+} // namespace reflowcore
