@@ -1,0 +1,470 @@
+// The conversion engine's PDF reader: hand-written pages whose every word,
+// path, image and link is known, the corpus read end to end, passwords,
+// the open document of the PDF engine, OCR of a page that is only an image,
+// and the bounds on hostile nesting.
+#include "engines/pdfvault/pdfvault.h"
+#include "engines/reflowcore/pdf_source.h"
+#include "engines/reflowcore/pdf_source_words.h"
+#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/writer_xml.h"
+#include "tests/common/pdf_file.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace reflowcore;
+namespace fs = std::filesystem;
+
+std::string Stream(const std::string& dict, const std::string& data)
+{
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+class PdfSourceTest : public ::testing::Test {
+protected:
+    std::wstring Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.wstring();
+    }
+
+    std::unique_ptr<PdfSource> OpenOk(const std::wstring& path, const std::wstring& password = L"")
+    {
+        std::unique_ptr<PdfSource> source;
+        EXPECT_EQ(PdfSource::Open(path, password, source), EngineStatusCode::Success) << fs::path(path).string();
+        return source;
+    }
+
+    static PageContent Read(PdfSource& source, int32_t index, const ReadOptions& options = {})
+    {
+        PageContent page;
+        EXPECT_EQ(source.ReadPage(index, options, page), EngineStatusCode::Success);
+        return page;
+    }
+
+    nf_test::TempFolder m_folder{"nf-pdf-source"};
+};
+
+// Three pages: text in two fonts and colours with an invisible line, a
+// stroked rectangle, a line, a filled triangle, an image and three links;
+// an empty page (a link's target); a page turned by /Rotate 90.
+std::string KnownPdf()
+{
+    const std::string content = "BT /F1 12 Tf 1 0 0 rg 10 80 Td (Hello) Tj ET\n"
+                                "BT /F2 12 Tf 0 g 60 80 Td (World) Tj ET\n"
+                                "BT /F1 12 Tf 3 Tr 10 60 Td (Hidden) Tj ET\n"
+                                "0 0 1 RG 2 w 20 10 50 30 re S\n"
+                                "0 1 0 RG 1 w 100 50 m 150 50 l S\n"
+                                "0.5 g 100 20 m 120 20 l 110 35 l h f\n"
+                                "10 10 m 20 20 l n\n"
+                                "q 40 0 0 20 120 10 cm /Im1 Do Q\n";
+    const std::string pixels("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12);
+    return nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R /Lang (de-DE) /MarkInfo << /Marked true >> /Outlines 12 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 6 0 R /F2 7 0 R >> "
+        "/XObject << /Im1 8 0 R >> >> /Contents 9 0 R /Annots [10 0 R 11 0 R 13 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents 14 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Rotate 90 /Resources << /Font << /F1 6 0 R >> >> "
+        "/Contents 15 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>",
+        Stream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", pixels),
+        Stream("", content),
+        "<< /Type /Annot /Subtype /Link /Rect [10 10 60 30] /A << /S /URI /URI (  http://example.com/  ) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [10 40 60 50] /A << /S /URI /URI (javascript:alert\\(1\\)) >> >>",
+        "<< /Type /Outlines /First 16 0 R /Last 16 0 R /Count 1 >>",
+        "<< /Type /Annot /Subtype /Link /Rect [70 10 90 20] /Dest [4 0 R /XYZ 0 50 0] >>",
+        Stream("", ""),
+        Stream("", "BT /F1 12 Tf 10 50 Td (Turned) Tj ET"),
+        "<< /Title <FEFF00DC0062006500720073006900630068007400> /Parent 12 0 R /Dest [4 0 R /XYZ 0 30 0] >>",
+    });
+}
+
+void ExpectBox(const Rect& box, const Rect& expected, double tolerance = 0.01)
+{
+    EXPECT_NEAR(box.left, expected.left, tolerance);
+    EXPECT_NEAR(box.top, expected.top, tolerance);
+    EXPECT_NEAR(box.right, expected.right, tolerance);
+    EXPECT_NEAR(box.bottom, expected.bottom, tolerance);
+}
+
+TEST_F(PdfSourceTest, KnownPageGivesExactlyItsContent)
+{
+    auto source = OpenOk(Write("known.pdf", KnownPdf()));
+    ASSERT_TRUE(source);
+    const PageContent page = Read(*source, 0);
+    EXPECT_EQ(page.width, 200);
+    EXPECT_EQ(page.height, 100);
+    EXPECT_FALSE(page.scanned);
+
+    ASSERT_EQ(page.words.size(), 2u);
+    const SourceWord& hello = page.words[0];
+    EXPECT_EQ(hello.text, L"Hello");
+    EXPECT_EQ(hello.font, L"Helvetica");
+    EXPECT_EQ(hello.weight, 400);
+    EXPECT_DOUBLE_EQ(hello.fontSize, 12);
+    EXPECT_EQ(hello.colour, Rgb(255, 0, 0));
+    EXPECT_NEAR(hello.baseline, 20, 0.01);
+    EXPECT_NEAR(hello.box.left, 10, 0.5);
+    EXPECT_LT(hello.box.top, 20);
+    EXPECT_GT(hello.box.bottom, 20);
+    EXPECT_EQ(hello.charBoxes.size(), 5u);
+    EXPECT_EQ(hello.rotation, 0);
+    const SourceWord& world = page.words[1];
+    EXPECT_EQ(world.text, L"World");
+    EXPECT_EQ(world.weight, 700);
+    EXPECT_EQ(world.colour, Rgb(0, 0, 0));
+    EXPECT_NEAR(world.box.left, 60, 0.5);
+
+    // The path ended by n adds nothing.
+    ASSERT_EQ(page.paths.size(), 3u);
+    const SourcePath& rect = page.paths[0];
+    EXPECT_EQ(rect.kind, PathKind::Rectangle);
+    ExpectBox(rect.box, {20, 60, 70, 90});
+    EXPECT_TRUE(rect.stroked);
+    EXPECT_FALSE(rect.filled);
+    EXPECT_EQ(rect.strokeColour, Rgb(0, 0, 255));
+    EXPECT_EQ(rect.fillColour, kNoColour);
+    EXPECT_DOUBLE_EQ(rect.lineWidth, 2);
+    const SourcePath& line = page.paths[1];
+    EXPECT_EQ(line.kind, PathKind::Line);
+    ExpectBox(line.box, {100, 50, 150, 50});
+    EXPECT_EQ(line.strokeColour, Rgb(0, 255, 0));
+    EXPECT_DOUBLE_EQ(line.lineWidth, 1);
+    const SourcePath& triangle = page.paths[2];
+    EXPECT_EQ(triangle.kind, PathKind::Polygon);
+    EXPECT_TRUE(triangle.filled);
+    EXPECT_TRUE(triangle.closed);
+    EXPECT_FALSE(triangle.stroked);
+    EXPECT_EQ(triangle.fillColour, Rgb(128, 128, 128));
+    EXPECT_EQ(triangle.points.size(), 3u);
+    ExpectBox(triangle.box, {100, 65, 120, 80});
+
+    ASSERT_EQ(page.images.size(), 1u);
+    const SourceImage& image = page.images[0];
+    ExpectBox(image.box, {120, 70, 160, 90});
+    EXPECT_EQ(image.pixelWidth, 2);
+    EXPECT_EQ(image.pixelHeight, 2);
+    EXPECT_EQ(image.objectNumber, 8);
+    EXPECT_FALSE(image.isMask);
+    EXPECT_EQ(image.format, "png");
+    ASSERT_GT(image.encoded.size(), 8u);
+    EXPECT_EQ(std::string(image.encoded.begin(), image.encoded.begin() + 4), "\x89PNG");
+
+    // javascript: is dropped; the URI is trimmed; the destination's top is
+    // in the target page's space.
+    ASSERT_EQ(page.links.size(), 2u);
+    EXPECT_EQ(page.links[0].uri, L"http://example.com/");
+    EXPECT_EQ(page.links[0].destinationPage, -1);
+    ExpectBox(page.links[0].box, {10, 70, 60, 90});
+    EXPECT_EQ(page.links[1].uri, L"");
+    EXPECT_EQ(page.links[1].destinationPage, 1);
+    EXPECT_DOUBLE_EQ(page.links[1].destinationTop, 50);
+    ExpectBox(page.links[1].box, {70, 80, 90, 90});
+}
+
+TEST_F(PdfSourceTest, OptionsKeepInvisibleTextAndLeaveImageBytesOut)
+{
+    auto source = OpenOk(Write("known.pdf", KnownPdf()));
+    ASSERT_TRUE(source);
+    ReadOptions options;
+    options.keepInvisibleText = true;
+    options.wantImages = false;
+    const PageContent page = Read(*source, 0, options);
+    ASSERT_EQ(page.words.size(), 3u);
+    for (const SourceWord& word : page.words) {
+        EXPECT_EQ(word.invisible, word.text == L"Hidden") << ToUtf8(word.text);
+    }
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].pixelWidth, 2);
+    EXPECT_TRUE(page.images[0].encoded.empty());
+}
+
+TEST_F(PdfSourceTest, FactsAndTurnedPage)
+{
+    auto source = OpenOk(Write("known.pdf", KnownPdf()));
+    ASSERT_TRUE(source);
+    const SourceFacts& facts = source->Facts();
+    EXPECT_EQ(facts.pageCount, 3);
+    EXPECT_EQ(facts.language, L"de-DE");
+    EXPECT_TRUE(facts.tagged);
+    ASSERT_EQ(facts.outline.size(), 1u);
+    EXPECT_EQ(facts.outline[0].title, L"\u00DCbersicht");
+    EXPECT_EQ(facts.outline[0].level, 0);
+    EXPECT_EQ(facts.outline[0].page, 1);
+    EXPECT_DOUBLE_EQ(facts.outline[0].top, 70);
+
+    // Turned clockwise: the page shows 100 wide and 200 high, the text runs
+    // down from y 10 with its baseline at x 50.
+    const PageContent turned = Read(*source, 2);
+    EXPECT_EQ(turned.rotation, 90);
+    EXPECT_EQ(turned.width, 100);
+    EXPECT_EQ(turned.height, 200);
+    ASSERT_EQ(turned.words.size(), 1u);
+    const SourceWord& word = turned.words[0];
+    EXPECT_EQ(word.text, L"Turned");
+    EXPECT_EQ(word.rotation, 90);
+    EXPECT_DOUBLE_EQ(word.fontSize, 12);
+    EXPECT_NEAR(word.box.top, 10, 0.5);
+    EXPECT_LT(word.box.left, 50);
+    EXPECT_GT(word.box.right, 56);
+
+    PageContent page;
+    EXPECT_EQ(source->ReadPage(3, {}, page), EngineStatusCode::BadData);
+    EXPECT_EQ(source->ReadPage(-1, {}, page), EngineStatusCode::BadData);
+    EXPECT_TRUE(page.words.empty());
+}
+
+TEST_F(PdfSourceTest, FontNamesGiveStyle)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* family;
+        int32_t weight;
+        bool italic;
+        bool monospace;
+        bool symbolic;
+    };
+    const Case cases[] = {
+        {"ABCDEF+LiberationSerif-Bold", L"Liberation Serif", 700, false, false, false},
+        {"TimesNewRomanPS-BoldItalicMT", L"Times New Roman", 700, true, false, false},
+        {"Arial-ItalicMT", L"Arial", 400, true, false, false},
+        {"MinionPro-SemiboldIt", L"Minion Pro", 600, true, false, false},
+        {"DejaVuSansMono-Oblique", L"DejaVu Sans Mono", 400, true, true, false},
+        {"Courier", L"Courier", 400, false, true, false},
+        {"Helvetica-Black", L"Helvetica", 700, false, false, false},
+        {"ZapfDingbats", L"Zapf Dingbats", 400, false, false, true},
+        {"Symbol", L"Symbol", 400, false, false, true},
+        {"Abcdef+Name", L"Abcdef+Name", 400, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const source::FontTraits traits = source::TraitsOfFontName(c.name);
+        EXPECT_EQ(traits.family, c.family) << c.name;
+        EXPECT_EQ(traits.weight, c.weight) << c.name;
+        EXPECT_EQ(traits.italic, c.italic) << c.name;
+        EXPECT_EQ(traits.monospace, c.monospace) << c.name;
+        EXPECT_EQ(traits.symbolic, c.symbolic) << c.name;
+    }
+}
+
+TEST_F(PdfSourceTest, OpenStatuses)
+{
+    std::unique_ptr<PdfSource> source;
+    EXPECT_EQ(PdfSource::Open((m_folder / "missing.pdf").wstring(), L"", source), EngineStatusCode::IOError);
+    EXPECT_EQ(PdfSource::Open(Write("text.pdf", "this is no PDF at all\n"), L"", source), EngineStatusCode::BadData);
+    EXPECT_FALSE(source);
+
+    const std::wstring locked = Wide(std::string(NF_CORPUS_DIR) +
+                                     "/sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf");
+    EXPECT_EQ(PdfSource::Open(locked, L"", source), EngineStatusCode::WrongPassword);
+    EXPECT_EQ(PdfSource::Open(locked, L"wrong", source), EngineStatusCode::WrongPassword);
+    EXPECT_FALSE(source);
+    for (const wchar_t* password : {L"openpassword", L"permissionpassword"}) {
+        auto opened = OpenOk(locked, password);
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(Read(*opened, 0).words.empty());
+    }
+}
+
+// Every corpus file opens or fails with a status, and every page of those
+// that open reads; files with a user password refuse the empty one.
+TEST_F(PdfSourceTest, CorpusReadsWithoutCrash)
+{
+    int opened = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        std::unique_ptr<PdfSource> source;
+        const EngineStatus status = PdfSource::Open(entry.path().wstring(), L"", source);
+        if (name.find("U=") != std::string::npos || name == "libreoffice-writer-password.pdf") {
+            EXPECT_EQ(status, EngineStatusCode::WrongPassword) << name;
+        }
+        ASSERT_TRUE(status == EngineStatusCode::Success || status == EngineStatusCode::BadData ||
+                    status == EngineStatusCode::WrongPassword)
+            << name << " " << status;
+        if (status != EngineStatusCode::Success) {
+            continue;
+        }
+        ++opened;
+        for (int32_t i = 0; i < source->Facts().pageCount; ++i) {
+            PageContent page;
+            const EngineStatus read = source->ReadPage(i, {}, page);
+            EXPECT_TRUE(read == EngineStatusCode::Success || read == EngineStatusCode::BadData) << name << " " << i;
+            for (const SourceImage& image : page.images) {
+                EXPECT_TRUE(image.encoded.empty() || image.format == "png" || image.format == "jpeg") << name;
+            }
+        }
+    }
+    EXPECT_GT(opened, 40);
+}
+
+TEST_F(PdfSourceTest, CorpusFacts)
+{
+    const std::string corpus = std::string(NF_CORPUS_DIR) + "/sample-files/";
+    auto geotopo = OpenOk(Wide(corpus + "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf"));
+    ASSERT_TRUE(geotopo);
+    EXPECT_EQ(geotopo->Facts().title, L"Geometrie und Topologie");
+    EXPECT_EQ(geotopo->Facts().author, L"Martin Thoma");
+
+    auto outline = OpenOk(Wide(corpus + "006-pdflatex-outline/pdflatex-outline.pdf"));
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->Facts().outline.size(), 9u);
+    EXPECT_EQ(outline->Facts().outline[0].title, L"Foo");
+    EXPECT_EQ(outline->Facts().outline[0].page, 1);
+    EXPECT_GT(outline->Facts().outline[0].top, 0);
+
+    auto link = OpenOk(Wide(corpus + "016-libre-office-link/libre-office-link.pdf"));
+    ASSERT_TRUE(link);
+    const PageContent page = Read(*link, 0);
+    ASSERT_EQ(page.links.size(), 1u);
+    EXPECT_EQ(page.links[0].uri, L"https://martin-thoma.com/");
+}
+
+// The PDF engine's open document reads as the file does.
+TEST_F(PdfSourceTest, OpenDocumentOfThePdfEngine)
+{
+    const std::wstring path = Write("known.pdf", KnownPdf());
+    PdfDocumentHandle document = nullptr;
+    ASSERT_EQ(PdfDocumentCreate(&document, 5, PdfVaultHandshakeAnswer(5)), 0u);
+    const std::string narrow = fs::path(path).string();
+    ASSERT_EQ(PdfDocumentSetPath(document, std::u16string(narrow.begin(), narrow.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentLoad(document, u""), 0u);
+    PdfObjectDBHandle database = nullptr;
+    ASSERT_EQ(PdfDocumentGetObjectDB(document, &database), 0u);
+    {
+        std::unique_ptr<PdfSource> source;
+        ASSERT_EQ(PdfSource::OpenDatabase(reinterpret_cast<uint64_t>(database), source), EngineStatusCode::Success);
+        EXPECT_EQ(source->Facts().pageCount, 3);
+        const PageContent page = Read(*source, 0);
+        ASSERT_EQ(page.words.size(), 2u);
+        EXPECT_EQ(page.words[0].text, L"Hello");
+        EXPECT_EQ(page.paths.size(), 3u);
+        EXPECT_EQ(page.links.size(), 2u);
+    }
+    EXPECT_EQ(PdfDocumentClose(document), 0u);
+
+    std::unique_ptr<PdfSource> source;
+    EXPECT_NE(PdfSource::OpenDatabase(reinterpret_cast<uint64_t>(database), source), EngineStatusCode::Success);
+    EXPECT_NE(PdfSource::OpenDatabase(0, source), EngineStatusCode::Success);
+    EXPECT_FALSE(source);
+}
+
+// A chain of Form XObjects, each drawing the next, the last a square; and
+// a form that draws itself.
+std::string NestedPdf(int depth)
+{
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /X 5 0 R /S 4 0 R >> >> "
+        "/Contents " + std::to_string(5 + depth) + " 0 R >>",
+        Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Resources << /XObject << /S 4 0 R >> >>",
+               "/S Do 50 50 5 5 re f"),
+    };
+    for (int k = 0; k < depth; ++k) {
+        const bool last = k + 1 == depth;
+        bodies.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Matrix [1 0 0 1 1 0] "
+                                "/Resources << /XObject << /X " + std::to_string(6 + k) + " 0 R >> >>",
+                                last ? "0 0 10 10 re f" : "/X Do"));
+    }
+    bodies.push_back(Stream("", "/X Do /S Do"));
+    return nf_test::PdfFileOf(bodies);
+}
+
+TEST_F(PdfSourceTest, FormNestingIsBounded)
+{
+    {
+        auto source = OpenOk(Write("shallow.pdf", NestedPdf(10)));
+        ASSERT_TRUE(source);
+        const PageContent page = Read(*source, 0);
+        // The square, moved 1 point right by each of the ten forms, and the
+        // self-drawing form's square once.
+        ASSERT_EQ(page.paths.size(), 2u);
+        ExpectBox(page.paths[0].box, {10, 90, 20, 100});
+        ExpectBox(page.paths[1].box, {50, 45, 55, 50});
+    }
+    auto source = OpenOk(Write("deep.pdf", NestedPdf(kMaxNesting + 20)));
+    ASSERT_TRUE(source);
+    const PageContent page = Read(*source, 0);
+    ASSERT_EQ(page.paths.size(), 1u);
+    ExpectBox(page.paths[0].box, {50, 45, 55, 50});
+}
+
+// A page that is only a gray image of rendered text: found scanned, and
+// OCR reads its words back where they were drawn.
+TEST_F(PdfSourceTest, OcrReadsScannedPage)
+{
+    const std::string text = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        Stream("", "BT /F1 28 Tf 20 40 Td (Quick brown fox) Tj ET"),
+    });
+    std::unique_ptr<poppler::document> rendered(poppler::document::load_from_raw_data(text.data(), int(text.size())));
+    ASSERT_TRUE(rendered);
+    std::unique_ptr<poppler::page> first(rendered->create_page(0));
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
+    renderer.set_image_format(poppler::image::format_gray8);
+    const poppler::image image = renderer.render_page(first.get(), 150, 150);
+    ASSERT_TRUE(image.is_valid());
+    std::string pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        pixels.append(image.const_data() + size_t(y) * size_t(image.bytes_per_row()), size_t(image.width()));
+    }
+    const std::string scan = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /XObject << /Im 4 0 R >> >> /Contents 5 0 R >>",
+        Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
+                   std::to_string(image.height()) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+               pixels),
+        Stream("", "q 300 0 0 100 0 0 cm /Im Do Q"),
+    });
+    auto source = OpenOk(Write("scan.pdf", scan));
+    ASSERT_TRUE(source);
+    const PageContent plain = Read(*source, 0);
+    EXPECT_TRUE(plain.scanned);
+    EXPECT_TRUE(plain.words.empty());
+    EXPECT_FALSE(plain.ocrApplied);
+
+    ReadOptions options;
+    options.useOcr = 2;
+    options.wantImages = false;
+    const PageContent page = Read(*source, 0, options);
+    EXPECT_TRUE(page.ocrApplied);
+    ASSERT_EQ(page.words.size(), 3u);
+    EXPECT_EQ(page.words[0].text, L"Quick");
+    EXPECT_EQ(page.words[1].text, L"brown");
+    EXPECT_EQ(page.words[2].text, L"fox");
+    EXPECT_NEAR(page.words[0].box.left, 20, 3);
+    EXPECT_NEAR(page.words[0].baseline, 60, 3);
+    EXPECT_NEAR(page.words[0].fontSize, 28, 8);
+    EXPECT_TRUE(page.words[0].spaceAfter);
+    EXPECT_FALSE(page.words[2].spaceAfter);
+}
+
+} // namespace
