@@ -323,8 +323,9 @@ void Compact(Work& work)
 {
     Document& doc = work.doc;
     const size_t count = doc.paragraphs.size();
-    // A paragraph that no container holds (the page left it out of its
-    // order) would only be seen by those who walk the array: it goes.
+    // A paragraph that neither a container nor a page layout holds (the
+    // page left it out of its order) would only be seen by those who walk
+    // the array: it goes.
     std::vector<bool> held(count, false);
     auto hold = [&](const std::vector<BlockRef>& refs) {
         for (const BlockRef& ref : refs)
@@ -343,6 +344,10 @@ void Compact(Work& work)
         for (const TableRow& row : table.rows)
             for (const TableCell& cell : row.cells)
                 hold(cell.content);
+    for (const PageLayout& page : doc.pages)
+        for (const LayoutItem& item : page.items)
+            if (item.kind == LayoutKind::Paragraph && item.index >= 0 && size_t(item.index) < count)
+                held[size_t(item.index)] = true;
     for (size_t i = 0; i < count; ++i)
         if (!held[i] && work.paragraphAlias[i] == int32_t(i))
             work.paragraphAlias[i] = -1;

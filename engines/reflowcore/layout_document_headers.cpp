@@ -1,7 +1,7 @@
 // Headers and footers: short blocks at the tops and bottoms of pages whose
 // text, numbers aside, comes back on most pages of a stretch. One copy of
 // each becomes the section's header or footer, the page number in it a
-// field; the copies on the other pages stand for it.
+// field; the copies on the other pages stay in their pages' layouts only.
 #include "engines/reflowcore/layout_document_passes.h"
 
 #include <algorithm>
@@ -201,7 +201,12 @@ void FindHeadersAndFooters(Work& work)
     }
 
     std::unordered_map<std::wstring, int32_t> partIndex; // page key -> headersFooters
-    std::unordered_map<std::wstring, std::pair<size_t, std::vector<int32_t>>> firstCopy; // page key -> page, paragraphs
+    struct FirstCopy {
+        size_t page = 0;
+        std::vector<int32_t> paragraphs;
+        bool fielded = false;
+    };
+    std::unordered_map<std::wstring, FirstCopy> firstCopy; // page key -> where it was seen first
     const long pageCount = work.facts.pageCount > 0 ? work.facts.pageCount : long(work.pages.size());
     auto place = [&](size_t p, std::vector<std::pair<size_t, const std::wstring*>>& found, bool top) {
         if (found.empty())
@@ -219,24 +224,26 @@ void FindHeadersAndFooters(Work& work)
             for (int32_t paragraph : paragraphs)
                 work.Drop(paragraph);
         } else if (copy == firstCopy.end()) {
-            firstCopy.emplace(pageKey, std::make_pair(p, paragraphs));
+            firstCopy.emplace(pageKey, FirstCopy{p, paragraphs, false});
             HeaderFooter part;
             for (int32_t paragraph : paragraphs)
                 part.content.push_back({BlockKind::Paragraph, paragraph});
             partIndex[pageKey] = int32_t(doc.headersFooters.size());
             doc.headersFooters.push_back(std::move(part));
         } else {
-            const std::vector<int32_t>& original = copy->second.second;
-            for (size_t k = 0; k < paragraphs.size() && k < original.size(); ++k) {
-                // The first copy learns its page fields from a second one.
-                if (copy->second.first != SIZE_MAX) {
-                    Paragraph& first = doc.paragraphs[size_t(original[k])];
-                    MakePageFields(first, work.PageNumberOf(copy->second.first), pageCount,
-                                   NumberValues(doc.paragraphs[size_t(paragraphs[k])].Text()), work.PageNumberOf(p));
-                }
-                work.JoinInto(paragraphs[k], original[k]);
+            // Every copy keeps its own text for its page's layout; the
+            // page fields of the first are settled by the second.
+            FirstCopy& first = copy->second;
+            for (size_t k = 0; k < paragraphs.size() && k < first.paragraphs.size(); ++k) {
+                Paragraph& original = doc.paragraphs[size_t(first.paragraphs[k])];
+                Paragraph& again = doc.paragraphs[size_t(paragraphs[k])];
+                const std::vector<long> originalValues = NumberValues(original.Text());
+                if (!first.fielded)
+                    MakePageFields(original, work.PageNumberOf(first.page), pageCount, NumberValues(again.Text()),
+                                   work.PageNumberOf(p));
+                MakePageFields(again, work.PageNumberOf(p), pageCount, originalValues, work.PageNumberOf(first.page));
             }
-            copy->second.first = SIZE_MAX;
+            first.fielded = true;
         }
         if (handling != HeaderFooterHandling::Drop)
             (top ? work.pages[p].header : work.pages[p].footer) = partIndex[pageKey];

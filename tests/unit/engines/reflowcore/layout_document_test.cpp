@@ -143,9 +143,18 @@ TEST(LayoutDocument, RepeatedHeaderAndFooterBecomeTheSectionsWithPageFields)
     const std::vector<std::wstring> body = BodyTexts(doc);
     EXPECT_EQ(body.size(), 9u);
     EXPECT_EQ(Count(body, L"Annual Report"), 0u);
-    // Every page's layout still shows where its header stood, as the one copy.
-    for (const PageLayout& page : doc.pages)
-        EXPECT_EQ(page.items.front().index, header.content[0].index);
+    // Every page's layout still shows its own header and footer.
+    ASSERT_EQ(doc.pages.size(), 3u);
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const std::vector<LayoutItem>& items = doc.pages[p].items;
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(doc.paragraphs[size_t(items.front().index)].Text(), L"Annual Report");
+        const Paragraph& bottom = doc.paragraphs[size_t(items.back().index)];
+        EXPECT_EQ(bottom.Text(), L"Page " + std::to_wstring(p + 1) + L" of 3");
+        ASSERT_EQ(bottom.runs.size(), 4u);
+        EXPECT_EQ(bottom.runs[1].field, FieldKind::PageNumber);
+        EXPECT_EQ(bottom.runs[3].field, FieldKind::PageCount);
+    }
 }
 
 TEST(LayoutDocument, HeaderAndFooterModesKeepOrDropThem)
@@ -235,6 +244,21 @@ TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
     }
 }
 
+TEST(LayoutDocument, ParagraphsJoinOverAColumnBreak)
+{
+    PageMaker page(0);
+    page.page.columns = {{72, 72, 296, 720}, {316, 72, 540, 720}};
+    Paragraph left, right;
+    left.runs.push_back(MakeRun(L"A sentence that goes on in the"));
+    left.bounds = {72, 600, 296, 700};
+    right.runs.push_back(MakeRun(L"next column and ends there."));
+    right.bounds = {316, 72, 540, 100};
+    page.Add(std::move(left), 0);
+    page.Add(std::move(right), 1);
+    const Document doc = Build({std::move(page)});
+    EXPECT_EQ(BodyTexts(doc), std::vector<std::wstring>{L"A sentence that goes on in the next column and ends there."});
+}
+
 TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
 {
     PageMaker page(0);
@@ -249,6 +273,11 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
     page.Add(L"Large text that ends a sentence.", {72, 620, 540, 640}, 18);
     PageMaker second(1);
     second.Add(L"Conclusions", {72, 80, 540, 100}, 18);
+    Paragraph numbered;
+    numbered.runs.push_back(MakeRun(L"Results", 14));
+    numbered.listLabel = L"3.";
+    numbered.bounds = {72, 104, 540, 118};
+    second.Add(std::move(numbered));
     second.AddBody(120, 6);
     const Document doc = Build({std::move(page), std::move(second)});
 
@@ -265,6 +294,7 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
         {L"2.1.3 Deep numbering", 3, L"Heading 3"},
         {L"Large text that ends a sentence.", 0, L"Normal"},
         {L"Conclusions", 1, L"Heading 1"},
+        {L"3. Results", 1, L"Heading 1"},
         {L"Plain body text that runs along the line and ends well.", 0, L"Normal"},
     };
     for (const Expect& e : expected) {
@@ -281,7 +311,7 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
     EXPECT_EQ(doc.styles[0].text.font, L"Liberation Serif");
 
     // Bookmarks for the headings, and contents made of them without an outline.
-    ASSERT_EQ(doc.toc.size(), 5u);
+    ASSERT_EQ(doc.toc.size(), 6u);
     EXPECT_EQ(doc.toc[0].title, L"Introduction");
     EXPECT_EQ(doc.toc[0].level, 0);
     EXPECT_EQ(doc.toc[1].level, 1);
