@@ -83,10 +83,12 @@ private:
                     ".page h6{margin:0}\n";
         for (size_t i = 0; i < document_.styles.size(); ++i) {
             const Style& style = document_.styles[i];
-            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
-            AppendTextCss(out_, style.text, nullptr);
+            std::string css;
+            AppendTextCss(css, style.text, nullptr);
             if (style.kind == StyleKind::Paragraph)
-                AppendParagraphCss(out_, style.paragraph, nullptr);
+                AppendParagraphCss(css, style.paragraph, nullptr);
+            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
+            out_ += css;
             out_ += "}\n";
         }
         out_ += "</style>\n</head>\n";
@@ -191,7 +193,7 @@ private:
     const ListLevel& LevelOf(int32_t list, int32_t level) const
     {
         const std::vector<ListLevel>& levels = document_.lists[size_t(list)].levels;
-        return levels[size_t(std::min<int32_t>(level, int32_t(levels.size()) - 1))];
+        return levels[size_t(std::clamp<int32_t>(level, 0, int32_t(levels.size()) - 1))];
     }
 
     void OpenListElement(int32_t list, int32_t level)
@@ -243,7 +245,7 @@ private:
                 out_ += "<li style=\"list-style-type:none\">";
                 lists_.back().itemOpen = true;
             }
-            OpenListElement(paragraph.list, int32_t(lists_.size() - outer - 1));
+            OpenListElement(paragraph.list, int32_t(lists_.size() - outer));
         }
         if (lists_.back().itemOpen)
             out_ += "</li>\n";

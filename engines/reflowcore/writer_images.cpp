@@ -160,7 +160,7 @@ const std::string& CompanionImages::Reference(int32_t index)
     const CompanionFolder companion = CompanionFolderOf(pagePath_);
     if (!folderMade_) {
         folderMade_ = true;
-        if (const EngineStatus status = MakeFolders(companion.folder); status != EngineStatusCode::Success)
+        if (const EngineStatus status = MakeFolders(companion.folder, false); status != EngineStatusCode::Success)
             status_ = status;
     }
     const std::string name = "image" + std::to_string(index + 1) + "." + encoded.extension;

@@ -43,13 +43,16 @@ EngineStatus WriteWholeFile(const std::string& nativePath, std::string_view byte
     return written && closed ? EngineStatusCode::Success : EngineStatusCode::IOError;
 }
 
-EngineStatus MakeFolders(const std::string& nativePath)
+EngineStatus MakeFolders(const std::string& nativePath, bool parents)
 {
     std::error_code error;
     const std::filesystem::path folder(nativePath);
     if (std::filesystem::is_directory(folder, error))
         return EngineStatusCode::Success;
-    std::filesystem::create_directories(folder, error);
+    if (parents)
+        std::filesystem::create_directories(folder, error);
+    else
+        std::filesystem::create_directory(folder, error);
     return std::filesystem::is_directory(folder, error) ? EngineStatusCode::Success : EngineStatusCode::IOError;
 }
 

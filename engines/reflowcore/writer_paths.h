@@ -22,9 +22,9 @@ std::string NativePath(const std::wstring& path);
 // path is too long or the file cannot be written.
 EngineStatus WriteWholeFile(const std::string& nativePath, std::string_view bytes);
 
-// Makes the folder and its missing parents; IOError when that fails or a
-// file stands in the way.
-EngineStatus MakeFolders(const std::string& nativePath);
+// Makes the folder (and, with `parents`, its missing parents); IOError when
+// that fails or a file stands in the way.
+EngineStatus MakeFolders(const std::string& nativePath, bool parents = true);
 
 // The file name without its folder and extension ("a/report.htm": "report").
 std::wstring FileStem(const std::wstring& path);

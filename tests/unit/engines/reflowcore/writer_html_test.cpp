@@ -1,0 +1,215 @@
+// The HTML writer: a page Python's parser reads cleanly, escaping of text
+// and attributes, links kept only for safe schemes, the structures of the
+// flow (headings, nested lists, tables, footnotes) and the images in the
+// page's companion folder or inside the page.
+#include "engines/reflowcore/writer_xml.h"
+#include "engines/reflowcore/writers.h"
+
+#include "tests/common/temp_folder.h"
+#include "tests/unit/engines/reflowcore/writer_test_document.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace writer_test;
+
+struct Written {
+    nf_test::TempFolder folder{"nf-html"};
+    std::filesystem::path page;
+    std::string html;
+    EngineStatus status = 0;
+
+    // `name` in UTF-8 as the file system spells it.
+    Written(const Document& document, const OptionStore& options, const std::wstring& name = L"page.htm")
+    {
+        const std::wstring path = folder.path.wstring() + L"/" + name;
+        page = ToUtf8(path);
+        status = WriteHtml(document, path, options);
+        html = ReadBytes(page);
+    }
+    bool Has(const std::string& text) const { return html.find(text) != std::string::npos; }
+};
+
+TEST(WriterHtml, ParsesCleanlyAndEscapesEverything)
+{
+    Written out(RichDocument(), OptionStore());
+    ASSERT_EQ(out.status, EngineStatusCode::Success);
+    EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
+    EXPECT_TRUE(out.Has("<html lang=\"en-GB\">"));
+    EXPECT_TRUE(out.Has("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(out.Has("<title>Report &lt;b&gt;\"quoted\"&lt;/b&gt; &amp; more</title>"));
+    EXPECT_TRUE(out.Has("Intro &lt;script&gt;alert(1)&lt;/script&gt;</h1>"));
+    EXPECT_FALSE(out.Has("<script"));
+    EXPECT_FALSE(out.Has("</style><"));
+    EXPECT_TRUE(out.Has("Plain &amp; <b>bold</b>"));
+    // Links: only the safe scheme keeps its anchor; the others stay text.
+    EXPECT_FALSE(out.Has("javascript:"));
+    EXPECT_FALSE(out.Has("JaVaScRiPt"));
+    EXPECT_TRUE(out.Has(" evil link "));
+    EXPECT_TRUE(out.Has("sneaky"));
+    EXPECT_TRUE(out.Has("<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\">good link</a>"));
+    // The bookmark is an id and the internal link its anchor.
+    EXPECT_TRUE(out.Has("<a id=\"intro&quot;x\"></a>"));
+    EXPECT_TRUE(out.Has("<a href=\"#intro%22x\">back to intro</a>"));
+    EXPECT_TRUE(out.Has("color:#ff0000"));
+}
+
+TEST(WriterHtml, StructuresOfTheFlow)
+{
+    Written out(RichDocument(), OptionStore());
+    ASSERT_EQ(out.status, EngineStatusCode::Success);
+    // Nested lists: the bullet list inside the first item; the printed
+    // labels give way to the list markers.
+    const size_t ol = out.html.find("<ol type=\"1\">");
+    const size_t first = out.html.find("first item");
+    const size_t ul = out.html.find("<ul>");
+    const size_t nested = out.html.find("nested item");
+    const size_t closeUl = out.html.find("</ul>");
+    const size_t second = out.html.find("second item");
+    const size_t closeOl = out.html.find("</ol>");
+    ASSERT_NE(closeOl, std::string::npos);
+    EXPECT_LT(ol, first);
+    EXPECT_LT(first, ul);
+    EXPECT_LT(ul, nested);
+    EXPECT_LT(nested, closeUl);
+    EXPECT_LT(closeUl, second);
+    EXPECT_LT(second, closeOl);
+    EXPECT_FALSE(out.Has("1. first"));
+    // The table: a header row, a span with its fill, escaped cell text.
+    EXPECT_TRUE(out.Has("<thead>"));
+    EXPECT_TRUE(out.Has("<th"));
+    EXPECT_TRUE(out.Has("colspan=\"2\""));
+    EXPECT_TRUE(out.Has("background-color:#0080ff"));
+    EXPECT_TRUE(out.Has("a&lt;b"));
+    // The footnote: reference and note link to each other.
+    EXPECT_TRUE(out.Has("<sup><a href=\"#fn1\" id=\"fnref1\">1</a></sup>"));
+    EXPECT_TRUE(out.Has("id=\"fn1\"><sup><a href=\"#fnref1\">1</a></sup>"));
+    EXPECT_TRUE(out.Has("The note."));
+    EXPECT_TRUE(out.Has("<header>"));
+    EXPECT_TRUE(out.Has("Running foot"));
+}
+
+TEST(WriterHtml, ListNumberingContinuesAfterAnInterruption)
+{
+    Document document = EmptyDocument();
+    ListLevel letters;
+    letters.format = ListFormat::UpperLetter;
+    letters.start = 3;
+    document.lists.push_back({{letters}});
+    std::vector<BlockRef>& body = document.sections[0].body;
+    body.push_back(AddListItem(document, L"C.", L"c", 0, 0));
+    body.push_back(AddListItem(document, L"D.", L"d", 0, 0));
+    body.push_back(AddParagraph(document, {TextRun(L"between")}));
+    body.push_back(AddListItem(document, L"E.", L"e", 0, 0));
+    Written out(document, OptionStore());
+    EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
+    EXPECT_TRUE(out.Has("<ol type=\"A\" start=\"3\">"));
+    EXPECT_TRUE(out.Has("<ol type=\"A\" start=\"5\">"));
+}
+
+TEST(WriterHtml, ImagesInTheCompanionFolder)
+{
+    Written out(RichDocument(), OptionStore(), L"my report \x00E9.htm");
+    ASSERT_EQ(out.status, EngineStatusCode::Success);
+    EXPECT_TRUE(out.Has("<img src=\"my%20report%20%C3%A9_files/image1.png\" alt=\"a &quot;picture&quot;\""));
+    const std::filesystem::path image = out.folder / "my report \xC3\xA9_files" / "image1.png";
+    PIX* pix = pixRead(image.c_str());
+    ASSERT_NE(pix, nullptr);
+    EXPECT_EQ(pixGetWidth(pix), 8);
+    pixDestroy(&pix);
+    // Without a title the page is named after its file.
+    Document untitled = RichDocument();
+    untitled.title.clear();
+    Written named(untitled, OptionStore(), L"summary.htm");
+    EXPECT_TRUE(named.Has("<title>summary</title>"));
+}
+
+TEST(WriterHtml, ImageExportFormatAndWidthLimit)
+{
+    struct Case {
+        const char* name;
+        int32_t exportMode, format, widthLimit;
+        const char* reference; // expected in the page; nullptr: no image at all
+        const char* file;      // expected in the companion folder
+        int32_t fileWidth;
+    };
+    const Case cases[] = {
+        {"own format", 0, 0, 0, "src=\"page_files/image1.png\"", "image1.png", 40},
+        {"jpeg", 0, 2, 0, "src=\"page_files/image1.jpg\"", "image1.jpg", 40},
+        {"gif", 0, 5, 0, "src=\"page_files/image1.gif\"", "image1.gif", 40},
+        {"bmp is not a page format", 0, 1, 0, "src=\"page_files/image1.png\"", "image1.png", 40},
+        {"width limit", 0, 0, 10, "width=\"10\" height=\"5\"", "image1.png", 10},
+        {"embedded", 2, 0, 0, "src=\"data:image/png;base64,iVBOR", nullptr, 0},
+        {"not exported", 1, 0, 0, nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Document document = EmptyDocument();
+        document.images.push_back(Picture(40, 20));
+        document.images[0].width = 30; // 40 CSS pixels
+        document.images[0].height = 15;
+        document.sections[0].body.push_back({BlockKind::Image, 0});
+        OptionStore options;
+        options.Set(keys::kHtmlImageExport, c.exportMode);
+        options.Set(keys::kHtmlImageFormat, c.format);
+        options.Set(keys::kHtmlImageWidthLimit, c.widthLimit);
+        Written out(document, options);
+        ASSERT_EQ(out.status, EngineStatusCode::Success) << c.name;
+        EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "") << c.name;
+        if (c.reference)
+            EXPECT_TRUE(out.Has(c.reference)) << c.name << "\n";
+        else
+            EXPECT_FALSE(out.Has("<img")) << c.name;
+        const std::filesystem::path folder = out.folder / "page_files";
+        if (!c.file) {
+            EXPECT_FALSE(std::filesystem::exists(folder)) << c.name;
+            continue;
+        }
+        PIX* pix = pixRead((folder / c.file).c_str());
+        ASSERT_NE(pix, nullptr) << c.name;
+        EXPECT_EQ(pixGetWidth(pix), c.fileWidth) << c.name;
+        pixDestroy(&pix);
+    }
+}
+
+TEST(WriterHtml, ExactModePlacesBlocksByPage)
+{
+    OptionStore options;
+    options.Set(keys::kHtmlModeExact, true);
+    Written out(RichDocument(), options);
+    ASSERT_EQ(out.status, EngineStatusCode::Success);
+    EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
+    EXPECT_TRUE(out.Has("<div class=\"page\" id=\"page1\" style=\"width:612pt;height:792pt\">"));
+    EXPECT_TRUE(out.Has("<div style=\"left:72pt;top:100pt;width:468pt;height:20pt\">"));
+    EXPECT_TRUE(out.Has("good link"));
+    EXPECT_TRUE(out.Has("page_files/image1.png"));
+}
+
+TEST(WriterHtml, RemovedPartsAndBadTargets)
+{
+    OptionStore options;
+    options.Set(keys::kHeadersAndFooters, 2);
+    options.Set(keys::kFootnotes, 2);
+    Written out(RichDocument(), options);
+    EXPECT_FALSE(out.Has("Running head"));
+    EXPECT_FALSE(out.Has("The note."));
+    EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
+
+    Document broken = RichDocument();
+    broken.sections[0].body.push_back({BlockKind::Table, 77});
+    broken.paragraphs[1].runs[0].hyperlink = 99;
+    broken.paragraphs[1].runs[0].bookmarkStarts.push_back(-4);
+    broken.paragraphs[1].runs[0].inlineImage = 12;
+    Written survives(broken, OptionStore());
+    EXPECT_EQ(survives.status, EngineStatusCode::Success);
+    EXPECT_EQ(HtmlProblems(survives.page, survives.folder.path), "");
+
+    nf_test::TempFolder folder("nf-html");
+    const std::wstring longName = (folder.path / std::string(300, 'p')).wstring() + L".htm";
+    EXPECT_EQ(WriteHtml(RichDocument(), longName, OptionStore()), EngineStatusCode::IOError);
+    EXPECT_EQ(WriteHtml(RichDocument(), (folder / "none" / "p.htm").wstring(), OptionStore()),
+              EngineStatusCode::IOError);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+} // namespace
