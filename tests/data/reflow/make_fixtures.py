@@ -24,7 +24,7 @@ from docx.enum.table import WD_TABLE_ALIGNMENT
 from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_BREAK
 from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
-from docx.shared import Pt, Inches, RGBColor
+from docx.shared import Pt, Inches
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -289,7 +289,7 @@ def prose(document):
         document.add_heading("Chapter %d of the report" % chapter, level=1)
         for section in range(1, 3):
             document.add_heading("Section %d.%d on the findings" % (chapter, section), level=2)
-            for part in range(2):
+            for _ in range(2):
                 paragraph = document.add_paragraph()
                 paragraph.alignment = WD_ALIGN_PARAGRAPH.JUSTIFY
                 paragraph.add_run(paragraph_text(seed, 3) + " ")
