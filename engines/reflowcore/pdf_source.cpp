@@ -16,8 +16,10 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 
 namespace reflowcore {
 
@@ -50,18 +52,17 @@ class Reader final : public PdfSource {
 public:
     EngineStatus OpenFile(const std::wstring& path, const std::wstring& password)
     {
-        const std::string pathUtf8 = ToUtf8(path);
-        const std::string passwordUtf8 = ToUtf8(password);
-        const EngineStatus status = m_objects.OpenFile(pathUtf8, passwordUtf8);
+        m_path = ToUtf8(path);
+        m_password = ToUtf8(password);
+        const EngineStatus status = m_objects.OpenFile(m_path, m_password);
         if (status != EngineStatusCode::Success) {
             return status;
         }
-        m_words.reset(poppler::document::load_from_file(pathUtf8, passwordUtf8, passwordUtf8));
-        if (!m_words || m_words->is_locked()) {
+        m_words = LoadWords();
+        if (!m_words) {
             // qpdf repaired what poppler cannot read, or reads a password
             // poppler does not: poppler reads qpdf's unencrypted copy.
-            m_words.reset();
-            if (!m_objects.WriteUnencrypted(m_bytes) || !LoadBytes()) {
+            if (!m_objects.WriteUnencrypted(m_bytes) || !(m_words = LoadWords())) {
                 return EngineStatusCode::BadData;
             }
         }
@@ -74,7 +75,8 @@ public:
         if (status != EngineStatusCode::Success) {
             return status;
         }
-        return LoadBytes() ? Finish() : EngineStatusCode::BadData;
+        m_words = LoadWords();
+        return m_words ? Finish() : EngineStatusCode::BadData;
     }
 
     const SourceFacts& Facts() const override { return m_facts; }
@@ -92,18 +94,22 @@ public:
             return EngineStatusCode::BadData;
         }
         try {
+            // The two libraries read the page side by side: poppler's text
+            // and qpdf's content pass take about as long as each other.
             source::PageObjects objects;
-            const EngineStatus status = m_objects.ReadPage(index, options.wantImages, page, objects);
+            auto readObjects = [&] { return m_objects.ReadPage(index, options.wantImages, page, objects); };
+            std::future<EngineStatus> objectPass;
+            try {
+                objectPass = std::async(std::launch::async, readObjects);
+            } catch (const std::system_error&) {
+                // No thread to be had: one after the other.
+            }
+            std::vector<SourceWord> found = WordsOf(*m_words, index);
+            const EngineStatus status = objectPass.valid() ? objectPass.get() : readObjects();
             if (status != EngineStatusCode::Success) {
                 return failed(status);
             }
-            std::unique_ptr<poppler::page> words;
-            if (index < m_words->pages()) {
-                words.reset(m_words->create_page(index));
-            }
-            if (words) {
-                ReadWords(*words, page.words);
-            }
+            page.words = std::move(found);
             source::MatchShows(page.words, objects);
             page.scanned = source::LooksScanned(page);
             if (!options.keepInvisibleText) {
@@ -113,8 +119,8 @@ public:
             }
             const bool noText = page.words.empty() ||
                                 std::all_of(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; });
-            if (words && ((options.useOcr == 1 && noText) || (options.useOcr == 2 && page.scanned))) {
-                Recognise(*words, options, page);
+            if ((options.useOcr == 1 && noText) || (options.useOcr == 2 && page.scanned)) {
+                Recognise(index, options, page);
             }
         } catch (const std::bad_alloc&) {
             return failed(EngineStatusCode::NotEnoughMemory);
@@ -125,14 +131,33 @@ public:
     }
 
 private:
-    bool LoadBytes()
+    // A poppler document of the PDF: of the bytes when the reader has them
+    // (the PDF engine's document, or qpdf's repaired copy), else of the
+    // file. poppler reads the bytes in place; they live as long as the reader.
+    std::unique_ptr<poppler::document> LoadWords() const
     {
-        if (m_bytes.empty() || m_bytes.size() > size_t(INT32_MAX)) {
-            return false;
+        std::unique_ptr<poppler::document> document;
+        if (!m_bytes.empty() && m_bytes.size() <= size_t(INT32_MAX)) {
+            document.reset(poppler::document::load_from_raw_data(m_bytes.data(), static_cast<int>(m_bytes.size())));
+        } else if (m_bytes.empty() && !m_path.empty()) {
+            document.reset(poppler::document::load_from_file(m_path, m_password, m_password));
         }
-        // poppler reads the bytes in place; they live as long as the reader.
-        m_words.reset(poppler::document::load_from_raw_data(m_bytes.data(), static_cast<int>(m_bytes.size())));
-        return m_words && !m_words->is_locked();
+        if (document && document->is_locked()) {
+            document.reset();
+        }
+        return document;
+    }
+
+    static std::vector<SourceWord> WordsOf(poppler::document& document, int32_t index)
+    {
+        std::vector<SourceWord> words;
+        if (index < document.pages()) {
+            std::unique_ptr<poppler::page> page(document.create_page(index));
+            if (page) {
+                ReadWords(*page, words);
+            }
+        }
+        return words;
     }
 
     EngineStatus Finish()
@@ -169,13 +194,20 @@ private:
         }
     }
 
-    void Recognise(const poppler::page& words, const ReadOptions& options, PageContent& page)
+    void Recognise(int32_t index, const ReadOptions& options, PageContent& page)
     {
+        if (index >= m_words->pages()) {
+            return;
+        }
+        std::unique_ptr<poppler::page> shown(m_words->create_page(index));
+        if (!shown) {
+            return;
+        }
         constexpr double kDpi = 300;
         poppler::page_renderer renderer;
         renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
         renderer.set_image_format(poppler::image::format_gray8);
-        poppler::image image = renderer.render_page(&words, kDpi, kDpi);
+        poppler::image image = renderer.render_page(shown.get(), kDpi, kDpi);
         if (!image.is_valid()) {
             return;
         }
@@ -194,6 +226,8 @@ private:
     }
 
     source::ObjectSide m_objects;
+    std::string m_path;
+    std::string m_password;
     std::string m_bytes;
     std::unique_ptr<poppler::document> m_words;
     SourceFacts m_facts;

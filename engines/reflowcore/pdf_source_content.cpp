@@ -2,6 +2,7 @@
 // XObjects it draws) that keeps the graphics state and collects the painted
 // paths, the placed images and where each text-showing operator drew with
 // which fill colour and render mode.
+#include "engines/reflowcore/pdf_source_lexer.h"
 #include "engines/reflowcore/pdf_source_objects.h"
 #include "engines/reflowcore/reflow_options.h"
 
@@ -285,12 +286,12 @@ enum class Op {
     CloseFillStrokeEvenOdd, EndPath,
     BeginText, EndText, Font, Move, MoveLeading, SetMatrix, NextLine, Leading, CharSpacing, WordSpacing,
     Scale, Rise, Render, Show, ShowArray, NextLineShow, NextLineShowSpaced,
-    Draw, BeginInline, InlineData, EndInline,
+    Draw,
 };
 
-const std::unordered_map<std::string, Op>& Operators()
+const std::unordered_map<std::string_view, Op>& Operators()
 {
-    static const std::unordered_map<std::string, Op> table = {
+    static const std::unordered_map<std::string_view, Op> table = {
         {"q", Op::Save}, {"Q", Op::Restore}, {"cm", Op::Concat}, {"w", Op::LineWidth},
         {"G", Op::StrokeGray}, {"g", Op::FillGray}, {"RG", Op::StrokeRgb}, {"rg", Op::FillRgb},
         {"K", Op::StrokeCmyk}, {"k", Op::FillCmyk}, {"CS", Op::StrokeSpace}, {"cs", Op::FillSpace},
@@ -304,14 +305,14 @@ const std::unordered_map<std::string, Op>& Operators()
         {"Tm", Op::SetMatrix}, {"T*", Op::NextLine}, {"TL", Op::Leading}, {"Tc", Op::CharSpacing},
         {"Tw", Op::WordSpacing}, {"Tz", Op::Scale}, {"Ts", Op::Rise}, {"Tr", Op::Render},
         {"Tj", Op::Show}, {"TJ", Op::ShowArray}, {"'", Op::NextLineShow}, {"\"", Op::NextLineShowSpaced},
-        {"Do", Op::Draw}, {"BI", Op::BeginInline}, {"ID", Op::InlineData}, {"EI", Op::EndInline},
+        {"Do", Op::Draw},
     };
     return table;
 }
 
 constexpr int kCurveSteps = 8;
 
-class ContentPass : public QPDFObjectHandle::ParserCallbacks {
+class ContentPass {
 public:
     ContentPass(bool wantImages, FontCache& fonts, PageContent& content, PageObjects& objects)
         : m_wantImages(wantImages), m_fonts(fonts), m_content(content), m_objects(objects)
@@ -325,33 +326,97 @@ public:
         Parse(contents);
     }
 
-    void handleObject(QPDFObjectHandle object, size_t, size_t) override
+private:
+    static constexpr size_t kMaxOperands = 64;
+
+    // The decoded bytes of a stream or an array of streams; a stream that
+    // cannot be decoded adds nothing.
+    static void AppendData(QPDFObjectHandle stream, std::string& data)
     {
-        if (!object.isOperator()) {
-            if (m_operands.size() < 64 || object.isInlineImage()) {
-                m_operands.push_back(object);
-            }
+        if (!stream.isStream()) {
             return;
         }
-        const auto& table = Operators();
-        auto found = table.find(object.getOperatorValue());
-        if (found != table.end()) {
-            Apply(found->second);
+        try {
+            std::shared_ptr<Buffer> bytes = stream.getStreamData(qpdf_dl_generalized);
+            data.append(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+            data.push_back('\n');
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
         }
-        m_operands.clear();
     }
-    void handleEOF() override {}
 
-private:
     void Parse(QPDFObjectHandle contents)
     {
-        if (contents.isStream() || contents.isArray()) {
-            QPDFObjectHandle::parseContentStream(contents, this);
+        std::string data;
+        if (contents.isArray()) {
+            const int n = contents.getArrayNItems();
+            for (int i = 0; i < n; ++i) {
+                AppendData(contents.getArrayItem(i), data);
+            }
+        } else {
+            AppendData(contents, data);
+        }
+        ContentLexer lexer(data.data(), data.data() + data.size());
+        m_count = 0;
+        std::string_view op;
+        const auto& table = Operators();
+        while (true) {
+            if (m_count == m_ops.size()) {
+                m_ops.emplace_back();
+            }
+            const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
+            if (token == ContentLexer::Token::End) {
+                break;
+            }
+            if (token == ContentLexer::Token::Operand) {
+                m_count = std::min(m_count + 1, kMaxOperands);
+                continue;
+            }
+            if (op == "BI") {
+                ReadInlineImage(lexer);
+            } else {
+                auto found = table.find(op);
+                if (found != table.end()) {
+                    Apply(found->second);
+                }
+            }
+            m_count = 0;
         }
     }
 
-    double Num(size_t i) const { return i < m_operands.size() ? NumberOf(m_operands[i], 0) : 0; }
-    bool Has(size_t n) const { return m_operands.size() >= n; }
+    // BI, the image's entries as operands up to ID, its data, EI.
+    void ReadInlineImage(ContentLexer& lexer)
+    {
+        m_count = 0;
+        std::string_view op;
+        while (true) {
+            if (m_count == m_ops.size()) {
+                m_ops.emplace_back();
+            }
+            const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
+            if (token == ContentLexer::Token::End) {
+                return;
+            }
+            if (token == ContentLexer::Token::Operand) {
+                m_count = std::min(m_count + 1, kMaxOperands);
+                continue;
+            }
+            if (op != "ID") {
+                return; // a broken image: what follows is read as content again
+            }
+            InlineImage();
+            lexer.SkipInlineData();
+            return;
+        }
+    }
+
+    double Num(size_t i) const
+    {
+        return i < m_count && m_ops[i].kind == Operand::Kind::Number ? m_ops[i].number : 0;
+    }
+    bool Has(size_t n) const { return m_count >= n; }
+    bool NameAt(size_t i) const { return i < m_count && m_ops[i].kind == Operand::Kind::Name; }
 
     PointF ToPage(double x, double y) const { return m_state.ctm.Apply(x, y); }
 
@@ -390,9 +455,9 @@ private:
             break;
         case Op::StrokeSpace:
         case Op::FillSpace:
-            if (Has(1)) {
+            if (NameAt(0)) {
                 ColourSpace& space = op == Op::StrokeSpace ? gs.strokeSpace : gs.fillSpace;
-                space = SpaceOf(m_operands[0], m_resources);
+                space = SpaceOf(QPDFObjectHandle::newName("/" + m_ops[0].text), m_resources);
                 // A new space starts at its initial colour: black, or the
                 // first entry of an indexed space.
                 const double zero[4] = {0, 0, 0, 1};
@@ -404,9 +469,9 @@ private:
         case Op::FillColour: {
             double v[4] = {0, 0, 0, 0};
             int n = 0;
-            for (size_t i = 0; i < m_operands.size() && n < 4; ++i) {
-                if (m_operands[i].isNumber()) {
-                    v[n++] = NumberOf(m_operands[i], 0);
+            for (size_t i = 0; i < m_count && n < 4; ++i) {
+                if (m_ops[i].kind == Operand::Kind::Number) {
+                    v[n++] = m_ops[i].number;
                 }
             }
             const ColourSpace& space = op == Op::StrokeColour ? gs.strokeSpace : gs.fillSpace;
@@ -485,8 +550,8 @@ private:
         case Op::Font:
             if (Has(2)) {
                 QPDFObjectHandle fonts = m_resources.isDictionary() ? m_resources.getKey("/Font") : QPDFObjectHandle::newNull();
-                QPDFObjectHandle font = fonts.isDictionary() && m_operands[0].isName() ? fonts.getKey(m_operands[0].getName())
-                                                                                       : QPDFObjectHandle::newNull();
+                QPDFObjectHandle font = fonts.isDictionary() && NameAt(0) ? fonts.getKey("/" + m_ops[0].text)
+                                                                          : QPDFObjectHandle::newNull();
                 gs.font = MetricsOf(font, m_fonts);
                 gs.fontSize = Num(1);
             }
@@ -531,18 +596,18 @@ private:
             break;
         case Op::Show:
             if (Has(1)) {
-                Show(m_operands[0]);
+                Show(m_ops[0]);
             }
             break;
         case Op::ShowArray:
             if (Has(1)) {
-                Show(m_operands[0]);
+                Show(m_ops[0]);
             }
             break;
         case Op::NextLineShow:
             MoveLine(0, -gs.leading);
             if (Has(1)) {
-                Show(m_operands[0]);
+                Show(m_ops[0]);
             }
             break;
         case Op::NextLineShowSpaced:
@@ -550,22 +615,13 @@ private:
                 gs.wordSpacing = Num(0);
                 gs.charSpacing = Num(1);
                 MoveLine(0, -gs.leading);
-                Show(m_operands[2]);
+                Show(m_ops[2]);
             }
             break;
         case Op::Draw:
-            if (Has(1) && m_operands[0].isName()) {
-                Draw(m_operands[0].getName());
+            if (NameAt(0)) {
+                Draw("/" + m_ops[0].text);
             }
-            break;
-        case Op::BeginInline:
-            m_inline.clear();
-            break;
-        case Op::InlineData:
-            m_inline = m_operands;
-            break;
-        case Op::EndInline:
-            InlineImage();
             break;
         }
     }
@@ -689,20 +745,19 @@ private:
         Advance(total * gs.horizontalScale);
     }
 
-    void Show(QPDFObjectHandle text)
+    void Show(const Operand& text)
     {
         const GraphicsState& gs = m_state;
         const Matrix start = m_textMatrix.Then(gs.ctm);
-        if (text.isString()) {
-            AdvanceOver(text.getStringValue());
-        } else if (text.isArray()) {
-            const int n = text.getArrayNItems();
-            for (int i = 0; i < n; ++i) {
-                QPDFObjectHandle item = text.getArrayItem(i);
-                if (item.isString()) {
-                    AdvanceOver(item.getStringValue());
-                } else {
-                    Advance(-NumberOf(item, 0) / 1000 * gs.fontSize * gs.horizontalScale);
+        if (text.kind == Operand::Kind::String) {
+            AdvanceOver(text.text);
+        } else if (text.kind == Operand::Kind::Array) {
+            for (size_t i = 0; i < text.itemCount; ++i) {
+                const Operand& item = text.items[i];
+                if (item.kind == Operand::Kind::String) {
+                    AdvanceOver(item.text);
+                } else if (item.kind == Operand::Kind::Number) {
+                    Advance(-item.number / 1000 * gs.fontSize * gs.horizontalScale);
                 }
             }
         } else {
@@ -750,7 +805,7 @@ private:
         return box;
     }
 
-    void Draw(const std::string& name)
+    void Draw(const std::string name)
     {
         QPDFObjectHandle xobjects = m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
         if (!xobjects.isDictionary()) {
@@ -820,14 +875,11 @@ private:
         if (resources.isDictionary()) {
             m_resources = resources;
         }
-        std::vector<QPDFObjectHandle> operands = std::move(m_operands);
-        m_operands.clear();
         try {
             Parse(xobject);
         } catch (...) {
             // A broken form draws what it parsed; the page goes on.
         }
-        m_operands = std::move(operands);
         m_state = saved;
         m_stack = savedStack;
         m_resources = savedResources;
@@ -844,20 +896,20 @@ private:
         }
         SourceImage image;
         image.box = PlacedBox();
-        for (size_t i = 0; i + 1 < m_inline.size(); i += 2) {
-            if (!m_inline[i].isName()) {
+        for (size_t i = 0; i + 1 < m_count; i += 2) {
+            if (m_ops[i].kind != Operand::Kind::Name) {
                 continue;
             }
-            const std::string key = m_inline[i].getName();
-            if (key == "/W" || key == "/Width") {
-                image.pixelWidth = static_cast<int32_t>(NumberOf(m_inline[i + 1], 0));
-            } else if (key == "/H" || key == "/Height") {
-                image.pixelHeight = static_cast<int32_t>(NumberOf(m_inline[i + 1], 0));
-            } else if (key == "/IM" || key == "/ImageMask") {
-                image.isMask = m_inline[i + 1].isBool() && m_inline[i + 1].getBoolValue();
+            const std::string& key = m_ops[i].text;
+            const Operand& value = m_ops[i + 1];
+            if (key == "W" || key == "Width") {
+                image.pixelWidth = static_cast<int32_t>(value.number);
+            } else if (key == "H" || key == "Height") {
+                image.pixelHeight = static_cast<int32_t>(value.number);
+            } else if (key == "IM" || key == "ImageMask") {
+                image.isMask = value.kind == Operand::Kind::Other && value.number == 1;
             }
         }
-        m_inline.clear();
         m_content.images.push_back(std::move(image));
     }
 
@@ -869,8 +921,8 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
-    std::vector<QPDFObjectHandle> m_operands;
-    std::vector<QPDFObjectHandle> m_inline;
+    std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
+    size_t m_count = 0;
     Matrix m_textMatrix;
     Matrix m_lineMatrix;
     std::set<QPDFObjGen> m_forms;
