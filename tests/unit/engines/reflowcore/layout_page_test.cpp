@@ -1,0 +1,475 @@
+// The page analysis on pages built here word by word: reading order over
+// columns, paragraph boundaries and formats, list labels, runs and their
+// styles, hyphens at line ends, raised marks, links, rotated text, images
+// and drawings, the filters and hostile values.
+#include "engines/reflowcore/layout_page.h"
+#include "engines/reflowcore/layout_page_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using namespace reflowcore;
+
+struct Look {
+    double size = 12;
+    int32_t weight = 400;
+    bool italic = false;
+    std::wstring font = L"Liberation Serif";
+    bool symbolic = false;
+};
+
+// Pages of a fixed-pitch model: each character is half the size wide, a
+// space a quarter; boxes run from 0.8 size above the baseline to 0.2 below.
+class PageBuilder {
+public:
+    PageBuilder() : page_{}
+    {
+        page_.width = 612;
+        page_.height = 792;
+    }
+
+    // Words of `text` from x on a baseline; returns where the last ends.
+    double Text(double x, double baseline, const std::wstring& text, const Look& look = {})
+    {
+        std::wistringstream in(text);
+        std::wstring token;
+        bool first = true;
+        while (in >> token) {
+            if (!first) {
+                page_.words.back().spaceAfter = true;
+                x += 0.25 * look.size;
+            }
+            first = false;
+            x = Word(x, baseline, token, look);
+        }
+        return x;
+    }
+
+    double Word(double x, double baseline, const std::wstring& token, const Look& look = {})
+    {
+        SourceWord word;
+        word.text = token;
+        double width = 0.5 * look.size * double(token.size());
+        word.box = {x, baseline - 0.8 * look.size, x + width, baseline + 0.2 * look.size};
+        word.baseline = baseline;
+        word.font = look.font;
+        word.fontSize = look.size;
+        word.weight = look.weight;
+        word.italic = look.italic;
+        word.symbolic = look.symbolic;
+        page_.words.push_back(word);
+        return x + width;
+    }
+
+    // Words named by a prefix and a number ("A3w1 A3w2 ...") filling the
+    // width from x: each line's words stay recognisable.
+    double Fill(double x, double baseline, double width, const std::wstring& prefix, const Look& look = {})
+    {
+        std::wstring text;
+        double used = 0;
+        for (int n = 1;; ++n) {
+            std::wstring token = prefix + L"w" + std::to_wstring(n);
+            double add = 0.5 * look.size * double(token.size()) + (text.empty() ? 0 : 0.25 * look.size);
+            if (used + add > width)
+                break;
+            used += add;
+            text += (text.empty() ? L"" : L" ") + token;
+        }
+        return Text(x, baseline, text, look);
+    }
+
+    PageContent& Page() { return page_; }
+    PageAnalysis Analyse(const OptionStore& options = {}) const { return AnalysePage(page_, options); }
+
+private:
+    PageContent page_;
+};
+
+std::wstring Texts(const PageAnalysis& analysis)
+{
+    std::wstring all;
+    for (const PageBlock& block : analysis.order)
+        if (block.kind == BlockKind::Paragraph)
+            all += analysis.paragraphs[size_t(block.index)].Text() + L"|";
+    return all;
+}
+
+const Paragraph& Ordered(const PageAnalysis& analysis, size_t n)
+{
+    size_t seen = 0;
+    for (const PageBlock& block : analysis.order)
+        if (block.kind == BlockKind::Paragraph && seen++ == n)
+            return analysis.paragraphs[size_t(block.index)];
+    static const Paragraph none;
+    ADD_FAILURE() << "no paragraph " << n;
+    return none;
+}
+
+TEST(LayoutPage, TwoColumnsReadLeftColumnFirstUnderAFullWidthTitle)
+{
+    PageBuilder b;
+    b.Text(250, 80, L"Title Of The Page", {18, 700});
+    for (int i = 0; i < 8; ++i) {
+        double y = 130 + 14.4 * i;
+        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+        b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+    }
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.columns.size(), 2u);
+    EXPECT_LT(a.columns[0].right, a.columns[1].left);
+    std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Title Of The Page|"), 0u) << text;
+    size_t leftEnd = text.find(L"L7w");
+    size_t rightStart = text.find(L"R0w1");
+    ASSERT_NE(leftEnd, std::wstring::npos);
+    ASSERT_NE(rightStart, std::wstring::npos);
+    EXPECT_LT(leftEnd, rightStart) << text;
+    // The right column's text never ends up inside a left column line.
+    EXPECT_EQ(text.find(L"L0w1"), text.find(L"L0w1 ")) << text;
+    ASSERT_GE(a.order.size(), 3u);
+    EXPECT_EQ(a.order.back().column, 1);
+}
+
+TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
+{
+    PageBuilder b;
+    b.Text(243.5, 100, L"Centred Title", {20});
+    b.Text(72, 160, L"Heading", {14, 700});
+    // Body lines reach both margins (72..540), the last one ends early.
+    for (int i = 0; i < 3; ++i) {
+        b.Fill(72, 200 + 14 * i, 468, L"B" + std::to_wstring(i));
+        b.Page().words.back().box.right = 540;
+    }
+    b.Text(72, 200 + 14 * 3, L"last words.");
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 3u) << Texts(a);
+    EXPECT_EQ(Ordered(a, 0).Text(), L"Centred Title");
+    EXPECT_EQ(Ordered(a, 0).format.alignment, Alignment::Center);
+    EXPECT_EQ(Ordered(a, 1).Text(), L"Heading");
+    EXPECT_EQ(Ordered(a, 1).runs[0].style.weight, 700);
+    const Paragraph& body = Ordered(a, 2);
+    EXPECT_EQ(body.lines.size(), 4u);
+    EXPECT_EQ(body.format.alignment, Alignment::Justify);
+    EXPECT_NE(body.Text().find(L"B0w1 B0w2"), std::wstring::npos);
+    EXPECT_NE(body.Text().find(L" B1w1"), std::wstring::npos) << "a line end reads as one space";
+    EXPECT_GT(body.format.spaceBefore, 0);
+    EXPECT_NEAR(body.format.lineSpacing, 14 / (1.15 * 12), 0.05);
+    EXPECT_DOUBLE_EQ(a.dominantFontSize, 12);
+    EXPECT_EQ(a.dominantFont, L"Liberation Serif");
+}
+
+TEST(LayoutPage, FirstLineIndentStartsEachParagraph)
+{
+    PageBuilder b;
+    double y = 100;
+    for (int p = 0; p < 2; ++p) {
+        std::wstring name = L"P" + std::to_wstring(p);
+        b.Fill(90, y, 450, name + L"a");
+        b.Fill(72, y += 14, 468, name + L"b");
+        b.Fill(72, y += 14, 468, name + L"c");
+        y += 14;
+    }
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 2u) << Texts(a);
+    for (size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(Ordered(a, p).lines.size(), 3u);
+        EXPECT_NEAR(Ordered(a, p).format.firstLineIndent, 18, 0.5);
+        EXPECT_NEAR(Ordered(a, p).format.leftIndent, 0, 0.5);
+    }
+    EXPECT_EQ(Ordered(a, 1).Text().find(L"P1aw1"), 0u);
+}
+
+TEST(LayoutPage, BulletedAndNumberedItemsGetLabelsAndLevels)
+{
+    PageBuilder b;
+    b.Text(72, 100, L"Some introduction text here.");
+    b.Word(90, 120, L"\x2022");
+    b.Text(108, 120, L"first bullet item");
+    b.Word(90, 134, L"\x2022");
+    b.Fill(108, 134, 432, L"long");
+    b.Text(108, 148, L"continued here");
+    b.Word(126, 162, L"o", {12, 400, false, L"Courier New"});
+    b.Page().words.back().text = L"\x25E6";
+    b.Text(144, 162, L"nested item");
+    b.Word(90, 176, L"1.");
+    b.Text(108, 176, L"numbered one");
+    b.Word(90, 190, L"(b)");
+    b.Text(114, 190, L"lettered");
+    b.Text(72, 210, L"3 apples are not a list.");
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 7u) << Texts(a);
+    struct Expected {
+        std::wstring label;
+        int32_t level;
+        std::wstring start;
+    };
+    const Expected expected[] = {{L"", 0, L"Some"},        {L"\x2022", 0, L"first bullet item"},
+                                 {L"\x2022", 0, L"longw1"}, {L"\x25E6", 1, L"nested item"},
+                                 {L"1.", 0, L"numbered one"}, {L"(b)", 0, L"lettered"}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Paragraph& p = Ordered(a, i);
+        EXPECT_EQ(p.listLabel, expected[i].label) << i;
+        EXPECT_EQ(p.Text().find(expected[i].start), 0u) << i << ": " << std::string(p.Text().begin(), p.Text().end());
+        if (!p.listLabel.empty()) {
+            EXPECT_TRUE(p.lines[0].words[0].listLabel);
+            EXPECT_LT(p.format.firstLineIndent, 0) << i;
+        }
+    }
+    EXPECT_NE(Ordered(a, 2).Text().find(L"continued here"), std::wstring::npos);
+    EXPECT_EQ(Ordered(a, 3).listLevel, 1);
+    // The sentence that starts with a number stays one paragraph of text.
+    EXPECT_EQ(a.paragraphs.back().Text().substr(0, 1), L"3");
+}
+
+TEST(LayoutPage, ListLabelsAndFontNames)
+{
+    using reflowcore::page_parts::ListLabelLength;
+    using reflowcore::page_parts::ModelFontName;
+    const std::pair<std::wstring, bool> labels[] = {
+        {L"1.", true},  {L"12)", true}, {L"(a)", true}, {L"a.", true},  {L"iv.", true},  {L"IV)", true},
+        {L"2.3.", true}, {L"\x2022", true}, {L"-", true}, {L"1", false},  {L"word.", false}, {L"(1.", false},
+        {L"1234.", false}, {L"iV.", false}, {L"", false}, {L"ab.", false},
+    };
+    for (const auto& [word, label] : labels)
+        EXPECT_EQ(ListLabelLength(word, false) > 0, label) << std::string(word.begin(), word.end());
+    EXPECT_EQ(ListLabelLength(L"\xF0B7", false), 1u) << "a symbol font's private glyph";
+    const std::pair<std::wstring, std::wstring> fonts[] = {
+        {L"Arial,Bold", L"Arial"},
+        {L"ABCDEF+TimesNewRomanPS-BoldMT", L"Times New Roman"},
+        {L"ArialMT", L"Arial"},
+        {L"Liberation Serif", L"Liberation Serif"},
+        {L"Liberation Sans Bold", L"Liberation Sans"},
+        {L"CourierNew", L"Courier New"},
+        {L"OpenSymbol", L"OpenSymbol"},
+        {L"", L"Times New Roman"},
+    };
+    for (const auto& [font, name] : fonts)
+        EXPECT_EQ(ModelFontName(font), name) << std::string(font.begin(), font.end());
+}
+
+TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
+{
+    PageBuilder b;
+    b.Fill(72, 100, 440, L"A");
+    b.Word(b.Page().words.back().box.right + 3, 100, L"exam-");
+    b.Text(72, 114, L"ple follows");
+    OptionStore plain;
+    EXPECT_NE(b.Analyse(plain).paragraphs.at(0).Text().find(L"exam-ple follows"), std::wstring::npos);
+    OptionStore soft;
+    soft.Set(keys::kDetectSoftHyphens, true);
+    PageAnalysis a = b.Analyse(soft);
+    ASSERT_EQ(a.paragraphs.size(), 1u);
+    EXPECT_NE(a.paragraphs[0].Text().find(L"example follows"), std::wstring::npos);
+    OptionStore breaks;
+    breaks.Set(keys::kKeepLineBreaks, true);
+    b.Page().words[b.Page().words.size() - 3].text = L"word";
+    a = b.Analyse(breaks);
+    ASSERT_EQ(a.paragraphs.size(), 1u);
+    ASSERT_FALSE(a.paragraphs[0].runs.empty());
+    EXPECT_TRUE(a.paragraphs[0].runs[0].lineBreakAfter);
+    EXPECT_EQ(a.paragraphs[0].runs[0].text.back(), L'd') << "a kept break adds no space";
+}
+
+TEST(LayoutPage, StyledRunsAndARaisedMark)
+{
+    PageBuilder b;
+    double x = b.Text(72, 100, L"plain words");
+    x = b.Text(x + 3, 100, L"bold part", {12, 700});
+    x = b.Text(x + 3, 100, L"slanted", {12, 400, true});
+    // A footnote mark: smaller and raised by a third of the size.
+    b.Word(x, 96, L"1", {7});
+    b.Text(x + 6, 100, L"after.");
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 1u) << Texts(a);
+    const Paragraph& p = a.paragraphs[0];
+    EXPECT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.Text(), L"plain words bold part slanted1 after.");
+    ASSERT_EQ(p.runs.size(), 5u);
+    EXPECT_EQ(p.runs[0].text, L"plain words ");
+    EXPECT_EQ(p.runs[1].style.weight, 700);
+    EXPECT_TRUE(p.runs[2].style.italic);
+    EXPECT_EQ(p.runs[3].text, L"1");
+    EXPECT_DOUBLE_EQ(p.runs[3].style.textRise, 4);
+    EXPECT_DOUBLE_EQ(p.runs[3].style.size, 7);
+    EXPECT_EQ(p.runs[4].style.textRise, 0);
+}
+
+TEST(LayoutPage, LinksKeepSafeTargetsOnly)
+{
+    PageBuilder b;
+    b.Text(72, 100, L"see the site and page two and this");
+    PageContent& page = b.Page();
+    page.links.push_back({page.words[2].box, L"https://example.org/", -1, 0});
+    page.links.push_back({page.words[5].box, L"", 1, 0});
+    page.links.push_back({page.words[7].box, L"javascript:alert(1)", -1, 0});
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.links.size(), 2u);
+    EXPECT_EQ(a.links[0].url, L"https://example.org/");
+    EXPECT_EQ(a.linkPages[0], -1);
+    EXPECT_EQ(a.links[1].url, L"");
+    EXPECT_EQ(a.linkPages[1], 1);
+    const Paragraph& p = a.paragraphs.at(0);
+    std::vector<std::pair<std::wstring, int32_t>> runs;
+    for (const reflowcore::Run& run : p.runs)
+        runs.push_back({run.text, run.hyperlink});
+    const std::vector<std::pair<std::wstring, int32_t>> expected = {
+        {L"see the ", -1}, {L"site", 0}, {L" and page ", -1}, {L"two", 1}, {L" and this", -1}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST(LayoutPage, RotatedLineBecomesATextBox)
+{
+    PageBuilder b;
+    b.Text(72, 100, L"upright text");
+    // Two words running down the page (turned 90 degrees clockwise).
+    for (auto [text, top] : {std::pair{L"Side", 300.0}, std::pair{L"note", 328.0}}) {
+        SourceWord word;
+        word.text = text;
+        word.box = {500, top, 512, top + 24};
+        word.baseline = 502;
+        word.fontSize = 12;
+        word.rotation = 90;
+        word.font = L"Arial";
+        b.Page().words.push_back(word);
+    }
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.textBoxes.size(), 1u);
+    const TextBox& box = a.textBoxes[0];
+    EXPECT_EQ(box.textDirection, 1);
+    ASSERT_EQ(box.content.size(), 1u);
+    EXPECT_EQ(a.paragraphs[size_t(box.content[0].index)].Text(), L"Side note");
+    EXPECT_NEAR(box.bounds.left, 500, 0.01);
+    EXPECT_NEAR(box.bounds.bottom, 352, 0.01);
+    bool listed = false;
+    for (const PageBlock& block : a.order)
+        listed = listed || block.kind == BlockKind::TextBox;
+    EXPECT_TRUE(listed);
+}
+
+TEST(LayoutPage, InvisibleWordsAndSelectedAreas)
+{
+    PageBuilder b;
+    b.Text(72, 100, L"top line");
+    b.Text(72, 400, L"lower line");
+    b.Text(72, 600, L"hidden");
+    b.Page().words.back().invisible = true;
+    EXPECT_EQ(Texts(b.Analyse()), L"top line|lower line|");
+    OptionStore options;
+    options.Set(keys::kKeepInvisibleText, true);
+    EXPECT_EQ(Texts(b.Analyse(options)), L"top line|lower line|hidden|");
+    options.selection.push_back({1, 50, 350, 300, 100});
+    options.selection.push_back({2, 50, 50, 300, 100}); // another page's area
+    EXPECT_EQ(Texts(b.Analyse(options)), L"lower line|");
+}
+
+TEST(LayoutPage, ImagesShapesAndUnderlines)
+{
+    PageBuilder b;
+    b.Text(72, 100, L"underlined words here");
+    PageContent& page = b.Page();
+    auto image = [](Rect box, bool mask) {
+        SourceImage i;
+        i.box = box;
+        i.pixelWidth = 100;
+        i.pixelHeight = 80;
+        i.format = "png";
+        i.encoded = {1, 2, 3};
+        i.isMask = mask;
+        return i;
+    };
+    page.images.push_back(image({0, 0, 612, 792}, false)); // a backdrop under the text
+    page.images.push_back(image({72, 200, 272, 360}, false));
+    page.images.push_back(image({300, 200, 400, 300}, true));
+    auto path = [](PathKind kind, Rect box, uint32_t fill, uint32_t stroke) {
+        SourcePath p;
+        p.kind = kind;
+        p.box = box;
+        p.filled = fill != kNoColour;
+        p.fillColour = fill;
+        p.stroked = stroke != kNoColour;
+        p.strokeColour = stroke;
+        p.lineWidth = 0.5;
+        p.points = {{box.left, box.top}, {box.right, box.bottom}};
+        return p;
+    };
+    page.paths.push_back(path(PathKind::Rectangle, {0, 0, 612, 792}, Rgb(255, 255, 255), kNoColour));
+    page.paths.push_back(path(PathKind::Line, {72, 101.5, 180, 102}, kNoColour, 0)); // under "underlined words"
+    page.paths.push_back(path(PathKind::Line, {72, 500, 540, 500.5}, kNoColour, 0));  // a rule
+    page.paths.push_back(path(PathKind::Rectangle, {72, 600, 200, 650}, Rgb(200, 0, 0), kNoColour));
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.images.size(), 1u);
+    EXPECT_NEAR(a.images[0].width, 200, 0.01);
+    EXPECT_EQ(a.images[0].pixelWidth, 100);
+    ASSERT_EQ(a.shapes.size(), 2u);
+    EXPECT_EQ(a.shapes[0].kind, ShapeKind::Line);
+    EXPECT_EQ(a.shapes[1].kind, ShapeKind::Rectangle);
+    EXPECT_EQ(a.shapes[1].fill, Rgb(200, 0, 0));
+    const Paragraph& p = a.paragraphs.at(0);
+    ASSERT_GE(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].style.underline, Underline::Single);
+    EXPECT_EQ(p.runs[0].text, L"underlined words") << "the space after stays out of the underline";
+    EXPECT_EQ(p.runs.back().style.underline, Underline::None);
+    // Text, image, rule and box, top to bottom.
+    std::vector<BlockKind> kinds;
+    for (const PageBlock& block : a.order)
+        kinds.push_back(block.kind);
+    const std::vector<BlockKind> expected = {BlockKind::Paragraph, BlockKind::Image, BlockKind::Shape,
+                                             BlockKind::Shape};
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST(LayoutPage, HostileValuesEndQuietly)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    PageBuilder b;
+    EXPECT_TRUE(b.Analyse().order.empty());
+    b.Text(72, 100, L"fine words");
+    b.Text(72, 120, L"nan");
+    b.Page().words.back().box.left = nan;
+    b.Text(72, 140, L"tiny");
+    b.Page().words.back().fontSize = 0;
+    b.Text(72, 160, L"huge");
+    b.Page().words.back().fontSize = inf;
+    b.Page().words.back().baseline = nan;
+    b.Text(72, 180, L"odd turn");
+    b.Page().words.back().rotation = -450;
+    SourceLink link;
+    link.box = {nan, nan, inf, inf};
+    link.uri = L"http://x/";
+    b.Page().links.push_back(link);
+    SourcePath path;
+    path.box = {nan, 0, 1, 1};
+    path.stroked = true;
+    path.strokeColour = 0;
+    b.Page().paths.push_back(path);
+    PageAnalysis a = b.Analyse();
+    std::wstring text = Texts(a);
+    EXPECT_NE(text.find(L"fine words"), std::wstring::npos);
+    EXPECT_NE(text.find(L"tiny"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"nan"), std::wstring::npos);
+    EXPECT_TRUE(a.shapes.empty());
+}
+
+TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)
+{
+    PageBuilder b;
+    // Thousands of words on few baselines and in one spot: nothing quadratic
+    // may blow up, and every word is read once.
+    for (int i = 0; i < 20000; ++i)
+        b.Word(72 + (i % 200) * 2.5, 100 + (i / 200) % 5 * 14, L"x");
+    PageAnalysis a = b.Analyse();
+    size_t words = 0;
+    for (const Paragraph& p : a.paragraphs)
+        for (const LayoutLine& line : p.lines)
+            words += line.words.size();
+    EXPECT_LE(words, 20000u);
+    EXPECT_GT(words, 0u);
+}
+
+} // namespace
