@@ -33,6 +33,7 @@ struct PageFlow {
     std::vector<FlowItem> body; // top-level blocks still in the body, reading order
     std::vector<Rect> columns;
     Rect textArea;
+    Rect notesArea; // the notes taken out of the body: they stay inside the margins
     int32_t header = -1; // index into Document::headersFooters found on this page
     int32_t footer = -1;
 };

@@ -65,7 +65,7 @@ void BuildSections(Work& work)
             section.header = page.header;
         if (section.footer < 0)
             section.footer = page.footer;
-        Rect area;
+        Rect area = page.notesArea;
         for (const FlowItem& item : page.body) {
             section.body.push_back(item.block);
             area = area.United(item.bounds);

@@ -235,30 +235,42 @@ void FindFootnotes(Work& work)
         return;
     Document& doc = work.doc;
     for (PageFlow& page : work.pages) {
-        // The notes close the page's flow: small text in its lower half.
+        // The marks the page refers to: raised runs inside its paragraphs
+        // (a run that opens its paragraph is a note's own mark).
+        std::unordered_map<std::wstring, std::pair<size_t, size_t>> marks; // mark -> body item, run
+        for (size_t i = 0; i < page.body.size(); ++i) {
+            if (page.body[i].block.kind != BlockKind::Paragraph)
+                continue;
+            const Paragraph& paragraph = doc.paragraphs[size_t(page.body[i].block.index)];
+            const Run* opening = FirstTextRun(paragraph);
+            const double size = ParagraphSize(paragraph);
+            for (size_t r = 0; r < paragraph.runs.size(); ++r)
+                if (&paragraph.runs[r] != opening && paragraph.runs[r].footnote < 0 &&
+                    IsReferenceMark(paragraph.runs[r], size))
+                    marks.emplace(Trimmed(paragraph.runs[r].text), std::make_pair(i, r));
+        }
+        if (marks.empty())
+            continue;
+        // The notes close the page's flow, in its lower half: smaller text,
+        // or text of the body's size that opens with a mark made above it.
         size_t firstNote = page.body.size();
         while (firstNote > 0) {
             const FlowItem& item = page.body[firstNote - 1];
             if (item.block.kind != BlockKind::Paragraph || item.bounds.Empty() || item.bounds.top < page.height * 0.5)
                 break;
-            const double size = ParagraphSize(doc.paragraphs[size_t(item.block.index)]);
-            if (size <= 0 || size >= work.bodySize * 0.92)
+            const Paragraph& paragraph = doc.paragraphs[size_t(item.block.index)];
+            const double size = ParagraphSize(paragraph);
+            if (size <= 0 || size > work.bodySize + 0.25)
                 break;
+            if (size >= work.bodySize * 0.92) {
+                auto found = marks.find(LeadingMark(paragraph.Text()));
+                if (found == marks.end() || found->second.first >= firstNote - 1)
+                    break;
+            }
             --firstNote;
         }
         if (firstNote == page.body.size())
             continue;
-        std::unordered_map<std::wstring, std::pair<int32_t, size_t>> marks; // mark -> paragraph, run
-        for (size_t i = 0; i < firstNote; ++i) {
-            if (page.body[i].block.kind != BlockKind::Paragraph)
-                continue;
-            const int32_t index = page.body[i].block.index;
-            const Paragraph& paragraph = doc.paragraphs[size_t(index)];
-            const double size = ParagraphSize(paragraph);
-            for (size_t r = 0; r < paragraph.runs.size(); ++r)
-                if (paragraph.runs[r].footnote < 0 && IsReferenceMark(paragraph.runs[r], size))
-                    marks.emplace(Trimmed(paragraph.runs[r].text), std::make_pair(index, r));
-        }
         std::vector<bool> gone(page.body.size(), false);
         int32_t openNote = -1;
         for (size_t i = firstNote; i < page.body.size(); ++i) {
@@ -266,6 +278,8 @@ void FindFootnotes(Work& work)
             Paragraph& paragraph = doc.paragraphs[size_t(index)];
             const std::wstring mark = LeadingMark(paragraph.Text());
             auto found = mark.empty() ? marks.end() : marks.find(mark);
+            if (found != marks.end() && found->second.first >= firstNote)
+                found = marks.end();
             if (found == marks.end()) {
                 if (openNote < 0)
                     continue;
@@ -278,9 +292,9 @@ void FindFootnotes(Work& work)
                 continue;
             }
             gone[i] = true;
-            auto [markParagraph, markRun] = found->second;
+            auto [markItem, markRun] = found->second;
             marks.erase(found);
-            Run& reference = doc.paragraphs[size_t(markParagraph)].runs[markRun];
+            Run& reference = doc.paragraphs[size_t(page.body[markItem].block.index)].runs[markRun];
             if (handling == FootnoteHandling::Drop) {
                 work.Drop(index);
                 reference.text.clear();
@@ -296,9 +310,12 @@ void FindFootnotes(Work& work)
             doc.footnotes.push_back(std::move(note));
         }
         std::vector<FlowItem> body;
-        for (size_t i = 0; i < page.body.size(); ++i)
+        for (size_t i = 0; i < page.body.size(); ++i) {
             if (!gone[i])
                 body.push_back(page.body[i]);
+            else if (handling == FootnoteHandling::AsFootnote)
+                page.notesArea = page.notesArea.United(page.body[i].bounds);
+        }
         page.body = std::move(body);
     }
 }

@@ -460,20 +460,23 @@ TEST(LayoutDocument, LabelFormatsOfListLevels)
     }
 }
 
-PageMaker NotePage()
+PageMaker NotePage(double noteSize = 8, bool raisedMark = true, bool continued = true)
 {
     PageMaker page(0);
     page.AddBody(100);
     Paragraph cited;
     cited.runs.push_back(MakeRun(L"A claim that needs a source"));
     reflowcore::Run mark = MakeRun(L"1", 7);
-    mark.style.textRise = 4;
-    cited.runs.push_back(mark);
+    if (raisedMark) {
+        mark.style.textRise = 4;
+        cited.runs.push_back(mark);
+    }
     cited.runs.push_back(MakeRun(L" and goes on."));
     cited.bounds = {72, 240, 540, 254};
     page.Add(std::move(cited));
-    page.Add(L"1 Where the claim comes from.", {72, 690, 540, 700}, 8);
-    page.Add(L"More of the same note.", {72, 701, 540, 711}, 8);
+    page.Add(L"1 Where the claim comes from.", {72, 690, 540, 700}, noteSize);
+    if (continued)
+        page.Add(L"More of the same note.", {72, 701, 540, 711}, noteSize);
     return page;
 }
 
@@ -490,6 +493,8 @@ TEST(LayoutDocument, FootnoteFromASmallNoteMatchingARaisedMark)
     const std::vector<std::wstring> body = BodyTexts(doc);
     EXPECT_EQ(body.size(), 4u);
     EXPECT_EQ(Count(body, L"More of the same note."), 0u);
+    // The notes stand inside the page's text area.
+    EXPECT_NEAR(doc.sections[0].bottomMargin, 792 - 711, 0.01);
 
     for (int32_t mode : {0, 2}) {
         OptionStore options;
@@ -498,6 +503,21 @@ TEST(LayoutDocument, FootnoteFromASmallNoteMatchingARaisedMark)
         EXPECT_TRUE(other.footnotes.empty()) << mode;
         EXPECT_EQ(Find(other, L"1 Where the claim comes from.") >= 0, mode == 0) << mode;
         EXPECT_EQ(BodyTexts(other).size(), mode == 0 ? 6u : 4u) << mode;
+    }
+}
+
+TEST(LayoutDocument, NotesAtBodySizeNeedTheirMarkAbove)
+{
+    struct Case {
+        double noteSize;
+        bool raisedMark;
+        size_t notes;
+        size_t body; // of five paragraphs
+    };
+    for (const Case& c : {Case{11, true, 1, 4}, Case{11, false, 0, 5}, Case{8, false, 0, 5}, Case{14, true, 0, 5}}) {
+        const Document doc = Build({NotePage(c.noteSize, c.raisedMark, false)});
+        EXPECT_EQ(doc.footnotes.size(), c.notes) << c.noteSize << " " << c.raisedMark;
+        EXPECT_EQ(BodyTexts(doc).size(), c.body) << c.noteSize << " " << c.raisedMark;
     }
 }
 
