@@ -14,7 +14,27 @@ struct Fragment {
     double left = 0;
     double right = 0;
     int32_t words = 0;
+    int64_t number = -1;  // the value of a piece that is one whole number
+    bool leader = false;  // a run of dots (a contents line's leader)
 };
+
+int64_t WholeNumber(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 9)
+        return -1;
+    int64_t value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return -1;
+        value = value * 10 + (c - L'0');
+    }
+    return value;
+}
+
+bool Leader(const std::wstring& text)
+{
+    return text.size() >= 4 && text.find_first_not_of(L".\x2026\x00B7 ") == std::wstring::npos;
+}
 
 // The lines of the page that share a baseline, as one row of fragments.
 struct Row {
@@ -58,8 +78,15 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
     while (at < order.size()) {
         size_t end = at + 1;
         double height = order[at].box.Height();
-        while (end < order.size() && order[end].baseline - order[at].baseline <= std::max(2.0, 0.3 * height))
+        Rect box = order[at].box;
+        // Lines on one baseline, and raised or lowered text beside them
+        // (superscripts), are one row.
+        while (end < order.size() &&
+               (order[end].baseline - order[at].baseline <= std::max(2.0, 0.3 * height) ||
+                box.OverlapY(order[end].box) >= 0.6 * std::min(box.Height(), order[end].box.Height()))) {
+            box = box.United(order[end].box);
             ++end;
+        }
         words.clear();
         for (size_t k = at; k < end; ++k)
             for (int32_t w : lines[order[k].index].words) {
@@ -86,10 +113,14 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             const SourceWord& word = page.words[size_t(w)];
             row.box = row.box.United(word.box);
             row.bold = row.bold && IsBold(word);
-            if (row.fragments.empty() || word.box.left - row.fragments.back().right > split)
-                row.fragments.push_back({word.box.left, word.box.right, 0});
+            bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
+            if (first)
+                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
+            fragment.leader = fragment.leader || Leader(word.text);
+            if (!first)
+                fragment.number = -1;
             ++fragment.words;
         }
         rows.push_back(std::move(row));
@@ -153,6 +184,9 @@ struct Candidate {
     size_t minColumns = 3;
 };
 
+bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
+                     const std::vector<std::pair<double, double>>& spans);
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
@@ -182,6 +216,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     }
     if (wordy * 3 > fragments)
         return false; // long pieces of text: columns of prose
+    if (ReadsAsContents(rows, candidate, spans))
+        return false;
     size_t count = candidate.last - candidate.first;
     for (int32_t n : rowsOfColumn)
         if (n < 2 || size_t(n) * 10 < count * 3)
@@ -260,6 +296,30 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             grid.headerRows = 1;
     }
     return true;
+}
+
+// A table of contents: titles with page numbers that only grow at the
+// right, or dot leaders between them.
+bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
+                     const std::vector<std::pair<double, double>>& spans)
+{
+    int32_t last = int32_t(spans.size()) - 1;
+    int64_t previous = -1;
+    bool numbers = true, text = false;
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        const Row& row = rows[r];
+        for (const Fragment& f : row.fragments) {
+            if (f.leader)
+                return true;
+            text = text || f.number < 0;
+        }
+        const Fragment& end = row.fragments.back();
+        if (ColumnOf(spans, end) != last)
+            continue; // a title that wraps
+        numbers = numbers && end.number >= previous;
+        previous = end.number;
+    }
+    return numbers && text && previous >= 0;
 }
 
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last)

@@ -12,6 +12,9 @@ namespace {
 
 // A rectangle this thin is drawn as a line.
 constexpr double kThinRule = 2.5;
+// Shorter strokes are tick marks, arrow heads and glyph-like drawings: no
+// cell is this small.
+constexpr double kMinRuleLength = 5;
 // Fewer crossing tests than this per page, whatever the paths are.
 constexpr int64_t kMaxCrossingTests = 20'000'000;
 
@@ -31,7 +34,7 @@ void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double 
     rule.weight = weight;
     rule.colour = colour;
     rule.path = path;
-    if (rule.to - rule.from > kSnap)
+    if (rule.to - rule.from >= kMinRuleLength)
         rules.push_back(rule);
 }
 
@@ -195,11 +198,11 @@ struct Group {
 
 // Styles that draw inner borders on some rows only leave a column edge
 // without a rule where the cells are still apart: text on both sides of
-// the edge and none across it.
-bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, double top, double bottom)
+// the edge and none across it, within the cells `region` spans.
+bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, const Rect& region)
 {
     bool left = false, right = false, across = false;
-    words.ForEachIn({x - 1e4, top, x + 1e4, bottom}, [&](int32_t w) {
+    words.ForEachIn(region, [&](int32_t w) {
         const Rect& box = page.words[size_t(w)].box;
         across = across || (box.left < x - 1 && box.right > x + 1);
         left = left || box.right <= x + 1;
@@ -277,7 +280,7 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             xs = DistinctPositions(std::move(xs));
             bool columns = xs.size() > 2;
             for (size_t k = 1; k + 1 < xs.size() && columns; ++k)
-                columns = TextSplitsAt(page, words, xs[k], e.bottom, next.top);
+                columns = TextSplitsAt(page, words, xs[k], {xs[k - 1], e.bottom, xs[k + 1], next.top});
             if (!columns)
                 continue;
             Group& target = groups[into];
@@ -338,9 +341,25 @@ private:
     {
         return RuleAt(rules, position, (from + to) / 2) != nullptr;
     }
-    bool TextSplits(double x, double top, double bottom) const { return TextSplitsAt(page_, words_, x, top, bottom); }
     void Cells(const Group& group, TableGrid& grid);
-    bool Words(TableGrid& grid);
+    // Every cell of a small grid has rules on all its sides: boxes that
+    // merely touch (form fields side by side) leave corners open.
+    bool Enclosed(const Group& group, const TableGrid& grid) const
+    {
+        const auto& xs = grid.columnEdges;
+        const auto& ys = grid.rowEdges;
+        for (const TableGrid::Cell& cell : grid.cells) {
+            double midY = (ys[size_t(cell.row)] + ys[size_t(cell.row + cell.rowSpan)]) / 2;
+            double midX = (xs[size_t(cell.column)] + xs[size_t(cell.column + cell.columnSpan)]) / 2;
+            if (!RuleAt(group.vertical, xs[size_t(cell.column)], midY) ||
+                !RuleAt(group.vertical, xs[size_t(cell.column + cell.columnSpan)], midY) ||
+                !RuleAt(group.horizontal, ys[size_t(cell.row)], midX) ||
+                !RuleAt(group.horizontal, ys[size_t(cell.row + cell.rowSpan)], midX))
+                return false;
+        }
+        return true;
+    }
+    bool Words(const Group& group, TableGrid& grid);
     void Fills(TableGrid& grid) const;
     void Header(const Group& group, TableGrid& grid) const;
 
@@ -389,7 +408,11 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
     grid.ruled = true;
     Cells(group, grid);
-    if (!Words(grid))
+    if (grid.cells.size() * 3 < size_t(columns * rows))
+        return false; // rules that merge most positions: a drawing's lines
+    if (columns * rows <= 4 && !Enclosed(group, grid))
+        return false;
+    if (!Words(group, grid))
         return false;
     Fills(grid);
     Header(group, grid);
@@ -410,9 +433,11 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     const auto& ys = grid.rowEdges;
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
-    auto verticalOpen = [&](int32_t row, int32_t edge) {
+    // `from` is the first column of the cell the edge would join into.
+    auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
+        Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
         return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]) &&
-               !TextSplits(xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]);
+               !TextSplitsAt(page_, words_, xs[size_t(edge)], region);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
         return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
@@ -424,14 +449,14 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             if (at[size_t(r) * columns + c] >= 0)
                 continue;
             int32_t span = 1;
-            while (c + span < columns && at[size_t(r) * columns + c + span] < 0 && verticalOpen(r, c + span))
+            while (c + span < columns && at[size_t(r) * columns + c + span] < 0 && verticalOpen(r, c + span, c))
                 ++span;
             int32_t down = 1;
             for (; r + down < rows; ++down) {
                 bool open = true;
                 for (int32_t k = c; k < c + span && open; ++k)
                     open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k) &&
-                           (k == c || verticalOpen(r + down, k));
+                           (k == c || verticalOpen(r + down, k, c));
                 if (!open)
                     break;
             }
@@ -456,7 +481,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
 
 // Counts the words of each cell; a grid with too little text in it is a
 // drawing (a chart's grid lines, a form's frame around nothing).
-bool GridBuilder::Words(TableGrid& grid)
+bool GridBuilder::Words(const Group& group, TableGrid& grid)
 {
     auto& counts = cellWords_;
     auto& bold = cellBold_;
@@ -465,6 +490,8 @@ bool GridBuilder::Words(TableGrid& grid)
     const auto& xs = grid.columnEdges;
     const auto& ys = grid.rowEdges;
     int32_t columns = int32_t(xs.size()) - 1;
+    size_t inside = 0, crossed = 0, turned = 0;
+    std::vector<Rect> rowText(ys.size() - 1);
     words_.ForEachIn(grid.bounds, [&](int32_t w) {
         const SourceWord& word = page_.words[size_t(w)];
         double x = word.box.CentreX(), y = word.box.CentreY();
@@ -472,15 +499,49 @@ bool GridBuilder::Words(TableGrid& grid)
         auto r = int32_t(std::upper_bound(ys.begin(), ys.end(), y) - ys.begin()) - 1;
         if (c < 0 || r < 0 || c >= columns || r >= int32_t(ys.size()) - 1)
             return;
-        int32_t cell = cellAt_[size_t(r) * columns + c];
-        ++counts[size_t(cell)];
+        ++inside;
+        if (word.rotation != 0) {
+            ++turned;
+            return;
+        }
+        int32_t id = cellAt_[size_t(r) * columns + c];
+        const TableGrid::Cell& cell = grid.cells[size_t(id)];
+        double left = xs[size_t(cell.column)], right = xs[size_t(cell.column + cell.columnSpan)];
+        double top = ys[size_t(cell.row)], bottom = ys[size_t(cell.row + cell.rowSpan)];
+        const Rect& box = word.box;
+        if ((box.left < left - kMeet && RuleAt(group.vertical, left, y)) ||
+            (box.right > right + kMeet && RuleAt(group.vertical, right, y)) ||
+            (box.top < top - kMeet && RuleAt(group.horizontal, top, x)) ||
+            (box.bottom > bottom + kMeet && RuleAt(group.horizontal, bottom, x)))
+            ++crossed;
+        ++counts[size_t(id)];
         if (IsBold(word))
-            ++bold[size_t(cell)];
+            ++bold[size_t(id)];
+        if (cell.rowSpan == 1) {
+            Rect& text = rowText[size_t(cell.row)];
+            text = text.Empty() ? box : Rect{text.left, std::min(text.top, box.top), text.right, std::max(text.bottom, box.bottom)};
+        }
     });
+    // Rows much taller than their text: a drawing with a few labels in
+    // its areas. Table rows are as tall as their tallest cell's text.
+    double withText = 0, loose = 0;
+    for (size_t r = 0; r + 1 < ys.size(); ++r) {
+        if (rowText[r].Empty())
+            continue;
+        double height = ys[r + 1] - ys[r];
+        withText += height;
+        loose += height > 1.6 * rowText[r].Height() + 12 ? height : 0;
+    }
+    if (loose * 2 > withText)
+        return false;
+    // Rules through the text, or text turned on its side: a figure's
+    // lines with its labels among them.
+    if ((crossed + turned) * 10 > inside)
+        return false;
     size_t filled = size_t(std::count_if(counts.begin(), counts.end(), [](int32_t n) { return n > 0; }));
     if (grid.rowEdges.size() == 2)
         return filled == grid.cells.size(); // one row: every cell has text
-    return filled >= 2 && filled * 10 >= grid.cells.size();
+    return filled >= 2 && filled * 4 >= grid.cells.size();
 }
 
 void GridBuilder::Fills(TableGrid& grid) const
