@@ -1,5 +1,7 @@
 #include "engines/reflowcore/writer_xml.h"
 
+#include <cstdio>
+
 namespace reflowcore {
 namespace {
 
@@ -91,6 +93,79 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
             }
         }
     }
+}
+
+XmlWriter& XmlWriter::Declaration()
+{
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    return *this;
+}
+
+XmlWriter& XmlWriter::Start(std::string_view name)
+{
+    CloseStartTag();
+    out_ += '<';
+    out_ += name;
+    open_.push_back(name);
+    startOpen_ = true;
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, std::string_view value)
+{
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    out_ += value;
+    out_ += '"';
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, std::wstring_view value)
+{
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    AppendXmlEscaped(out_, value, true);
+    out_ += '"';
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, int64_t value)
+{
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+    return Attr(name, std::string_view(digits, size_t(n)));
+}
+
+XmlWriter& XmlWriter::End()
+{
+    if (open_.empty())
+        return *this;
+    if (startOpen_) {
+        out_ += "/>";
+        startOpen_ = false;
+    } else {
+        out_ += "</";
+        out_ += open_.back();
+        out_ += '>';
+    }
+    open_.pop_back();
+    return *this;
+}
+
+XmlWriter& XmlWriter::Text(std::wstring_view text)
+{
+    CloseStartTag();
+    AppendXmlEscaped(out_, text);
+    return *this;
+}
+
+XmlWriter& XmlWriter::Raw(std::string_view markup)
+{
+    CloseStartTag();
+    out_ += markup;
+    return *this;
 }
 
 } // namespace reflowcore

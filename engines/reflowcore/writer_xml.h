@@ -2,8 +2,10 @@
 // strings, with the escapes each format needs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reflowcore {
 
@@ -17,5 +19,53 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute =
 // Appends the text as the inside of a JSON string (quotes, backslash and
 // controls escaped).
 void AppendJsonEscaped(std::string& out, std::wstring_view text);
+
+// A streaming element writer over a string: no tree is kept, only the
+// names of the open elements. Element and attribute names are ASCII the
+// caller spells (literals, or strings that outlive the element); values
+// and text from the model go through the escapes above.
+class XmlWriter {
+public:
+    explicit XmlWriter(std::string& out) : out_(out) {}
+
+    // The XML declaration (UTF-8, standalone).
+    XmlWriter& Declaration();
+    XmlWriter& Start(std::string_view name);
+    // Attributes of the element just started. The narrow form writes the
+    // value as given (ASCII the writer itself made: numbers, ids, names).
+    XmlWriter& Attr(std::string_view name, std::string_view value);
+    XmlWriter& Attr(std::string_view name, const char* value) { return Attr(name, std::string_view(value)); }
+    XmlWriter& Attr(std::string_view name, std::wstring_view value);
+    XmlWriter& Attr(std::string_view name, int64_t value);
+    XmlWriter& Attr(std::string_view name, int32_t value) { return Attr(name, int64_t(value)); }
+    XmlWriter& Attr(std::string_view name, uint32_t value) { return Attr(name, int64_t(value)); }
+    // Ends the innermost open element ("/>" when it has no content).
+    XmlWriter& End();
+    // An element with one attribute and no content.
+    template <typename Value>
+    XmlWriter& Empty(std::string_view name, std::string_view attribute, Value value)
+    {
+        return Start(name).Attr(attribute, value).End();
+    }
+    XmlWriter& Empty(std::string_view name) { return Start(name).End(); }
+    XmlWriter& Text(std::wstring_view text);
+    // Markup written as given (a fragment another writer made).
+    XmlWriter& Raw(std::string_view markup);
+    size_t Depth() const { return open_.size(); }
+    std::string& Out() { return out_; }
+
+private:
+    void CloseStartTag()
+    {
+        if (startOpen_) {
+            out_ += '>';
+            startOpen_ = false;
+        }
+    }
+
+    std::string& out_;
+    std::vector<std::string_view> open_;
+    bool startOpen_ = false;
+};
 
 } // namespace reflowcore
