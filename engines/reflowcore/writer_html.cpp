@@ -28,15 +28,22 @@ struct HtmlOptions {
     int32_t widthLimit = 0;
 };
 
-bool Valid(int32_t index, size_t size) { return index >= 0 && size_t(index) < size; }
+bool Valid(int32_t index, size_t size)
+{
+    return index >= 0 && size_t(index) < size;
+}
 
 // Points to CSS pixels, as a browser lays out 96 of them per inch.
-int32_t Pixels(double points) { return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0)); }
+int32_t Pixels(double points)
+{
+    return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0));
+}
 
 class HtmlBuilder {
 public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size())
+        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size()),
+          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size())
     {
         size_t estimate = 4096;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -164,7 +171,7 @@ private:
                 ParagraphHtml(document_.paragraphs[size_t(block.index)], false);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableHtml(document_.tables[size_t(block.index)], depth);
             break;
         case BlockKind::Image:
@@ -175,10 +182,11 @@ private:
             }
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 
@@ -273,8 +281,8 @@ private:
         const int32_t level = paragraph.format.outlineLevel;
         const std::string tag = level >= 1 && level <= 9 ? "h" + std::to_string(std::min(level, 6)) : "p";
         const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
-                              : document_.styles.empty()                       ? -1
-                                                                               : 0;
+                              : document_.styles.empty()                      ? -1
+                                                                              : 0;
         out_ += '<';
         out_ += tag;
         if (style >= 0)
@@ -311,8 +319,8 @@ private:
                 }
             }
             if (Valid(run.inlineImage, document_.images.size()))
-                ImageHtml(run.inlineImage);
-            else if (Valid(run.footnote, document_.footnotes.size()) && options_.footnotes)
+                ImageHtml(run.inlineImage, openLink >= 0);
+            else if (Valid(run.footnote, document_.footnotes.size()))
                 FootnoteReference(run);
             else
                 FormattedText(run, base);
@@ -356,8 +364,11 @@ private:
         out_ += "\">";
     }
 
+    // The mark goes with its note: none when the notes are not written.
     void FootnoteReference(const Run& run)
     {
+        if (!options_.footnotes)
+            return;
         const std::string number = std::to_string(run.footnote + 1);
         const Footnote& footnote = document_.footnotes[size_t(run.footnote)];
         out_ += "<sup><a href=\"#fn" + number + "\"";
@@ -415,7 +426,9 @@ private:
 
     // ---- images, tables, boxes ----
 
-    void ImageHtml(int32_t index)
+    // `linked`: inside a link of the text, which takes the place of the
+    // image's own (links do not nest).
+    void ImageHtml(int32_t index, bool linked = false)
     {
         const Image& image = document_.images[size_t(index)];
         const std::string& source = images_.Reference(index);
@@ -427,7 +440,7 @@ private:
             }
             return;
         }
-        const int32_t link = LinkTarget(image.hyperlink);
+        const int32_t link = linked ? -1 : LinkTarget(image.hyperlink);
         if (link >= 0)
             OpenLink(link);
         int32_t width = Pixels(image.width > 0 ? image.width : image.bounds.Width());
@@ -566,11 +579,20 @@ private:
         }
         out_ += "<div style=\"" + css + "\">\n";
         switch (item.kind) {
-        case LayoutKind::Paragraph: Block({BlockKind::Paragraph, item.index}, 0); break;
-        case LayoutKind::Table: Block({BlockKind::Table, item.index}, 0); break;
-        case LayoutKind::Image: Block({BlockKind::Image, item.index}, 0); break;
-        case LayoutKind::TextBox: Block({BlockKind::TextBox, item.index}, 0); break;
-        default: break;
+        case LayoutKind::Paragraph:
+            Block({BlockKind::Paragraph, item.index}, 0);
+            break;
+        case LayoutKind::Table:
+            Block({BlockKind::Table, item.index}, 0);
+            break;
+        case LayoutKind::Image:
+            Block({BlockKind::Image, item.index}, 0);
+            break;
+        case LayoutKind::TextBox:
+            Block({BlockKind::TextBox, item.index}, 0);
+            break;
+        default:
+            break;
         }
         out_ += "</div>\n";
     }
@@ -605,6 +627,8 @@ private:
     std::vector<OpenList> lists_;
     std::map<std::pair<int32_t, int32_t>, int64_t> counters_; // items so far per list and level
     std::vector<bool> footnoteReferenced_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
 };
 
 } // namespace

@@ -53,10 +53,14 @@ void FontFamily(std::string& css, const std::wstring& font)
 const char* BorderStyle(int32_t style)
 {
     switch (style) {
-    case 2: return "double";
-    case 3: return "dotted";
-    case 4: return "dashed";
-    default: return "solid";
+    case 2:
+        return "double";
+    case 3:
+        return "dotted";
+    case 4:
+        return "dashed";
+    default:
+        return "solid";
     }
 }
 
@@ -169,8 +173,8 @@ void AppendParagraphCss(std::string& css, const ParagraphFormat& format, const P
         Points(css, "margin-right", format.rightIndent);
     if ((!base && format.firstLineIndent != 0) || (base && format.firstLineIndent != base->firstLineIndent))
         Points(css, "text-indent", format.firstLineIndent);
-    const bool spacing = !base || format.lineSpacing != base->lineSpacing ||
-                         format.lineSpacingType != base->lineSpacingType;
+    const bool spacing =
+        !base || format.lineSpacing != base->lineSpacing || format.lineSpacingType != base->lineSpacingType;
     if (spacing && format.lineSpacing > 0) {
         if (format.lineSpacingType == LineSpacingType::Multiple) {
             Declaration(css, "line-height");

@@ -27,11 +27,16 @@ struct TypeInfo {
 TypeInfo InfoOf(ImageFileType type)
 {
     switch (type) {
-    case ImageFileType::Bmp: return {"bmp", "image/bmp"};
-    case ImageFileType::Jpeg: return {"jpg", "image/jpeg"};
-    case ImageFileType::Tiff: return {"tif", "image/tiff"};
-    case ImageFileType::Gif: return {"gif", "image/gif"};
-    default: return {"png", "image/png"};
+    case ImageFileType::Bmp:
+        return {"bmp", "image/bmp"};
+    case ImageFileType::Jpeg:
+        return {"jpg", "image/jpeg"};
+    case ImageFileType::Tiff:
+        return {"tif", "image/tiff"};
+    case ImageFileType::Gif:
+        return {"gif", "image/gif"};
+    default:
+        return {"png", "image/png"};
     }
 }
 
@@ -78,11 +83,16 @@ PixPtr Writable(PixPtr pix, ImageFileType type)
 l_int32 LeptonicaFormat(ImageFileType type, const PIX* pix)
 {
     switch (type) {
-    case ImageFileType::Bmp: return IFF_BMP;
-    case ImageFileType::Jpeg: return IFF_JFIF_JPEG;
-    case ImageFileType::Tiff: return pixGetDepth(const_cast<PIX*>(pix)) == 1 ? IFF_TIFF_G4 : IFF_TIFF_LZW;
-    case ImageFileType::Gif: return IFF_GIF;
-    default: return IFF_PNG;
+    case ImageFileType::Bmp:
+        return IFF_BMP;
+    case ImageFileType::Jpeg:
+        return IFF_JFIF_JPEG;
+    case ImageFileType::Tiff:
+        return pixGetDepth(const_cast<PIX*>(pix)) == 1 ? IFF_TIFF_G4 : IFF_TIFF_LZW;
+    case ImageFileType::Gif:
+        return IFF_GIF;
+    default:
+        return IFF_PNG;
     }
 }
 
@@ -198,8 +208,7 @@ std::string Base64(const std::vector<uint8_t>& bytes)
     return out;
 }
 
-EngineStatus WriteImages(const Document& document, const std::wstring& target, int32_t imageType,
-                         const OptionStore&)
+EngineStatus WriteImages(const Document& document, const std::wstring& target, int32_t imageType, const OptionStore&)
 {
     if (target.empty() || PathTooLong(target))
         return EngineStatusCode::IOError;
@@ -210,8 +219,8 @@ EngineStatus WriteImages(const Document& document, const std::wstring& target, i
     std::string native = NativePath(target);
     std::error_code error;
     const std::filesystem::path targetPath(native);
-    const bool folder = native.back() == '/' || std::filesystem::is_directory(targetPath, error) ||
-                        !targetPath.has_extension();
+    const bool folder =
+        native.back() == '/' || std::filesystem::is_directory(targetPath, error) || !targetPath.has_extension();
     std::string base;
     if (folder) {
         while (native.size() > 1 && native.back() == '/')

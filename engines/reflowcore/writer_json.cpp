@@ -15,7 +15,15 @@
 namespace reflowcore {
 namespace {
 
-bool Valid(int32_t index, size_t size) { return index >= 0 && size_t(index) < size; }
+bool Valid(int32_t index, size_t size)
+{
+    return index >= 0 && size_t(index) < size;
+}
+
+// A colour field: "#rrggbb", or null for none.
+struct ColourOf {
+    uint32_t value;
+};
 
 // Commas and nesting of a JSON text written in one pass.
 class JsonOut {
@@ -81,11 +89,14 @@ public:
         out_ += '"';
     }
 
-    template <class T> void Field(const char* name, const T& value)
+    template <class T>
+    void Field(const char* name, const T& value)
     {
         Key(name);
         if constexpr (std::is_same_v<T, bool>)
             Bool(value);
+        else if constexpr (std::is_same_v<T, ColourOf>)
+            Colour(value.value);
         else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
             Integer(int64_t(value));
         else if constexpr (std::is_floating_point_v<T>)
@@ -133,19 +144,27 @@ private:
 const char* LayoutKindName(LayoutKind kind)
 {
     switch (kind) {
-    case LayoutKind::Image: return "image";
-    case LayoutKind::Table: return "table";
-    case LayoutKind::Group: return "group";
-    case LayoutKind::Graphic: return "graphic";
-    case LayoutKind::TextBox: return "textBox";
-    default: return "paragraph";
+    case LayoutKind::Image:
+        return "image";
+    case LayoutKind::Table:
+        return "table";
+    case LayoutKind::Group:
+        return "group";
+    case LayoutKind::Graphic:
+        return "graphic";
+    case LayoutKind::TextBox:
+        return "textBox";
+    default:
+        return "paragraph";
     }
 }
 
 class JsonBuilder {
 public:
     JsonBuilder(const Document& document, const OptionStore& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), json_(Estimate(document))
+        : document_(document), options_(options), images_(images), json_(Estimate(document)),
+          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size()),
+          shapeWritten_(document.shapes.size())
     {
     }
 
@@ -174,6 +193,31 @@ private:
         for (const Paragraph& paragraph : document.paragraphs)
             estimate += paragraph.runs.size() * 256;
         return estimate;
+    }
+
+    // An array of objects, one per item, each written by `write`.
+    template <class Items, class Write>
+    void ArrayOf(const char* name, const Items& items, Write write)
+    {
+        json_.Key(name);
+        json_.BeginArray();
+        for (const auto& item : items) {
+            json_.BeginObject();
+            write(item);
+            json_.EndObject();
+        }
+        json_.EndArray();
+    }
+
+    // Indexes and measures.
+    template <class T>
+    void Values(const char* name, const std::vector<T>& values)
+    {
+        json_.Key(name);
+        json_.BeginArray();
+        for (const T value : values)
+            json_.Number(double(value));
+        json_.EndArray();
     }
 
     void Facts()
@@ -209,14 +253,11 @@ private:
         json_.Field("bold", text.Bold());
         json_.Field("italic", text.italic);
         json_.Field("underline", text.underline);
-        json_.Key("underlineColour");
-        json_.Colour(text.underlineColour);
+        json_.Field("underlineColour", ColourOf{text.underlineColour});
         json_.Field("strikeThrough", text.strikeThrough);
         json_.Field("smallCaps", text.smallCaps);
-        json_.Key("colour");
-        json_.Colour(text.colour);
-        json_.Key("highlight");
-        json_.Colour(text.highlight);
+        json_.Field("colour", ColourOf{text.colour});
+        json_.Field("highlight", ColourOf{text.highlight});
         json_.Field("charSpacing", text.charSpacing);
         json_.Field("wordSpacing", text.wordSpacing);
         json_.Field("textRise", text.textRise);
@@ -240,25 +281,17 @@ private:
         json_.Field("rightToLeft", format.rightToLeft);
         json_.Field("keepWithNext", format.keepWithNext);
         json_.Field("pageBreakBefore", format.pageBreakBefore);
-        json_.Key("tabs");
-        json_.BeginArray();
-        for (const TabStop& tab : format.tabs) {
-            json_.BeginObject();
+        ArrayOf("tabs", format.tabs, [&](const TabStop& tab) {
             json_.Field("position", tab.position);
             json_.Field("alignment", tab.alignment);
             json_.Field("leader", tab.leader);
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
         json_.EndObject();
     }
 
     void Styles()
     {
-        json_.Key("styles");
-        json_.BeginArray();
-        for (const Style& style : document_.styles) {
-            json_.BeginObject();
+        ArrayOf("styles", document_.styles, [&](const Style& style) {
             json_.Field("name", style.name);
             json_.Field("kind", style.kind);
             json_.Field("basedOn", style.basedOn);
@@ -266,21 +299,13 @@ private:
             Text(style.text);
             json_.Key("paragraph");
             Format(style.paragraph);
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
     }
 
     void Lists()
     {
-        json_.Key("lists");
-        json_.BeginArray();
-        for (const List& list : document_.lists) {
-            json_.BeginObject();
-            json_.Key("levels");
-            json_.BeginArray();
-            for (const ListLevel& level : list.levels) {
-                json_.BeginObject();
+        ArrayOf("lists", document_.lists, [&](const List& list) {
+            ArrayOf("levels", list.levels, [&](const ListLevel& level) {
                 json_.Field("format", level.format);
                 json_.Field("bullet", level.bullet);
                 json_.Field("prefix", level.prefix);
@@ -290,29 +315,20 @@ private:
                 json_.Field("hanging", level.hanging);
                 json_.Key("labelStyle");
                 Text(level.labelStyle);
-                json_.EndObject();
-            }
-            json_.EndArray();
-            json_.EndObject();
-        }
-        json_.EndArray();
+            });
+        });
     }
 
     void Sections()
     {
-        json_.Key("sections");
-        json_.BeginArray();
-        for (const Section& section : document_.sections) {
-            json_.BeginObject();
+        ArrayOf("sections", document_.sections, [&](const Section& section) {
             json_.Field("firstPage", section.firstPage);
             json_.Field("lastPage", section.lastPage);
             json_.Field("header", section.header);
             json_.Field("footer", section.footer);
             json_.Key("body");
             Blocks(section.body, 0);
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
     }
 
     void Blocks(const std::vector<BlockRef>& blocks, int32_t depth)
@@ -332,7 +348,7 @@ private:
                 ParagraphJson(document_.paragraphs[size_t(block.index)], block.index);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableJson(document_.tables[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::Image:
@@ -340,11 +356,11 @@ private:
                 ImageJson(block.index);
             break;
         case BlockKind::Shape:
-            if (Valid(block.index, document_.shapes.size()))
+            if (Valid(block.index, document_.shapes.size()) && FirstTime(shapeWritten_, block.index))
                 ShapeJson(document_.shapes[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 TextBoxJson(document_.textBoxes[size_t(block.index)], block.index, depth);
             break;
         }
@@ -371,10 +387,7 @@ private:
         json_.Field("page", paragraph.page);
         json_.Field("lastPage", paragraph.lastPage);
         Box("box", paragraph.bounds);
-        json_.Key("runs");
-        json_.BeginArray();
-        for (const Run& run : paragraph.runs) {
-            json_.BeginObject();
+        ArrayOf("runs", paragraph.runs, [&](const Run& run) {
             json_.Field("text", run.text);
             json_.Key("format");
             Text(run.style);
@@ -383,22 +396,11 @@ private:
             json_.Field("field", run.field);
             json_.Field("inlineImage", run.inlineImage);
             json_.Field("footnote", run.footnote);
-            Indexes("bookmarkStarts", run.bookmarkStarts);
-            Indexes("bookmarkEnds", run.bookmarkEnds);
+            Values("bookmarkStarts", run.bookmarkStarts);
+            Values("bookmarkEnds", run.bookmarkEnds);
             json_.Field("lineBreakAfter", run.lineBreakAfter);
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
         json_.EndObject();
-    }
-
-    void Indexes(const char* name, const std::vector<int32_t>& indexes)
-    {
-        json_.Key(name);
-        json_.BeginArray();
-        for (const int32_t i : indexes)
-            json_.Integer(i);
-        json_.EndArray();
     }
 
     void BorderJson(const char* name, const Border& border)
@@ -406,8 +408,7 @@ private:
         json_.Key(name);
         json_.BeginObject();
         json_.Field("weight", border.weight);
-        json_.Key("colour");
-        json_.Colour(border.colour);
+        json_.Field("colour", ColourOf{border.colour});
         json_.Field("style", border.style);
         json_.EndObject();
     }
@@ -421,27 +422,16 @@ private:
         json_.Field("ruled", table.ruled);
         json_.Field("cellsGap", table.cellsGap);
         json_.Field("alignment", table.alignment);
-        json_.Key("columnWidths");
-        json_.BeginArray();
-        for (const double width : table.columnWidths)
-            json_.Number(width);
-        json_.EndArray();
-        json_.Key("rows");
-        json_.BeginArray();
-        for (const TableRow& row : table.rows) {
-            json_.BeginObject();
+        Values("columnWidths", table.columnWidths);
+        ArrayOf("rows", table.rows, [&](const TableRow& row) {
             json_.Field("height", row.height);
             json_.Field("header", row.header);
-            json_.Key("cells");
-            json_.BeginArray();
-            for (const TableCell& cell : row.cells) {
-                json_.BeginObject();
+            ArrayOf("cells", row.cells, [&](const TableCell& cell) {
                 json_.Field("columnSpan", cell.columnSpan);
                 json_.Field("rowSpan", cell.rowSpan);
                 json_.Field("merged", cell.merged);
                 Box("box", cell.bounds);
-                json_.Key("fill");
-                json_.Colour(cell.fill);
+                json_.Field("fill", ColourOf{cell.fill});
                 BorderJson("left", cell.left);
                 BorderJson("top", cell.top);
                 BorderJson("right", cell.right);
@@ -449,12 +439,8 @@ private:
                 json_.Field("verticalAlignment", cell.verticalAlignment);
                 json_.Key("content");
                 Blocks(cell.content, depth + 1);
-                json_.EndObject();
-            }
-            json_.EndArray();
-            json_.EndObject();
-        }
-        json_.EndArray();
+            });
+        });
         json_.EndObject();
     }
 
@@ -488,17 +474,12 @@ private:
         json_.Field("page", shape.page);
         Box("box", shape.bounds);
         json_.Field("rotation", shape.rotation);
-        json_.Key("lineColour");
-        json_.Colour(shape.lineColour);
+        json_.Field("lineColour", ColourOf{shape.lineColour});
         json_.Field("lineWeight", shape.lineWeight);
         json_.Field("lineStyle", shape.lineStyle);
-        json_.Key("fill");
-        json_.Colour(shape.fill);
+        json_.Field("fill", ColourOf{shape.fill});
         json_.Field("wrapping", shape.wrapping);
-        json_.Key("path");
-        json_.BeginArray();
-        for (const PathSegment& segment : shape.path) {
-            json_.BeginObject();
+        ArrayOf("path", shape.path, [&](const PathSegment& segment) {
             json_.Field("kind", segment.kind);
             json_.Key("points");
             json_.BeginArray();
@@ -510,14 +491,12 @@ private:
                 json_.Number(segment.points[i].y);
             }
             json_.EndArray();
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
         json_.Key("children");
         json_.BeginArray();
         if (depth <= kMaxNesting)
             for (const int32_t child : shape.children)
-                if (Valid(child, document_.shapes.size()) && child != index)
+                if (Valid(child, document_.shapes.size()) && FirstTime(shapeWritten_, child))
                     ShapeJson(document_.shapes[size_t(child)], child, depth + 1);
         json_.EndArray();
         json_.EndObject();
@@ -529,8 +508,7 @@ private:
         json_.Field("page", box.page);
         Box("box", box.bounds);
         json_.Field("textDirection", box.textDirection);
-        json_.Key("fill");
-        json_.Colour(box.fill);
+        json_.Field("fill", ColourOf{box.fill});
         BorderJson("border", box.border);
         json_.Field("wrapping", box.wrapping);
         json_.Key("content");
@@ -541,82 +519,47 @@ private:
     // What the sections refer to by index.
     void Extras()
     {
-        json_.Key("headersFooters");
-        json_.BeginArray();
-        for (const HeaderFooter& part : document_.headersFooters) {
-            json_.BeginObject();
+        ArrayOf("headersFooters", document_.headersFooters, [&](const HeaderFooter& part) {
             json_.Field("firstPageOnly", part.firstPageOnly);
             json_.Key("content");
             Blocks(part.content, 1);
-            json_.EndObject();
-        }
-        json_.EndArray();
-        json_.Key("footnotes");
-        json_.BeginArray();
-        for (const Footnote& footnote : document_.footnotes) {
-            json_.BeginObject();
+        });
+        ArrayOf("footnotes", document_.footnotes, [&](const Footnote& footnote) {
             json_.Field("mark", footnote.mark);
             json_.Key("content");
             Blocks(footnote.content, 1);
-            json_.EndObject();
-        }
-        json_.EndArray();
-        json_.Key("hyperlinks");
-        json_.BeginArray();
-        for (const Hyperlink& link : document_.hyperlinks) {
-            json_.BeginObject();
+        });
+        ArrayOf("hyperlinks", document_.hyperlinks, [&](const Hyperlink& link) {
             json_.Field("url", link.url);
             json_.Field("bookmark", link.bookmark);
-            json_.EndObject();
-        }
-        json_.EndArray();
-        json_.Key("bookmarks");
-        json_.BeginArray();
-        for (const Bookmark& bookmark : document_.bookmarks) {
-            json_.BeginObject();
+        });
+        ArrayOf("bookmarks", document_.bookmarks, [&](const Bookmark& bookmark) {
             json_.Field("name", bookmark.name);
             json_.Field("paragraph", bookmark.paragraph);
-            json_.EndObject();
-        }
-        json_.EndArray();
-        json_.Key("toc");
-        json_.BeginArray();
-        for (const TocEntry& entry : document_.toc) {
-            json_.BeginObject();
+        });
+        ArrayOf("toc", document_.toc, [&](const TocEntry& entry) {
             json_.Field("title", entry.title);
             json_.Field("level", entry.level);
             json_.Field("bookmark", entry.bookmark);
             json_.Field("page", entry.page);
-            json_.EndObject();
-        }
-        json_.EndArray();
+        });
     }
 
     void SourcePagination()
     {
-        json_.Key("sourcePagination");
-        json_.BeginArray();
-        for (const PageLayout& page : document_.pages) {
-            json_.BeginObject();
+        ArrayOf("sourcePagination", document_.pages, [&](const PageLayout& page) {
             json_.Field("sourcePage", page.sourcePage);
             json_.Field("width", page.width);
             json_.Field("height", page.height);
             json_.Field("ocred", page.ocred);
             json_.Field("autoRotation", page.autoRotation);
-            json_.Key("items");
-            json_.BeginArray();
-            for (const LayoutItem& item : page.items) {
-                json_.BeginObject();
+            ArrayOf("items", page.items, [&](const LayoutItem& item) {
                 json_.Key("type");
                 json_.Ascii(LayoutKindName(item.kind));
                 json_.Field("index", item.index);
                 Box("box", item.bounds);
-                json_.EndObject();
-            }
-            json_.EndArray();
-            json_.EndObject();
-        }
-        json_.EndArray();
+            });
+        });
     }
 
     void TargetPagination()
@@ -636,13 +579,8 @@ private:
             json_.Field("landscape", section.landscape);
             json_.Field("columns", section.columns);
             json_.Field("columnSpacing", section.columnSpacing);
-            json_.Key("columnWidths");
-            json_.BeginArray();
-            for (const double width : section.columnWidths)
-                json_.Number(width);
-            json_.EndArray();
-            json_.Key("background");
-            json_.Colour(section.background);
+            Values("columnWidths", section.columnWidths);
+            json_.Field("background", ColourOf{section.background});
             json_.Field("firstPage", section.firstPage);
             json_.Field("lastPage", section.lastPage);
             json_.EndObject();
@@ -654,6 +592,9 @@ private:
     const OptionStore& options_;
     CompanionImages& images_;
     JsonOut json_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
+    std::vector<bool> shapeWritten_;
 };
 
 } // namespace

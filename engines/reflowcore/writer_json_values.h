@@ -1,6 +1,7 @@
-// Numbers and colours as the HTML and JSON writers spell them: '.' for
-// decimals whatever the locale, the shortest form that reads back the same
-// (at most four decimals), and "#rrggbb".
+// What the text, HTML and JSON writers share: numbers as they spell them
+// ('.' for decimals whatever the locale, the shortest form that reads back
+// the same, at most four decimals), colours as "#rrggbb", and the guard that
+// keeps their walks over the model bounded.
 #pragma once
 
 #include "engines/reflowcore/reflow_geometry.h"
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace reflowcore {
 
@@ -31,6 +33,17 @@ inline void AppendColour(std::string& out, uint32_t colour)
         out += hex[channel >> 4];
         out += hex[channel & 0xF];
     }
+}
+
+// A container (table, text box, shape group) is written where it first
+// stands, once: a model whose containers hold each other again cannot
+// multiply the work. False when `index` was written before.
+inline bool FirstTime(std::vector<bool>& written, int32_t index)
+{
+    if (written[size_t(index)])
+        return false;
+    written[size_t(index)] = true;
+    return true;
 }
 
 } // namespace reflowcore

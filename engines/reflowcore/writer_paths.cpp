@@ -27,9 +27,15 @@ bool NativePathTooLong(std::string_view native)
 
 } // namespace
 
-bool PathTooLong(const std::wstring& path) { return NativePathTooLong(NativePath(path)); }
+bool PathTooLong(const std::wstring& path)
+{
+    return NativePathTooLong(NativePath(path));
+}
 
-std::string NativePath(const std::wstring& path) { return ToUtf8(path); }
+std::string NativePath(const std::wstring& path)
+{
+    return ToUtf8(path);
+}
 
 EngineStatus WriteWholeFile(const std::string& nativePath, std::string_view bytes)
 {

@@ -2,6 +2,7 @@
 // paragraph per line (wrapped at word boundaries when a line length is
 // set), table rows as tab-separated cells, in the encoding and with the
 // line ends the options ask for.
+#include "engines/reflowcore/writer_json_values.h"
 #include "engines/reflowcore/writer_paths.h"
 #include "engines/reflowcore/writer_text_options.h"
 #include "engines/reflowcore/writers.h"
@@ -19,28 +20,47 @@ namespace {
 bool RareReplacement(wchar_t c, std::wstring_view& replacement)
 {
     switch (c) {
-    case 0xFB00: replacement = L"ff"; return true;
-    case 0xFB01: replacement = L"fi"; return true;
-    case 0xFB02: replacement = L"fl"; return true;
-    case 0xFB03: replacement = L"ffi"; return true;
-    case 0xFB04: replacement = L"ffl"; return true;
+    case 0xFB00:
+        replacement = L"ff";
+        return true;
+    case 0xFB01:
+        replacement = L"fi";
+        return true;
+    case 0xFB02:
+        replacement = L"fl";
+        return true;
+    case 0xFB03:
+        replacement = L"ffi";
+        return true;
+    case 0xFB04:
+        replacement = L"ffl";
+        return true;
     case 0xFB05:
-    case 0xFB06: replacement = L"st"; return true;
+    case 0xFB06:
+        replacement = L"st";
+        return true;
     case 0x00A0:
     case 0x202F:
     case 0x205F:
-    case 0x3000: replacement = L" "; return true;
+    case 0x3000:
+        replacement = L" ";
+        return true;
     case 0x2010:
     case 0x2011:
-    case 0x2212: replacement = L"-"; return true;
+    case 0x2212:
+        replacement = L"-";
+        return true;
     case 0x00AD:
     case 0x200B:
     case 0x200C:
     case 0x200D:
     case 0x2060:
     case 0xFEFF:
-    case 0xFFFD: replacement = L""; return true;
-    default: break;
+    case 0xFFFD:
+        replacement = L"";
+        return true;
+    default:
+        break;
     }
     if (c >= 0x2000 && c <= 0x200A) {
         replacement = L" ";
@@ -56,16 +76,20 @@ bool RareReplacement(wchar_t c, std::wstring_view& replacement)
 
 class TextBuilder {
 public:
-    TextBuilder(const Document& document, const TextOptions& options) : document_(document), options_(options)
+    TextBuilder(const Document& document, const TextOptions& options)
+        : document_(document), options_(options), tableWritten_(document.tables.size()),
+          boxWritten_(document.textBoxes.size())
     {
         size_t estimate = 0;
         for (const Paragraph& paragraph : document.paragraphs)
             for (const Run& run : paragraph.runs)
                 estimate += run.text.size() + 1;
-        text_.reserve(estimate + estimate / 8 + 64);
+        bytes_.reserve(estimate + estimate / 8 + 64);
+        bytes_ += ByteOrderMark(options.encoding);
+        AppendEncoded(lineEnd_, options.lineEnd, options.encoding);
     }
 
-    std::wstring Build()
+    std::string Build()
     {
         for (const Section& section : document_.sections) {
             if (options_.headersAndFooters)
@@ -81,7 +105,7 @@ public:
                 FootnoteBlocks(footnote.content);
             }
         }
-        return std::move(text_);
+        return std::move(bytes_);
     }
 
 private:
@@ -128,15 +152,16 @@ private:
             }
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
+            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
                 TableText(document_.tables[size_t(block.index)], depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
+            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
                 Blocks(document_.textBoxes[size_t(block.index)].content, depth + 1);
             break;
         case BlockKind::Image:
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 
@@ -149,6 +174,9 @@ private:
             out += L' ';
         }
         for (const Run& run : paragraph.runs) {
+            // A note's reference mark goes with the note.
+            if (run.footnote >= 0 && !options_.footnotes)
+                continue;
             Append(out, run.text);
             if (!run.lineBreakAfter || &run == &paragraph.runs.back())
                 continue;
@@ -168,11 +196,13 @@ private:
             const size_t before = out.size();
             if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
                 ParagraphText(document_.paragraphs[size_t(block.index)], out);
-            } else if (block.kind == BlockKind::Table && Valid(block.index, document_.tables.size())) {
+            } else if (block.kind == BlockKind::Table && Valid(block.index, document_.tables.size()) &&
+                       FirstTime(tableWritten_, block.index)) {
                 for (const TableRow& row : document_.tables[size_t(block.index)].rows)
                     for (const TableCell& cell : row.cells)
                         CellText(cell.content, out, depth + 1);
-            } else if (block.kind == BlockKind::TextBox && Valid(block.index, document_.textBoxes.size())) {
+            } else if (block.kind == BlockKind::TextBox && Valid(block.index, document_.textBoxes.size()) &&
+                       FirstTime(boxWritten_, block.index)) {
                 CellText(document_.textBoxes[size_t(block.index)].content, out, depth + 1);
             }
             if (out.size() > before && out.back() != L' ')
@@ -209,13 +239,21 @@ private:
             out += text;
             return;
         }
-        for (const wchar_t c : text) {
+        // Most text is plain: copy it in spans, looking closer only at
+        // controls and characters past Latin-1's printable range start.
+        size_t plain = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if ((c >= 0x20 && c < 0x7F) || (c > 0xAD && c < 0x2000))
+                continue;
             std::wstring_view replacement;
-            if (RareReplacement(c, replacement))
-                out += replacement;
-            else
-                out += c;
+            if (!RareReplacement(c, replacement))
+                continue;
+            out.append(text.substr(plain, i - plain));
+            out += replacement;
+            plain = i + 1;
         }
+        out.append(text.substr(plain));
     }
 
     // Moves the current line into the text, wrapped at word boundaries
@@ -231,21 +269,24 @@ private:
                 if (cut == std::wstring_view::npos)
                     break;
             }
-            text_.append(rest.substr(0, cut));
-            text_ += options_.lineEnd;
+            AppendEncoded(bytes_, rest.substr(0, cut), options_.encoding);
+            bytes_ += lineEnd_;
             rest.remove_prefix(cut);
             while (!rest.empty() && rest.front() == L' ')
                 rest.remove_prefix(1);
         }
-        text_.append(rest);
-        text_ += options_.lineEnd;
+        AppendEncoded(bytes_, rest, options_.encoding);
+        bytes_ += lineEnd_;
         line_.clear();
     }
 
     const Document& document_;
     const TextOptions& options_;
-    std::wstring text_;
+    std::string bytes_; // the file, encoded line by line
+    std::string lineEnd_;
     std::wstring line_;
+    std::vector<bool> tableWritten_;
+    std::vector<bool> boxWritten_;
 };
 
 } // namespace
@@ -255,8 +296,7 @@ EngineStatus WriteText(const Document& document, const std::wstring& path, const
     if (path.empty() || PathTooLong(path))
         return EngineStatusCode::IOError;
     const TextOptions textOptions = ReadTextOptions(options);
-    const std::wstring text = TextBuilder(document, textOptions).Build();
-    return WriteWholeFile(NativePath(path), EncodeText(text, textOptions.encoding));
+    return WriteWholeFile(NativePath(path), TextBuilder(document, textOptions).Build());
 }
 
 } // namespace reflowcore

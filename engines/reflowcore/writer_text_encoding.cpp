@@ -1,7 +1,5 @@
 #include "engines/reflowcore/writer_text_options.h"
 
-#include "engines/reflowcore/writer_xml.h"
-
 namespace reflowcore {
 namespace {
 
@@ -30,11 +28,8 @@ void AppendUnit(std::string& out, char16_t unit, bool bigEndian)
     out += bigEndian ? low : high;
 }
 
-std::string Utf16(const std::wstring& text, bool bigEndian)
+void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian)
 {
-    std::string out;
-    out.reserve(text.size() * 2 + 2);
-    AppendUnit(out, 0xFEFF, bigEndian);
     for (const wchar_t w : text) {
         const char32_t c = char32_t(w);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
@@ -46,13 +41,10 @@ std::string Utf16(const std::wstring& text, bool bigEndian)
             AppendUnit(out, char16_t(c), bigEndian);
         }
     }
-    return out;
 }
 
-std::string SingleByte(const std::wstring& text, int32_t codePage)
+void AppendSingleBytes(std::string& out, std::wstring_view text, int32_t codePage)
 {
-    std::string out;
-    out.reserve(text.size());
     const char32_t last = codePage == kCodePageAscii ? 0x7F : 0xFF;
     for (const wchar_t w : text) {
         const char32_t c = char32_t(w);
@@ -61,7 +53,40 @@ std::string SingleByte(const std::wstring& text, int32_t codePage)
         else
             out += c <= last ? char(c) : '?';
     }
-    return out;
+}
+
+// Sized once per piece: the text writer's whole output passes through here.
+void AppendUtf8(std::string& out, std::wstring_view text)
+{
+    size_t size = 0;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            continue;
+        } else if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(size_t(p - out.data()));
 }
 
 } // namespace
@@ -71,9 +96,15 @@ TextOptions ReadTextOptions(const OptionStore& options)
     TextOptions text;
     text.lineLength = options.GetInt(keys::kTextLineLength, text.lineLength);
     switch (options.GetInt(keys::kTextLineEnds, 0)) {
-    case 1: text.lineEnd = L"\n"; break;
-    case 2: text.lineEnd = L"\r"; break;
-    default: text.lineEnd = L"\r\n"; break;
+    case 1:
+        text.lineEnd = L"\n";
+        break;
+    case 2:
+        text.lineEnd = L"\r";
+        break;
+    default:
+        text.lineEnd = L"\r\n";
+        break;
     }
     text.encoding = options.GetInt(keys::kTextEncoding, text.encoding);
     text.rareUnicode = options.GetInt(keys::kTextRareUnicode, 0) != 0;
@@ -82,16 +113,35 @@ TextOptions ReadTextOptions(const OptionStore& options)
     return text;
 }
 
-std::string EncodeText(const std::wstring& text, int32_t codePage)
+std::string_view ByteOrderMark(int32_t codePage)
 {
     switch (codePage) {
-    case kCodePageUtf16Le: return Utf16(text, false);
-    case kCodePageUtf16Be: return Utf16(text, true);
+    case kCodePageUtf16Le:
+        return "\xFF\xFE";
+    case kCodePageUtf16Be:
+        return "\xFE\xFF";
+    case kUtf8WithMark:
+        return "\xEF\xBB\xBF";
+    default:
+        return "";
+    }
+}
+
+void AppendEncoded(std::string& out, std::wstring_view text, int32_t codePage)
+{
+    switch (codePage) {
+    case kCodePageUtf16Le:
+    case kCodePageUtf16Be:
+        AppendUtf16(out, text, codePage == kCodePageUtf16Be);
+        break;
     case kCodePageWestern:
     case kCodePageLatin1:
-    case kCodePageAscii: return SingleByte(text, codePage);
-    case kUtf8WithMark: return "\xEF\xBB\xBF" + ToUtf8(text);
-    default: return ToUtf8(text);
+    case kCodePageAscii:
+        AppendSingleBytes(out, text, codePage);
+        break;
+    default:
+        AppendUtf8(out, text);
+        break;
     }
 }
 

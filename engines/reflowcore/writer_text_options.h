@@ -4,6 +4,7 @@
 #include "engines/reflowcore/reflow_options.h"
 
 #include <string>
+#include <string_view>
 
 namespace reflowcore {
 
@@ -25,14 +26,16 @@ struct TextOptions {
     int32_t lineLength = 100; // 0 or below: no wrapping
     std::wstring lineEnd = L"\r\n";
     int32_t encoding = kCodePageUtf8;
-    bool rareUnicode = false;       // keep ligatures, special spaces and private glyphs
-    bool headersAndFooters = true;  // "headers.and.footers" 2 removes them
-    bool footnotes = true;          // "footnotes" 2 removes them
+    bool rareUnicode = false;      // keep ligatures, special spaces and private glyphs
+    bool headersAndFooters = true; // "headers.and.footers" 2 removes them
+    bool footnotes = true;         // "footnotes" 2 removes them
 };
 
 TextOptions ReadTextOptions(const OptionStore& options);
 
-// The text as the bytes of the code page.
-std::string EncodeText(const std::wstring& text, int32_t codePage);
+// The byte-order mark that starts a file in the code page ("" for none).
+std::string_view ByteOrderMark(int32_t codePage);
+// Appends the text as the bytes of the code page.
+void AppendEncoded(std::string& out, std::wstring_view text, int32_t codePage);
 
 } // namespace reflowcore

@@ -36,23 +36,25 @@ TEST(WriterHtml, ParsesCleanlyAndEscapesEverything)
     Written out(RichDocument(), OptionStore());
     ASSERT_EQ(out.status, EngineStatusCode::Success);
     EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
-    EXPECT_TRUE(out.Has("<html lang=\"en-GB\">"));
-    EXPECT_TRUE(out.Has("<meta charset=\"utf-8\">"));
-    EXPECT_TRUE(out.Has("<title>Report &lt;b&gt;\"quoted\"&lt;/b&gt; &amp; more</title>"));
-    EXPECT_TRUE(out.Has("Intro &lt;script&gt;alert(1)&lt;/script&gt;</h1>"));
-    EXPECT_FALSE(out.Has("<script"));
-    EXPECT_FALSE(out.Has("</style><"));
-    EXPECT_TRUE(out.Has("Plain &amp; <b>bold</b>"));
-    // Links: only the safe scheme keeps its anchor; the others stay text.
-    EXPECT_FALSE(out.Has("javascript:"));
-    EXPECT_FALSE(out.Has("JaVaScRiPt"));
-    EXPECT_TRUE(out.Has(" evil link "));
-    EXPECT_TRUE(out.Has("sneaky"));
-    EXPECT_TRUE(out.Has("<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\">good link</a>"));
-    // The bookmark is an id and the internal link its anchor.
-    EXPECT_TRUE(out.Has("<a id=\"intro&quot;x\"></a>"));
-    EXPECT_TRUE(out.Has("<a href=\"#intro%22x\">back to intro</a>"));
-    EXPECT_TRUE(out.Has("color:#ff0000"));
+    EXPECT_EQ(Missing(out.html,
+                      {
+                          "<html lang=\"en-GB\">",
+                          "<meta charset=\"utf-8\">",
+                          "<title>Report &lt;b&gt;\"quoted\"&lt;/b&gt; &amp; more</title>",
+                          "Intro &lt;script&gt;alert(1)&lt;/script&gt;</h1>",
+                          "Plain &amp; <b>bold</b>",
+                          // Only the safe scheme keeps its anchor; the others stay text.
+                          " evil link ",
+                          "sneaky",
+                          "<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\">good link</a>",
+                          // The bookmark is an id and the internal link its anchor.
+                          "<a id=\"intro&quot;x\"></a>",
+                          "<a href=\"#intro%22x\">back to intro</a>",
+                          "color:#ff0000",
+                      }),
+              "");
+    for (const char* banned : {"<script", "</style><", "javascript:", "JaVaScRiPt"})
+        EXPECT_FALSE(out.Has(banned)) << banned;
 }
 
 TEST(WriterHtml, StructuresOfTheFlow)
@@ -76,18 +78,22 @@ TEST(WriterHtml, StructuresOfTheFlow)
     EXPECT_LT(closeUl, second);
     EXPECT_LT(second, closeOl);
     EXPECT_FALSE(out.Has("1. first"));
-    // The table: a header row, a span with its fill, escaped cell text.
-    EXPECT_TRUE(out.Has("<thead>"));
-    EXPECT_TRUE(out.Has("<th"));
-    EXPECT_TRUE(out.Has("colspan=\"2\""));
-    EXPECT_TRUE(out.Has("background-color:#0080ff"));
-    EXPECT_TRUE(out.Has("a&lt;b"));
-    // The footnote: reference and note link to each other.
-    EXPECT_TRUE(out.Has("<sup><a href=\"#fn1\" id=\"fnref1\">1</a></sup>"));
-    EXPECT_TRUE(out.Has("id=\"fn1\"><sup><a href=\"#fnref1\">1</a></sup>"));
-    EXPECT_TRUE(out.Has("The note."));
-    EXPECT_TRUE(out.Has("<header>"));
-    EXPECT_TRUE(out.Has("Running foot"));
+    EXPECT_EQ(Missing(out.html,
+                      {
+                          // The table: a header row, a span with its fill, escaped cell text.
+                          "<thead>",
+                          "<th",
+                          "colspan=\"2\"",
+                          "background-color:#0080ff",
+                          "a&lt;b",
+                          // The footnote: reference and note link to each other.
+                          "<sup><a href=\"#fn1\" id=\"fnref1\">1</a></sup>",
+                          "id=\"fn1\"><sup><a href=\"#fnref1\">1</a></sup>",
+                          "The note.",
+                          "<header>",
+                          "Running foot",
+                      }),
+              "");
 }
 
 TEST(WriterHtml, ListNumberingContinuesAfterAnInterruption)
@@ -149,11 +155,9 @@ TEST(WriterHtml, ImageExportFormatAndWidthLimit)
         document.images[0].width = 30; // 40 CSS pixels
         document.images[0].height = 15;
         document.sections[0].body.push_back({BlockKind::Image, 0});
-        OptionStore options;
-        options.Set(keys::kHtmlImageExport, c.exportMode);
-        options.Set(keys::kHtmlImageFormat, c.format);
-        options.Set(keys::kHtmlImageWidthLimit, c.widthLimit);
-        Written out(document, options);
+        Written out(document, Options({{keys::kHtmlImageExport, c.exportMode},
+                                       {keys::kHtmlImageFormat, c.format},
+                                       {keys::kHtmlImageWidthLimit, c.widthLimit}}));
         ASSERT_EQ(out.status, EngineStatusCode::Success) << c.name;
         EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "") << c.name;
         if (c.reference)
@@ -174,9 +178,7 @@ TEST(WriterHtml, ImageExportFormatAndWidthLimit)
 
 TEST(WriterHtml, ExactModePlacesBlocksByPage)
 {
-    OptionStore options;
-    options.Set(keys::kHtmlModeExact, true);
-    Written out(RichDocument(), options);
+    Written out(RichDocument(), Options({{keys::kHtmlModeExact, true}}));
     ASSERT_EQ(out.status, EngineStatusCode::Success);
     EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
     EXPECT_TRUE(out.Has("<div class=\"page\" id=\"page1\" style=\"width:612pt;height:792pt\">"));
@@ -187,12 +189,10 @@ TEST(WriterHtml, ExactModePlacesBlocksByPage)
 
 TEST(WriterHtml, RemovedPartsAndBadTargets)
 {
-    OptionStore options;
-    options.Set(keys::kHeadersAndFooters, 2);
-    options.Set(keys::kFootnotes, 2);
-    Written out(RichDocument(), options);
+    Written out(RichDocument(), Options({{keys::kHeadersAndFooters, 2}, {keys::kFootnotes, 2}}));
     EXPECT_FALSE(out.Has("Running head"));
     EXPECT_FALSE(out.Has("The note."));
+    EXPECT_FALSE(out.Has("fn1"));
     EXPECT_EQ(HtmlProblems(out.page, out.folder.path), "");
 
     Document broken = RichDocument();

@@ -30,7 +30,7 @@ TEST(WriterImages, EveryTypeReadsBack)
         l_int32 format;
     };
     const Case cases[] = {
-        {0, "png", IFF_PNG}, {1, "bmp", IFF_BMP}, {2, "jpg", IFF_JFIF_JPEG},
+        {0, "png", IFF_PNG}, {1, "bmp", IFF_BMP},      {2, "jpg", IFF_JFIF_JPEG},
         {3, "png", IFF_PNG}, {4, "tif", IFF_TIFF_LZW}, {5, "gif", IFF_GIF},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,8 @@ std::string CheckJson(const std::filesystem::path& file, const std::filesystem::
     std::ofstream(script) << "import json, sys\n"
                              "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
                           << statements;
-    const nf_test::ToolOutput result =
-        nf_test::RunTool("python3 " + nf_test::ShellQuoted(script.string()) + " " + nf_test::ShellQuoted(file.string()));
+    const nf_test::ToolOutput result = nf_test::RunTool("python3 " + nf_test::ShellQuoted(script.string()) + " " +
+                                                        nf_test::ShellQuoted(file.string()));
     return (result.code == 0 ? "" : "failed: ") + result.text;
 }
 
@@ -77,9 +77,7 @@ TEST(WriterJson, PaginationsWhenAsked)
     Document document = RichDocument();
     document.sections[0].pageWidth = 595.28;
     document.sections[0].columns = 2;
-    OptionStore options;
-    options.Set(keys::kSourcePagination, true);
-    options.Set(keys::kTargetPagination, true);
+    const OptionStore options = Options({{keys::kSourcePagination, true}, {keys::kTargetPagination, true}});
     ASSERT_EQ(WriteJson(document, path.wstring(), options), EngineStatusCode::Success);
     const std::string checks = R"(
 s = d['sourcePagination']
@@ -89,14 +87,13 @@ print(s[0]['items'][1]['box'])
 t = d['targetPagination']
 print(len(t), t[0]['pageWidth'], t[0]['columns'], t[0]['leftMargin'], t[0]['background'])
 )";
-    EXPECT_EQ(CheckJson(path, folder.path, checks),
-              "1 612 792\n"
-              "[('paragraph', 0), ('paragraph', 1), ('table', 0), ('image', 0)]\n"
-              "[72, 100, 540, 120]\n"
-              "1 595.28 2 72 None\n");
+    EXPECT_EQ(CheckJson(path, folder.path, checks), "1 612 792\n"
+                                                    "[('paragraph', 0), ('paragraph', 1), ('table', 0), ('image', 0)]\n"
+                                                    "[72, 100, 540, 120]\n"
+                                                    "1 595.28 2 72 None\n");
 }
 
-TEST(WriterJson, HostileModelsStillWriteValidJson)
+TEST(WriterJson, HostileModelsEndQuicklyAndStayValid)
 {
     nf_test::TempFolder folder("nf-json");
     Document document = EmptyDocument();
@@ -111,14 +108,27 @@ TEST(WriterJson, HostileModelsStillWriteValidJson)
     loop.kind = ShapeKind::Group;
     loop.children = {0, 5, -1};
     document.shapes.push_back(loop);
-    document.sections[0].body = {{BlockKind::Table, 0}, {BlockKind::Shape, 0}, {BlockKind::Paragraph, 3},
-                                 {BlockKind::Image, -1}};
+    document.sections[0].body = {
+        {BlockKind::Table, 0}, {BlockKind::Shape, 0}, {BlockKind::Paragraph, 3}, {BlockKind::Image, -1}};
     document.sections[0].header = 9;
+    // A chain of tables whose two cells each hold the next one: written
+    // in full it would double at every step.
+    for (int32_t i = 1; i <= 60; ++i) {
+        Table doubling;
+        doubling.rows.emplace_back();
+        doubling.rows[0].cells.resize(2);
+        for (TableCell& cell : doubling.rows[0].cells)
+            cell.content.push_back({BlockKind::Table, i + 1 <= 60 ? i + 1 : 1});
+        document.tables.push_back(doubling);
+    }
+    document.sections[0].body.push_back({BlockKind::Table, 1});
     const std::filesystem::path path = folder / "doc.json";
     ASSERT_EQ(WriteJson(document, path.wstring(), OptionStore()), EngineStatusCode::Success);
-    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']))\n"), "2\n");
-    EXPECT_EQ(WriteJson(document, (folder / "none" / "doc.json").wstring(), OptionStore()),
-              EngineStatusCode::IOError);
+    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']))\n"), "3\n");
+    EXPECT_EQ(WriteText(document, (folder / "doc.txt").wstring(), OptionStore()), EngineStatusCode::Success);
+    EXPECT_EQ(WriteHtml(document, (folder / "doc.htm").wstring(), OptionStore()), EngineStatusCode::Success);
+    EXPECT_EQ(HtmlProblems(folder / "doc.htm", folder.path), "");
+    EXPECT_EQ(WriteJson(document, (folder / "none" / "doc.json").wstring(), OptionStore()), EngineStatusCode::IOError);
 }
 
 } // namespace

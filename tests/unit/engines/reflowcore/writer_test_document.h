@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace writer_test {
@@ -25,6 +27,25 @@ inline std::string ReadBytes(const std::filesystem::path& path)
 }
 
 // A width x height PNG of an opaque colour gradient.
+inline OptionStore Options(std::initializer_list<std::pair<const wchar_t*, OptionStore::Value>> values)
+{
+    OptionStore options;
+    for (const auto& [key, value] : values)
+        options.Set(key, value);
+    return options;
+}
+
+// The fragments that the text does not hold, one a line; empty when it
+// holds them all.
+inline std::string Missing(const std::string& text, std::initializer_list<std::string> fragments)
+{
+    std::string missing;
+    for (const std::string& fragment : fragments)
+        if (text.find(fragment) == std::string::npos)
+            missing += fragment + "\n";
+    return missing;
+}
+
 inline std::vector<uint8_t> PngPicture(int width, int height)
 {
     PIX* pix = pixCreate(width, height, 32);
@@ -242,8 +263,8 @@ if check.stack:
     check.errors.append('unclosed %s' % check.stack)
 print('\n'.join(check.errors))
 )";
-    const nf_test::ToolOutput result =
-        nf_test::RunTool("python3 " + nf_test::ShellQuoted(script.string()) + " " + nf_test::ShellQuoted(page.string()));
+    const nf_test::ToolOutput result = nf_test::RunTool("python3 " + nf_test::ShellQuoted(script.string()) + " " +
+                                                        nf_test::ShellQuoted(page.string()));
     if (result.code != 0)
         return "checker failed: " + result.text;
     std::string problems = result.text;

@@ -18,7 +18,9 @@ Document TextDocument()
 {
     Document document = EmptyDocument();
     std::vector<BlockRef>& body = document.sections[0].body;
-    body.push_back(AddParagraph(document, {TextRun(L"Alpha beta "), TextRun(L"gamma")}));
+    Run reference = TextRun(L"*");
+    reference.footnote = 0;
+    body.push_back(AddParagraph(document, {TextRun(L"Alpha beta "), TextRun(L"gamma"), reference}));
     document.lists.push_back({{ListLevel{}}});
     body.push_back(AddListItem(document, L"1.", L"One", 0, 0));
     body.push_back(AddTable(document, {{L"a", L"b"}, {L"c\td", L"e"}}, false));
@@ -52,16 +54,13 @@ TEST(WriterText, ReadingOrderTablesListsAndLineEnds)
         std::string expected;
     };
     const Case cases[] = {
-        {"default CR LF", 0, "Head\r\nAlpha beta gamma\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
-        {"LF", 1, "Head\nAlpha beta gamma\n1. One\na\tb\nc d\te\nkept\nbreak\n* Note\n"},
-        {"CR", 2, "Head\rAlpha beta gamma\r1. One\ra\tb\rc d\te\rkept\rbreak\r* Note\r"},
-        {"unknown is CR LF", 7, "Head\r\nAlpha beta gamma\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
+        {"default CR LF", 0, "Head\r\nAlpha beta gamma*\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
+        {"LF", 1, "Head\nAlpha beta gamma*\n1. One\na\tb\nc d\te\nkept\nbreak\n* Note\n"},
+        {"CR", 2, "Head\rAlpha beta gamma*\r1. One\ra\tb\rc d\te\rkept\rbreak\r* Note\r"},
+        {"unknown is CR LF", 7, "Head\r\nAlpha beta gamma*\r\n1. One\r\na\tb\r\nc d\te\r\nkept\r\nbreak\r\n* Note\r\n"},
     };
-    for (const Case& c : cases) {
-        OptionStore options;
-        options.Set(keys::kTextLineEnds, c.lineEnds);
-        EXPECT_EQ(Written(TextDocument(), options), c.expected) << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Written(TextDocument(), Options({{keys::kTextLineEnds, c.lineEnds}})), c.expected) << c.name;
 }
 
 TEST(WriterText, WrapsAtWordBoundaries)
@@ -80,12 +79,9 @@ TEST(WriterText, WrapsAtWordBoundaries)
         {9, "one two\nthree\nfour\nincomprehensibilities\nfive\n"},
         {13, "one two three\nfour\nincomprehensibilities\nfive\n"},
     };
-    for (const Case& c : cases) {
-        OptionStore options;
-        options.Set(keys::kTextLineEnds, 1);
-        options.Set(keys::kTextLineLength, c.length);
-        EXPECT_EQ(Written(document, options), c.expected) << c.length;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Written(document, Options({{keys::kTextLineEnds, 1}, {keys::kTextLineLength, c.length}})), c.expected)
+            << c.length;
 }
 
 TEST(WriterText, Encodings)
@@ -98,26 +94,27 @@ TEST(WriterText, Encodings)
     };
     const Case cases[] = {
         {kCodePageUtf8, "A\xC3\xA9\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80\n"},
-        {kUtf8WithMark, "\xEF\xBB\xBF" "A\xC3\xA9\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80\n"},
-        {kCodePageUtf16Le, std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20\xA9\x03\x3D\xD8\x00\xDE\n\0", 16)},
+        {kUtf8WithMark, "\xEF\xBB\xBF"
+                        "A\xC3\xA9\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80\n"},
+        {kCodePageUtf16Le, std::string("\xFF\xFE"
+                                       "A\0\xE9\0\xAC\x20\xA9\x03\x3D\xD8\x00\xDE\n\0",
+                                       16)},
         {kCodePageUtf16Be, std::string("\xFE\xFF\0A\0\xE9\x20\xAC\x03\xA9\xD8\x3D\xDE\x00\0\n", 16)},
         {kCodePageWestern, "A\xE9\x80??\n"},
         {kCodePageLatin1, "A\xE9???\n"},
         {kCodePageAscii, "A????\n"},
         {437, "A\xC3\xA9\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80\n"},
     };
-    for (const Case& c : cases) {
-        OptionStore options;
-        options.Set(keys::kTextLineEnds, 1);
-        options.Set(keys::kTextEncoding, c.codePage);
-        EXPECT_EQ(Written(document, options), c.expected) << c.codePage;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Written(document, Options({{keys::kTextLineEnds, 1}, {keys::kTextEncoding, c.codePage}})), c.expected)
+            << c.codePage;
 }
 
 TEST(WriterText, RareCharactersAndRemovedParts)
 {
     Document document = TextDocument();
-    document.paragraphs[0].runs[0].text = L"\xFB01nd\x00A0the\x00AD\x200B" L"caf\x00E9\xE000 \x2011";
+    document.paragraphs[0].runs[0].text = L"\xFB01nd\x00A0the\x00AD\x200B"
+                                          L"caf\x00E9\xE000 \x2011";
     struct Case {
         const char* name;
         int32_t rare, headers, footnotes;
@@ -125,19 +122,19 @@ TEST(WriterText, RareCharactersAndRemovedParts)
     };
     const std::string rest = "1. One\na\tb\nc d\te\nkept\nbreak\n";
     const Case cases[] = {
-        {"replaced", 0, 1, 1, "Head\nfind thecaf\xC3\xA9 -gamma\n" + rest + "* Note\n"},
+        {"replaced", 0, 1, 1, "Head\nfind thecaf\xC3\xA9 -gamma*\n" + rest + "* Note\n"},
         {"kept", 1, 1, 1,
-         "Head\n\xEF\xAC\x81nd\xC2\xA0the\xC2\xAD\xE2\x80\x8B" "caf\xC3\xA9\xEE\x80\x80 \xE2\x80\x91gamma\n" + rest +
-             "* Note\n"},
-        {"headers removed", 0, 2, 1, "find thecaf\xC3\xA9 -gamma\n" + rest + "* Note\n"},
+         "Head\n\xEF\xAC\x81nd\xC2\xA0the\xC2\xAD\xE2\x80\x8B"
+         "caf\xC3\xA9\xEE\x80\x80 \xE2\x80\x91gamma*\n" +
+             rest + "* Note\n"},
+        {"headers removed", 0, 2, 1, "find thecaf\xC3\xA9 -gamma*\n" + rest + "* Note\n"},
         {"footnotes removed", 0, 0, 2, "Head\nfind thecaf\xC3\xA9 -gamma\n" + rest},
     };
     for (const Case& c : cases) {
-        OptionStore options;
-        options.Set(keys::kTextLineEnds, 1);
-        options.Set(keys::kTextRareUnicode, c.rare);
-        options.Set(keys::kHeadersAndFooters, c.headers);
-        options.Set(keys::kFootnotes, c.footnotes);
+        const OptionStore options = Options({{keys::kTextLineEnds, 1},
+                                             {keys::kTextRareUnicode, c.rare},
+                                             {keys::kHeadersAndFooters, c.headers},
+                                             {keys::kFootnotes, c.footnotes}});
         EXPECT_EQ(Written(document, options), c.expected) << c.name;
     }
 }
