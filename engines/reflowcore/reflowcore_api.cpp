@@ -9,6 +9,8 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 using reflowcore::OptionStore;
@@ -66,13 +68,18 @@ void LogOption(const wchar_t* key, const std::wstring& value)
     PdfConverterWriteLogFile(line.c_str());
 }
 
-// Runs `work` on a live converter; BadData for any other handle.
+// Runs `work` on a live converter; BadData for any other handle. Storing
+// an option or a path can run out of memory, which stays inside.
 template <class Work>
 EngineStatus WithConverter(PDFCONVERTERHANDLE converter, Work work)
 {
     if (!reflowcore::api::IsLiveConverter(converter))
         return kBadData;
-    return work(*converter);
+    try {
+        return work(*converter);
+    } catch (const std::bad_alloc&) {
+        return EngineStatusCode::NotEnoughMemory;
+    }
 }
 
 bool IsKey(const wchar_t* key)
@@ -80,14 +87,33 @@ bool IsKey(const wchar_t* key)
     return key != nullptr && key[0] != 0;
 }
 
-EngineStatus SetOption(PDFCONVERTERHANDLE converter, const wchar_t* key, OptionStore::Value value,
-                       const std::wstring& logged)
+std::wstring LoggedText(bool value)
+{
+    return value ? L"true" : L"false";
+}
+std::wstring LoggedText(int32_t value)
+{
+    return std::to_wstring(value);
+}
+std::wstring LoggedText(const std::wstring& value)
+{
+    return value;
+}
+
+template <class T>
+EngineStatus SetOption(PDFCONVERTERHANDLE converter, const wchar_t* key, const T& value, bool loggable)
 {
     if (!IsKey(key))
         return kBadData;
     return WithConverter(converter, [&](ReflowConverter& c) {
-        c.options.Set(key, std::move(value));
-        LogOption(key, logged);
+        // A page range the run could not read is refused now, where the
+        // caller learns which call was wrong.
+        if constexpr (std::is_same_v<T, std::wstring>) {
+            if (std::wstring_view(key) == keys::kPageRange && !reflowcore::IsPageRangeText(value))
+                return kBadData;
+        }
+        c.options.Set(key, value);
+        LogOption(key, loggable ? LoggedText(value) : std::wstring(L"..."));
         return EngineStatusCode::Success;
     });
 }
@@ -183,23 +209,22 @@ EngineStatus PdfConverterResetOptions(PDFCONVERTERHANDLE converter)
 
 EngineStatus PdfConverterSetOptionBool(PDFCONVERTERHANDLE converter, const wchar_t* key, bool value)
 {
-    return SetOption(converter, key, value, value ? L"true" : L"false");
+    return SetOption(converter, key, value, true);
 }
 
 EngineStatus PdfConverterSetOptionInt(PDFCONVERTERHANDLE converter, const wchar_t* key, int32_t value)
 {
-    return SetOption(converter, key, value, std::to_wstring(value));
+    return SetOption(converter, key, value, true);
 }
 
 EngineStatus PdfConverterSetOptionString(PDFCONVERTERHANDLE converter, const wchar_t* key, const wchar_t* value,
                                          int32_t loggable)
 {
-    const std::wstring text = value == nullptr ? std::wstring() : std::wstring(value);
-    // A page range the run could not read is refused now, where the caller
-    // learns which call was wrong.
-    if (IsKey(key) && std::wstring(key) == keys::kPageRange && !reflowcore::IsPageRangeText(text))
-        return kBadData;
-    return SetOption(converter, key, text, loggable != 0 ? text : std::wstring(L"..."));
+    try {
+        return SetOption(converter, key, std::wstring(value == nullptr ? L"" : value), loggable != 0);
+    } catch (const std::bad_alloc&) {
+        return EngineStatusCode::NotEnoughMemory;
+    }
 }
 
 EngineStatus PdfConverterGetOptionBool(PDFCONVERTERHANDLE converter, const wchar_t* key, bool* value)

@@ -74,15 +74,6 @@ int32_t OpenSource(const OptionStore& options, const std::wstring& path, uint64_
     return FileStatusOfOpen(PdfSource::Open(path, options.GetString(keys::kPassword, L""), source));
 }
 
-// The reader decodes images only for the formats that show them; the field
-// is optional in ReadOptions, hence the test.
-template <class Options>
-void SetWantImages(Options& options, bool wantImages)
-{
-    if constexpr (requires { options.wantImages = wantImages; })
-        options.wantImages = wantImages;
-}
-
 ReadOptions ReadOptionsOf(const OptionStore& options, bool wantImages)
 {
     ReadOptions read;
@@ -93,7 +84,7 @@ ReadOptions ReadOptionsOf(const OptionStore& options, bool wantImages)
     if (read.ocrLanguage == L"au")
         read.ocrLanguage.clear();
     read.autoRotate = options.GetBool(keys::kPageAutoRotation, true);
-    SetWantImages(read, wantImages);
+    read.wantImages = wantImages;
     return read;
 }
 

@@ -109,7 +109,11 @@ EngineStatus NorvaModelExport(PDFCONVERTERHANDLE converter, NORVAMODELHANDLE mod
     const Model* found = Find(model);
     if (found == nullptr || path == nullptr || status == nullptr || !reflowcore::api::IsLiveConverter(converter))
         return EngineStatusCode::BadData;
-    *status = reflowcore::api::WriteTarget(found->document, path, converter->options);
+    try {
+        *status = reflowcore::api::WriteTarget(found->document, path, converter->options);
+    } catch (const std::bad_alloc&) {
+        *status = static_cast<int32_t>(EngineStatusCode::NotEnoughMemory);
+    }
     return EngineStatusCode::Success;
 }
 

@@ -3,6 +3,7 @@
 // progress and cancel protocol, image extraction and document models.
 // Results are asserted as statuses, files and callbacks, not as content,
 // so that they hold for every stage behind the flat layer.
+#include "engines/pdfvault/pdfvault.h"
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
@@ -317,6 +318,37 @@ TEST_F(ReflowFiles, ProgressComesOncePerPageOfTheRange)
     ASSERT_EQ(PdfConverterSetOptionString(converter.handle, reflowcore::keys::kPageRange, L"all", 1), 0u);
     EXPECT_EQ(converter.Convert(Corpus(kFourPages), Wide(scratch / "quiet.txt")), 0);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// A document open in the PDF engine converts from memory; once closed,
+// its database is no document.
+TEST_F(ReflowFiles, AnOpenDocumentConvertsThroughItsDatabase)
+{
+    PdfDocumentHandle document = nullptr;
+    ASSERT_EQ(PdfDocumentCreate(&document, 7, PdfVaultHandshakeAnswer(7)), 0u);
+    const std::string path = fs::path(Corpus(kFourPages)).string();
+    ASSERT_EQ(PdfDocumentSetPath(document, std::u16string(path.begin(), path.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentLoad(document, u""), 0u);
+    PdfObjectDBHandle database = nullptr;
+    ASSERT_EQ(PdfDocumentGetObjectDB(document, &database), 0u);
+    converter.Format(reflowcore::TargetFormat::Text);
+    const std::wstring target = Wide(scratch / "open.txt");
+    const wchar_t* sources[] = {L""};
+    const wchar_t* targets[] = {target.c_str()};
+    const uint64_t databases[] = {reinterpret_cast<uint64_t>(database)};
+    int32_t status = -1;
+    int32_t* statuses[] = {&status};
+    EXPECT_EQ(PdfConverterConvertEx(converter.handle, 1, sources, targets, databases, statuses), 0u);
+    EXPECT_EQ(PdfDocumentClose(document), 0u);
+    SKIP_WITHOUT_STAGE(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(recorder.calls.size(), 4u);
+
+    fs::remove(target);
+    EXPECT_EQ(PdfConverterConvertEx(converter.handle, 1, sources, targets, databases, statuses), 0u);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(ReflowFiles, CancelStopsAtOnceAndWritesNoTarget)
