@@ -4,11 +4,14 @@
     judge_docx.py [--flat] source.docx output.docx
 
 Prints one JSON object (--flat: one "name value" line per number, nested
-names joined by dots, for programs that read no JSON). Every score is a fraction in [0, 1]; a kind the
-source does not have scores 1 (nothing to lose), its count says so.
+names joined by dots, for programs that read no JSON). Every score is a
+fraction in [0, 1]; a kind the source does not have scores 1 (nothing to
+lose), its count says so.
   text_similarity  1 - Levenshtein(source, output) / max length, over the
                    body's paragraphs (table cells included) joined by "\\n",
-                   whitespace runs collapsed
+                   whitespace runs collapsed; paragraphs of a table of
+                   contents are left out (a field its reader rebuilds from
+                   the headings) and counted apart: toc.source, toc.output
   paragraph_order  longest common subsequence of the source's paragraphs
                    found, in order, among the output's / source paragraphs
   headings         source "Heading N" paragraphs whose text comes back in a
@@ -30,6 +33,7 @@ from docx import Document
 from docx.oxml.ns import qn
 from docx.table import Table
 from docx.text.paragraph import Paragraph
+from docx.text.run import Run
 
 _SPACES = re.compile(r"\s+")
 
@@ -87,6 +91,25 @@ def lcs_length(a, b):
     return previous[-1]
 
 
+def runs(paragraph):
+    """The paragraph's own runs, those inside hyperlinks, fields and
+    insertions included (python-docx sees only its direct children); runs of
+    text boxes anchored in it belong to their own paragraphs."""
+    p = paragraph._p
+    found = []
+    for r in p.iter(qn("w:r")):
+        parent = r.getparent()
+        while parent is not None and parent.tag != qn("w:p"):
+            parent = parent.getparent()
+        if parent is p:
+            found.append(Run(r, paragraph))
+    return found
+
+
+def text_of(paragraph):
+    return "".join(run.text for run in runs(paragraph))
+
+
 def blocks(document):
     """The body's paragraphs and tables in document order."""
     body = document.element.body
@@ -139,6 +162,10 @@ def heading_level(paragraph):
     return 0
 
 
+def is_toc(paragraph):
+    return style_has(paragraph, lambda s: re.match(r"(?i)toc(\s*\d| heading)", s.name or "") is not None)
+
+
 def is_list_item(paragraph):
     if paragraph._p.find("./" + qn("w:pPr") + "/" + qn("w:numPr")) is not None:
         return True
@@ -167,7 +194,7 @@ def run_flag(run, paragraph, attribute, inherited):
 def flagged_text(paragraph, attribute, inherited):
     """The paragraph's normalised text and, per character, whether it is set."""
     text, flags = [], []
-    for run in paragraph.runs:
+    for run in runs(paragraph):
         flag = run_flag(run, paragraph, attribute, inherited)
         for c in run.text:
             if c.isspace():
@@ -186,7 +213,7 @@ def flagged_text(paragraph, attribute, inherited):
 def paragraphs_by_text(paragraphs):
     found = {}
     for p in paragraphs:
-        found.setdefault(normalise(p.text), []).append(p)
+        found.setdefault(normalise(text_of(p)), []).append(p)
     return found
 
 
@@ -194,7 +221,7 @@ def recognised(source, output_by_text, accept):
     """Fraction of `source` paragraphs with an output paragraph of the same text that `accept`s."""
     if not source:
         return 1.0
-    hits = sum(1 for p in source if any(accept(p, q) for q in output_by_text.get(normalise(p.text), [])))
+    hits = sum(1 for p in source if any(accept(p, q) for q in output_by_text.get(normalise(text_of(p)), [])))
     return hits / len(source)
 
 
@@ -240,9 +267,13 @@ def cells_exact(source_tables, output_tables):
 
 
 def picture_sizes(document):
+    """Displayed sizes (EMU) of the body's pictures; shapes and text boxes are no pictures."""
     sizes = []
-    for extent in document.element.body.iter(qn("wp:extent")):
-        sizes.append((int(extent.get("cx", "0")), int(extent.get("cy", "0"))))
+    for tag in ("wp:inline", "wp:anchor"):
+        for frame in document.element.body.iter(qn(tag)):
+            extent = frame.find(qn("wp:extent"))
+            if extent is not None and next(frame.iter(qn("pic:pic")), None) is not None:
+                sizes.append((int(extent.get("cx", "0")), int(extent.get("cy", "0"))))
     return sizes
 
 
@@ -262,11 +293,13 @@ def sizes_kept(source, output):
 
 def judge(source_path, output_path):
     source, output = Document(source_path), Document(output_path)
-    source_paragraphs = [p for p in body_paragraphs(source) if normalise(p.text)]
-    output_paragraphs = [p for p in body_paragraphs(output) if normalise(p.text)]
+    source_all = [p for p in body_paragraphs(source) if normalise(text_of(p))]
+    output_all = [p for p in body_paragraphs(output) if normalise(text_of(p))]
+    source_paragraphs = [p for p in source_all if not is_toc(p)]
+    output_paragraphs = [p for p in output_all if not is_toc(p)]
     output_by_text = paragraphs_by_text(output_paragraphs)
-    source_texts = [normalise(p.text) for p in source_paragraphs]
-    output_texts = [normalise(p.text) for p in output_paragraphs]
+    source_texts = [normalise(text_of(p)) for p in source_paragraphs]
+    output_texts = [normalise(text_of(p)) for p in output_paragraphs]
 
     headings = [p for p in source_paragraphs if heading_level(p)]
     items = [p for p in source_paragraphs if is_list_item(p)]
@@ -278,6 +311,7 @@ def judge(source_path, output_path):
     return {
         "text_similarity": round(similarity("\n".join(source_texts), "\n".join(output_texts)), 4),
         "paragraphs": {"source": len(source_texts), "output": len(output_texts)},
+        "toc": {"source": len(source_all) - len(source_texts), "output": len(output_all) - len(output_texts)},
         "paragraph_order": round(lcs_length(source_texts, output_texts) / len(source_texts), 4)
         if source_texts else 1.0,
         "headings": {"source": len(headings), "recognised": round(recognised(
