@@ -63,6 +63,7 @@ class JudgeTest(unittest.TestCase):
             ("prose", "italic.kept", lambda d: self.clear_runs(d, "italic")),
             ("prose", "paragraph_order", self.swap_paragraphs),
             ("prose", "text_similarity", self.drop_last_paragraph),
+            ("notes", "text_similarity", self.drop_hyperlinks),
             ("lists", "list_items.recognised", self.unlist),
             ("tables", "tables.cells_exact", self.blank_cells),
             ("images", "images.size_kept", self.shrink_pictures),
@@ -76,6 +77,20 @@ class JudgeTest(unittest.TestCase):
                 document.save(damaged)
                 value = scores(judge_docx.judge(source, damaged))[measure]
                 self.assertLess(value, 1.0, (name, measure))
+
+    def test_a_table_of_contents_is_counted_apart(self):
+        source = os.path.join(FIXTURES, "prose.docx")
+        document = Document(source)
+        first = document.paragraphs[0]
+        for level in (1, 2):
+            entry = first.insert_paragraph_before("Chapter 1 of the report\t1")
+            entry.style = document.styles.add_style("toc %d" % level, 1)
+        with tempfile.TemporaryDirectory() as scratch:
+            output = os.path.join(scratch, "with_toc.docx")
+            document.save(output)
+            verdict = judge_docx.judge(source, output)
+        self.assertEqual(verdict["toc"], {"source": 0, "output": 2})
+        self.assertEqual(verdict["text_similarity"], 1.0)
 
     def test_an_unreadable_output_is_a_verdict(self):
         with tempfile.NamedTemporaryFile(suffix=".docx") as broken:
@@ -104,6 +119,12 @@ class JudgeTest(unittest.TestCase):
     def drop_last_paragraph(document):
         last = [p for p in document.paragraphs if p.text.strip()][-1]
         last._p.getparent().remove(last._p)
+
+    @staticmethod
+    def drop_hyperlinks(document):
+        body = document.element.body
+        for link in list(body.iter(judge_docx.qn("w:hyperlink"))):
+            link.getparent().remove(link)
 
     @staticmethod
     def unlist(document):
