@@ -7,6 +7,7 @@
 // faster than pdf2txt).
 #include "corpus_files.h"
 
+#include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <benchmark/benchmark.h>
@@ -94,11 +95,11 @@ bool Run(const std::string& command)
 }
 
 // The file's status, as the converter reports it.
-int32_t Convert(const std::string& source, const fs::path& target, int32_t format)
+int32_t Convert(const std::string& source, const fs::path& target, reflowcore::TargetFormat format)
 {
     PDFCONVERTERHANDLE converter = nullptr;
     PdfConverterCreate(&converter);
-    PdfConverterSetOptionInt(converter, L"converter.options.target.format", format);
+    PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(format));
     const std::wstring from(source.begin(), source.end());
     const std::wstring to = target.wstring();
     const wchar_t* sources[] = {from.c_str()};
@@ -118,8 +119,8 @@ void BM_Convert(benchmark::State& state, const SourceFile& file)
     double docxSeconds = 0, textSeconds = 0, pdftotextSeconds = 0;
     int32_t status = 0;
     for (auto _ : state) {
-        docxSeconds = Seconds([&] { status = Convert(file.path, docx, 7); });
-        textSeconds = Seconds([&] { Convert(file.path, text, 2); });
+        docxSeconds = Seconds([&] { status = Convert(file.path, docx, reflowcore::TargetFormat::Docx); });
+        textSeconds = Seconds([&] { Convert(file.path, text, reflowcore::TargetFormat::Text); });
         pdftotextSeconds = Seconds([&] { Run("pdftotext -layout " + Quoted(file.path) + " /dev/null"); });
         state.SetIterationTime(docxSeconds);
     }

@@ -2,6 +2,7 @@
 // flat functions, the Word output judged against the document the PDF was
 // printed from (tests/reflow/judge_docx.py), the other formats parsed, and
 // the statuses of protected and damaged input.
+#include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include "tests/common/command_line.h"
@@ -66,10 +67,11 @@ double FloorFor(const char* fixture, const Goal& goal)
     return goal.floor;
 }
 
-constexpr int32_t kText = 2;
-constexpr int32_t kHtml = 5;
-constexpr int32_t kDocx = 7;
-constexpr int32_t kJson = 11;
+using reflowcore::TargetFormat;
+constexpr int32_t kText = int32_t(TargetFormat::Text);
+constexpr int32_t kHtml = int32_t(TargetFormat::Html);
+constexpr int32_t kDocx = int32_t(TargetFormat::Docx);
+constexpr int32_t kJson = int32_t(TargetFormat::Json);
 
 // A stage of the engine that is not built yet answers UnavailableAction
 // (a status no finished conversion gives): nothing can be judged then.
@@ -108,9 +110,9 @@ int32_t Convert(const fs::path& source, const fs::path& target, int32_t format, 
     const wchar_t* targets[] = {to.c_str()};
     const uint64_t databases[] = {0};
     int32_t* statuses[] = {&status};
-    bool ready = PdfConverterSetOptionInt(converter, L"converter.options.target.format", format) == 0;
+    bool ready = PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, format) == 0;
     if (ready && !password.empty()) {
-        ready = PdfConverterSetOptionString(converter, L"converter.options.pwd", password.c_str(), 0) == 0;
+        ready = PdfConverterSetOptionString(converter, reflowcore::keys::kPassword, password.c_str(), 0) == 0;
     }
     if (!ready || PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0) {
         status = -1;
