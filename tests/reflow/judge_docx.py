@@ -24,12 +24,17 @@ lose), its count says so.
                    output table, grid cells whose texts are equal
   images           count each side; size_kept: source pictures with an
                    output picture within 5% of both their width and height
+  footnotes        source footnotes whose text is an output footnote's
+  headers_footers  source header and footer paragraphs that come back in an
+                   output header or footer (digits left out: page numbers
+                   are fields whose shown value differs from page to page)
 """
 import json
 import re
 import sys
 
 from docx import Document
+from docx.oxml import parse_xml
 from docx.oxml.ns import qn
 from docx.table import Table
 from docx.text.paragraph import Paragraph
@@ -291,6 +296,29 @@ def sizes_kept(source, output):
     return kept / len(source)
 
 
+def part_texts(document, kinds, drop=None):
+    """Normalised paragraph texts of the main part's related parts of these
+    kinds ("footnotes", "header", "footer"), as a set."""
+    texts = set()
+    for rel in document.part.rels.values():
+        if rel.is_external or rel.reltype.rsplit("/", 1)[-1] not in kinds:
+            continue
+        root = parse_xml(rel.target_part.blob)
+        for p in root.iter(qn("w:p")):
+            text = "".join(t.text or "" for t in p.iter(qn("w:t")))
+            text = normalise(drop.sub("", text) if drop else text)
+            if text:
+                texts.add(text)
+    return texts
+
+
+def kept(source, output):
+    return 1.0 if not source else len(source & output) / len(source)
+
+
+_DIGITS = re.compile(r"\d+")
+
+
 def judge(source_path, output_path):
     source, output = Document(source_path), Document(output_path)
     source_all = [p for p in body_paragraphs(source) if normalise(text_of(p))]
@@ -308,6 +336,9 @@ def judge(source_path, output_path):
     source_tables = list(source.tables)
     output_tables = list(output.tables)
     source_pictures, output_pictures = picture_sizes(source), picture_sizes(output)
+    source_notes, output_notes = part_texts(source, {"footnotes"}), part_texts(output, {"footnotes"})
+    margins = {"header", "footer"}
+    source_margins, output_margins = part_texts(source, margins, _DIGITS), part_texts(output, margins, _DIGITS)
     return {
         "text_similarity": round(similarity("\n".join(source_texts), "\n".join(output_texts)), 4),
         "paragraphs": {"source": len(source_texts), "output": len(output_texts)},
@@ -324,6 +355,9 @@ def judge(source_path, output_path):
                    "cells_exact": round(cells_exact(source_tables, output_tables), 4)},
         "images": {"source": len(source_pictures), "output": len(output_pictures),
                    "size_kept": round(sizes_kept(source_pictures, output_pictures), 4)},
+        "footnotes": {"source": len(source_notes), "kept": round(kept(source_notes, output_notes), 4)},
+        "headers_footers": {"source": len(source_margins),
+                            "kept": round(kept(source_margins, output_margins), 4)},
     }
 
 

@@ -64,6 +64,8 @@ class JudgeTest(unittest.TestCase):
             ("prose", "paragraph_order", self.swap_paragraphs),
             ("prose", "text_similarity", self.drop_last_paragraph),
             ("notes", "text_similarity", self.drop_hyperlinks),
+            ("notes", "headers_footers.kept", self.rename_header),
+            ("notes", "footnotes.kept", self.reword_footnotes),
             ("lists", "list_items.recognised", self.unlist),
             ("tables", "tables.cells_exact", self.blank_cells),
             ("images", "images.size_kept", self.shrink_pictures),
@@ -125,6 +127,16 @@ class JudgeTest(unittest.TestCase):
         body = document.element.body
         for link in list(body.iter(judge_docx.qn("w:hyperlink"))):
             link.getparent().remove(link)
+
+    @staticmethod
+    def rename_header(document):
+        document.sections[0].header.paragraphs[0].text = "Another header"
+
+    @staticmethod
+    def reword_footnotes(document):
+        for rel in document.part.rels.values():
+            if rel.reltype.endswith("/footnotes"):
+                rel.target_part._blob = rel.target_part.blob.replace(b"first footnote", b"other footnote")
 
     @staticmethod
     def unlist(document):

@@ -29,8 +29,8 @@ const fs::path kJudge = fs::path(NF_TEST_DATA_DIR) / ".." / "reflow" / "judge_do
 
 // The goals, one floor per measure of the judge. Text and order are near
 // exact because the fixtures' text is plain Latin in standard fonts; the
-// structural measures allow one miss in ten, as a heading or list item at a
-// page edge may be read as body text.
+// structural measures allow one miss in ten, as a heading, list item or note
+// at a page edge may be read as body text.
 struct Goal {
     const char* measure;
     double floor;
@@ -38,7 +38,8 @@ struct Goal {
 constexpr Goal kGoals[] = {
     {"text_similarity", 0.98},     {"paragraph_order", 0.95}, {"headings.recognised", 0.9},
     {"list_items.recognised", 0.9}, {"bold.kept", 0.9},        {"italic.kept", 0.9},
-    {"tables.cells_exact", 0.95},   {"images.size_kept", 1.0},
+    {"tables.cells_exact", 0.95},   {"images.size_kept", 1.0},   {"footnotes.kept", 0.9},
+    {"headers_footers.kept", 0.9},
 };
 
 // Where the engine is known to fall short of a goal on one fixture: a lower
