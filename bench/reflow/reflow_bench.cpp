@@ -112,6 +112,43 @@ int32_t Convert(const std::string& source, const fs::path& target, reflowcore::T
     return status;
 }
 
+// Each file's last timings, for the totals printed at the end.
+struct Timings {
+    double pages = 0, docx = 0, text = 0, pdftotext = 0, pdf2txt = 0;
+};
+std::map<std::string, Timings>& LastTimings()
+{
+    static std::map<std::string, Timings> timings;
+    return timings;
+}
+
+// The ratios over all files but the 100-page fixture, which stands alone.
+void PrintCorpusTotals()
+{
+    Timings sum;
+    for (const auto& [path, t] : LastTimings()) {
+        if (path.find(NF_REFLOW_FIXTURES) == 0) {
+            continue;
+        }
+        sum.pages += t.pages;
+        sum.docx += t.docx;
+        sum.text += t.text;
+        sum.pdftotext += t.pdftotext;
+        sum.pdf2txt += t.pdf2txt;
+    }
+    if (sum.pdftotext <= 0) {
+        return;
+    }
+    std::printf("corpus totals: %.0f pages; docx %.1f pages/s, txt %.1f pages/s, pdftotext -layout %.1f pages/s; "
+                "docx/pdftotext %.2f, txt/pdftotext %.2f",
+                sum.pages, sum.pages / sum.docx, sum.pages / sum.text, sum.pages / sum.pdftotext,
+                sum.docx / sum.pdftotext, sum.text / sum.pdftotext);
+    if (sum.pdf2txt > 0) {
+        std::printf(", pdf2txt/docx %.1f, pdf2txt/txt %.1f", sum.pdf2txt / sum.docx, sum.pdf2txt / sum.text);
+    }
+    std::printf("\n");
+}
+
 void BM_Convert(benchmark::State& state, const SourceFile& file)
 {
     const fs::path docx = Scratch() / "out.docx";
@@ -128,6 +165,11 @@ void BM_Convert(benchmark::State& state, const SourceFile& file)
     static std::map<std::string, double> pdf2txtSeconds;
     if (!Pdf2txt().empty() && pdf2txtSeconds.count(file.path) == 0) {
         pdf2txtSeconds[file.path] = Seconds([&] { Run(Pdf2txt() + " " + Quoted(file.path)); });
+    }
+    Timings& last = LastTimings()[file.path];
+    last = {file.pages, docxSeconds, textSeconds, pdftotextSeconds, 0};
+    if (const auto found = pdf2txtSeconds.find(file.path); found != pdf2txtSeconds.end()) {
+        last.pdf2txt = found->second;
     }
     state.counters["status"] = status;
     state.counters["pages"] = file.pages;
@@ -160,6 +202,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintCorpusTotals();
     fs::remove_all(Scratch());
     return 0;
 }
