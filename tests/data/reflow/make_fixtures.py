@@ -387,7 +387,10 @@ def images(document, folder):
 
 
 def notes(document):
-    """A header and a footer with page numbers, footnotes, external and internal links."""
+    """A header and a footer with page numbers, footnotes, external and internal links.
+
+    LibreOffice 7.4 prints the two hyperlinks as plain text (only the
+    footnotes' links become link annotations): the PDF's links are those."""
     section = document.sections[0]
     section.header.paragraphs[0].text = "Quarterly notes"
     footer = section.footer.paragraphs[0]
