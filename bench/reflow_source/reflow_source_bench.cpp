@@ -105,47 +105,35 @@ void Pdftotext(const std::vector<std::string>& files)
     }
 }
 
-void BM_CorpusReader(benchmark::State& state)
+using Files = const std::vector<std::string>& (*)();
+
+void BM_Reader(benchmark::State& state, Files files)
 {
-    const std::vector<std::string>& files = CorpusFiles();
+    const std::vector<std::string>& chosen = files();
     int64_t pages = 0;
     for (auto _ : state) {
-        pages = ReadAll(files, state.range(0) != 0);
+        pages = ReadAll(chosen, state.range(0) != 0);
     }
     state.counters["pages"] = double(pages);
 }
 
-void BM_CorpusPdftotextLayout(benchmark::State& state)
+void BM_PdftotextLayout(benchmark::State& state, Files files)
 {
-    const std::vector<std::string>& files = CorpusFiles();
+    const std::vector<std::string>& chosen = files();
     for (auto _ : state) {
-        Pdftotext(files);
+        Pdftotext(chosen);
     }
-    state.counters["files"] = double(files.size());
+    state.counters["files"] = double(chosen.size());
 }
 
-void BM_Text100Reader(benchmark::State& state)
-{
-    const std::vector<std::string>& files = TextDocument();
-    int64_t pages = 0;
-    for (auto _ : state) {
-        pages = ReadAll(files, state.range(0) != 0);
-    }
-    state.counters["pages"] = double(pages);
-}
-
-void BM_Text100PdftotextLayout(benchmark::State& state)
-{
-    const std::vector<std::string>& files = TextDocument();
-    for (auto _ : state) {
-        Pdftotext(files);
-    }
-}
-
-BENCHMARK(BM_CorpusPdftotextLayout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_CorpusReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Text100PdftotextLayout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Text100Reader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_PdftotextLayout, corpus, &CorpusFiles)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_Reader, corpus, &CorpusFiles)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_PdftotextLayout, text100, &TextDocument)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_Reader, text100, &TextDocument)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
 

@@ -94,20 +94,28 @@ public:
             return EngineStatusCode::BadData;
         }
         try {
-            // The two libraries read the page side by side: poppler's text
-            // and qpdf's content pass take about as long as each other.
             source::PageObjects objects;
-            auto readObjects = [&] { return m_objects.ReadPage(index, options.wantImages, page, objects); };
-            std::future<EngineStatus> objectPass;
-            try {
-                objectPass = std::async(std::launch::async, readObjects);
-            } catch (const std::system_error&) {
-                // No thread to be had: one after the other.
-            }
-            std::vector<SourceWord> found = WordsOf(*m_words, index);
-            const EngineStatus status = objectPass.valid() ? objectPass.get() : readObjects();
+            const EngineStatus status = m_objects.ReadPage(index, options.wantImages, page, objects);
             if (status != EngineStatusCode::Success) {
                 return failed(status);
+            }
+            // Images are encoded beside poppler's text, which takes longest.
+            std::future<void> images;
+            if (options.wantImages && !page.images.empty()) {
+                try {
+                    images = std::async(std::launch::async, [this, &page] { m_objects.EncodeImages(page); });
+                } catch (const std::system_error&) {
+                    m_objects.EncodeImages(page);
+                }
+            }
+            // A page past the content pass's bounds would make poppler do the
+            // same unbounded work: it keeps what the pass read, without words.
+            std::vector<SourceWord> found;
+            if (!objects.bounded) {
+                found = WordsOf(*m_words, index);
+            }
+            if (images.valid()) {
+                images.get();
             }
             page.words = std::move(found);
             source::MatchShows(page.words, objects);

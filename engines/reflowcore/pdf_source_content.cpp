@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -311,11 +312,16 @@ const std::unordered_map<std::string_view, Op>& Operators()
 }
 
 constexpr int kCurveSteps = 8;
+// Work bounds of one page beyond the nesting bound: forms that draw each
+// other many times over grow as a power of their depth.
+constexpr int64_t kOperatorBudget = 20000000;
+constexpr int32_t kMaxFormDraws = 100000;
+constexpr size_t kMaxPathPoints = 4000000;
 
 class ContentPass {
 public:
-    ContentPass(bool wantImages, FontCache& fonts, PageContent& content, PageObjects& objects)
-        : m_wantImages(wantImages), m_fonts(fonts), m_content(content), m_objects(objects)
+    ContentPass(PendingImages* pending, FontCache& fonts, PageContent& content, PageObjects& objects)
+        : m_pending(pending), m_fonts(fonts), m_content(content), m_objects(objects)
     {
     }
 
@@ -358,20 +364,12 @@ private:
             AppendData(contents, data);
         }
         ContentLexer lexer(data.data(), data.data() + data.size());
-        m_count = 0;
         std::string_view op;
         const auto& table = Operators();
-        while (true) {
-            if (m_count == m_ops.size()) {
-                m_ops.emplace_back();
-            }
-            const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
-            if (token == ContentLexer::Token::End) {
-                break;
-            }
-            if (token == ContentLexer::Token::Operand) {
-                m_count = std::min(m_count + 1, kMaxOperands);
-                continue;
+        while (NextOperator(lexer, op)) {
+            if (--m_operatorsLeft < 0) {
+                m_objects.bounded = true;
+                return;
             }
             if (op == "BI") {
                 ReadInlineImage(lexer);
@@ -381,33 +379,35 @@ private:
                     Apply(found->second);
                 }
             }
-            m_count = 0;
         }
     }
 
     // BI, the image's entries as operands up to ID, its data, EI.
     void ReadInlineImage(ContentLexer& lexer)
     {
-        m_count = 0;
         std::string_view op;
+        if (!NextOperator(lexer, op) || op != "ID") {
+            return; // a broken image: what follows is read as content again
+        }
+        InlineImage(lexer.SkipInlineData());
+    }
+
+    // The operands up to the next operator into the pool; false at the end.
+    bool NextOperator(ContentLexer& lexer, std::string_view& op)
+    {
+        m_count = 0;
         while (true) {
             if (m_count == m_ops.size()) {
                 m_ops.emplace_back();
             }
             const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
             if (token == ContentLexer::Token::End) {
-                return;
+                return false;
             }
-            if (token == ContentLexer::Token::Operand) {
-                m_count = std::min(m_count + 1, kMaxOperands);
-                continue;
+            if (token == ContentLexer::Token::Operator) {
+                return true;
             }
-            if (op != "ID") {
-                return; // a broken image: what follows is read as content again
-            }
-            InlineImage();
-            lexer.SkipInlineData();
-            return;
+            m_count = std::min(m_count + 1, kMaxOperands);
         }
     }
 
@@ -479,13 +479,13 @@ private:
             break;
         }
         case Op::MoveTo:
-            if (Has(2)) {
+            if (Has(2) && Room(1)) {
                 m_path.emplace_back();
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
         case Op::LineTo:
-            if (Has(2) && !m_path.empty()) {
+            if (Has(2) && !m_path.empty() && Room(1)) {
                 m_path.back().points.push_back(ToPage(Num(0), Num(1)));
             }
             break;
@@ -511,7 +511,7 @@ private:
             }
             break;
         case Op::Rectangle:
-            if (Has(4)) {
+            if (Has(4) && Room(4)) {
                 const double x = Num(0), y = Num(1), w = Num(2), h = Num(3);
                 Subpath rect;
                 rect.points = {ToPage(x, y), ToPage(x + w, y), ToPage(x + w, y + h), ToPage(x, y + h)};
@@ -540,6 +540,7 @@ private:
             break;
         case Op::EndPath:
             m_path.clear();
+            m_pathPoints = 0;
             break;
         case Op::BeginText:
             m_textMatrix = Matrix{};
@@ -549,10 +550,7 @@ private:
             break;
         case Op::Font:
             if (Has(2)) {
-                QPDFObjectHandle fonts = m_resources.isDictionary() ? m_resources.getKey("/Font") : QPDFObjectHandle::newNull();
-                QPDFObjectHandle font = fonts.isDictionary() && NameAt(0) ? fonts.getKey("/" + m_ops[0].text)
-                                                                          : QPDFObjectHandle::newNull();
-                gs.font = MetricsOf(font, m_fonts);
+                gs.font = MetricsOf(NameAt(0) ? Resource("/Font", "/" + m_ops[0].text) : QPDFObjectHandle::newNull(), m_fonts);
                 gs.fontSize = Num(1);
             }
             break;
@@ -646,9 +644,19 @@ private:
         (stroke ? m_state.stroke : m_state.fill) = ColourOf(kind, v, n);
     }
 
+    // Whether the path being built may take `points` more.
+    bool Room(size_t points)
+    {
+        if (m_pathPoints + points > kMaxPathPoints) {
+            return false;
+        }
+        m_pathPoints += points;
+        return true;
+    }
+
     void Curve(PointF c1, PointF c2, PointF end)
     {
-        if (m_path.empty() || m_path.back().points.empty()) {
+        if (m_path.empty() || m_path.back().points.empty() || !Room(kCurveSteps)) {
             return;
         }
         Subpath& sub = m_path.back();
@@ -716,6 +724,7 @@ private:
             m_content.paths.push_back(std::move(path));
         }
         m_path.clear();
+        m_pathPoints = 0;
     }
 
     void MoveLine(double tx, double ty)
@@ -805,13 +814,17 @@ private:
         return box;
     }
 
+    // The named entry of a category of the current resources, null if none.
+    QPDFObjectHandle Resource(const char* category, const std::string& name)
+    {
+        QPDFObjectHandle entries = m_resources.isDictionary() ? m_resources.getKey(category) : QPDFObjectHandle::newNull();
+        return entries.isDictionary() ? entries.getKey(name) : QPDFObjectHandle::newNull();
+    }
+
+    // By value: the form it draws reuses the operand pool the name is in.
     void Draw(const std::string name)
     {
-        QPDFObjectHandle xobjects = m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-        if (!xobjects.isDictionary()) {
-            return;
-        }
-        QPDFObjectHandle xobject = xobjects.getKey(name);
+        QPDFObjectHandle xobject = Resource("/XObject", name);
         if (!xobject.isStream()) {
             return;
         }
@@ -838,15 +851,18 @@ private:
         image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
         QPDFObjectHandle mask = dict.getKey("/ImageMask");
         image.isMask = mask.isBool() && mask.getBoolValue();
-        if (m_wantImages) {
+        if (m_pending != nullptr) {
+            PendingImage pending;
+            pending.index = m_content.images.size();
             auto seen = m_decoded.find(id);
             if (seen != m_decoded.end()) {
-                image.format = m_content.images[seen->second].format;
-                image.encoded = m_content.images[seen->second].encoded;
+                pending.copyOf = seen->second;
             } else {
-                EncodeImage(xobject, m_resources, image);
-                m_decoded.emplace(id, m_content.images.size());
+                pending.xobject = xobject;
+                pending.resources = m_resources;
+                m_decoded.emplace(id, pending.index);
             }
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
@@ -854,6 +870,10 @@ private:
     void DrawForm(QPDFObjectHandle xobject, QPDFObjectHandle dict)
     {
         const QPDFObjGen id = xobject.getObjGen();
+        if (++m_formDraws > kMaxFormDraws) {
+            m_objects.bounded = true;
+            return;
+        }
         if (m_forms.size() >= static_cast<size_t>(kMaxNesting)) {
             ++m_objects.nestingCut;
             return;
@@ -863,13 +883,15 @@ private:
         }
         m_forms.insert(id);
         const GraphicsState saved = m_state;
-        const std::vector<GraphicsState> savedStack = std::move(m_stack);
+        std::vector<GraphicsState> savedStack = std::move(m_stack);
         const QPDFObjectHandle savedResources = m_resources;
         const Matrix savedText = m_textMatrix;
         const Matrix savedLine = m_lineMatrix;
-        const std::vector<Subpath> savedPath = std::move(m_path);
+        std::vector<Subpath> savedPath = std::move(m_path);
+        const size_t savedPoints = m_pathPoints;
         m_stack.clear();
         m_path.clear();
+        m_pathPoints = 0;
         m_state.ctm = MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
         QPDFObjectHandle resources = dict.getKey("/Resources");
         if (resources.isDictionary()) {
@@ -877,43 +899,95 @@ private:
         }
         try {
             Parse(xobject);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A broken form draws what it parsed; the page goes on.
         }
         m_state = saved;
-        m_stack = savedStack;
+        m_stack = std::move(savedStack);
         m_resources = savedResources;
         m_textMatrix = savedText;
         m_lineMatrix = savedLine;
-        m_path = savedPath;
+        m_path = std::move(savedPath);
+        m_pathPoints = savedPoints;
         m_forms.erase(id);
     }
 
-    void InlineImage()
+    // An inline image's entry as the XObject's entry would be written:
+    // abbreviated keys and names spelt out.
+    static std::string FullName(const std::string& name)
+    {
+        static const std::map<std::string, std::string> names = {
+            {"W", "Width"}, {"H", "Height"}, {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"},
+            {"F", "Filter"}, {"DP", "DecodeParms"}, {"IM", "ImageMask"}, {"D", "Decode"}, {"I", "Indexed"},
+            {"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"}, {"AHx", "ASCIIHexDecode"},
+            {"A85", "ASCII85Decode"}, {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"}, {"RL", "RunLengthDecode"},
+            {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"},
+        };
+        auto found = names.find(name);
+        return "/" + (found == names.end() ? name : found->second);
+    }
+
+    static QPDFObjectHandle ObjectOf(const Operand& value)
+    {
+        switch (value.kind) {
+        case Operand::Kind::Number:
+            return QPDFObjectHandle::newReal(value.number, 6, true);
+        case Operand::Kind::Name:
+            return QPDFObjectHandle::newName(FullName(value.text));
+        case Operand::Kind::String:
+            return QPDFObjectHandle::newString(value.text);
+        case Operand::Kind::Array: {
+            QPDFObjectHandle array = QPDFObjectHandle::newArray();
+            for (size_t i = 0; i < value.itemCount; ++i) {
+                array.appendItem(ObjectOf(value.items[i]));
+            }
+            return array;
+        }
+        default:
+            return QPDFObjectHandle::newBool(value.number == 1);
+        }
+    }
+
+    void InlineImage(std::string_view data)
     {
         if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
             return;
         }
         SourceImage image;
         image.box = PlacedBox();
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
         for (size_t i = 0; i + 1 < m_count; i += 2) {
-            if (m_ops[i].kind != Operand::Kind::Name) {
-                continue;
+            if (m_ops[i].kind == Operand::Kind::Name) {
+                const QPDFObjectHandle value = ObjectOf(m_ops[i + 1]);
+                dict.replaceKey(FullName(m_ops[i].text), value);
             }
-            const std::string& key = m_ops[i].text;
-            const Operand& value = m_ops[i + 1];
-            if (key == "W" || key == "Width") {
-                image.pixelWidth = static_cast<int32_t>(value.number);
-            } else if (key == "H" || key == "Height") {
-                image.pixelHeight = static_cast<int32_t>(value.number);
-            } else if (key == "IM" || key == "ImageMask") {
-                image.isMask = value.kind == Operand::Kind::Other && value.number == 1;
+        }
+        image.pixelWidth = static_cast<int32_t>(NumberOf(dict.getKey("/Width"), 0));
+        image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
+        QPDFObjectHandle mask = dict.getKey("/ImageMask");
+        image.isMask = mask.isBool() && mask.getBoolValue();
+        if (m_pending != nullptr && !data.empty()) {
+            if (!m_pending->scratch) {
+                m_pending->scratch = std::make_unique<QPDF>();
+                m_pending->scratch->emptyPDF();
             }
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(m_pending->scratch.get(), std::string(data));
+            QPDFObjectHandle streamDict = stream.getDict();
+            for (const std::string& key : dict.getKeys()) {
+                streamDict.replaceKey(key, dict.getKey(key));
+            }
+            PendingImage pending;
+            pending.index = m_content.images.size();
+            pending.xobject = stream;
+            pending.resources = m_resources;
+            m_pending->images.push_back(std::move(pending));
         }
         m_content.images.push_back(std::move(image));
     }
 
-    bool m_wantImages;
+    PendingImages* m_pending;
     FontCache& m_fonts;
     PageContent& m_content;
     PageObjects& m_objects;
@@ -921,6 +995,9 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
+    size_t m_pathPoints = 0;
+    int64_t m_operatorsLeft = kOperatorBudget;
+    int32_t m_formDraws = 0;
     std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
     size_t m_count = 0;
     Matrix m_textMatrix;
@@ -932,10 +1009,10 @@ private:
 
 } // namespace
 
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, bool wantImages, FontCache& fonts,
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, PendingImages* pending, FontCache& fonts,
                      PageContent& content, PageObjects& objects)
 {
-    ContentPass pass(wantImages, fonts, content, objects);
+    ContentPass pass(pending, fonts, content, objects);
     pass.Run(page.getKey("/Contents"), Inherited(page, "/Resources"), frame.toPage);
 }
 

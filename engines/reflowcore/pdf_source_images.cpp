@@ -29,26 +29,8 @@ bool IsPlainJpeg(QPDFObjectHandle dict, const ColourSpace& space)
     return (space.kind == SpaceKind::Gray || space.kind == SpaceKind::Rgb) && !dict.hasKey("/Decode");
 }
 
-// Sample `x` of a row of `bits`-bit samples, as 0..255.
-inline uint32_t Sample(const unsigned char* row, size_t x, int bits)
-{
-    switch (bits) {
-    case 8:
-        return row[x];
-    case 16:
-        return row[2 * x];
-    case 1:
-        return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
-    case 2:
-        return ((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85;
-    case 4:
-        return ((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17;
-    default:
-        return 0;
-    }
-}
-
-// The raw sample value (not scaled), for indexes into a palette.
+// The raw value of sample `x` of a row of `bits`-bit samples (an index
+// into a palette); of 16-bit samples the high byte.
 inline uint32_t RawSample(const unsigned char* row, size_t x, int bits)
 {
     switch (bits) {
@@ -65,6 +47,13 @@ inline uint32_t RawSample(const unsigned char* row, size_t x, int bits)
     default:
         return 0;
     }
+}
+
+// Sample `x` as 0..255.
+inline uint32_t Sample(const unsigned char* row, size_t x, int bits)
+{
+    const uint32_t raw = RawSample(row, x, bits);
+    return bits >= 8 ? raw : raw * (255u / ((1u << bits) - 1));
 }
 
 PIX* PixOfSamples(const std::string& data, int32_t width, int32_t height, int bits, const ColourSpace& space,

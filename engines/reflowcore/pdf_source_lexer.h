@@ -27,8 +27,8 @@ public:
     enum class Token { Operand, Operator, End };
     // The next token: an operand into `operand`, or an operator's name.
     Token Next(Operand& operand, std::string_view& op);
-    // After the ID of an inline image: past its data and the EI.
-    void SkipInlineData();
+    // After the ID of an inline image: past its data and the EI; the data.
+    std::string_view SkipInlineData();
 
 private:
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
@@ -313,20 +313,23 @@ inline ContentLexer::Token ContentLexer::Next(Operand& operand, std::string_view
     }
 }
 
-inline void ContentLexer::SkipInlineData()
+inline std::string_view ContentLexer::SkipInlineData()
 {
     if (m_p < m_end && IsSpace(*m_p)) {
         ++m_p;
     }
+    const char* data = m_p;
     // The data ends at an EI between white space (or the stream's end).
     for (; m_p + 1 < m_end; ++m_p) {
-        if (m_p[0] == 'E' && m_p[1] == 'I' && (m_p + 2 == m_end || IsSpace(m_p[2])) &&
+        if (m_p > data && m_p[0] == 'E' && m_p[1] == 'I' && (m_p + 2 == m_end || IsSpace(m_p[2])) &&
             (m_p[-1] == ' ' || m_p[-1] == '\n' || m_p[-1] == '\r' || m_p[-1] == '\t')) {
+            const std::string_view bytes(data, static_cast<size_t>(m_p - 1 - data));
             m_p += 2;
-            return;
+            return bytes;
         }
     }
     m_p = m_end;
+    return {};
 }
 
 } // namespace reflowcore::source

@@ -9,6 +9,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,8 +95,26 @@ ColourSpace SpaceOf(QPDFObjectHandle value, QPDFObjectHandle resources, int dept
 // colour; by their count where the space says too little.
 uint32_t ColourIn(const ColourSpace& space, const double* v, int n);
 
-// Everything the content of a page draws: paths, images and text origins.
-void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, bool wantImages, FontCache& fonts,
+// An image of the page to encode after the pass: `index` into the page's
+// images, `copyOf` the earlier index of the same XObject (decoded once).
+struct PendingImage {
+    size_t index = 0;
+    size_t copyOf = SIZE_MAX;
+    QPDFObjectHandle xobject;
+    QPDFObjectHandle resources;
+};
+
+// Where the images of a page wait for their encoding. Inline images become
+// streams of a scratch document of their own, never of the PDF read (which
+// may be the PDF engine's open document).
+struct PendingImages {
+    std::vector<PendingImage> images;
+    std::unique_ptr<QPDF> scratch;
+};
+
+// Everything the content of a page draws: paths, images (their encoding
+// into `pending` when given) and text origins.
+void ReadPageContent(QPDFObjectHandle page, const PageFrame& frame, PendingImages* pending, FontCache& fonts,
                      PageContent& content, PageObjects& objects);
 
 // The image XObject's bytes as a file into `image` (format and encoded):

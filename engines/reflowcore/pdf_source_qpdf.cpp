@@ -260,6 +260,7 @@ struct ObjectSide::State {
     std::vector<QPDFObjectHandle> pages;
     std::map<QPDFObjGen, int32_t> pageIndex;
     FontCache fonts;
+    PendingImages pending;
 
     DestinationLookup Destinations() const
     {
@@ -517,13 +518,33 @@ EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& p
         page.height = frame.height;
         page.rotation = frame.rotation;
         ReadLinks(pageObject, frame, m_->Destinations(), page.links);
-        ReadPageContent(pageObject, frame, wantImages, m_->fonts, page, objects);
+        m_->pending.images.clear();
+        m_->pending.scratch.reset();
+        ReadPageContent(pageObject, frame, wantImages ? &m_->pending : nullptr, m_->fonts, page, objects);
     } catch (const std::bad_alloc&) {
         return EngineStatusCode::NotEnoughMemory;
     } catch (...) {
         // A content stream that breaks off keeps what was read before it.
     }
     return EngineStatusCode::Success;
+}
+
+void ObjectSide::EncodeImages(PageContent& page)
+{
+    for (const PendingImage& pending : m_->pending.images) {
+        if (pending.index >= page.images.size()) {
+            continue;
+        }
+        SourceImage& image = page.images[pending.index];
+        if (pending.copyOf < pending.index) {
+            image.format = page.images[pending.copyOf].format;
+            image.encoded = page.images[pending.copyOf].encoded;
+        } else {
+            EncodeImage(pending.xobject, pending.resources, image);
+        }
+    }
+    m_->pending.images.clear();
+    m_->pending.scratch.reset();
 }
 
 } // namespace reflowcore::source

@@ -29,6 +29,9 @@ struct PageObjects {
     std::vector<TextShow> shows;
     std::vector<std::string> fonts; // base font names of the shows' fonts
     int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
+    // The page ran into a bound on its work (forms drawing each other many
+    // times over, an endless stream of operators); what was read stays.
+    bool bounded = false;
 };
 
 class ObjectSide {
@@ -49,9 +52,11 @@ public:
 
     void ReadFacts(SourceFacts& facts);
     // Size and rotation of the page as it shows, then its paths, images
-    // (encoded when `wantImages`) and links into `page`; the text origins
-    // into `objects`.
+    // and links into `page`; the text origins into `objects`.
     EngineStatus ReadPage(int32_t index, bool wantImages, PageContent& page, PageObjects& objects);
+    // The bytes of the images of the page read last, when it was read with
+    // `wantImages`; may run beside other work that leaves page.images be.
+    void EncodeImages(PageContent& page);
 
 private:
     struct State;

@@ -33,6 +33,15 @@ std::string Stream(const std::string& dict, const std::string& data)
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 std::wstring Wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
@@ -66,7 +75,7 @@ protected:
 
 // Three pages: text in two fonts and colours with an invisible line, a
 // stroked rectangle, a line, a filled triangle, an image and three links;
-// an empty page (a link's target); a page turned by /Rotate 90.
+// a page with an inline image (a link's target); a page turned by /Rotate 90.
 std::string KnownPdf()
 {
     const std::string content = "BT /F1 12 Tf 1 0 0 rg 10 80 Td (Hello) Tj ET\n"
@@ -94,7 +103,7 @@ std::string KnownPdf()
         "<< /Type /Annot /Subtype /Link /Rect [10 40 60 50] /A << /S /URI /URI (javascript:alert\\(1\\)) >> >>",
         "<< /Type /Outlines /First 16 0 R /Last 16 0 R /Count 1 >>",
         "<< /Type /Annot /Subtype /Link /Rect [70 10 90 20] /Dest [4 0 R /XYZ 0 50 0] >>",
-        Stream("", ""),
+        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q"),
         Stream("", "BT /F1 12 Tf 10 50 Td (Turned) Tj ET"),
         "<< /Title <FEFF00DC0062006500720073006900630068007400> /Parent 12 0 R /Dest [4 0 R /XYZ 0 30 0] >>",
     });
@@ -228,6 +237,15 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
     EXPECT_NEAR(word.box.top, 10, 0.5);
     EXPECT_LT(word.box.left, 50);
     EXPECT_GT(word.box.right, 56);
+
+    const PageContent inlined = Read(*source, 1);
+    ASSERT_EQ(inlined.images.size(), 1u);
+    ExpectBox(inlined.images[0].box, {5, 85, 35, 95});
+    EXPECT_EQ(inlined.images[0].objectNumber, 0);
+    EXPECT_EQ(inlined.images[0].pixelWidth, 3);
+    EXPECT_EQ(inlined.images[0].pixelHeight, 1);
+    EXPECT_EQ(inlined.images[0].format, "png");
+    EXPECT_FALSE(inlined.images[0].encoded.empty());
 
     PageContent page;
     EXPECT_EQ(source->ReadPage(3, {}, page), EngineStatusCode::BadData);
@@ -371,9 +389,9 @@ TEST_F(PdfSourceTest, OpenDocumentOfThePdfEngine)
     EXPECT_FALSE(source);
 }
 
-// A chain of Form XObjects, each drawing the next, the last a square; and
-// a form that draws itself.
-std::string NestedPdf(int depth)
+// A chain of Form XObjects, each drawing the next `fanOut` times, the last a
+// square; and a form that draws itself.
+std::string NestedPdf(int depth, int fanOut = 1)
 {
     std::vector<std::string> bodies = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -387,7 +405,7 @@ std::string NestedPdf(int depth)
         const bool last = k + 1 == depth;
         bodies.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Matrix [1 0 0 1 1 0] "
                                 "/Resources << /XObject << /X " + std::to_string(6 + k) + " 0 R >> >>",
-                                last ? "0 0 10 10 re f" : "/X Do"));
+                                last ? std::string("0 0 10 10 re f") : Repeated("/X Do ", fanOut)));
     }
     bodies.push_back(Stream("", "/X Do /S Do"));
     return nf_test::PdfFileOf(bodies);
@@ -405,11 +423,19 @@ TEST_F(PdfSourceTest, FormNestingIsBounded)
         ExpectBox(page.paths[0].box, {10, 90, 20, 100});
         ExpectBox(page.paths[1].box, {50, 45, 55, 50});
     }
-    auto source = OpenOk(Write("deep.pdf", NestedPdf(kMaxNesting + 20)));
+    {
+        auto source = OpenOk(Write("deep.pdf", NestedPdf(kMaxNesting + 20)));
+        ASSERT_TRUE(source);
+        const PageContent page = Read(*source, 0);
+        ASSERT_EQ(page.paths.size(), 1u);
+        ExpectBox(page.paths[0].box, {50, 45, 55, 50});
+    }
+    // Forty forms each drawing the next twice: 2^39 squares unbounded.
+    auto source = OpenOk(Write("wide.pdf", NestedPdf(40, 2)));
     ASSERT_TRUE(source);
     const PageContent page = Read(*source, 0);
-    ASSERT_EQ(page.paths.size(), 1u);
-    ExpectBox(page.paths[0].box, {50, 45, 55, 50});
+    EXPECT_GT(page.paths.size(), 1u);
+    EXPECT_LE(page.paths.size(), size_t(kMaxPathsPerPage));
 }
 
 // A page that is only a gray image of rendered text: found scanned, and
