@@ -60,11 +60,24 @@ bool IsLabelCore(const std::wstring& core)
     return parts >= 2;
 }
 
+// Symbol fonts draw their bullets from private code points; the label
+// keeps the character they show.
+std::wstring PrintedLabel(const std::wstring& label)
+{
+    static const std::pair<wchar_t, wchar_t> symbols[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2},
+                                                          {0xF0FC, 0x2713}, {0xF06E, 0x25A0}, {0xF0A8, 0x25A1}};
+    if (label.size() == 1)
+        for (const auto& [from, to] : symbols)
+            if (label[0] == from)
+                return std::wstring(1, to);
+    return label;
+}
+
 bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
 
 bool EndsSentence(const std::wstring& text)
 {
-    return !text.empty() && std::wstring(L".!?:;").find(text.back()) != std::wstring::npos;
+    return !text.empty() && std::wstring(L".!?").find(text.back()) != std::wstring::npos;
 }
 
 bool AllowedScheme(const std::wstring& uri)
@@ -192,7 +205,10 @@ struct Builder {
             // The first word of this line would have fitted on the last one.
             if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
                 return true;
-            if (EndsSentence(Word(lines[i - 1].words.back()).text) && p.right < column.right - 2 * em)
+            // Ragged lines end short by a word's width; a sentence that
+            // stops a quarter of the column early ended its paragraph.
+            if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
+                p.right < column.right - std::max(2 * em, 0.25 * column.Width()))
                 return true;
             double slack = 0.5 * em;
             if (i - first == 1) {
@@ -344,7 +360,7 @@ struct Builder {
                 word.text = Word(w).text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
-                    paragraph.listLabel = Word(w).text;
+                    paragraph.listLabel = PrintedLabel(Word(w).text);
                     // Levels step by half an inch, the common list indent.
                     double indent = Frame(w).box.left - column.left;
                     paragraph.listLevel = std::clamp(int32_t(std::floor(indent / 36 + 0.25)), 0, 8);
