@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Writes the .docx fixtures of the table finder's tests; convert each with
+soffice --headless --convert-to pdf to get the PDFs beside them."""
+from docx import Document
+from docx.enum.text import WD_BREAK
+from docx.oxml import OxmlElement
+from docx.oxml.ns import qn
+from docx.shared import Pt, RGBColor
+
+
+def shade(cell, colour):
+    props = cell._tc.get_or_add_tcPr()
+    shading = OxmlElement("w:shd")
+    shading.set(qn("w:val"), "clear")
+    shading.set(qn("w:color"), "auto")
+    shading.set(qn("w:fill"), colour)
+    props.append(shading)
+
+
+def no_borders(table):
+    props = table._tbl.tblPr
+    borders = OxmlElement("w:tblBorders")
+    for edge in ("top", "left", "bottom", "right", "insideH", "insideV"):
+        element = OxmlElement("w:" + edge)
+        element.set(qn("w:val"), "nil")
+        borders.append(element)
+    props.append(borders)
+
+
+def repeat_header(row):
+    props = row._tr.get_or_add_trPr()
+    element = OxmlElement("w:tblHeader")
+    element.set(qn("w:val"), "true")
+    props.append(element)
+
+
+def fill(table, rows, bold_header=False):
+    for r, values in enumerate(rows):
+        for c, value in enumerate(values):
+            cell = table.cell(r, c)
+            cell.text = value
+            if bold_header and r == 0:
+                for run in cell.paragraphs[0].runs:
+                    run.bold = True
+
+
+def add_table(doc, rows, style="Table Grid", bold_header=True):
+    """A table of the rows' text, its first row bold."""
+    table = doc.add_table(rows=len(rows), cols=len(rows[0]))
+    if style:
+        table.style = style
+    fill(table, rows, bold_header)
+    return table
+
+
+def ruled_grid():
+    doc = Document()
+    doc.add_paragraph("A ruled table of four columns follows.")
+    add_table(doc, [["Region", "Q1", "Q2", "Q3"],
+                    ["North", "120", "135", "150"],
+                    ["South", "98", "101", "117"],
+                    ["East", "77", "80", "93"]])
+    doc.add_paragraph("Text after the table.")
+    doc.save("ruled_grid.docx")
+
+
+def merged_cells():
+    doc = Document()
+    doc.add_paragraph("A table with merged cells and fills.")
+    table = add_table(doc, [["Item", "Detail", "Cost"],
+                            ["Paper", "Printing paper", "12"],
+                            ["Ink", "Black", "30"],
+                            ["", "Colour", "45"]])
+    for c in range(3):
+        shade(table.cell(0, c), "D9E2F3")
+    wide = table.cell(1, 1).merge(table.cell(1, 2))
+    wide.text = "Printing paper, 12"
+    tall = table.cell(2, 0).merge(table.cell(3, 0))
+    tall.text = "Ink"
+    doc.save("merged_cells.docx")
+
+
+def two_pages():
+    doc = Document()
+    doc.add_paragraph("A long table that continues on the next page.")
+    values = [["Number", "Name", "Value"]]
+    for i in range(1, 70):
+        values.append([str(i), "Entry %d" % i, str(i * 7)])
+    table = add_table(doc, values)
+    repeat_header(table.rows[0])
+    doc.add_paragraph("After the long table.")
+    doc.save("two_pages.docx")
+
+
+def borderless():
+    doc = Document()
+    doc.add_paragraph("A table without borders, its text aligned in columns.")
+    table = add_table(doc, [["Name", "Age", "City"],
+                            ["Alice", "34", "Paris"],
+                            ["Bob", "27", "Berlin"],
+                            ["Carol", "45", "Madrid"],
+                            ["Dave", "52", "Rome"]], style=None)
+    no_borders(table)
+    doc.add_paragraph("A paragraph of ordinary prose closes the page, long enough to wrap "
+                      "over more than one line so that it is clearly not a table at all.")
+    doc.save("borderless.docx")
+
+
+def prose():
+    doc = Document()
+    for i in range(3):
+        doc.add_paragraph("This is an ordinary paragraph of prose that wraps over several lines "
+                          "of the page. It has no table in it, only sentences of words with the "
+                          "usual spaces between them, and it should stay a paragraph.")
+    doc.add_paragraph("First item of a list", style="List Bullet")
+    doc.add_paragraph("Second item of the list", style="List Bullet")
+    doc.add_paragraph("Third item of the list", style="List Bullet")
+    doc.add_paragraph("Name:\tJohn Smith")
+    doc.add_paragraph("Date:\t1 March")
+    doc.add_paragraph("Place:\tLondon")
+    doc.save("prose.docx")
+
+
+
+
+def styled():
+    """Tables in the template's styles: rules only above and below, fills
+    without rules, a frame with a filled header, and cells that wrap."""
+    doc = Document()
+    rows = [["Fruit", "Colour", "Price"],
+            ["Apple", "Red", "1.20"],
+            ["Banana", "Yellow", "0.80"],
+            ["Cherry", "Dark red", "4.50"]]
+    for style in ("Light Shading", "Medium Shading 1 Accent 1", "Light List Accent 1", "Light Grid"):
+        doc.add_paragraph("The next table is drawn in the %s style." % style)
+        add_table(doc, rows, style, bold_header=False)
+    doc.add_paragraph("A ruled table whose cells wrap over several lines:")
+    add_table(doc, [["Term", "Meaning", "Example"],
+                    ["Gap", "The empty space between two columns of a table, kept clear on every line", "10 pt"],
+                    ["Rule", "A line drawn between cells", "0.5 pt, black, drawn by the producer"]])
+    doc.save("styled.docx")
+
+
+def two_columns():
+    """A page of prose set in two columns, and one in three."""
+    doc = Document()
+    section = doc.sections[0]
+    cols = section._sectPr.xpath("./w:cols")
+    element = cols[0] if cols else OxmlElement("w:cols")
+    element.set(qn("w:num"), "2")
+    element.set(qn("w:space"), "720")
+    if not cols:
+        section._sectPr.append(element)
+    text = ("Prose set in columns reads down the first column and then the second; its lines "
+            "share baselines across the gap between the columns, and the gap stays clear on "
+            "every line, yet it is no table. ")
+    for i in range(14):
+        doc.add_paragraph(text * 2)
+    doc.save("two_columns.docx")
+
+
+for make in (ruled_grid, merged_cells, two_pages, borderless, prose, styled, two_columns):
+    make()

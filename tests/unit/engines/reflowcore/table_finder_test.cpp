@@ -1,0 +1,794 @@
+// The table finder on pages drawn here: grids of rules in the ways PDFs
+// draw them (lines, thin rectangles, cell frames), merged cells, fills and
+// headers, tables of aligned text, and the text that must stay text.
+#include "engines/reflowcore/table_finder.h"
+
+#include "engines/reflowcore/pdf_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reflowcore {
+namespace {
+
+constexpr double kSize = 10;
+constexpr uint32_t kBlue = 0x00F3E2D9; // Rgb(0xD9, 0xE2, 0xF3)
+
+// A page and its text lines, drawn piece by piece.
+struct PageDrawing {
+    PageContent page;
+    std::vector<TextLine> lines;
+
+    PageDrawing()
+    {
+        page.width = 612;
+        page.height = 792;
+    }
+
+    // One text line: each piece starts at its x; words of a piece are a
+    // space apart, pieces as far apart as their x say.
+    void Line(double top, const std::vector<std::pair<double, std::wstring>>& pieces, bool bold = false)
+    {
+        TextLine line;
+        line.baseline = top + kSize * 0.8;
+        for (const auto& [x, text] : pieces) {
+            double at = x;
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t end = text.find(L' ', start);
+                if (end == std::wstring::npos)
+                    end = text.size();
+                if (end > start) {
+                    SourceWord word;
+                    word.text = text.substr(start, end - start);
+                    word.box = {at, top, at + 0.5 * kSize * double(end - start), top + kSize};
+                    word.baseline = line.baseline;
+                    word.fontSize = kSize;
+                    word.weight = bold ? 700 : 400;
+                    at = word.box.right + 0.25 * kSize;
+                    line.words.push_back(int32_t(page.words.size()));
+                    line.box = line.box.United(word.box);
+                    page.words.push_back(word);
+                }
+                start = end + 1;
+            }
+        }
+        lines.push_back(line);
+    }
+
+    void StrokedLine(double x0, double y0, double x1, double y1, double width = 0.5)
+    {
+        SourcePath path;
+        path.kind = PathKind::Line;
+        path.points = {{x0, y0}, {x1, y1}};
+        path.box = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        path.stroked = true;
+        path.strokeColour = 0;
+        path.lineWidth = width;
+        page.paths.push_back(path);
+    }
+
+    void Box(const Rect& box, bool filled, uint32_t fill, bool stroked, double width = 0.5)
+    {
+        SourcePath path;
+        path.kind = PathKind::Rectangle;
+        path.box = box;
+        path.points = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+        path.closed = true;
+        path.filled = filled;
+        path.fillColour = fill;
+        path.stroked = stroked;
+        path.strokeColour = 0;
+        path.lineWidth = width;
+        page.paths.push_back(path);
+    }
+};
+
+enum class RuleStyle { Lines, ThinRectangles, CellFrames };
+
+// Draws the rules of a grid, each cell edge on its own; `skip(horizontal,
+// edge, cell)` leaves an edge out (a merged cell). Lines and thin
+// rectangles draw each inner edge once; cell frames stroke every cell.
+void DrawGrid(PageDrawing& d, const std::vector<double>& xs, const std::vector<double>& ys, RuleStyle style,
+              const std::function<bool(bool, size_t, size_t)>& skip = {})
+{
+    auto skipped = [&](bool h, size_t edge, size_t cell) { return skip && skip(h, edge, cell); };
+    if (style == RuleStyle::CellFrames) {
+        for (size_t r = 0; r + 1 < ys.size(); ++r)
+            for (size_t c = 0; c + 1 < xs.size(); ++c)
+                d.Box({xs[c], ys[r], xs[c + 1], ys[r + 1]}, false, kNoColour, true);
+        return;
+    }
+    for (size_t e = 0; e < ys.size(); ++e)
+        for (size_t c = 0; c + 1 < xs.size(); ++c)
+            if (!skipped(true, e, c)) {
+                if (style == RuleStyle::Lines)
+                    d.StrokedLine(xs[c] - 0.25, ys[e], xs[c + 1] + 0.25, ys[e]);
+                else
+                    d.Box({xs[c], ys[e] - 0.25, xs[c + 1], ys[e] + 0.25}, true, 0, false);
+            }
+    for (size_t e = 0; e < xs.size(); ++e)
+        for (size_t r = 0; r + 1 < ys.size(); ++r)
+            if (!skipped(false, e, r)) {
+                if (style == RuleStyle::Lines)
+                    d.StrokedLine(xs[e], ys[r] - 0.25, xs[e], ys[r + 1] + 0.25);
+                else
+                    d.Box({xs[e] - 0.25, ys[r], xs[e] + 0.25, ys[r + 1]}, true, 0, false);
+            }
+}
+
+// Text in every cell of a grid, the first row bold when asked.
+void FillCells(PageDrawing& d, const std::vector<double>& xs, const std::vector<double>& ys, bool boldHeader)
+{
+    for (size_t r = 0; r + 1 < ys.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces;
+        for (size_t c = 0; c + 1 < xs.size(); ++c)
+            pieces.push_back({xs[c] + 4, L"r" + std::to_wstring(r) + L"c" + std::to_wstring(c)});
+        d.Line(ys[r] + 3, pieces, boldHeader && r == 0);
+    }
+}
+
+std::vector<TableGrid> Find(const PageDrawing& d) { return FindTables(d.page, d.lines, OptionStore{}); }
+
+// Every grid position is covered by exactly one cell.
+void ExpectCovered(const TableGrid& grid)
+{
+    size_t rows = grid.rowEdges.size() - 1, columns = grid.columnEdges.size() - 1;
+    std::vector<int> covered(rows * columns, 0);
+    for (const TableGrid::Cell& cell : grid.cells)
+        for (int32_t r = cell.row; r < cell.row + cell.rowSpan; ++r)
+            for (int32_t c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                ASSERT_LT(size_t(r), rows);
+                ASSERT_LT(size_t(c), columns);
+                ++covered[size_t(r) * columns + size_t(c)];
+            }
+    for (int n : covered)
+        EXPECT_EQ(n, 1);
+}
+
+const TableGrid::Cell* CellAt(const TableGrid& grid, int32_t row, int32_t column)
+{
+    for (const TableGrid::Cell& cell : grid.cells)
+        if (cell.row == row && cell.column == column)
+            return &cell;
+    return nullptr;
+}
+
+const std::vector<double> kXs{72, 180, 288, 396, 504};
+const std::vector<double> kYs{100, 120, 140, 160};
+
+TEST(TableFinderRuled, GridFromEachWayOfDrawingRules)
+{
+    for (RuleStyle style : {RuleStyle::Lines, RuleStyle::ThinRectangles, RuleStyle::CellFrames}) {
+        SCOPED_TRACE(int(style));
+        PageDrawing d;
+        DrawGrid(d, kXs, kYs, style);
+        FillCells(d, kXs, kYs, false);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        const TableGrid& grid = grids[0];
+        EXPECT_TRUE(grid.ruled);
+        ASSERT_EQ(grid.columnEdges.size(), kXs.size());
+        ASSERT_EQ(grid.rowEdges.size(), kYs.size());
+        for (size_t i = 0; i < kXs.size(); ++i)
+            EXPECT_NEAR(grid.columnEdges[i], kXs[i], 0.5);
+        for (size_t i = 0; i < kYs.size(); ++i)
+            EXPECT_NEAR(grid.rowEdges[i], kYs[i], 0.5);
+        EXPECT_EQ(grid.cells.size(), 12u);
+        ExpectCovered(grid);
+        EXPECT_EQ(grid.headerRows, 0);
+        EXPECT_EQ(grid.usedPaths.size(), d.page.paths.size());
+        const TableGrid::Cell* cell = CellAt(grid, 1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->left.style, 1);
+        EXPECT_NEAR(cell->top.weight, 0.5, 0.01);
+    }
+}
+
+TEST(TableFinderRuled, MissingRulesMergeCells)
+{
+    PageDrawing d;
+    // Row 1: columns 1 to 3 one cell; column 0: rows 1 and 2 one cell.
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines, [](bool horizontal, size_t edge, size_t cell) {
+        return (!horizontal && cell == 1 && (edge == 2 || edge == 3)) || (horizontal && edge == 2 && cell == 0);
+    });
+    d.Line(103, {{76, L"Item"}, {184, L"Detail"}, {292, L"Cost"}, {400, L"Note"}});
+    d.Line(123, {{76, L"Ink"}, {184, L"A wide cell over three columns"}});
+    d.Line(143, {{184, L"Black"}, {292, L"30"}, {400, L"ok"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const TableGrid& grid = grids[0];
+    EXPECT_EQ(grid.cells.size(), 12u - 2 - 1);
+    ExpectCovered(grid);
+    const TableGrid::Cell* wide = CellAt(grid, 1, 1);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->columnSpan, 3);
+    EXPECT_EQ(wide->rowSpan, 1);
+    const TableGrid::Cell* tall = CellAt(grid, 1, 0);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->rowSpan, 2);
+    EXPECT_EQ(tall->columnSpan, 1);
+    EXPECT_EQ(CellAt(grid, 2, 0), nullptr);
+}
+
+TEST(TableFinderRuled, FillsAndHeaders)
+{
+    struct Case {
+        const char* name;
+        bool fillHeader;
+        bool boldHeader;
+        double headerRule; // weight of the rule under the first row
+        int32_t headerRows;
+    } cases[] = {
+        {"plain", false, false, 0.5, 0},
+        {"filled", true, false, 0.5, 1},
+        {"bold", false, true, 0.5, 1},
+        {"heavy rule", false, false, 2.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        if (c.fillHeader)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], kYs[0], kXs[col + 1], kYs[1]}, true, kBlue, false);
+        // White boxes behind the body shade nothing.
+        d.Box({kXs[0], kYs[1], kXs.back(), kYs.back()}, true, Rgb(255, 255, 255), false);
+        DrawGrid(d, kXs, kYs, RuleStyle::Lines, [](bool horizontal, size_t edge, size_t) {
+            return horizontal && edge == 1;
+        });
+        d.StrokedLine(kXs.front(), kYs[1], kXs.back(), kYs[1], c.headerRule);
+        FillCells(d, kXs, kYs, c.boldHeader);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        const TableGrid& grid = grids[0];
+        EXPECT_EQ(grid.headerRows, c.headerRows);
+        EXPECT_EQ(CellAt(grid, 0, 2)->fill, c.fillHeader ? kBlue : kNoColour);
+        EXPECT_EQ(CellAt(grid, 1, 2)->fill, kNoColour);
+        EXPECT_EQ(grid.cells.size(), 12u);
+        if (c.fillHeader) {
+            EXPECT_EQ(grid.usedPaths.size(), d.page.paths.size());
+        }
+    }
+}
+
+TEST(TableFinderRuled, InnerRulesOnlyReachTheTableEdges)
+{
+    PageDrawing d;
+    // Horizontal rules between the rows and vertical rules between the
+    // columns, no frame.
+    for (size_t e = 1; e + 1 < kYs.size(); ++e)
+        d.StrokedLine(kXs.front(), kYs[e], kXs.back(), kYs[e]);
+    for (size_t e = 1; e + 1 < kXs.size(); ++e)
+        d.StrokedLine(kXs[e], kYs.front(), kXs[e], kYs.back());
+    FillCells(d, kXs, kYs, false);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), kXs.size());
+    EXPECT_EQ(grids[0].rowEdges.size(), kYs.size());
+    EXPECT_EQ(grids[0].cells.size(), 12u);
+    EXPECT_EQ(CellAt(grids[0], 0, 0)->left.style, 0);
+}
+
+TEST(TableFinderRuled, DrawingsThatAreNotTables)
+{
+    {
+        SCOPED_TRACE("grid lines with no text in them");
+        PageDrawing d;
+        DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+        d.Line(200, {{72, L"A caption under the chart"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("a framed paragraph");
+        PageDrawing d;
+        d.Box({72, 100, 504, 140}, false, kNoColour, true);
+        d.Line(105, {{76, L"A note in a box, one paragraph of text."}});
+        d.Line(120, {{76, L"Its second line."}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("one shaded row");
+        PageDrawing d;
+        for (size_t col = 0; col + 1 < kXs.size(); ++col)
+            d.Box({kXs[col], kYs[0], kXs[col + 1], kYs[1]}, true, kBlue, false);
+        d.Line(kYs[0] + 3, {{76, L"Heading"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("axes with tick marks and their labels");
+        PageDrawing d;
+        d.StrokedLine(100, 300, 400, 300);
+        d.StrokedLine(250, 150, 250, 450);
+        for (int i = 0; i < 7; ++i) {
+            d.StrokedLine(110 + 45 * i, 298, 110 + 45 * i, 302);
+            d.StrokedLine(248, 160 + 45 * i, 252, 160 + 45 * i);
+            d.Line(304, {{106 + 45 * i, std::to_wstring(i)}});
+        }
+        d.Line(200, {{150, L"f(x)"}, {300, L"g(x)"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("a drawing whose areas hold a label or two");
+        PageDrawing d;
+        std::vector<double> xs{100, 200, 300}, ys{100, 180, 260};
+        DrawGrid(d, xs, ys, RuleStyle::Lines);
+        d.Line(130, {{140, L"U"}, {240, L"V"}});
+        d.Line(210, {{140, L"W"}, {240, L"X"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("form fields that touch");
+        PageDrawing d;
+        d.Box({120, 100, 210, 114}, true, Rgb(255, 255, 255), true);
+        d.Box({120, 114.2, 240, 130}, true, Rgb(255, 255, 255), true);
+        d.Line(102, {{60, L"First Name"}, {124, L"Alice"}, {216, L"Last"}});
+        d.Line(117, {{60, L"Birthday"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("hatching: many crossing rules, bounded");
+        PageDrawing d;
+        for (int i = 0; i < 400; ++i) {
+            d.StrokedLine(10, 10 + i * 1.9, 600, 10 + i * 1.9);
+            d.StrokedLine(10 + i * 1.45, 10, 10 + i * 1.45, 780);
+        }
+        d.Line(300, {{100, L"x"}, {300, L"y"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+}
+
+TEST(TableFinderRuled, InnerBordersOnSomeRowsOnlyKeepTheColumns)
+{
+    // Inner vertical rules on the first row only, fills on the second and
+    // fourth (banded styles): the third row's text still keeps to its cells,
+    // and a merged cell (one fill) whose text runs across an edge stays
+    // merged.
+    PageDrawing d;
+    std::vector<double> ys{100, 120, 140, 160, 180};
+    for (double y : ys)
+        d.StrokedLine(kXs.front(), y, kXs.back(), y);
+    d.StrokedLine(kXs.front(), ys.front(), kXs.front(), ys.back());
+    d.StrokedLine(kXs.back(), ys.front(), kXs.back(), ys.back());
+    for (size_t e = 1; e + 1 < kXs.size(); ++e)
+        d.StrokedLine(kXs[e], ys[0], kXs[e], ys[1]);
+    for (size_t c = 0; c + 1 < kXs.size(); ++c)
+        d.Box({kXs[c], ys[1], kXs[c + 1], ys[2]}, true, kBlue, false);
+    d.Box({kXs[0], ys[3], kXs[3], ys[4]}, true, kBlue, false);
+    d.Box({kXs[3], ys[3], kXs[4], ys[4]}, true, kBlue, false);
+    FillCells(d, kXs, {ys[0], ys[1], ys[2], ys[3]}, true);
+    d.Line(ys[3] + 3, {{76, L"A note that runs on across the first three columns of the table"}, {400, L"end"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const TableGrid& grid = grids[0];
+    ASSERT_EQ(grid.rowEdges.size(), 5u);
+    EXPECT_EQ(grid.cells.size(), 4u * 3 + 2);
+    EXPECT_EQ(CellAt(grid, 2, 1)->columnSpan, 1);
+    EXPECT_EQ(CellAt(grid, 3, 0)->columnSpan, 3);
+    EXPECT_EQ(CellAt(grid, 3, 0)->fill, kBlue);
+    EXPECT_EQ(grid.headerRows, 1);
+    ExpectCovered(grid);
+}
+
+TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
+{
+    // Rules above the head, below the head and below the last row only;
+    // fills band the body. The head row and the plain rows between the
+    // bands belong to the one table.
+    PageDrawing d;
+    std::vector<double> ys{100, 120, 140, 160, 180};
+    d.StrokedLine(kXs.front(), ys[0], kXs.back(), ys[0]);
+    d.StrokedLine(kXs.front(), ys[1], kXs.back(), ys[1]);
+    d.StrokedLine(kXs.front(), ys[4], kXs.back(), ys[4]);
+    for (size_t row : {1, 3})
+        for (size_t c = 0; c + 1 < kXs.size(); ++c)
+            d.Box({kXs[c], ys[row], kXs[c + 1], ys[row + 1]}, true, kBlue, false);
+    FillCells(d, kXs, ys, true);
+    d.Line(200, {{72, L"A paragraph after the table, long enough to be prose and nothing else."}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+    EXPECT_EQ(grids[0].cells.size(), 16u);
+    EXPECT_EQ(grids[0].headerRows, 1);
+    EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
+}
+
+TEST(TableFinderRuled, DetectTablesOffFindsNone)
+{
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+    FillCells(d, kXs, kYs, false);
+    OptionStore options;
+    options.Set(keys::kDetectTables, false);
+    EXPECT_TRUE(FindTables(d.page, d.lines, options).empty());
+}
+
+TEST(TableFinderAligned, ColumnsOfTextWithoutRules)
+{
+    PageDrawing d;
+    d.Line(80, {{72, L"An ordinary paragraph of text sits above the table and runs wide."}});
+    d.Line(110, {{72, L"Name"}, {200, L"Age"}, {300, L"City"}}, true);
+    d.Line(124, {{72, L"Alice"}, {200, L"34"}, {300, L"Paris"}});
+    d.Line(138, {{72, L"Bob"}, {200, L"27"}, {300, L"Berlin"}});
+    d.Line(152, {{72, L"Carol"}, {200, L"45"}, {300, L"Madrid"}});
+    d.Line(166, {{72, L"Dave"}, {200, L"52"}, {300, L"Rome"}});
+    d.Line(196, {{72, L"Another paragraph follows the table and it is long enough."}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const TableGrid& grid = grids[0];
+    EXPECT_FALSE(grid.ruled);
+    EXPECT_EQ(grid.columnEdges.size(), 4u);
+    EXPECT_EQ(grid.rowEdges.size(), 6u);
+    EXPECT_EQ(grid.cells.size(), 15u);
+    EXPECT_EQ(grid.headerRows, 1);
+    EXPECT_NEAR(grid.bounds.top, 110, 0.5);
+    EXPECT_NEAR(grid.bounds.bottom, 176, 0.5);
+    EXPECT_LT(grid.columnEdges[1], 200);
+    EXPECT_GT(grid.columnEdges[1], 72 + 25);
+    ExpectCovered(grid);
+}
+
+TEST(TableFinderAligned, WrappedCellTextJoinsItsRow)
+{
+    PageDrawing d;
+    d.Line(110, {{72, L"Code"}, {160, L"Description"}, {400, L"Price"}});
+    d.Line(124, {{72, L"A1"}, {160, L"Paper for the"}, {400, L"12"}});
+    d.Line(135, {{160, L"printer"}});
+    d.Line(149, {{72, L"B2"}, {160, L"Ink"}, {400, L"30"}});
+    d.Line(163, {{72, L"C3"}, {160, L"Toner"}, {400, L"45"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u); // four rows
+    EXPECT_GT(grids[0].rowEdges[2], 135 + kSize - 1);
+}
+
+TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
+{
+    PageDrawing d;
+    d.StrokedLine(72, 100, 400, 100, 1.0);
+    d.Line(104, {{76, L"Quantity"}, {250, L"Value"}});
+    d.StrokedLine(72, 117, 400, 117, 0.5);
+    d.Line(121, {{76, L"Mass"}, {250, L"12 kg"}});
+    d.Line(135, {{76, L"Length"}, {250, L"3 m"}});
+    d.StrokedLine(72, 149, 400, 149, 1.0);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const TableGrid& grid = grids[0];
+    EXPECT_FALSE(grid.ruled);
+    EXPECT_EQ(grid.columnEdges.size(), 3u);
+    EXPECT_EQ(grid.rowEdges.size(), 4u);
+    EXPECT_EQ(grid.headerRows, 1);
+    EXPECT_NEAR(grid.bounds.left, 72, 0.5);
+    EXPECT_NEAR(grid.bounds.right, 400, 0.5);
+    EXPECT_NEAR(grid.bounds.top, 100, 0.5);
+    EXPECT_NEAR(grid.bounds.bottom, 149, 0.5);
+    EXPECT_EQ(grid.usedPaths.size(), 3u);
+}
+
+TEST(TableFinderAligned, TextThatStaysText)
+{
+    const std::wstring prose = L"words of ordinary prose that fill the column from side to side";
+    const std::wstring shortProse = L"words of prose in a column";
+    struct Case {
+        const char* name;
+        std::function<void(PageDrawing&)> draw;
+    } cases[] = {
+        {"two columns of prose",
+         [&](PageDrawing& d) {
+             for (int i = 0; i < 20; ++i)
+                 d.Line(100 + 14 * i, {{72, prose.substr(0, 40)}, {320, prose.substr(0, 40)}});
+         }},
+        {"three columns of prose",
+         [&](PageDrawing& d) {
+             for (int i = 0; i < 20; ++i)
+                 d.Line(100 + 14 * i, {{36, L"text of the first column here"},
+                                       {220, L"text of the second column now"},
+                                       {404, L"text of the third column too"}});
+         }},
+        {"a list",
+         [&](PageDrawing& d) {
+             for (int i = 0; i < 6; ++i)
+                 d.Line(100 + 14 * i, {{72, std::to_wstring(i + 1) + L"."}, {90, L"An item of the list"}});
+         }},
+        {"tab-aligned lines",
+         [&](PageDrawing& d) {
+             d.Line(100, {{72, L"Name:"}, {150, L"John Smith"}});
+             d.Line(114, {{72, L"Date:"}, {150, L"1 March"}});
+             d.Line(128, {{72, L"Place:"}, {150, L"London"}});
+         }},
+        {"a paragraph with a tab",
+         [&](PageDrawing& d) {
+             d.Line(100, {{72, L"Total"}, {250, L"as the table above shows, and more text"}});
+             d.Line(114, {{72, prose}});
+             d.Line(128, {{72, prose}});
+         }},
+        {"rules at the top and bottom of a prose page",
+         [&](PageDrawing& d) {
+             d.StrokedLine(72, 60, 540, 60);
+             for (int i = 0; i < 30; ++i)
+                 d.Line(70 + 14 * i, {{72, prose}});
+             d.StrokedLine(72, 700, 540, 700);
+         }},
+        {"a table of contents",
+         [](PageDrawing& d) {
+             const wchar_t* titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
+             for (int i = 0; i < 5; ++i)
+                 d.Line(100 + 20 * i, {{72, std::to_wstring(i + 1)}, {90, titles[i]}, {400, std::to_wstring(2 + i / 2)}});
+         }},
+        {"contents with dot leaders",
+         [](PageDrawing& d) {
+             for (int i = 0; i < 5; ++i)
+                 d.Line(100 + 14 * i, {{72, L"Chapter"}, {200, L"........"}, {400, L"Part"}});
+         }},
+        {"a formula's matrix",
+         [](PageDrawing& d) {
+             for (int i = 0; i < 3; ++i)
+                 d.Line(100 + 14 * i, {{200, L"a" + std::to_wstring(i)}, {240, L"0"}, {280, L"b"}});
+         }},
+        {"a numbered list in the first of two columns of prose",
+         [&](PageDrawing& d) {
+             for (int i = 0; i < 12; ++i)
+                 d.Line(100 + 14 * i, {{72, std::to_wstring(i + 1) + L"."}, {90, shortProse}, {320, shortProse}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        c.draw(d);
+        EXPECT_TRUE(Find(d).empty());
+    }
+}
+
+TEST(TableFinderAligned, RaisedTextStaysInItsRow)
+{
+    PageDrawing d;
+    d.Line(110, {{72, L"Country"}, {200, L"Area km"}, {320, L"Capital"}}, true);
+    d.Line(107, {{238, L"2"}}, true);
+    d.page.words.back().box = {238, 107, 241, 113};
+    d.Line(124, {{72, L"Austria"}, {200, L"83879"}, {320, L"Vienna"}});
+    d.Line(138, {{72, L"Belgium"}, {200, L"30689"}, {320, L"Brussels"}});
+    d.Line(152, {{72, L"Croatia"}, {200, L"56594"}, {320, L"Zagreb"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+    EXPECT_EQ(grids[0].headerRows, 1);
+}
+
+// A document of two pages whose tables are drawn by the cells they hold.
+struct TwoPageDocument {
+    Document document;
+
+    int32_t Paragraph(const std::wstring& text, int32_t page, double top)
+    {
+        reflowcore::Paragraph paragraph;
+        paragraph.runs.push_back({});
+        paragraph.runs[0].text = text;
+        paragraph.page = paragraph.lastPage = page;
+        paragraph.bounds = {72, top, 540, top + 12};
+        document.paragraphs.push_back(paragraph);
+        return int32_t(document.paragraphs.size()) - 1;
+    }
+    int32_t Table(int32_t page, const std::vector<std::vector<std::wstring>>& rows, std::vector<double> widths,
+                  bool header, double top)
+    {
+        reflowcore::Table table;
+        table.page = table.lastPage = page;
+        table.columnWidths = widths;
+        table.bounds = {72, top, 72 + 300, top + 20 * double(rows.size())};
+        for (const auto& texts : rows) {
+            TableRow row;
+            for (const std::wstring& text : texts) {
+                TableCell cell;
+                cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
+                row.cells.push_back(cell);
+            }
+            table.rows.push_back(row);
+        }
+        table.rows[0].header = header;
+        document.tables.push_back(table);
+        int32_t index = int32_t(document.tables.size()) - 1;
+        document.pages[size_t(page)].items.push_back({LayoutKind::Table, index, table.bounds});
+        return index;
+    }
+    TwoPageDocument()
+    {
+        document.sections.emplace_back();
+        document.pages.resize(3);
+        for (int32_t p = 0; p < 3; ++p) {
+            document.pages[size_t(p)].sourcePage = p;
+            document.pages[size_t(p)].height = 792;
+        }
+    }
+    void Body(std::vector<BlockRef> body) { document.sections[0].body = std::move(body); }
+};
+
+BlockRef P(int32_t i) { return {BlockKind::Paragraph, i}; }
+BlockRef T(int32_t i) { return {BlockKind::Table, i}; }
+
+TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
+{
+    TwoPageDocument d;
+    int32_t before = d.Paragraph(L"Before", 0, 72);
+    int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}, {L"2", L"Two"}}, {100, 200}, true, 600);
+    int32_t footer = d.Paragraph(L"Page 1", 0, 750);
+    int32_t header = d.Paragraph(L"Report", 1, 30);
+    int32_t second = d.Table(1, {{L"No", L"Name"}, {L"3", L"Three"}}, {100.5, 199.5}, false, 72);
+    int32_t after = d.Paragraph(L"After", 1, 300);
+    int32_t third = d.Table(2, {{L"No", L"Name"}, {L"4", L"Four"}}, {100, 200}, false, 72);
+    d.Body({P(before), T(first), P(footer), P(header), T(second), T(third), P(after)});
+    // The third table follows the second in the body (the paragraph after
+    // the second table is on its page, below it, but placed after here) and
+    // goes on from the joined table's last page.
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 5u);
+    EXPECT_EQ(joined.lastPage, 2);
+    EXPECT_TRUE(joined.rows[0].header);
+    EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[3].cells[0].content[0].index)].Text(), L"3");
+    EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[4].cells[1].content[0].index)].Text(), L"Four");
+    EXPECT_TRUE(d.document.tables[size_t(second)].rows.empty());
+    EXPECT_TRUE(d.document.tables[size_t(third)].rows.empty());
+    std::vector<BlockRef> expected{P(before), T(first), P(footer), P(header), P(after)};
+    EXPECT_EQ(d.document.sections[0].body, expected);
+    EXPECT_EQ(d.document.pages[1].items[0].index, first);
+    EXPECT_EQ(d.document.pages[2].items[0].index, first);
+}
+
+TEST(TableFinderJoin, TablesThatStayApart)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> secondWidths;
+        int32_t secondPage;
+        bool textBetween;
+    } cases[] = {
+        {"other widths", {150, 150}, 1, false},
+        {"other column count", {100, 100, 100}, 1, false},
+        {"not the next page", {100, 200}, 2, false},
+        {"text between", {100, 200}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"a", L"b"}, {L"c", L"d"}}, {100, 200}, false, 600);
+        std::vector<std::wstring> row(c.secondWidths.size(), L"e");
+        int32_t second = d.Table(c.secondPage, {row, row}, c.secondWidths, false, 72);
+        if (c.textBetween)
+            d.Body({T(first), P(d.Paragraph(L"Body text", 1, 72)), T(second)});
+        else
+            d.Body({T(first), T(second)});
+        size_t bodySize = d.document.sections[0].body.size();
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), 2u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.size(), 2u);
+        EXPECT_EQ(d.document.sections[0].body.size(), bodySize);
+    }
+}
+
+// Office documents with tables, printed to PDF by an office suite
+// (tests/data/reflow_tables/make_fixtures.py writes the documents).
+class TableFinderFixtures : public ::testing::Test {
+protected:
+    // The tables of each page, each as its cells' text: cells apart by
+    // " | ", rows by a line break, spans written before the text.
+    std::vector<std::vector<std::wstring>> TablesOf(const std::string& name, std::vector<std::vector<int32_t>>* headers = nullptr)
+    {
+        std::string path = std::string(NF_TEST_DATA_DIR) + "/reflow_tables/" + name;
+        std::unique_ptr<PdfSource> source;
+        EngineStatus status = PdfSource::Open(std::wstring(path.begin(), path.end()), L"", source);
+        EXPECT_TRUE(source != nullptr) << name << " status " << status;
+        std::vector<std::vector<std::wstring>> pages;
+        if (!source)
+            return pages;
+        for (int32_t p = 0; p < source->Facts().pageCount; ++p) {
+            PageContent page;
+            source->ReadPage(p, ReadOptions{}, page);
+            // One line per baseline, as the page analysis would give them.
+            std::map<long, TextLine> byBaseline;
+            for (size_t w = 0; w < page.words.size(); ++w) {
+                TextLine& line = byBaseline[std::lround(page.words[w].baseline * 2)];
+                line.baseline = page.words[w].baseline;
+                line.box = line.box.United(page.words[w].box);
+                line.words.push_back(int32_t(w));
+            }
+            std::vector<TextLine> lines;
+            for (auto& [key, line] : byBaseline)
+                lines.push_back(line);
+            std::vector<std::wstring> tables;
+            std::vector<int32_t> headerRows;
+            for (const TableGrid& grid : FindTables(page, lines, OptionStore{})) {
+                tables.push_back(Render(page, lines, grid));
+                headerRows.push_back(grid.headerRows);
+            }
+            pages.push_back(tables);
+            if (headers != nullptr)
+                headers->push_back(headerRows);
+        }
+        return pages;
+    }
+
+    static std::wstring Render(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+    {
+        std::wstring out;
+        int32_t row = -1;
+        for (const TableGrid::Cell& cell : grid.cells) {
+            if (row >= 0)
+                out += cell.row != row ? L"\n" : L" | ";
+            row = cell.row;
+            if (cell.rowSpan != 1 || cell.columnSpan != 1)
+                out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
+            Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
+                     grid.columnEdges[size_t(cell.column + cell.columnSpan)], grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
+            std::wstring text;
+            for (const TextLine& line : lines)
+                for (int32_t w : line.words) {
+                    const SourceWord& word = page.words[size_t(w)];
+                    if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
+                        text += (text.empty() ? L"" : L" ") + word.text;
+                }
+            out += text;
+        }
+        return out;
+    }
+};
+
+const std::wstring kFruit = L"Fruit | Colour | Price\nApple | Red | 1.20\nBanana | Yellow | 0.80\nCherry | Dark red | 4.50";
+
+TEST_F(TableFinderFixtures, TablesComeBackCellByCell)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::wstring> tables; // of the first page
+    } cases[] = {
+        {"ruled_grid.pdf", {L"Region | Q1 | Q2 | Q3\nNorth | 120 | 135 | 150\nSouth | 98 | 101 | 117\nEast | 77 | 80 | 93"}},
+        {"merged_cells.pdf", {L"Item | Detail | Cost\nPaper | {1x2}Printing paper, 12\n{2x1}Ink | Black | 30\nColour | 45"}},
+        {"borderless.pdf", {L"Name | Age | City\nAlice | 34 | Paris\nBob | 27 | Berlin\nCarol | 45 | Madrid\nDave | 52 | Rome"}},
+        {"styled.pdf",
+         {kFruit, kFruit, kFruit, kFruit,
+          L"Term | Meaning | Example\nGap | The empty space between two columns of a table, kept clear on every line | 10 pt\n"
+          L"Rule | A line drawn between cells | 0.5 pt, black, drawn by the producer"}},
+        {"prose.pdf", {}},
+        {"two_columns.pdf", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::vector<int32_t>> headers;
+        auto pages = TablesOf(c.file, &headers);
+        ASSERT_FALSE(pages.empty());
+        ASSERT_EQ(pages[0].size(), c.tables.size());
+        for (size_t t = 0; t < c.tables.size(); ++t) {
+            EXPECT_EQ(pages[0][t], c.tables[t]);
+            EXPECT_EQ(headers[0][t], 1);
+        }
+        for (size_t p = 1; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].empty());
+    }
+}
+
+TEST_F(TableFinderFixtures, TableOverTwoPagesRepeatsItsHeader)
+{
+    std::vector<std::vector<int32_t>> headers;
+    auto pages = TablesOf("two_pages.pdf", &headers);
+    ASSERT_EQ(pages.size(), 2u);
+    std::wstring all;
+    for (size_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(pages[p].size(), 1u);
+        EXPECT_EQ(headers[p][0], 1);
+        std::wstring table = pages[p][0];
+        const std::wstring head = L"Number | Name | Value\n";
+        ASSERT_EQ(table.substr(0, head.size()), head);
+        all += table.substr(head.size()) + L"\n";
+    }
+    std::wstring expected;
+    for (int i = 1; i < 70; ++i)
+        expected += std::to_wstring(i) + L" | Entry " + std::to_wstring(i) + L" | " + std::to_wstring(i * 7) + L"\n";
+    EXPECT_EQ(all, expected);
+}
+
+} // namespace
+} // namespace reflowcore
