@@ -180,8 +180,9 @@ struct Builder {
     }
 
     // Whether line i starts a new paragraph; `first` is the current
-    // paragraph's first line.
-    bool Breaks(size_t first, size_t i) const
+    // paragraph's first line, `reach` the right end of its lines so far and
+    // `centred` whether each of them is centred.
+    bool Breaks(size_t first, size_t i, double reach, bool centred) const
     {
         const LineFacts& p = facts[i - 1];
         const LineFacts& c = facts[i];
@@ -195,13 +196,8 @@ struct Builder {
             return true;
         if (c.labelWords > 0)
             return true;
-        bool centred = true;
-        for (size_t k = first; k <= i; ++k)
-            centred = centred && facts[k].centred;
-        if (!centred) {
-            double reach = c.right;
-            for (size_t k = first; k < i; ++k)
-                reach = std::max(reach, facts[k].right);
+        if (!(centred && c.centred)) {
+            reach = std::max(reach, c.right);
             // The first word of this line would have fitted on the last one.
             if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
                 return true;
@@ -408,9 +404,14 @@ struct Builder {
             return made;
         Measure();
         size_t first = 0;
+        double reach = facts[0].right;
+        bool centred = facts[0].centred;
         for (size_t i = 1; i <= lines.size(); ++i) {
-            if (i < lines.size() && !Breaks(first, i))
+            if (i < lines.size() && !Breaks(first, i, reach, centred)) {
+                reach = std::max(reach, facts[i].right);
+                centred = centred && facts[i].centred;
                 continue;
+            }
             Paragraph paragraph;
             paragraph.page = context.page.index;
             paragraph.lastPage = context.page.index;
@@ -420,6 +421,10 @@ struct Builder {
             made.push_back(int32_t(analysis.paragraphs.size()));
             analysis.paragraphs.push_back(std::move(paragraph));
             first = i;
+            if (i < lines.size()) {
+                reach = facts[i].right;
+                centred = facts[i].centred;
+            }
         }
         return made;
     }
