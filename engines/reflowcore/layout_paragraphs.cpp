@@ -357,9 +357,6 @@ struct Builder {
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
                     paragraph.listLabel = PrintedLabel(Word(w).text);
-                    // Levels step by half an inch, the common list indent.
-                    double indent = Frame(w).box.left - column.left;
-                    paragraph.listLevel = std::clamp(int32_t(std::floor(indent / 36 + 0.25)), 0, 8);
                     word.listLabel = true;
                     layout.words.push_back(std::move(word));
                     continue;
@@ -418,6 +415,7 @@ struct Builder {
             const Paragraph* previous = made.empty() ? nullptr : &analysis.paragraphs[size_t(made.back())];
             Format(paragraph, first, i - 1, previous, first - 1);
             Texts(paragraph, first, i - 1);
+            labelLefts.push_back(paragraph.listLabel.empty() ? -1e300 : facts[first].left);
             made.push_back(int32_t(analysis.paragraphs.size()));
             analysis.paragraphs.push_back(std::move(paragraph));
             first = i;
@@ -426,9 +424,39 @@ struct Builder {
                 centred = facts[i].centred;
             }
         }
+        Levels(made, labelLefts);
         return made;
     }
 
+    // The items of a list in a row of paragraphs: each deeper label indent
+    // is one level more. A list that starts deep (its first items were on
+    // an earlier page) starts at the level half an inch steps give.
+    void Levels(const std::vector<int32_t>& made, const std::vector<double>& lefts) const
+    {
+        for (size_t start = 0; start < made.size();) {
+            if (lefts[start] == -1e300) {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            std::vector<double> indents;
+            while (end < made.size() && lefts[end] != -1e300)
+                indents.push_back(lefts[end++]);
+            std::sort(indents.begin(), indents.end());
+            std::vector<double> steps;
+            for (double x : indents)
+                if (steps.empty() || x > steps.back() + 3)
+                    steps.push_back(x);
+            int32_t base = std::clamp(int32_t(std::floor((steps.front() - column.left) / 36 + 0.25)), 0, 8);
+            for (size_t k = start; k < end; ++k) {
+                auto step = std::upper_bound(steps.begin(), steps.end(), lefts[k] + 3) - steps.begin() - 1;
+                analysis.paragraphs[size_t(made[k])].listLevel = std::clamp(base + int32_t(step), 0, 8);
+            }
+            start = end;
+        }
+    }
+
+    std::vector<double> labelLefts;
     std::map<std::wstring, std::wstring> fontNames;
 };
 
@@ -517,7 +545,7 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
                                      const Rect& column, PageAnalysis& analysis)
 {
-    Builder builder{context, lines, column, analysis, {}, 0, 0, {}};
+    Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
     return builder.Build();
 }
 
