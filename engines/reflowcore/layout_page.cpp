@@ -345,11 +345,14 @@ struct PageRun {
     {
         std::stable_sort(extras.begin(), extras.end(),
                          [](const PageBlock& a, const PageBlock& b) { return a.bounds.top < b.bounds.top; });
+        // The highest top so far rises along the order, so the first block
+        // below a top is found by a binary search on it.
+        std::vector<double> highest(analysis.order.size());
+        for (size_t i = 0; i < highest.size(); ++i)
+            highest[i] = std::max(i == 0 ? -1e300 : highest[i - 1], analysis.order[i].bounds.top);
         std::vector<std::vector<PageBlock>> before(analysis.order.size() + 1);
         for (PageBlock& extra : extras) {
-            size_t at = 0;
-            while (at < analysis.order.size() && analysis.order[at].bounds.top <= extra.bounds.top)
-                ++at;
+            size_t at = size_t(std::upper_bound(highest.begin(), highest.end(), extra.bounds.top) - highest.begin());
             before[at].push_back(std::move(extra));
         }
         std::vector<PageBlock> order;

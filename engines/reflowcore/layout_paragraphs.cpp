@@ -60,11 +60,24 @@ bool IsLabelCore(const std::wstring& core)
     return parts >= 2;
 }
 
+// Symbol fonts draw their bullets from private code points; the label
+// keeps the character they show.
+std::wstring PrintedLabel(const std::wstring& label)
+{
+    static const std::pair<wchar_t, wchar_t> symbols[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2},
+                                                          {0xF0FC, 0x2713}, {0xF06E, 0x25A0}, {0xF0A8, 0x25A1}};
+    if (label.size() == 1)
+        for (const auto& [from, to] : symbols)
+            if (label[0] == from)
+                return std::wstring(1, to);
+    return label;
+}
+
 bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
 
 bool EndsSentence(const std::wstring& text)
 {
-    return !text.empty() && std::wstring(L".!?:;").find(text.back()) != std::wstring::npos;
+    return !text.empty() && std::wstring(L".!?").find(text.back()) != std::wstring::npos;
 }
 
 bool AllowedScheme(const std::wstring& uri)
@@ -167,8 +180,9 @@ struct Builder {
     }
 
     // Whether line i starts a new paragraph; `first` is the current
-    // paragraph's first line.
-    bool Breaks(size_t first, size_t i) const
+    // paragraph's first line, `reach` the right end of its lines so far and
+    // `centred` whether each of them is centred.
+    bool Breaks(size_t first, size_t i, double reach, bool centred) const
     {
         const LineFacts& p = facts[i - 1];
         const LineFacts& c = facts[i];
@@ -182,17 +196,15 @@ struct Builder {
             return true;
         if (c.labelWords > 0)
             return true;
-        bool centred = true;
-        for (size_t k = first; k <= i; ++k)
-            centred = centred && facts[k].centred;
-        if (!centred) {
-            double reach = c.right;
-            for (size_t k = first; k < i; ++k)
-                reach = std::max(reach, facts[k].right);
+        if (!(centred && c.centred)) {
+            reach = std::max(reach, c.right);
             // The first word of this line would have fitted on the last one.
             if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
                 return true;
-            if (EndsSentence(Word(lines[i - 1].words.back()).text) && p.right < column.right - 2 * em)
+            // Ragged lines end short by a word's width; a sentence that
+            // stops a quarter of the column early ended its paragraph.
+            if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
+                p.right < column.right - std::max(2 * em, 0.25 * column.Width()))
                 return true;
             double slack = 0.5 * em;
             if (i - first == 1) {
@@ -344,10 +356,7 @@ struct Builder {
                 word.text = Word(w).text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
-                    paragraph.listLabel = Word(w).text;
-                    // Levels step by half an inch, the common list indent.
-                    double indent = Frame(w).box.left - column.left;
-                    paragraph.listLevel = std::clamp(int32_t(std::floor(indent / 36 + 0.25)), 0, 8);
+                    paragraph.listLabel = PrintedLabel(Word(w).text);
                     word.listLabel = true;
                     layout.words.push_back(std::move(word));
                     continue;
@@ -392,22 +401,62 @@ struct Builder {
             return made;
         Measure();
         size_t first = 0;
+        double reach = facts[0].right;
+        bool centred = facts[0].centred;
         for (size_t i = 1; i <= lines.size(); ++i) {
-            if (i < lines.size() && !Breaks(first, i))
+            if (i < lines.size() && !Breaks(first, i, reach, centred)) {
+                reach = std::max(reach, facts[i].right);
+                centred = centred && facts[i].centred;
                 continue;
+            }
             Paragraph paragraph;
             paragraph.page = context.page.index;
             paragraph.lastPage = context.page.index;
             const Paragraph* previous = made.empty() ? nullptr : &analysis.paragraphs[size_t(made.back())];
             Format(paragraph, first, i - 1, previous, first - 1);
             Texts(paragraph, first, i - 1);
+            labelLefts.push_back(paragraph.listLabel.empty() ? -1e300 : facts[first].left);
             made.push_back(int32_t(analysis.paragraphs.size()));
             analysis.paragraphs.push_back(std::move(paragraph));
             first = i;
+            if (i < lines.size()) {
+                reach = facts[i].right;
+                centred = facts[i].centred;
+            }
         }
+        Levels(made, labelLefts);
         return made;
     }
 
+    // The items of a list in a row of paragraphs: each deeper label indent
+    // is one level more. A list that starts deep (its first items were on
+    // an earlier page) starts at the level half an inch steps give.
+    void Levels(const std::vector<int32_t>& made, const std::vector<double>& lefts) const
+    {
+        for (size_t start = 0; start < made.size();) {
+            if (lefts[start] == -1e300) {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            std::vector<double> indents;
+            while (end < made.size() && lefts[end] != -1e300)
+                indents.push_back(lefts[end++]);
+            std::sort(indents.begin(), indents.end());
+            std::vector<double> steps;
+            for (double x : indents)
+                if (steps.empty() || x > steps.back() + 3)
+                    steps.push_back(x);
+            int32_t base = std::clamp(int32_t(std::floor((steps.front() - column.left) / 36 + 0.25)), 0, 8);
+            for (size_t k = start; k < end; ++k) {
+                auto step = std::upper_bound(steps.begin(), steps.end(), lefts[k] + 3) - steps.begin() - 1;
+                analysis.paragraphs[size_t(made[k])].listLevel = std::clamp(base + int32_t(step), 0, 8);
+            }
+            start = end;
+        }
+    }
+
+    std::vector<double> labelLefts;
     std::map<std::wstring, std::wstring> fontNames;
 };
 
@@ -496,7 +545,7 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
                                      const Rect& column, PageAnalysis& analysis)
 {
-    Builder builder{context, lines, column, analysis, {}, 0, 0, {}};
+    Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
     return builder.Build();
 }
 

@@ -16,7 +16,18 @@ struct Fragment {
     int32_t words = 0;
     int64_t number = -1;  // the value of a piece that is one whole number
     bool leader = false;  // a run of dots (a contents line's leader)
+    bool lettered = false; // holds a word of three letters or more
 };
+
+bool Lettered(const std::wstring& text)
+{
+    int32_t letters = 0;
+    for (wchar_t c : text)
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+            (c >= 0x370 && c <= 0x52F) || c >= 0x3040)
+            ++letters;
+    return letters >= 3;
+}
 
 int64_t WholeNumber(const std::wstring& text)
 {
@@ -115,10 +126,11 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             row.bold = row.bold && IsBold(word);
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
-                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false});
+                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
+            fragment.lettered = fragment.lettered || Lettered(word.text);
             if (!first)
                 fragment.number = -1;
             ++fragment.words;
@@ -195,12 +207,14 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
-    size_t fragments = 0, wordy = 0;
+    size_t fragments = 0, wordy = 0, letteredRows = 0;
     std::vector<int32_t> rowsOfColumn(columns, 0);
     double frameWidth = candidate.frame.Empty() ? 0 : candidate.frame.Width();
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
         int32_t previous = -1;
+        letteredRows += std::any_of(row.fragments.begin(), row.fragments.end(),
+                                    [](const Fragment& f) { return f.lettered; }) ? 1 : 0;
         for (const Fragment& f : row.fragments) {
             ++fragments;
             wordy += f.words >= 6 ? 1 : 0;
@@ -216,6 +230,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     }
     if (wordy * 3 > fragments)
         return false; // long pieces of text: columns of prose
+    if (letteredRows * 3 < candidate.last - candidate.first)
+        return false; // symbols and single letters: a formula's matrix
     if (ReadsAsContents(rows, candidate, spans))
         return false;
     size_t count = candidate.last - candidate.first;
@@ -299,7 +315,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
 }
 
 // A table of contents: titles with page numbers that only grow at the
-// right, or dot leaders between them.
+// right on every line (a table's head would name the column), or dot
+// leaders between them.
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
                      const std::vector<std::pair<double, double>>& spans)
 {
@@ -316,7 +333,7 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
         const Fragment& end = row.fragments.back();
         if (ColumnOf(spans, end) != last)
             continue; // a title that wraps
-        numbers = numbers && end.number >= previous;
+        numbers = numbers && end.number >= 0 && end.number >= previous;
         previous = end.number;
     }
     return numbers && text && previous >= 0;
@@ -444,17 +461,106 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
     }
 }
 
+// The gaps between a page's text columns: x ranges between pieces of
+// prose (four words or more) on many lines, that lines of prose never
+// cover. Prose on both sides is what tells them from a table's gaps, or
+// from the gap after a list label.
+std::vector<std::pair<double, double>> PageGutters(const std::vector<Row>& rows)
+{
+    constexpr size_t kBins = 2000;
+    double left = 1e300, right = -1e300;
+    size_t prose = 0;
+    auto isProse = [](const Row& row) {
+        return std::any_of(row.fragments.begin(), row.fragments.end(), [](const Fragment& f) { return f.words >= 5; });
+    };
+    for (const Row& row : rows)
+        if (isProse(row)) {
+            left = std::min(left, row.box.left);
+            right = std::max(right, row.box.right);
+            ++prose;
+        }
+    if (prose < 6 || right - left < 72)
+        return {};
+    double scale = double(kBins) / (right - left);
+    std::vector<int32_t> spanned(kBins + 1, 0), covered(kBins + 1, 0);
+    auto mark = [&](std::vector<int32_t>& counts, double from, double to) {
+        auto a = size_t(std::clamp((from - left) * scale, 0.0, double(kBins)));
+        auto b = size_t(std::clamp((to - left) * scale, 0.0, double(kBins)));
+        ++counts[a];
+        --counts[b];
+    };
+    for (const Row& row : rows) {
+        if (!isProse(row))
+            continue;
+        for (size_t i = 0; i + 1 < row.fragments.size(); ++i)
+            if (row.fragments[i].words >= 4 && row.fragments[i + 1].words >= 4)
+                mark(spanned, row.fragments[i].right, row.fragments[i + 1].left);
+        for (const Fragment& f : row.fragments)
+            mark(covered, f.left, f.right);
+    }
+    std::vector<std::pair<double, double>> gutters;
+    int32_t span = 0, cover = 0;
+    size_t start = 0;
+    bool open = false;
+    for (size_t b = 0; b < kBins; ++b) {
+        span += spanned[b];
+        cover += covered[b];
+        bool gutter = span >= std::max<int32_t>(4, int32_t(prose * 3 / 10)) && cover * 20 <= span;
+        if (gutter && !open) {
+            start = b;
+            open = true;
+        } else if (!gutter && open) {
+            open = false;
+            double from = left + double(start) / scale, to = left + double(b) / scale;
+            if (to - from >= 6)
+                gutters.push_back({from, to});
+        }
+    }
+    return gutters;
+}
+
+// The rows of each text column of the page on their own, so that lines
+// of neighbouring columns on one baseline do not read as a table's cells.
+std::vector<std::vector<Row>> SplitAtGutters(std::vector<Row> rows)
+{
+    std::vector<std::pair<double, double>> gutters = PageGutters(rows);
+    std::vector<std::vector<Row>> columns(gutters.size() + 1);
+    if (gutters.empty()) {
+        columns[0] = std::move(rows);
+        return columns;
+    }
+    for (Row& row : rows) {
+        std::vector<Row> parts(columns.size());
+        for (const Fragment& f : row.fragments) {
+            double centre = (f.left + f.right) / 2;
+            size_t column = 0;
+            while (column < gutters.size() && centre > gutters[column].first)
+                ++column;
+            Row& part = parts[column];
+            part.size = row.size;
+            part.bold = row.bold;
+            part.box = part.box.United({f.left, row.box.top, f.right, row.box.bottom});
+            part.fragments.push_back(f);
+        }
+        for (size_t c = 0; c < parts.size(); ++c)
+            if (!parts[c].fragments.empty())
+                columns[c].push_back(std::move(parts[c]));
+    }
+    return columns;
+}
+
 } // namespace
 
 std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vector<TextLine>& lines,
                                          const RuleSet& rules, const std::vector<Rule>& looseRules,
                                          const std::vector<Rect>& taken)
 {
-    std::vector<Row> rows = BuildRows(page, lines, taken);
-    std::vector<bool> usedRows(rows.size(), false);
     std::vector<TableGrid> grids;
-    FramedTables(rows, rules, looseRules, usedRows, grids);
-    AlignedRuns(rows, usedRows, grids);
+    for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
+        std::vector<bool> usedRows(rows.size(), false);
+        FramedTables(rows, rules, looseRules, usedRows, grids);
+        AlignedRuns(rows, usedRows, grids);
+    }
     return grids;
 }
 

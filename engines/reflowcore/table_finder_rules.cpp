@@ -220,21 +220,18 @@ Extent ExtentOf(const Group& group)
 {
     Extent e;
     std::vector<double> ys;
-    for (const Rule* rule : group.horizontal) {
-        e.left = std::min(e.left, rule->from);
-        e.right = std::max(e.right, rule->to);
-        e.top = std::min(e.top, rule->position);
-        e.bottom = std::max(e.bottom, rule->position);
-        ys.push_back(rule->position);
-    }
-    for (const Rule* rule : group.vertical) {
-        e.left = std::min(e.left, rule->position);
-        e.right = std::max(e.right, rule->position);
-        e.top = std::min(e.top, rule->from);
-        e.bottom = std::max(e.bottom, rule->to);
-        ys.push_back(rule->from);
-        ys.push_back(rule->to);
-    }
+    auto add = [&](double left, double top, double right, double bottom) {
+        e.left = std::min(e.left, left);
+        e.right = std::max(e.right, right);
+        e.top = std::min(e.top, top);
+        e.bottom = std::max(e.bottom, bottom);
+        ys.push_back(top);
+        ys.push_back(bottom);
+    };
+    for (const Rule* rule : group.horizontal)
+        add(rule->from, rule->position, rule->to, rule->position);
+    for (const Rule* rule : group.vertical)
+        add(rule->position, rule->from, rule->position, rule->to);
     ys = DistinctPositions(std::move(ys));
     for (size_t i = 1; i < ys.size(); ++i)
         e.tallest = std::max(e.tallest, ys[i] - ys[i - 1]);
@@ -408,7 +405,10 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
     grid.ruled = true;
     Cells(group, grid);
-    if (grid.cells.size() * 3 < size_t(columns * rows))
+    int32_t spanned = 0;
+    for (const TableGrid::Cell& cell : grid.cells)
+        spanned += cell.rowSpan * cell.columnSpan > 1 ? cell.rowSpan * cell.columnSpan : 0;
+    if (grid.cells.size() * 3 < size_t(columns * rows) || spanned * 2 > columns * rows)
         return false; // rules that merge most positions: a drawing's lines
     if (columns * rows <= 4 && !Enclosed(group, grid))
         return false;

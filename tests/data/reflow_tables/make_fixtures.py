@@ -44,15 +44,22 @@ def fill(table, rows, bold_header=False):
                     run.bold = True
 
 
+def add_table(doc, rows, style="Table Grid", bold_header=True):
+    """A table of the rows' text, its first row bold."""
+    table = doc.add_table(rows=len(rows), cols=len(rows[0]))
+    if style:
+        table.style = style
+    fill(table, rows, bold_header)
+    return table
+
+
 def ruled_grid():
     doc = Document()
     doc.add_paragraph("A ruled table of four columns follows.")
-    table = doc.add_table(rows=4, cols=4)
-    table.style = "Table Grid"
-    fill(table, [["Region", "Q1", "Q2", "Q3"],
-                 ["North", "120", "135", "150"],
-                 ["South", "98", "101", "117"],
-                 ["East", "77", "80", "93"]], bold_header=True)
+    add_table(doc, [["Region", "Q1", "Q2", "Q3"],
+                    ["North", "120", "135", "150"],
+                    ["South", "98", "101", "117"],
+                    ["East", "77", "80", "93"]])
     doc.add_paragraph("Text after the table.")
     doc.save("ruled_grid.docx")
 
@@ -60,33 +67,26 @@ def ruled_grid():
 def merged_cells():
     doc = Document()
     doc.add_paragraph("A table with merged cells and fills.")
-    table = doc.add_table(rows=4, cols=3)
-    table.style = "Table Grid"
-    fill(table, [["Item", "Detail", "Cost"],
-                 ["Paper", "Printing paper", "12"],
-                 ["Ink", "Black", "30"],
-                 ["", "Colour", "45"]], bold_header=True)
-    top = table.cell(0, 0)
+    table = add_table(doc, [["Item", "Detail", "Cost"],
+                            ["Paper", "Printing paper", "12"],
+                            ["Ink", "Black", "30"],
+                            ["", "Colour", "45"]])
     for c in range(3):
         shade(table.cell(0, c), "D9E2F3")
     wide = table.cell(1, 1).merge(table.cell(1, 2))
     wide.text = "Printing paper, 12"
     tall = table.cell(2, 0).merge(table.cell(3, 0))
     tall.text = "Ink"
-    del top
     doc.save("merged_cells.docx")
 
 
 def two_pages():
     doc = Document()
     doc.add_paragraph("A long table that continues on the next page.")
-    rows = 70
-    table = doc.add_table(rows=rows, cols=3)
-    table.style = "Table Grid"
     values = [["Number", "Name", "Value"]]
-    for i in range(1, rows):
+    for i in range(1, 70):
         values.append([str(i), "Entry %d" % i, str(i * 7)])
-    fill(table, values, bold_header=True)
+    table = add_table(doc, values)
     repeat_header(table.rows[0])
     doc.add_paragraph("After the long table.")
     doc.save("two_pages.docx")
@@ -95,13 +95,12 @@ def two_pages():
 def borderless():
     doc = Document()
     doc.add_paragraph("A table without borders, its text aligned in columns.")
-    table = doc.add_table(rows=5, cols=3)
+    table = add_table(doc, [["Name", "Age", "City"],
+                            ["Alice", "34", "Paris"],
+                            ["Bob", "27", "Berlin"],
+                            ["Carol", "45", "Madrid"],
+                            ["Dave", "52", "Rome"]], style=None)
     no_borders(table)
-    fill(table, [["Name", "Age", "City"],
-                 ["Alice", "34", "Paris"],
-                 ["Bob", "27", "Berlin"],
-                 ["Carol", "45", "Madrid"],
-                 ["Dave", "52", "Rome"]], bold_header=True)
     doc.add_paragraph("A paragraph of ordinary prose closes the page, long enough to wrap "
                       "over more than one line so that it is clearly not a table at all.")
     doc.save("borderless.docx")
@@ -122,8 +121,6 @@ def prose():
     doc.save("prose.docx")
 
 
-for make in (ruled_grid, merged_cells, two_pages, borderless, prose):
-    make()
 
 
 def styled():
@@ -136,16 +133,11 @@ def styled():
             ["Cherry", "Dark red", "4.50"]]
     for style in ("Light Shading", "Medium Shading 1 Accent 1", "Light List Accent 1", "Light Grid"):
         doc.add_paragraph("The next table is drawn in the %s style." % style)
-        table = doc.add_table(rows=4, cols=3)
-        table.style = style
-        fill(table, rows)
+        add_table(doc, rows, style, bold_header=False)
     doc.add_paragraph("A ruled table whose cells wrap over several lines:")
-    table = doc.add_table(rows=3, cols=3)
-    table.style = "Table Grid"
-    fill(table, [["Term", "Meaning", "Example"],
-                 ["Gap", "The empty space between two columns of a table, kept clear on every line", "10 pt"],
-                 ["Rule", "A line drawn between cells", "0.5 pt, black, drawn by the producer"]],
-         bold_header=True)
+    add_table(doc, [["Term", "Meaning", "Example"],
+                    ["Gap", "The empty space between two columns of a table, kept clear on every line", "10 pt"],
+                    ["Rule", "A line drawn between cells", "0.5 pt, black, drawn by the producer"]])
     doc.save("styled.docx")
 
 
@@ -167,5 +159,5 @@ def two_columns():
     doc.save("two_columns.docx")
 
 
-for make in (styled, two_columns):
+for make in (ruled_grid, merged_cells, two_pages, borderless, prose, styled, two_columns):
     make()

@@ -190,7 +190,7 @@ TEST(LayoutPage, BulletedAndNumberedItemsGetLabelsAndLevels)
     b.Text(72, 100, L"Some introduction text here.");
     b.Word(90, 120, L"\x2022");
     b.Text(108, 120, L"first bullet item");
-    b.Word(90, 134, L"\x2022");
+    b.Word(90, 134, L"\xF0B7", {12, 400, false, L"Symbol", true}); // shows as a bullet
     b.Fill(108, 134, 432, L"long");
     b.Text(108, 148, L"continued here");
     b.Word(126, 162, L"o", {12, 400, false, L"Courier New"});

@@ -3,9 +3,14 @@
 // headers, tables of aligned text, and the text that must stay text.
 #include "engines/reflowcore/table_finder.h"
 
+#include "engines/reflowcore/pdf_source.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +301,37 @@ TEST(TableFinderRuled, DrawingsThatAreNotTables)
         EXPECT_TRUE(Find(d).empty());
     }
     {
+        SCOPED_TRACE("axes with tick marks and their labels");
+        PageDrawing d;
+        d.StrokedLine(100, 300, 400, 300);
+        d.StrokedLine(250, 150, 250, 450);
+        for (int i = 0; i < 7; ++i) {
+            d.StrokedLine(110 + 45 * i, 298, 110 + 45 * i, 302);
+            d.StrokedLine(248, 160 + 45 * i, 252, 160 + 45 * i);
+            d.Line(304, {{106 + 45 * i, std::to_wstring(i)}});
+        }
+        d.Line(200, {{150, L"f(x)"}, {300, L"g(x)"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("a drawing whose areas hold a label or two");
+        PageDrawing d;
+        std::vector<double> xs{100, 200, 300}, ys{100, 180, 260};
+        DrawGrid(d, xs, ys, RuleStyle::Lines);
+        d.Line(130, {{140, L"U"}, {240, L"V"}});
+        d.Line(210, {{140, L"W"}, {240, L"X"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
+        SCOPED_TRACE("form fields that touch");
+        PageDrawing d;
+        d.Box({120, 100, 210, 114}, true, Rgb(255, 255, 255), true);
+        d.Box({120, 114.2, 240, 130}, true, Rgb(255, 255, 255), true);
+        d.Line(102, {{60, L"First Name"}, {124, L"Alice"}, {216, L"Last"}});
+        d.Line(117, {{60, L"Birthday"}});
+        EXPECT_TRUE(Find(d).empty());
+    }
+    {
         SCOPED_TRACE("hatching: many crossing rules, bounded");
         PageDrawing d;
         for (int i = 0; i < 400; ++i) {
@@ -305,6 +341,61 @@ TEST(TableFinderRuled, DrawingsThatAreNotTables)
         d.Line(300, {{100, L"x"}, {300, L"y"}});
         EXPECT_TRUE(Find(d).empty());
     }
+}
+
+TEST(TableFinderRuled, InnerBordersOnSomeRowsOnlyKeepTheColumns)
+{
+    // Inner vertical rules on the first row only, fills on the second and
+    // fourth (banded styles): the third row's text still keeps to its cells,
+    // and a merged cell (one fill) whose text runs across an edge stays
+    // merged.
+    PageDrawing d;
+    std::vector<double> ys{100, 120, 140, 160, 180};
+    for (double y : ys)
+        d.StrokedLine(kXs.front(), y, kXs.back(), y);
+    d.StrokedLine(kXs.front(), ys.front(), kXs.front(), ys.back());
+    d.StrokedLine(kXs.back(), ys.front(), kXs.back(), ys.back());
+    for (size_t e = 1; e + 1 < kXs.size(); ++e)
+        d.StrokedLine(kXs[e], ys[0], kXs[e], ys[1]);
+    for (size_t c = 0; c + 1 < kXs.size(); ++c)
+        d.Box({kXs[c], ys[1], kXs[c + 1], ys[2]}, true, kBlue, false);
+    d.Box({kXs[0], ys[3], kXs[3], ys[4]}, true, kBlue, false);
+    d.Box({kXs[3], ys[3], kXs[4], ys[4]}, true, kBlue, false);
+    FillCells(d, kXs, {ys[0], ys[1], ys[2], ys[3]}, true);
+    d.Line(ys[3] + 3, {{76, L"A note that runs on across the first three columns of the table"}, {400, L"end"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const TableGrid& grid = grids[0];
+    ASSERT_EQ(grid.rowEdges.size(), 5u);
+    EXPECT_EQ(grid.cells.size(), 4u * 3 + 2);
+    EXPECT_EQ(CellAt(grid, 2, 1)->columnSpan, 1);
+    EXPECT_EQ(CellAt(grid, 3, 0)->columnSpan, 3);
+    EXPECT_EQ(CellAt(grid, 3, 0)->fill, kBlue);
+    EXPECT_EQ(grid.headerRows, 1);
+    ExpectCovered(grid);
+}
+
+TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
+{
+    // Rules above the head, below the head and below the last row only;
+    // fills band the body. The head row and the plain rows between the
+    // bands belong to the one table.
+    PageDrawing d;
+    std::vector<double> ys{100, 120, 140, 160, 180};
+    d.StrokedLine(kXs.front(), ys[0], kXs.back(), ys[0]);
+    d.StrokedLine(kXs.front(), ys[1], kXs.back(), ys[1]);
+    d.StrokedLine(kXs.front(), ys[4], kXs.back(), ys[4]);
+    for (size_t row : {1, 3})
+        for (size_t c = 0; c + 1 < kXs.size(); ++c)
+            d.Box({kXs[c], ys[row], kXs[c + 1], ys[row + 1]}, true, kBlue, false);
+    FillCells(d, kXs, ys, true);
+    d.Line(200, {{72, L"A paragraph after the table, long enough to be prose and nothing else."}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+    EXPECT_EQ(grids[0].cells.size(), 16u);
+    EXPECT_EQ(grids[0].headerRows, 1);
+    EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
 TEST(TableFinderRuled, DetectTablesOffFindsNone)
@@ -382,6 +473,7 @@ TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
 TEST(TableFinderAligned, TextThatStaysText)
 {
     const std::wstring prose = L"words of ordinary prose that fill the column from side to side";
+    const std::wstring shortProse = L"words of prose in a column";
     struct Case {
         const char* name;
         std::function<void(PageDrawing&)> draw;
@@ -422,6 +514,27 @@ TEST(TableFinderAligned, TextThatStaysText)
                  d.Line(70 + 14 * i, {{72, prose}});
              d.StrokedLine(72, 700, 540, 700);
          }},
+        {"a table of contents",
+         [](PageDrawing& d) {
+             const wchar_t* titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
+             for (int i = 0; i < 5; ++i)
+                 d.Line(100 + 20 * i, {{72, std::to_wstring(i + 1)}, {90, titles[i]}, {400, std::to_wstring(2 + i / 2)}});
+         }},
+        {"contents with dot leaders",
+         [](PageDrawing& d) {
+             for (int i = 0; i < 5; ++i)
+                 d.Line(100 + 14 * i, {{72, L"Chapter"}, {200, L"........"}, {400, L"Part"}});
+         }},
+        {"a formula's matrix",
+         [](PageDrawing& d) {
+             for (int i = 0; i < 3; ++i)
+                 d.Line(100 + 14 * i, {{200, L"a" + std::to_wstring(i)}, {240, L"0"}, {280, L"b"}});
+         }},
+        {"a numbered list in the first of two columns of prose",
+         [&](PageDrawing& d) {
+             for (int i = 0; i < 12; ++i)
+                 d.Line(100 + 14 * i, {{72, std::to_wstring(i + 1) + L"."}, {90, shortProse}, {320, shortProse}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +542,21 @@ TEST(TableFinderAligned, TextThatStaysText)
         c.draw(d);
         EXPECT_TRUE(Find(d).empty());
     }
+}
+
+TEST(TableFinderAligned, RaisedTextStaysInItsRow)
+{
+    PageDrawing d;
+    d.Line(110, {{72, L"Country"}, {200, L"Area km"}, {320, L"Capital"}}, true);
+    d.Line(107, {{238, L"2"}}, true);
+    d.page.words.back().box = {238, 107, 241, 113};
+    d.Line(124, {{72, L"Austria"}, {200, L"83879"}, {320, L"Vienna"}});
+    d.Line(138, {{72, L"Belgium"}, {200, L"30689"}, {320, L"Brussels"}});
+    d.Line(152, {{72, L"Croatia"}, {200, L"56594"}, {320, L"Zagreb"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+    EXPECT_EQ(grids[0].headerRows, 1);
 }
 
 // A document of two pages whose tables are drawn by the cells they hold.
@@ -540,6 +668,126 @@ TEST(TableFinderJoin, TablesThatStayApart)
         EXPECT_EQ(d.document.tables[size_t(second)].rows.size(), 2u);
         EXPECT_EQ(d.document.sections[0].body.size(), bodySize);
     }
+}
+
+// Office documents with tables, printed to PDF by an office suite
+// (tests/data/reflow_tables/make_fixtures.py writes the documents).
+class TableFinderFixtures : public ::testing::Test {
+protected:
+    // The tables of each page, each as its cells' text: cells apart by
+    // " | ", rows by a line break, spans written before the text.
+    std::vector<std::vector<std::wstring>> TablesOf(const std::string& name, std::vector<std::vector<int32_t>>* headers = nullptr)
+    {
+        std::string path = std::string(NF_TEST_DATA_DIR) + "/reflow_tables/" + name;
+        std::unique_ptr<PdfSource> source;
+        EngineStatus status = PdfSource::Open(std::wstring(path.begin(), path.end()), L"", source);
+        EXPECT_TRUE(source != nullptr) << name << " status " << status;
+        std::vector<std::vector<std::wstring>> pages;
+        if (!source)
+            return pages;
+        for (int32_t p = 0; p < source->Facts().pageCount; ++p) {
+            PageContent page;
+            source->ReadPage(p, ReadOptions{}, page);
+            // One line per baseline, as the page analysis would give them.
+            std::map<long, TextLine> byBaseline;
+            for (size_t w = 0; w < page.words.size(); ++w) {
+                TextLine& line = byBaseline[std::lround(page.words[w].baseline * 2)];
+                line.baseline = page.words[w].baseline;
+                line.box = line.box.United(page.words[w].box);
+                line.words.push_back(int32_t(w));
+            }
+            std::vector<TextLine> lines;
+            for (auto& [key, line] : byBaseline)
+                lines.push_back(line);
+            std::vector<std::wstring> tables;
+            std::vector<int32_t> headerRows;
+            for (const TableGrid& grid : FindTables(page, lines, OptionStore{})) {
+                tables.push_back(Render(page, lines, grid));
+                headerRows.push_back(grid.headerRows);
+            }
+            pages.push_back(tables);
+            if (headers != nullptr)
+                headers->push_back(headerRows);
+        }
+        return pages;
+    }
+
+    static std::wstring Render(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+    {
+        std::wstring out;
+        int32_t row = -1;
+        for (const TableGrid::Cell& cell : grid.cells) {
+            if (row >= 0)
+                out += cell.row != row ? L"\n" : L" | ";
+            row = cell.row;
+            if (cell.rowSpan != 1 || cell.columnSpan != 1)
+                out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
+            Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
+                     grid.columnEdges[size_t(cell.column + cell.columnSpan)], grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
+            std::wstring text;
+            for (const TextLine& line : lines)
+                for (int32_t w : line.words) {
+                    const SourceWord& word = page.words[size_t(w)];
+                    if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
+                        text += (text.empty() ? L"" : L" ") + word.text;
+                }
+            out += text;
+        }
+        return out;
+    }
+};
+
+const std::wstring kFruit = L"Fruit | Colour | Price\nApple | Red | 1.20\nBanana | Yellow | 0.80\nCherry | Dark red | 4.50";
+
+TEST_F(TableFinderFixtures, TablesComeBackCellByCell)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::wstring> tables; // of the first page
+    } cases[] = {
+        {"ruled_grid.pdf", {L"Region | Q1 | Q2 | Q3\nNorth | 120 | 135 | 150\nSouth | 98 | 101 | 117\nEast | 77 | 80 | 93"}},
+        {"merged_cells.pdf", {L"Item | Detail | Cost\nPaper | {1x2}Printing paper, 12\n{2x1}Ink | Black | 30\nColour | 45"}},
+        {"borderless.pdf", {L"Name | Age | City\nAlice | 34 | Paris\nBob | 27 | Berlin\nCarol | 45 | Madrid\nDave | 52 | Rome"}},
+        {"styled.pdf",
+         {kFruit, kFruit, kFruit, kFruit,
+          L"Term | Meaning | Example\nGap | The empty space between two columns of a table, kept clear on every line | 10 pt\n"
+          L"Rule | A line drawn between cells | 0.5 pt, black, drawn by the producer"}},
+        {"prose.pdf", {}},
+        {"two_columns.pdf", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::vector<int32_t>> headers;
+        auto pages = TablesOf(c.file, &headers);
+        ASSERT_FALSE(pages.empty());
+        ASSERT_EQ(pages[0].size(), c.tables.size());
+        for (size_t t = 0; t < c.tables.size(); ++t) {
+            EXPECT_EQ(pages[0][t], c.tables[t]);
+            EXPECT_EQ(headers[0][t], 1);
+        }
+        for (size_t p = 1; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].empty());
+    }
+}
+
+TEST_F(TableFinderFixtures, TableOverTwoPagesRepeatsItsHeader)
+{
+    std::vector<std::vector<int32_t>> headers;
+    auto pages = TablesOf("two_pages.pdf", &headers);
+    ASSERT_EQ(pages.size(), 2u);
+    std::wstring all;
+    for (size_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(pages[p].size(), 1u);
+        EXPECT_EQ(headers[p][0], 1);
+        std::wstring table = pages[p][0];
+        const std::wstring head = L"Number | Name | Value\n";
+        ASSERT_EQ(table.substr(0, head.size()), head);
+        all += table.substr(head.size()) + L"\n";
+    }
+    std::wstring expected;
+    for (int i = 1; i < 70; ++i)
+        expected += std::to_wstring(i) + L" | Entry " + std::to_wstring(i) + L" | " + std::to_wstring(i * 7) + L"\n";
+    EXPECT_EQ(all, expected);
 }
 
 } // namespace
