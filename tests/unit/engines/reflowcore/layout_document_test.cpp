@@ -685,4 +685,137 @@ TEST(LayoutDocument, LanguageDetectedFromTheBodyText)
     EXPECT_TRUE(Build({std::move(again)}, options).language.empty());
 }
 
+
+// Whatever the pages hold, every index the document keeps points into its
+// arrays.
+void ExpectIndexesInRange(const Document& doc)
+{
+    auto inRange = [&](const BlockRef& ref) {
+        switch (ref.kind) {
+        case BlockKind::Paragraph: return ref.index >= 0 && size_t(ref.index) < doc.paragraphs.size();
+        case BlockKind::Table: return ref.index >= 0 && size_t(ref.index) < doc.tables.size();
+        case BlockKind::Image: return ref.index >= 0 && size_t(ref.index) < doc.images.size();
+        case BlockKind::Shape: return ref.index >= 0 && size_t(ref.index) < doc.shapes.size();
+        case BlockKind::TextBox: return ref.index >= 0 && size_t(ref.index) < doc.textBoxes.size();
+        }
+        return false;
+    };
+    auto allInRange = [&](const std::vector<BlockRef>& refs) {
+        for (const BlockRef& ref : refs)
+            ASSERT_TRUE(inRange(ref));
+    };
+    auto optional = [](int32_t index, size_t size) { return index >= -1 && index < int32_t(size); };
+    for (const Section& section : doc.sections) {
+        allInRange(section.body);
+        EXPECT_TRUE(optional(section.header, doc.headersFooters.size()));
+        EXPECT_TRUE(optional(section.footer, doc.headersFooters.size()));
+    }
+    for (const HeaderFooter& part : doc.headersFooters)
+        allInRange(part.content);
+    for (const Footnote& note : doc.footnotes)
+        allInRange(note.content);
+    for (const TextBox& box : doc.textBoxes)
+        allInRange(box.content);
+    for (const Table& table : doc.tables)
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                allInRange(cell.content);
+    for (const Paragraph& paragraph : doc.paragraphs) {
+        EXPECT_TRUE(optional(paragraph.style, doc.styles.size()));
+        EXPECT_TRUE(optional(paragraph.list, doc.lists.size()));
+        if (paragraph.list >= 0) {
+            EXPECT_LT(size_t(paragraph.listLevel), doc.lists[size_t(paragraph.list)].levels.size());
+        }
+        for (const reflowcore::Run& run : paragraph.runs) {
+            EXPECT_TRUE(optional(run.hyperlink, doc.hyperlinks.size()));
+            EXPECT_TRUE(optional(run.inlineImage, doc.images.size()));
+            EXPECT_TRUE(optional(run.footnote, doc.footnotes.size()));
+            for (int32_t bookmark : run.bookmarkStarts)
+                EXPECT_TRUE(bookmark >= 0 && size_t(bookmark) < doc.bookmarks.size());
+        }
+    }
+    for (const Shape& shape : doc.shapes)
+        for (int32_t child : shape.children)
+            EXPECT_TRUE(child >= 0 && size_t(child) < doc.shapes.size());
+    for (const Hyperlink& link : doc.hyperlinks)
+        EXPECT_TRUE(optional(link.bookmark, doc.bookmarks.size()));
+    for (const Bookmark& bookmark : doc.bookmarks)
+        EXPECT_TRUE(bookmark.paragraph >= 0 && size_t(bookmark.paragraph) < doc.paragraphs.size());
+    for (const TocEntry& entry : doc.toc)
+        EXPECT_TRUE(optional(entry.bookmark, doc.bookmarks.size()));
+    for (const PageLayout& page : doc.pages)
+        for (const LayoutItem& item : page.items)
+            if (item.kind == LayoutKind::Paragraph) {
+                EXPECT_TRUE(item.index >= 0 && size_t(item.index) < doc.paragraphs.size());
+            }
+}
+
+TEST(LayoutDocument, MixedUpAnalysesKeepEveryIndexInRange)
+{
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t((seed >> 8) % bound);
+    };
+    const wchar_t* texts[] = {L"", L"1", L"Page 3 of 9", L"heading", L"ends here.", L"goes on", L"*", L"iv", L"  "};
+    const wchar_t* labels[] = {L"", L"", L"\x2022", L"1.", L"a)", L"(ii)", L"9999999999", L"-"};
+    for (int32_t round = 0; round < 200; ++round) {
+        std::vector<PageMaker> pages;
+        const int32_t pageCount = 1 + next(5);
+        for (int32_t p = 0; p < pageCount; ++p) {
+            PageMaker page(next(3) == 0 ? p : next(10), next(4) == 0 ? 0 : 612, next(4) == 0 ? 0 : 792);
+            const int32_t paragraphs = next(8);
+            for (int32_t i = 0; i < paragraphs; ++i) {
+                Paragraph paragraph;
+                for (int32_t r = next(4); r > 0; --r) {
+                    reflowcore::Run run = MakeRun(texts[next(9)], 6 + next(20), next(2) == 0);
+                    run.style.textRise = next(3) == 0 ? 3 : 0;
+                    run.hyperlink = next(4) - 2;
+                    run.inlineImage = next(4) - 2;
+                    paragraph.runs.push_back(run);
+                }
+                paragraph.listLabel = labels[next(8)];
+                const double top = next(800);
+                paragraph.bounds = {double(next(300)), top, double(next(600)), top + next(40) - 5};
+                page.page.paragraphs.push_back(std::move(paragraph));
+            }
+            for (int32_t i = next(10); i > 0; --i)
+                page.page.order.push_back({BlockKind(next(5)), next(10) - 1, {0, double(next(792)), 600, 800}, next(3)});
+            page.page.links.resize(size_t(next(3)));
+            for (size_t i = 0; i < page.page.links.size(); ++i)
+                page.page.linkPages.push_back(next(8) - 2);
+            page.page.images.resize(size_t(next(2)));
+            page.page.shapes.resize(size_t(next(3)));
+            for (Shape& shape : page.page.shapes)
+                shape.children = {next(5) - 1};
+            page.page.textBoxes.resize(size_t(next(2)));
+            for (TextBox& box : page.page.textBoxes)
+                box.content = {{BlockKind(next(5)), next(6) - 1}};
+            if (next(2) == 0) {
+                PageTable table;
+                table.grid.columnEdges = {0, 100, 200};
+                table.grid.rowEdges = {0, 50};
+                for (int32_t c = next(4); c > 0; --c) {
+                    TableGrid::Cell cell;
+                    cell.row = next(3) - 1;
+                    cell.column = next(3) - 1;
+                    cell.rowSpan = next(4) - 1;
+                    cell.columnSpan = next(100000);
+                    table.grid.cells.push_back(cell);
+                }
+                table.cellParagraphs.resize(size_t(next(3)));
+                page.page.tables.push_back(std::move(table));
+            }
+            pages.push_back(std::move(page));
+        }
+        SourceFacts facts;
+        if (next(2) == 0)
+            facts.outline = {{L"heading", 0, next(6) - 1, 100}, {L"missing", 3, 2, 0}};
+        const Document doc = Build(std::move(pages), {}, facts);
+        ExpectIndexesInRange(doc);
+        if (HasFailure())
+            FAIL() << "round " << round;
+    }
+}
+
 } // namespace
