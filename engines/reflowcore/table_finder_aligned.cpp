@@ -238,18 +238,33 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     for (int32_t n : rowsOfColumn)
         if (n < 2 || size_t(n) * 10 < count * 3)
             return false; // a column only a stray piece or two stands in
-    // Lines that only continue some cells (the first column empty) wrap
-    // the row above.
+    // Lines that continue some cells wrap the row above. Where the gaps
+    // between lines come in two sizes, rows stand apart by the large ones;
+    // where they are all alike, a wrapped line leaves the first column
+    // empty.
+    double smallest = 1e300, largest = -1e300, height = 0;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
+        double gap = rows[r].box.top - rows[r - 1].box.bottom;
+        smallest = std::min(smallest, gap);
+        largest = std::max(largest, gap);
+        height = std::max(height, rows[r].box.Height());
+    }
+    bool twoSizes = largest - smallest > 0.3 * height;
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
+        if (groups.empty()) {
+            groups.push_back({r, r + 1});
+            continue;
+        }
+        double gap = row.box.top - rows[r - 1].box.bottom;
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
-        bool tight = r > candidate.first && row.box.top - rows[r - 1].box.bottom <= 0.5 * row.box.Height();
-        bool aboveHasFirst = !groups.empty() && ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
-        bool belowRule = false;
+        bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
+        bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
+                              : firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height();
         for (double y : candidate.innerRules)
-            belowRule = belowRule || (r > candidate.first && y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
-        if (firstEmpty && tight && aboveHasFirst && !belowRule)
+            wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
+        if (wraps)
             groups.back().second = r + 1;
         else
             groups.push_back({r, r + 1});

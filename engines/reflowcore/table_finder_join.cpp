@@ -99,8 +99,12 @@ void Joiner::Join(int32_t into, int32_t from)
         first.rows[0].header = true;
         drop = 1;
     }
+    size_t appended = first.rows.size();
     first.rows.insert(first.rows.end(), std::make_move_iterator(next.rows.begin() + std::ptrdiff_t(drop)),
                       std::make_move_iterator(next.rows.end()));
+    // Only the rows at the top of the table are its head.
+    for (size_t r = appended; r < first.rows.size(); ++r)
+        first.rows[r].header = false;
     first.lastPage = next.lastPage;
     int32_t page = next.page;
     next = Table{};

@@ -243,6 +243,25 @@ bool SameWidth(const Extent& a, double left, double right)
     return std::abs(a.left - left) <= 2 * kMeet && std::abs(a.right - right) <= 2 * kMeet;
 }
 
+// How far (in the group's tallest rows) text between a group and rules or
+// fills of its width may reach and still be rows of one table with them.
+constexpr double kRowsReach = 6;
+
+// The text between `top` and `bottom` keeps to the group's columns: it is
+// there, and it lies on both sides of every inner column edge and across
+// none.
+bool ColumnsGoOn(const PageContent& page, const WordIndex& words, const Group& group, double top, double bottom)
+{
+    std::vector<double> xs;
+    for (const Rule* rule : group.vertical)
+        xs.push_back(rule->position);
+    xs = DistinctPositions(std::move(xs));
+    bool columns = xs.size() > 2;
+    for (size_t k = 1; k + 1 < xs.size() && columns; ++k)
+        columns = TextSplitsAt(page, words, xs[k], {xs[k - 1], top, xs[k + 1], bottom});
+    return columns;
+}
+
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
 // text between them keeps to the columns.
@@ -263,22 +282,11 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
         for (size_t j = i + 1; j < order.size(); ++j) {
             size_t from = order[j];
             const Extent& next = extents[from];
-            double reach = 1.6 * std::max(e.tallest, next.tallest);
-            if (next.top > e.bottom + reach)
-                break;
-            if (spent[from] || next.top < e.bottom - kMeet || !SameWidth(e, next.left, next.right))
-                continue;
             double gap = next.top - e.bottom;
-            if (gap > 1.2 * std::max(e.tallest, next.tallest))
-                continue;
-            std::vector<double> xs;
-            for (const Rule* rule : groups[into].vertical)
-                xs.push_back(rule->position);
-            xs = DistinctPositions(std::move(xs));
-            bool columns = xs.size() > 2;
-            for (size_t k = 1; k + 1 < xs.size() && columns; ++k)
-                columns = TextSplitsAt(page, words, xs[k], {xs[k - 1], e.bottom, xs[k + 1], next.top});
-            if (!columns)
+            if (gap > kRowsReach * std::max(e.tallest, next.tallest))
+                break;
+            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
+                !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
                 continue;
             Group& target = groups[into];
             target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(), groups[from].horizontal.end());
@@ -296,7 +304,8 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
 
 // Rules across the whole width of a group just above or below it (a rule
 // over the header of a table whose rows only fills divide) are rows of it.
-void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool>& used)
+void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool>& used, const PageContent& page,
+                     const WordIndex& words)
 {
     if (group.horizontal.empty() || group.vertical.empty())
         return;
@@ -305,21 +314,27 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
     // Upwards from the top, then downwards from the bottom, one rule at a time.
     for (int direction : {-1, 1}) {
         double edge = direction < 0 ? e.top : e.bottom;
-        for (bool found = true; found;) {
-            found = false;
-            double nearest = direction < 0 ? edge - 1.6 * e.tallest : edge + kMeet;
+        while (true) {
+            double reach = kRowsReach * e.tallest;
+            double nearest = direction < 0 ? edge - reach : edge + kMeet;
             auto first = std::lower_bound(hs.begin(), hs.end(), nearest,
                                           [](const Rule& r, double y) { return r.position < y; });
-            for (auto h = size_t(first - hs.begin()); h < hs.size() && hs[h].position <= nearest + 1.6 * e.tallest; ++h) {
+            // The nearest rule of the width, if the text up to it keeps to
+            // the columns.
+            size_t candidate = hs.size();
+            for (auto h = size_t(first - hs.begin()); h < hs.size() && hs[h].position <= nearest + reach; ++h) {
                 double distance = (edge - hs[h].position) * -direction;
-                if (used[h] || !frames(hs[h]) || distance <= kMeet || distance > 1.6 * e.tallest)
+                if (used[h] || !frames(hs[h]) || distance <= kMeet || distance > reach)
                     continue;
-                used[h] = true;
-                group.horizontal.push_back(&hs[h]);
-                edge = hs[h].position;
-                found = true;
-                break;
+                if (candidate == hs.size() || (direction < 0) == (hs[h].position > hs[candidate].position))
+                    candidate = h;
             }
+            if (candidate == hs.size() || !ColumnsGoOn(page, words, group, std::min(edge, hs[candidate].position),
+                                                        std::max(edge, hs[candidate].position)))
+                break;
+            used[candidate] = true;
+            group.horizontal.push_back(&hs[candidate]);
+            edge = hs[candidate].position;
         }
     }
 }
@@ -676,7 +691,7 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     std::vector<bool> claimed(crossed.begin(), crossed.begin() + std::ptrdiff_t(hs.size()));
     GridBuilder builder(page, rules, words);
     for (Group& group : groups) {
-        AddFramingRules(group, hs, claimed);
+        AddFramingRules(group, hs, claimed, page, words);
         if (group.horizontal.size() + group.vertical.size() < 4)
             continue;
         bool visible = false;

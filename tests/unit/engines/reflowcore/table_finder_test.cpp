@@ -447,6 +447,24 @@ TEST(TableFinderAligned, WrappedCellTextJoinsItsRow)
     EXPECT_GT(grids[0].rowEdges[2], 135 + kSize - 1);
 }
 
+TEST(TableFinderAligned, RowsApartByLargerGapsKeepTheirWrappedLines)
+{
+    // Rows 8 pt apart, the lines of a cell 1 pt apart; the first column
+    // wraps too.
+    PageDrawing d;
+    d.Line(100, {{72, L"Name"}, {180, L"Note"}, {300, L"Count"}}, true);
+    d.Line(118, {{72, L"East gamma"}, {180, L"Alpha beta"}, {300, L"12"}});
+    d.Line(129, {{72, L"item"}, {180, L"delta"}});
+    d.Line(147, {{72, L"West"}, {180, L"Gamma"}, {300, L"7"}});
+    d.Line(165, {{72, L"North"}, {180, L"Epsilon river"}, {300, L"31"}});
+    d.Line(176, {{180, L"mountain"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(grids[0].rowEdges.size(), 5u); // four rows
+    EXPECT_GT(grids[0].rowEdges[2], 139);
+    EXPECT_NEAR(grids[0].rowEdges.back(), 186, 0.5);
+}
+
 TEST(TableFinderAligned, RulesAboveAndBelowFrameColumns)
 {
     PageDrawing d;
@@ -582,6 +600,7 @@ struct TwoPageDocument {
         table.bounds = {72, top, 72 + 300, top + 20 * double(rows.size())};
         for (const auto& texts : rows) {
             TableRow row;
+            row.header = header && table.rows.empty();
             for (const std::wstring& text : texts) {
                 TableCell cell;
                 cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
@@ -589,7 +608,6 @@ struct TwoPageDocument {
             }
             table.rows.push_back(row);
         }
-        table.rows[0].header = header;
         document.tables.push_back(table);
         int32_t index = int32_t(document.tables.size()) - 1;
         document.pages[size_t(page)].items.push_back({LayoutKind::Table, index, table.bounds});
@@ -637,6 +655,22 @@ TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
     EXPECT_EQ(d.document.sections[0].body, expected);
     EXPECT_EQ(d.document.pages[1].items[0].index, first);
     EXPECT_EQ(d.document.pages[2].items[0].index, first);
+}
+
+TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
+{
+    // The part on the next page begins with the rest of a row the page
+    // break cut, which the page's analysis took for a head.
+    TwoPageDocument d;
+    int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}}, {100, 200}, true, 600);
+    int32_t second = d.Table(1, {{L"", L"and more"}, {L"2", L"Two"}}, {100, 200}, true, 72);
+    d.Body({T(first), T(second)});
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 4u);
+    EXPECT_TRUE(joined.rows[0].header);
+    EXPECT_FALSE(joined.rows[2].header);
+    EXPECT_EQ(d.document.sections[0].body, std::vector<BlockRef>{T(first)});
 }
 
 TEST(TableFinderJoin, TablesThatStayApart)
