@@ -13,6 +13,8 @@
 #include "engines/reflowcore/writers.h"
 #include "engines/reflowcore/zip_package.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -32,6 +34,72 @@ struct HeaderPart {
     std::string relationship;
     const Section* section = nullptr; // the first section that shows it
 };
+
+// Letters and digits only, in lower case: how a printed contents line and
+// the entry it shows are compared.
+std::wstring Key(std::wstring_view text)
+{
+    std::wstring key;
+    for (wchar_t c : text)
+        if (std::iswalnum(wint_t(c)))
+            key += wchar_t(std::towlower(wint_t(c)));
+    return key;
+}
+
+// Where the body shows the table of contents as printed: body paragraphs
+// in a row that each give an entry's title and then a page number. The
+// model's entries come from the outline or the headings as well, so a
+// document without printed contents gets none added.
+struct PrintedToc {
+    size_t section = size_t(-1);
+    size_t first = 0;
+    size_t count = 0;
+};
+
+PrintedToc FindPrintedToc(const Document& document, const std::vector<const Section*>& sections)
+{
+    PrintedToc found;
+    if (document.toc.empty())
+        return found;
+    // Entries by title; a line is a title followed by its page number.
+    std::map<std::wstring, std::vector<size_t>> titles;
+    for (size_t t = 0; t < document.toc.size(); ++t) {
+        std::wstring key = Key(document.toc[t].title);
+        if (!key.empty())
+            titles[std::move(key)].push_back(t);
+    }
+    auto isEntry = [&](BlockRef block, size_t& next) {
+        if (block.kind != BlockKind::Paragraph || block.index < 0 || size_t(block.index) >= document.paragraphs.size())
+            return false;
+        const std::wstring line = Key(document.paragraphs[size_t(block.index)].Text());
+        // The title may end in digits of its own: every split of the
+        // trailing digits is tried, the page number at least one digit.
+        for (size_t split = line.size(); split > 0 && std::iswdigit(wint_t(line[split - 1])); --split) {
+            auto entries = titles.find(line.substr(0, split - 1));
+            if (entries == titles.end())
+                continue;
+            auto at = std::lower_bound(entries->second.begin(), entries->second.end(), next);
+            if (at != entries->second.end()) {
+                next = *at + 1;
+                return true;
+            }
+        }
+        return false;
+    };
+    const size_t wanted = std::min<size_t>(2, document.toc.size());
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const std::vector<BlockRef>& body = sections[s]->body;
+        for (size_t i = 0; i < body.size(); ++i) {
+            size_t next = 0;
+            size_t count = 0;
+            while (i + count < body.size() && isEntry(body[i + count], next))
+                ++count;
+            if (count >= wanted && count > 0)
+                return PrintedToc{s, i, count};
+        }
+    }
+    return found;
+}
 
 class PackageWriter {
 public:
@@ -152,34 +220,34 @@ void PackageWriter::DocumentPart()
         sections.push_back(&loose);
     }
 
-    // A table of contents the layout kept as paragraphs of their own is not
-    // written twice.
-    bool tocInBody = false;
-    for (const reflowcore::Paragraph& paragraph : document.paragraphs)
-        if (const Style* style = context_.StyleAt(paragraph.style))
-            tocInBody = tocInBody || (style->name.size() == 5 && style->name.rfind(L"TOC ", 0) == 0);
-
+    const PrintedToc toc = FindPrintedToc(document, sections);
     for (size_t s = 0; s < sections.size(); ++s) {
         const Section& section = *sections[s];
         PartWriter writer(context_, documentRelationships_, out, &section);
-        if (s == 0 && !tocInBody)
+        std::vector<BlockRef> body = section.body;
+        if (s == toc.section) {
+            // The printed contents give way to a live table of contents.
+            writer.Blocks(std::vector<BlockRef>(body.begin(), body.begin() + std::ptrdiff_t(toc.first)), 0);
             writer.Toc();
+            body.erase(body.begin(), body.begin() + std::ptrdiff_t(toc.first + toc.count));
+        }
         const std::string properties = SectionProperties(section);
         if (s + 1 == sections.size()) {
-            writer.Blocks(section.body, 0);
+            writer.Blocks(body, 0);
             writer.CloseOpenBookmarks();
             out += properties;
             break;
         }
         // A section ends with the paragraph that holds its properties.
-        const std::vector<BlockRef>& body = section.body;
         const bool closingParagraph = !body.empty() && body.back().kind == BlockKind::Paragraph &&
                                       body.back().index >= 0 && size_t(body.back().index) < document.paragraphs.size();
         if (closingParagraph) {
-            writer.Blocks(std::vector<BlockRef>(body.begin(), body.end() - 1), 0);
+            const int32_t last = body.back().index;
+            body.pop_back();
+            writer.Blocks(body, 0);
             ParagraphExtras extras;
             extras.sectionProperties = &properties;
-            writer.Paragraph(body.back().index, &extras, 0);
+            writer.Paragraph(last, &extras, 0);
         } else {
             writer.Blocks(body, 0);
             writer.EmptyParagraph(&properties);

@@ -246,9 +246,13 @@ Document RichDocument()
     d.headersFooters.push_back(footer);
 
     d.toc.push_back({L"Introduction", 0, 0, 0});
+    d.toc.push_back({L"Second section", 0, -1, 1});
+    // The contents as printed, which the live table replaces.
+    const int32_t printed1 = b.AddText(L"Introduction . . . . . 1");
+    const int32_t printed2 = b.AddText(L"Second section\t2");
 
     Section first;
-    first.body = {DocumentBuilder::P(p0), DocumentBuilder::P(p1), DocumentBuilder::P(item1),
+    first.body = {DocumentBuilder::P(printed1), DocumentBuilder::P(printed2), DocumentBuilder::P(p0), DocumentBuilder::P(p1), DocumentBuilder::P(item1),
                   DocumentBuilder::P(item2), DocumentBuilder::P(bullet), DocumentBuilder::P(p2),
                   DocumentBuilder::P(p3), {BlockKind::Table, 0}, {BlockKind::Image, floating},
                   {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 0}};
@@ -458,6 +462,37 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
     // The dropped links keep their text.
     EXPECT_NE(body.find(" link0"), std::string::npos);
     EXPECT_NE(Part(docx, "docProps/core.xml").find("<dc:title>T&lt;</dc:title>"), std::string::npos);
+}
+
+TEST_F(WriterDocx, TableOfContentsTakesThePlaceOfThePrintedOneOnly)
+{
+    if (!nf_test::HasProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    const std::filesystem::path docx = Write(RichDocument());
+    const std::string body = Part(docx, "word/document.xml");
+    EXPECT_EQ(body.find(". . . . ."), std::string::npos) << "the printed line is replaced";
+    const size_t field = body.find("TOC \\o");
+    ASSERT_NE(field, std::string::npos);
+    EXPECT_LT(field, body.find("<w:t>Plain </w:t>")) << "where the contents were printed";
+    EXPECT_NE(body.find("<w:pStyle w:val=\"TOC1\"/>"), std::string::npos);
+    EXPECT_NE(body.find("<w:t>Second section</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>2</w:t>"), std::string::npos);
+
+    // Entries from the outline alone add nothing to the text.
+    DocumentBuilder b;
+    b.AddStyle(L"Normal", StyleKind::Paragraph);
+    b.document.toc.push_back({L"Chapter 12", 0, -1, 0});
+    b.document.toc.push_back({L"Appendix", 0, -1, 3});
+    Section section;
+    section.body = {DocumentBuilder::P(b.AddText(L"Chapter 12")), DocumentBuilder::P(b.AddText(L"Appendix 3"))};
+    b.document.sections = {section};
+    const std::string plain = Part(Write(b.document, {}, "plain.docx"), "word/document.xml");
+    EXPECT_EQ(plain.find("TOC \\o"), std::string::npos);
+    EXPECT_NE(plain.find("<w:t>Appendix 3</w:t>"), std::string::npos);
+    // A title that ends in digits of its own still finds its line.
+    section.body.insert(section.body.begin(), {DocumentBuilder::P(b.AddText(L"Chapter 12 ..... 1")),
+                                               DocumentBuilder::P(b.AddText(L"Appendix ..... 4"))});
+    b.document.sections = {section};
+    EXPECT_NE(Part(Write(b.document, {}, "printed.docx"), "word/document.xml").find("TOC \\o"), std::string::npos);
 }
 
 TEST_F(WriterDocx, SameDocumentSameBytes)
