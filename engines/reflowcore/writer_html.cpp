@@ -28,6 +28,14 @@ struct HtmlOptions {
     int32_t widthLimit = 0;
 };
 
+// A run of one section's body blocks that goes on one page of the output.
+struct Slice {
+    size_t section = 0;
+    size_t begin = 0;
+    size_t end = 0;
+};
+using Part = std::vector<Slice>;
+
 bool Valid(int32_t index, size_t size)
 {
     return index >= 0 && size_t(index) < size;
@@ -39,11 +47,29 @@ int32_t Pixels(double points)
     return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0));
 }
 
+int32_t PageOf(const Document& document, const BlockRef& block)
+{
+    switch (block.kind) {
+    case BlockKind::Paragraph:
+        return Valid(block.index, document.paragraphs.size()) ? document.paragraphs[size_t(block.index)].page : -1;
+    case BlockKind::Table:
+        return Valid(block.index, document.tables.size()) ? document.tables[size_t(block.index)].page : -1;
+    case BlockKind::Image:
+        return Valid(block.index, document.images.size()) ? document.images[size_t(block.index)].page : -1;
+    case BlockKind::Shape:
+        return Valid(block.index, document.shapes.size()) ? document.shapes[size_t(block.index)].page : -1;
+    case BlockKind::TextBox:
+        return Valid(block.index, document.textBoxes.size()) ? document.textBoxes[size_t(block.index)].page : -1;
+    }
+    return -1;
+}
+
 class HtmlBuilder {
 public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
         : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size()),
-          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size())
+          footnoteEverReferenced_(document.footnotes.size()), tableWritten_(document.tables.size()),
+          boxWritten_(document.textBoxes.size()), bookmarkWritten_(document.bookmarks.size())
     {
         size_t estimate = 4096;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -52,17 +78,41 @@ public:
         out_.reserve(estimate);
     }
 
+    // The whole document as one page.
     std::string Build(const std::wstring& fallbackTitle)
     {
+        Part whole;
+        for (size_t s = 0; s < document_.sections.size(); ++s)
+            whole.push_back({s, 0, document_.sections[s].body.size()});
+        return BuildPart(fallbackTitle, {whole}, 0, {});
+    }
+
+    // Page `part` of a document split into `parts`: the main page holds the
+    // first, the folder named after it ("<name>/page<n>.htm") the others,
+    // each with a bar of links to all. `stemHref` is the main page's name,
+    // percent-encoded. Footnotes close the page that refers to them.
+    std::string BuildPart(const std::wstring& fallbackTitle, const std::vector<Part>& parts, size_t part,
+                          const std::string& stemHref)
+    {
+        out_.clear();
+        part_ = part;
+        partCount_ = parts.size();
+        stemHref_ = stemHref;
+        if (part == 0)
+            MapParts(parts);
+        std::fill(footnoteReferenced_.begin(), footnoteReferenced_.end(), false);
         Head(fallbackTitle);
         out_ += "<body>\n";
-        if (options_.exact)
+        Navigation();
+        if (options_.exact) {
             ExactPages();
-        else
-            for (const Section& section : document_.sections)
-                SectionHtml(section);
+        } else {
+            for (const Slice& slice : parts[part])
+                SectionHtml(document_.sections[slice.section], slice.begin, slice.end);
+        }
         if (options_.footnotes)
-            Footnotes();
+            Footnotes(part + 1 == parts.size());
+        Navigation();
         out_ += "</body>\n</html>\n";
         return std::move(out_);
     }
@@ -94,7 +144,12 @@ private:
             AppendTextCss(css, style.text, nullptr);
             if (style.kind == StyleKind::Paragraph)
                 AppendParagraphCss(css, style.paragraph, nullptr);
-            out_ += i == 0 ? "body,.s0{" : ".s" + std::to_string(i) + "{";
+            if (i == 0) {
+                std::string text;
+                AppendTextCss(text, style.text, nullptr);
+                out_ += "body{" + text + "}\n";
+            }
+            out_ += ".s" + std::to_string(i) + "{";
             out_ += css;
             out_ += "}\n";
         }
@@ -112,18 +167,58 @@ private:
         out_ += "\">\n";
     }
 
-    void SectionHtml(const Section& section)
+    // The part each body paragraph lands in, for links to bookmarks.
+    void MapParts(const std::vector<Part>& parts)
     {
-        out_ += "<div class=\"section\"";
-        if (section.columns > 1) {
-            out_ += " style=\"column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
-            AppendNumber(out_, section.columnSpacing);
-            out_ += "pt\"";
+        paragraphPart_.assign(document_.paragraphs.size(), -1);
+        for (size_t p = 0; p < parts.size(); ++p)
+            for (const Slice& slice : parts[p])
+                for (size_t i = slice.begin; i < slice.end; ++i) {
+                    const BlockRef& block = document_.sections[slice.section].body[i];
+                    if (block.kind == BlockKind::Paragraph && Valid(block.index, paragraphPart_.size()))
+                        paragraphPart_[size_t(block.index)] = int32_t(p);
+                }
+    }
+
+    // The relative URL of page `target` from the page being written.
+    std::string PartHref(size_t target) const
+    {
+        const std::string file = "page" + std::to_string(target + 1) + ".htm";
+        if (part_ == 0)
+            return target == 0 ? std::string() : stemHref_ + "/" + file;
+        return target == 0 ? "../" + stemHref_ + ".htm" : file;
+    }
+
+    void Navigation()
+    {
+        if (partCount_ < 2)
+            return;
+        out_ += "<nav class=\"pages\">";
+        for (size_t k = 0; k < partCount_; ++k) {
+            const std::string number = std::to_string(k + 1);
+            out_ += k == part_ ? "<span>" + number + "</span>" : "<a href=\"" + PartHref(k) + "\">" + number + "</a>";
+            out_ += k + 1 < partCount_ ? " " : "";
         }
-        out_ += ">\n";
+        out_ += "</nav>\n";
+    }
+
+    void SectionHtml(const Section& section, size_t begin, size_t end)
+    {
+        // As wide as the printed text was, centred in the window.
+        out_ += "<div class=\"section\" style=\"margin:0 auto;max-width:";
+        AppendNumber(out_, std::max(72.0, section.pageWidth - section.leftMargin - section.rightMargin));
+        out_ += "pt";
+        if (section.columns > 1) {
+            out_ += ";column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
+            AppendNumber(out_, section.columnSpacing);
+            out_ += "pt";
+        }
+        out_ += "\">\n";
         if (options_.headersAndFooters)
             HeaderFooterHtml(section.header, "header");
-        Blocks(section.body, 0);
+        const std::vector<BlockRef> slice(section.body.begin() + std::ptrdiff_t(std::min(begin, section.body.size())),
+                                          section.body.begin() + std::ptrdiff_t(std::min(end, section.body.size())));
+        Blocks(slice, 0);
         if (options_.headersAndFooters)
             HeaderFooterHtml(section.footer, "footer");
         out_ += "</div>\n";
@@ -333,7 +428,8 @@ private:
 
     void BookmarkAnchor(int32_t bookmark)
     {
-        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty())
+        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty() ||
+            !FirstTime(bookmarkWritten_, bookmark))
             return;
         out_ += "<a id=\"";
         AppendXmlEscaped(out_, document_.bookmarks[size_t(bookmark)].name, true);
@@ -356,6 +452,10 @@ private:
         const Hyperlink& link = document_.hyperlinks[size_t(hyperlink)];
         out_ += "<a href=\"";
         if (link.url.empty()) {
+            const int32_t paragraph = document_.bookmarks[size_t(link.bookmark)].paragraph;
+            if (Valid(paragraph, paragraphPart_.size()) && paragraphPart_[size_t(paragraph)] >= 0 &&
+                size_t(paragraphPart_[size_t(paragraph)]) != part_)
+                out_ += PartHref(size_t(paragraphPart_[size_t(paragraph)]));
             out_ += '#';
             out_ += UrlEncoded(ToUtf8(document_.bookmarks[size_t(link.bookmark)].name));
         } else {
@@ -375,6 +475,7 @@ private:
         if (!footnoteReferenced_[size_t(run.footnote)])
             out_ += " id=\"fnref" + number + "\"";
         footnoteReferenced_[size_t(run.footnote)] = true;
+        footnoteEverReferenced_[size_t(run.footnote)] = true;
         out_ += '>';
         AppendXmlEscaped(out_, run.text.empty() ? footnote.mark : run.text);
         out_ += "</a></sup>";
@@ -431,7 +532,9 @@ private:
     void ImageHtml(int32_t index, bool linked = false)
     {
         const Image& image = document_.images[size_t(index)];
-        const std::string& source = images_.Reference(index);
+        std::string source = images_.Reference(index);
+        if (part_ > 0 && !source.empty() && source.compare(0, 5, "data:") != 0)
+            source.insert(0, "../");
         if (source.empty()) {
             if (!image.altText.empty()) {
                 out_ += "<span class=\"image-alt\">";
@@ -599,12 +702,17 @@ private:
 
     // ---- footnotes ----
 
-    void Footnotes()
+    // The notes this page refers to; the last page also takes those that
+    // nothing refers to.
+    void Footnotes(bool last)
     {
-        if (document_.footnotes.empty())
-            return;
-        out_ += "<section class=\"footnotes\">\n";
+        bool any = false;
         for (size_t i = 0; i < document_.footnotes.size(); ++i) {
+            if (!footnoteReferenced_[i] && !(last && !footnoteEverReferenced_[i]))
+                continue;
+            if (!any)
+                out_ += "<section class=\"footnotes\">\n";
+            any = true;
             const Footnote& footnote = document_.footnotes[i];
             const std::string number = std::to_string(i + 1);
             out_ += "<div class=\"footnote\" id=\"fn" + number + "\"><sup>";
@@ -617,7 +725,8 @@ private:
             Blocks(footnote.content, 1);
             out_ += "</div>\n";
         }
-        out_ += "</section>\n";
+        if (any)
+            out_ += "</section>\n";
     }
 
     const Document& document_;
@@ -626,10 +735,39 @@ private:
     std::string out_;
     std::vector<OpenList> lists_;
     std::map<std::pair<int32_t, int32_t>, int64_t> counters_; // items so far per list and level
-    std::vector<bool> footnoteReferenced_;
+    std::vector<bool> footnoteReferenced_;                    // on the page being written
+    std::vector<bool> footnoteEverReferenced_;
+    std::vector<int32_t> paragraphPart_;
+    size_t part_ = 0;
+    size_t partCount_ = 1;
+    std::string stemHref_;
     std::vector<bool> tableWritten_;
     std::vector<bool> boxWritten_;
+    std::vector<bool> bookmarkWritten_; // an id stands once
 };
+
+// The flow split where the source page changes (a block that carries no
+// page stays with the one before).
+std::vector<Part> PagesOf(const Document& document)
+{
+    std::vector<Part> parts;
+    int32_t current = -1;
+    for (size_t s = 0; s < document.sections.size(); ++s) {
+        const std::vector<BlockRef>& body = document.sections[s].body;
+        for (size_t i = 0; i < body.size(); ++i) {
+            const int32_t page = PageOf(document, body[i]);
+            if (parts.empty() || (page >= 0 && page != current)) {
+                parts.emplace_back();
+                current = page >= 0 ? page : current;
+            }
+            Part& part = parts.back();
+            if (part.empty() || part.back().section != s || part.back().end != i)
+                part.push_back({s, i, i});
+            part.back().end = i + 1;
+        }
+    }
+    return parts;
+}
 
 } // namespace
 
@@ -648,10 +786,33 @@ EngineStatus WriteHtml(const Document& document, const std::wstring& path, const
     const int32_t format = options.GetInt(keys::kHtmlImageFormat, 0);
     const ImageFileType type = format == 2 || format == 3 || format == 5 ? ImageFileType(format) : ImageFileType::Own;
     CompanionImages images(document, path, ImageExport(exportMode), type, html.widthLimit);
-    const std::string page = HtmlBuilder(document, html, images).Build(FileStem(path));
-    if (images.Status() != EngineStatusCode::Success)
-        return images.Status();
-    return WriteWholeFile(NativePath(path), page);
+    HtmlBuilder builder(document, html, images);
+    const std::vector<Part> parts =
+        options.GetInt(keys::kHtmlComposeNavigation, 0) != 0 && !html.exact ? PagesOf(document) : std::vector<Part>();
+    if (parts.size() < 2) {
+        const std::string page = builder.Build(FileStem(path));
+        if (images.Status() != EngineStatusCode::Success)
+            return images.Status();
+        return WriteWholeFile(NativePath(path), page);
+    }
+    // The pages after the first go into the folder named after the main
+    // page, beside it.
+    const size_t slash = path.rfind(L'/');
+    const std::wstring folder = (slash == std::wstring::npos ? L"" : path.substr(0, slash + 1)) + FileStem(path);
+    const std::string stemHref = UrlEncoded(ToUtf8(FileStem(path)));
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const std::wstring target = k == 0 ? path : folder + L"/page" + std::to_wstring(k + 1) + L".htm";
+        const std::string page = builder.BuildPart(FileStem(path), parts, k, stemHref);
+        if (images.Status() != EngineStatusCode::Success)
+            return images.Status();
+        if (k == 1) {
+            if (const EngineStatus status = MakeFolders(NativePath(folder), false); status != EngineStatusCode::Success)
+                return status;
+        }
+        if (const EngineStatus status = WriteWholeFile(NativePath(target), page); status != EngineStatusCode::Success)
+            return status;
+    }
+    return EngineStatusCode::Success;
 }
 
 } // namespace reflowcore

@@ -324,8 +324,8 @@ private:
         ArrayOf("sections", document_.sections, [&](const Section& section) {
             json_.Field("firstPage", section.firstPage);
             json_.Field("lastPage", section.lastPage);
-            json_.Field("header", section.header);
-            json_.Field("footer", section.footer);
+            json_.Field("header", Valid(section.header, document_.headersFooters.size()) ? section.header : -1);
+            json_.Field("footer", Valid(section.footer, document_.headersFooters.size()) ? section.footer : -1);
             json_.Key("body");
             Blocks(section.body, 0);
         });

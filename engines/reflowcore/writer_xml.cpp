@@ -53,21 +53,11 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
         switch (c) {
-        case U'&':
-            out += "&amp;";
-            break;
-        case U'<':
-            out += "&lt;";
-            break;
-        case U'>':
-            out += "&gt;";
-            break;
-        case U'"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case U'\'':
-            out += attribute ? "&apos;" : "'";
-            break;
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'"': out += attribute ? "&quot;" : "\""; break;
+        case U'\'': out += attribute ? "&apos;" : "'"; break;
         default:
             if (XmlAllowed(c))
                 AppendUtf8(out, c);
@@ -81,21 +71,11 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
         switch (c) {
-        case U'"':
-            out += "\\\"";
-            break;
-        case U'\\':
-            out += "\\\\";
-            break;
-        case U'\n':
-            out += "\\n";
-            break;
-        case U'\r':
-            out += "\\r";
-            break;
-        case U'\t':
-            out += "\\t";
-            break;
+        case U'"': out += "\\\""; break;
+        case U'\\': out += "\\\\"; break;
+        case U'\n': out += "\\n"; break;
+        case U'\r': out += "\\r"; break;
+        case U'\t': out += "\\t"; break;
         default:
             if (c < 0x20 || c == 0x2028 || c == 0x2029) {
                 out += "\\u00";

@@ -187,6 +187,55 @@ TEST(WriterHtml, ExactModePlacesBlocksByPage)
     EXPECT_TRUE(out.Has("page_files/image1.png"));
 }
 
+TEST(WriterHtml, NavigationSplitsThePagesIntoTheFolderNamedAfterThePage)
+{
+    Document document = EmptyDocument();
+    std::vector<BlockRef>& body = document.sections[0].body;
+    document.bookmarks.push_back({L"target", 2});
+    document.hyperlinks.push_back({L"", 0});
+    reflowcore::Run link = TextRun(L"to the end");
+    link.hyperlink = 0;
+    body.push_back(AddParagraph(document, {TextRun(L"first page "), link}));
+    body.push_back(AddParagraph(document, {TextRun(L"still first")}));
+    document.paragraphs.back().page = 0;
+    document.images.push_back(Picture(4, 4));
+    document.images[0].page = 1;
+    body.push_back({BlockKind::Image, 0});
+    reflowcore::Run mark = TextRun(L"1");
+    mark.footnote = 0;
+    reflowcore::Run anchor = TextRun(L"last page");
+    anchor.bookmarkStarts.push_back(0);
+    const BlockRef last = AddParagraph(document, {anchor, mark});
+    document.paragraphs.back().page = 2;
+    document.bookmarks[0].paragraph = last.index;
+    body.push_back(last);
+    document.footnotes.push_back({{AddParagraph(document, {TextRun(L"A note.")})}, L"1"});
+
+    Written out(document, Options({{keys::kHtmlComposeNavigation, 1}}), L"book.htm");
+    ASSERT_EQ(out.status, EngineStatusCode::Success);
+    const std::filesystem::path second = out.folder / "book" / "page2.htm";
+    const std::filesystem::path third = out.folder / "book" / "page3.htm";
+    EXPECT_EQ(Missing(out.html, {"<nav class=\"pages\"><span>1</span> <a href=\"book/page2.htm\">2</a> "
+                                 "<a href=\"book/page3.htm\">3</a></nav>",
+                                 "still first", "<a href=\"book/page3.htm#target\">to the end</a>"}),
+              "");
+    EXPECT_FALSE(out.Has("A note."));
+    EXPECT_EQ(Missing(ReadBytes(second), {"<a href=\"../book.htm\">1</a> <span>2</span> <a href=\"page3.htm\">3</a>",
+                                          "src=\"../book_files/image1.png\""}),
+              "");
+    EXPECT_EQ(Missing(ReadBytes(third), {"<a id=\"target\"></a>last page", "href=\"#fn1\"", "A note."}), "");
+    for (const std::filesystem::path& page : {out.page, second, third})
+        EXPECT_EQ(HtmlProblems(page, out.folder.path), "") << page;
+    EXPECT_TRUE(std::filesystem::exists(out.folder / "book_files" / "image1.png"));
+
+    // One source page: one HTML page, no folder.
+    Document single = EmptyDocument();
+    single.sections[0].body.push_back(AddParagraph(single, {TextRun(L"only")}));
+    Written alone(single, Options({{keys::kHtmlComposeNavigation, 1}}), L"alone.htm");
+    EXPECT_FALSE(alone.Has("<nav"));
+    EXPECT_FALSE(std::filesystem::exists(alone.folder / "alone"));
+}
+
 TEST(WriterHtml, RemovedPartsAndBadTargets)
 {
     Written out(RichDocument(), Options({{keys::kHeadersAndFooters, 2}, {keys::kFootnotes, 2}}));
@@ -200,6 +249,7 @@ TEST(WriterHtml, RemovedPartsAndBadTargets)
     broken.paragraphs[1].runs[0].hyperlink = 99;
     broken.paragraphs[1].runs[0].bookmarkStarts.push_back(-4);
     broken.paragraphs[1].runs[0].inlineImage = 12;
+    broken.paragraphs[1].runs[1].bookmarkStarts.push_back(0); // the heading's, a second time
     Written survives(broken, OptionStore());
     EXPECT_EQ(survives.status, EngineStatusCode::Success);
     EXPECT_EQ(HtmlProblems(survives.page, survives.folder.path), "");

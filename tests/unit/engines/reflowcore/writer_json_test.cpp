@@ -124,7 +124,8 @@ TEST(WriterJson, HostileModelsEndQuicklyAndStayValid)
     document.sections[0].body.push_back({BlockKind::Table, 1});
     const std::filesystem::path path = folder / "doc.json";
     ASSERT_EQ(WriteJson(document, path.wstring(), OptionStore()), EngineStatusCode::Success);
-    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']))\n"), "3\n");
+    EXPECT_EQ(CheckJson(path, folder.path, "print(len(d['sections'][0]['body']), d['sections'][0]['header'])\n"),
+              "3 -1\n");
     EXPECT_EQ(WriteText(document, (folder / "doc.txt").wstring(), OptionStore()), EngineStatusCode::Success);
     EXPECT_EQ(WriteHtml(document, (folder / "doc.htm").wstring(), OptionStore()), EngineStatusCode::Success);
     EXPECT_EQ(HtmlProblems(folder / "doc.htm", folder.path), "");
