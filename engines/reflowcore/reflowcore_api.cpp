@@ -38,9 +38,13 @@ void SetDefaults(OptionStore& options)
 {
     options.Clear();
     options.selection.clear();
+    // The Word converter's ten flags (four of them no stage reads yet), the
+    // common run's detect.language and the reader's auto-rotation.
     for (const wchar_t* key :
-         {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc, keys::kDetectLanguage,
-          keys::kPageAutoRotation, keys::kRtl, keys::kMergeParagraphIndents})
+         {keys::kDetectLists, keys::kDetectStyles, keys::kDetectTables, keys::kDetectToc, keys::kRtl,
+          keys::kMergeParagraphIndents, L"converter.options.detect.tagged.tables",
+          L"converter.options.extracttables.detect.tiled.pages", L"converter.options.char.spacing",
+          L"converter.options.average.character.scaling", keys::kDetectLanguage, keys::kPageAutoRotation})
         options.Set(key, true);
     for (const wchar_t* key : {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText,
                                keys::kKeepBackgroundColorText, keys::kGraphicsToImage, keys::kHtmlModeExact,
@@ -57,8 +61,8 @@ void SetDefaults(OptionStore& options)
     options.Set(keys::kPageRange, std::wstring(L"all"));
 }
 
-// Only a caller's log gets option lines; a value that is not loggable (the
-// password) is never written out.
+// Only a caller's log gets option lines, and only for values that are
+// loggable: the password never reaches it.
 void LogOption(const wchar_t* key, const std::wstring& value)
 {
     std::wstring line = L"SetOption ";
@@ -113,7 +117,8 @@ EngineStatus SetOption(PDFCONVERTERHANDLE converter, const wchar_t* key, const T
                 return kBadData;
         }
         c.options.Set(key, value);
-        LogOption(key, loggable ? LoggedText(value) : std::wstring(L"..."));
+        if (loggable)
+            LogOption(key, LoggedText(value));
         return EngineStatusCode::Success;
     });
 }
@@ -279,9 +284,10 @@ EngineStatus PdfConverterConvertEx(PDFCONVERTERHANDLE converter, int32_t count, 
         converter, count, sources, targets, databases, statuses,
         [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
             reflowcore::Document document;
-            return reflowcore::api::ThenWrite(reflowcore::api::BuildDocument(c, source, database, document), [&] {
-                return reflowcore::api::WriteTarget(document, target, c.options);
-            });
+            return reflowcore::api::ThenWrite(
+                reflowcore::api::BuildDocument(c, source, database, reflowcore::api::FormatShowsImages(c.options),
+                                               document),
+                [&] { return reflowcore::api::WriteTarget(document, target, c.options); });
         });
 }
 

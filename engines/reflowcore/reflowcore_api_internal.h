@@ -38,11 +38,15 @@ using SourceOpener =
     std::function<EngineStatus(const std::wstring& path, const std::wstring& password, std::unique_ptr<PdfSource>&)>;
 void SetSourceOpener(SourceOpener opener);
 
+// Whether the format of "target.format" shows images (plain text does not),
+// so that the reader decodes them.
+bool FormatShowsImages(const OptionStore& options);
+
 // Reads and analyses one file (a path, or the PDF engine's object database
 // when `database` is not 0) with the converter's options and callbacks. The
 // result is the file's status; for 0 and kPagesLeftOut `document` holds
 // the model.
-int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database,
+int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, bool wantImages,
                       Document& document);
 
 // Writes the document in the format of "target.format"; the file's status.

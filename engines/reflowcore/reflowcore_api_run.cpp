@@ -150,6 +150,7 @@ public:
     }
 
     const SourceFacts& Facts() const { return source_->Facts(); }
+    const OptionStore& Options() const { return converter_.options; }
 
 private:
     bool Progress(uint32_t done, uint32_t maximum) const
@@ -171,7 +172,9 @@ private:
             converter_.warning(kSymbolicFontWarning, converter_.userData);
     }
 
-    const ReflowConverter& converter_;
+    // A copy: a callback that sets options or attaches others changes the
+    // next run, not the pages of this one.
+    const ReflowConverter converter_;
     ReadOptions readOptions_;
     std::unique_ptr<PdfSource> source_;
     bool warnedSymbolic_ = false;
@@ -234,13 +237,17 @@ void SetSourceOpener(SourceOpener opener)
     Opener() = std::move(opener);
 }
 
-int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, Document& document)
+bool FormatShowsImages(const OptionStore& options)
+{
+    return options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
+}
+
+int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, bool wantImages,
+                      Document& document)
 {
     return Guarded([&] {
-        const bool wantImages =
-            converter.options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
         Run run(converter, wantImages);
-        DocumentBuilder builder(converter.options);
+        DocumentBuilder builder(run.Options());
         const int32_t status = run.ReadPages(path, database, [&](const PageContent& page) { builder.AddPage(page); });
         if (Converted(status))
             document = builder.Finish(run.Facts());

@@ -88,7 +88,8 @@ EngineStatus NorvaModelCreate(PDFCONVERTERHANDLE converter, const wchar_t* path,
         return EngineStatusCode::BadData;
     try {
         reflowcore::Document document;
-        *status = reflowcore::api::BuildDocument(*converter, path, 0, document);
+        // A model keeps the images whatever it is exported to later.
+        *status = reflowcore::api::BuildDocument(*converter, path, 0, true, document);
         if (!reflowcore::api::Converted(*status))
             return static_cast<EngineStatus>(*status);
         auto made = std::make_unique<Model>(std::move(document), converter->options);

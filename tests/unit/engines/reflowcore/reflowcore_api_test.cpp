@@ -226,7 +226,7 @@ TEST(ReflowApi, TheLogGetsOptionsButNeverThePassword)
     PdfConverterSetLogFileName(nullptr);
     const std::string text = Bytes(log);
     EXPECT_EQ(text.find("s3cret-pw"), std::string::npos);
-    EXPECT_NE(text.find("converter.options.pwd"), std::string::npos);
+    EXPECT_EQ(text.find("converter.options.pwd"), std::string::npos);
     EXPECT_NE(text.find("converter.options.page.range=2-3"), std::string::npos);
     EXPECT_NE(text.find("converter.options.use.ocr=1"), std::string::npos);
 }
@@ -474,6 +474,21 @@ TEST_F(ReflowFiles, AModelIsMadeReadInPlaceExportedAndDeleted)
     EXPECT_EQ(NorvaModelDelete(model), 5u);
     EXPECT_EQ(NorvaModelDelete(nullptr), 5u);
     EXPECT_EQ(reflowcore::ModelDocument(nullptr), nullptr);
+}
+
+// A model is read for every export, so it keeps the pictures even when the
+// converter that made it writes plain text.
+TEST_F(ReflowFiles, AModelKeepsItsImagesWhateverTheFormat)
+{
+    converter.Format(reflowcore::TargetFormat::Text);
+    int32_t status = -1;
+    NORVAMODELHANDLE model = nullptr;
+    ASSERT_EQ(NorvaModelCreate(converter.handle, Corpus(kWithImage).c_str(), &status, &model), 0u);
+    ASSERT_EQ(status, 0);
+    const reflowcore::Document* document = reflowcore::ModelDocument(model);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->images.empty());
+    EXPECT_EQ(NorvaModelDelete(model), 0u);
 }
 
 TEST_F(ReflowFiles, ACancelledOrFailedModelIsNoModel)
