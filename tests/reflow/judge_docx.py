@@ -24,6 +24,8 @@ lose), its count says so.
                    output table, grid cells whose texts are equal
   images           count each side; size_kept: source pictures with an
                    output picture within 5% of both their width and height
+  alignment        source paragraphs aligned on purpose (centred, right,
+                   justified) that come back with that alignment
   footnotes        source footnotes whose text is an output footnote's
   headers_footers  source header and footer paragraphs that come back in an
                    output header or footer (digits left out: page numbers
@@ -34,6 +36,7 @@ import re
 import sys
 
 from docx import Document
+from docx.enum.text import WD_ALIGN_PARAGRAPH
 from docx.oxml import parse_xml
 from docx.oxml.ns import qn
 from docx.table import Table
@@ -296,6 +299,20 @@ def sizes_kept(source, output):
     return kept / len(source)
 
 
+def alignment(paragraph):
+    """The paragraph's own alignment, else its styles'; None for the default (left)."""
+    if paragraph.paragraph_format.alignment is not None:
+        return paragraph.paragraph_format.alignment
+    try:
+        chain = list(style_chain(paragraph.style))
+    except (KeyError, ValueError):
+        chain = []
+    for style in chain:
+        if style.paragraph_format.alignment is not None:
+            return style.paragraph_format.alignment
+    return None
+
+
 def part_texts(document, kinds, drop=None):
     """Normalised paragraph texts of the main part's related parts of these
     kinds ("footnotes", "header", "footer"), as a set."""
@@ -331,6 +348,7 @@ def judge(source_path, output_path):
 
     headings = [p for p in source_paragraphs if heading_level(p)]
     items = [p for p in source_paragraphs if is_list_item(p)]
+    aligned = [p for p in source_paragraphs if p.paragraph_format.alignment not in (None, WD_ALIGN_PARAGRAPH.LEFT)]
     bold, bold_chars = style_coverage(source_paragraphs, output_by_text, "bold")
     italic, italic_chars = style_coverage(source_paragraphs, output_by_text, "italic")
     source_tables = list(source.tables)
@@ -349,6 +367,8 @@ def judge(source_path, output_path):
             headings, output_by_text, lambda p, q: heading_level(q) == heading_level(p)), 4)},
         "list_items": {"source": len(items), "recognised": round(recognised(
             items, output_by_text, lambda p, q: is_list_item(q)), 4)},
+        "alignment": {"source": len(aligned), "kept": round(recognised(
+            aligned, output_by_text, lambda p, q: alignment(q) == alignment(p)), 4)},
         "bold": {"source_chars": bold_chars, "kept": round(bold, 4)},
         "italic": {"source_chars": italic_chars, "kept": round(italic, 4)},
         "tables": {"source": len(source_tables), "output": len(output_tables),

@@ -62,6 +62,7 @@ class JudgeTest(unittest.TestCase):
             ("prose", "bold.kept", lambda d: self.clear_runs(d, "bold")),
             ("prose", "italic.kept", lambda d: self.clear_runs(d, "italic")),
             ("prose", "paragraph_order", self.swap_paragraphs),
+            ("prose", "alignment.kept", self.align_left),
             ("prose", "text_similarity", self.drop_last_paragraph),
             ("notes", "text_similarity", self.drop_hyperlinks),
             ("notes", "headers_footers.kept", self.rename_header),
@@ -111,6 +112,11 @@ class JudgeTest(unittest.TestCase):
         for p in document.paragraphs:
             for run in p.runs:
                 setattr(run.font, attribute, None)
+
+    @staticmethod
+    def align_left(document):
+        for p in document.paragraphs:
+            p.paragraph_format.alignment = None
 
     @staticmethod
     def swap_paragraphs(document):

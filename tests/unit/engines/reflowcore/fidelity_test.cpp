@@ -39,7 +39,7 @@ constexpr Goal kGoals[] = {
     {"text_similarity", 0.98},     {"paragraph_order", 0.95}, {"headings.recognised", 0.9},
     {"list_items.recognised", 0.9}, {"bold.kept", 0.9},        {"italic.kept", 0.9},
     {"tables.cells_exact", 0.95},   {"images.size_kept", 1.0},   {"footnotes.kept", 0.9},
-    {"headers_footers.kept", 0.9},
+    {"headers_footers.kept", 0.9}, {"alignment.kept", 0.9},
 };
 
 // Where the engine is known to fall short of a goal on one fixture: a lower
@@ -52,8 +52,8 @@ struct KnownGap {
     const char* why;
 };
 constexpr KnownGap kKnownGaps[] = {
-    {"notes", "paragraph_order", 0.9,
-     "the paragraph that runs from above the footnotes onto the next page comes back in three"},
+    {"prose", "alignment.kept", 0.35, "11 of the 12 justified paragraphs across the full width come back left"},
+    {"tables", "alignment.kept", 0.45, "the borderless table's right-aligned middle column comes back left"},
 };
 
 double FloorFor(const char* fixture, const Goal& goal)
