@@ -145,7 +145,8 @@ std::map<std::string, double> Judge(const fs::path& truth, const fs::path& outpu
 bool SofficeConvertsToPdf(const fs::path& docx, const fs::path& folder)
 {
     const fs::path profile = folder / "lo_profile";
-    nf_test::RunTool("soffice --headless -env:UserInstallation=file://" + profile.string() +
+    // A bound on the run: a reader that hangs on the file is a failure too.
+    nf_test::RunTool("timeout 180 soffice --headless -env:UserInstallation=file://" + profile.string() +
                      " --convert-to pdf --outdir " + nf_test::ShellQuoted((folder / "lo").string()) + " " +
                      nf_test::ShellQuoted(docx.string()));
     const fs::path pdf = folder / "lo" / (docx.stem().string() + ".pdf");
@@ -206,7 +207,7 @@ TEST_P(ReflowFidelity, TextHtmlAndJsonOutputsParse)
     struct Format {
         int32_t code;
         const char* extension;
-        const char* check; // a shell command given the file as its last word; empty: none
+        const char* check; // Python's arguments that parse the file, named after them; empty: none
     };
     const Format formats[] = {
         {kText, ".txt", ""},
