@@ -1,7 +1,21 @@
-// The reader: poppler for the words (its text layer knows fonts, spacing and
-// reading direction), qpdf for everything else (pdf_source_qpdf.cpp), the
-// two joined per page by the origins of the text-showing operators; the
-// OCR engine for pages that show their text only as an image.
+// The reader: poppler for the words (its text layer knows the encodings,
+// spacing and reading direction), qpdf for everything else
+// (pdf_source_qpdf.cpp, pdf_source_content.cpp), the two joined per page by
+// the origins of the text-showing operators (pdf_source_words.cpp); the OCR
+// engine for pages that show their text only as an image.
+//
+// What it decides where callers cannot see:
+// - Words come in poppler's reading order, not strictly in drawing order.
+// - Font, size, weight, colour and render mode of a word are those of the
+//   text-showing operator that drew it; a word no operator explains (a
+//   Type3 glyph drawn as a path, say) is black, visible, its size guessed.
+// - A page whose content runs past the pass's work bounds (forms drawing
+//   each other many times over, an endless operator stream) keeps the paths
+//   and images read so far and has no words: poppler would repeat the
+//   unbounded work.
+// - The PDF engine's open document is read through a copy written to
+//   memory for poppler; qpdf reads it in place, so it must stay open while
+//   the reader lives.
 #include "engines/reflowcore/pdf_source.h"
 #include "engines/reflowcore/pdf_source_ocr.h"
 #include "engines/reflowcore/pdf_source_qpdf.h"
@@ -127,7 +141,9 @@ public:
             }
             const bool noText = page.words.empty() ||
                                 std::all_of(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; });
-            if ((options.useOcr == 1 && noText) || (options.useOcr == 2 && page.scanned)) {
+            // A page that draws nothing has nothing to read.
+            const bool drawn = !page.images.empty() || !page.paths.empty() || !objects.shows.empty();
+            if ((options.useOcr == 1 && noText && drawn) || (options.useOcr == 2 && page.scanned)) {
                 Recognise(index, options, page);
             }
         } catch (const std::bad_alloc&) {

@@ -31,6 +31,30 @@ double FontMetrics::Advance(int32_t code) const
 
 namespace {
 
+// The style a font descriptor gives (a Type0 font's is its descendant's).
+// Stem width tells bold faces whose names do not (CMBX10); a force-bold or
+// italic flag, a slant or a declared weight count too.
+void ReadDescriptor(QPDFObjectHandle font, FontFacts& facts)
+{
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (descendants.isArray() && descendants.getArrayNItems() > 0 && descendants.getArrayItem(0).isDictionary()) {
+        font = descendants.getArrayItem(0);
+    }
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary()) {
+        return;
+    }
+    const auto flags = static_cast<uint32_t>(static_cast<int64_t>(NumberOf(descriptor.getKey("/Flags"), 0)));
+    const double declared = NumberOf(descriptor.getKey("/FontWeight"), 0);
+    if (declared >= 100 && declared <= 900) {
+        facts.weight = static_cast<int32_t>(declared);
+    } else if ((flags & (1u << 18)) != 0 || NumberOf(descriptor.getKey("/StemV"), 0) >= 110) {
+        facts.weight = 700;
+    }
+    facts.italic = (flags & (1u << 6)) != 0 || std::fabs(NumberOf(descriptor.getKey("/ItalicAngle"), 0)) >= 5;
+    facts.fixedPitch = (flags & 1u) != 0;
+}
+
 std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
 {
     auto metrics = std::make_shared<FontMetrics>();
@@ -39,8 +63,9 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     }
     QPDFObjectHandle baseFont = font.getKey("/BaseFont");
     if (baseFont.isName()) {
-        metrics->baseFont = baseFont.getName().substr(1);
+        metrics->facts.name = baseFont.getName().substr(1);
     }
+    ReadDescriptor(font, metrics->facts);
     if (font.getKey("/Subtype").isNameAndEquals("/Type0")) {
         metrics->twoByte = true;
         metrics->fallback = 1000;
@@ -87,7 +112,7 @@ std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)
     if (font.getKey("/Subtype").isNameAndEquals("/Type3")) {
         scale = MatrixOf(font.getKey("/FontMatrix")).a * 1000;
     }
-    if (metrics->baseFont.find("Courier") != std::string::npos) {
+    if (metrics->facts.name.find("Courier") != std::string::npos) {
         metrics->fallback = 600;
     }
     metrics->firstChar = static_cast<int32_t>(NumberOf(font.getKey("/FirstChar"), 0));
@@ -796,7 +821,7 @@ private:
             return found->second;
         }
         const auto index = static_cast<int32_t>(m_objects.fonts.size());
-        m_objects.fonts.push_back(font->baseFont);
+        m_objects.fonts.push_back(font->facts);
         m_fontIndex.emplace(font, index);
         return index;
     }

@@ -57,7 +57,7 @@ PageFrame FrameOf(QPDFObjectHandle page);
 
 // Glyph advances of one font, in thousandths of the text size.
 struct FontMetrics {
-    std::string baseFont;
+    FontFacts facts;
     bool twoByte = false; // codes of two bytes (a Type0 font)
     double fallback = 500;
     int32_t firstChar = 0;

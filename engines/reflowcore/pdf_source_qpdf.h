@@ -25,9 +25,17 @@ struct TextShow {
     int32_t font = -1;  // index into PageObjects::fonts
 };
 
+// What a font's dictionary says of its style, besides its name.
+struct FontFacts {
+    std::string name;   // the base font name
+    int32_t weight = 0; // from the descriptor (weight, force-bold flag, stem width); 0 unknown
+    bool italic = false;
+    bool fixedPitch = false;
+};
+
 struct PageObjects {
     std::vector<TextShow> shows;
-    std::vector<std::string> fonts; // base font names of the shows' fonts
+    std::vector<FontFacts> fonts; // the shows' fonts
     int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
     // The page ran into a bound on its work (forms drawing each other many
     // times over, an endless stream of operators); what was read stays.

@@ -194,7 +194,11 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
         if (best->font >= 0 && static_cast<size_t>(best->font) < traits.size()) {
             const auto at = static_cast<size_t>(best->font);
             if (!known[at]) {
-                traits[at] = TraitsOfFontName(objects.fonts[at]);
+                const FontFacts& facts = objects.fonts[at];
+                traits[at] = TraitsOfFontName(facts.name);
+                traits[at].weight = std::max(traits[at].weight, facts.weight);
+                traits[at].italic = traits[at].italic || facts.italic;
+                traits[at].monospace = traits[at].monospace || facts.fixedPitch;
                 known[at] = true;
             }
             const FontTraits& t = traits[at];

@@ -75,7 +75,8 @@ protected:
 
 // Three pages: text in two fonts and colours with an invisible line, a
 // stroked rectangle, a line, a filled triangle, an image and three links;
-// a page with an inline image (a link's target); a page turned by /Rotate 90.
+// a page with an inline image and a word whose font's style only its
+// descriptor gives (a link's target); a page turned by /Rotate 90.
 std::string KnownPdf()
 {
     const std::string content = "BT /F1 12 Tf 1 0 0 rg 10 80 Td (Hello) Tj ET\n"
@@ -92,7 +93,8 @@ std::string KnownPdf()
         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 6 0 R /F2 7 0 R >> "
         "/XObject << /Im1 8 0 R >> >> /Contents 9 0 R /Annots [10 0 R 11 0 R 13 0 R] >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents 14 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F3 17 0 R >> >> "
+        "/Contents 14 0 R >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Rotate 90 /Resources << /Font << /F1 6 0 R >> >> "
         "/Contents 15 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
@@ -103,9 +105,13 @@ std::string KnownPdf()
         "<< /Type /Annot /Subtype /Link /Rect [10 40 60 50] /A << /S /URI /URI (javascript:alert\\(1\\)) >> >>",
         "<< /Type /Outlines /First 16 0 R /Last 16 0 R /Count 1 >>",
         "<< /Type /Annot /Subtype /Link /Rect [70 10 90 20] /Dest [4 0 R /XYZ 0 50 0] >>",
-        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q"),
+        Stream("", "q 30 0 0 10 5 5 cm BI /W 3 /H 1 /BPC 8 /CS /G /F /AHx ID 00807F> EI Q\n"
+                   "BT /F3 10 Tf 50 50 Td (Thick) Tj ET"),
         Stream("", "BT /F1 12 Tf 10 50 Td (Turned) Tj ET"),
         "<< /Title <FEFF00DC0062006500720073006900630068007400> /Parent 12 0 R /Dest [4 0 R /XYZ 0 30 0] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /CMR10 /FontDescriptor 18 0 R >>",
+        "<< /Type /FontDescriptor /FontName /CMR10 /Flags 64 /ItalicAngle -14 /StemV 120 /Ascent 700 /Descent -200 "
+        "/CapHeight 680 /FontBBox [0 -250 1000 750] >>",
     });
 }
 
@@ -246,6 +252,11 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
     EXPECT_EQ(inlined.images[0].pixelHeight, 1);
     EXPECT_EQ(inlined.images[0].format, "png");
     EXPECT_FALSE(inlined.images[0].encoded.empty());
+    ASSERT_EQ(inlined.words.size(), 1u);
+    EXPECT_EQ(inlined.words[0].text, L"Thick");
+    EXPECT_EQ(inlined.words[0].font, L"CMR10");
+    EXPECT_EQ(inlined.words[0].weight, 700);
+    EXPECT_TRUE(inlined.words[0].italic);
 
     PageContent page;
     EXPECT_EQ(source->ReadPage(3, {}, page), EngineStatusCode::BadData);
@@ -283,6 +294,58 @@ TEST_F(PdfSourceTest, FontNamesGiveStyle)
         EXPECT_EQ(traits.monospace, c.monospace) << c.name;
         EXPECT_EQ(traits.symbolic, c.symbolic) << c.name;
     }
+}
+
+// Each word takes the style of the show whose baseline runs through it:
+// neighbours on one line, a show turned down the page, an invisible one,
+// and a word no show explains.
+TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
+{
+    source::PageObjects objects;
+    objects.fonts = {{"Times-Roman", 0, false, false}, {"ABCDEF+CMR10", 700, true, false}};
+    const auto show = [](PointF start, PointF end, double size, uint32_t colour, int32_t mode, int32_t font) {
+        source::TextShow s;
+        s.start = start;
+        s.end = end;
+        s.size = size;
+        s.colour = colour;
+        s.renderMode = mode;
+        s.font = font;
+        return s;
+    };
+    objects.shows = {
+        show({10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0),
+        show({40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1),
+        show({50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0),
+        show({10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0),
+    };
+    const auto word = [](Rect box, int32_t rotation) {
+        SourceWord w;
+        w.box = box;
+        w.rotation = rotation;
+        return w;
+    };
+    std::vector<SourceWord> words = {
+        word({12, 11, 38, 23}, 0), word({42, 11, 78, 23}, 0), word({49, 110, 60, 150}, 90),
+        word({12, 53, 58, 62}, 0), word({150, 300, 174, 312}, 0),
+    };
+    source::MatchShows(words, objects);
+    EXPECT_EQ(words[0].colour, Rgb(255, 0, 0));
+    EXPECT_EQ(words[0].font, L"Times");
+    EXPECT_EQ(words[0].weight, 400);
+    EXPECT_DOUBLE_EQ(words[0].baseline, 20);
+    EXPECT_DOUBLE_EQ(words[0].fontSize, 10);
+    EXPECT_EQ(words[1].colour, Rgb(0, 0, 255));
+    EXPECT_EQ(words[1].font, L"CMR10");
+    EXPECT_EQ(words[1].weight, 700);
+    EXPECT_TRUE(words[1].italic);
+    EXPECT_EQ(words[2].colour, Rgb(0, 255, 0));
+    EXPECT_DOUBLE_EQ(words[2].fontSize, 12);
+    EXPECT_TRUE(words[3].invisible);
+    EXPECT_FALSE(words[0].invisible);
+    EXPECT_EQ(words[4].colour, Rgb(0, 0, 0));
+    EXPECT_TRUE(words[4].font.empty());
+    EXPECT_DOUBLE_EQ(words[4].fontSize, 10);
 }
 
 TEST_F(PdfSourceTest, OpenStatuses)
@@ -477,20 +540,24 @@ TEST_F(PdfSourceTest, OcrReadsScannedPage)
     EXPECT_TRUE(plain.words.empty());
     EXPECT_FALSE(plain.ocrApplied);
 
-    ReadOptions options;
-    options.useOcr = 2;
-    options.wantImages = false;
-    const PageContent page = Read(*source, 0, options);
-    EXPECT_TRUE(page.ocrApplied);
-    ASSERT_EQ(page.words.size(), 3u);
-    EXPECT_EQ(page.words[0].text, L"Quick");
-    EXPECT_EQ(page.words[1].text, L"brown");
-    EXPECT_EQ(page.words[2].text, L"fox");
-    EXPECT_NEAR(page.words[0].box.left, 20, 3);
-    EXPECT_NEAR(page.words[0].baseline, 60, 3);
-    EXPECT_NEAR(page.words[0].fontSize, 28, 8);
-    EXPECT_TRUE(page.words[0].spaceAfter);
-    EXPECT_FALSE(page.words[2].spaceAfter);
+    // Mode 1 reads pages without visible text, mode 2 pages found scanned:
+    // this page is both.
+    for (int32_t mode : {1, 2}) {
+        ReadOptions options;
+        options.useOcr = mode;
+        options.wantImages = false;
+        const PageContent page = Read(*source, 0, options);
+        EXPECT_TRUE(page.ocrApplied) << mode;
+        ASSERT_EQ(page.words.size(), 3u) << mode;
+        EXPECT_EQ(page.words[0].text, L"Quick");
+        EXPECT_EQ(page.words[1].text, L"brown");
+        EXPECT_EQ(page.words[2].text, L"fox");
+        EXPECT_NEAR(page.words[0].box.left, 20, 3);
+        EXPECT_NEAR(page.words[0].baseline, 60, 3);
+        EXPECT_NEAR(page.words[0].fontSize, 28, 8);
+        EXPECT_TRUE(page.words[0].spaceAfter);
+        EXPECT_FALSE(page.words[2].spaceAfter);
+    }
 }
 
 } // namespace
