@@ -138,12 +138,71 @@ struct LineBuilder {
         return false;
     }
 
-    // One baseline's words, left to right, cut into pieces.
-    void Cut(std::vector<int32_t>& cluster, std::vector<FrameLine>& out) const
+    // The words of each baseline, left to right, with the furthest right
+    // end reached so far: whether a point lies between words is one search.
+    struct Baseline {
+        std::vector<int32_t> words;
+        std::vector<double> lefts;
+        std::vector<double> reach;
+        double baseline = 0;
+        double size = 0;
+    };
+    std::vector<Baseline> baselines;
+
+    void Add(std::vector<int32_t> words, double baseline, double size)
     {
-        std::sort(cluster.begin(), cluster.end(), [&](int32_t a, int32_t b) {
+        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
             return frame[a].box.left < frame[b].box.left || (frame[a].box.left == frame[b].box.left && a < b);
         });
+        Baseline b;
+        b.baseline = baseline;
+        b.size = size;
+        double reach = -1e300;
+        for (int32_t w : words) {
+            b.lefts.push_back(frame[w].box.left);
+            reach = std::max(reach, frame[w].box.right);
+            b.reach.push_back(reach);
+        }
+        b.words = std::move(words);
+        baselines.push_back(std::move(b));
+    }
+
+    // Whether x lies in a gap of at least `width` between words.
+    bool Free(const Baseline& b, double x, double width) const
+    {
+        size_t at = size_t(std::upper_bound(b.lefts.begin(), b.lefts.end(), x) - b.lefts.begin());
+        double from = at == 0 ? -1e300 : b.reach[at - 1];
+        double to = at == b.lefts.size() ? 1e300 : b.lefts[at];
+        return from < x && to - from >= width;
+    }
+
+    // A wide gap at x runs down through the lines next to baseline i (all
+    // of four above it, or of four below, at least two): a gutter, not a
+    // wide space between words.
+    bool River(size_t i, double x, double width) const
+    {
+        const Baseline& here = baselines[i];
+        auto side = [&](int step) {
+            int free = 0, seen = 0;
+            for (int k = 1; k <= 4; ++k) {
+                std::ptrdiff_t j = std::ptrdiff_t(i) + step * k;
+                if (j < 0 || size_t(j) >= baselines.size())
+                    break;
+                const Baseline& there = baselines[size_t(j)];
+                if (std::abs(there.baseline - here.baseline) > 2.5 * k * std::max(here.size, there.size))
+                    break;
+                ++seen;
+                free += Free(there, x, width) ? 1 : 0;
+            }
+            return seen >= 2 && free == seen;
+        };
+        return side(-1) || side(1);
+    }
+
+    // One baseline's words, left to right, cut into pieces.
+    void Cut(size_t index, std::vector<FrameLine>& out) const
+    {
+        const std::vector<int32_t>& cluster = baselines[index].words;
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
@@ -158,7 +217,7 @@ struct LineBuilder {
                     continue;
                 double gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em;
+                bool cut = gap > 1.5 * em || (gap > 0.6 * em && River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
@@ -239,7 +298,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     std::vector<FrameLine> lines;
     if (words.empty())
         return lines;
-    LineBuilder builder{frame, page, rules};
+    LineBuilder builder{frame, page, rules, {}};
     std::vector<int32_t> sorted = words;
     std::sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
         return frame[a].baseline < frame[b].baseline || (frame[a].baseline == frame[b].baseline && a < b);
@@ -250,7 +309,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     for (int32_t w : sorted) {
         const FrameWord& f = frame[w];
         if (!cluster.empty() && f.baseline - start > 0.2 * std::max(size, f.size) + 0.5) {
-            builder.Cut(cluster, lines);
+            builder.Add(std::move(cluster), start, size);
             cluster.clear();
         }
         if (cluster.empty()) {
@@ -260,7 +319,9 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
         size = std::max(size, f.size);
         cluster.push_back(w);
     }
-    builder.Cut(cluster, lines);
+    builder.Add(std::move(cluster), start, size);
+    for (size_t i = 0; i < builder.baselines.size(); ++i)
+        builder.Cut(i, lines);
     for (FrameLine& line : lines)
         builder.Settle(line);
     SortLines(lines);

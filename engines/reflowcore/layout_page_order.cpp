@@ -16,7 +16,7 @@ struct Span {
 };
 
 constexpr double kMinColumnEm = 8;   // narrower "columns" are labels or cells
-constexpr double kMinGutterEm = 0.9; // the least whitespace between two columns
+constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr int kMaxDepth = 4;
 
 struct Orderer {
@@ -113,9 +113,15 @@ struct Orderer {
         return open;
     }
 
-    void Leaf(const std::vector<int32_t>& ids, const Span& across, int32_t columnIndex)
+    // `join`: the band follows another single-column band of the same
+    // column, so that paragraphs run on across them.
+    void Leaf(const std::vector<int32_t>& ids, const Span& across, int32_t columnIndex, bool join = false)
     {
         OrderedGroup group;
+        if (join && !groups.empty()) {
+            group = std::move(groups.back());
+            groups.pop_back();
+        }
         for (std::vector<int32_t>& row : Rows(ids)) {
             std::sort(row.begin(), row.end(), [&](int32_t a, int32_t b) {
                 return items[a].box.left < items[b].box.left || (items[a].box.left == items[b].box.left && a < b);
@@ -158,15 +164,22 @@ struct Orderer {
             return;
         }
         std::vector<std::vector<int32_t>> rows = Rows(ids);
-        std::vector<int32_t> band;
+        std::vector<size_t> band; // rows of the band being gathered
         std::vector<Span> gutters;
+        bool lastSingle = false;
         auto close = [&]() {
             if (band.empty())
                 return;
-            std::vector<std::vector<int32_t>> parts = Columns(band, gutters);
-            if (!RealColumns(parts)) {
-                Leaf(band, across, columnIndex);
+            std::vector<int32_t> members;
+            for (size_t r : band)
+                members.insert(members.end(), rows[r].begin(), rows[r].end());
+            std::vector<std::vector<int32_t>> parts = Columns(members, gutters);
+            // One row with a wide gap is a line with a tab, not columns.
+            if (band.size() < 2 || !RealColumns(parts)) {
+                Leaf(members, across, columnIndex, lastSingle);
+                lastSingle = true;
             } else {
+                lastSingle = false;
                 std::vector<Rect> found;
                 for (size_t c = 0; c < parts.size(); ++c) {
                     Span span{1e300, -1e300};
@@ -185,24 +198,37 @@ struct Orderer {
             band.clear();
             gutters.clear();
         };
-        for (const std::vector<int32_t>& row : rows) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<int32_t>& row = rows[r];
             if (!band.empty() && !gutters.empty()) {
                 std::vector<Span> open = Narrow(gutters, row);
                 if (open.empty()) {
                     close();
                 } else {
                     gutters = std::move(open);
-                    band.insert(band.end(), row.begin(), row.end());
+                    band.push_back(r);
                     continue;
                 }
             }
             std::vector<Span> own = Gaps(SpansOf(row));
-            bool opens = !own.empty() && RealColumns(Columns(row, own));
-            if (opens) {
+            if (!own.empty() && RealColumns(Columns(row, own))) {
+                // Rows just above that keep clear of the new gutters (a
+                // column that starts higher than its neighbour) belong to
+                // the new band.
+                std::vector<size_t> taken;
+                while (!band.empty()) {
+                    std::vector<Span> open = Narrow(own, rows[band.back()]);
+                    if (open.size() != own.size())
+                        break;
+                    own = std::move(open);
+                    taken.insert(taken.begin(), band.back());
+                    band.pop_back();
+                }
                 close();
+                band = std::move(taken);
                 gutters = std::move(own);
             }
-            band.insert(band.end(), row.begin(), row.end());
+            band.push_back(r);
         }
         close();
     }

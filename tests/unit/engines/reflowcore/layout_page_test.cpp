@@ -135,6 +135,30 @@ TEST(LayoutPage, TwoColumnsReadLeftColumnFirstUnderAFullWidthTitle)
     EXPECT_EQ(a.order.back().column, 1);
 }
 
+TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
+{
+    // Columns 10 points apart (less than the gap that cuts any line), the
+    // left one opening with a short heading beside the right one's text.
+    PageBuilder b;
+    Look body{10};
+    b.Text(72, 100, L"Heading", {12, 700});
+    b.Fill(310, 100, 230, L"R0", body);
+    b.Page().words.back().box.right = 540;
+    for (int i = 1; i < 10; ++i) {
+        double y = 100 + 12 * i;
+        b.Fill(72, y, 228, L"L" + std::to_wstring(i), body);
+        b.Page().words.back().box.right = 300;
+        b.Fill(310, y, 230, L"R" + std::to_wstring(i), body);
+        b.Page().words.back().box.right = 540;
+    }
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.columns.size(), 2u) << Texts(a);
+    std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Heading|L1w1"), 0u) << text;
+    EXPECT_LT(text.find(L"L9w"), text.find(L"R0w1")) << text;
+    EXPECT_EQ(text.find(L"R0w1"), text.find(L"|R0w1") + 1) << text;
+}
+
 TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
 {
     PageBuilder b;
