@@ -212,13 +212,17 @@ struct Orderer {
             }
             std::vector<Span> own = Gaps(SpansOf(row));
             if (!own.empty() && RealColumns(Columns(row, own))) {
-                // Rows just above that keep clear of the new gutters (a
-                // column that starts higher than its neighbour) belong to
-                // the new band.
+                // Rows just above that keep clear of the new gutters and
+                // reach past the first (a column that starts higher than
+                // the one left of it) belong to the new band; rows of the
+                // first column alone read before it anyway.
                 std::vector<size_t> taken;
                 while (!band.empty()) {
-                    std::vector<Span> open = Narrow(own, rows[band.back()]);
-                    if (open.size() != own.size())
+                    const std::vector<int32_t>& above = rows[band.back()];
+                    bool beyond = std::any_of(above.begin(), above.end(),
+                                              [&](int32_t id) { return items[id].box.CentreX() > own.front().right; });
+                    std::vector<Span> open = Narrow(own, above);
+                    if (!beyond || open.size() != own.size())
                         break;
                     own = std::move(open);
                     taken.insert(taken.begin(), band.back());

@@ -168,6 +168,10 @@ struct Builder {
         } else {
             std::nth_element(deltas.begin(), deltas.begin() + deltas.size() / 2, deltas.end());
             leading = deltas[deltas.size() / 2];
+            // Two or three lines tell little: a gap between them may be the
+            // space between paragraphs rather than the leading.
+            if (deltas.size() < 3)
+                leading = std::min(leading, 1.25);
         }
     }
 

@@ -141,6 +141,10 @@ TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
     // left one opening with a short heading beside the right one's text.
     PageBuilder b;
     Look body{10};
+    // Above the columns, a full-width paragraph whose last line is short.
+    b.Fill(72, 60, 468, L"F", body);
+    b.Page().words.back().box.right = 540;
+    b.Text(72, 72, L"short end", body);
     b.Text(72, 100, L"Heading", {12, 700});
     b.Fill(310, 100, 230, L"R0", body);
     b.Page().words.back().box.right = 540;
@@ -154,7 +158,8 @@ TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
     PageAnalysis a = b.Analyse();
     ASSERT_EQ(a.columns.size(), 2u) << Texts(a);
     std::wstring text = Texts(a);
-    EXPECT_EQ(text.find(L"Heading|L1w1"), 0u) << text;
+    EXPECT_EQ(text.find(L"Fw1"), 0u) << text;
+    EXPECT_NE(text.find(L"short end|Heading|L1w1"), std::wstring::npos) << text;
     EXPECT_LT(text.find(L"L9w"), text.find(L"R0w1")) << text;
     EXPECT_EQ(text.find(L"R0w1"), text.find(L"|R0w1") + 1) << text;
 }
