@@ -334,28 +334,43 @@ std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
 {
     SortLines(lines);
     std::vector<FrameLine> joined;
-    for (FrameLine& line : lines) {
-        if (!joined.empty()) {
-            FrameLine& last = joined.back();
-            double tolerance = 0.2 * std::max(last.size, line.size) + 0.5;
-            if (std::abs(last.baseline - line.baseline) <= tolerance && last.box.OverlapX(line.box) <= 0) {
-                FrameLine* left = line.box.left < last.box.left ? &line : &last;
-                FrameLine* right = left == &line ? &last : &line;
-                FrameLine merged;
-                merged.rotation = last.rotation;
-                merged.words = left->words;
-                merged.words.insert(merged.words.end(), right->words.begin(), right->words.end());
-                merged.rises = left->rises;
-                merged.rises.insert(merged.rises.end(), right->rises.begin(), right->rises.end());
-                bool lastWider = last.box.Width() >= line.box.Width();
-                merged.baseline = lastWider ? last.baseline : line.baseline;
-                merged.size = lastWider ? last.size : line.size;
-                merged.box = last.box.United(line.box);
-                last = std::move(merged);
-                continue;
-            }
+    // Pieces of one baseline are gathered first and put together once, left
+    // to right, so that many pieces cost no more than their sort.
+    for (size_t first = 0; first < lines.size();) {
+        size_t end = first + 1;
+        Rect box = lines[first].box;
+        while (end < lines.size()) {
+            const FrameLine& next = lines[end];
+            double tolerance = 0.2 * std::max(lines[first].size, next.size) + 0.5;
+            if (std::abs(next.baseline - lines[first].baseline) > tolerance || next.box.OverlapX(box) > 0)
+                break;
+            box = box.United(next.box);
+            ++end;
         }
-        joined.push_back(std::move(line));
+        if (end == first + 1) {
+            joined.push_back(std::move(lines[first]));
+            first = end;
+            continue;
+        }
+        std::vector<size_t> pieces;
+        for (size_t k = first; k < end; ++k)
+            pieces.push_back(k);
+        std::sort(pieces.begin(), pieces.end(),
+                  [&](size_t a, size_t b) { return lines[a].box.left < lines[b].box.left; });
+        FrameLine merged;
+        merged.rotation = lines[first].rotation;
+        merged.box = box;
+        size_t widest = first;
+        for (size_t k : pieces) {
+            merged.words.insert(merged.words.end(), lines[k].words.begin(), lines[k].words.end());
+            merged.rises.insert(merged.rises.end(), lines[k].rises.begin(), lines[k].rises.end());
+            if (lines[k].box.Width() > lines[widest].box.Width())
+                widest = k;
+        }
+        merged.baseline = lines[widest].baseline;
+        merged.size = lines[widest].size;
+        joined.push_back(std::move(merged));
+        first = end;
     }
     return joined;
 }

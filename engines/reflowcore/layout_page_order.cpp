@@ -54,10 +54,9 @@ struct Orderer {
         std::vector<std::vector<int32_t>> result(gutters.size() + 1);
         for (int32_t id : ids) {
             double x = items[id].box.CentreX();
-            size_t column = 0;
-            while (column < gutters.size() && x > gutters[column].left)
-                ++column;
-            result[column].push_back(id);
+            auto column = std::lower_bound(gutters.begin(), gutters.end(), x,
+                                           [](const Span& g, double v) { return g.left < v; });
+            result[size_t(column - gutters.begin())].push_back(id);
         }
         return result;
     }
@@ -87,29 +86,32 @@ struct Orderer {
         return true;
     }
 
-    // The gutters that stay open once a row's items are placed.
+    // The gutters that stay open once a row's items are placed. Gutters are
+    // sorted and apart, so each item looks only at those it overlaps.
     std::vector<Span> Narrow(const std::vector<Span>& gutters, const std::vector<int32_t>& row) const
     {
-        std::vector<Span> open;
-        for (Span g : gutters) {
-            bool crossed = false;
-            for (int32_t id : row) {
-                const Rect& b = items[id].box;
-                if (b.right <= g.left || b.left >= g.right)
-                    continue;
-                if (b.left <= g.left + 0.1 && b.right >= g.right - 0.1) {
-                    crossed = true;
-                    break;
-                }
+        std::vector<Span> narrowed = gutters;
+        std::vector<bool> crossed(gutters.size(), false);
+        for (int32_t id : row) {
+            const Rect& b = items[id].box;
+            auto first = std::upper_bound(gutters.begin(), gutters.end(), b.left,
+                                          [](double v, const Span& g) { return v < g.right; });
+            for (size_t k = size_t(first - gutters.begin()); k < gutters.size() && gutters[k].left < b.right; ++k) {
+                const Span& g = gutters[k];
+                Span& n = narrowed[k];
+                if (b.left <= g.left + 0.1 && b.right >= g.right - 0.1)
+                    crossed[k] = true;
                 // An item reaching into the gutter narrows it.
-                if (b.CentreX() < (g.left + g.right) / 2)
-                    g.left = std::max(g.left, b.right);
+                else if (b.CentreX() < (g.left + g.right) / 2)
+                    n.left = std::max(n.left, b.right);
                 else
-                    g.right = std::min(g.right, b.left);
+                    n.right = std::min(n.right, b.left);
             }
-            if (!crossed && g.right - g.left >= kMinGutterEm * em)
-                open.push_back(g);
         }
+        std::vector<Span> open;
+        for (size_t k = 0; k < gutters.size(); ++k)
+            if (!crossed[k] && narrowed[k].right - narrowed[k].left >= kMinGutterEm * em)
+                open.push_back(narrowed[k]);
         return open;
     }
 

@@ -492,12 +492,16 @@ TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)
     // may blow up, and every word is read once.
     for (int i = 0; i < 20000; ++i)
         b.Word(72 + (i % 200) * 2.5, 100 + (i / 200) % 5 * 14, L"x");
+    // And as many apart on one baseline: each its own piece of the line.
+    for (int i = 0; i < 20000; ++i)
+        b.Word(72 + i * 40.0, 300, L"y");
     PageAnalysis a = b.Analyse();
     size_t words = 0;
     for (const Paragraph& p : a.paragraphs)
         for (const LayoutLine& line : p.lines)
             words += line.words.size();
-    EXPECT_LE(words, 20000u);
+    EXPECT_LE(words, 40000u);
+    EXPECT_GE(words, 20000u);
     EXPECT_GT(words, 0u);
 }
 
