@@ -138,12 +138,71 @@ struct LineBuilder {
         return false;
     }
 
-    // One baseline's words, left to right, cut into pieces.
-    void Cut(std::vector<int32_t>& cluster, std::vector<FrameLine>& out) const
+    // The words of each baseline, left to right, with the furthest right
+    // end reached so far: whether a point lies between words is one search.
+    struct Baseline {
+        std::vector<int32_t> words;
+        std::vector<double> lefts;
+        std::vector<double> reach;
+        double baseline = 0;
+        double size = 0;
+    };
+    std::vector<Baseline> baselines;
+
+    void Add(std::vector<int32_t> words, double baseline, double size)
     {
-        std::sort(cluster.begin(), cluster.end(), [&](int32_t a, int32_t b) {
+        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
             return frame[a].box.left < frame[b].box.left || (frame[a].box.left == frame[b].box.left && a < b);
         });
+        Baseline b;
+        b.baseline = baseline;
+        b.size = size;
+        double reach = -1e300;
+        for (int32_t w : words) {
+            b.lefts.push_back(frame[w].box.left);
+            reach = std::max(reach, frame[w].box.right);
+            b.reach.push_back(reach);
+        }
+        b.words = std::move(words);
+        baselines.push_back(std::move(b));
+    }
+
+    // Whether x lies in a gap of at least `width` between words.
+    bool Free(const Baseline& b, double x, double width) const
+    {
+        size_t at = size_t(std::upper_bound(b.lefts.begin(), b.lefts.end(), x) - b.lefts.begin());
+        double from = at == 0 ? -1e300 : b.reach[at - 1];
+        double to = at == b.lefts.size() ? 1e300 : b.lefts[at];
+        return from < x && to - from >= width;
+    }
+
+    // A wide gap at x runs down through the lines next to baseline i (all
+    // of four above it, or of four below, at least two): a gutter, not a
+    // wide space between words.
+    bool River(size_t i, double x, double width) const
+    {
+        const Baseline& here = baselines[i];
+        auto side = [&](int step) {
+            int free = 0, seen = 0;
+            for (int k = 1; k <= 4; ++k) {
+                std::ptrdiff_t j = std::ptrdiff_t(i) + step * k;
+                if (j < 0 || size_t(j) >= baselines.size())
+                    break;
+                const Baseline& there = baselines[size_t(j)];
+                if (std::abs(there.baseline - here.baseline) > 2.5 * k * std::max(here.size, there.size))
+                    break;
+                ++seen;
+                free += Free(there, x, width) ? 1 : 0;
+            }
+            return seen >= 2 && free == seen;
+        };
+        return side(-1) || side(1);
+    }
+
+    // One baseline's words, left to right, cut into pieces.
+    void Cut(size_t index, std::vector<FrameLine>& out) const
+    {
+        const std::vector<int32_t>& cluster = baselines[index].words;
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
@@ -158,7 +217,7 @@ struct LineBuilder {
                     continue;
                 double gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em;
+                bool cut = gap > 1.5 * em || (gap > 0.6 * em && River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
@@ -239,7 +298,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     std::vector<FrameLine> lines;
     if (words.empty())
         return lines;
-    LineBuilder builder{frame, page, rules};
+    LineBuilder builder{frame, page, rules, {}};
     std::vector<int32_t> sorted = words;
     std::sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
         return frame[a].baseline < frame[b].baseline || (frame[a].baseline == frame[b].baseline && a < b);
@@ -250,7 +309,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     for (int32_t w : sorted) {
         const FrameWord& f = frame[w];
         if (!cluster.empty() && f.baseline - start > 0.2 * std::max(size, f.size) + 0.5) {
-            builder.Cut(cluster, lines);
+            builder.Add(std::move(cluster), start, size);
             cluster.clear();
         }
         if (cluster.empty()) {
@@ -260,7 +319,9 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
         size = std::max(size, f.size);
         cluster.push_back(w);
     }
-    builder.Cut(cluster, lines);
+    builder.Add(std::move(cluster), start, size);
+    for (size_t i = 0; i < builder.baselines.size(); ++i)
+        builder.Cut(i, lines);
     for (FrameLine& line : lines)
         builder.Settle(line);
     SortLines(lines);
@@ -273,28 +334,43 @@ std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
 {
     SortLines(lines);
     std::vector<FrameLine> joined;
-    for (FrameLine& line : lines) {
-        if (!joined.empty()) {
-            FrameLine& last = joined.back();
-            double tolerance = 0.2 * std::max(last.size, line.size) + 0.5;
-            if (std::abs(last.baseline - line.baseline) <= tolerance && last.box.OverlapX(line.box) <= 0) {
-                FrameLine* left = line.box.left < last.box.left ? &line : &last;
-                FrameLine* right = left == &line ? &last : &line;
-                FrameLine merged;
-                merged.rotation = last.rotation;
-                merged.words = left->words;
-                merged.words.insert(merged.words.end(), right->words.begin(), right->words.end());
-                merged.rises = left->rises;
-                merged.rises.insert(merged.rises.end(), right->rises.begin(), right->rises.end());
-                bool lastWider = last.box.Width() >= line.box.Width();
-                merged.baseline = lastWider ? last.baseline : line.baseline;
-                merged.size = lastWider ? last.size : line.size;
-                merged.box = last.box.United(line.box);
-                last = std::move(merged);
-                continue;
-            }
+    // Pieces of one baseline are gathered first and put together once, left
+    // to right, so that many pieces cost no more than their sort.
+    for (size_t first = 0; first < lines.size();) {
+        size_t end = first + 1;
+        Rect box = lines[first].box;
+        while (end < lines.size()) {
+            const FrameLine& next = lines[end];
+            double tolerance = 0.2 * std::max(lines[first].size, next.size) + 0.5;
+            if (std::abs(next.baseline - lines[first].baseline) > tolerance || next.box.OverlapX(box) > 0)
+                break;
+            box = box.United(next.box);
+            ++end;
         }
-        joined.push_back(std::move(line));
+        if (end == first + 1) {
+            joined.push_back(std::move(lines[first]));
+            first = end;
+            continue;
+        }
+        std::vector<size_t> pieces;
+        for (size_t k = first; k < end; ++k)
+            pieces.push_back(k);
+        std::sort(pieces.begin(), pieces.end(),
+                  [&](size_t a, size_t b) { return lines[a].box.left < lines[b].box.left; });
+        FrameLine merged;
+        merged.rotation = lines[first].rotation;
+        merged.box = box;
+        size_t widest = first;
+        for (size_t k : pieces) {
+            merged.words.insert(merged.words.end(), lines[k].words.begin(), lines[k].words.end());
+            merged.rises.insert(merged.rises.end(), lines[k].rises.begin(), lines[k].rises.end());
+            if (lines[k].box.Width() > lines[widest].box.Width())
+                widest = k;
+        }
+        merged.baseline = lines[widest].baseline;
+        merged.size = lines[widest].size;
+        joined.push_back(std::move(merged));
+        first = end;
     }
     return joined;
 }

@@ -16,7 +16,7 @@ struct Span {
 };
 
 constexpr double kMinColumnEm = 8;   // narrower "columns" are labels or cells
-constexpr double kMinGutterEm = 0.9; // the least whitespace between two columns
+constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr int kMaxDepth = 4;
 
 struct Orderer {
@@ -54,10 +54,9 @@ struct Orderer {
         std::vector<std::vector<int32_t>> result(gutters.size() + 1);
         for (int32_t id : ids) {
             double x = items[id].box.CentreX();
-            size_t column = 0;
-            while (column < gutters.size() && x > gutters[column].left)
-                ++column;
-            result[column].push_back(id);
+            auto column = std::lower_bound(gutters.begin(), gutters.end(), x,
+                                           [](const Span& g, double v) { return g.left < v; });
+            result[size_t(column - gutters.begin())].push_back(id);
         }
         return result;
     }
@@ -87,35 +86,44 @@ struct Orderer {
         return true;
     }
 
-    // The gutters that stay open once a row's items are placed.
+    // The gutters that stay open once a row's items are placed. Gutters are
+    // sorted and apart, so each item looks only at those it overlaps.
     std::vector<Span> Narrow(const std::vector<Span>& gutters, const std::vector<int32_t>& row) const
     {
-        std::vector<Span> open;
-        for (Span g : gutters) {
-            bool crossed = false;
-            for (int32_t id : row) {
-                const Rect& b = items[id].box;
-                if (b.right <= g.left || b.left >= g.right)
-                    continue;
-                if (b.left <= g.left + 0.1 && b.right >= g.right - 0.1) {
-                    crossed = true;
-                    break;
-                }
+        std::vector<Span> narrowed = gutters;
+        std::vector<bool> crossed(gutters.size(), false);
+        for (int32_t id : row) {
+            const Rect& b = items[id].box;
+            auto first = std::upper_bound(gutters.begin(), gutters.end(), b.left,
+                                          [](double v, const Span& g) { return v < g.right; });
+            for (size_t k = size_t(first - gutters.begin()); k < gutters.size() && gutters[k].left < b.right; ++k) {
+                const Span& g = gutters[k];
+                Span& n = narrowed[k];
+                if (b.left <= g.left + 0.1 && b.right >= g.right - 0.1)
+                    crossed[k] = true;
                 // An item reaching into the gutter narrows it.
-                if (b.CentreX() < (g.left + g.right) / 2)
-                    g.left = std::max(g.left, b.right);
+                else if (b.CentreX() < (g.left + g.right) / 2)
+                    n.left = std::max(n.left, b.right);
                 else
-                    g.right = std::min(g.right, b.left);
+                    n.right = std::min(n.right, b.left);
             }
-            if (!crossed && g.right - g.left >= kMinGutterEm * em)
-                open.push_back(g);
         }
+        std::vector<Span> open;
+        for (size_t k = 0; k < gutters.size(); ++k)
+            if (!crossed[k] && narrowed[k].right - narrowed[k].left >= kMinGutterEm * em)
+                open.push_back(narrowed[k]);
         return open;
     }
 
-    void Leaf(const std::vector<int32_t>& ids, const Span& across, int32_t columnIndex)
+    // `join`: the band follows another single-column band of the same
+    // column, so that paragraphs run on across them.
+    void Leaf(const std::vector<int32_t>& ids, const Span& across, int32_t columnIndex, bool join = false)
     {
         OrderedGroup group;
+        if (join && !groups.empty()) {
+            group = std::move(groups.back());
+            groups.pop_back();
+        }
         for (std::vector<int32_t>& row : Rows(ids)) {
             std::sort(row.begin(), row.end(), [&](int32_t a, int32_t b) {
                 return items[a].box.left < items[b].box.left || (items[a].box.left == items[b].box.left && a < b);
@@ -158,15 +166,22 @@ struct Orderer {
             return;
         }
         std::vector<std::vector<int32_t>> rows = Rows(ids);
-        std::vector<int32_t> band;
+        std::vector<size_t> band; // rows of the band being gathered
         std::vector<Span> gutters;
+        bool lastSingle = false;
         auto close = [&]() {
             if (band.empty())
                 return;
-            std::vector<std::vector<int32_t>> parts = Columns(band, gutters);
-            if (!RealColumns(parts)) {
-                Leaf(band, across, columnIndex);
+            std::vector<int32_t> members;
+            for (size_t r : band)
+                members.insert(members.end(), rows[r].begin(), rows[r].end());
+            std::vector<std::vector<int32_t>> parts = Columns(members, gutters);
+            // One row with a wide gap is a line with a tab, not columns.
+            if (band.size() < 2 || !RealColumns(parts)) {
+                Leaf(members, across, columnIndex, lastSingle);
+                lastSingle = true;
             } else {
+                lastSingle = false;
                 std::vector<Rect> found;
                 for (size_t c = 0; c < parts.size(); ++c) {
                     Span span{1e300, -1e300};
@@ -185,24 +200,41 @@ struct Orderer {
             band.clear();
             gutters.clear();
         };
-        for (const std::vector<int32_t>& row : rows) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<int32_t>& row = rows[r];
             if (!band.empty() && !gutters.empty()) {
                 std::vector<Span> open = Narrow(gutters, row);
                 if (open.empty()) {
                     close();
                 } else {
                     gutters = std::move(open);
-                    band.insert(band.end(), row.begin(), row.end());
+                    band.push_back(r);
                     continue;
                 }
             }
             std::vector<Span> own = Gaps(SpansOf(row));
-            bool opens = !own.empty() && RealColumns(Columns(row, own));
-            if (opens) {
+            if (!own.empty() && RealColumns(Columns(row, own))) {
+                // Rows just above that keep clear of the new gutters and
+                // reach past the first (a column that starts higher than
+                // the one left of it) belong to the new band; rows of the
+                // first column alone read before it anyway.
+                std::vector<size_t> taken;
+                while (!band.empty()) {
+                    const std::vector<int32_t>& above = rows[band.back()];
+                    bool beyond = std::any_of(above.begin(), above.end(),
+                                              [&](int32_t id) { return items[id].box.CentreX() > own.front().right; });
+                    std::vector<Span> open = Narrow(own, above);
+                    if (!beyond || open.size() != own.size())
+                        break;
+                    own = std::move(open);
+                    taken.insert(taken.begin(), band.back());
+                    band.pop_back();
+                }
                 close();
+                band = std::move(taken);
                 gutters = std::move(own);
             }
-            band.insert(band.end(), row.begin(), row.end());
+            band.push_back(r);
         }
         close();
     }

@@ -168,6 +168,10 @@ struct Builder {
         } else {
             std::nth_element(deltas.begin(), deltas.begin() + deltas.size() / 2, deltas.end());
             leading = deltas[deltas.size() / 2];
+            // Two or three lines tell little: a gap between them may be the
+            // space between paragraphs rather than the leading.
+            if (deltas.size() < 3)
+                leading = std::min(leading, 1.25);
         }
     }
 
@@ -201,10 +205,11 @@ struct Builder {
             // The first word of this line would have fitted on the last one.
             if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
                 return true;
-            // Ragged lines end short by a word's width; a sentence that
-            // stops a quarter of the column early ended its paragraph.
+            // A sentence that ends where the next word would have fitted in
+            // the column ended its paragraph (unless the paragraph has a
+            // right indent, which is rare and costs a break only here).
             if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
-                p.right < column.right - std::max(2 * em, 0.25 * column.Width()))
+                p.right + 0.3 * c.size + c.firstWordWidth < column.right - 0.5)
                 return true;
             double slack = 0.5 * em;
             if (i - first == 1) {

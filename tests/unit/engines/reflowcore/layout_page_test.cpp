@@ -135,6 +135,35 @@ TEST(LayoutPage, TwoColumnsReadLeftColumnFirstUnderAFullWidthTitle)
     EXPECT_EQ(a.order.back().column, 1);
 }
 
+TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
+{
+    // Columns 10 points apart (less than the gap that cuts any line), the
+    // left one opening with a short heading beside the right one's text.
+    PageBuilder b;
+    Look body{10};
+    // Above the columns, a full-width paragraph whose last line is short.
+    b.Fill(72, 60, 468, L"F", body);
+    b.Page().words.back().box.right = 540;
+    b.Text(72, 72, L"short end", body);
+    b.Text(72, 100, L"Heading", {12, 700});
+    b.Fill(310, 100, 230, L"R0", body);
+    b.Page().words.back().box.right = 540;
+    for (int i = 1; i < 10; ++i) {
+        double y = 100 + 12 * i;
+        b.Fill(72, y, 228, L"L" + std::to_wstring(i), body);
+        b.Page().words.back().box.right = 300;
+        b.Fill(310, y, 230, L"R" + std::to_wstring(i), body);
+        b.Page().words.back().box.right = 540;
+    }
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.columns.size(), 2u) << Texts(a);
+    std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Fw1"), 0u) << text;
+    EXPECT_NE(text.find(L"short end|Heading|L1w1"), std::wstring::npos) << text;
+    EXPECT_LT(text.find(L"L9w"), text.find(L"R0w1")) << text;
+    EXPECT_EQ(text.find(L"R0w1"), text.find(L"|R0w1") + 1) << text;
+}
+
 TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
 {
     PageBuilder b;
@@ -463,12 +492,16 @@ TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)
     // may blow up, and every word is read once.
     for (int i = 0; i < 20000; ++i)
         b.Word(72 + (i % 200) * 2.5, 100 + (i / 200) % 5 * 14, L"x");
+    // And as many apart on one baseline: each its own piece of the line.
+    for (int i = 0; i < 20000; ++i)
+        b.Word(72 + i * 40.0, 300, L"y");
     PageAnalysis a = b.Analyse();
     size_t words = 0;
     for (const Paragraph& p : a.paragraphs)
         for (const LayoutLine& line : p.lines)
             words += line.words.size();
-    EXPECT_LE(words, 20000u);
+    EXPECT_LE(words, 40000u);
+    EXPECT_GE(words, 20000u);
     EXPECT_GT(words, 0u);
 }
 
