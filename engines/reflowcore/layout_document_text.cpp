@@ -86,22 +86,29 @@ bool IsReferenceMark(const Run& run, double paragraphSize)
     return run.style.textRise > 0 || run.style.size < paragraphSize * 0.8;
 }
 
+// Takes the mark off the start of a note, and the blanks around it, which
+// may lie in runs of their own (a raised mark, then the text).
 void StripLeadingMark(Paragraph& paragraph, size_t length)
 {
+    bool blanksAfter = false;
     for (Run& run : paragraph.runs) {
         size_t i = 0;
         while (i < run.text.size() && IsBlankChar(run.text[i]))
             ++i;
         const size_t cut = std::min(length, run.text.size() - i);
-        run.text.erase(0, i + cut);
         length -= cut;
-        if (length == 0) {
+        run.text.erase(0, i + cut);
+        if (length > 0)
+            continue;
+        if (blanksAfter || cut > 0) {
+            blanksAfter = true;
             size_t blanks = 0;
             while (blanks < run.text.size() && IsBlankChar(run.text[blanks]))
                 ++blanks;
             run.text.erase(0, blanks);
-            break;
         }
+        if (!run.text.empty())
+            break;
     }
     paragraph.runs.erase(std::remove_if(paragraph.runs.begin(), paragraph.runs.end(),
                                         [](const Run& run) { return run.text.empty() && run.inlineImage < 0; }),

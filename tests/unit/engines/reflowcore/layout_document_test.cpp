@@ -474,7 +474,13 @@ PageMaker NotePage(double noteSize = 8, bool raisedMark = true, bool continued =
     cited.runs.push_back(MakeRun(L" and goes on."));
     cited.bounds = {72, 240, 540, 254};
     page.Add(std::move(cited));
-    page.Add(L"1 Where the claim comes from.", {72, 690, 540, 700}, noteSize);
+    // The note's own mark is raised too, in a run of its own.
+    Paragraph note;
+    note.runs.push_back(mark);
+    note.runs.back().style.textRise = 3;
+    note.runs.push_back(MakeRun(L" Where the claim comes from.", noteSize));
+    note.bounds = {72, 690, 540, 700};
+    page.Add(std::move(note));
     if (continued)
         page.Add(L"More of the same note.", {72, 701, 540, 711}, noteSize);
     return page;
