@@ -55,8 +55,10 @@ struct Row {
     std::vector<Fragment> fragments;
 };
 
-// Rules of one extent considered as the frame of one table.
+// Rules of one extent considered as the frame of one table, and how many
+// rules below a rule are looked at for them.
 constexpr size_t kMaxFrameRules = 16;
+constexpr size_t kMaxFrameScan = 256;
 
 double SizeOf(const SourceWord& word) { return word.fontSize > 0 ? word.fontSize : word.box.Height(); }
 
@@ -372,7 +374,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
         if (usedRules[i])
             continue;
         std::vector<size_t> chain{i};
-        for (size_t j = i + 1; j < loose.size() && chain.size() < kMaxFrameRules; ++j)
+        for (size_t j = i + 1; j < loose.size() && j <= i + kMaxFrameScan && chain.size() < kMaxFrameRules; ++j)
             if (!usedRules[j] && std::abs(loose[j].from - loose[i].from) <= 4 && std::abs(loose[j].to - loose[i].to) <= 4)
                 chain.push_back(j);
         // The widest frame that holds a table; a smaller one when the
@@ -386,8 +388,12 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             auto inFrame = [&](const Row& row) {
                 return row.box.CentreY() > candidate.frame.top && row.box.CentreY() < candidate.frame.bottom;
             };
-            size_t first = 0;
-            while (first < rows.size() && !(inFrame(rows[first])))
+            // Rows are in order of their baselines, near enough the order of
+            // their centres for a start.
+            auto from = std::lower_bound(rows.begin(), rows.end(), candidate.frame.top - kMeet,
+                                         [](const Row& row, double y) { return row.box.CentreY() < y; });
+            size_t first = size_t(from - rows.begin());
+            while (first < rows.size() && !inFrame(rows[first]) && rows[first].box.CentreY() <= candidate.frame.top)
                 ++first;
             size_t last = first;
             bool fits = true;

@@ -3,6 +3,7 @@
 #include "engines/reflowcore/table_finder.h"
 
 #include <cmath>
+#include <cwctype>
 #include <unordered_map>
 
 namespace reflowcore {
@@ -71,6 +72,9 @@ private:
         return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
     }
     void Join(int32_t into, int32_t from);
+    const Paragraph* FirstParagraph(const TableCell& cell) const;
+    bool GoesOn(const TableRow& last, const TableRow& next) const;
+    void Continue(TableRow& last, TableRow& next);
 
     Document& document_;
     std::unordered_map<int32_t, double> heights_;
@@ -99,6 +103,11 @@ void Joiner::Join(int32_t into, int32_t from)
         first.rows[0].header = true;
         drop = 1;
     }
+    // A row the page break cut in two: its rest opens the next part.
+    if (drop < next.rows.size() && !first.rows.empty() && GoesOn(first.rows.back(), next.rows[drop])) {
+        Continue(first.rows.back(), next.rows[drop]);
+        ++drop;
+    }
     size_t appended = first.rows.size();
     first.rows.insert(first.rows.end(), std::make_move_iterator(next.rows.begin() + std::ptrdiff_t(drop)),
                       std::make_move_iterator(next.rows.end()));
@@ -114,6 +123,73 @@ void Joiner::Join(int32_t into, int32_t from)
         for (LayoutItem& item : layout.items)
             if (item.kind == LayoutKind::Table && item.index == from)
                 item.index = into;
+}
+
+const Paragraph* Joiner::FirstParagraph(const TableCell& cell) const
+{
+    if (cell.content.empty() || cell.content[0].kind != BlockKind::Paragraph || cell.content[0].index < 0 ||
+        size_t(cell.content[0].index) >= document_.paragraphs.size())
+        return nullptr;
+    return &document_.paragraphs[size_t(cell.content[0].index)];
+}
+
+// The rest of a cut row has text only where cells of the row wrapped
+// (some cells are empty), and that text goes on from the page before: it
+// starts in lower case.
+bool Joiner::GoesOn(const TableRow& last, const TableRow& next) const
+{
+    if (last.cells.size() != next.cells.size())
+        return false;
+    bool any = false, empty = false;
+    for (const TableCell& cell : next.cells) {
+        if (cell.content.empty()) {
+            empty = true;
+            continue;
+        }
+        const Paragraph* paragraph = FirstParagraph(cell);
+        std::wstring text = paragraph != nullptr ? paragraph->Text() : L"";
+        size_t start = text.find_first_not_of(L' ');
+        if (start == std::wstring::npos && cell.content.size() == 1) {
+            empty = true;
+            continue;
+        }
+        if (start == std::wstring::npos || !std::iswlower(wint_t(text[start])))
+            return false;
+        any = true;
+    }
+    return any && empty;
+}
+
+// The rest of each cell goes on in its cell above: its first paragraph
+// goes on in the cell's last one, the others follow it.
+void Joiner::Continue(TableRow& last, TableRow& next)
+{
+    for (size_t c = 0; c < next.cells.size(); ++c) {
+        TableCell& into = last.cells[c];
+        TableCell& from = next.cells[c];
+        size_t start = 0;
+        const BlockRef* tail = into.content.empty() ? nullptr : &into.content.back();
+        if (tail != nullptr && tail->kind == BlockKind::Paragraph && FirstParagraph(from) != nullptr &&
+            tail->index >= 0 && size_t(tail->index) < document_.paragraphs.size()) {
+            Paragraph& paragraph = document_.paragraphs[size_t(tail->index)];
+            Paragraph& rest = document_.paragraphs[size_t(from.content[0].index)];
+            if (!paragraph.runs.empty() && !rest.runs.empty()) {
+                std::wstring& text = paragraph.runs.back().text;
+                if (!text.empty() && text.back() != L' ' && text.back() != L'-')
+                    text += L' ';
+            }
+            paragraph.runs.insert(paragraph.runs.end(), std::make_move_iterator(rest.runs.begin()),
+                                  std::make_move_iterator(rest.runs.end()));
+            paragraph.lines.insert(paragraph.lines.end(), std::make_move_iterator(rest.lines.begin()),
+                                   std::make_move_iterator(rest.lines.end()));
+            paragraph.lastPage = std::max(paragraph.lastPage, rest.lastPage);
+            rest.runs.clear();
+            rest.lines.clear();
+            start = 1;
+        }
+        into.content.insert(into.content.end(), from.content.begin() + std::ptrdiff_t(start), from.content.end());
+    }
+    last.height += next.height;
 }
 
 void Joiner::JoinIn(Section& section)

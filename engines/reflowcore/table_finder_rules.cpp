@@ -170,14 +170,31 @@ std::vector<double> DistinctPositions(std::vector<double> values)
 }
 
 // The rule of `rules` (one position) that covers `at` along its length.
+// `rules` are in order of position, then of start (SortRules).
 const Rule* RuleAt(const std::vector<const Rule*>& rules, double position, double at)
 {
     const Rule* best = nullptr;
-    for (const Rule* rule : rules)
-        if (std::abs(rule->position - position) <= kSnap && rule->from - kSnap <= at && rule->to + kSnap >= at)
-            if (best == nullptr || rule->weight > best->weight)
-                best = rule;
+    auto first = std::lower_bound(rules.begin(), rules.end(), position - kSnap,
+                                  [](const Rule* r, double p) { return r->position < p; });
+    for (auto it = first; it != rules.end() && (*it)->position <= position + kSnap; ++it) {
+        const Rule* rule = *it;
+        if (rule->from - kSnap > at) {
+            // Later rules of this position start further on: skip to the next position.
+            while (std::next(it) != rules.end() && (*std::next(it))->position == rule->position)
+                ++it;
+            continue;
+        }
+        if (rule->to + kSnap >= at && (best == nullptr || rule->weight > best->weight))
+            best = rule;
+    }
     return best;
+}
+
+void SortRules(std::vector<const Rule*>& rules)
+{
+    std::sort(rules.begin(), rules.end(), [](const Rule* a, const Rule* b) {
+        return a->position != b->position ? a->position < b->position : a->from < b->from;
+    });
 }
 
 Border BorderOf(const Rule* rule)
@@ -692,6 +709,8 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     GridBuilder builder(page, rules, words);
     for (Group& group : groups) {
         AddFramingRules(group, hs, claimed, page, words);
+        SortRules(group.horizontal);
+        SortRules(group.vertical);
         if (group.horizontal.size() + group.vertical.size() < 4)
             continue;
         bool visible = false;

@@ -603,7 +603,8 @@ struct TwoPageDocument {
             row.header = header && table.rows.empty();
             for (const std::wstring& text : texts) {
                 TableCell cell;
-                cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
+                if (!text.empty())
+                    cell.content.push_back({BlockKind::Paragraph, Paragraph(text, page, top)});
                 row.cells.push_back(cell);
             }
             table.rows.push_back(row);
@@ -659,11 +660,11 @@ TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
 
 TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
 {
-    // The part on the next page begins with the rest of a row the page
-    // break cut, which the page's analysis took for a head.
+    // The part on the next page begins with a row the page's analysis took
+    // for a head (bold, say) that the first part's head is not.
     TwoPageDocument d;
     int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}}, {100, 200}, true, 600);
-    int32_t second = d.Table(1, {{L"", L"and more"}, {L"2", L"Two"}}, {100, 200}, true, 72);
+    int32_t second = d.Table(1, {{L"2", L"Two"}, {L"3", L"Three"}}, {100, 200}, true, 72);
     d.Body({T(first), T(second)});
     JoinContinuedTables(d.document);
     const Table& joined = d.document.tables[size_t(first)];
@@ -671,6 +672,22 @@ TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
     EXPECT_TRUE(joined.rows[0].header);
     EXPECT_FALSE(joined.rows[2].header);
     EXPECT_EQ(d.document.sections[0].body, std::vector<BlockRef>{T(first)});
+}
+
+TEST(TableFinderJoin, ARowThePageBreakCutIsOneRowAgain)
+{
+    TwoPageDocument d;
+    int32_t first = d.Table(0, {{L"No", L"Name", L"Note"}, {L"1", L"One of the", L"Short"}}, {100, 200, 100}, true, 600);
+    // The rest of row 1, then row 2; an empty cell marks the rest.
+    int32_t second = d.Table(1, {{L"", L"first rows", L""}, {L"2", L"two", L"Kept"}}, {100, 200, 100}, false, 72);
+    d.Body({T(first), T(second)});
+    JoinContinuedTables(d.document);
+    const Table& joined = d.document.tables[size_t(first)];
+    ASSERT_EQ(joined.rows.size(), 3u);
+    const TableCell& cut = joined.rows[1].cells[1];
+    ASSERT_EQ(cut.content.size(), 1u);
+    EXPECT_EQ(d.document.paragraphs[size_t(cut.content[0].index)].Text(), L"One of the first rows");
+    EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[2].cells[1].content[0].index)].Text(), L"two");
 }
 
 TEST(TableFinderJoin, TablesThatStayApart)
