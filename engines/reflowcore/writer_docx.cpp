@@ -247,7 +247,7 @@ void PackageWriter::DocumentPart()
             writer.Blocks(body, 0);
             ParagraphExtras extras;
             extras.sectionProperties = &properties;
-            writer.Paragraph(last, &extras, 0);
+            writer.Paragraph(last, &extras);
         } else {
             writer.Blocks(body, 0);
             writer.EmptyParagraph(&properties);
@@ -298,7 +298,7 @@ void PackageWriter::FootnotesPart()
         const bool leading = !rest.empty() && rest.front().kind == BlockKind::Paragraph && rest.front().index >= 0 &&
                              size_t(rest.front().index) < document.paragraphs.size();
         if (leading) {
-            writer.FootnoteParagraph(rest.front().index, note, 0);
+            writer.FootnoteParagraph(rest.front().index, note);
             rest.erase(rest.begin());
         } else {
             // The note's mark needs a paragraph of its own.

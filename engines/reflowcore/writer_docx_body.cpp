@@ -105,7 +105,7 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
         switch (block.kind) {
         case BlockKind::Paragraph:
             if (At(context_.document.paragraphs, block.index) != nullptr) {
-                Paragraph(block.index, nullptr, depth);
+                Paragraph(block.index, nullptr);
                 endsWithParagraph = true;
             }
             break;
@@ -143,17 +143,17 @@ void PartWriter::EmptyParagraph(const std::string* sectionProperties)
     xml_.End();
 }
 
-void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras, int depth)
+void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras)
 {
-    ParagraphBody(index, extras, nullptr, depth);
+    ParagraphBody(index, extras, nullptr);
 }
 
-void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note, int depth)
+void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note)
 {
-    ParagraphBody(index, nullptr, &note, depth);
+    ParagraphBody(index, nullptr, &note);
 }
 
-void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note, int depth)
+void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note)
 {
     const reflowcore::Paragraph* paragraph = At(context_.document.paragraphs, index);
     if (paragraph == nullptr)
@@ -183,7 +183,6 @@ void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, con
         xml_.End();
         xml_.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
     }
-    (void)depth;
     Runs(*paragraph, base);
     for (int32_t bookmark : covering)
         BookmarkEnd(bookmark);
@@ -543,7 +542,7 @@ void PartWriter::Drawing(BlockRef block, int depth, bool inLink)
     }
     xml_.Start("mc:AlternateContent").Start("mc:Choice").Attr("Requires", "wps").Start("w:drawing");
     if (block.kind == BlockKind::Shape)
-        ShapeDrawing(block.index, depth);
+        ShapeDrawing(block.index);
     else
         TextBoxDrawing(block.index, depth);
     xml_.End().End();
@@ -649,9 +648,8 @@ void PartWriter::WpsEnd()
     xml_.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
 }
 
-void PartWriter::ShapeDrawing(int32_t index, int depth)
+void PartWriter::ShapeDrawing(int32_t index)
 {
-    (void)depth;
     const Shape& shape = context_.document.shapes[size_t(index)];
     WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
     ShapeGeometry(shape);
@@ -708,6 +706,8 @@ void PartWriter::VmlShape(BlockRef block, int depth)
                         ";width:" + Points(std::max(bounds.Width(), 0.05)) + ";height:" + Points(std::max(bounds.Height(), 0.05)) +
                         ";z-index:" + std::to_string(wrapping == Wrapping::Behind ? -z : z) +
                         ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page";
+    if (shape != nullptr && shape->rotation != 0 && std::isfinite(shape->rotation))
+        style += ";rotation:" + std::to_string(std::llround(std::fmod(shape->rotation, 360.0)));
     xml_.Start(element).Attr("style", std::string_view(style));
     if (drawn) {
         const int64_t width = std::max<int64_t>(std::llround(bounds.Width() * 100), 1);
@@ -753,6 +753,8 @@ void PartWriter::VmlShape(BlockRef block, int depth)
         xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
     if (box != nullptr) {
         xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
+        if (box->textDirection != 0)
+            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical" : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
         TextBoxContent(*box, depth);
         xml_.End();
     }

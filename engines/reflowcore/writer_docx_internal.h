@@ -130,16 +130,16 @@ public:
 
     // Returns whether the last element written is a paragraph.
     bool Blocks(const std::vector<BlockRef>& blocks, int depth);
-    void Paragraph(int32_t index, const ParagraphExtras* extras, int depth);
+    void Paragraph(int32_t index, const ParagraphExtras* extras);
     void EmptyParagraph(const std::string* sectionProperties = nullptr);
     // The first paragraph of a footnote begins with the note's own mark.
-    void FootnoteParagraph(int32_t index, const Footnote& note, int depth);
+    void FootnoteParagraph(int32_t index, const Footnote& note);
     void Toc();
     void CloseOpenBookmarks();
     XmlWriter& Xml() { return xml_; }
 
 private:
-    void ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note, int depth);
+    void ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note);
     void Runs(const reflowcore::Paragraph& paragraph, const TextStyle& base);
     void Run(const reflowcore::Run& run, const TextStyle& base, bool inLink);
     void RunText(std::wstring_view text);
@@ -159,7 +159,7 @@ private:
     // A wps:wsp shape up to the end of its xfrm, and its end.
     void WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox);
     void WpsEnd();
-    void ShapeDrawing(int32_t index, int depth);
+    void ShapeDrawing(int32_t index);
     void TextBoxDrawing(int32_t index, int depth);
     void VmlShape(BlockRef block, int depth);
     void TextBoxContent(const TextBox& box, int depth);

@@ -58,6 +58,11 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
         case U'>': out += "&gt;"; break;
         case U'"': out += attribute ? "&quot;" : "\""; break;
         case U'\'': out += attribute ? "&apos;" : "'"; break;
+        // A reader turns these into spaces in an attribute unless they
+        // stand as references.
+        case U'\t': out += attribute ? "&#9;" : "\t"; break;
+        case U'\n': out += attribute ? "&#10;" : "\n"; break;
+        case U'\r': out += attribute ? "&#13;" : "\r"; break;
         default:
             if (XmlAllowed(c))
                 AppendUtf8(out, c);

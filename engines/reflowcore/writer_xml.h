@@ -14,7 +14,9 @@ namespace reflowcore {
 // U+FFFF) are dropped when `xmlSafe` is set.
 std::string ToUtf8(std::wstring_view text, bool xmlSafe = false);
 // Appends the text escaped for XML/HTML element content (& < >) or, with
-// `attribute`, for a quoted attribute value (also " and ').
+// `attribute`, for a quoted attribute value (also " and ', and tab, line
+// feed and carriage return as character references, which a reader would
+// otherwise turn into spaces).
 void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute = false);
 // Appends the text as the inside of a JSON string (quotes, backslash and
 // controls escaped).

@@ -448,11 +448,16 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
     section.body = {DocumentBuilder::P(p)};
     b.document.sections = {section};
     b.document.title = L"T\x01<";
+    reflowcore::Run picture;
+    picture.inlineImage = b.AddImage(Wrapping::Inline, 10, 10);
+    b.document.images[0].altText = L"two\nlines\tand <tags>";
+    b.document.paragraphs[size_t(p)].runs.push_back(picture);
     const std::filesystem::path docx = Write(b.document);
     CheckWellFormed(docx);
     const std::string body = Part(docx, "word/document.xml");
     EXPECT_NE(body.find("a&lt;b&gt;&amp;\"c' end"), std::string::npos) << body;
     EXPECT_NE(body.find("w:ascii=\"Evil&quot;&lt;Font&gt;\""), std::string::npos);
+    EXPECT_NE(body.find("descr=\"two&#10;lines&#9;and &lt;tags&gt;\""), std::string::npos);
     const std::string links = Part(docx, "word/_rels/document.xml.rels");
     EXPECT_EQ(links.find("javascript"), std::string::npos) << links;
     EXPECT_EQ(links.find("JaVaScRiPt"), std::string::npos) << links;
@@ -564,6 +569,16 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     nested.rows[0].cells[0].columnSpan = 1000000;
     nested.rows.push_back(TableRow{}); // a row without cells
     d.tables.push_back(nested);
+    // And a chain of tables, each in the cell of the one before, deeper than
+    // any reader follows.
+    for (int32_t level = 1; level <= 200; ++level) {
+        Table link;
+        link.rows.resize(1);
+        link.rows[0].cells.resize(1);
+        if (level < 200)
+            link.rows[0].cells[0].content = {{BlockKind::Table, level + 1}};
+        d.tables.push_back(link);
+    }
     // Groups that hold each other, twice over.
     Shape group;
     group.kind = ShapeKind::Group;
@@ -575,7 +590,7 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     empty.format = "gif";
     d.images.push_back(empty);
     Section section;
-    section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 4}, {BlockKind::Image, 0},
+    section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 1}, {BlockKind::Table, 400}, {BlockKind::Image, 0},
                     {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 2},
                     DocumentBuilder::P(-3)};
     section.header = 8;
@@ -588,6 +603,10 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     EXPECT_EQ(names.find("header"), std::string::npos);
     const std::string body = Part(docx, "word/document.xml");
     EXPECT_NE(body.find("text"), std::string::npos);
+    size_t tables = 0;
+    for (size_t at = body.find("<w:tbl>"); at != std::string::npos; at = body.find("<w:tbl>", at + 1))
+        ++tables;
+    EXPECT_EQ(tables, size_t(1 + kMaxNesting)) << "the first table, and the chain down to the deepest level kept";
 
     // A document with nothing in it is still a document.
     const std::filesystem::path blank = Write(Document{}, {}, "blank.docx");
