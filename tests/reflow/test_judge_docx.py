@@ -58,7 +58,7 @@ class JudgeTest(unittest.TestCase):
 
     def test_each_damage_lowers_its_measure(self):
         cases = [
-            ("prose", "headings.recognised", self.demote_headings),
+            ("prose", "headings.recognised", lambda d: self.restyle_as_normal(d, "Heading")),
             ("prose", "bold.kept", lambda d: self.clear_runs(d, "bold")),
             ("prose", "italic.kept", lambda d: self.clear_runs(d, "italic")),
             ("prose", "paragraph_order", self.swap_paragraphs),
@@ -67,7 +67,7 @@ class JudgeTest(unittest.TestCase):
             ("notes", "text_similarity", self.drop_hyperlinks),
             ("notes", "headers_footers.kept", self.rename_header),
             ("notes", "footnotes.kept", self.reword_footnotes),
-            ("lists", "list_items.recognised", self.unlist),
+            ("lists", "list_items.recognised", lambda d: self.restyle_as_normal(d, "List")),
             ("tables", "tables.cells_exact", self.blank_cells),
             ("images", "images.size_kept", self.shrink_pictures),
         ]
@@ -102,9 +102,9 @@ class JudgeTest(unittest.TestCase):
             self.assertEqual(judge_docx.main(["judge", os.path.join(FIXTURES, "prose.docx"), broken.name]), 1)
 
     @staticmethod
-    def demote_headings(document):
+    def restyle_as_normal(document, prefix):
         for p in document.paragraphs:
-            if p.style.name.startswith("Heading"):
+            if p.style.name.startswith(prefix):
                 p.style = document.styles["Normal"]
 
     @staticmethod
@@ -143,12 +143,6 @@ class JudgeTest(unittest.TestCase):
         for rel in document.part.rels.values():
             if rel.reltype.endswith("/footnotes"):
                 rel.target_part._blob = rel.target_part.blob.replace(b"first footnote", b"other footnote")
-
-    @staticmethod
-    def unlist(document):
-        for p in document.paragraphs:
-            if p.style.name.startswith("List"):
-                p.style = document.styles["Normal"]
 
     @staticmethod
     def blank_cells(document):
