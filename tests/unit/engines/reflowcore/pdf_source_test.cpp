@@ -303,21 +303,12 @@ TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
 {
     source::PageObjects objects;
     objects.fonts = {{"Times-Roman", 0, false, false}, {"ABCDEF+CMR10", 700, true, false}};
-    const auto show = [](PointF start, PointF end, double size, uint32_t colour, int32_t mode, int32_t font) {
-        source::TextShow s;
-        s.start = start;
-        s.end = end;
-        s.size = size;
-        s.colour = colour;
-        s.renderMode = mode;
-        s.font = font;
-        return s;
-    };
+    // start, end, size, colour, render mode, font
     objects.shows = {
-        show({10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0),
-        show({40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1),
-        show({50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0),
-        show({10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0),
+        {{10, 20}, {40, 20}, 10, Rgb(255, 0, 0), 0, 0},
+        {{40, 20}, {80, 20}, 10, Rgb(0, 0, 255), 0, 1},
+        {{50, 100}, {50, 160}, 12, Rgb(0, 255, 0), 0, 0},
+        {{10, 60}, {60, 60}, 8, Rgb(0, 0, 0), 3, 0},
     };
     const auto word = [](Rect box, int32_t rotation) {
         SourceWord w;
@@ -415,6 +406,17 @@ TEST_F(PdfSourceTest, CorpusFacts)
     EXPECT_EQ(outline->Facts().outline[0].title, L"Foo");
     EXPECT_EQ(outline->Facts().outline[0].page, 1);
     EXPECT_GT(outline->Facts().outline[0].top, 0);
+
+    // Nested entries whose destinations are named.
+    auto named = OpenOk(Wide(corpus + "014-outlines/mistitled_outlines_example.pdf"));
+    ASSERT_TRUE(named);
+    const std::vector<SourceOutlineEntry>& entries = named->Facts().outline;
+    ASSERT_EQ(entries.size(), 27u);
+    EXPECT_EQ(entries[1].title, L"Second");
+    EXPECT_EQ(entries[1].level, 1);
+    EXPECT_EQ(entries[4].level, 2);
+    EXPECT_EQ(entries[4].page, 2);
+    EXPECT_NEAR(entries[4].top, 272.3, 0.1);
 
     auto link = OpenOk(Wide(corpus + "016-libre-office-link/libre-office-link.pdf"));
     ASSERT_TRUE(link);
