@@ -53,6 +53,16 @@ bool IsHorizontal(const SourcePath& path)
     return b.Width() >= 2 && b.Height() <= 1.5 && (path.kind == PathKind::Line || path.kind == PathKind::Rectangle);
 }
 
+size_t GridColumns(const TableGrid& grid) { return grid.columnEdges.size() < 2 ? 0 : grid.columnEdges.size() - 1; }
+size_t GridRows(const TableGrid& grid) { return grid.rowEdges.size() < 2 ? 0 : grid.rowEdges.size() - 1; }
+
+bool UsableGrid(const TableGrid& grid)
+{
+    size_t columns = GridColumns(grid);
+    size_t rows = GridRows(grid);
+    return columns > 0 && rows > 0 && rows * columns <= 1000000 && !grid.cells.empty() && FiniteRect(grid.bounds);
+}
+
 struct PageRun {
     const PageContent& page;
     const OptionStore& options;
@@ -129,22 +139,32 @@ struct PageRun {
     }
 
     // Tables found in the upright lines; their lines leave the flow.
-    std::vector<bool> Tables(const std::vector<FrameLine>& lines, ParagraphContext& context)
+    // The grids of the page; their rules are no underlines and no shapes.
+    std::vector<TableGrid> Grids(const std::vector<FrameLine>& lines)
     {
-        std::vector<bool> inTable(lines.size(), false);
         if (!options.GetBool(keys::kDetectTables, true) || lines.empty())
-            return inTable;
+            return {};
         std::vector<TextLine> textLines;
         textLines.reserve(lines.size());
         for (const FrameLine& line : lines)
             textLines.push_back({line.box, line.baseline, line.words});
         std::vector<TableGrid> grids = FindTables(page, textLines, options);
+        grids.erase(std::remove_if(grids.begin(), grids.end(), [](const TableGrid& g) { return !UsableGrid(g); }),
+                    grids.end());
+        for (const TableGrid& grid : grids)
+            for (int32_t p : grid.usedPaths)
+                if (p >= 0 && size_t(p) < pathCount)
+                    pathUsed[size_t(p)] = true;
+        return grids;
+    }
+
+    std::vector<bool> Tables(std::vector<TableGrid> grids, const std::vector<FrameLine>& lines,
+                             ParagraphContext& context)
+    {
+        std::vector<bool> inTable(lines.size(), false);
         for (TableGrid& grid : grids) {
-            size_t columns = grid.columnEdges.size() < 2 ? 0 : grid.columnEdges.size() - 1;
-            size_t rows = grid.rowEdges.size() < 2 ? 0 : grid.rowEdges.size() - 1;
-            if (columns == 0 || rows == 0 || rows * columns > 1000000 || grid.cells.empty() ||
-                !FiniteRect(grid.bounds))
-                continue;
+            size_t columns = GridColumns(grid);
+            size_t rows = GridRows(grid);
             // Which cell covers each grid position.
             std::vector<int32_t> owner(rows * columns, -1);
             for (size_t c = 0; c < grid.cells.size(); ++c) {
@@ -175,9 +195,6 @@ struct PageRun {
             }
             if (!any && grid.usedPaths.empty())
                 continue;
-            for (int32_t p : grid.usedPaths)
-                if (p >= 0 && size_t(p) < pathCount)
-                    pathUsed[size_t(p)] = true;
             PageTable table;
             table.cellParagraphs.resize(grid.cells.size());
             for (size_t c = 0; c < grid.cells.size(); ++c) {
@@ -377,9 +394,10 @@ struct PageRun {
         for (int32_t w : kept)
             byRotation[frame[w].rotation].push_back(w);
         std::vector<FrameLine> upright = BuildLines(frame, page, byRotation[0], rules);
+        std::vector<TableGrid> grids = Grids(upright);
         FindUnderlines(upright);
         ParagraphContext context = MakeParagraphContext(page, frame, underlined, options);
-        std::vector<bool> inTable = Tables(upright, context);
+        std::vector<bool> inTable = Tables(std::move(grids), upright, context);
         Images();
 
         Rect textArea;
@@ -404,14 +422,33 @@ struct PageRun {
         double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
         ReadingOrder order = OrderFlow(items, textArea, em);
         analysis.columns = order.columns;
+        const OrderedGroup* previousGroup = nullptr;
         for (const OrderedGroup& group : order.groups) {
             std::vector<FrameLine> lines;
+            // The block that ends the column before this one.
+            bool afterColumn = previousGroup != nullptr && group.columnIndex == previousGroup->columnIndex + 1;
             auto flush = [&]() {
                 if (lines.empty())
                     return;
-                for (int32_t p : BuildParagraphs(context, JoinLinePieces(std::move(lines)), group.column, analysis))
+                int32_t removed = 0;
+                for (int32_t made : BuildParagraphs(context, JoinLinePieces(std::move(lines)), group.column, analysis)) {
+                    int32_t p = made - removed;
+                    PageBlock* last = analysis.order.empty() ? nullptr : &analysis.order.back();
+                    if (afterColumn && last != nullptr && last->kind == BlockKind::Paragraph &&
+                        ContinuesParagraph(analysis.paragraphs[size_t(last->index)], analysis.paragraphs[size_t(p)])) {
+                        // Only the paragraphs made just now lie past p, and
+                        // nothing points at them yet.
+                        JoinParagraphs(analysis.paragraphs[size_t(last->index)],
+                                       std::move(analysis.paragraphs[size_t(p)]), context);
+                        analysis.paragraphs.erase(analysis.paragraphs.begin() + p);
+                        removed = 1;
+                        afterColumn = false;
+                        continue;
+                    }
+                    afterColumn = false;
                     analysis.order.push_back({BlockKind::Paragraph, p, analysis.paragraphs[size_t(p)].bounds,
                                               group.columnIndex});
+                }
                 lines.clear();
             };
             for (int32_t id : group.items) {
@@ -421,9 +458,11 @@ struct PageRun {
                     continue;
                 }
                 flush();
+                afterColumn = false;
                 analysis.order.push_back({item.kind, item.index, item.box, group.columnIndex});
             }
             flush();
+            previousGroup = &group;
         }
 
         std::vector<PageBlock> extras = RotatedText(byRotation, context);

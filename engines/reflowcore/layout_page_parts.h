@@ -82,6 +82,11 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
                                      const Rect& column, PageAnalysis& analysis);
 
+// A paragraph that ends a column without ending its sentence, and one
+// that opens the next column in lower case with the same look, are one.
+bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next);
+void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& context);
+
 // The model's font name of a PDF base font ("Arial,Bold" -> "Arial",
 // "TimesNewRomanPS-BoldMT" -> "Times New Roman").
 std::wstring ModelFontName(const std::wstring& font);

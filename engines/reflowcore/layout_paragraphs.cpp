@@ -73,6 +73,14 @@ std::wstring PrintedLabel(const std::wstring& label)
     return label;
 }
 
+// Lower-case letters of the Latin, Greek and Cyrillic scripts, whatever
+// locale the process runs in (the C locale knows only ASCII).
+bool IsLowerLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+           (c >= 0x100 && c <= 0x17F && c % 2 == 1) || (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
+}
+
 bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
 
 bool EndsSentence(const std::wstring& text)
@@ -94,6 +102,27 @@ bool AllowedScheme(const std::wstring& uri)
 double PageBaseline(double frameBaseline, int32_t rotation)
 {
     return rotation == 90 || rotation == 180 ? -frameBaseline : frameBaseline;
+}
+
+// A line ends inside a paragraph: a space, a kept break, or nothing after
+// a hyphen (which goes when it splits a word and soft hyphens are asked).
+void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphContext& context)
+{
+    if (runs.empty())
+        return;
+    std::wstring& text = runs.back().text;
+    bool hyphen = !text.empty() && IsHyphen(text.back());
+    if (context.keepLineBreaks) {
+        runs.back().lineBreakAfter = true;
+    } else if (hyphen) {
+        if (context.softHyphens && !next.empty() && IsLowerLetter(next[0])) {
+            text.pop_back();
+            if (text.empty() && runs.size() > 1)
+                runs.pop_back();
+        }
+    } else {
+        text += L' ';
+    }
 }
 
 // What the paragraph breaks read of a line.
@@ -149,7 +178,7 @@ struct Builder {
                 }
             }
             double tolerance = std::max(2.0, 0.3 * line.size);
-            f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + line.size;
+            f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
         }
         // The usual distance between baselines, from pairs of lines of one size.
         std::vector<double> sizes, deltas;
@@ -274,15 +303,6 @@ struct Builder {
         return run.hyperlink >= 0 || run.style.underline != Underline::None || run.style.textRise != 0;
     }
 
-    // Removes the hyphen that ends the runs so far.
-    static void DropHyphen(std::vector<Run>& runs)
-    {
-        if (runs.empty() || runs.back().text.empty())
-            return;
-        runs.back().text.pop_back();
-        if (runs.back().text.empty() && runs.size() > 1)
-            runs.pop_back();
-    }
 
     void Format(Paragraph& paragraph, size_t first, size_t last, const Paragraph* previous, size_t previousLast)
     {
@@ -342,19 +362,8 @@ struct Builder {
             LayoutLine layout;
             layout.box = PageBox(line.box);
             layout.baseline = PageBaseline(line.baseline, line.rotation);
-            if (k > first && !runs.empty()) {
-                const std::wstring& end = Word(lines[k - 1].words.back()).text;
-                const std::wstring& next = Word(line.words.front()).text;
-                bool hyphen = !end.empty() && IsHyphen(end.back());
-                if (context.keepLineBreaks) {
-                    runs.back().lineBreakAfter = true;
-                } else if (hyphen) {
-                    if (context.softHyphens && !next.empty() && std::iswlower(next[0]))
-                        DropHyphen(runs);
-                } else {
-                    runs.back().text += L' ';
-                }
-            }
+            if (k > first)
+                EndLine(runs, Word(line.words.front()).text, context);
             for (size_t n = 0; n < line.words.size(); ++n) {
                 int32_t w = line.words[n];
                 LayoutWord word;
@@ -519,6 +528,42 @@ std::wstring ModelFontName(const std::wstring& font)
     while (!name.empty() && name.back() == L' ')
         name.pop_back();
     return name.empty() ? L"Times New Roman" : name;
+}
+
+bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next)
+{
+    if (previous.runs.empty() || next.runs.empty() || !next.listLabel.empty() || previous.lines.empty())
+        return false;
+    std::wstring end = previous.Text();
+    while (!end.empty() && end.back() == L' ')
+        end.pop_back();
+    const std::wstring& start = next.runs.front().text;
+    if (end.empty() || start.empty() || std::wstring(L".!?:").find(end.back()) != std::wstring::npos ||
+        !IsLowerLetter(start[0]))
+        return false;
+    const TextStyle& a = previous.runs.back().style;
+    const TextStyle& b = next.runs.front().style;
+    return std::abs(a.size - b.size) < 0.6 && a.Bold() == b.Bold();
+}
+
+void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& context)
+{
+    EndLine(into.runs, next.runs.front().text, context);
+    // Runs of one look on both sides of the join are one run.
+    const Run& last = into.runs.back();
+    const Run& first = next.runs.front();
+    bool same = !last.lineBreakAfter && last.style == first.style && last.hyperlink == first.hyperlink;
+    int32_t shift = int32_t(into.runs.size()) - (same ? 1 : 0);
+    for (LayoutLine& line : next.lines)
+        for (LayoutWord& word : line.words)
+            if (word.run >= 0)
+                word.run += shift;
+    auto from = next.runs.begin();
+    if (same)
+        into.runs.back().text += (from++)->text;
+    into.runs.insert(into.runs.end(), std::make_move_iterator(from), std::make_move_iterator(next.runs.end()));
+    into.lines.insert(into.lines.end(), std::make_move_iterator(next.lines.begin()),
+                      std::make_move_iterator(next.lines.end()));
 }
 
 ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,

@@ -164,10 +164,45 @@ TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
     EXPECT_EQ(text.find(L"R0w1"), text.find(L"|R0w1") + 1) << text;
 }
 
+TEST(LayoutPage, AParagraphRunsOnIntoTheNextColumn)
+{
+    // The left column's last sentence goes on at the top of the right one;
+    // the right column's second paragraph starts a sentence of its own.
+    PageBuilder b;
+    for (int i = 0; i < 6; ++i) {
+        double y = 100 + 14.4 * i;
+        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+        b.Page().words.back().box.right = 292;
+        if (i < 3) {
+            b.Fill(320, y, 220, i == 0 ? L"r" : L"R" + std::to_wstring(i));
+            b.Page().words.back().box.right = 540;
+            if (i == 2)
+                b.Page().words.back().text += L".";
+        }
+    }
+    b.Text(320, 100 + 14.4 * 4, L"New sentence here.");
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.columns.size(), 2u) << Texts(a);
+    std::wstring text = Texts(a);
+    EXPECT_NE(text.find(L"L5w8 rw1"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"|New sentence here.|"), std::wstring::npos) << text;
+    ASSERT_EQ(a.order.size(), 2u) << text;
+    for (const PageBlock& block : a.order)
+        EXPECT_LT(size_t(block.index), a.paragraphs.size());
+    EXPECT_EQ(a.paragraphs.size(), 2u);
+    const Paragraph& joined = a.paragraphs[size_t(a.order[0].index)];
+    EXPECT_EQ(joined.lines.size(), 9u);
+    EXPECT_EQ(joined.runs.size(), 1u) << "one look, one run";
+    EXPECT_EQ(joined.lines.back().words.back().run, 0);
+}
+
 TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
 {
     PageBuilder b;
     b.Text(243.5, 100, L"Centred Title", {20});
+    // A centred paragraph of two lines, the first almost as wide as the column.
+    b.Fill(76, 130, 460, L"C");
+    b.Text(264, 144, L"its second line");
     b.Text(72, 160, L"Heading", {14, 700});
     // Body lines reach both margins (72..540), the last one ends early.
     for (int i = 0; i < 3; ++i) {
@@ -176,12 +211,14 @@ TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
     }
     b.Text(72, 200 + 14 * 3, L"last words.");
     PageAnalysis a = b.Analyse();
-    ASSERT_EQ(a.paragraphs.size(), 3u) << Texts(a);
+    ASSERT_EQ(a.paragraphs.size(), 4u) << Texts(a);
     EXPECT_EQ(Ordered(a, 0).Text(), L"Centred Title");
     EXPECT_EQ(Ordered(a, 0).format.alignment, Alignment::Center);
-    EXPECT_EQ(Ordered(a, 1).Text(), L"Heading");
-    EXPECT_EQ(Ordered(a, 1).runs[0].style.weight, 700);
-    const Paragraph& body = Ordered(a, 2);
+    EXPECT_EQ(Ordered(a, 1).lines.size(), 2u);
+    EXPECT_EQ(Ordered(a, 1).format.alignment, Alignment::Center);
+    EXPECT_EQ(Ordered(a, 2).Text(), L"Heading");
+    EXPECT_EQ(Ordered(a, 2).runs[0].style.weight, 700);
+    const Paragraph& body = Ordered(a, 3);
     EXPECT_EQ(body.lines.size(), 4u);
     EXPECT_EQ(body.format.alignment, Alignment::Justify);
     EXPECT_NE(body.Text().find(L"B0w1 B0w2"), std::wstring::npos);
@@ -294,6 +331,9 @@ TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
     PageAnalysis a = b.Analyse(soft);
     ASSERT_EQ(a.paragraphs.size(), 1u);
     EXPECT_NE(a.paragraphs[0].Text().find(L"example follows"), std::wstring::npos);
+    b.Page().words[b.Page().words.size() - 2].text = L"\x00E9t\x00E9"; // lower case beyond ASCII
+    EXPECT_NE(b.Analyse(soft).paragraphs.at(0).Text().find(L"exam\x00E9t\x00E9 follows"), std::wstring::npos);
+    b.Page().words[b.Page().words.size() - 2].text = L"ple";
     OptionStore breaks;
     breaks.Set(keys::kKeepLineBreaks, true);
     b.Page().words[b.Page().words.size() - 3].text = L"word";
