@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
-#include <map>
 #include <utility>
 
 namespace reflowcore {
@@ -50,6 +49,21 @@ std::wstring NormalisedKey(const std::wstring& text, bool foldDigits)
         key += wchar_t(std::towlower(wint_t(c)));
     }
     return key;
+}
+
+std::wstring WithoutNumbering(const std::wstring& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlankChar(text[i]))
+        ++i;
+    const size_t start = i;
+    while (i < text.size() && (std::iswdigit(wint_t(text[i])) || text[i] == L'.'))
+        ++i;
+    if (i == start || i >= text.size() || !IsBlankChar(text[i]))
+        return text;
+    while (i < text.size() && IsBlankChar(text[i]))
+        ++i;
+    return text.substr(i);
 }
 
 double ParagraphSize(const Paragraph& paragraph)
@@ -327,23 +341,11 @@ void Compact(Work& work)
     // page left it out of its order) would only be seen by those who walk
     // the array: it goes.
     std::vector<bool> held(count, false);
-    auto hold = [&](const std::vector<BlockRef>& refs) {
+    ForEachBlockList(std::as_const(doc), [&](const std::vector<BlockRef>& refs) {
         for (const BlockRef& ref : refs)
             if (ref.kind == BlockKind::Paragraph && ref.index >= 0 && size_t(ref.index) < count)
                 held[size_t(ref.index)] = true;
-    };
-    for (const Section& section : doc.sections)
-        hold(section.body);
-    for (const HeaderFooter& part : doc.headersFooters)
-        hold(part.content);
-    for (const Footnote& note : doc.footnotes)
-        hold(note.content);
-    for (const TextBox& box : doc.textBoxes)
-        hold(box.content);
-    for (const Table& table : doc.tables)
-        for (const TableRow& row : table.rows)
-            for (const TableCell& cell : row.cells)
-                hold(cell.content);
+    });
     for (const PageLayout& page : doc.pages)
         for (const LayoutItem& item : page.items)
             if (item.kind == LayoutKind::Paragraph && item.index >= 0 && size_t(item.index) < count)
@@ -369,18 +371,7 @@ void Compact(Work& work)
         finalIndex[i] = at >= 0 && work.paragraphAlias[size_t(at)] == at ? newIndex[size_t(at)] : -1;
     }
     doc.paragraphs = std::move(kept);
-    for (Section& section : doc.sections)
-        RemapParagraphRefs(section.body, finalIndex);
-    for (HeaderFooter& part : doc.headersFooters)
-        RemapParagraphRefs(part.content, finalIndex);
-    for (Footnote& note : doc.footnotes)
-        RemapParagraphRefs(note.content, finalIndex);
-    for (TextBox& box : doc.textBoxes)
-        RemapParagraphRefs(box.content, finalIndex);
-    for (Table& table : doc.tables)
-        for (TableRow& row : table.rows)
-            for (TableCell& cell : row.cells)
-                RemapParagraphRefs(cell.content, finalIndex);
+    ForEachBlockList(doc, [&](std::vector<BlockRef>& refs) { RemapParagraphRefs(refs, finalIndex); });
     for (Bookmark& bookmark : doc.bookmarks)
         if (bookmark.paragraph >= 0 && size_t(bookmark.paragraph) < count)
             bookmark.paragraph = finalIndex[size_t(bookmark.paragraph)];

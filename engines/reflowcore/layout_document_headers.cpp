@@ -11,7 +11,9 @@
 namespace reflowcore::docbuild {
 namespace {
 
-constexpr double kBandShare = 0.12;       // of the page height, at the top and at the bottom
+constexpr double kBandShare = 0.12;     // of the page height, at the top and at the bottom
+constexpr double kDeepBandShare = 0.2; // for the first and last blocks of a page
+constexpr size_t kEdgeItems = 2;
 constexpr size_t kMaxHeaderChars = 200;
 constexpr int32_t kMaxHeaderLines = 3;
 
@@ -100,9 +102,10 @@ std::vector<long> NumberValues(const std::wstring& text)
     return values;
 }
 
-// Turns the numbers that are the page number (and a page count after it,
+// Turns the number that is the page number (and a page count after it,
 // "Page 3 of 9") into fields. `otherValues` are the numbers of the same
-// block on another page, which must follow that page's number too.
+// block on another page: a page number changes with the page, by as much
+// as the page does, wherever the printed numbering starts.
 void MakePageFields(Paragraph& paragraph, long pageNumber, long pageCount, const std::vector<long>& otherValues,
                     long otherPageNumber)
 {
@@ -114,11 +117,12 @@ void MakePageFields(Paragraph& paragraph, long pageNumber, long pageCount, const
         for (const NumberSpan& number : NumbersIn(run.text)) {
             const size_t k = ordinal++;
             FieldKind field = FieldKind::None;
-            const bool otherAgrees = otherValues.empty() || (k < otherValues.size() && otherValues[k] == otherPageNumber);
-            if (!numberFound && number.value == pageNumber && otherAgrees)
+            const bool known = k < otherValues.size();
+            const bool followsPage = known && otherValues[k] != number.value &&
+                                     otherValues[k] - otherPageNumber == number.value - pageNumber;
+            if (!numberFound && followsPage)
                 field = FieldKind::PageNumber;
-            else if (numberFound && number.value == pageCount &&
-                     (otherValues.empty() || (k < otherValues.size() && otherValues[k] == pageCount)))
+            else if (numberFound && known && number.value == pageCount && otherValues[k] == pageCount)
                 field = FieldKind::PageCount;
             if (field == FieldKind::None)
                 continue;
@@ -164,14 +168,19 @@ void FindHeadersAndFooters(Work& work)
     for (size_t p = 0; p < work.pages.size(); ++p) {
         const PageFlow& page = work.pages[p];
         const double band = page.height * kBandShare;
+        const double deepBand = page.height * kDeepBandShare;
         for (size_t i = 0; i < page.body.size(); ++i) {
             const FlowItem& item = page.body[i];
             if (item.block.kind != BlockKind::Paragraph || item.bounds.Empty())
                 continue;
-            const bool top = item.bounds.bottom <= band;
-            if (!top && item.bounds.top < page.height - band)
-                continue;
+            // The bands, and a little deeper for a short line that opens or
+            // closes the page's flow (page numbers set well inside the margin).
             const Paragraph& paragraph = doc.paragraphs[size_t(item.block.index)];
+            const bool line = LineCount(paragraph) == 1;
+            const bool opens = line && i < kEdgeItems, closes = line && i + kEdgeItems >= page.body.size();
+            const bool top = item.bounds.bottom <= (opens ? deepBand : band);
+            if (!top && item.bounds.top < page.height - (closes ? deepBand : band))
+                continue;
             if (LineCount(paragraph) > kMaxHeaderLines)
                 continue;
             const std::wstring text = paragraph.Text();

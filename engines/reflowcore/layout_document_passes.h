@@ -69,6 +69,8 @@ bool IsBlankChar(wchar_t c);
 std::wstring Trimmed(const std::wstring& text);
 // Case folded, blanks collapsed, digits replaced by one '#' per number.
 std::wstring NormalisedKey(const std::wstring& text, bool foldDigits);
+// The text without a leading section number ("2.1 Scope" -> "Scope").
+std::wstring WithoutNumbering(const std::wstring& text);
 // The size most characters of the paragraph have, and whether every
 // visible run is bold.
 double ParagraphSize(const Paragraph& paragraph);
@@ -84,6 +86,26 @@ void ForEachBodyParagraph(const Work& work, Visit&& visit)
         for (size_t i = 0; i < work.pages[p].body.size(); ++i)
             if (work.pages[p].body[i].block.kind == BlockKind::Paragraph)
                 visit(p, i, work.pages[p].body[i].block.index);
+}
+
+// Calls visit(blocks) for the block list of every container of the
+// document: section bodies, headers and footers, footnotes, text boxes and
+// table cells. DocumentType is Document or const Document.
+template <class DocumentType, class Visit>
+void ForEachBlockList(DocumentType& doc, Visit&& visit)
+{
+    for (auto& section : doc.sections)
+        visit(section.body);
+    for (auto& part : doc.headersFooters)
+        visit(part.content);
+    for (auto& note : doc.footnotes)
+        visit(note.content);
+    for (auto& box : doc.textBoxes)
+        visit(box.content);
+    for (auto& table : doc.tables)
+        for (auto& row : table.rows)
+            for (auto& cell : row.cells)
+                visit(cell.content);
 }
 
 // The passes, in order.

@@ -25,6 +25,13 @@ void CloseSection(Document& doc, SectionPages& open)
         const double fallback = std::min({72.0, section.pageWidth / 4, section.pageHeight / 4});
         section.leftMargin = section.rightMargin = section.topMargin = section.bottomMargin = std::max(0.0, fallback);
     }
+    // Text that stops short of the right edge or of the page's end (short
+    // lines, a last page half full) tells nothing of those margins: most
+    // pages keep them like their opposites.
+    if (section.rightMargin > section.leftMargin + 36)
+        section.rightMargin = section.leftMargin;
+    if (section.bottomMargin > section.topMargin + 36)
+        section.bottomMargin = section.topMargin;
     if (open.columnCount > 1) {
         section.columns = open.columnCount;
         if (open.spacingPages > 0)
@@ -146,7 +153,9 @@ void BuildBookmarksAndToc(Work& work)
             return;
         headings.push_back(index);
         bookmarks.Add(index, L"_Toc" + std::to_wstring(headings.size()));
-        headingByTitle.emplace(NormalisedKey(Trimmed(doc.paragraphs[size_t(index)].Text()), false), index);
+        const std::wstring title = Trimmed(doc.paragraphs[size_t(index)].Text());
+        headingByTitle.emplace(NormalisedKey(title, false), index);
+        headingByTitle.emplace(NormalisedKey(WithoutNumbering(title), false), index);
     });
 
     std::unordered_map<int32_t, size_t> ordinalOfPage;

@@ -122,6 +122,11 @@ int32_t Root(const Work& work, int32_t paragraph)
     return paragraph;
 }
 
+bool HasLetter(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+}
+
 bool ClosesSentence(wchar_t c)
 {
     return c == L'.' || c == L'!' || c == L'?' || c == L':' || c == L';' || c == 0x2026 || c == 0x3002;
@@ -140,6 +145,9 @@ bool Continues(const Paragraph& before, const Paragraph& after)
     const Run* last = LastTextRun(before);
     const Run* first = FirstTextRun(after);
     if (last == nullptr || first == nullptr || !SameTextStyle(*last, *first))
+        return false;
+    // A number alone (a page number left in the flow) goes on nowhere.
+    if (!HasLetter(before.Text()))
         return false;
     const wchar_t end = LastVisible(last->text);
     if (ClosesSentence(end))
@@ -196,11 +204,6 @@ int32_t NumberingDepth(const std::wstring& text)
     if (i < text.size() && text[i] == L'.')
         ++i;
     return i < text.size() && IsBlankChar(text[i]) ? depth : 0;
-}
-
-bool HasLetter(const std::wstring& text)
-{
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
 }
 
 } // namespace
@@ -368,6 +371,7 @@ void FindHeadings(Work& work)
     struct Candidate {
         int32_t paragraph = 0;
         size_t page = 0;
+        size_t item = 0; // in the page's body
         double size = 0;
         bool bold = false;
         int32_t outlineLevel = 0; // from the outline, 0 when it has no entry
@@ -379,8 +383,11 @@ void FindHeadings(Work& work)
         const std::wstring text = Trimmed(paragraph.Text());
         if (text.empty() || text.size() > 200 || LineCount(paragraph) > 3 || !HasLetter(text))
             return;
-        Candidate candidate{index, p, ParagraphSize(paragraph), ParagraphBold(paragraph), 0};
-        if (auto found = outline.find(NormalisedKey(text, false)); found != outline.end()) {
+        Candidate candidate{index, p, i, ParagraphSize(paragraph), ParagraphBold(paragraph), 0};
+        auto found = outline.find(NormalisedKey(text, false));
+        if (found == outline.end())
+            found = outline.find(NormalisedKey(WithoutNumbering(text), false));
+        if (found != outline.end()) {
             candidate.outlineLevel = found->second;
             candidates.push_back(candidate);
             return;
@@ -401,6 +408,43 @@ void FindHeadings(Work& work)
             candidates.push_back(candidate);
     });
 
+    // Lines of one look that follow each other with nothing between (an
+    // author and a date under a title, a cover page) are one block of
+    // display text, not headings of empty sections.
+    auto numbered = [&](const Candidate& c) {
+        const Paragraph& paragraph = doc.paragraphs[size_t(c.paragraph)];
+        return NumberingDepth(paragraph.listLabel + L" " + paragraph.Text()) > 0;
+    };
+    auto follows = [&](const Candidate& a, const Candidate& b) {
+        return a.outlineLevel == 0 && b.outlineLevel == 0 && a.page == b.page && a.item + 1 == b.item &&
+               a.size == b.size && a.bold == b.bold && !numbered(a) && !numbered(b);
+    };
+    auto gapBefore = [&](const Candidate& c) {
+        const std::vector<FlowItem>& body = work.pages[c.page].body;
+        return body[c.item].bounds.top - body[c.item - 1].bounds.bottom;
+    };
+    std::vector<bool> display(candidates.size(), false);
+    for (size_t begin = 0; begin < candidates.size();) {
+        size_t end = begin + 1;
+        while (end < candidates.size() && follows(candidates[end - 1], candidates[end]))
+            ++end;
+        if (end - begin >= 2) {
+            // The last line of the block may be a heading set apart below it.
+            double widest = 0;
+            for (size_t k = begin + 1; k + 1 < end; ++k)
+                widest = std::max(widest, gapBefore(candidates[k]));
+            const bool lastApart = end - begin >= 3 && gapBefore(candidates[end - 1]) > 1.5 * widest + 1;
+            for (size_t k = begin; k < end; ++k)
+                display[k] = !(lastApart && k + 1 == end);
+        }
+        begin = end;
+    }
+    size_t keptCandidates = 0;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (!display[k])
+            candidates[keptCandidates++] = candidates[k];
+    candidates.resize(keptCandidates);
+
     // Levels by size, largest first; at one size bold ranks above plain.
     std::vector<std::pair<double, bool>> classes;
     for (const Candidate& c : candidates)
@@ -414,14 +458,17 @@ void FindHeadings(Work& work)
     for (size_t k = 0; k < classes.size(); ++k)
         ranks.emplace(classes[k], int32_t(k));
     auto rankOf = [&](const Candidate& c) { return ranks[{c.size, c.bold}]; };
-    // The title: alone in the largest class, on the first page, above other headings.
+    // The title: alone in the largest class, on the first page, above other
+    // headings; or, without other headings, a large first line of the document.
     int32_t titleParagraph = -1;
-    if (classes.size() > 1) {
+    const bool lone = classes.size() == 1 && classes[0].first >= work.bodySize * 1.6;
+    if (classes.size() > 1 || lone) {
         int32_t inTop = 0;
         for (const Candidate& c : candidates)
             if (c.outlineLevel == 0 && rankOf(c) == 0) {
                 ++inTop;
-                titleParagraph = c.page == 0 && classes[0].first > classes[1].first ? c.paragraph : -1;
+                const bool above = lone ? c.item < 2 : classes[0].first > classes[1].first;
+                titleParagraph = c.page == 0 && above ? c.paragraph : -1;
             }
         if (inTop != 1)
             titleParagraph = -1;

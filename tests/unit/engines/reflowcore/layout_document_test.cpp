@@ -1,5 +1,6 @@
 // The document builder's cross-page passes over page analyses made here.
 #include "engines/reflowcore/layout_analysis.h"
+#include "engines/reflowcore/layout_document_passes.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,36 @@ TEST(LayoutDocument, TopTextThatIsNoHeaderStaysInTheBody)
     }
 }
 
+TEST(LayoutDocument, PageNumbersSetDeepInTheMarginAreFootersAndJoinNothing)
+{
+    auto pages = [] {
+        std::vector<PageMaker> made;
+        for (int32_t p = 0; p < 3; ++p) {
+            PageMaker page(p);
+            page.Add(L"continued from before and ending here.", {72, 100, 540, 130}, 11, false, 2);
+            page.AddBody(140);
+            // The printed numbering starts after a cover page.
+            page.Add(std::to_wstring(p + 3), {300, 680, 310, 690});
+            made.push_back(std::move(page));
+        }
+        return made;
+    };
+    const Document doc = Build(pages());
+    ASSERT_GE(doc.sections[0].footer, 0);
+    const HeaderFooter& footer = doc.headersFooters[size_t(doc.sections[0].footer)];
+    ASSERT_EQ(footer.content.size(), 1u);
+    const Paragraph& number = doc.paragraphs[size_t(footer.content[0].index)];
+    ASSERT_EQ(number.runs.size(), 1u);
+    EXPECT_EQ(number.runs[0].field, FieldKind::PageNumber);
+
+    // Left in the flow, a page number does not run on into the next page.
+    OptionStore keep;
+    keep.Set(keys::kHeadersAndFooters, 1);
+    const std::vector<std::wstring> body = BodyTexts(Build(pages(), keep));
+    EXPECT_EQ(body.size(), 15u);
+    EXPECT_EQ(Count(body, L"4"), 1u);
+}
+
 TEST(LayoutDocument, ParagraphsJoinOverAPageBreakOnlyWhenTheSentenceGoesOn)
 {
     struct Case {
@@ -321,6 +352,41 @@ TEST(LayoutDocument, HeadingLevelsFromSizesBoldAndNumbering)
         const Bookmark& bookmark = doc.bookmarks[size_t(entry.bookmark)];
         EXPECT_EQ(bookmark.name.rfind(L"_Toc", 0), 0u);
         EXPECT_EQ(doc.paragraphs[size_t(bookmark.paragraph)].Text(), entry.title);
+    }
+}
+
+TEST(LayoutDocument, DisplayLinesUnderATitleAreNoHeadings)
+{
+    PageMaker page(0);
+    page.Add(L"A Paper on Things", {72, 60, 540, 84}, 20);
+    page.Add(L"Ann Author", {72, 90, 540, 104}, 14);
+    page.Add(L"March 2024", {72, 106, 540, 120}, 14);
+    page.Add(L"Introduction", {72, 140, 540, 156}, 14);
+    page.AddBody(170, 5);
+    const Document doc = Build({std::move(page)});
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Ann Author"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"March 2024"))].format.outlineLevel, 0);
+    EXPECT_EQ(doc.paragraphs[size_t(Find(doc, L"Introduction"))].format.outlineLevel, 1);
+    ASSERT_EQ(doc.toc.size(), 1u);
+    EXPECT_EQ(doc.toc[0].title, L"Introduction");
+}
+
+TEST(LayoutDocument, ALoneLargeFirstLineIsTheTitle)
+{
+    struct Case {
+        double size;
+        bool first; // the first block of the first page
+        const wchar_t* style;
+    };
+    for (const Case& c : {Case{26, true, L"Title"}, Case{26, false, L"Heading 1"}, Case{14, true, L"Heading 1"}}) {
+        PageMaker page(0);
+        if (!c.first)
+            page.AddBody(60, 2);
+        page.Add(L"Example document", {72, 160, 540, 190}, c.size);
+        page.AddBody(200, 4);
+        const Document doc = Build({std::move(page)});
+        const Paragraph& title = doc.paragraphs[size_t(Find(doc, L"Example document"))];
+        EXPECT_EQ(doc.styles[size_t(title.style)].name, c.style) << c.size << " " << c.first;
     }
 }
 
@@ -544,7 +610,8 @@ TEST(LayoutDocument, SectionsFollowPageSizeAndColumns)
     EXPECT_NEAR(doc.sections[0].leftMargin, 50, 0.01);
     EXPECT_NEAR(doc.sections[0].rightMargin, 52, 0.01);
     EXPECT_NEAR(doc.sections[0].topMargin, 60, 0.01);
-    EXPECT_NEAR(doc.sections[0].bottomMargin, 792 - 210, 0.01);
+    // Text that ends high on every page leaves the bottom like the top.
+    EXPECT_NEAR(doc.sections[0].bottomMargin, 60, 0.01);
     EXPECT_EQ(doc.sections[0].body.size(), 7u);
     EXPECT_TRUE(doc.sections[1].landscape);
     EXPECT_EQ(doc.sections[1].pageWidth, 792);
@@ -711,21 +778,11 @@ void ExpectIndexesInRange(const Document& doc)
             ASSERT_TRUE(inRange(ref));
     };
     auto optional = [](int32_t index, size_t size) { return index >= -1 && index < int32_t(size); };
+    docbuild::ForEachBlockList(doc, allInRange);
     for (const Section& section : doc.sections) {
-        allInRange(section.body);
         EXPECT_TRUE(optional(section.header, doc.headersFooters.size()));
         EXPECT_TRUE(optional(section.footer, doc.headersFooters.size()));
     }
-    for (const HeaderFooter& part : doc.headersFooters)
-        allInRange(part.content);
-    for (const Footnote& note : doc.footnotes)
-        allInRange(note.content);
-    for (const TextBox& box : doc.textBoxes)
-        allInRange(box.content);
-    for (const Table& table : doc.tables)
-        for (const TableRow& row : table.rows)
-            for (const TableCell& cell : row.cells)
-                allInRange(cell.content);
     for (const Paragraph& paragraph : doc.paragraphs) {
         EXPECT_TRUE(optional(paragraph.style, doc.styles.size()));
         EXPECT_TRUE(optional(paragraph.list, doc.lists.size()));
