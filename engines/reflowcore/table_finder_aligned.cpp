@@ -80,7 +80,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
     std::vector<Line> order;
     order.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].words.empty() && !lines[i].box.Empty())
+        if (!lines[i].words.empty() && !lines[i].box.Empty() && Finite(lines[i].box) && Finite(lines[i].baseline))
             order.push_back({lines[i].baseline, lines[i].box, i});
     std::sort(order.begin(), order.end(), [](const Line& a, const Line& b) {
         return a.baseline != b.baseline ? a.baseline < b.baseline : a.box.left < b.box.left;
@@ -106,7 +106,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
                 if (w < 0 || size_t(w) >= page.words.size())
                     continue;
                 const SourceWord& word = page.words[size_t(w)];
-                if (word.rotation != 0 || InAny(taken, word.box.CentreX(), word.box.CentreY()))
+                if (word.rotation != 0 || !Finite(word.box) || InAny(taken, word.box.CentreX(), word.box.CentreY()))
                     continue;
                 words.push_back(w);
             }

@@ -84,4 +84,9 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
 
 bool IsBold(const SourceWord& word);
 
+// Boxes of damaged pages may hold NaN or infinities, which no sort or
+// comparison may see.
+inline bool Finite(double v) { return v - v == 0; }
+inline bool Finite(const Rect& r) { return Finite(r.left) && Finite(r.top) && Finite(r.right) && Finite(r.bottom); }
+
 } // namespace reflowcore::tables

@@ -64,8 +64,11 @@ bool IsBoxPolygon(const SourcePath& path)
 void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, std::vector<Rule>& rules,
                  std::vector<int32_t>& fills)
 {
-    if (path.kind == PathKind::Curve)
+    if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
         return;
+    for (const PointF& p : path.points)
+        if (!Finite(p.x) || !Finite(p.y))
+            return;
     const Rect& box = path.box;
     bool boxShaped = path.kind == PathKind::Rectangle || IsBoxPolygon(path);
     if (boxShaped) {
@@ -639,7 +642,7 @@ WordIndex::WordIndex(const PageContent& page)
     entries_.reserve(page.words.size());
     for (size_t i = 0; i < page.words.size() && i < size_t(kMaxWordsPerPage); ++i) {
         const SourceWord& word = page.words[i];
-        if (word.invisible && !page.ocrApplied)
+        if ((word.invisible && !page.ocrApplied) || !Finite(word.box))
             continue;
         entries_.push_back({word.box.CentreY(), word.box.CentreX(), int32_t(i)});
     }

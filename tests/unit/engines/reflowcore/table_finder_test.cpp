@@ -398,6 +398,23 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
+TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
+{
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+    FillCells(d, kXs, kYs, false);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    d.StrokedLine(nan, 110, 300, 110);
+    d.StrokedLine(100, -inf, 100, inf);
+    d.Box({nan, nan, nan, nan}, true, kBlue, true);
+    d.Line(130, {{200, L"stray"}});
+    d.page.words.back().box = {nan, 130, inf, 140};
+    d.lines.push_back({{nan, nan, nan, nan}, nan, {0, 1, 2, 99999, -5}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].cells.size(), 12u);
+}
+
 TEST(TableFinderRuled, DetectTablesOffFindsNone)
 {
     PageDrawing d;
