@@ -212,10 +212,55 @@ struct PageRun {
                                                std::make_move_iterator(analysis.paragraphs.end()));
                 analysis.paragraphs.erase(made, analysis.paragraphs.end());
             }
+            AlignColumns(grid, table.cellParagraphs);
             table.grid = std::move(grid);
             analysis.tables.push_back(std::move(table));
         }
         return inTable;
+    }
+
+    // A cell's box is its grid column, which rarely meets its text: the
+    // alignment of a column's cells shows in their texts together. Lines
+    // that share their right ends (or their centres) while their left ends
+    // scatter were set right (or centred). Only single-line cells vote and
+    // change; a cell that disagrees keeps what it had.
+    static void AlignColumns(const TableGrid& grid, std::vector<std::vector<Paragraph>>& cellParagraphs)
+    {
+        const size_t columns = grid.columnEdges.size() > 1 ? grid.columnEdges.size() - 1 : 0;
+        for (size_t k = 0; k < columns; ++k) {
+            std::vector<Paragraph*> voters;
+            for (size_t c = 0; c < grid.cells.size(); ++c) {
+                const TableGrid::Cell& cell = grid.cells[c];
+                std::vector<Paragraph>& made = cellParagraphs[c];
+                if (size_t(cell.column) == k && cell.columnSpan == 1 && made.size() == 1 &&
+                    made[0].lines.size() == 1 && made[0].format.alignment == Alignment::Left &&
+                    !made[0].bounds.Empty())
+                    voters.push_back(&made[0]);
+            }
+            if (voters.size() < 3)
+                continue;
+            auto spread = [&](auto edge) {
+                double low = edge(voters[0]->bounds), high = low;
+                for (const Paragraph* p : voters) {
+                    low = std::min(low, edge(p->bounds));
+                    high = std::max(high, edge(p->bounds));
+                }
+                return high - low;
+            };
+            const double lefts = spread([](const Rect& r) { return r.left; });
+            if (lefts <= 2)
+                continue;
+            Alignment alignment = Alignment::Left;
+            if (spread([](const Rect& r) { return r.right; }) <= 1)
+                alignment = Alignment::Right;
+            else if (spread([](const Rect& r) { return r.CentreX(); }) <= 1)
+                alignment = Alignment::Center;
+            for (Paragraph* p : voters) {
+                p->format.alignment = alignment;
+                if (alignment != Alignment::Left)
+                    p->format.leftIndent = p->format.firstLineIndent = 0;
+            }
+        }
     }
 
     bool HasText() const { return !kept.empty(); }

@@ -310,13 +310,24 @@ struct Builder {
         const LineFacts& f = facts[first];
         double reach = 0;
         bool centred = true, right = true, justified = last > first;
+        // Justified lines end where their last glyph's box ends, which
+        // scatters them by a point or two about the column's edge. Several
+        // full lines may scatter so (the last one counts when it is full too:
+        // the paragraph goes on on the next page); one alone must sit closer,
+        // as a ragged line ends that near the edge often enough by chance.
+        const double slack = std::max(1.5, 0.2 * f.size);
+        size_t full = 0;
         for (size_t k = first; k <= last; ++k) {
             reach = std::max(reach, facts[k].right);
             centred = centred && facts[k].centred;
             right = right && std::abs(facts[k].right - column.right) <= 1;
+            const double off = std::abs(facts[k].right - column.right);
+            full += off <= slack ? 1 : 0;
             if (k < last)
-                justified = justified && std::abs(facts[k].right - column.right) <= 1;
+                justified = justified && off <= slack;
         }
+        if (justified && full < 2)
+            justified = std::abs(facts[first].right - column.right) <= 1;
         bool indented = f.left > column.left + f.size;
         if (centred && !(justified && !indented)) {
             format.alignment = Alignment::Center;

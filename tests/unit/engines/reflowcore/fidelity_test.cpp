@@ -42,32 +42,6 @@ constexpr Goal kGoals[] = {
     {"headers_footers.kept", 0.9}, {"alignment.kept", 0.9},
 };
 
-// Where the engine is known to fall short of a goal on one fixture: a lower
-// floor for that fixture alone, with the reason. A row goes once the engine
-// meets the goal there.
-struct KnownGap {
-    const char* fixture;
-    const char* measure;
-    double floor;
-    const char* why;
-};
-constexpr KnownGap kKnownGaps[] = {
-    {"prose", "alignment.kept", 0.35, "11 of the 12 justified paragraphs across the full width come back left"},
-    {"tables", "alignment.kept", 0.45, "the borderless table's right-aligned middle column comes back left"},
-};
-
-double FloorFor(const char* fixture, const Goal& goal)
-{
-    for (const KnownGap& gap : kKnownGaps) {
-        if (std::string(gap.fixture) == fixture && std::string(gap.measure) == goal.measure) {
-            std::printf("[fidelity] %s %s: floor %.2f, not %.2f: %s\n", fixture, goal.measure, gap.floor,
-                        goal.floor, gap.why);
-            return gap.floor;
-        }
-    }
-    return goal.floor;
-}
-
 using reflowcore::TargetFormat;
 constexpr int32_t kText = int32_t(TargetFormat::Text);
 constexpr int32_t kHtml = int32_t(TargetFormat::Html);
@@ -193,7 +167,7 @@ TEST_P(ReflowFidelity, WordOutputMeetsTheGoals)
     for (const Goal& goal : kGoals) {
         const auto found = measures.find(goal.measure);
         ASSERT_NE(found, measures.end()) << goal.measure;
-        EXPECT_GE(found->second, FloorFor(GetParam(), goal)) << GetParam() << ": " << goal.measure;
+        EXPECT_GE(found->second, goal.floor) << GetParam() << ": " << goal.measure;
     }
     const char* counted[][2] = {{"tables.source", "tables.output"}, {"images.source", "images.output"}};
     for (const auto& pair : counted) {
