@@ -1,20 +1,18 @@
 #!/usr/bin/python3
 """Writes the .docx fixtures of the table finder's tests; convert each with
 soffice --headless --convert-to pdf to get the PDFs beside them."""
+import os
+import sys
+
 from docx import Document
 from docx.enum.text import WD_BREAK
 from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
 from docx.shared import Pt, RGBColor
 
-
-def shade(cell, colour):
-    props = cell._tc.get_or_add_tcPr()
-    shading = OxmlElement("w:shd")
-    shading.set(qn("w:val"), "clear")
-    shading.set(qn("w:color"), "auto")
-    shading.set(qn("w:fill"), colour)
-    props.append(shading)
+# The OOXML helpers python-docx lacks are the office fixtures' own.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reflow"))
+from make_fixtures import shade  # noqa: E402
 
 
 def no_borders(table):
