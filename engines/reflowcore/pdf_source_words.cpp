@@ -36,7 +36,7 @@ std::wstring FamilyOf(const std::string& base)
     std::string family = base.substr(0, std::min(base.find('-'), base.find(',')));
     for (const char* tail : {"PSMT", "MT", "PS"}) {
         if (family.size() > std::char_traits<char>::length(tail) + 2 && EndsWith(family, tail)) {
-            family.resize(family.size() - std::char_traits<char>::length(tail));
+            family.erase(family.end() - std::ptrdiff_t(std::char_traits<char>::length(tail)), family.end());
             break;
         }
     }

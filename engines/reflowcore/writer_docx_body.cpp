@@ -744,10 +744,10 @@ void PartWriter::VmlShape(BlockRef block, int depth)
     const bool filled = fill != kNoColour && !(shape != nullptr && shape->kind == ShapeKind::Line);
     xml_.Attr("filled", filled ? "t" : "f");
     if (filled)
-        xml_.Attr("fillcolor", std::string_view("#" + HexColour(fill)));
+        xml_.Attr("fillcolor", std::string_view(std::string("#").append(HexColour(fill))));
     xml_.Attr("stroked", stroked ? "t" : "f");
     if (stroked)
-        xml_.Attr("strokecolor", std::string_view("#" + HexColour(line))).Attr("strokeweight", std::string_view(Points(weight)));
+        xml_.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line)))).Attr("strokeweight", std::string_view(Points(weight)));
     const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
     if (stroked && (dash == 3 || dash == 4))
         xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
