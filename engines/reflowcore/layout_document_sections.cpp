@@ -43,6 +43,46 @@ void CloseSection(Document& doc, SectionPages& open)
     doc.sections.push_back(std::move(section));
 }
 
+bool SameSize(const PageFlow& a, const PageFlow& b)
+{
+    return std::abs(a.width - b.width) <= 1 && std::abs(a.height - b.height) <= 1;
+}
+
+// The column count each page gives its section. A page that alone differs
+// from the pages around it (a wide figure or table across a two-column
+// text, a two-column list in single-column prose) takes theirs, so that it
+// breaks no section; 0 for a page that tells none.
+std::vector<int32_t> SectionColumns(const std::vector<PageFlow>& pages)
+{
+    std::vector<int32_t> counts(pages.size(), 0);
+    for (size_t p = 0; p < pages.size(); ++p)
+        counts[p] = int32_t(pages[p].columns.size());
+    // The nearest page of the same size with columns, -1 for none; empty
+    // pages between count as not there.
+    auto neighbour = [&](size_t p, bool after) {
+        for (size_t q = p; after ? q + 1 < pages.size() : q > 0;) {
+            q = after ? q + 1 : q - 1;
+            if (!SameSize(pages[p], pages[q]))
+                return -1;
+            if (counts[q] > 0)
+                return int32_t(q);
+        }
+        return -1;
+    };
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (counts[p] == 0)
+            continue;
+        // The page before has already taken its own section's count, so a
+        // run of pages that alternate joins one section rather than many.
+        const int32_t before = neighbour(p, false);
+        const int32_t after = neighbour(p, true);
+        if (before >= 0 && after >= 0 && counts[size_t(before)] != counts[p] &&
+            counts[size_t(before)] == int32_t(pages[size_t(after)].columns.size()))
+            counts[p] = counts[size_t(before)];
+    }
+    return counts;
+}
+
 } // namespace
 
 void BuildSections(Work& work)
@@ -50,8 +90,10 @@ void BuildSections(Work& work)
     Document& doc = work.doc;
     SectionPages open;
     bool any = false;
-    for (const PageFlow& page : work.pages) {
-        const int32_t columns = int32_t(page.columns.size());
+    const std::vector<int32_t> sectionColumns = SectionColumns(work.pages);
+    for (size_t p = 0; p < work.pages.size(); ++p) {
+        const PageFlow& page = work.pages[p];
+        const int32_t columns = sectionColumns[p];
         const bool sameSize = std::abs(page.width - open.section.pageWidth) <= 1 &&
                               std::abs(page.height - open.section.pageHeight) <= 1;
         if (any && (!sameSize || (columns > 0 && open.columnCount > 0 && columns != open.columnCount))) {
@@ -90,11 +132,14 @@ void BuildSections(Work& work)
         }
         if (columns > 0 && open.columnCount == 0)
             open.columnCount = columns;
-        if (columns > 1 && columns == open.columnCount) {
+        // A page that took its neighbours' count tells nothing of their
+        // spacing or widths.
+        const size_t own = page.columns.size();
+        if (own > 1 && int32_t(own) == open.columnCount) {
             double gaps = 0;
-            for (size_t c = 1; c < page.columns.size(); ++c)
+            for (size_t c = 1; c < own; ++c)
                 gaps += page.columns[c].left - page.columns[c - 1].right;
-            open.spacingSum += gaps / double(columns - 1);
+            open.spacingSum += gaps / double(own - 1);
             ++open.spacingPages;
             if (open.widths.empty())
                 for (const Rect& column : page.columns)

@@ -305,6 +305,9 @@ void FindFootnotes(Work& work)
             auto [markItem, markRun] = found->second;
             marks.erase(found);
             Run& reference = doc.paragraphs[size_t(page.body[markItem].block.index)].runs[markRun];
+            // The PDF's link from the mark to its note is what the reference
+            // itself now does; kept, it would point somewhere in the body.
+            reference.hyperlink = -1;
             if (handling == FootnoteHandling::Drop) {
                 work.Drop(index);
                 reference.text.clear();

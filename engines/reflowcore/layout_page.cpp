@@ -220,22 +220,29 @@ struct PageRun {
     }
 
     // A cell's box is its grid column, which rarely meets its text: the
-    // alignment of a column's cells shows in their texts together. Lines
-    // that share their right ends (or their centres) while their left ends
-    // scatter were set right (or centred). Only single-line cells vote and
+    // alignment of a column's cells shows in their texts together, not in
+    // each alone (the widest spans its column and reads as set right, a
+    // short one set left in a wide column may sit near its middle). Lines
+    // that share their left ends were set left; that share their right ends
+    // (or their centres) while their left ends scatter, set right (or
+    // centred); ragged both ways, left. Only single-line cells vote and
     // change; a cell that disagrees keeps what it had.
     static void AlignColumns(const TableGrid& grid, std::vector<std::vector<Paragraph>>& cellParagraphs)
     {
         const size_t columns = grid.columnEdges.size() > 1 ? grid.columnEdges.size() - 1 : 0;
         for (size_t k = 0; k < columns; ++k) {
             std::vector<Paragraph*> voters;
+            const Paragraph* setLeft = nullptr; // one that has the column's indent
             for (size_t c = 0; c < grid.cells.size(); ++c) {
                 const TableGrid::Cell& cell = grid.cells[c];
                 std::vector<Paragraph>& made = cellParagraphs[c];
                 if (size_t(cell.column) == k && cell.columnSpan == 1 && made.size() == 1 &&
-                    made[0].lines.size() == 1 && made[0].format.alignment == Alignment::Left &&
-                    !made[0].bounds.Empty())
+                    made[0].lines.size() == 1 && made[0].format.alignment != Alignment::Justify &&
+                    !made[0].bounds.Empty()) {
                     voters.push_back(&made[0]);
+                    if (setLeft == nullptr && made[0].format.alignment == Alignment::Left)
+                        setLeft = &made[0];
+                }
             }
             if (voters.size() < 3)
                 continue;
@@ -248,17 +255,22 @@ struct PageRun {
                 return high - low;
             };
             const double lefts = spread([](const Rect& r) { return r.left; });
-            if (lefts <= 2)
+            const double rights = spread([](const Rect& r) { return r.right; });
+            // Cells of one width tell nothing.
+            if (lefts <= 2 && rights <= 2)
                 continue;
             Alignment alignment = Alignment::Left;
-            if (spread([](const Rect& r) { return r.right; }) <= 1)
+            if (lefts > 2 && rights <= 1)
                 alignment = Alignment::Right;
-            else if (spread([](const Rect& r) { return r.CentreX(); }) <= 1)
+            else if (lefts > 2 && spread([](const Rect& r) { return r.CentreX(); }) <= 1)
                 alignment = Alignment::Center;
             for (Paragraph* p : voters) {
+                if (p->format.alignment == alignment)
+                    continue;
                 p->format.alignment = alignment;
-                if (alignment != Alignment::Left)
-                    p->format.leftIndent = p->format.firstLineIndent = 0;
+                const bool left = alignment == Alignment::Left && setLeft != nullptr;
+                p->format.leftIndent = left ? setLeft->format.leftIndent : 0;
+                p->format.firstLineIndent = left ? setLeft->format.firstLineIndent : 0;
             }
         }
     }

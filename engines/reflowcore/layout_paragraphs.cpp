@@ -290,6 +290,7 @@ struct Builder {
                 context.linkOfSource[s] = int32_t(analysis.links.size());
                 analysis.links.push_back({external ? link.uri : std::wstring(), -1});
                 analysis.linkPages.push_back(external ? -1 : link.destinationPage);
+                analysis.linkTops.push_back(external ? 0 : link.destinationTop);
             }
             return context.linkOfSource[s];
         }

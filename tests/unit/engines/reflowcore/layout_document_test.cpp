@@ -578,6 +578,29 @@ TEST(LayoutDocument, FootnoteFromASmallNoteMatchingARaisedMark)
     }
 }
 
+TEST(LayoutDocument, AReferenceMarkLosesItsLinkToTheNote)
+{
+    // As office programs write them: the mark links down to its note, the
+    // note's mark back up to the text; both land on the same page.
+    PageMaker page = NotePage();
+    page.page.links = {{L"", -1}, {L"", -1}};
+    page.page.linkPages = {0, 0};
+    page.page.linkTops = {690, 240};
+    Paragraph& cited = page.page.paragraphs[3];
+    ASSERT_EQ(cited.runs[1].text, L"1");
+    cited.runs[1].hyperlink = 0;
+    page.page.paragraphs[4].runs[0].hyperlink = 1;
+    const Document doc = Build({std::move(page)});
+
+    ASSERT_EQ(doc.footnotes.size(), 1u);
+    const Paragraph& reference = doc.paragraphs[size_t(Find(doc, L"A claim that needs a source1 and goes on."))];
+    EXPECT_EQ(reference.runs[1].footnote, 0);
+    EXPECT_EQ(reference.runs[1].hyperlink, -1);
+    for (const BlockRef& block : doc.footnotes[0].content)
+        for (const reflowcore::Run& run : doc.paragraphs[size_t(block.index)].runs)
+            EXPECT_EQ(run.hyperlink, -1) << std::string(run.text.begin(), run.text.end());
+}
+
 TEST(LayoutDocument, NotesAtBodySizeNeedTheirMarkAbove)
 {
     struct Case {
@@ -620,6 +643,45 @@ TEST(LayoutDocument, SectionsFollowPageSizeAndColumns)
     EXPECT_EQ(doc.sections[2].columns, 2);
     EXPECT_NEAR(doc.sections[2].columnSpacing, 32, 0.01);
     EXPECT_TRUE(doc.sections[2].columnWidths.empty());
+}
+
+TEST(LayoutDocument, APageWhoseColumnsDifferAloneBreaksNoSection)
+{
+    // Column counts page by page; the landscape page still breaks the run
+    // however alike its columns are.
+    const std::vector<int32_t> counts = {1, 2, 1, 2, 2, 1, 2, 2, 1, 1, 1};
+    const size_t landscape = 9;
+    std::vector<PageMaker> pages;
+    for (size_t p = 0; p < counts.size(); ++p) {
+        PageMaker page(int32_t(p), p == landscape ? 792 : 612, p == landscape ? 612 : 792);
+        if (counts[p] == 2)
+            page.page.columns = {{72, 72, 290, 720}, {322, 72, 540, 720}};
+        page.AddBody(100);
+        pages.push_back(std::move(page));
+    }
+    const Document doc = Build(std::move(pages));
+
+    struct Expect {
+        int32_t first, last, columns;
+    };
+    // The lone two-column page 1 and the lone single-column page 5 go with
+    // their neighbours; pages 3 to 7 are a real two-column run.
+    const std::vector<Expect> expected = {{0, 2, 1}, {3, 7, 2}, {8, 8, 1}, {9, 9, 1}, {10, 10, 1}};
+    ASSERT_EQ(doc.sections.size(), expected.size());
+    for (size_t s = 0; s < expected.size(); ++s) {
+        EXPECT_EQ(doc.sections[s].firstPage, expected[s].first) << s;
+        EXPECT_EQ(doc.sections[s].lastPage, expected[s].last) << s;
+        EXPECT_EQ(doc.sections[s].columns, expected[s].columns) << s;
+    }
+    EXPECT_TRUE(doc.sections[3].landscape);
+    // The absorbed single-column page tells nothing of the gutter.
+    EXPECT_NEAR(doc.sections[1].columnSpacing, 32, 0.01);
+    EXPECT_TRUE(doc.sections[1].columnWidths.empty());
+    // Every page's text is in some section, once.
+    size_t blocks = 0;
+    for (const Section& section : doc.sections)
+        blocks += section.body.size();
+    EXPECT_EQ(blocks, counts.size() * 3);
 }
 
 TEST(LayoutDocument, InternalLinksLandOnBookmarksAtTheTargetPage)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -229,6 +230,84 @@ TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
     EXPECT_EQ(a.dominantFont, L"Liberation Serif");
 }
 
+TEST(LayoutPage, AlignmentFromWhereTheLinesEnd)
+{
+    // Paragraphs of a column 72..540, 30 points apart; each case gives where
+    // its lines end (the last one ends early unless told).
+    struct Case {
+        const char* name;
+        std::vector<double> ends;
+        Alignment expected;
+    };
+    const std::vector<Case> cases = {
+        // The last glyph's box of a justified line ends a point or two off
+        // the edge, either side.
+        {"justified, scattered", {540, 538.6, 539.4, 537.9, 300}, Alignment::Justify},
+        {"ragged", {540, 521, 531, 525, 300}, Alignment::Left},
+        // One full line alone must meet the edge: 1.3 short is a ragged line
+        // that happened to end near it.
+        {"two lines, first 1.3 short", {538.7, 300}, Alignment::Left},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        // A line that sets the column's right edge.
+        b.Fill(72, 100, 468, L"Edge");
+        b.Page().words.back().box.right = 540;
+        double baseline = 150;
+        for (size_t k = 0; k < c.ends.size(); ++k, baseline += 14) {
+            b.Fill(72, baseline, c.ends[k] - 72, L"L" + std::to_wstring(k));
+            b.Page().words.back().box.right = c.ends[k];
+        }
+        const PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.paragraphs.size(), 2u) << c.name << ": " << Texts(a);
+        const Paragraph& paragraph = Ordered(a, 1);
+        EXPECT_EQ(paragraph.lines.size(), c.ends.size()) << c.name;
+        EXPECT_EQ(paragraph.format.alignment, c.expected) << c.name;
+    }
+}
+
+TEST(LayoutPage, TableColumnAlignmentFromItsCellsTogether)
+{
+    // A borderless table: names set left, amounts set right on 300, codes
+    // centred on 420, notes set left from 480. The widest cell of a column
+    // spans it, and alone would read as set right.
+    const std::vector<std::array<std::wstring, 4>> rows = {
+        {L"Item", L"Amount", L"Code", L"Note"},      {L"Apples", L"5.00", L"A", L"red"},
+        {L"Pears", L"120.00", L"BBB", L"ripe"},      {L"Plums", L"3400.00", L"CCCCC", L"dried"},
+        {L"Figs", L"7.50", L"DD", L"fresh"},         {L"Dates", L"12.25", L"EEEE", L"sweetest"},
+    };
+    PageBuilder b;
+    b.Text(72, 80, L"An ordinary paragraph of text sits above the table and runs wide.");
+    double baseline = 110;
+    for (const auto& row : rows) {
+        b.Text(72, baseline, row[0]);
+        b.Text(300 - 6.0 * double(row[1].size()), baseline, row[1]);
+        b.Text(420 - 3.0 * double(row[2].size()), baseline, row[2]);
+        b.Text(480, baseline, row[3]);
+        baseline += 14;
+    }
+    b.Text(72, baseline + 30, L"Another paragraph follows the table and it is long enough.");
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.tables.size(), 1u) << Texts(a);
+    const PageTable& table = a.tables[0];
+    ASSERT_EQ(table.grid.columnEdges.size(), 5u);
+    const Alignment expected[] = {Alignment::Left, Alignment::Right, Alignment::Center, Alignment::Left};
+    size_t checked = 0;
+    for (size_t c = 0; c < table.grid.cells.size(); ++c) {
+        const TableGrid::Cell& cell = table.grid.cells[c];
+        ASSERT_EQ(table.cellParagraphs[c].size(), 1u) << c;
+        const Paragraph& paragraph = table.cellParagraphs[c][0];
+        EXPECT_EQ(paragraph.format.alignment, expected[cell.column]) << paragraph.Text();
+        if (cell.column == 1 || cell.column == 2) {
+            // Set off the column's edge by its alignment, not by an indent.
+            EXPECT_EQ(paragraph.format.leftIndent, 0) << paragraph.Text();
+            EXPECT_EQ(paragraph.format.firstLineIndent, 0) << paragraph.Text();
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, rows.size() * 4);
+}
+
 TEST(LayoutPage, FirstLineIndentStartsEachParagraph)
 {
     PageBuilder b;
@@ -374,7 +453,7 @@ TEST(LayoutPage, LinksKeepSafeTargetsOnly)
     b.Text(72, 100, L"see the site and page two and this");
     PageContent& page = b.Page();
     page.links.push_back({page.words[2].box, L"https://example.org/", -1, 0});
-    page.links.push_back({page.words[5].box, L"", 1, 0});
+    page.links.push_back({page.words[5].box, L"", 1, 640});
     page.links.push_back({page.words[7].box, L"javascript:alert(1)", -1, 0});
     PageAnalysis a = b.Analyse();
     ASSERT_EQ(a.links.size(), 2u);
@@ -382,6 +461,9 @@ TEST(LayoutPage, LinksKeepSafeTargetsOnly)
     EXPECT_EQ(a.linkPages[0], -1);
     EXPECT_EQ(a.links[1].url, L"");
     EXPECT_EQ(a.linkPages[1], 1);
+    // Where on its page the link lands, for the bookmark there.
+    ASSERT_EQ(a.linkTops.size(), 2u);
+    EXPECT_EQ(a.linkTops[1], 640);
     const Paragraph& p = a.paragraphs.at(0);
     std::vector<std::pair<std::wstring, int32_t>> runs;
     for (const reflowcore::Run& run : p.runs)
