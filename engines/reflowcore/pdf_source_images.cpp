@@ -1,13 +1,14 @@
 // Image XObjects as files: a JPEG the viewer can show as it is stays the
-// PDF's own bytes; anything else is decoded by qpdf and written as PNG by
-// leptonica. JBIG2, JPX and CCITT images, which qpdf does not decode, keep
-// their box and size without bytes.
+// PDF's own bytes; anything else is decoded by qpdf and written as PNG.
+// JBIG2, JPX and CCITT images, which qpdf does not decode, keep their box
+// and size without bytes.
 #include "engines/reflowcore/pdf_source_objects.h"
 #include "engines/reflowcore/reflow_options.h"
 
 #include <qpdf/Buffer.hh>
 
 #include <leptonica/allheaders.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -177,6 +178,72 @@ PIX* PixOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
     return pix;
 }
 
+// The pixels as a PNG file. Every row uses the Sub filter, cheap and good
+// for photographs and flat areas alike, and zlib's fastest level: the
+// adaptive filter search and the default level of a general encoder cost
+// several times the decoding of the image for a few per cent of size.
+bool PngOf(PIX* pix, bool gray, std::vector<uint8_t>& png)
+{
+    const auto width = static_cast<size_t>(pixGetWidth(pix));
+    const auto height = static_cast<size_t>(pixGetHeight(pix));
+    const size_t channels = gray ? 1 : 3;
+    const size_t rowBytes = width * channels;
+    std::vector<unsigned char> rows((rowBytes + 1) * height);
+    const l_uint32* lines = pixGetData(pix);
+    const l_int32 wpl = pixGetWpl(pix);
+    for (size_t y = 0; y < height; ++y) {
+        const l_uint32* line = lines + y * static_cast<size_t>(wpl);
+        unsigned char* row = rows.data() + y * (rowBytes + 1);
+        row[0] = 1; // Sub
+        unsigned char* samples = row + 1;
+        for (size_t x = 0; x < width; ++x) {
+            if (gray) {
+                samples[x] = static_cast<unsigned char>(GET_DATA_BYTE(line, x));
+                continue;
+            }
+            const l_uint32 pixel = line[x];
+            samples[3 * x] = static_cast<unsigned char>(pixel >> L_RED_SHIFT);
+            samples[3 * x + 1] = static_cast<unsigned char>(pixel >> L_GREEN_SHIFT);
+            samples[3 * x + 2] = static_cast<unsigned char>(pixel >> L_BLUE_SHIFT);
+        }
+        for (size_t i = rowBytes; i-- > channels;) {
+            samples[i] = static_cast<unsigned char>(samples[i] - samples[i - channels]);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK) {
+        return false;
+    }
+    png.clear();
+    png.reserve(packedSize + 64);
+    const auto put32 = [&png](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    };
+    const auto chunk = [&png, &put32](const char* type, const unsigned char* data, size_t size) {
+        put32(static_cast<uint32_t>(size));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data, data + size);
+        put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(size + 4))));
+    };
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.insert(png.end(), kSignature, kSignature + sizeof kSignature);
+    unsigned char header[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    header[8] = 8;            // bits per sample
+    header[9] = gray ? 0 : 2; // gray or RGB; deflate, row filters, no interlace
+    chunk("IHDR", header, sizeof header);
+    chunk("IDAT", packed.data(), packedSize);
+    chunk("IEND", nullptr, 0);
+    return true;
+}
+
 } // namespace
 
 void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage& out)
@@ -210,18 +277,14 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
         if (pix == nullptr) {
             return;
         }
-        // The pictures are stored as they are in the package: zlib's fastest
-        // level costs a few per cent of size and saves most of the time.
-        pixSetZlibCompression(pix, 1);
-        l_uint8* png = nullptr;
-        size_t size = 0;
-        const bool written = pixWriteMem(&png, &size, pix, IFF_PNG) == 0 && png != nullptr;
+        const bool gray = pixGetDepth(pix) == 8;
+        const bool written = PngOf(pix, gray, out.encoded);
         pixDestroy(&pix);
         if (written) {
-            out.encoded.assign(png, png + size);
             out.format = "png";
+        } else {
+            out.encoded.clear();
         }
-        lept_free(png);
     } catch (const std::bad_alloc&) {
         out.encoded.clear();
         out.format.clear();
