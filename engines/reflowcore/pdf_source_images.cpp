@@ -1,16 +1,18 @@
 // Image XObjects as files: a JPEG the viewer can show as it is stays the
-// PDF's own bytes; anything else is decoded by qpdf and written as PNG by
-// leptonica. JBIG2, JPX and CCITT images, which qpdf does not decode, keep
-// their box and size without bytes.
+// PDF's own bytes; anything else is decoded by qpdf and written as PNG.
+// JBIG2, JPX and CCITT images, which qpdf does not decode, keep their box
+// and size without bytes.
 #include "engines/reflowcore/pdf_source_objects.h"
 #include "engines/reflowcore/reflow_options.h"
 
 #include <qpdf/Buffer.hh>
 
 #include <leptonica/allheaders.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace reflowcore::source {
 
@@ -56,60 +58,190 @@ inline uint32_t Sample(const unsigned char* row, size_t x, int bits)
     return bits >= 8 ? raw : raw * (255u / ((1u << bits) - 1));
 }
 
-PIX* PixOfSamples(const std::string& data, int32_t width, int32_t height, int bits, const ColourSpace& space,
-                  bool mask, bool inverted)
+// How each sample (or pair of samples) becomes a pixel, worked out once per
+// image: the colour conversion runs through doubles and a switch on the
+// space, far too slow to repeat for every pixel of a photograph. The tables
+// hold exactly what that conversion gives for every possible 8-bit input.
+struct PixelTables {
+    enum class Kind { Gray, Palette, Rgb, Cmyk, Generic } kind = Kind::Generic;
+    std::vector<uint32_t> table; // Gray: byte; Palette: colour; Rgb: byte; Cmyk: byte of (c, k)
+};
+
+double UnitOf(uint32_t sample, bool inverted)
+{
+    const double v = sample / 255.0;
+    return inverted ? 1 - v : v;
+}
+
+PixelTables TablesFor(int bits, const ColourSpace& space, bool mask, bool gray, bool inverted)
+{
+    PixelTables tables;
+    if (gray) {
+        tables.kind = PixelTables::Kind::Gray;
+        tables.table.resize(256);
+        // A mask paints where its sample is 0; a spot colour's tint is ink,
+        // so 1 is dark.
+        const bool flip = inverted != (mask || space.kind == SpaceKind::Tint);
+        for (uint32_t v = 0; v < 256; ++v) {
+            tables.table[v] = flip ? 255 - v : v;
+        }
+    } else if (space.kind == SpaceKind::Indexed) {
+        tables.kind = PixelTables::Kind::Palette;
+        const uint32_t entries = bits >= 8 ? 256u : 1u << bits;
+        tables.table.resize(entries);
+        for (uint32_t i = 0; i < entries; ++i) {
+            const double index = i;
+            tables.table[i] = ColourIn(space, &index, 1);
+        }
+    } else if (space.kind == SpaceKind::Rgb) {
+        tables.kind = PixelTables::Kind::Rgb;
+        tables.table.resize(256);
+        for (uint32_t s = 0; s < 256; ++s) {
+            const double v[3] = {UnitOf(s, inverted), 0, 0};
+            tables.table[s] = RedOf(ColourIn(space, v, 3));
+        }
+    } else if (space.kind == SpaceKind::Cmyk) {
+        tables.kind = PixelTables::Kind::Cmyk;
+        tables.table.resize(256 * 256);
+        for (uint32_t c = 0; c < 256; ++c) {
+            for (uint32_t k = 0; k < 256; ++k) {
+                const double v[4] = {UnitOf(c, inverted), 0, 0, UnitOf(k, inverted)};
+                tables.table[c * 256 + k] = RedOf(ColourIn(space, v, 4));
+            }
+        }
+    }
+    return tables;
+}
+
+// The colour of the pixel whose first sample is sample `at` of the row.
+uint32_t ColourAt(const PixelTables& tables, const unsigned char* row, size_t at, int bits, const ColourSpace& space,
+                  int comps, bool inverted)
+{
+    switch (tables.kind) {
+    case PixelTables::Kind::Palette:
+        return tables.table[RawSample(row, at, bits)];
+    case PixelTables::Kind::Rgb:
+        return Rgb(uint8_t(tables.table[Sample(row, at, bits)]), uint8_t(tables.table[Sample(row, at + 1, bits)]),
+                   uint8_t(tables.table[Sample(row, at + 2, bits)]));
+    case PixelTables::Kind::Cmyk: {
+        const uint32_t k = Sample(row, at + 3, bits);
+        return Rgb(uint8_t(tables.table[Sample(row, at, bits) * 256 + k]),
+                   uint8_t(tables.table[Sample(row, at + 1, bits) * 256 + k]),
+                   uint8_t(tables.table[Sample(row, at + 2, bits) * 256 + k]));
+    }
+    default:
+        break;
+    }
+    double v[4];
+    for (int c = 0; c < comps && c < 4; ++c) {
+        v[c] = UnitOf(Sample(row, at + static_cast<size_t>(c), bits), inverted);
+    }
+    if (space.kind == SpaceKind::Lab) {
+        v[0] *= 100;
+    }
+    return ColourIn(space, v, comps);
+}
+
+PIX* PixOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_t height, int bits,
+                  const ColourSpace& space, bool mask, bool inverted)
 {
     const int comps = mask ? 1 : space.kind == SpaceKind::Indexed ? 1 : space.Components();
     const size_t rowBytes = (static_cast<size_t>(width) * static_cast<size_t>(comps) * static_cast<size_t>(bits) + 7) / 8;
-    if (data.size() < rowBytes * static_cast<size_t>(height)) {
+    if (size < rowBytes * static_cast<size_t>(height)) {
         return nullptr;
     }
     const bool gray = mask || (space.kind != SpaceKind::Indexed && comps == 1);
+    const PixelTables tables = TablesFor(bits, space, mask, gray, inverted);
     PIX* pix = pixCreate(width, height, gray ? 8 : 32);
     if (pix == nullptr) {
         return nullptr;
     }
     l_uint32* lines = pixGetData(pix);
     const l_int32 wpl = pixGetWpl(pix);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     for (int32_t y = 0; y < height; ++y) {
         const unsigned char* row = bytes + rowBytes * static_cast<size_t>(y);
         l_uint32* line = lines + static_cast<size_t>(y) * static_cast<size_t>(wpl);
+        if (gray) {
+            for (int32_t x = 0; x < width; ++x) {
+                SET_DATA_BYTE(line, x, tables.table[Sample(row, static_cast<size_t>(x), bits)]);
+            }
+            continue;
+        }
         for (int32_t x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(x) * static_cast<size_t>(comps);
-            if (gray) {
-                uint32_t v = Sample(row, at, bits);
-                // A mask paints where its sample is 0; a spot colour's tint
-                // is ink, so 1 is dark.
-                if (inverted != (mask || space.kind == SpaceKind::Tint)) {
-                    v = 255 - v;
-                }
-                SET_DATA_BYTE(line, x, v);
-                continue;
-            }
-            uint32_t colour = 0;
-            if (space.kind == SpaceKind::Indexed) {
-                const double index = RawSample(row, at, bits);
-                colour = ColourIn(space, &index, 1);
-            } else {
-                double v[4];
-                for (int c = 0; c < comps && c < 4; ++c) {
-                    v[c] = Sample(row, at + static_cast<size_t>(c), bits) / 255.0;
-                    if (inverted) {
-                        v[c] = 1 - v[c];
-                    }
-                }
-                if (space.kind == SpaceKind::Lab) {
-                    v[0] *= 100;
-                }
-                colour = ColourIn(space, v, comps);
-            }
+            const uint32_t colour =
+                ColourAt(tables, row, static_cast<size_t>(x) * static_cast<size_t>(comps), bits, space, comps, inverted);
             l_uint32 pixel = 0;
             composeRGBPixel(RedOf(colour), GreenOf(colour), BlueOf(colour), &pixel);
             line[x] = pixel;
         }
     }
     return pix;
+}
+
+// The pixels as a PNG file. Every row uses the Sub filter, cheap and good
+// for photographs and flat areas alike, and zlib's fastest level: the
+// adaptive filter search and the default level of a general encoder cost
+// several times the decoding of the image for a few per cent of size.
+bool PngOf(PIX* pix, bool gray, std::vector<uint8_t>& png)
+{
+    const auto width = static_cast<size_t>(pixGetWidth(pix));
+    const auto height = static_cast<size_t>(pixGetHeight(pix));
+    const size_t channels = gray ? 1 : 3;
+    const size_t rowBytes = width * channels;
+    std::vector<unsigned char> rows((rowBytes + 1) * height);
+    const l_uint32* lines = pixGetData(pix);
+    const l_int32 wpl = pixGetWpl(pix);
+    for (size_t y = 0; y < height; ++y) {
+        const l_uint32* line = lines + y * static_cast<size_t>(wpl);
+        unsigned char* row = rows.data() + y * (rowBytes + 1);
+        row[0] = 1; // Sub
+        unsigned char* samples = row + 1;
+        for (size_t x = 0; x < width; ++x) {
+            if (gray) {
+                samples[x] = static_cast<unsigned char>(GET_DATA_BYTE(line, x));
+                continue;
+            }
+            const l_uint32 pixel = line[x];
+            samples[3 * x] = static_cast<unsigned char>(pixel >> L_RED_SHIFT);
+            samples[3 * x + 1] = static_cast<unsigned char>(pixel >> L_GREEN_SHIFT);
+            samples[3 * x + 2] = static_cast<unsigned char>(pixel >> L_BLUE_SHIFT);
+        }
+        for (size_t i = rowBytes; i-- > channels;) {
+            samples[i] = static_cast<unsigned char>(samples[i] - samples[i - channels]);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK) {
+        return false;
+    }
+    png.clear();
+    png.reserve(packedSize + 64);
+    const auto put32 = [&png](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    };
+    const auto chunk = [&png, &put32](const char* type, const unsigned char* data, size_t size) {
+        put32(static_cast<uint32_t>(size));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data, data + size);
+        put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(size + 4))));
+    };
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.insert(png.end(), kSignature, kSignature + sizeof kSignature);
+    unsigned char header[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    header[8] = 8;            // bits per sample
+    header[9] = gray ? 0 : 2; // gray or RGB; deflate, row filters, no interlace
+    chunk("IHDR", header, sizeof header);
+    chunk("IDAT", packed.data(), packedSize);
+    chunk("IEND", nullptr, 0);
+    return true;
 }
 
 } // namespace
@@ -132,7 +264,6 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
             return;
         }
         std::shared_ptr<Buffer> decoded = image.getStreamData(qpdf_dl_all);
-        const std::string data(reinterpret_cast<const char*>(decoded->getBuffer()), decoded->getSize());
         int bits = out.isMask ? 1 : static_cast<int>(NumberOf(dict.getKey("/BitsPerComponent"), 8));
         if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) {
             return;
@@ -142,19 +273,18 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
         if (decode.isArray() && decode.getArrayNItems() >= 2 && space.kind != SpaceKind::Indexed) {
             inverted = NumberOf(decode.getArrayItem(0), 0) > NumberOf(decode.getArrayItem(1), 1);
         }
-        PIX* pix = PixOfSamples(data, out.pixelWidth, out.pixelHeight, bits, space, out.isMask, inverted);
+        PIX* pix = PixOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight, bits, space, out.isMask, inverted);
         if (pix == nullptr) {
             return;
         }
-        l_uint8* png = nullptr;
-        size_t size = 0;
-        const bool written = pixWriteMem(&png, &size, pix, IFF_PNG) == 0 && png != nullptr;
+        const bool gray = pixGetDepth(pix) == 8;
+        const bool written = PngOf(pix, gray, out.encoded);
         pixDestroy(&pix);
         if (written) {
-            out.encoded.assign(png, png + size);
             out.format = "png";
+        } else {
+            out.encoded.clear();
         }
-        lept_free(png);
     } catch (const std::bad_alloc&) {
         out.encoded.clear();
         out.format.clear();

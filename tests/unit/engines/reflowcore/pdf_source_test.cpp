@@ -11,6 +11,7 @@
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
@@ -196,6 +197,72 @@ TEST_F(PdfSourceTest, KnownPageGivesExactlyItsContent)
     EXPECT_EQ(page.links[1].destinationPage, 1);
     EXPECT_DOUBLE_EQ(page.links[1].destinationTop, 50);
     ExpectBox(page.links[1].box, {70, 80, 90, 90});
+}
+
+// Each kind of sample layout and colour space comes out of the PNG it is
+// written as with the colours the PDF means, read back by an independent
+// decoder.
+TEST_F(PdfSourceTest, ImagesKeepTheirColours)
+{
+    struct Case {
+        const char* what;
+        std::string dict;
+        std::string samples;
+        std::vector<uint32_t> expected; // one colour per pixel
+    };
+    const std::vector<Case> cases = {
+        {"rgb", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9), {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}},
+        {"gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", std::string("\x00\xC8", 2),
+         {Rgb(0, 0, 0), Rgb(200, 200, 200)}},
+        {"inverted gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
+         std::string("\x00\xC8", 2), {Rgb(255, 255, 255), Rgb(55, 55, 55)}},
+        {"cmyk", "/Width 3 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+         std::string("\x00\x00\x00\x00\xFF\x00\x00\x00\x00\xFF\x00\x80", 12),
+         {Rgb(255, 255, 255), Rgb(0, 255, 255), Rgb(127, 0, 127)}},
+        {"indexed 1-bit", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 1",
+         std::string("\xA0", 1), {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)}},
+        {"gray 4-bit", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4", std::string("\xF0", 1),
+         {Rgb(255, 255, 255), Rgb(0, 0, 0)}},
+        {"rgb 16-bit", "/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
+         std::string("\xFF\x00\x00\x00\x80\x00", 6), {Rgb(255, 0, 128)}},
+    };
+    std::string content, xobjects;
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "", ""};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "/Im" + std::to_string(i);
+        content += "q 10 0 0 10 " + std::to_string(10 + 15 * i) + " 10 cm " + name + " Do Q\n";
+        xobjects += name + " " + std::to_string(objects.size() + 1) + " 0 R ";
+        objects.push_back(Stream("/Type /XObject /Subtype /Image " + cases[i].dict, cases[i].samples));
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << " + xobjects +
+                 ">> >> /Contents 4 0 R >>";
+    objects[3] = Stream("", content);
+    std::unique_ptr<PdfSource> source = OpenOk(Write("colours.pdf", nf_test::PdfFileOf(objects)));
+    ASSERT_NE(source, nullptr);
+    const PageContent page = Read(*source, 0);
+    ASSERT_EQ(page.images.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const SourceImage& image = page.images[i];
+        ASSERT_EQ(image.format, "png") << cases[i].what;
+        PIX* pix = pixReadMem(image.encoded.data(), image.encoded.size());
+        ASSERT_NE(pix, nullptr) << cases[i].what;
+        ASSERT_EQ(pixGetWidth(pix), static_cast<l_int32>(cases[i].expected.size())) << cases[i].what;
+        ASSERT_EQ(pixGetHeight(pix), 1) << cases[i].what;
+        for (size_t x = 0; x < cases[i].expected.size(); ++x) {
+            l_int32 r = 0, g = 0, b = 0;
+            if (pixGetDepth(pix) == 32) {
+                pixGetRGBPixel(pix, static_cast<l_int32>(x), 0, &r, &g, &b);
+            } else {
+                l_uint32 v = 0;
+                pixGetPixel(pix, static_cast<l_int32>(x), 0, &v);
+                r = g = b = static_cast<l_int32>(v);
+            }
+            EXPECT_EQ(Rgb(uint8_t(r), uint8_t(g), uint8_t(b)), cases[i].expected[x]) << cases[i].what << " pixel " << x;
+        }
+        pixDestroy(&pix);
+    }
 }
 
 TEST_F(PdfSourceTest, OptionsKeepInvisibleTextAndLeaveImageBytesOut)
