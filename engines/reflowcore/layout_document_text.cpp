@@ -221,18 +221,8 @@ void MeasureBody(Work& work)
             fonts[run.style.font] += visible;
         }
     });
-    size_t best = 0;
-    for (const auto& [size, count] : sizes)
-        if (count > best) {
-            best = count;
-            work.bodySize = size;
-        }
-    best = 0;
-    for (const auto& [font, count] : fonts)
-        if (count > best || (count == best && font < work.bodyFont)) {
-            best = count;
-            work.bodyFont = font;
-        }
+    work.bodySize = MostCounted(sizes, work.bodySize);
+    work.bodyFont = MostCounted(fonts, work.bodyFont);
 }
 
 void FindFootnotes(Work& work)

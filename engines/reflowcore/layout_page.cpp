@@ -396,20 +396,9 @@ struct PageRun {
             sizes[std::round(frame[w].size * 2) / 2] += n;
             fonts[page.words[w].font] += n;
         }
-        size_t most = 0;
-        for (const auto& [size, count] : sizes)
-            if (count > most) {
-                most = count;
-                analysis.dominantFontSize = size;
-            }
-        most = 0;
-        std::wstring font;
-        for (const auto& [name, count] : fonts)
-            if (count > most) {
-                most = count;
-                font = name;
-            }
-        if (most > 0)
+        analysis.dominantFontSize = MostCounted(sizes, analysis.dominantFontSize);
+        const std::wstring font = MostCounted(fonts, std::wstring());
+        if (!font.empty())
             analysis.dominantFont = ModelFontName(font);
     }
 

@@ -11,6 +11,7 @@
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/table_finder.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace reflowcore {
@@ -51,5 +52,23 @@ struct PageAnalysis {
 };
 
 PageAnalysis AnalysePage(const PageContent& page, const OptionStore& options);
+
+// The key counted most often, the least of those counted equally often;
+// `fallback` when nothing was counted. The page and the document both weigh
+// fonts and sizes by their characters so.
+template <class Counts>
+typename Counts::key_type MostCounted(const Counts& counts, typename Counts::key_type fallback)
+{
+    bool found = false;
+    size_t best = 0;
+    for (const auto& [key, count] : counts) {
+        if (count > best || (found && count == best && key < fallback)) {
+            best = count;
+            fallback = key;
+            found = true;
+        }
+    }
+    return fallback;
+}
 
 } // namespace reflowcore
