@@ -1,4 +1,5 @@
 #include "engines/reflowcore/writer_text_options.h"
+#include "engines/reflowcore/writer_xml.h"
 
 namespace reflowcore {
 namespace {
@@ -53,40 +54,6 @@ void AppendSingleBytes(std::string& out, std::wstring_view text, int32_t codePag
         else
             out += c <= last ? char(c) : '?';
     }
-}
-
-// Sized once per piece: the text writer's whole output passes through here.
-void AppendUtf8(std::string& out, std::wstring_view text)
-{
-    size_t size = 0;
-    for (const wchar_t w : text) {
-        const char32_t c = char32_t(w);
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    const size_t start = out.size();
-    out.resize(start + size);
-    char* p = out.data() + start;
-    for (const wchar_t w : text) {
-        const char32_t c = char32_t(w);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            continue;
-        } else if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            *p++ = char(0xF0 | (c >> 18));
-            *p++ = char(0x80 | ((c >> 12) & 0x3F));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    out.resize(size_t(p - out.data()));
 }
 
 } // namespace

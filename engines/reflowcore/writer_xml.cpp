@@ -14,36 +14,65 @@ bool XmlAllowed(char32_t c)
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
+// Writes the UTF-8 of one code point at `p`; returns the end.
+char* EncodeCodePoint(char* p, char32_t c)
 {
     if (c < 0x80) {
-        out += char(c);
+        *p++ = char(c);
     } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     }
+    return p;
+}
+
+void AppendCodePoint(std::string& out, char32_t c)
+{
+    char bytes[4];
+    out.append(bytes, size_t(EncodeCodePoint(bytes, c) - bytes));
 }
 
 } // namespace
 
+void AppendUtf8(std::string& out, std::wstring_view text)
+{
+    size_t size = 0;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
+            p = EncodeCodePoint(p, c);
+    }
+    out.resize(size_t(p - out.data()));
+}
+
 std::string ToUtf8(std::wstring_view text, bool xmlSafe)
 {
     std::string out;
+    if (!xmlSafe) {
+        AppendUtf8(out, text);
+        return out;
+    }
     out.reserve(text.size());
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (xmlSafe && !XmlAllowed(c)))
-            continue;
-        AppendUtf8(out, c);
+        if (XmlAllowed(c))
+            AppendCodePoint(out, c);
     }
     return out;
 }
@@ -65,7 +94,7 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
         case U'\r': out += attribute ? "&#13;" : "\r"; break;
         default:
             if (XmlAllowed(c))
-                AppendUtf8(out, c);
+                AppendCodePoint(out, c);
         }
     }
 }
@@ -94,7 +123,7 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
                     out += hex[c & 0xF];
                 }
             } else if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-                AppendUtf8(out, c);
+                AppendCodePoint(out, c);
             }
         }
     }

@@ -13,6 +13,9 @@ namespace reflowcore {
 // other than tab, line feed and carriage return, lone surrogates, U+FFFE,
 // U+FFFF) are dropped when `xmlSafe` is set.
 std::string ToUtf8(std::wstring_view text, bool xmlSafe = false);
+// Appends the UTF-8 of the text (lone surrogates and values past U+10FFFF
+// dropped), sized once: whole outputs pass through here.
+void AppendUtf8(std::string& out, std::wstring_view text);
 // Appends the text escaped for XML/HTML element content (& < >) or, with
 // `attribute`, for a quoted attribute value (also " and ', and tab, line
 // feed and carriage return as character references, which a reader would
