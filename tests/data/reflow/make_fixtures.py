@@ -177,6 +177,16 @@ def shade(cell, fill):
     properties.append(shading)
 
 
+def set_columns(section, count, space=720):
+    """Sets the section in `count` columns, `space` twentieths of a point apart."""
+    cols = section._sectPr.xpath("./w:cols")
+    element = cols[0] if cols else OxmlElement("w:cols")
+    element.set(qn("w:num"), str(count))
+    element.set(qn("w:space"), str(space))
+    if not cols:
+        section._sectPr.append(element)
+
+
 def add_field(paragraph, instruction):
     run = paragraph.add_run()
     for kind in ("begin", None, "separate", "end"):
@@ -419,13 +429,7 @@ def columns(document):
     """A one-column introduction, then a section set in two columns."""
     document.add_heading("Two columns", level=1)
     document.add_paragraph(paragraph_text(20, 2))
-    section = document.add_section(WD_SECTION.CONTINUOUS)
-    cols = section._sectPr.xpath("./w:cols")
-    element = cols[0] if cols else OxmlElement("w:cols")
-    element.set(qn("w:num"), "2")
-    element.set(qn("w:space"), "720")
-    if not cols:
-        section._sectPr.append(element)
+    set_columns(document.add_section(WD_SECTION.CONTINUOUS), 2)
     for i in range(8):
         document.add_paragraph(paragraph_text(21 + i, 3)).alignment = WD_ALIGN_PARAGRAPH.JUSTIFY
 

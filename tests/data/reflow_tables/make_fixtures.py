@@ -12,7 +12,7 @@ from docx.shared import Pt, RGBColor
 
 # The OOXML helpers python-docx lacks are the office fixtures' own.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reflow"))
-from make_fixtures import shade  # noqa: E402
+from make_fixtures import set_columns, shade  # noqa: E402
 
 
 def no_borders(table):
@@ -142,13 +142,7 @@ def styled():
 def two_columns():
     """A page of prose set in two columns, and one in three."""
     doc = Document()
-    section = doc.sections[0]
-    cols = section._sectPr.xpath("./w:cols")
-    element = cols[0] if cols else OxmlElement("w:cols")
-    element.set(qn("w:num"), "2")
-    element.set(qn("w:space"), "720")
-    if not cols:
-        section._sectPr.append(element)
+    set_columns(doc.sections[0], 2)
     text = ("Prose set in columns reads down the first column and then the second; its lines "
             "share baselines across the gap between the columns, and the gap stays clear on "
             "every line, yet it is no table. ")
