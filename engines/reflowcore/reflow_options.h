@@ -117,6 +117,10 @@ inline constexpr const wchar_t* kResultPathTooLong = L"converter.result.path.too
 } // namespace keys
 
 // Values of target.format.
+// "converter.options.convert.mode": 0 converts into "target.format", 3
+// writes the source PDF back with structure tags.
+inline constexpr int32_t kConvertModeCreateTags = 3;
+
 enum class TargetFormat : int32_t {
     Rtf = 0,
     Doc = 1,

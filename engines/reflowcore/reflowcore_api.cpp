@@ -287,7 +287,10 @@ EngineStatus PdfConverterConvertEx(PDFCONVERTERHANDLE converter, int32_t count, 
             return reflowcore::api::ThenWrite(
                 reflowcore::api::BuildDocument(c, source, database, reflowcore::api::FormatShowsImages(c.options),
                                                document),
-                [&] { return reflowcore::api::WriteTarget(document, target, c.options); });
+                [&] {
+                    return reflowcore::api::WriteTarget(document, reflowcore::DocumentSource{source, database}, target,
+                                                        c.options);
+                });
         });
 }
 
@@ -295,11 +298,13 @@ EngineStatus PdfConverterExtractTablesEx(PDFCONVERTERHANDLE converter, int32_t c
                                          const wchar_t* const* targets, const uint64_t* databases,
                                          int32_t* const* statuses)
 {
-    // The table writers are not there yet: each file says so.
-    return ForEachFile(converter, count, sources, targets, databases, statuses,
-                       [](ReflowConverter&, const std::wstring&, uint64_t, const std::wstring&) {
-                           return static_cast<int32_t>(EngineStatusCode::UnavailableAction);
-                       });
+    return ForEachFile(
+        converter, count, sources, targets, databases, statuses,
+        [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
+            reflowcore::Document document;
+            return reflowcore::api::ThenWrite(reflowcore::api::BuildDocument(c, source, database, false, document),
+                                              [&] { return reflowcore::api::WriteTableFiles(document, target, c.options); });
+        });
 }
 
 EngineStatus PdfConverterExtractImagesEx(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,

@@ -7,6 +7,7 @@
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
+#include "engines/reflowcore/writers.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,13 @@ int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path
 // Writes the document in the format of "target.format"; the file's status.
 // A target that could not be written completely is removed. An HTML run
 // records in "converter.result.path.too.long" whether a path was too long.
-int32_t WriteTarget(const Document& document, const std::wstring& target, OptionStore& options);
+// `source` is the PDF the document was read from (the tagged-PDF mode
+// copies it).
+int32_t WriteTarget(const Document& document, const DocumentSource& source, const std::wstring& target,
+                    OptionStore& options);
+
+// The tables as data files (WriteTables); the file's status.
+int32_t WriteTableFiles(const Document& document, const std::wstring& target, const OptionStore& options);
 
 int32_t WriteImageFiles(const Document& document, const std::wstring& target, int32_t imageType,
                         const OptionStore& options);

@@ -207,8 +207,11 @@ int32_t FileStatusOfWrite(EngineStatus status)
     }
 }
 
-EngineStatus WriteFormat(const Document& document, const std::wstring& target, OptionStore& options)
+EngineStatus WriteFormat(const Document& document, const DocumentSource& source, const std::wstring& target,
+                         OptionStore& options)
 {
+    if (options.GetInt(keys::kConvertMode, 0) == kConvertModeCreateTags)
+        return WriteTaggedPdf(document, source, target, options);
     switch (static_cast<TargetFormat>(options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)))) {
     case TargetFormat::Docx:
         return WriteDocx(document, target, options);
@@ -223,9 +226,21 @@ EngineStatus WriteFormat(const Document& document, const std::wstring& target, O
                     status == EngineStatusCode::IOError && (PathTooLong(target) || PathTooLong(companion)));
         return status;
     }
+    case TargetFormat::Rtf:
+        return WriteRtf(document, target, options);
+    case TargetFormat::Doc:
+        return WriteDoc(document, target, options);
+    case TargetFormat::WordXml:
+        return WriteWordXml(document, target, options);
+    case TargetFormat::Xls:
+        return WriteXls(document, target, options);
+    case TargetFormat::Xlsx:
+        return WriteXlsx(document, target, options);
+    case TargetFormat::Data:
+        return WriteTables(document, target, options);
+    case TargetFormat::Pptx:
+        return WritePptx(document, target, options);
     default:
-        // RTF, DOC, Word XML, the workbooks, tabular data and slides have
-        // no writer yet.
         return EngineStatusCode::UnavailableAction;
     }
 }
@@ -287,9 +302,16 @@ int32_t WriteImageFiles(const Document& document, const std::wstring& target, in
     return Guarded([&] { return FileStatusOfWrite(WriteImages(document, target, imageType, options)); });
 }
 
-int32_t WriteTarget(const Document& document, const std::wstring& target, OptionStore& options)
+int32_t WriteTableFiles(const Document& document, const std::wstring& target, const OptionStore& options)
 {
-    const int32_t status = Guarded([&] { return FileStatusOfWrite(WriteFormat(document, target, options)); });
+    return Guarded([&] { return FileStatusOfWrite(WriteTables(document, target, options)); });
+}
+
+int32_t WriteTarget(const Document& document, const DocumentSource& source, const std::wstring& target,
+                    OptionStore& options)
+{
+    const int32_t status =
+        Guarded([&] { return FileStatusOfWrite(WriteFormat(document, source, target, options)); });
     if (status != 0) {
         std::error_code error;
         const std::filesystem::path native(NativePath(target));

@@ -37,9 +37,10 @@ struct Model {
     reflowcore::Document document;
     std::vector<NorvaModelPageRecord> pages;
     ModelOptions options;
+    reflowcore::DocumentSource source;
 
-    Model(reflowcore::Document built, const reflowcore::OptionStore& converterOptions)
-        : document(std::move(built)), options(converterOptions)
+    Model(reflowcore::Document built, const reflowcore::OptionStore& converterOptions, std::wstring path)
+        : document(std::move(built)), options(converterOptions), source{std::move(path), 0}
     {
         pages.reserve(document.pages.size());
         for (const reflowcore::PageLayout& layout : document.pages) {
@@ -92,7 +93,7 @@ EngineStatus NorvaModelCreate(PDFCONVERTERHANDLE converter, const wchar_t* path,
         *status = reflowcore::api::BuildDocument(*converter, path, 0, true, document);
         if (!reflowcore::api::Converted(*status))
             return static_cast<EngineStatus>(*status);
-        auto made = std::make_unique<Model>(std::move(document), converter->options);
+        auto made = std::make_unique<Model>(std::move(document), converter->options, path);
         NORVAMODELHANDLE handle = &made->record;
         std::lock_guard<std::mutex> guard(Live().lock);
         Live().models.emplace(handle, std::move(made));
@@ -111,7 +112,7 @@ EngineStatus NorvaModelExport(PDFCONVERTERHANDLE converter, NORVAMODELHANDLE mod
     if (found == nullptr || path == nullptr || status == nullptr || !reflowcore::api::IsLiveConverter(converter))
         return EngineStatusCode::BadData;
     try {
-        *status = reflowcore::api::WriteTarget(found->document, path, converter->options);
+        *status = reflowcore::api::WriteTarget(found->document, found->source, path, converter->options);
     } catch (const std::bad_alloc&) {
         *status = static_cast<int32_t>(EngineStatusCode::NotEnoughMemory);
     }

@@ -1,0 +1,31 @@
+// A compound file (the container of the binary office formats): named
+// streams in the root storage, written as a version 3 file (512-byte
+// sectors; streams under 4096 bytes in the mini stream).
+#pragma once
+
+#include "engines/engine_status.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace reflowcore {
+
+class CompoundFileWriter {
+public:
+    // `name` at most 31 UTF-16 code units; a second stream of one name
+    // replaces the first.
+    void AddStream(const std::wstring& name, std::string data);
+
+    // The whole file.
+    std::string Bytes() const;
+
+    // Writes the file beside `path` and moves it into place once complete;
+    // IOError when it cannot be written.
+    EngineStatus WriteTo(const std::wstring& path) const;
+
+private:
+    std::vector<std::pair<std::wstring, std::string>> streams_;
+};
+
+} // namespace reflowcore
