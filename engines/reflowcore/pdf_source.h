@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace reflowcore {
 
@@ -39,6 +40,11 @@ public:
     virtual const SourceFacts& Facts() const = 0;
     // BadData for a page that cannot be read; the content is then empty.
     virtual EngineStatus ReadPage(int32_t index, const ReadOptions& options, PageContent& page) = 0;
+
+    // The pages about to be read, in order, all with `options`: a reader
+    // may read ahead of the caller (on other threads). Pages asked for out
+    // of the plan are read as they come.
+    virtual void Plan(const std::vector<int32_t>& /*pages*/, const ReadOptions& /*options*/) {}
 };
 
 } // namespace reflowcore

@@ -8,10 +8,12 @@
 #include <qpdf/Buffer.hh>
 
 #include <leptonica/allheaders.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace reflowcore::source {
@@ -178,45 +180,39 @@ PIX* PixOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
     return pix;
 }
 
-// The pixels as a PNG file. Every row uses the Sub filter, cheap and good
-// for photographs and flat areas alike, and zlib's fastest level: the
-// adaptive filter search and the default level of a general encoder cost
-// several times the decoding of the image for a few per cent of size.
-bool PngOf(PIX* pix, bool gray, std::vector<uint8_t>& png)
+// Rows of PNG samples get the Sub filter: cheap and good for photographs
+// and flat areas alike. `bpp` is the bytes of one pixel.
+void SubFilter(unsigned char* row, size_t rowBytes, size_t bpp)
 {
-    const auto width = static_cast<size_t>(pixGetWidth(pix));
-    const auto height = static_cast<size_t>(pixGetHeight(pix));
-    const size_t channels = gray ? 1 : 3;
-    const size_t rowBytes = width * channels;
-    std::vector<unsigned char> rows((rowBytes + 1) * height);
-    const l_uint32* lines = pixGetData(pix);
-    const l_int32 wpl = pixGetWpl(pix);
-    for (size_t y = 0; y < height; ++y) {
-        const l_uint32* line = lines + y * static_cast<size_t>(wpl);
-        unsigned char* row = rows.data() + y * (rowBytes + 1);
-        row[0] = 1; // Sub
-        unsigned char* samples = row + 1;
-        for (size_t x = 0; x < width; ++x) {
-            if (gray) {
-                samples[x] = static_cast<unsigned char>(GET_DATA_BYTE(line, x));
-                continue;
-            }
-            const l_uint32 pixel = line[x];
-            samples[3 * x] = static_cast<unsigned char>(pixel >> L_RED_SHIFT);
-            samples[3 * x + 1] = static_cast<unsigned char>(pixel >> L_GREEN_SHIFT);
-            samples[3 * x + 2] = static_cast<unsigned char>(pixel >> L_BLUE_SHIFT);
-        }
-        for (size_t i = rowBytes; i-- > channels;) {
-            samples[i] = static_cast<unsigned char>(samples[i] - samples[i - channels]);
-        }
+    row[0] = 1;
+    unsigned char* samples = row + 1;
+    for (size_t i = rowBytes; i-- > bpp;) {
+        samples[i] = static_cast<unsigned char>(samples[i] - samples[i - bpp]);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK) {
+}
+
+// A PNG file of filtered rows (each starting with its filter byte), with
+// zlib's fastest level: the adaptive filter search and the default level of
+// a general encoder cost several times the decoding of the image for a few
+// per cent of size. `palette` is for colour type 3.
+bool PngOfRows(const std::vector<unsigned char>& rows, size_t width, size_t height, int depth, int colourType,
+               const std::vector<uint32_t>& palette, std::vector<uint8_t>& png)
+{
+    // libdeflate's fastest level packs as tightly as zlib's and takes a
+    // fraction of its time; its compressor is made once per thread.
+    thread_local std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
+    if (!compressor) {
+        return false;
+    }
+    std::vector<unsigned char> packed(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
+    const size_t packedSize =
+        libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+    if (packedSize == 0) {
         return false;
     }
     png.clear();
-    png.reserve(packedSize + 64);
+    png.reserve(packedSize + 3 * palette.size() + 80);
     const auto put32 = [&png](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) {
             png.push_back(static_cast<uint8_t>(v >> shift));
@@ -236,12 +232,88 @@ bool PngOf(PIX* pix, bool gray, std::vector<uint8_t>& png)
         header[i] = static_cast<unsigned char>(width >> (24 - 8 * i));
         header[4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
     }
-    header[8] = 8;            // bits per sample
-    header[9] = gray ? 0 : 2; // gray or RGB; deflate, row filters, no interlace
+    header[8] = static_cast<unsigned char>(depth);
+    header[9] = static_cast<unsigned char>(colourType); // deflate, row filters, no interlace
     chunk("IHDR", header, sizeof header);
+    if (colourType == 3) {
+        std::vector<unsigned char> entries;
+        entries.reserve(3 * palette.size());
+        for (const uint32_t colour : palette) {
+            entries.push_back(static_cast<unsigned char>(RedOf(colour)));
+            entries.push_back(static_cast<unsigned char>(GreenOf(colour)));
+            entries.push_back(static_cast<unsigned char>(BlueOf(colour)));
+        }
+        chunk("PLTE", entries.data(), entries.size());
+    }
     chunk("IDAT", packed.data(), packedSize);
     chunk("IEND", nullptr, 0);
     return true;
+}
+
+// The pixels as a PNG file, gray or RGB.
+bool PngOf(PIX* pix, bool gray, std::vector<uint8_t>& png)
+{
+    const auto width = static_cast<size_t>(pixGetWidth(pix));
+    const auto height = static_cast<size_t>(pixGetHeight(pix));
+    const size_t channels = gray ? 1 : 3;
+    const size_t rowBytes = width * channels;
+    std::vector<unsigned char> rows((rowBytes + 1) * height);
+    const l_uint32* lines = pixGetData(pix);
+    const l_int32 wpl = pixGetWpl(pix);
+    for (size_t y = 0; y < height; ++y) {
+        const l_uint32* line = lines + y * static_cast<size_t>(wpl);
+        unsigned char* row = rows.data() + y * (rowBytes + 1);
+        unsigned char* samples = row + 1;
+        for (size_t x = 0; x < width; ++x) {
+            if (gray) {
+                samples[x] = static_cast<unsigned char>(GET_DATA_BYTE(line, x));
+                continue;
+            }
+            const l_uint32 pixel = line[x];
+            samples[3 * x] = static_cast<unsigned char>(pixel >> L_RED_SHIFT);
+            samples[3 * x + 1] = static_cast<unsigned char>(pixel >> L_GREEN_SHIFT);
+            samples[3 * x + 2] = static_cast<unsigned char>(pixel >> L_BLUE_SHIFT);
+        }
+        SubFilter(row, rowBytes, channels);
+    }
+    return PngOfRows(rows, width, height, 8, gray ? 0 : 2, {}, png);
+}
+
+// Images PNG can hold as their samples stand, written without going through
+// pixels: an indexed image keeps its indices (at its own depth) and its
+// palette; 8-bit gray and RGB samples only pass through the exact colour
+// tables. False for any other image.
+bool PngOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_t height, int bits,
+                  const ColourSpace& space, bool inverted, std::vector<uint8_t>& png)
+{
+    const bool indexed = space.kind == SpaceKind::Indexed && bits <= 8;
+    const bool gray = space.kind != SpaceKind::Indexed && space.Components() == 1 && space.kind != SpaceKind::Lab;
+    const bool rgb = space.kind == SpaceKind::Rgb;
+    if (!indexed && !(bits == 8 && (gray || rgb))) {
+        return false;
+    }
+    const size_t channels = indexed || gray ? 1 : 3;
+    const size_t rowBytes = (static_cast<size_t>(width) * channels * static_cast<size_t>(bits) + 7) / 8;
+    if (size < rowBytes * static_cast<size_t>(height)) {
+        return false;
+    }
+    const PixelTables tables = TablesFor(bits, space, false, gray, inverted);
+    std::vector<unsigned char> rows((rowBytes + 1) * static_cast<size_t>(height));
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        const unsigned char* in = bytes + y * rowBytes;
+        unsigned char* row = rows.data() + y * (rowBytes + 1);
+        if (indexed) {
+            row[0] = 0; // indices do not predict each other
+            std::memcpy(row + 1, in, rowBytes);
+            continue;
+        }
+        for (size_t i = 0; i < rowBytes; ++i) {
+            row[1 + i] = static_cast<unsigned char>(tables.table[in[i]]);
+        }
+        SubFilter(row, rowBytes, channels);
+    }
+    return PngOfRows(rows, static_cast<size_t>(width), static_cast<size_t>(height), indexed ? bits : 8,
+                     indexed ? 3 : gray ? 0 : 2, indexed ? tables.table : std::vector<uint32_t>{}, png);
 }
 
 } // namespace
@@ -272,6 +344,11 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
         bool inverted = false;
         if (decode.isArray() && decode.getArrayNItems() >= 2 && space.kind != SpaceKind::Indexed) {
             inverted = NumberOf(decode.getArrayItem(0), 0) > NumberOf(decode.getArrayItem(1), 1);
+        }
+        if (!out.isMask && PngOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight,
+                                        bits, space, inverted, out.encoded)) {
+            out.format = "png";
+            return;
         }
         PIX* pix = PixOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight, bits, space, out.isMask, inverted);
         if (pix == nullptr) {

@@ -318,11 +318,23 @@ EngineStatus ObjectSide::OpenFile(const std::string& pathUtf8, const std::string
         return EngineStatusCode::IOError;
     }
     std::fclose(probe);
+    return Open([&](QPDF& pdf) { pdf.processFile(pathUtf8.c_str(), password.c_str()); });
+}
+
+EngineStatus ObjectSide::OpenBytes(const std::string& pathUtf8, const std::string& bytes, const std::string& password)
+{
+    return Open([&](QPDF& pdf) {
+        pdf.processMemoryFile(pathUtf8.c_str(), bytes.data(), bytes.size(), password.c_str());
+    });
+}
+
+EngineStatus ObjectSide::Open(const std::function<void(QPDF&)>& process)
+{
     try {
         m_->owned = std::make_unique<QPDF>();
         m_->owned->setSuppressWarnings(true);
         m_->owned->setAttemptRecovery(true);
-        m_->owned->processFile(pathUtf8.c_str(), password.c_str());
+        process(*m_->owned);
         m_->pdf = m_->owned.get();
         m_->IndexPages();
     } catch (...) {

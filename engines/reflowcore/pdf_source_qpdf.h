@@ -8,9 +8,12 @@
 #include "engines/reflowcore/page_content.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QPDF;
 
 namespace reflowcore::source {
 
@@ -51,6 +54,9 @@ public:
 
     // WrongPassword, IOError or BadData as PdfSource::Open answers them.
     EngineStatus OpenFile(const std::string& pathUtf8, const std::string& password);
+    // The same for a file already read into memory: `bytes` stay the
+    // caller's and must outlive this side.
+    EngineStatus OpenBytes(const std::string& pathUtf8, const std::string& bytes, const std::string& password);
     // The PDF engine's document of the object database, unencrypted, as
     // bytes for the word side; this side reads the same document in place.
     EngineStatus OpenDatabase(uint64_t database, std::string& bytes);
@@ -67,6 +73,8 @@ public:
     void EncodeImages(PageContent& page);
 
 private:
+    EngineStatus Open(const std::function<void(QPDF&)>& process);
+
     struct State;
     std::unique_ptr<State> m_;
 };

@@ -133,6 +133,7 @@ public:
             return static_cast<int32_t>(EngineStatusCode::BadData);
         bool leftOut = source_->Facts().pageCount > kMaxPages || selection.pages.empty();
         const auto maximum = static_cast<uint32_t>(selection.pages.size());
+        source_->Plan(selection.pages, readOptions_);
         uint32_t done = 0;
         for (const int32_t index : selection.pages) {
             PageContent page;

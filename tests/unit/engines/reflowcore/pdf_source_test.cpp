@@ -209,21 +209,26 @@ TEST_F(PdfSourceTest, ImagesKeepTheirColours)
         std::string dict;
         std::string samples;
         std::vector<uint32_t> expected; // one colour per pixel
+        int pngType = 2; // 0 gray, 2 RGB, 3 a palette: indexed images keep theirs
     };
     const std::vector<Case> cases = {
         {"rgb", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-         std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9), {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}},
+         std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9), {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}, 2},
         {"gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", std::string("\x00\xC8", 2),
-         {Rgb(0, 0, 0), Rgb(200, 200, 200)}},
+         {Rgb(0, 0, 0), Rgb(200, 200, 200)}, 0},
         {"inverted gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
-         std::string("\x00\xC8", 2), {Rgb(255, 255, 255), Rgb(55, 55, 55)}},
+         std::string("\x00\xC8", 2), {Rgb(255, 255, 255), Rgb(55, 55, 55)}, 0},
         {"cmyk", "/Width 3 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
          std::string("\x00\x00\x00\x00\xFF\x00\x00\x00\x00\xFF\x00\x80", 12),
          {Rgb(255, 255, 255), Rgb(0, 255, 255), Rgb(127, 0, 127)}},
         {"indexed 1-bit", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 1",
-         std::string("\xA0", 1), {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)}},
+         std::string("\xA0", 1), {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)}, 3},
+        {"indexed 4-bit", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /BitsPerComponent 4",
+         std::string("\x21\x00", 2), {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)}, 3},
+        {"indexed 8-bit over gray", "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceGray 1 <00C8>] /BitsPerComponent 8",
+         std::string("\x01\x00\x00\x01", 4), {Rgb(200, 200, 200), Rgb(0, 0, 0)}, 3},
         {"gray 4-bit", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4", std::string("\xF0", 1),
-         {Rgb(255, 255, 255), Rgb(0, 0, 0)}},
+         {Rgb(255, 255, 255), Rgb(0, 0, 0)}, 0},
         {"rgb 16-bit", "/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
          std::string("\xFF\x00\x00\x00\x80\x00", 6), {Rgb(255, 0, 128)}},
     };
@@ -248,8 +253,17 @@ TEST_F(PdfSourceTest, ImagesKeepTheirColours)
         ASSERT_EQ(image.format, "png") << cases[i].what;
         PIX* pix = pixReadMem(image.encoded.data(), image.encoded.size());
         ASSERT_NE(pix, nullptr) << cases[i].what;
+        ASSERT_GT(image.encoded.size(), 25u) << cases[i].what;
+        EXPECT_EQ(image.encoded[25], cases[i].pngType) << cases[i].what;
+        if (cases[i].pngType == 3) {
+            // Leptonica keeps a palette image's colour map: read its colours.
+            PIX* colours = pixRemoveColormap(pix, REMOVE_CMAP_TO_FULL_COLOR);
+            pixDestroy(&pix);
+            pix = colours;
+            ASSERT_NE(pix, nullptr) << cases[i].what;
+        }
         ASSERT_EQ(pixGetWidth(pix), static_cast<l_int32>(cases[i].expected.size())) << cases[i].what;
-        ASSERT_EQ(pixGetHeight(pix), 1) << cases[i].what;
+        ASSERT_GE(pixGetHeight(pix), 1) << cases[i].what;
         for (size_t x = 0; x < cases[i].expected.size(); ++x) {
             l_int32 r = 0, g = 0, b = 0;
             if (pixGetDepth(pix) == 32) {
@@ -422,6 +436,62 @@ TEST_F(PdfSourceTest, OpenStatuses)
         auto opened = OpenOk(locked, password);
         ASSERT_TRUE(opened);
         EXPECT_FALSE(Read(*opened, 0).words.empty());
+    }
+}
+
+// A planned run reads ahead on other threads: what every page gives must not
+// depend on it, also when the caller skips pages, leaves the plan, or drops
+// the reader halfway.
+TEST_F(PdfSourceTest, ReadingAheadGivesWhatReadingOnDemandGives)
+{
+    const std::wstring path = (fs::path(NF_TEST_DATA_DIR) / "reflow" / "long.pdf").wstring();
+    const std::wstring geotopo =
+        Wide(std::string(NF_CORPUS_DIR) + "/sample-files/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf");
+    const auto same = [](const PageContent& a, const PageContent& b, const std::string& what) {
+        ASSERT_EQ(a.words.size(), b.words.size()) << what;
+        for (size_t i = 0; i < a.words.size(); ++i) {
+            ASSERT_EQ(a.words[i].text, b.words[i].text) << what << " word " << i;
+            ExpectBox(a.words[i].box, b.words[i].box, 1e-9);
+            ASSERT_EQ(a.words[i].font, b.words[i].font) << what << " word " << i;
+            ASSERT_EQ(a.words[i].fontSize, b.words[i].fontSize) << what << " word " << i;
+        }
+        ASSERT_EQ(a.paths.size(), b.paths.size()) << what;
+        ASSERT_EQ(a.images.size(), b.images.size()) << what;
+        for (size_t i = 0; i < a.images.size(); ++i) {
+            EXPECT_EQ(a.images[i].encoded, b.images[i].encoded) << what << " image " << i;
+        }
+        EXPECT_EQ(a.links.size(), b.links.size()) << what;
+    };
+    for (const std::wstring& file : {path, geotopo}) {
+        const std::string name = fs::path(file).filename().string();
+        std::unique_ptr<PdfSource> onDemand = OpenOk(file);
+        std::unique_ptr<PdfSource> ahead = OpenOk(file);
+        ASSERT_TRUE(onDemand && ahead);
+        const int32_t count = std::min(onDemand->Facts().pageCount, 40);
+        std::vector<int32_t> plan;
+        for (int32_t i = 0; i < count; ++i) {
+            plan.push_back(i);
+        }
+        ReadOptions options;
+        ahead->Plan(plan, options);
+        // In plan order, then a skip, a page from before, and pages past the
+        // plan's end: each reads the same.
+        std::vector<int32_t> asked;
+        for (int32_t i = 0; i < count / 2; ++i) {
+            asked.push_back(i);
+        }
+        asked.push_back(count / 2 + 3);
+        asked.push_back(count / 2 + 4);
+        asked.push_back(1);
+        asked.push_back(count - 1);
+        for (const int32_t index : asked) {
+            same(Read(*ahead, index, options), Read(*onDemand, index, options), name + " page " + std::to_string(index));
+        }
+        // A run that stops early drops a reader with pages still in flight.
+        std::unique_ptr<PdfSource> dropped = OpenOk(file);
+        dropped->Plan(plan, options);
+        Read(*dropped, 0, options);
+        dropped.reset();
     }
 }
 
