@@ -55,7 +55,8 @@ struct SourceImage {
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
     // The image as a file: the PDF's own JPEG when it is stored as one
-    // ("jpeg"), else PNG ("png"). Empty when it could not be decoded.
+    // ("jpeg"), else PNG ("png"). Empty when it could not be decoded, and
+    // for a stencil mask, which only paints its fill colour.
     std::string format;
     std::vector<uint8_t> encoded;
     bool isMask = false;

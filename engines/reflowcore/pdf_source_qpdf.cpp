@@ -548,6 +548,9 @@ void ObjectSide::EncodeImages(PageContent& page)
             continue;
         }
         SourceImage& image = page.images[pending.index];
+        if (image.isMask) {
+            continue; // a stencil paints its fill colour: no picture of its own to show
+        }
         if (pending.copyOf < pending.index) {
             image.format = page.images[pending.copyOf].format;
             image.encoded = page.images[pending.copyOf].encoded;
