@@ -126,6 +126,10 @@ EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& pat
         return EngineStatusCode::IOError;
     const std::string target = NativePath(path);
     const std::string partial = target + ".~" + std::to_string(::getpid());
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return EngineStatusCode::IOError;
     lxw_workbook_options settings{};
     lxw_workbook* book = workbook_new_opt(partial.c_str(), &settings);
     if (book == nullptr)
@@ -137,7 +141,6 @@ EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& pat
     if (workbook.sheets.empty())
         sheetsWritten = workbook_add_worksheet(book, nullptr) != nullptr;
     const lxw_error closed = workbook_close(book);
-    std::error_code error;
     if (!sheetsWritten || closed != LXW_NO_ERROR) {
         std::filesystem::remove(partial, error);
         return closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? EngineStatusCode::NotEnoughMemory
