@@ -4,16 +4,13 @@
 // same run. One row per file: the XLSX time is the row's time; the
 // counters give pages per second for each and the ratios the extraction is
 // held to (each within 3x of pdftotext).
-#include "corpus_files.h"
+#include "reflow/reflow_bench_calls.h"
 
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <benchmark/benchmark.h>
-#include <qpdf/QPDF.hh>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,18 +26,12 @@ namespace {
 
 constexpr int kGeneratedPages = 50;
 
-struct SourceFile {
-    std::string path;
-    double pages = 0;
-};
+using bench_reflow::Seconds;
+using bench_reflow::SourceFile;
 
 const fs::path& Scratch()
 {
-    static const fs::path folder = [] {
-        fs::path made = fs::path("/dev/shm") / ("nf_reflow_tables_" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path folder = bench_reflow::MakeScratch("nf_reflow_tables_");
     return folder;
 }
 
@@ -118,59 +109,32 @@ std::string TablePdf(int pages)
 
 std::vector<SourceFile> Files()
 {
-    std::vector<SourceFile> files;
-    bench::ForEachReadablePdf([&files](const std::string& path, QPDF& pdf) {
-        if (!pdf.isEncrypted() && path.find("/damaged/") == std::string::npos) {
-            files.push_back({path, static_cast<double>(pdf.getAllPages().size())});
-        }
-    });
+    std::vector<SourceFile> files = bench_reflow::CorpusFiles();
     const fs::path generated = Scratch() / "generated_tables.pdf";
     std::ofstream(generated, std::ios::binary) << TablePdf(kGeneratedPages);
     files.push_back({generated.string(), kGeneratedPages});
     return files;
 }
 
-template <class Work>
-double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The file's status; `dataFormat` 0 CSV files in a folder, 1 one XLSX.
 int32_t Extract(const std::string& source, const fs::path& target, int32_t dataFormat)
 {
-    PDFCONVERTERHANDLE converter = nullptr;
-    PdfConverterCreate(&converter);
-    PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Data));
-    PdfConverterSetOptionInt(converter, L"converter.options.data.format", dataFormat);
-    const std::wstring from(source.begin(), source.end());
-    const std::wstring to = target.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t status = -1;
-    int32_t* statuses[] = {&status};
-    PdfConverterExtractTablesEx(converter, 1, sources, targets, databases, statuses);
-    PdfConverterClose(converter);
-    return status;
+    return bench_reflow::OneFile(PdfConverterExtractTablesEx, source, target,
+                                 {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Data)},
+                                  {L"converter.options.data.format", dataFormat}});
 }
 
+// Each file's last timings, for the totals printed at the end.
 struct Timings {
     double pages = 0, xlsx = 0, csv = 0, pdftotext = 0;
 };
-std::map<std::string, Timings>& LastTimings()
-{
-    static std::map<std::string, Timings> timings;
-    return timings;
-}
+std::map<std::string, Timings> lastTimings;
 
 // The ratios over the corpus files, the generated document apart.
 void PrintCorpusTotals()
 {
     Timings sum;
-    for (const auto& [path, t] : LastTimings()) {
+    for (const auto& [path, t] : lastTimings) {
         if (path.find(Scratch().string()) == 0)
             continue;
         sum.pages += t.pages;
@@ -202,7 +166,7 @@ void BM_ExtractTables(benchmark::State& state, const SourceFile& file)
         });
         state.SetIterationTime(xlsxSeconds);
     }
-    LastTimings()[file.path] = {file.pages, xlsxSeconds, csvSeconds, pdftotextSeconds};
+    lastTimings[file.path] = {file.pages, xlsxSeconds, csvSeconds, pdftotextSeconds};
     state.counters["status"] = status; // 4: the file has no table
     state.counters["pages"] = file.pages;
     state.counters["xlsx_pages_per_s"] = file.pages / xlsxSeconds;
@@ -217,19 +181,5 @@ void BM_ExtractTables(benchmark::State& state, const SourceFile& file)
 int main(int argc, char** argv)
 {
     static const std::vector<SourceFile> files = Files();
-    for (const SourceFile& file : files) {
-        benchmark::RegisterBenchmark(("BM_ExtractTables/" + fs::path(file.path).filename().string()).c_str(),
-                                     BM_ExtractTables, std::cref(file))
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintCorpusTotals();
-    fs::remove_all(Scratch());
-    return 0;
+    return bench_reflow::RunPerFile(argc, argv, "BM_ExtractTables", BM_ExtractTables, files, PrintCorpusTotals, Scratch());
 }

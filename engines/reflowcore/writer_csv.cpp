@@ -3,6 +3,8 @@
 #include "engines/reflowcore/writer_tables_internal.h"
 #include "engines/reflowcore/writer_text_options.h"
 
+#include <iterator>
+
 namespace reflowcore {
 namespace {
 
@@ -41,42 +43,15 @@ void AppendField(std::wstring& out, const WorkbookCell& cell, wchar_t delimiter)
 
 CsvOptions ReadCsvOptions(const OptionStore& options)
 {
+    static constexpr wchar_t kNamed[] = {L',', L';', L'\t', L' ', L'|'};
     CsvOptions csv;
     const int32_t delimiter = options.GetInt(kDelimiter, 0);
-    switch (delimiter) {
-    case 0:
-        csv.delimiter = L',';
-        break;
-    case 1:
-        csv.delimiter = L';';
-        break;
-    case 2:
-        csv.delimiter = L'\t';
-        break;
-    case 3:
-        csv.delimiter = L' ';
-        break;
-    case 4:
-        csv.delimiter = L'|';
-        break;
-    default:
-        csv.delimiter = delimiter > 0x20 && delimiter < 0x110000 && delimiter != L'"' && delimiter != L'\'' &&
-                                !(delimiter >= 0xD800 && delimiter <= 0xDFFF)
-                            ? wchar_t(delimiter)
-                            : L',';
-        break;
-    }
-    switch (options.GetInt(kLineEnds, 0)) {
-    case 1:
-        csv.lineEnd = L"\n";
-        break;
-    case 2:
-        csv.lineEnd = L"\r";
-        break;
-    default:
-        csv.lineEnd = L"\r\n";
-        break;
-    }
+    if (delimiter >= 0 && size_t(delimiter) < std::size(kNamed))
+        csv.delimiter = kNamed[delimiter];
+    else if (delimiter > 0x20 && delimiter < 0x110000 && delimiter != L'"' && delimiter != L'\'' &&
+             !(delimiter >= 0xD800 && delimiter <= 0xDFFF))
+        csv.delimiter = wchar_t(delimiter);
+    csv.lineEnd = LineEndOf(options.GetInt(kLineEnds, 0));
     csv.encoding = options.GetInt(kEncoding, kCodePageUtf8);
     return csv;
 }
