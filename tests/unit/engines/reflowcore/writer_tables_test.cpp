@@ -80,6 +80,13 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
 TEST(WorkbookCells, SeparatorsAndDateOrderComeFromTheWholeColumn)
 {
     const NumberSeparators dot{L'.', L','};
+    const NumberSeparators read = ReadNumberSeparators(Options({{L"converter.options.numerics.decimalseparator", L","},
+                                                                {L"converter.options.numerics.thousandseparator", L" "}}));
+    EXPECT_EQ(read.decimal, L',');
+    EXPECT_EQ(read.thousands, L' ');
+    EXPECT_EQ(ReadNumberSeparators(Options({{L"converter.options.numerics.thousandseparator", L"."}})).decimal, L'.');
+    EXPECT_EQ(ReadNumberSeparators(Options({{L"converter.options.numerics.thousandseparator", L"."}})).thousands,
+              L',') << "a thousands separator equal to the decimal one is not taken";
     EXPECT_EQ(DetectSeparators({L"1.234,56", L"7,5", L"12"}, dot).decimal, L',');
     EXPECT_EQ(DetectSeparators({L"1,234.56", L"7.5"}, NumberSeparators{L',', L'.'}).decimal, L'.');
     EXPECT_EQ(DetectSeparators({L"1,234", L"North"}, NumberSeparators{L',', L'.'}).decimal, L',') << "undecided";

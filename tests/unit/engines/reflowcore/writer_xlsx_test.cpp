@@ -138,10 +138,13 @@ TEST(XlsxWriter, AnUnwritableTargetIsAnIOError)
     EXPECT_EQ(WriteXlsx(Sample(), L"", OptionStore{}), EngineStatusCode::IOError);
 }
 
-// The flat function on PDFs an office suite printed; `options` set on the
-// converter first. The file's status.
+// A flat function (ExtractTablesEx unless `call` says ConvertEx) on PDFs an
+// office suite printed; `options` set on the converter first. The file's
+// status.
+using PerFileCall = decltype(&PdfConverterExtractTablesEx);
 int32_t ExtractTables(const fs::path& source, const fs::path& target,
-                      std::initializer_list<std::pair<const wchar_t*, int32_t>> options)
+                      std::initializer_list<std::pair<const wchar_t*, int32_t>> options,
+                      PerFileCall call = &PdfConverterExtractTablesEx)
 {
     PDFCONVERTERHANDLE converter = nullptr;
     EXPECT_EQ(PdfConverterCreate(&converter), 0u);
@@ -155,7 +158,7 @@ int32_t ExtractTables(const fs::path& source, const fs::path& target,
     const uint64_t databases[] = {0};
     int32_t status = -1;
     int32_t* statuses[] = {&status};
-    EXPECT_EQ(PdfConverterExtractTablesEx(converter, 1, sources, targets, databases, statuses), 0u);
+    EXPECT_EQ(call(converter, 1, sources, targets, databases, statuses), 0u);
     PdfConverterClose(converter);
     return status;
 }
@@ -214,6 +217,32 @@ TEST(TableExtraction, WorkbooksPrintedToPdfComeBackCellForCell)
         EXPECT_GE(same * 100, total * 95) << name << ": " << out.text;
         EXPECT_GE(numbersOk * 100, numbersTotal * 95) << name << ": " << out.text;
     }
+}
+
+// The Excel conversion that keeps the text: the paragraphs around the
+// table in rows of their own, in reading order.
+TEST(TableExtraction, AWholeDocumentWorkbookKeepsTheTextAroundTables)
+{
+    const std::string python = PythonWithOpenpyxl();
+    if (python.empty())
+        GTEST_SKIP() << "openpyxl missing";
+    unit::ScratchFolder scratch;
+    const fs::path target = scratch.path / "whole.xlsx";
+    ASSERT_EQ(ExtractTables(Fixture("ruled_grid.pdf"), target,
+                            {{keys::kTargetFormat, int32_t(TargetFormat::Xlsx)},
+                             {L"converter.options.extracttables.useentirecontent", 2}},
+                            &PdfConverterConvertEx),
+              0);
+    const nf_test::ToolOutput out = RunPython(python,
+                                              "import sys, openpyxl\n"
+                                              "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                              "for row in s.iter_rows(values_only=True):\n"
+                                              "    print([v for v in row if v is not None])\n",
+                                              {target});
+    ASSERT_EQ(out.code, 0) << out.text;
+    EXPECT_EQ(out.text, "['A ruled table of four columns follows.']\n[]\n['Region', 'Q1', 'Q2', 'Q3']\n"
+                        "['North', 120, 135, 150]\n['South', 98, 101, 117]\n['East', 77, 80, 93]\n[]\n"
+                        "['Text after the table.']\n");
 }
 
 TEST(TableExtraction, OfficeTablesBecomeCsvFilesAndProseNone)
