@@ -219,12 +219,17 @@ private:
         return rows;
     }
 
+    // The text of a cell's blocks, paragraphs a line apart; a table inside
+    // it reads row by row, cells a tab apart. The look comes from the cell's
+    // own paragraphs.
     void CellContent(const std::vector<BlockRef>& content, WorkbookCell& cell, int32_t depth)
     {
         if (depth > kMaxNesting)
             return;
-        bool first = cell.text.empty();
         for (const BlockRef& block : content) {
+            // A table that holds itself would otherwise be read without end.
+            if (--blockBudget_ < 0 || cell.text.size() > kMaxCellText)
+                return;
             if (block.kind == BlockKind::Paragraph && block.index >= 0 &&
                 size_t(block.index) < document_.paragraphs.size()) {
                 const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
@@ -232,34 +237,32 @@ private:
                 TrimEnd(text);
                 if (text.empty())
                     continue;
-                if (!cell.text.empty())
+                const bool first = cell.text.empty();
+                if (!first && cell.text.back() != L'\t' && cell.text.back() != L'\n')
                     cell.text += L'\n';
                 cell.text += text;
+                blockBudget_ -= int64_t(text.size());
+                if (depth > 0)
+                    continue;
                 if (first) {
                     cell.bold = AllBold(paragraph);
                     cell.italic = AllItalic(paragraph);
                     cell.colour = paragraph.runs.empty() ? 0 : paragraph.runs.front().style.colour;
                     cell.alignment = paragraph.format.alignment;
-                    first = false;
                 } else {
                     cell.bold = cell.bold && AllBold(paragraph);
                     cell.italic = cell.italic && AllItalic(paragraph);
                 }
             } else if (block.kind == BlockKind::Table && block.index >= 0 &&
                        size_t(block.index) < document_.tables.size()) {
-                // A table inside a cell reads row by row, cells a tab apart.
                 for (const TableRow& row : document_.tables[size_t(block.index)].rows) {
-                    WorkbookCell line;
-                    for (const TableCell& inner : row.cells) {
-                        WorkbookCell piece;
-                        CellContent(inner.content, piece, depth + 1);
-                        if (!line.text.empty())
-                            line.text += L'\t';
-                        line.text += piece.text;
-                    }
                     if (!cell.text.empty())
                         cell.text += L'\n';
-                    cell.text += line.text;
+                    for (size_t c = 0; c < row.cells.size(); ++c) {
+                        if (c > 0)
+                            cell.text += L'\t';
+                        CellContent(row.cells[c].content, cell, depth + 1);
+                    }
                 }
             }
         }
@@ -310,6 +313,7 @@ private:
     NumberSeparators separators_;
     bool autoDetect_;
     int64_t cells_ = 0;
+    int64_t blockBudget_ = 16 * kMaxWorkbookCells;
 };
 
 // The tables a workbook shows, in document order: spent tables (joined
@@ -433,8 +437,9 @@ Workbook BuildDocumentWorkbook(const Document& document, const OptionStore& opti
 
     int32_t sheetPage = -1;
     bool full = false;
+    int64_t visits = 0; // text boxes that hold themselves end here
     auto add = [&](const BlockRef& block, auto& self, int32_t depth) -> void {
-        if (full || depth > kMaxNesting)
+        if (full || depth > kMaxNesting || ++visits > 16 * kMaxWorkbookCells)
             return;
         const int32_t page = BlockPage(document, block);
         if (page < 0)

@@ -65,6 +65,7 @@ struct Workbook {
 inline constexpr int64_t kMaxWorkbookCells = 1000000;
 inline constexpr int32_t kMaxSheetRows = 1048576;
 inline constexpr int32_t kMaxSheetColumns = 16384;
+inline constexpr size_t kMaxCellText = 32767; // characters a spreadsheet cell holds
 
 // How the numbers of a table are written: "numerics.decimalseparator" and
 // "numerics.thousandseparator" (one character each; a space groups with any

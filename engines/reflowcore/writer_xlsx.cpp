@@ -17,7 +17,6 @@ namespace reflowcore {
 namespace {
 
 inline constexpr const wchar_t* kUseEntireContent = L"converter.options.extracttables.useentirecontent";
-inline constexpr size_t kMaxCellText = 32767; // a spreadsheet cell holds no more
 
 // The model keeps red in the lowest byte; the library wants 0xRRGGBB.
 lxw_color_t LibraryColour(uint32_t colour)

@@ -214,6 +214,25 @@ TEST(WorkbookLayout, TooManyCellsEndWithAStatus)
     EXPECT_FALSE(fs::exists(scratch.path / "out"));
 }
 
+TEST(WorkbookLayout, ATableInsideACellReadsAsTextAndOneHoldingItselfEnds)
+{
+    Document document = EmptyDocument();
+    document.sections[0].body.push_back(AddTable(document, {{L"outer", L""}}, false));
+    AddTable(document, {{L"a", L"b"}, {L"c", L""}}, false);
+    document.tables[0].rows[0].cells[1].content = {{BlockKind::Table, 1}};
+    Workbook book = BuildTableWorkbook(document, OptionStore{});
+    ASSERT_EQ(book.sheets.size(), 1u) << "the inner table has no sheet of its own";
+    ASSERT_NE(At(book.sheets[0], 0, 1), nullptr);
+    EXPECT_EQ(ToUtf8(At(book.sheets[0], 0, 1)->text), "a\tb\nc");
+
+    // Each cell of the inner table holds it twice again.
+    document.tables[1].rows[1].cells[1].content = {{BlockKind::Table, 1}, {BlockKind::Table, 1}};
+    book = BuildTableWorkbook(document, OptionStore{});
+    ASSERT_EQ(book.sheets.size(), 1u);
+    ASSERT_NE(At(book.sheets[0], 0, 1), nullptr);
+    EXPECT_LE(At(book.sheets[0], 0, 1)->text.size(), kMaxCellText + 100);
+}
+
 // The cells no reader may see differently: quotes, delimiters, line
 // breaks, spaces at the ends, formula starts, NUL.
 Document HostileTable()
