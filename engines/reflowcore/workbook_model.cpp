@@ -354,7 +354,8 @@ void NameSheets(Workbook& workbook)
     for (size_t s = 0; s < workbook.sheets.size(); ++s) {
         std::wstring name;
         for (wchar_t c : workbook.sheets[s].name)
-            if (c >= 0x20 && std::wstring_view(L"[]:*?/\\").find(c) == std::wstring_view::npos)
+            if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF &&
+                std::wstring_view(L"[]:*?/\\").find(c) == std::wstring_view::npos)
                 name += c;
         while (!name.empty() && name.front() == L'\'')
             name.erase(0, 1);

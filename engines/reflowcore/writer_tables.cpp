@@ -48,7 +48,7 @@ EngineStatus WriteTables(const Document& document, const std::wstring& target, c
     std::error_code error;
     const bool folder = !std::filesystem::is_regular_file(native, error);
     const char* extension = format == DataFormat::Xlsx ? ".xlsx" : format == DataFormat::Sql ? ".sql" : ".csv";
-    auto fileNumbered = [&](size_t n) { return native + "/Table " + std::to_string(n) + extension; };
+    auto numbered = [&](size_t n) { return native + "/Table " + std::to_string(n); };
 
     if (format == DataFormat::Xlsx)
         return WriteWorkbookXlsx(workbook, std::filesystem::is_directory(native, error)
@@ -75,15 +75,24 @@ EngineStatus WriteTables(const Document& document, const std::wstring& target, c
             single += bytes;
             continue;
         }
-        const std::string path = fileNumbered(s + 1);
+        const std::string path = numbered(s + 1) + extension;
         if (WriteWholeFile(path, bytes) != EngineStatusCode::Success) {
             written.Undo();
             return EngineStatusCode::IOError;
         }
         written.files.push_back(path);
     }
-    if (!folder && WriteWholeFile(native, single) != EngineStatusCode::Success)
-        return EngineStatusCode::IOError;
+    if (!folder)
+        return WriteWholeFile(native, single) == EngineStatusCode::Success ? EngineStatusCode::Success
+                                                                           : EngineStatusCode::IOError;
+    // Files of an earlier run in the same folder would read as more tables.
+    for (size_t n = workbook.sheets.size() + 1;; ++n) {
+        const std::string stem = numbered(n);
+        const bool csvGone = std::filesystem::remove(stem + ".csv", error);
+        const bool sqlGone = std::filesystem::remove(stem + ".sql", error);
+        if (!csvGone && !sqlGone)
+            break;
+    }
     return EngineStatusCode::Success;
 }
 

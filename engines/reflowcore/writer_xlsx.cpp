@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -80,12 +81,15 @@ bool WriteSheet(lxw_workbook* workbook, Formats& formats, const Worksheet& sheet
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
     if (worksheet == nullptr)
         return false;
+    // Widths in digits (a 48 pt column holds 8.43) and heights in points,
+    // within what a spreadsheet accepts.
     for (size_t c = 0; c < sheet.columnWidths.size(); ++c)
-        if (sheet.columnWidths[c] > 0) // points to the width of a digit, as a 48 pt column holds 8.43
-            worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c), sheet.columnWidths[c] * 8.43 / 48, nullptr);
+        if (sheet.columnWidths[c] > 0)
+            worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
+                                 std::min(sheet.columnWidths[c] * 8.43 / 48, 255.0), nullptr);
     for (size_t r = 0; r < sheet.rowHeights.size(); ++r)
         if (sheet.rowHeights[r] > 0)
-            worksheet_set_row(worksheet, lxw_row_t(r), sheet.rowHeights[r], nullptr);
+            worksheet_set_row(worksheet, lxw_row_t(r), std::min(sheet.rowHeights[r], 409.0), nullptr);
     std::string text;
     for (const WorkbookCell& cell : sheet.cells) {
         lxw_format* format = formats.Of(cell);

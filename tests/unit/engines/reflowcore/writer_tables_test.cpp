@@ -343,10 +343,14 @@ TEST(TableFiles, PlacementFollowsTheOptions)
     unit::ScratchFolder scratch;
     const Document document = TwoTables();
     const fs::path perTable = scratch.path / "per_table";
+    fs::create_directories(perTable);
+    std::ofstream(perTable / "Table 3.csv") << "from an earlier run";
+    std::ofstream(perTable / "Table 4.sql") << "from an earlier run";
     ASSERT_EQ(WriteTables(document, perTable.wstring(), OptionStore{}), EngineStatusCode::Success);
     EXPECT_TRUE(fs::is_regular_file(perTable / "Table 1.csv"));
     EXPECT_TRUE(fs::is_regular_file(perTable / "Table 2.csv"));
     EXPECT_FALSE(fs::exists(perTable / "Table 3.csv"));
+    EXPECT_FALSE(fs::exists(perTable / "Table 4.sql"));
     EXPECT_EQ(ReadBytes(perTable / "Table 1.csv"), "Region,Sales\r\nNorth,\"1,234.50\"\r\nSouth,99\r\n");
 
     const fs::path single = scratch.path / "single";
