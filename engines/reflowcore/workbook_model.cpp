@@ -121,6 +121,8 @@ public:
             }
         }
         TypeCells(sheet, start, columns);
+        headerRows = MarkHead(sheet, start, first, int32_t(rows),
+                              headerRows > 0 ? headerRows : InferHead(sheet, start, first, int32_t(rows)));
 
         SheetTable placed;
         placed.tableIndex = int32_t(tableIndex);
@@ -294,6 +296,60 @@ private:
             else
                 TypeCell(cell, separators, orders[size_t(cell.column)]);
         }
+    }
+
+    // A head the page did not mark: leading rows of bold text over a body
+    // that is not bold (at most three), or else a first row of text over
+    // numbers or dates in its columns. Its cells become head cells.
+    static int32_t InferHead(Worksheet& sheet, size_t start, int32_t first, int32_t rows)
+    {
+        std::vector<char> any(size_t(rows), 0), allText(size_t(rows), 1), allBold(size_t(rows), 1);
+        std::vector<char> textOnTop;
+        bool valuesBelow = false;
+        for (size_t i = start; i < sheet.cells.size(); ++i) {
+            const WorkbookCell& cell = sheet.cells[i];
+            const size_t r = size_t(cell.row - first);
+            if (cell.kind == CellKind::Empty)
+                continue;
+            any[r] = 1;
+            allText[r] = allText[r] && cell.kind == CellKind::Text;
+            allBold[r] = allBold[r] && cell.bold;
+            if (r == 0 && cell.kind == CellKind::Text) {
+                textOnTop.resize(std::max(textOnTop.size(), size_t(cell.column) + 1), 0);
+                textOnTop[size_t(cell.column)] = 1;
+            }
+            if (r > 0 && cell.kind != CellKind::Text && size_t(cell.column) < textOnTop.size() &&
+                textOnTop[size_t(cell.column)])
+                valuesBelow = true;
+        }
+        int32_t head = 0;
+        while (head < std::min(rows - 1, 3) && any[size_t(head)] && allText[size_t(head)] && allBold[size_t(head)])
+            ++head;
+        bool plainBelow = false;
+        for (int32_t r = head; r < rows; ++r)
+            plainBelow = plainBelow || (any[size_t(r)] && !allBold[size_t(r)]);
+        if (!plainBelow)
+            head = 0;
+        if (head == 0 && rows > 1 && any[0] && allText[0] && valuesBelow)
+            head = 1;
+        return head;
+    }
+
+    // The head reaches down as far as its cells span; its cells are bold
+    // head cells (typed as text when the page did not mark them).
+    static int32_t MarkHead(Worksheet& sheet, size_t start, int32_t first, int32_t rows, int32_t head)
+    {
+        for (size_t i = start; i < sheet.cells.size() && sheet.cells[i].row < first + head; ++i) {
+            WorkbookCell& cell = sheet.cells[i];
+            head = std::min(rows, std::max(head, cell.row - first + cell.rowSpan));
+            if (!cell.header) {
+                cell.header = true;
+                cell.kind = cell.text.empty() ? CellKind::Empty : CellKind::Text;
+                cell.numberFormat.clear();
+            }
+            cell.bold = true;
+        }
+        return head;
     }
 
     void Widen(Worksheet& sheet, const Table& table, int32_t columns)

@@ -189,13 +189,42 @@ TEST(WorkbookLayout, TablesBecomeTypedSheetsWithSpansAndHeads)
     EXPECT_EQ(BuildDocumentWorkbook(document, OptionStore{}).sheets.size(), 2u) << "a sheet per page";
 }
 
-TEST(WorkbookLayout, SheetNamesAreValidAndUnique)
+TEST(WorkbookLayout, AnUnmarkedHeadIsTakenFromTextOverValues)
+{
+    struct Case {
+        std::vector<std::vector<std::wstring>> cells;
+        bool boldFirstRow;
+        int32_t head;
+    };
+    const Case cases[] = {
+        {{{L"Name", L"Qty"}, {L"Ink", L"12"}, {L"Pen", L"3"}}, false, 1},
+        {{{L"Name", L"Colour"}, {L"Ink", L"Black"}}, false, 0},
+        {{{L"Name", L"Colour"}, {L"Ink", L"Black"}}, true, 1},
+        {{{L"2023", L"2024"}, {L"1", L"2"}}, false, 0},
+        {{{L"Ink", L"12"}, {L"Pen", L"3"}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Document document = EmptyDocument();
+        document.sections[0].body.push_back(AddTable(document, c.cells, false));
+        if (c.boldFirstRow)
+            for (const TableCell& cell : document.tables[0].rows[0].cells)
+                document.paragraphs[size_t(cell.content[0].index)].runs[0].style.weight = 700;
+        const Workbook book = BuildTableWorkbook(document, OptionStore{});
+        ASSERT_EQ(book.sheets.size(), 1u);
+        EXPECT_EQ(book.sheets[0].tables[0].headerRows, c.head) << ToUtf8(c.cells[0][0] + L" " + c.cells[0][1]);
+        EXPECT_EQ(At(book.sheets[0], 0, 0)->bold, c.head > 0 || c.boldFirstRow);
+    }
+}
+
+TEST(WorkbookLayout, TablesOfOnePageShareItsSheet)
 {
     Document document = TwoTables();
     document.tables[2].page = 0;
     Workbook book = BuildTableWorkbook(document, Options({{kCreateSingle, 2}}));
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(ToUtf8(book.sheets[0].name), "Page 1");
+    ASSERT_EQ(book.sheets[0].tables.size(), 2u);
+    EXPECT_EQ(book.sheets[0].tables[1].number, 2);
 }
 
 TEST(WorkbookLayout, TooManyCellsEndWithAStatus)

@@ -262,6 +262,16 @@ TEST(TableExtraction, OfficeTablesBecomeCsvFilesAndProseNone)
               "");
     EXPECT_FALSE(fs::exists(joined / "Table 2.sql")) << "the table continued over the page is one";
 
+    // A head of two rows, one cell spanning both and one spanning three
+    // columns, that the page does not mark: its bold first row tells.
+    const fs::path spanned = scratch.path / "spanned";
+    ASSERT_EQ(ExtractTables(Fixture("xlsx_merged.pdf"), spanned, {{L"converter.options.data.format", 2}}), 0);
+    EXPECT_EQ(Missing(ReadBytes(spanned / "Table 1.sql"),
+                      {"CREATE TABLE \"Table 1\" (\"Region\" TEXT, \"Sales 2024 Q1\" NUMERIC, \"Sales 2024 Q2\" "
+                       "NUMERIC, \"Sales 2024 Q3\" NUMERIC);",
+                       "INSERT INTO \"Table 1\" VALUES ('North', 120, 135, 150);"}),
+              "");
+
     const fs::path none = scratch.path / "prose";
     EXPECT_EQ(ExtractTables(Fixture("prose.pdf"), none, {}), int32_t(EngineStatusCode::UnavailableAction));
     EXPECT_FALSE(fs::exists(none));
