@@ -5,7 +5,7 @@
 // counters give pages per second for each and the ratios the engine is held
 // to (Word within 3x of pdftotext, text faster than it, both at least 10x
 // faster than pdf2txt).
-#include "corpus_files.h"
+#include "reflow_bench_calls.h"
 
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
@@ -28,19 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SourceFile {
-    std::string path;
-    double pages = 0;
-};
+using bench_reflow::Seconds;
+using bench_reflow::SourceFile;
 
 std::vector<SourceFile> Files()
 {
-    std::vector<SourceFile> files;
-    bench::ForEachReadablePdf([&files](const std::string& path, QPDF& pdf) {
-        if (!pdf.isEncrypted() && path.find("/damaged/") == std::string::npos) {
-            files.push_back({path, static_cast<double>(pdf.getAllPages().size())});
-        }
-    });
+    std::vector<SourceFile> files = bench_reflow::CorpusFiles();
     try {
         QPDF pdf;
         const std::string longest = std::string(NF_REFLOW_FIXTURES) + "/long.pdf";
@@ -53,11 +46,7 @@ std::vector<SourceFile> Files()
 
 const fs::path& Scratch()
 {
-    static const fs::path folder = [] {
-        fs::path made = fs::path("/dev/shm") / ("nf_reflow_" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path folder = bench_reflow::MakeScratch("nf_reflow_");
     return folder;
 }
 
@@ -81,14 +70,6 @@ const std::string& Pdf2txt()
     return found;
 }
 
-template <class Work>
-double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 bool Run(const std::string& command)
 {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -97,19 +78,8 @@ bool Run(const std::string& command)
 // The file's status, as the converter reports it.
 int32_t Convert(const std::string& source, const fs::path& target, reflowcore::TargetFormat format)
 {
-    PDFCONVERTERHANDLE converter = nullptr;
-    PdfConverterCreate(&converter);
-    PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(format));
-    const std::wstring from(source.begin(), source.end());
-    const std::wstring to = target.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t status = -1;
-    int32_t* statuses[] = {&status};
-    PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses);
-    PdfConverterClose(converter);
-    return status;
+    return bench_reflow::OneFile(PdfConverterConvertEx, source, target,
+                                 {{reflowcore::keys::kTargetFormat, int32_t(format)}});
 }
 
 // Each file's last timings, for the totals printed at the end.
@@ -190,19 +160,5 @@ void BM_Convert(benchmark::State& state, const SourceFile& file)
 int main(int argc, char** argv)
 {
     static const std::vector<SourceFile> files = Files();
-    for (const SourceFile& file : files) {
-        benchmark::RegisterBenchmark(("BM_Convert/" + fs::path(file.path).filename().string()).c_str(), BM_Convert,
-                                     std::cref(file))
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintCorpusTotals();
-    fs::remove_all(Scratch());
-    return 0;
+    return bench_reflow::RunPerFile(argc, argv, "BM_Convert", BM_Convert, files, PrintCorpusTotals, Scratch());
 }

@@ -62,22 +62,17 @@ TextOptions ReadTextOptions(const OptionStore& options)
 {
     TextOptions text;
     text.lineLength = options.GetInt(keys::kTextLineLength, text.lineLength);
-    switch (options.GetInt(keys::kTextLineEnds, 0)) {
-    case 1:
-        text.lineEnd = L"\n";
-        break;
-    case 2:
-        text.lineEnd = L"\r";
-        break;
-    default:
-        text.lineEnd = L"\r\n";
-        break;
-    }
+    text.lineEnd = LineEndOf(options.GetInt(keys::kTextLineEnds, 0));
     text.encoding = options.GetInt(keys::kTextEncoding, text.encoding);
     text.rareUnicode = options.GetInt(keys::kTextRareUnicode, 0) != 0;
     text.headersAndFooters = options.GetInt(keys::kHeadersAndFooters, 1) != 2;
     text.footnotes = options.GetInt(keys::kFootnotes, 1) != 2;
     return text;
+}
+
+std::wstring LineEndOf(int32_t code)
+{
+    return code == 1 ? L"\n" : code == 2 ? L"\r" : L"\r\n";
 }
 
 std::string_view ByteOrderMark(int32_t codePage)

@@ -33,6 +33,10 @@ struct TextOptions {
 
 TextOptions ReadTextOptions(const OptionStore& options);
 
+// The line end a "line.ends" option code names: 0 CR LF, 1 LF, 2 CR, any
+// other value CR LF.
+std::wstring LineEndOf(int32_t code);
+
 // The byte-order mark that starts a file in the code page ("" for none).
 std::string_view ByteOrderMark(int32_t codePage);
 // Appends the text as the bytes of the code page.

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Writes the .docx fixtures of the table finder's tests; convert each with
-soffice --headless --convert-to pdf to get the PDFs beside them."""
+"""Writes the .docx fixtures of the table finder's tests and the .xlsx
+workbooks of the table writer's; convert each with soffice --headless
+--convert-to pdf to get the PDFs beside them. Names on the command line
+make only those fixtures."""
 import os
 import sys
 
@@ -151,5 +153,62 @@ def two_columns():
     doc.save("two_columns.docx")
 
 
-for make in (ruled_grid, merged_cells, two_pages, borderless, prose, styled, two_columns):
-    make()
+def sheet_of(rows, number_formats=None):
+    """A workbook of one sheet holding the rows, every cell ruled, the first
+    row bold; number_formats maps a column letter to its format code."""
+    from openpyxl import Workbook
+    from openpyxl.styles import Border, Font, Side
+    book = Workbook()
+    sheet = book.active
+    thin = Side(style="thin")
+    for values in rows:
+        sheet.append(values)
+    for row in sheet.iter_rows():
+        for cell in row:
+            cell.border = Border(left=thin, right=thin, top=thin, bottom=thin)
+            if cell.row == 1:
+                cell.font = Font(bold=True)
+            if number_formats and cell.column_letter in number_formats and cell.row > 1:
+                cell.number_format = number_formats[cell.column_letter]
+    for letter in "ABCDEF":
+        sheet.column_dimensions[letter].width = 12
+    return book, sheet
+
+
+def xlsx_numbers():
+    rows = [["Item", "Quantity", "Price", "Share", "Code"]]
+    items = ["Paper", "Ink", "Toner", "Stapler", "Folder", "Binder", "Envelope", "Marker"]
+    for i, item in enumerate(items):
+        rows.append([item, (i + 1) * 12, 1234.5 * (i + 1) / 3, (i + 1) / 40, "%05d" % (i * 37 + 1)])
+    book, _ = sheet_of(rows, {"C": "#,##0.00", "D": "0.0%", "E": "@"})
+    book.save("xlsx_numbers.xlsx")
+
+
+def xlsx_dates():
+    import datetime
+    rows = [["Day", "Event", "Amount", "Balance"]]
+    start = datetime.date(2024, 1, 15)
+    for i in range(8):
+        rows.append([start + datetime.timedelta(days=31 * i), "Entry %d" % (i + 1),
+                     (i - 3) * 125.25, 1000 - i * 250.5])
+    book, _ = sheet_of(rows, {"A": "yyyy-mm-dd", "C": "#,##0.00;(#,##0.00)", "D": '"$"#,##0.00'})
+    book.save("xlsx_dates.xlsx")
+
+
+def xlsx_merged():
+    from openpyxl.styles import Alignment
+    rows = [["Region", "Sales 2024", "", ""], ["", "Q1", "Q2", "Q3"]]
+    for region, base in (("North", 120), ("South", 98), ("East", 77), ("West", 143)):
+        rows.append([region, base, base + 15, base + 30])
+    book, sheet = sheet_of(rows)
+    sheet.merge_cells("B1:D1")
+    sheet.merge_cells("A1:A2")
+    sheet["B1"].alignment = Alignment(horizontal="center")
+    book.save("xlsx_merged.xlsx")
+
+
+MAKERS = (ruled_grid, merged_cells, two_pages, borderless, prose, styled, two_columns,
+          xlsx_numbers, xlsx_dates, xlsx_merged)
+for make in MAKERS:
+    if len(sys.argv) == 1 or make.__name__ in sys.argv[1:]:
+        make()
