@@ -74,8 +74,10 @@ void ReplaceAllIn(S& text, const S& search, const S& replacement)
     }
 }
 
+// With companions, the links into oldName_files follow too: the placement
+// renames both folders of a page, the front end's rebasing only the first.
 template <class S>
-void RewriteIn(S& text, const S& oldName, const S& newName)
+void RewriteIn(S& text, const S& oldName, const S& newName, bool companions)
 {
     const S quote = Ascii<S>("\"");
     const S slash = Ascii<S>("/");
@@ -84,6 +86,11 @@ void RewriteIn(S& text, const S& oldName, const S& newName)
     ReplaceAllIn(text, quote + oldName + slash, quote + newName + slash);
     ReplaceAllIn(text, slash + oldName + slash, slash + newName + slash);
     ReplaceAllIn(text, slash + oldName + Ascii<S>(".htm"), slash + newName + Ascii<S>(".htm"));
+    if (companions) {
+        const S files = Ascii<S>("_files/");
+        ReplaceAllIn(text, quote + oldName + files, quote + newName + files);
+        ReplaceAllIn(text, slash + oldName + files, slash + newName + files);
+    }
 }
 
 bool IsUtf8(const std::string& bytes)
@@ -152,12 +159,12 @@ std::string Utf16Bytes(const std::string& bom, const std::u16string& units, bool
 // The page rewritten in its own encoding: UTF-16 with its byte-order mark,
 // UTF-8, or else an 8-bit code page, which is safe to change byte by byte
 // only for names of ASCII characters. False when the page is left as it is.
-bool RewrittenBytes(std::string& bytes, const std::wstring& oldName, const std::wstring& newName)
+bool RewrittenBytes(std::string& bytes, const std::wstring& oldName, const std::wstring& newName, bool companions)
 {
     const bool bigEndian = bytes.rfind("\xFE\xFF", 0) == 0;
     if ((bigEndian || bytes.rfind("\xFF\xFE", 0) == 0) && bytes.size() % 2 == 0) {
         std::u16string units = Utf16Units(bytes, bigEndian);
-        RewriteIn(units, norva::pal::ToUTF16(oldName), norva::pal::ToUTF16(newName));
+        RewriteIn(units, norva::pal::ToUTF16(oldName), norva::pal::ToUTF16(newName), companions);
         bytes = Utf16Bytes(bytes.substr(0, 2), units, bigEndian);
         return true;
     }
@@ -167,7 +174,7 @@ bool RewrittenBytes(std::string& bytes, const std::wstring& oldName, const std::
         if (!norva::pal::ToUTF8Exact(oldName, oldBytes) || !norva::pal::ToUTF8Exact(newName, newBytes)) {
             return false;
         }
-        RewriteIn(bytes, oldBytes, newBytes);
+        RewriteIn(bytes, oldBytes, newBytes, companions);
         return true;
     }
     return false;
@@ -211,16 +218,80 @@ void ReplaceFileContent(const std::wstring& path, const std::string& bytes)
     }
 }
 
-void RewritePage(const std::wstring& path, const std::wstring& oldName, const std::wstring& newName)
+void RewritePage(const std::wstring& path, const std::wstring& oldName, const std::wstring& newName, bool companions)
 {
     std::string bytes;
     if (!IsHtmlPage(path) || !ReadBytes(path, bytes)) {
         return;
     }
     std::string rewritten = bytes;
-    if (RewrittenBytes(rewritten, oldName, newName) && rewritten != bytes) {
+    if (RewrittenBytes(rewritten, oldName, newName, companions) && rewritten != bytes) {
         ReplaceFileContent(path, rewritten);
     }
+}
+
+// The page, then every HTML page under the folder newName beside it.
+void RewritePages(const std::wstring& page, const std::wstring& oldName, const std::wstring& newName, bool companions)
+{
+    RewritePage(page, oldName, newName, companions);
+    std::wstring directory;
+    std::wstring folder;
+    if (!DirectoryNameInto(page, directory) || !CombineInto(directory, newName, kPath, folder) ||
+        npal_Directory_Exists(folder.c_str()) == 0) {
+        return;
+    }
+    for (const std::wstring& file : Platform::Directory::GetFiles(folder, true)) {
+        RewritePage(file, oldName, newName, companions);
+    }
+}
+
+bool IsEntry(const std::wstring& folder, const std::wstring& name)
+{
+    const std::wstring path = Combine(folder, name);
+    return npal_Directory_Exists(path.c_str()) != 0 || npal_File_Exists(path.c_str()) != 0;
+}
+
+// The name under which a page's companion folders arrive in folder: their
+// own, or the first name + "_k" (k from 2) at which neither folder nor its
+// "_files" partner is taken, so that the files of another page are never
+// replaced or mixed in.
+std::wstring FreeCompanionName(const std::wstring& folder, const std::wstring& name)
+{
+    std::wstring candidate = name;
+    for (int k = 2; IsEntry(folder, candidate) || IsEntry(folder, candidate + L"_files"); ++k) {
+        candidate = name + L'_' + std::to_wstring(k);
+    }
+    return candidate;
+}
+
+bool MoveFolder(const std::wstring& source, const std::wstring& destination, bool overwrite)
+{
+    if (npal_Directory_Exists(source.c_str()) == 0 || source == destination) {
+        return true;
+    }
+    CombineOrTooLong(destination, L"a", kPath);
+    npal_Directory_CreateDirectory(destination.c_str());
+    bool allCopied = true;
+    const std::wstring prefix = source + L'/';
+    for (const std::wstring& file : Platform::Directory::GetFiles(source, true)) {
+        // The folder's own layout: img/1.png stays img/1.png, so that two
+        // files of one name in different subfolders both arrive.
+        const std::wstring relative =
+            file.compare(0, prefix.size(), prefix) == 0 ? file.substr(prefix.size()) : GetFileName(file);
+        const std::wstring copy = CombineOrTooLong(destination, relative, kPath);
+        std::wstring folder;
+        if (DirectoryNameInto(copy, folder)) {
+            npal_Directory_CreateDirectory(folder.c_str());
+        }
+        if (npal_File_Copy(file.c_str(), copy.c_str(), overwrite) == 0) {
+            allCopied = false;
+        }
+    }
+    // A file that did not arrive stays where it was.
+    if (allCopied) {
+        npal_Directory_Delete(source.c_str(), true);
+    }
+    return allCopied;
 }
 
 void CheckFolderName(const std::wstring& name)
@@ -259,34 +330,7 @@ std::wstring CreateTemporaryFolder()
 
 bool MoveCompanionFolder(const std::wstring& from, const std::wstring& to, bool overwrite, const std::wstring& name)
 {
-    const std::wstring source = CombinePathChecked(from, name);
-    const std::wstring destination = CombinePathChecked(to, name);
-    if (npal_Directory_Exists(source.c_str()) == 0 || source == destination) {
-        return true;
-    }
-    CombineOrTooLong(destination, L"a", kPath);
-    npal_Directory_CreateDirectory(destination.c_str());
-    bool allCopied = true;
-    const std::wstring prefix = source + L'/';
-    for (const std::wstring& file : Platform::Directory::GetFiles(source, true)) {
-        // The folder's own layout: img/1.png stays img/1.png, so that two
-        // files of one name in different subfolders both arrive.
-        const std::wstring relative =
-            file.compare(0, prefix.size(), prefix) == 0 ? file.substr(prefix.size()) : GetFileName(file);
-        const std::wstring copy = CombineOrTooLong(destination, relative, kPath);
-        std::wstring folder;
-        if (DirectoryNameInto(copy, folder)) {
-            npal_Directory_CreateDirectory(folder.c_str());
-        }
-        if (npal_File_Copy(file.c_str(), copy.c_str(), overwrite) == 0) {
-            allCopied = false;
-        }
-    }
-    // A file that did not arrive stays where it was.
-    if (allCopied) {
-        npal_Directory_Delete(source.c_str(), true);
-    }
-    return allCopied;
+    return MoveFolder(CombinePathChecked(from, name), CombinePathChecked(to, name), overwrite);
 }
 
 bool MoveHtmlOutput(const std::wstring& produced, const std::wstring& target, bool overwrite)
@@ -301,8 +345,16 @@ bool MoveHtmlOutput(const std::wstring& produced, const std::wstring& target, bo
     }
     const std::wstring fromFolder = GetDirectoryName(produced);
     const std::wstring name = GetFileNameWithoutExtension(produced);
-    return MoveCompanionFolder(fromFolder, targetFolder, overwrite, name) &&
-           MoveCompanionFolder(fromFolder, targetFolder, overwrite, name + L"_files");
+    const bool moving = IsEntry(fromFolder, name) || IsEntry(fromFolder, name + L"_files");
+    const std::wstring arrival = moving && fromFolder != targetFolder ? FreeCompanionName(targetFolder, name) : name;
+    const bool moved =
+        MoveFolder(CombinePathChecked(fromFolder, name), CombinePathChecked(targetFolder, arrival), overwrite) &&
+        MoveFolder(CombinePathChecked(fromFolder, name + L"_files"),
+                   CombinePathChecked(targetFolder, arrival + L"_files"), overwrite);
+    if (moved && arrival != name) {
+        RewritePages(target, name, arrival, true);
+    }
+    return moved;
 }
 
 void RebaseHtml(const std::wstring& path, const std::wstring& oldName, const std::wstring& newName)
@@ -315,21 +367,12 @@ void RebaseHtml(const std::wstring& path, const std::wstring& oldName, const std
     if (npal_File_Exists(page.c_str()) == 0) {
         return;
     }
-    RewritePage(page, oldFolder, newFolder);
-    std::wstring directory;
-    std::wstring folder;
-    if (!DirectoryNameInto(page, directory) || !CombineInto(directory, newFolder, kPath, folder) ||
-        npal_Directory_Exists(folder.c_str()) == 0) {
-        return;
-    }
-    for (const std::wstring& file : Platform::Directory::GetFiles(folder, true)) {
-        RewritePage(file, oldFolder, newFolder);
-    }
+    RewritePages(page, oldFolder, newFolder, false);
 }
 
 void RewriteHtmlReferences(std::wstring& text, const std::wstring& oldName, const std::wstring& newName)
 {
-    RewriteIn(text, oldName, newName);
+    RewriteIn(text, oldName, newName, false);
 }
 
 void ReplaceAll(std::wstring& text, const std::wstring& search, const std::wstring& replacement)

@@ -25,8 +25,12 @@ std::wstring CreateTemporaryFolder();
 bool MoveCompanionFolder(const std::wstring& from, const std::wstring& to, bool overwrite, const std::wstring& name);
 
 // Copies the produced page to target and moves its companion folders beside
-// it, under the produced page's own name so that its links still hold. An
-// empty target leaves everything where it is.
+// it, under the produced page's own name so that its links still hold. When
+// that name (or its "_files" partner) is taken there, by another page's
+// folders for one, both arrive under the first free name + "_k" (k from 2)
+// and the links of the copied page, and of the pages in its folder, follow
+// them: nothing already there is replaced or mixed in. An empty target
+// leaves everything where it is.
 bool MoveHtmlOutput(const std::wstring& produced, const std::wstring& target, bool overwrite);
 
 // Rewrites the references of the page at path, and of the HTML pages in the

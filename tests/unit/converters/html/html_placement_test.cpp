@@ -102,6 +102,27 @@ TEST_F(HtmlPlacementTest, AnExistingFileIsReplacedOnlyWithOverwrite)
     EXPECT_EQ(Content(out / "a" / "2.png"), "2");
 }
 
+// Two sources of one name placed in one folder: the second page's folders
+// take a free name, and its links follow them.
+TEST_F(HtmlPlacementTest, CompanionFoldersOfAnotherPageAreNeverReplaced)
+{
+    const fs::path out = scratch.path / "out";
+    Write(out / "a" / "2.png", "first page's");
+    Write(out / "a_2_files" / "x.png", "taken");
+    const fs::path produced = Produced();
+    Write(produced, "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
+    Write(produced.parent_path() / "a" / "p2.htm", "<a href=\"../a.htm\"><img src=\"../a_files/i1.png\">");
+    ASSERT_TRUE(MoveHtmlOutput(produced.wstring(), (out / "second.htm").wstring(), false));
+    EXPECT_EQ(Content(out / "a" / "2.png"), "first page's");
+    EXPECT_EQ(Files(out / "a"), (std::set<std::string>{"2.png"}));
+    EXPECT_EQ(Content(out / "a_3" / "2.png"), "2");
+    EXPECT_EQ(Content(out / "a_3_files" / "i1.png"), "i1");
+    EXPECT_EQ(Content(out / "second.htm"),
+              "<title>a_3</title><a href=\"a_3/p2.htm\"><img src=\"a_3_files/i1.png\">");
+    EXPECT_EQ(Content(out / "a_3" / "p2.htm"), "<a href=\"../a_3.htm\"><img src=\"../a_3_files/i1.png\">");
+    EXPECT_EQ(Content(produced), "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
+}
+
 TEST_F(HtmlPlacementTest, ADestinationBeyondTheBufferIsPathTooLong)
 {
     const fs::path produced = Produced();
