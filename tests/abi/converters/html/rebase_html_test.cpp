@@ -3,12 +3,11 @@
 #include "tests/abi/abi_support.h"
 
 #include "converters/html/exports/html_placement_exports.h"
+#include "tests/common/file_bytes.h"
 #include "tests/common/temp_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 using namespace fe;
@@ -16,20 +15,8 @@ using namespace fe;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Content(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& file, const std::string& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using nf_test::FileBytes;
+using nf_test::WriteFileBytes;
 
 std::set<std::string> Entries(const fs::path& folder)
 {
@@ -69,25 +56,25 @@ const std::string kRebased = "<title>summary</title>\r\n<a href=\"summary/p2.htm
 TEST_F(RebaseHtml, ThePageAndTheHtmlPagesOfItsFolderFollowTheNewName)
 {
     const fs::path out = folder.Path();
-    Write(out / "summary.htm", kPage);
-    Write(out / "summary" / "p2.htm", kPage);
-    Write(out / "summary" / "deep" / "p3.HTML", kPage);
+    WriteFileBytes(out / "summary.htm", kPage);
+    WriteFileBytes(out / "summary" / "p2.htm", kPage);
+    WriteFileBytes(out / "summary" / "deep" / "p3.HTML", kPage);
     // Not pages by their extension, though ".htm" is in their paths.
-    Write(out / "summary" / "notes.htm.txt", kPage);
-    Write(out / "summary" / "page.htmx", kPage);
-    Write(out / "summary.htm.d" / "x", kPage);
+    WriteFileBytes(out / "summary" / "notes.htm.txt", kPage);
+    WriteFileBytes(out / "summary" / "page.htmx", kPage);
+    WriteFileBytes(out / "summary.htm.d" / "x", kPage);
     // Only the folder named new is searched.
-    Write(out / "summary_files" / "p4.htm", kPage);
+    WriteFileBytes(out / "summary_files" / "p4.htm", kPage);
     const std::set<std::string> before = Entries(out);
 
     Rebase(out / "summary.htm", u"report", u"summary");
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(Content(out / "summary.htm"), kRebased);
-    EXPECT_EQ(Content(out / "summary" / "p2.htm"), kRebased);
-    EXPECT_EQ(Content(out / "summary" / "deep" / "p3.HTML"), kRebased);
+    EXPECT_EQ(FileBytes(out / "summary.htm"), kRebased);
+    EXPECT_EQ(FileBytes(out / "summary" / "p2.htm"), kRebased);
+    EXPECT_EQ(FileBytes(out / "summary" / "deep" / "p3.HTML"), kRebased);
     for (const fs::path& untouched : {out / "summary" / "notes.htm.txt", out / "summary" / "page.htmx",
                                       out / "summary.htm.d" / "x", out / "summary_files" / "p4.htm"}) {
-        EXPECT_EQ(Content(untouched), kPage) << untouched;
+        EXPECT_EQ(FileBytes(untouched), kPage) << untouched;
     }
     // Each page was replaced by a complete new file: no temporary is left.
     EXPECT_EQ(Entries(out), before);
@@ -99,29 +86,29 @@ TEST_F(RebaseHtml, EachPageKeepsItsEncoding)
 {
     const fs::path out = folder.Path();
     const std::string latin1 = "<p>caf\xE9</p><a href=\"report/p2.htm\">";
-    Write(out / "latin.htm", latin1);
+    WriteFileBytes(out / "latin.htm", latin1);
     Rebase(out / "latin.htm", u"report", u"summary");
-    EXPECT_EQ(Content(out / "latin.htm"), "<p>caf\xE9</p><a href=\"summary/p2.htm\">");
+    EXPECT_EQ(FileBytes(out / "latin.htm"), "<p>caf\xE9</p><a href=\"summary/p2.htm\">");
 
-    Write(out / "wide.htm", Utf16Le("<a href=\"report/p2.htm\">"));
+    WriteFileBytes(out / "wide.htm", Utf16Le("<a href=\"report/p2.htm\">"));
     Rebase(out / "wide.htm", u"report", u"summary");
-    EXPECT_EQ(Content(out / "wide.htm"), Utf16Le("<a href=\"summary/p2.htm\">"));
+    EXPECT_EQ(FileBytes(out / "wide.htm"), Utf16Le("<a href=\"summary/p2.htm\">"));
 
-    Write(out / "utf8.htm", "<a href=\"r\xC3\xA9sum\xC3\xA9/p2.htm\">");
+    WriteFileBytes(out / "utf8.htm", "<a href=\"r\xC3\xA9sum\xC3\xA9/p2.htm\">");
     Rebase(out / "utf8.htm", u"r\u00E9sum\u00E9", u"\u00FCbersicht");
-    EXPECT_EQ(Content(out / "utf8.htm"), "<a href=\"\xC3\xBC" "bersicht/p2.htm\">");
+    EXPECT_EQ(FileBytes(out / "utf8.htm"), "<a href=\"\xC3\xBC" "bersicht/p2.htm\">");
 
     // A non-ASCII name cannot be told in an unknown 8-bit code page: the
     // page stays as it is rather than be written in another encoding.
     Rebase(out / "latin.htm", u"summary", u"\u00FCbersicht");
-    EXPECT_EQ(Content(out / "latin.htm"), "<p>caf\xE9</p><a href=\"summary/p2.htm\">");
+    EXPECT_EQ(FileBytes(out / "latin.htm"), "<p>caf\xE9</p><a href=\"summary/p2.htm\">");
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(RebaseHtml, NamesThatReachOutsideTheFolderAreRefused)
 {
     const fs::path out = folder.Path();
-    Write(out / "summary.htm", kPage);
+    WriteFileBytes(out / "summary.htm", kPage);
     for (const auto& [oldName, newName] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
              {u"report", u"../elsewhere"}, {u"report", u"a/b"}, {u"..", u"summary"}, {u"report", u""},
              {nullptr, u"summary"}, {u"report", u".."}}) {
@@ -130,7 +117,7 @@ TEST_F(RebaseHtml, NamesThatReachOutsideTheFolderAreRefused)
         const Report r = Single();
         EXPECT_EQ(r.slot, "invalid");
         EXPECT_EQ(r.message, "InvalidFolderName");
-        EXPECT_EQ(Content(out / "summary.htm"), kPage);
+        EXPECT_EQ(FileBytes(out / "summary.htm"), kPage);
     }
 }
 

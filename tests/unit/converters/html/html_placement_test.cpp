@@ -3,34 +3,21 @@
 #include "converters/html/html_placement.h"
 
 #include "foundation/exceptions.h"
+#include "tests/common/file_bytes.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using nf_test::FileBytes;
+using nf_test::WriteFileBytes;
 using namespace NorvaFramework::Converters;
-
-std::string Content(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // Every file under folder, by its path relative to it.
 std::set<std::string> Files(const fs::path& folder)
@@ -51,11 +38,11 @@ protected:
     fs::path Produced()
     {
         const fs::path work = scratch.path / "work";
-        Write(work / "a.htm", "<a href=\"a/p2.htm\">");
-        Write(work / "a" / "img" / "1.png", "img/1");
-        Write(work / "a" / "1.png", "1");
-        Write(work / "a" / "2.png", "2");
-        Write(work / "a_files" / "i1.png", "i1");
+        WriteFileBytes(work / "a.htm", "<a href=\"a/p2.htm\">");
+        WriteFileBytes(work / "a" / "img" / "1.png", "img/1");
+        WriteFileBytes(work / "a" / "1.png", "1");
+        WriteFileBytes(work / "a" / "2.png", "2");
+        WriteFileBytes(work / "a_files" / "i1.png", "i1");
         return work / "a.htm";
     }
     unit::ScratchFolder scratch;
@@ -66,12 +53,12 @@ TEST_F(HtmlPlacementTest, ThePageIsCopiedAndItsFoldersMovedWithTheirLayout)
     const fs::path produced = Produced();
     const fs::path target = scratch.path / "out" / "b.htm";
     ASSERT_TRUE(MoveHtmlOutput(produced.wstring(), target.wstring(), false));
-    EXPECT_EQ(Content(target), "<a href=\"a/p2.htm\">");
+    EXPECT_EQ(FileBytes(target), "<a href=\"a/p2.htm\">");
     EXPECT_TRUE(fs::exists(produced));
     EXPECT_EQ(Files(scratch.path / "out"),
               (std::set<std::string>{"b.htm", "a/1.png", "a/2.png", "a/img/1.png", "a_files/i1.png"}));
-    EXPECT_EQ(Content(scratch.path / "out" / "a" / "img" / "1.png"), "img/1");
-    EXPECT_EQ(Content(scratch.path / "out" / "a" / "1.png"), "1");
+    EXPECT_EQ(FileBytes(scratch.path / "out" / "a" / "img" / "1.png"), "img/1");
+    EXPECT_EQ(FileBytes(scratch.path / "out" / "a" / "1.png"), "1");
     EXPECT_FALSE(fs::exists(produced.parent_path() / "a"));
     EXPECT_FALSE(fs::exists(produced.parent_path() / "a_files"));
 }
@@ -93,13 +80,13 @@ TEST_F(HtmlPlacementTest, AnExistingFileIsReplacedOnlyWithOverwrite)
 {
     const fs::path produced = Produced();
     const fs::path out = scratch.path / "out";
-    Write(out / "a" / "2.png", "theirs");
+    WriteFileBytes(out / "a" / "2.png", "theirs");
     EXPECT_FALSE(MoveCompanionFolder(produced.parent_path().wstring(), out.wstring(), false, L"a"));
-    EXPECT_EQ(Content(out / "a" / "2.png"), "theirs");
-    EXPECT_EQ(Content(out / "a" / "1.png"), "1");
-    EXPECT_EQ(Content(produced.parent_path() / "a" / "2.png"), "2");
+    EXPECT_EQ(FileBytes(out / "a" / "2.png"), "theirs");
+    EXPECT_EQ(FileBytes(out / "a" / "1.png"), "1");
+    EXPECT_EQ(FileBytes(produced.parent_path() / "a" / "2.png"), "2");
     EXPECT_TRUE(MoveCompanionFolder(produced.parent_path().wstring(), out.wstring(), true, L"a"));
-    EXPECT_EQ(Content(out / "a" / "2.png"), "2");
+    EXPECT_EQ(FileBytes(out / "a" / "2.png"), "2");
 }
 
 // Two sources of one name placed in one folder: the second page's folders
@@ -107,20 +94,20 @@ TEST_F(HtmlPlacementTest, AnExistingFileIsReplacedOnlyWithOverwrite)
 TEST_F(HtmlPlacementTest, CompanionFoldersOfAnotherPageAreNeverReplaced)
 {
     const fs::path out = scratch.path / "out";
-    Write(out / "a" / "2.png", "first page's");
-    Write(out / "a_2_files" / "x.png", "taken");
+    WriteFileBytes(out / "a" / "2.png", "first page's");
+    WriteFileBytes(out / "a_2_files" / "x.png", "taken");
     const fs::path produced = Produced();
-    Write(produced, "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
-    Write(produced.parent_path() / "a" / "p2.htm", "<a href=\"../a.htm\"><img src=\"../a_files/i1.png\">");
+    WriteFileBytes(produced, "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
+    WriteFileBytes(produced.parent_path() / "a" / "p2.htm", "<a href=\"../a.htm\"><img src=\"../a_files/i1.png\">");
     ASSERT_TRUE(MoveHtmlOutput(produced.wstring(), (out / "second.htm").wstring(), false));
-    EXPECT_EQ(Content(out / "a" / "2.png"), "first page's");
+    EXPECT_EQ(FileBytes(out / "a" / "2.png"), "first page's");
     EXPECT_EQ(Files(out / "a"), (std::set<std::string>{"2.png"}));
-    EXPECT_EQ(Content(out / "a_3" / "2.png"), "2");
-    EXPECT_EQ(Content(out / "a_3_files" / "i1.png"), "i1");
-    EXPECT_EQ(Content(out / "second.htm"),
+    EXPECT_EQ(FileBytes(out / "a_3" / "2.png"), "2");
+    EXPECT_EQ(FileBytes(out / "a_3_files" / "i1.png"), "i1");
+    EXPECT_EQ(FileBytes(out / "second.htm"),
               "<title>a_3</title><a href=\"a_3/p2.htm\"><img src=\"a_3_files/i1.png\">");
-    EXPECT_EQ(Content(out / "a_3" / "p2.htm"), "<a href=\"../a_3.htm\"><img src=\"../a_3_files/i1.png\">");
-    EXPECT_EQ(Content(produced), "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
+    EXPECT_EQ(FileBytes(out / "a_3" / "p2.htm"), "<a href=\"../a_3.htm\"><img src=\"../a_3_files/i1.png\">");
+    EXPECT_EQ(FileBytes(produced), "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
 }
 
 TEST_F(HtmlPlacementTest, ADestinationBeyondTheBufferIsPathTooLong)

@@ -3,33 +3,21 @@
 // work.
 #include "converters/tables/table_file_placement.h"
 
+#include "tests/common/file_bytes.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using nf_test::FileBytes;
+using nf_test::WriteFileBytes;
 using namespace NorvaFramework::Converters;
-
-std::string Content(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& file, const std::string& text)
-{
-    std::ofstream(file) << text;
-}
 
 class TablePlacementTest : public ::testing::Test {
 protected:
@@ -39,7 +27,7 @@ protected:
         const fs::path folder = scratch.path / "engine";
         fs::create_directories(folder);
         for (const std::string& name : names) {
-            Write(folder / name, name);
+            WriteFileBytes(folder / name, name);
         }
         return folder;
     }
@@ -107,7 +95,7 @@ TEST_F(TablePlacementTest, TablesAreNamedAfterTheSourceOrTheTargetName)
         ASSERT_EQ(placed.outputs.size(), c.outputs.size());
         for (std::size_t i = 0; i < c.outputs.size(); ++i) {
             EXPECT_EQ(placed.outputs[i], W(out / c.outputs[i]));
-            EXPECT_EQ(Content(out / c.outputs[i]), "Table " + std::to_string(i + 1) + (i == 2 ? ".sql" : ".csv"));
+            EXPECT_EQ(FileBytes(out / c.outputs[i]), "Table " + std::to_string(i + 1) + (i == 2 ? ".sql" : ".csv"));
         }
         EXPECT_FALSE(fs::exists(engine));
         fs::remove_all(out);
@@ -118,21 +106,21 @@ TEST_F(TablePlacementTest, ASingleFileKeepsItsExtension)
 {
     const fs::path out = OutputFolder();
     const fs::path engineFile = scratch.path / "x1f3.xlsx";
-    Write(engineFile, "book");
+    WriteFileBytes(engineFile, "book");
     // Kept where it is when no output is asked for.
     EXPECT_TRUE(PlaceTableFiles(0, {W(engineFile)}, L"/in/report.pdf", L"", L"", true).engineResultKept);
 
     TablePlacement placed = PlaceTableFiles(0, {W(engineFile)}, L"/in/report.pdf", W(out), L"", true);
     EXPECT_EQ(placed.status, 0);
     EXPECT_EQ(placed.outputs, (NorvaFramework::StringsArray{W(out / "report.xlsx")}));
-    EXPECT_EQ(Content(out / "report.xlsx"), "book");
+    EXPECT_EQ(FileBytes(out / "report.xlsx"), "book");
     EXPECT_FALSE(fs::exists(engineFile));
 
     // Without a name to take (a document without a path, a target of an
     // extension alone) the file still lands inside the folder, with an
     // extension, never at the folder's own path.
     for (const std::wstring target : {L"", L".csv"}) {
-        Write(engineFile, "book");
+        WriteFileBytes(engineFile, "book");
         placed = PlaceTableFiles(0, {W(engineFile)}, L"", W(out), target, true);
         EXPECT_EQ(placed.status, 0);
         EXPECT_EQ(placed.outputs, (NorvaFramework::StringsArray{W(out / (target.empty() ? "Table.xlsx" : "Table.csv"))}));
@@ -142,23 +130,23 @@ TEST_F(TablePlacementTest, ASingleFileKeepsItsExtension)
     // The engine's file is its own output: it stays and outlives the engine
     // result.
     const fs::path inPlace = out / "report.csv";
-    Write(inPlace, "mine");
+    WriteFileBytes(inPlace, "mine");
     placed = PlaceTableFiles(0, {W(inPlace)}, L"/in/report.pdf", W(out), L"", false);
     EXPECT_EQ(placed.status, 0);
     EXPECT_TRUE(placed.engineOutputReleased);
-    EXPECT_EQ(Content(inPlace), "mine");
+    EXPECT_EQ(FileBytes(inPlace), "mine");
 }
 
 TEST_F(TablePlacementTest, AnExistingOutputWithoutOverwriteFailsBeforeAnyCopy)
 {
     const fs::path engine = EngineFolder({"Table 1.csv", "Table 2.csv"});
     const fs::path out = OutputFolder();
-    Write(out / "report_2.csv", "theirs");
+    WriteFileBytes(out / "report_2.csv", "theirs");
     const TablePlacement placed = PlaceTableFiles(0, {W(engine)}, L"/in/report.pdf", W(out), L"", false);
     EXPECT_EQ(placed.status, 6);
     EXPECT_TRUE(placed.outputs.empty());
     EXPECT_FALSE(fs::exists(out / "report.csv"));
-    EXPECT_EQ(Content(out / "report_2.csv"), "theirs");
+    EXPECT_EQ(FileBytes(out / "report_2.csv"), "theirs");
     EXPECT_TRUE(fs::exists(engine / "Table 1.csv"));
 }
 
@@ -168,11 +156,11 @@ TEST_F(TablePlacementTest, AFailedCopyTakesBackOnlyWhatThePlacementDid)
 {
     const fs::path engine = EngineFolder({"Table 1.csv", "Table 2.csv", "Table 3.csv"});
     const fs::path out = OutputFolder();
-    Write(out / "report.csv", "theirs");
+    WriteFileBytes(out / "report.csv", "theirs");
     fs::create_directories(out / "report_3.csv");
     const TablePlacement placed = PlaceTableFiles(0, {W(engine)}, L"/in/report.pdf", W(out), L"", true);
     EXPECT_EQ(placed.status, 6);
-    EXPECT_EQ(Content(out / "report.csv"), "theirs");
+    EXPECT_EQ(FileBytes(out / "report.csv"), "theirs");
     EXPECT_FALSE(fs::exists(out / "report_2.csv"));
     EXPECT_TRUE(fs::is_directory(out / "report_3.csv"));
     std::size_t entries = 0;
@@ -181,7 +169,7 @@ TEST_F(TablePlacementTest, AFailedCopyTakesBackOnlyWhatThePlacementDid)
         ++entries;
     }
     EXPECT_EQ(entries, 2u) << "no file moved aside is left behind";
-    EXPECT_EQ(Content(engine / "Table 1.csv"), "Table 1.csv");
+    EXPECT_EQ(FileBytes(engine / "Table 1.csv"), "Table 1.csv");
 }
 
 // A table that is its own output was never copied: a failure later on
@@ -192,8 +180,8 @@ TEST_F(TablePlacementTest, ARollbackNeverDeletesATableThatWasNotCopied)
     fs::create_directories(engine / "Table 1_2.csv");
     const TablePlacement placed = PlaceTableFiles(0, {W(engine)}, L"/in/report.pdf", W(engine), L"Table 1", true);
     EXPECT_EQ(placed.status, 6);
-    EXPECT_EQ(Content(engine / "Table 1.csv"), "Table 1.csv");
-    EXPECT_EQ(Content(engine / "Table 2.csv"), "Table 2.csv");
+    EXPECT_EQ(FileBytes(engine / "Table 1.csv"), "Table 1.csv");
+    EXPECT_EQ(FileBytes(engine / "Table 2.csv"), "Table 2.csv");
 }
 
 TEST_F(TablePlacementTest, WithoutOutputTheTablesBecomeFreshTemporaries)
@@ -206,8 +194,8 @@ TEST_F(TablePlacementTest, WithoutOutputTheTablesBecomeFreshTemporaries)
     const fs::path first(placed.outputs[0]);
     EXPECT_EQ(first.extension(), ".csv");
     EXPECT_EQ(fs::path(placed.outputs[1]), first.parent_path() / (first.stem().string() + "_2.sql"));
-    EXPECT_EQ(Content(placed.outputs[0]), "Table 1.csv");
-    EXPECT_EQ(Content(placed.outputs[1]), "Table 2.sql");
+    EXPECT_EQ(FileBytes(placed.outputs[0]), "Table 1.csv");
+    EXPECT_EQ(FileBytes(placed.outputs[1]), "Table 2.sql");
     EXPECT_FALSE(fs::exists(engine));
     for (const std::wstring& output : placed.outputs) {
         fs::remove(output);
