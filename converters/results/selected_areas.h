@@ -60,6 +60,7 @@ public:
     // "ArgumentNull" and the list stays as it was.
     void Add(const SelectedAreaSmartPtr& area);
     SelectedAreasCollection& GetSelectedAreas() { return m_areas; }
+    const SelectedAreasCollection& Areas() const { return m_areas; }
     int32_t GetCount() const { return static_cast<int32_t>(m_areas.size()); }
 
     // The areas' forms joined by ";"; an empty list is the empty text.
