@@ -303,4 +303,43 @@ TablePlacement PlaceTableFiles(int32_t engineStatus, const StringsArray& engineP
     return placement;
 }
 
+void ReleaseTemporaryPath(const Plumbing::IConversionResultSmartPtr& result, const std::wstring& path)
+{
+    if (result && result->GetObjectType() == 1) {
+        result->RemoveTemporary(path);
+    }
+}
+
+Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result,
+                                                     int32_t status)
+{
+    return std::make_shared<Plumbing::ConversionResult>(result->GetSource(), status);
+}
+
+Plumbing::IConversionResultSmartPtr WriteDataFiles(const Plumbing::IConversionResultSmartPtr& engineResult,
+                                                   const std::wstring& outputDirectory, const std::wstring& targetName,
+                                                   bool overwrite)
+{
+    if (!engineResult) {
+        return engineResult;
+    }
+    const StringsArray paths = engineResult->GetPaths();
+    const TablePlacement placement = PlaceTableFiles(engineResult->GetStatus(), paths, engineResult->GetSource(),
+                                                     outputDirectory, targetName, overwrite);
+    if (placement.engineResultKept) {
+        return engineResult;
+    }
+    if (placement.status != 0) {
+        return MakeFailedResult(engineResult, placement.status);
+    }
+    if (placement.engineOutputReleased) {
+        ReleaseTemporaryPath(engineResult, paths.front());
+    }
+    auto placed = std::make_shared<Plumbing::ConversionResult>(engineResult->GetSource(), 0);
+    for (const std::wstring& output : placement.outputs) {
+        placed->AddResult(output, placement.outputsTemporary);
+    }
+    return placed;
+}
+
 } // namespace NorvaFramework::Converters

@@ -5,6 +5,7 @@
 // the data converter applies the outcome to the source's result.
 #pragma once
 
+#include "converters/results/conversion_result.h"
 #include "runtime/collection_types.h"
 
 #include <cstddef>
@@ -61,5 +62,21 @@ struct TablePlacement {
 // is raised of its own.
 TablePlacement PlaceTableFiles(int32_t engineStatus, const StringsArray& enginePaths, const std::wstring& source,
                                const std::wstring& outputDirectory, const std::wstring& targetName, bool overwrite);
+
+// The result that takes the engine result's place: the engine result itself
+// or a new ConversionResult of its source (Convert calls this once for every
+// source's result). Raises nothing of its own.
+Plumbing::IConversionResultSmartPtr WriteDataFiles(const Plumbing::IConversionResultSmartPtr& engineResult,
+                                                   const std::wstring& outputDirectory, const std::wstring& targetName,
+                                                   bool overwrite);
+
+// Takes path off the temporaries of a plain ConversionResult, so that its
+// destruction leaves the file or folder in place; other results are left
+// alone.
+void ReleaseTemporaryPath(const Plumbing::IConversionResultSmartPtr& result, const std::wstring& path);
+
+// A new ConversionResult of the result's source with status and no paths.
+Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result,
+                                                     int32_t status);
 
 } // namespace NorvaFramework::Converters

@@ -203,3 +203,53 @@ TEST_F(TablePlacementTest, WithoutOutputTheTablesBecomeFreshTemporaries)
 }
 
 } // namespace
+
+namespace {
+
+using NorvaFramework::Converters::Plumbing::ConversionResult;
+
+// The engine result owns its folder as a temporary; the placed result names
+// the outputs, owning them only when they are temporaries.
+TEST_F(TablePlacementTest, TheResultOfTheSourceTakesTheEngineResultsPlace)
+{
+    const fs::path out = OutputFolder();
+    auto engine = std::make_shared<ConversionResult>(L"/in/report.pdf", 0);
+    engine->AddResultFolder(W(EngineFolder({"Table 1.csv", "Table 2.csv"})), true);
+    auto placed = WriteDataFiles(engine, W(out), L"", false);
+    ASSERT_NE(placed, engine);
+    EXPECT_EQ(placed->GetStatus(), 0);
+    EXPECT_EQ(placed->GetSource(), L"/in/report.pdf");
+    EXPECT_EQ(placed->GetPaths(), (NorvaFramework::StringsArray{W(out / "report.csv"), W(out / "report_2.csv")}));
+    engine.reset();
+    placed.reset();
+    EXPECT_EQ(FileBytes(out / "report_2.csv"), "Table 2.csv");
+
+    // The engine's file is the output itself: the engine result lets go of it.
+    engine = std::make_shared<ConversionResult>(L"/in/report.pdf", 0);
+    engine->AddResult(W(out / "report.csv"), true);
+    placed = WriteDataFiles(engine, W(out), L"", true);
+    EXPECT_TRUE(engine->TemporaryFiles().empty());
+    engine.reset();
+    EXPECT_TRUE(fs::exists(out / "report.csv"));
+
+    engine = std::make_shared<ConversionResult>(L"/in/report.pdf", 0);
+    engine->AddResult(L"/a", true);
+    engine->AddResult(L"/b", true);
+    placed = WriteDataFiles(engine, W(out), L"", true);
+    EXPECT_EQ(placed->GetStatus(), 2);
+    EXPECT_TRUE(placed->GetPaths().empty());
+
+    // Without an output the placed tables are temporaries the new result
+    // deletes.
+    engine = std::make_shared<ConversionResult>(L"/in/report.pdf", 0);
+    engine->AddResultFolder(W(EngineFolder({"Table 1.csv", "Table 2.csv"})), true);
+    placed = WriteDataFiles(engine, L"", L"", true);
+    ASSERT_EQ(placed->GetPaths().size(), 2u);
+    const NorvaFramework::StringsArray temporaries = placed->GetPaths();
+    EXPECT_TRUE(fs::exists(temporaries[1]));
+    placed.reset();
+    EXPECT_FALSE(fs::exists(temporaries[0]));
+    EXPECT_FALSE(fs::exists(temporaries[1]));
+}
+
+} // namespace
