@@ -2,7 +2,7 @@
 // which pages are rewritten, in which encoding, and which names are refused.
 #include "tests/abi/abi_support.h"
 
-#include "converters/html/exports/html_placement_exports.h"
+#include "converters/html/exports/html_exports.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/temp_folder.h"
 
