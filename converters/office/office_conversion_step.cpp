@@ -1,6 +1,9 @@
 #include "converters/office/office_conversion_step.h"
 
+#include "converters/conversion_engine.h"
+#include "converters/engine_options.h"
 #include "engines/npal/npal.h"
+#include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
 namespace NorvaFramework::Converters {
@@ -83,6 +86,14 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
         target.HandOver();
     }
     return result;
+}
+
+bool QueryWordInstalled(PDFCONVERTERHANDLE engine)
+{
+    int32_t installed = 0;
+    CheckEngineStatus(ConversionEngine().IsWordInstalled(engine, &installed),
+                      "PdfConverterIsWordInstalled(%1%, %2%) == %3%", HandleNumber(engine), installed);
+    return installed != 0;
 }
 
 } // namespace NorvaFramework::Converters

@@ -13,4 +13,17 @@ namespace NorvaFramework::Converters {
 Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentConverter& converter,
                                                             const Converter::SourceFile& source);
 
+// The static one-call Convert of a converter class: a converter with the
+// default settings, the one source, the class's own ConvertTo.
+template <class T>
+int32_t ConvertOnce(const std::wstring& source, const std::wstring& target, bool overwrite)
+{
+    T converter;
+    converter.AddSourceFile(source);
+    return converter.T::ConvertTo(target, overwrite);
+}
+
+// Whether the engine reports a word processor installed.
+bool QueryWordInstalled(PDFCONVERTERHANDLE engine);
+
 } // namespace NorvaFramework::Converters

@@ -93,7 +93,9 @@ EngineStatus Convert(const char* function, const wchar_t* const* sources, const 
                      int32_t* const* statuses)
 {
     Record(function, sources[0], targets[0]);
-    if (g_recorder->convertCallStatus != EngineStatusCode::Success) {
+    const int number = ++g_recorder->conversions;
+    if (g_recorder->convertCallStatus != EngineStatusCode::Success &&
+        (g_recorder->failingConversion == 0 || g_recorder->failingConversion == number)) {
         return g_recorder->convertCallStatus;
     }
     for (int page = 1; page <= g_recorder->progressEvents && g_progress != nullptr; ++page) {

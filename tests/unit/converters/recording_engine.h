@@ -40,8 +40,11 @@ public:
     // Per-file statuses of the next conversions, first to last; 0 once
     // they run out.
     std::deque<int32_t> fileStatuses;
-    // The conversion call's own status.
+    // The conversion call's own status, for the conversion numbered
+    // failingConversion (1 the first since construction; 0 every one).
     EngineStatus convertCallStatus = EngineStatusCode::Success;
+    int failingConversion = 0;
+    int conversions = 0;
     EngineStatus attachStatus = EngineStatusCode::Success;
     // Progress events sent during each conversion (pages), and what the
     // callbacks answered.
