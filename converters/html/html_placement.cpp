@@ -198,19 +198,25 @@ bool ReadBytes(const std::wstring& path, std::string& bytes)
 // it over path; on any failure path is left as it was.
 void ReplaceFileContent(const std::wstring& path, const std::string& bytes)
 {
-    std::string target;
-    if (!norva::pal::ToUTF8Exact(path, target)) {
+    std::wstring folder;
+    if (!DirectoryNameInto(path, folder)) {
         return;
     }
-    const std::string name = norva::pal::RandomName();
-    const std::string temporary = target + ".~" + name;
+    // A short name of its own, whatever the length of the page's name.
+    const std::string random = norva::pal::RandomName();
+    const std::wstring wideTemporary = Combine(folder, L".~" + std::wstring(random.begin(), random.end()) + L".tmp");
+    std::string target;
+    std::string temporary;
+    if (wideTemporary.empty() || !norva::pal::ToUTF8Exact(path, target) ||
+        !norva::pal::ToUTF8Exact(wideTemporary, temporary)) {
+        return;
+    }
     std::FILE* file = std::fopen(temporary.c_str(), "wbx");
     if (file == nullptr) {
         return;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    const std::wstring wideTemporary = path + L".~" + std::wstring(name.begin(), name.end());
     std::error_code ec;
     std::filesystem::permissions(temporary, std::filesystem::status(target, ec).permissions(), ec);
     if (!written || !closed || npal_File_Move(wideTemporary.c_str(), path.c_str(), true) == 0) {

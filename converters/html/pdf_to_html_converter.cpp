@@ -4,6 +4,7 @@
 #include "converters/engine_options.h"
 #include "converters/html/html_placement.h"
 #include "engines/npal/npal.h"
+#include "foundation/document.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
 #include "foundation/platform.h"
@@ -214,7 +215,16 @@ Plumbing::IConversionResultSmartPtr PdfToHtmlConverter::DoConversion(SourceFile 
 {
     const uint64_t database = source.GetDataBase();
     const std::wstring sourcePath = source.GetPath();
-    std::wstring targetName = ChangeExtension(GetFileName(sourcePath), GetOutputFileExtension());
+    // An open document is named after its file; one that has none yet
+    // still needs a page name of its own, never the work folder's.
+    std::wstring sourceName = GetFileName(sourcePath);
+    if (sourceName.empty() && source.GetDocument()) {
+        sourceName = GetFileName(source.GetDocument()->GetPath());
+    }
+    if (GetFileNameWithoutExtension(sourceName).empty()) {
+        sourceName = L"document";
+    }
+    std::wstring targetName = ChangeExtension(sourceName, GetOutputFileExtension());
     if (!m_overrideFileName.empty()) {
         targetName = std::exchange(m_overrideFileName, std::wstring());
         m_overrideExtension.clear();

@@ -4,6 +4,7 @@
 // end renames and rebases.
 #include "converters/html/exports/html_exports.h"
 #include "tests/abi/converters/converter_api.h"
+#include "tests/abi/document_api.h"
 #include "tests/abi/private_temporary_folder.h"
 #include "tests/common/file_bytes.h"
 
@@ -161,6 +162,21 @@ TEST_F(HtmlConverter, ASplitPageFollowsItsRenamedFolder)
             EXPECT_NE(split.find("../summary.htm"), std::string::npos) << entry.path();
         }
     }
+}
+
+TEST_F(HtmlConverter, AnOpenDocumentIsNamedAfterItsFile)
+{
+    FrontDocument document(Lib(), DataFile("reflow/images.pdf").c_str());
+    document.Open();
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_AddSourceFile__SWIG_1)(m_html, document.Base());
+    const fs::path out = Out();
+    NF_FN(Lib(), NorvaFramework_Converters_Converter_SetOutputDirectory)(m_base, U16(out.string()).c_str());
+    Convert();
+    EXPECT_TRUE(Reports().empty()) << NoReports();
+    FrontResult result(Lib(), m_base, 0);
+    EXPECT_EQ(result.Status(), 0);
+    EXPECT_EQ(result.Paths(), std::vector<std::string>{(out / "images.htm").string()});
+    EXPECT_TRUE(fs::is_directory(out / "images_files"));
 }
 
 TEST_F(HtmlConverter, RefusedSettingsReachTheFrontEnd)
