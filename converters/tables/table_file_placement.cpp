@@ -45,8 +45,10 @@ public:
             if (!overwrite) {
                 return false;
             }
-            const std::wstring aside = output + L".~" + std::wstring(RandomSuffix());
-            if (!File::Move(output, aside, false)) {
+            // Beside it, under a short name of its own whatever the length
+            // of the output's name.
+            const std::wstring aside = Combine(GetDirectoryName(output), L".~" + RandomSuffix() + L".tmp");
+            if (aside.empty() || !File::Move(output, aside, false)) {
                 return false;
             }
             m_movedAside.push_back({output, aside});
