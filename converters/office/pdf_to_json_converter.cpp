@@ -14,20 +14,9 @@ PdfToJsonConverter::PdfToJsonConverter()
 
 PdfToJsonConverter::~PdfToJsonConverter() = default;
 
-std::wstring PdfToJsonConverter::GetSourceFileExtension()
-{
-    static const std::wstring pdf = L"pdf";
-    return pdf;
-}
-
 std::wstring PdfToJsonConverter::GetOutputFileExtension()
 {
     return L"json";
-}
-
-Plumbing::IConversionResultSmartPtr PdfToJsonConverter::DoConversion(SourceFile source)
-{
-    return RunOfficeConversionStep(*this, source);
 }
 
 void PdfToJsonConverter::Convert()
@@ -45,11 +34,6 @@ int32_t PdfToJsonConverter::ConvertTo(const std::wstring& path, bool overwrite)
 {
     TraceText(5, L"PdfToJsonConverter::ConvertTo(path, overwrite)");
     return Converter::ConvertTo(path, overwrite);
-}
-
-bool PdfToJsonConverter::GetWordInstalled()
-{
-    return QueryWordInstalled(m_engine);
 }
 
 int32_t PdfToJsonConverter::Convert(const std::wstring& source, const std::wstring& target)

@@ -13,20 +13,9 @@ PdfToTextConverter::PdfToTextConverter()
 
 PdfToTextConverter::~PdfToTextConverter() = default;
 
-std::wstring PdfToTextConverter::GetSourceFileExtension()
-{
-    static const std::wstring pdf = L"pdf";
-    return pdf;
-}
-
 std::wstring PdfToTextConverter::GetOutputFileExtension()
 {
     return L"txt";
-}
-
-Plumbing::IConversionResultSmartPtr PdfToTextConverter::DoConversion(SourceFile source)
-{
-    return RunOfficeConversionStep(*this, source);
 }
 
 void PdfToTextConverter::Convert()

@@ -2,7 +2,7 @@
 // engine unchanged.
 #pragma once
 
-#include "converters/pdf_to_office_document_converter.h"
+#include "converters/office/office_conversion_step.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,15 +10,13 @@
 
 namespace NorvaFramework::Converters {
 
-class PdfToTextConverter : public PdfToOfficeDocumentConverter {
+class PdfToTextConverter : public OfficeFileConverter {
 public:
     PdfToTextConverter();
     ~PdfToTextConverter() override;
 
     void Convert() override;
-    std::wstring GetSourceFileExtension() override;
     std::wstring GetOutputFileExtension() override;
-    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
     uint32_t CalcMemorySize() override;
 
     int32_t GetLineLength() const { return m_lineLength; }
