@@ -88,11 +88,22 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
     return result;
 }
 
-bool QueryWordInstalled(PDFCONVERTERHANDLE engine)
+std::wstring OfficeFileConverter::GetSourceFileExtension()
+{
+    static const std::wstring pdf = L"pdf";
+    return pdf;
+}
+
+Plumbing::IConversionResultSmartPtr OfficeFileConverter::DoConversion(SourceFile source)
+{
+    return RunOfficeConversionStep(*this, source);
+}
+
+bool OfficeFileConverter::GetWordInstalled()
 {
     int32_t installed = 0;
-    CheckEngineStatus(ConversionEngine().IsWordInstalled(engine, &installed),
-                      "PdfConverterIsWordInstalled(%1%, %2%) == %3%", HandleNumber(engine), installed);
+    CheckEngineStatus(ConversionEngine().IsWordInstalled(m_engine, &installed),
+                      "PdfConverterIsWordInstalled(%1%, %2%) == %3%", HandleNumber(m_engine), installed);
     return installed != 0;
 }
 

@@ -8,6 +8,20 @@
 
 namespace NorvaFramework::Converters {
 
+// The base of the converters whose sources all go through the step (Word,
+// JSON, text, PowerPoint): it supplies DoConversion, the source extension
+// and the word-processor query.
+class OfficeFileConverter : public PdfToOfficeDocumentConverter {
+public:
+    std::wstring GetSourceFileExtension() override;
+    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
+    // Whether the engine reports a word processor installed.
+    bool GetWordInstalled();
+
+protected:
+    OfficeFileConverter() = default;
+};
+
 // Never empty. "FileAlreadyExists" for an existing target in the output
 // directory without OverwriteMode, before the engine runs.
 Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentConverter& converter,
@@ -22,8 +36,5 @@ int32_t ConvertOnce(const std::wstring& source, const std::wstring& target, bool
     converter.AddSourceFile(source);
     return converter.T::ConvertTo(target, overwrite);
 }
-
-// Whether the engine reports a word processor installed.
-bool QueryWordInstalled(PDFCONVERTERHANDLE engine);
 
 } // namespace NorvaFramework::Converters

@@ -50,12 +50,6 @@ PdfToWordConverter::PdfToWordConverter()
 
 PdfToWordConverter::~PdfToWordConverter() = default;
 
-std::wstring PdfToWordConverter::GetSourceFileExtension()
-{
-    static const std::wstring pdf = L"pdf";
-    return pdf;
-}
-
 std::wstring PdfToWordConverter::GetOutputFileExtension()
 {
     switch (GetOutputType()) {
@@ -69,11 +63,6 @@ std::wstring PdfToWordConverter::GetOutputFileExtension()
     default:
         return L"docx";
     }
-}
-
-Plumbing::IConversionResultSmartPtr PdfToWordConverter::DoConversion(SourceFile source)
-{
-    return RunOfficeConversionStep(*this, source);
 }
 
 void PdfToWordConverter::Convert()
@@ -123,11 +112,6 @@ int32_t PdfToWordConverter::ConvertTo(const std::wstring& path, bool overwrite)
         }
     }
     return Converter::ConvertTo(path, overwrite);
-}
-
-bool PdfToWordConverter::GetWordInstalled()
-{
-    return QueryWordInstalled(m_engine);
 }
 
 int32_t PdfToWordConverter::Convert(const std::wstring& source, const std::wstring& target)

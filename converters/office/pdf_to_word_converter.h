@@ -5,7 +5,7 @@
 #pragma once
 
 #include "converters/office/document_layout_settings.h"
-#include "converters/pdf_to_office_document_converter.h"
+#include "converters/office/office_conversion_step.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,19 +13,15 @@
 
 namespace NorvaFramework::Converters {
 
-class PdfToWordConverter : public PdfToOfficeDocumentConverter, public DocumentLayoutSettings {
+class PdfToWordConverter : public OfficeFileConverter, public DocumentLayoutSettings {
 public:
     PdfToWordConverter();
     ~PdfToWordConverter() override;
 
     int32_t ConvertTo(const std::wstring& path, bool overwrite) override;
     void Convert() override;
-    std::wstring GetSourceFileExtension() override;
     std::wstring GetOutputFileExtension() override;
-    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
     uint32_t CalcMemorySize() override;
-
-    bool GetWordInstalled();
 
     static int32_t Convert(const std::wstring& source, const std::wstring& target);
     static int32_t Convert(const std::wstring& source, const std::wstring& target, bool overwrite);
