@@ -1,0 +1,30 @@
+// The contract of the exports of the HTML converter and its output
+// placement (see runtime/exports/runtime_exports.h and
+// converters/exports/converters_exports.h).
+#pragma once
+
+#include "converters/exports/converters_exports.h"
+
+extern "C" {
+// pdf_to_html_converter.cpp
+void* new_NorvaFramework_Converters_PdfToHtmlConverter();
+NF_DECLARE_CONVERTER_CLASS(PdfToHtmlConverter, __SWIG_0)
+void NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_0(void*);
+int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_1(const char16_t*, const char16_t*);
+int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_2(const char16_t*, const char16_t*, uint32_t);
+void NorvaFramework_Converters_PdfToHtmlConverter_OverrideOutputFileName(void*, const char16_t*);
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, WidthLimit)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToHtmlConverter, DetectLists)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToHtmlConverter, ExactMode)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToHtmlConverter, DetectTiledPages)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToHtmlConverter, DetectLanguage)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToHtmlConverter, KeepLineBreaks)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, HtmlNavigation)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, HtmlSplittingUsing)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, Images)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, ImageType)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToHtmlConverter, HeaderAndFooterMode)
+
+// html_placement.cpp
+void NorvaFramework_Converters_PdfToHtmlConverter_RebaseHtml(const char16_t*, const char16_t*, const char16_t*);
+}

@@ -1,0 +1,53 @@
+// Exports of the HTML converter.
+#include "converters/html/exports/html_exports.h"
+
+#include "converters/exports/converter_rows.h"
+#include "converters/html/pdf_to_html_converter.h"
+#include "foundation/document.h"
+
+using NorvaFramework::Converters::PdfToHtmlConverter;
+
+NF_EXPORT void* new_NorvaFramework_Converters_PdfToHtmlConverter()
+{
+    return nf::create<PdfToHtmlConverter>();
+}
+NF_EXPORT_CONVERTER_CLASS(PdfToHtmlConverter)
+NF_EXPORT_CONVERTER_TWINS(PdfToHtmlConverter, __SWIG_0)
+
+NF_EXPORT void NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_0(void* self)
+{
+    nf::call<PdfToHtmlConverter>(self, [](PdfToHtmlConverter& c) { c.Convert(); });
+}
+NF_EXPORT int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_1(const char16_t* source,
+                                                                               const char16_t* target)
+{
+    return nf::call_static(
+        [](const std::wstring& s, const std::wstring& t) { return PdfToHtmlConverter::Convert(s, t); }, source,
+        target);
+}
+NF_EXPORT int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_2(const char16_t* source,
+                                                                               const char16_t* target,
+                                                                               uint32_t overwrite)
+{
+    return nf::call_static([](const std::wstring& s, const std::wstring& t,
+                              bool o) { return PdfToHtmlConverter::Convert(s, t, o); },
+                           source, target, overwrite);
+}
+NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToHtmlConverter_OverrideOutputFileName, PdfToHtmlConverter,
+                 OverrideOutputFileName)
+
+#define NF_EXPORT_HTML_PROPERTY(Name)                                                                                  \
+    NF_EXPORT_CALL(NorvaFramework_Converters_PdfToHtmlConverter_##Name##_get, PdfToHtmlConverter, Get##Name)           \
+    NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToHtmlConverter_##Name##_set, PdfToHtmlConverter, Set##Name)
+NF_EXPORT_HTML_PROPERTY(WidthLimit)
+NF_EXPORT_HTML_PROPERTY(DetectLists)
+NF_EXPORT_HTML_PROPERTY(ExactMode)
+NF_EXPORT_HTML_PROPERTY(DetectTiledPages)
+NF_EXPORT_HTML_PROPERTY(DetectLanguage)
+NF_EXPORT_HTML_PROPERTY(KeepLineBreaks)
+NF_EXPORT_HTML_PROPERTY(HtmlNavigation)
+NF_EXPORT_HTML_PROPERTY(HtmlSplittingUsing)
+NF_EXPORT_HTML_PROPERTY(Images)
+NF_EXPORT_HTML_PROPERTY(ImageType)
+NF_EXPORT_HTML_PROPERTY(HeaderAndFooterMode)
+#undef NF_EXPORT_HTML_PROPERTY
