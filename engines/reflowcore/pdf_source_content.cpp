@@ -29,6 +29,22 @@ double FontMetrics::Advance(int32_t code) const
     return fallback;
 }
 
+double FontMetrics::ShownWidth(const std::string& bytes, double size, double charSpacing, double wordSpacing) const
+{
+    double total = 0;
+    if (twoByte) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const int32_t code = (static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]);
+            total += Advance(code) / 1000 * size + charSpacing;
+        }
+    } else {
+        for (unsigned char code : bytes) {
+            total += Advance(code) / 1000 * size + charSpacing + (code == 32 ? wordSpacing : 0);
+        }
+    }
+    return total;
+}
+
 namespace {
 
 // The style a font descriptor gives (a Type0 font's is its descendant's).
@@ -765,18 +781,7 @@ private:
         const GraphicsState& gs = m_state;
         static const FontMetrics kUnknown;
         const FontMetrics& metrics = gs.font ? *gs.font : kUnknown;
-        double total = 0;
-        if (metrics.twoByte) {
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                const int32_t code = (static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]);
-                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing;
-            }
-        } else {
-            for (unsigned char code : bytes) {
-                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing + (code == 32 ? gs.wordSpacing : 0);
-            }
-        }
-        Advance(total * gs.horizontalScale);
+        Advance(metrics.ShownWidth(bytes, gs.fontSize, gs.charSpacing, gs.wordSpacing) * gs.horizontalScale);
     }
 
     void Show(const Operand& text)

@@ -64,6 +64,9 @@ struct FontMetrics {
     std::vector<double> widths;             // simple fonts, from firstChar
     std::map<int32_t, double> cidWidths;    // Type0 fonts (/W)
     double Advance(int32_t code) const;
+    // How far a shown string moves the text position, in text space before
+    // the horizontal scale.
+    double ShownWidth(const std::string& bytes, double size, double charSpacing, double wordSpacing) const;
 };
 using FontCache = std::map<QPDFObjGen, std::shared_ptr<const FontMetrics>>;
 std::shared_ptr<const FontMetrics> MetricsOf(QPDFObjectHandle font, FontCache& cache);
