@@ -219,7 +219,7 @@ private:
     static constexpr int32_t kSplit = -3;
 
     // Glyph codes of a show that go to one element, and the TJ adjustment
-    // after them.
+    // before them.
     struct Piece {
         int32_t owner = -1;
         std::string codes;
@@ -303,6 +303,7 @@ private:
             MoveLine(0, -ts.leading);
         }
         pieces_.clear();
+        pending_ = 0;
         const size_t at = op == "\"" ? 2 : 0;
         if (count_ <= at)
             return kArtifact;
@@ -316,8 +317,7 @@ private:
                     Glyphs(item.text);
                 } else if (item.kind == Operand::Kind::Number) {
                     Advance(-item.number / 1000 * ts.fontSize * ts.horizontalScale);
-                    if (!pieces_.empty())
-                        pieces_.back().adjustment += item.number;
+                    pending_ += item.number;
                 }
             }
         }
@@ -350,10 +350,11 @@ private:
             const PointF centre = textMatrix_.Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
             Advance(width);
             const int32_t owner = Holder(centre);
-            if (!pieces_.empty() && pieces_.back().owner == owner && pieces_.back().adjustment == 0) {
+            if (!pieces_.empty() && pieces_.back().owner == owner && pending_ == 0) {
                 pieces_.back().codes += code;
             } else {
-                pieces_.push_back({owner, code, 0});
+                pieces_.push_back({owner, code, pending_});
+                pending_ = 0;
             }
         }
     }
@@ -384,20 +385,19 @@ private:
         for (size_t i = 0; i < pieces_.size();) {
             Open(pieces_[i].owner);
             out += "\n[";
-            for (; i < pieces_.size(); ++i) {
+            do {
+                if (pieces_[i].adjustment != 0)
+                    out += Number(pieces_[i].adjustment);
                 out += '<';
                 for (unsigned char c : pieces_[i].codes) {
                     out += "0123456789abcdef"[c >> 4];
                     out += "0123456789abcdef"[c & 15];
                 }
                 out += '>';
-                if (pieces_[i].adjustment != 0)
-                    out += Number(pieces_[i].adjustment);
-                if (i + 1 < pieces_.size() && pieces_[i + 1].owner != pieces_[i].owner) {
-                    ++i;
-                    break;
-                }
-            }
+                ++i;
+            } while (i < pieces_.size() && pieces_[i].owner == pieces_[i - 1].owner);
+            if (i == pieces_.size() && pending_ != 0)
+                out += Number(pending_);
             out += "] TJ";
         }
     }
@@ -511,6 +511,7 @@ private:
     std::vector<Operand> ops_;
     size_t count_ = 0;
     std::vector<Piece> pieces_;
+    double pending_ = 0; // an adjustment not followed by a glyph yet
     int32_t open_ = kClosed;
 };
 

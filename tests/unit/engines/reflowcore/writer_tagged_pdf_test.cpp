@@ -4,6 +4,7 @@
 // whose structure has an element per heading, paragraph, list item and
 // table of the model, every MCID owned once, the same text and the same
 // look as the source.
+#include "engines/pdfvault/pdfvault.h"
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
@@ -56,16 +57,18 @@ int32_t WithConverter(const std::wstring& password, Call call)
     return status;
 }
 
-// The file's status, or -1 when the call itself failed.
-int32_t Tag(const fs::path& source, const fs::path& target, const std::wstring& password = L"")
+// The file's status, or -1 when the call itself failed. With a database
+// the source is the PDF engine's open document.
+int32_t Tag(const fs::path& source, const fs::path& target, const std::wstring& password = L"",
+            uint64_t database = 0)
 {
     return WithConverter(password, [&](PDFCONVERTERHANDLE converter) {
         int32_t status = -1;
         const std::wstring from = source.wstring();
         const std::wstring to = target.wstring();
-        const wchar_t* sources[] = {from.c_str()};
+        const wchar_t* sources[] = {database != 0 ? nullptr : from.c_str()};
         const wchar_t* targets[] = {to.c_str()};
-        const uint64_t databases[] = {0};
+        const uint64_t databases[] = {database};
         int32_t* statuses[] = {&status};
         return PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) == 0 ? status : -1;
     });
@@ -139,8 +142,13 @@ bool CountModel(const fs::path& source, ModelCounts& counts)
                if (document != nullptr) {
                    for (const reflowcore::Section& section : document->sections)
                        CountBlocks(*document, section.body, counts);
-                   for (const reflowcore::Footnote& note : document->footnotes)
+                   // A note's mark is printed at the start of its text.
+                   for (const reflowcore::Footnote& note : document->footnotes) {
+                       const size_t first = counts.texts.size();
                        CountBlocks(*document, note.content, counts);
+                       if (counts.texts.size() > first)
+                           counts.texts[first].second.insert(0, Squeezed(reflowcore::ToUtf8(note.mark)));
+                   }
                }
                NorvaModelDelete(model);
                return document != nullptr ? 0 : -1;
@@ -253,7 +261,7 @@ TEST_P(TaggedPdf, StructureMatchesTheModelAndTheFileLooksTheSame)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TaggedPdf,
                          ::testing::Values(kFixtures / "prose.pdf", kFixtures / "lists.pdf", kFixtures / "tables.pdf",
-                                           kFixtures / "images.pdf",
+                                           kFixtures / "images.pdf", kFixtures / "notes.pdf", kFixtures / "columns.pdf",
                                            kCorpus / "sample-files/026-latex-multicolumn/multicolumn.pdf",
                                            kCorpus / "sample-files/016-libre-office-link/libre-office-link.pdf"),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
@@ -411,6 +419,37 @@ TEST_F(TaggedPdfFiles, EncryptedSourceStaysEncrypted)
     EXPECT_EQ(check.code, 0) << check.text;
     EXPECT_EQ(nf_test::RunTool("pdftotext -upw openpassword " + nf_test::ShellQuoted(tagged.string()) + " -").text,
               nf_test::RunTool("pdftotext -upw openpassword " + nf_test::ShellQuoted(source.string()) + " -").text);
+}
+
+// The PDF engine's open document is tagged in place too, so that saving it
+// (as the PDF-to-PDF conversion does after its tagging pass) keeps the tags.
+TEST_F(TaggedPdfFiles, OpenDocumentReceivesTheTags)
+{
+    const fs::path source = scratch.path / "open.pdf";
+    fs::copy_file(kFixtures / "prose.pdf", source);
+    PdfDocumentHandle document = nullptr;
+    ASSERT_EQ(PdfDocumentCreate(&document, 5, PdfVaultHandshakeAnswer(5)), 0u);
+    const std::string narrow = source.string();
+    ASSERT_EQ(PdfDocumentSetPath(document, std::u16string(narrow.begin(), narrow.end()).c_str()), 0u);
+    ASSERT_EQ(PdfDocumentLoad(document, u""), 0u);
+    PdfObjectDBHandle database = nullptr;
+    ASSERT_EQ(PdfDocumentGetObjectDB(document, &database), 0u);
+
+    const fs::path tagged = scratch.path / "tagged.pdf";
+    EXPECT_EQ(Tag(fs::path(), tagged, L"", reinterpret_cast<uint64_t>(database)), 0);
+    int32_t dirty = 0;
+    EXPECT_EQ(PdfDocumentGetDirty(document, &dirty), 0u);
+    EXPECT_NE(dirty, 0);
+    const fs::path saved = scratch.path / "saved.pdf";
+    const std::string savedPath = saved.string();
+    ASSERT_EQ(PdfDocumentSetPath(document, std::u16string(savedPath.begin(), savedPath.end()).c_str()), 0u);
+    EXPECT_EQ(PdfDocumentSave(document), 0u);
+    EXPECT_EQ(PdfDocumentClose(document), 0u);
+
+    std::map<std::string, long> facts;
+    ExpectFaithfulTagging(kFixtures / "prose.pdf", tagged, scratch.path, facts);
+    std::string transcript;
+    EXPECT_EQ(Structure(saved, transcript), facts) << transcript;
 }
 
 // Damaged input and a wrong password give their status and write nothing.
