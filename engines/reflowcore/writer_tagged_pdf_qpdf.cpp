@@ -10,7 +10,6 @@
 
 #include "engines/pdfvault/pdfvault_internal.h"
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -148,15 +147,8 @@ const std::unordered_map<std::string_view, Role>& Roles()
     return table;
 }
 
-struct TextState {
+struct TextState : source::TextParameters {
     Matrix ctm;
-    std::shared_ptr<const FontMetrics> font;
-    double fontSize = 0;
-    double charSpacing = 0;
-    double wordSpacing = 0;
-    double horizontalScale = 1;
-    double leading = 0;
-    double rise = 0;
     // Whether a show can be cut between any two codes: not for a CMap of
     // codes of mixed length.
     bool splittable = true;
@@ -307,20 +299,9 @@ private:
         const size_t at = op == "\"" ? 2 : 0;
         if (count_ <= at)
             return kArtifact;
-        const Operand& text = ops_[at];
-        if (text.kind == Operand::Kind::String) {
-            Glyphs(text.text);
-        } else if (text.kind == Operand::Kind::Array) {
-            for (size_t i = 0; i < text.itemCount; ++i) {
-                const Operand& item = text.items[i];
-                if (item.kind == Operand::Kind::String) {
-                    Glyphs(item.text);
-                } else if (item.kind == Operand::Kind::Number) {
-                    Advance(-item.number / 1000 * ts.fontSize * ts.horizontalScale);
-                    pending_ += item.number;
-                }
-            }
-        }
+        position_.Walk(
+            ops_[at], ts.fontSize, ts.horizontalScale, [&](const std::string& bytes) { Glyphs(bytes); },
+            [&](double adjustment) { pending_ += adjustment; });
         int32_t owner = kArtifact;
         for (Piece& piece : pieces_) {
             if (piece.owner < 0)
@@ -347,8 +328,8 @@ private:
             const std::string code = bytes.substr(i, step);
             const double width = metrics.ShownWidth(code, ts.fontSize, ts.charSpacing, ts.wordSpacing) *
                                  ts.horizontalScale;
-            const PointF centre = textMatrix_.Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
-            Advance(width);
+            const PointF centre = position_.Text().Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
+            position_.Advance(width);
             const int32_t owner = Holder(centre);
             if (!pieces_.empty() && pieces_.back().owner == owner && pending_ == 0) {
                 pieces_.back().codes += code;
@@ -417,13 +398,7 @@ private:
         return out;
     }
 
-    void MoveLine(double tx, double ty)
-    {
-        lineMatrix_ = Matrix{1, 0, 0, 1, tx, ty}.Then(lineMatrix_);
-        textMatrix_ = lineMatrix_;
-    }
-
-    void Advance(double tx) { textMatrix_ = Matrix{1, 0, 0, 1, tx, 0}.Then(textMatrix_); }
+    void MoveLine(double tx, double ty) { position_.MoveLine(tx, ty); }
 
     // The state operators (and the boundaries) as they change the text's
     // placement.
@@ -441,7 +416,7 @@ private:
         } else if (op == "cm" && count_ >= 6) {
             ts.ctm = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)}.Then(ts.ctm);
         } else if (op == "BT") {
-            textMatrix_ = lineMatrix_ = Matrix{};
+            position_.Begin();
         } else if (op == "Tf" && count_ >= 2) {
             QPDFObjectHandle fonts = resources_.isDictionary() ? resources_.getKey("/Font") : QPDFObjectHandle::newNull();
             QPDFObjectHandle font = fonts.isDictionary() && ops_[0].kind == Operand::Kind::Name
@@ -458,7 +433,7 @@ private:
             ts.leading = -Num(1);
             MoveLine(Num(0), Num(1));
         } else if (op == "Tm" && count_ >= 6) {
-            textMatrix_ = lineMatrix_ = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)};
+            position_.Set(Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)});
         } else if (op == "T*") {
             MoveLine(0, -ts.leading);
         } else if (op == "TL") {
@@ -506,8 +481,7 @@ private:
     MarkedPage* out_ = nullptr;
     TextState state_;
     std::vector<TextState> stack_;
-    Matrix textMatrix_;
-    Matrix lineMatrix_;
+    source::TextPosition position_;
     std::vector<Operand> ops_;
     size_t count_ = 0;
     std::vector<Piece> pieces_;
@@ -526,17 +500,8 @@ bool ContentOf(QPDFObjectHandle contents, std::string& data)
         streams.push_back(contents);
     }
     for (QPDFObjectHandle& stream : streams) {
-        if (!stream.isStream())
+        if (!source::AppendContentData(stream, data))
             return false;
-        try {
-            std::shared_ptr<Buffer> bytes = stream.getStreamData(qpdf_dl_generalized);
-            data.append(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
-            data.push_back('\n');
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
-            return false;
-        }
     }
     return !streams.empty();
 }

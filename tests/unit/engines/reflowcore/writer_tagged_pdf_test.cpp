@@ -11,12 +11,12 @@
 #include "engines/reflowcore/writer_xml.h"
 
 #include "tests/common/command_line.h"
+#include "tests/common/pdf_file.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -337,7 +337,7 @@ void WriteFormsAndInlineImage(const fs::path& file)
         "q 40 0 0 40 72 500 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x80\x80\x10 EI Q\n"
         "BT /F1 12 Tf 72 460 Td (Text after the image) Tj ET\n";
     const std::string form = "BT /F1 12 Tf 0 10 Td (Text inside a form) Tj ET 0 0 m 150 0 l S\n";
-    std::vector<std::string> objects = {
+    const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
@@ -347,22 +347,7 @@ void WriteFormsAndInlineImage(const fs::path& file)
         "<< /Type /XObject /Subtype /Form /BBox [0 -5 300 30] /Resources << /Font << /F1 5 0 R >> >> /Length " +
             std::to_string(form.size()) + " >>\nstream\n" + form + "endstream",
     };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(file, std::ios::binary) << pdf;
+    std::ofstream(file, std::ios::binary) << nf_test::PdfFileOf(objects);
 }
 
 TEST_F(TaggedPdfFiles, FormsAndInlineImagesStayWholeAndLookTheSame)
