@@ -612,8 +612,10 @@ void Tag(QPDF& pdf, const TagPlan& plan)
     std::vector<bool> rewritten(pages.size(), false);
     FontCache fonts;
     for (size_t p = 0; p < pages.size(); ++p) {
+        // Marked content IDs of the source's own would collide with ours:
+        // such a page stays as it is.
         std::string data;
-        if (!ContentOf(pages[p].getKey("/Contents"), data))
+        if (!ContentOf(pages[p].getKey("/Contents"), data) || data.find("/MCID") != std::string::npos)
             continue;
         PageMarker marker(plan, boxes[p], source::Inherited(pages[p], "/Resources"), fonts);
         rewritten[p] = marker.Mark(data, source::FrameOf(pages[p]).toPage, marked[p]);

@@ -373,6 +373,30 @@ TEST_F(TaggedPdfFiles, FormsAndInlineImagesStayWholeAndLookTheSame)
         << qdf;
 }
 
+// An untagged page whose content has marked-content IDs of its own keeps
+// its content as it is: new IDs would collide with them.
+TEST_F(TaggedPdfFiles, OwnMarkedContentIdsLeaveThePageAlone)
+{
+    const std::string content = "/P <</MCID 0>> BDC BT /F1 12 Tf 72 700 Td (Marked by its maker) Tj ET EMC\n";
+    const fs::path source = scratch.path / "marked.pdf";
+    std::ofstream(source, std::ios::binary) << nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    });
+    const fs::path tagged = scratch.path / "marked-tagged.pdf";
+    ASSERT_EQ(Tag(source, tagged), 0);
+    EXPECT_EQ(nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(tagged.string())).code, 0);
+    const std::string qdf = nf_test::RunTool("qpdf --qdf --object-streams=disable " +
+                                             nf_test::ShellQuoted(tagged.string()) + " -").text;
+    EXPECT_NE(qdf.find(content), std::string::npos) << qdf;
+    EXPECT_EQ(qdf.find("/Artifact"), std::string::npos);
+    EXPECT_EQ(TextOf(source), TextOf(tagged));
+}
+
 // A source that carries a structure tree already keeps it: the output is
 // the source written again, tree and marks unchanged.
 TEST_F(TaggedPdfFiles, AlreadyTaggedSourceKeepsItsTree)
