@@ -31,8 +31,10 @@ using source::FontMetrics;
 using source::Matrix;
 using source::Operand;
 
-// Operators beyond which a page's content is left unmarked.
+// Operators beyond which a page's content is left unmarked, and how deep
+// forms are read to find whose marks they hold.
 constexpr int64_t kOperatorBudget = 20000000;
+constexpr int kMaxFormDepth = 8;
 
 struct OwnedBox {
     Rect box;
@@ -60,9 +62,10 @@ std::vector<PageBoxes> BoxesByPage(const TagPlan& plan, size_t pageCount)
                 pages[size_t(area.page)].figures.push_back({area.box, int32_t(e)});
         }
     }
+    const auto byTop = [](const OwnedBox& a, const OwnedBox& b) { return a.box.top < b.box.top; };
     for (PageBoxes& page : pages) {
-        std::sort(page.text.begin(), page.text.end(),
-                  [](const OwnedBox& a, const OwnedBox& b) { return a.box.top < b.box.top; });
+        std::sort(page.text.begin(), page.text.end(), byTop);
+        std::sort(page.figures.begin(), page.figures.end(), byTop);
         for (const OwnedBox& owned : page.text)
             page.tallestText = std::max(page.tallestText, owned.box.Height());
     }
@@ -162,8 +165,11 @@ struct MarkedPage {
 
 class PageMarker {
 public:
-    PageMarker(const TagPlan& plan, const PageBoxes& boxes, QPDFObjectHandle resources, FontCache& fonts)
-        : plan_(plan), boxes_(boxes), resources_(resources), fonts_(fonts)
+    // `budget`: the operators left for the page, forms read inside it
+    // included; `depth`: how deep in forms the content is.
+    PageMarker(const TagPlan& plan, const PageBoxes& boxes, QPDFObjectHandle resources, FontCache& fonts,
+               int64_t& budget, int depth = 0)
+        : plan_(plan), boxes_(boxes), resources_(resources), fonts_(fonts), budget_(budget), depth_(depth)
     {
     }
 
@@ -177,9 +183,8 @@ public:
         const char* copied = data.data();
         const auto& roles = Roles();
         std::string_view op;
-        int64_t budget = kOperatorBudget;
         while (NextOperator(lexer, op)) {
-            if (--budget < 0)
+            if (--budget_ < 0)
                 return false;
             auto found = roles.find(op);
             const Role role = found == roles.end() ? Role::Neutral : found->second;
@@ -252,6 +257,17 @@ private:
         }
     }
 
+    static int32_t MostOf(const std::vector<int32_t>& owners)
+    {
+        std::map<int32_t, size_t> counts;
+        int32_t most = owners.front();
+        for (int32_t owner : owners) {
+            if (++counts[owner] > counts[most])
+                most = owner;
+        }
+        return most;
+    }
+
     int32_t ElementOr(int32_t element) const { return element >= 0 ? element : kArtifact; }
 
     int32_t FigureOwner(const Rect& placed) const
@@ -268,13 +284,23 @@ private:
         QPDFObjectHandle dict = xobject.getDict();
         if (dict.getKey("/Subtype").isNameAndEquals("/Image"))
             return FigureOwner(Transformed(state_.ctm, 0, 0, 1, 1));
-        // A form goes whole to the element that covers it most.
+        // A form goes whole to the element most of its own marks belong
+        // to, else to the one that covers it most.
+        const Matrix ctm = source::MatrixOf(dict.getKey("/Matrix")).Then(state_.ctm);
+        std::string data;
+        if (depth_ < kMaxFormDepth && source::AppendContentData(xobject, data)) {
+            QPDFObjectHandle resources = dict.getKey("/Resources");
+            PageMarker inner(plan_, boxes_, resources.isDictionary() ? resources : resources_, fonts_, budget_,
+                             depth_ + 1);
+            MarkedPage marks;
+            if (inner.Mark(data, ctm, marks) && !marks.owners.empty())
+                return MostOf(marks.owners);
+        }
         double bbox[4] = {0, 0, 0, 0};
         QPDFObjectHandle array = dict.getKey("/BBox");
         for (int i = 0; i < 4 && array.isArray() && i < array.getArrayNItems(); ++i)
             bbox[i] = source::NumberOf(array.getArrayItem(i), 0);
-        const Rect placed =
-            Transformed(source::MatrixOf(dict.getKey("/Matrix")).Then(state_.ctm), bbox[0], bbox[1], bbox[2], bbox[3]);
+        const Rect placed = Transformed(ctm, bbox[0], bbox[1], bbox[2], bbox[3]);
         const int32_t figure = Owner(boxes_.figures, 1e9, placed, 0.25);
         return ElementOr(figure >= 0 ? figure : Owner(boxes_.text, boxes_.tallestText, placed, 0.25));
     }
@@ -478,6 +504,8 @@ private:
     const PageBoxes& boxes_;
     QPDFObjectHandle resources_;
     FontCache& fonts_;
+    int64_t& budget_;
+    const int depth_;
     MarkedPage* out_ = nullptr;
     TextState state_;
     std::vector<TextState> stack_;
@@ -617,7 +645,8 @@ void Tag(QPDF& pdf, const TagPlan& plan)
         std::string data;
         if (!ContentOf(pages[p].getKey("/Contents"), data) || data.find("/MCID") != std::string::npos)
             continue;
-        PageMarker marker(plan, boxes[p], source::Inherited(pages[p], "/Resources"), fonts);
+        int64_t budget = kOperatorBudget;
+        PageMarker marker(plan, boxes[p], source::Inherited(pages[p], "/Resources"), fonts, budget);
         rewritten[p] = marker.Mark(data, source::FrameOf(pages[p]).toPage, marked[p]);
         if (!rewritten[p])
             marked[p] = MarkedPage{};

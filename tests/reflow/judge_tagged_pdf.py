@@ -3,6 +3,8 @@
 fact a line ("name value"):
   elements.<Type> <count>   the structure elements reachable from the
                             catalog's StructTreeRoot, by type
+  unmarked.<Type> <count>   of them, those without kids (no marks, no
+                            elements)
   marked <0|1>              the catalog's /MarkInfo /Marked
   mcids <n>                 marked-content IDs in the pages' content
   mcids.unowned <n>         of them, those the parent tree does not list
@@ -51,6 +53,8 @@ def main(path):
                 facts["elements." + kind] += 1
             kids = resolve1(element.get("K"))
             kids = kids if isinstance(kids, list) else [kids] if kids is not None else []
+            if kind and not kids:
+                facts["unmarked." + kind] += 1
             for kid in kids:
                 if isinstance(kid, int):
                     owned[(page, kid)] = key

@@ -257,6 +257,10 @@ TEST_P(TaggedPdf, StructureMatchesTheModelAndTheFileLooksTheSame)
     EXPECT_EQ(Sum(facts, {"LI"}), model.listItems);
     EXPECT_EQ(Sum(facts, {"Table"}), model.tables);
     EXPECT_EQ(Sum(facts, {"L"}) > 0, model.listItems > 0);
+    // Every element that holds text or a picture has its marks (an empty
+    // table cell or label may have none).
+    for (const char* type : {"P", "H1", "H2", "H3", "H4", "H5", "H6", "LBody", "Figure"})
+        EXPECT_EQ(facts[std::string("unmarked.") + type], 0) << type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TaggedPdf,
@@ -358,19 +362,19 @@ TEST_F(TaggedPdfFiles, FormsAndInlineImagesStayWholeAndLookTheSame)
     ASSERT_EQ(Tag(source, tagged), 0);
     std::map<std::string, long> facts;
     ExpectFaithfulTagging(source, tagged, scratch.path, facts);
-    // The form is drawn once, inside one sequence; the content keeps its
-    // inline image whole.
+    // The form's text is a paragraph of the model: the form is drawn
+    // whole inside that paragraph's sequence. The inline image stays whole.
+    EXPECT_EQ(facts["unmarked.P"], 0);
     const std::string qdf = nf_test::RunTool("qpdf --qdf --object-streams=disable " +
                                              nf_test::ShellQuoted(tagged.string()) + " -").text;
     EXPECT_NE(qdf.find("ID \x10\x80\x80\x10 EI"), std::string::npos);
     const size_t draw = qdf.find("/Fm1 Do");
     ASSERT_NE(draw, std::string::npos);
-    const size_t opened = qdf.rfind("BDC", draw);
-    const size_t artifact = qdf.rfind("/Artifact BMC", draw);
-    const size_t closed = qdf.rfind("EMC", draw);
-    EXPECT_TRUE((opened != std::string::npos && (closed == std::string::npos || closed < opened)) ||
-                (artifact != std::string::npos && (closed == std::string::npos || closed < artifact)))
-        << qdf;
+    const size_t marker = qdf.rfind("/P <</MCID", draw);
+    ASSERT_NE(marker, std::string::npos) << qdf;
+    const std::string between = qdf.substr(marker, draw - marker);
+    EXPECT_EQ(between.find("EMC"), std::string::npos) << between;
+    EXPECT_EQ(between.find("BMC"), std::string::npos) << between;
 }
 
 // An untagged page whose content has marked-content IDs of its own keeps
