@@ -366,17 +366,23 @@ private:
         }
     }
 
-    // The element whose text box holds the point, -1 for none.
+    // The element whose text box holds the point (the smallest such box:
+    // a mark set apart inside another's line), -1 for none.
     int32_t Holder(PointF point) const
     {
         const std::vector<OwnedBox>& boxes = boxes_.text;
         auto it = std::lower_bound(boxes.begin(), boxes.end(), point.y - boxes_.tallestText,
                                    [](const OwnedBox& owned, double top) { return owned.box.top < top; });
+        int32_t holder = -1;
+        double smallest = 0;
         for (; it != boxes.end() && it->box.top <= point.y; ++it) {
-            if (it->box.Contains(point))
-                return it->element;
+            const double area = it->box.Width() * it->box.Height();
+            if (it->box.Contains(point) && (holder < 0 || area < smallest)) {
+                holder = it->element;
+                smallest = area;
+            }
         }
-        return -1;
+        return holder;
     }
 
     // The split show: each run of pieces of one owner as a TJ of its own,
