@@ -681,11 +681,18 @@ EngineStatus StatusOfOpen()
 
 // Written beside the target and moved over it, so that a source read
 // lazily from the target's own path stays whole while it is written.
-EngineStatus Save(QPDF& pdf, const std::string& targetPath)
+EngineStatus Save(QPDF& pdf, const std::string& targetPath, bool tagged)
 {
     const std::string scratch = targetPath + ".tagging";
     try {
         QPDFWriter writer(pdf, scratch.c_str());
+        // The source's streams are copied as they are (no decoding and
+        // compressing again); only the new content streams are compressed.
+        // The many small objects of a new structure tree go into object
+        // streams; a file written again unchanged keeps its own layout.
+        writer.setDecodeLevel(qpdf_dl_none);
+        if (tagged)
+            writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::bad_alloc&) {
         std::remove(scratch.c_str());
@@ -730,8 +737,10 @@ EngineStatus WriteTagPlan(const TagPlan& plan, const TagSource& source, const st
             return StatusOfOpen();
         }
     }
+    bool tagging = false;
     try {
-        if (!Tagged(*pdf)) {
+        tagging = !Tagged(*pdf);
+        if (tagging) {
             Tag(*pdf, plan);
             if (open != nullptr)
                 open->dirty = true;
@@ -741,7 +750,7 @@ EngineStatus WriteTagPlan(const TagPlan& plan, const TagSource& source, const st
     } catch (...) {
         return EngineStatusCode::BadData;
     }
-    return Save(*pdf, targetPath);
+    return Save(*pdf, targetPath, tagging);
 }
 
 } // namespace reflowcore::tagging
