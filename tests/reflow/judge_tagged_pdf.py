@@ -6,6 +6,8 @@ fact a line ("name value"):
   unmarked.<Type> <count>   of them, those without kids (no marks, no
                             elements)
   marked <0|1>              the catalog's /MarkInfo /Marked
+  lang <0|1>                whether the catalog has a /Lang
+  display_title <0|1>       the catalog's /ViewerPreferences /DisplayDocTitle
   mcids <n>                 marked-content IDs in the pages' content
   mcids.unowned <n>         of them, those the parent tree does not list
                             for their page or whose element does not list
@@ -36,6 +38,9 @@ def main(path):
         facts = Counter()
         mark_info = resolve1(catalog.get("MarkInfo")) or {}
         print("marked", 1 if resolve1(mark_info.get("Marked")) is True else 0)
+        print("lang", 1 if resolve1(catalog.get("Lang")) else 0)
+        preferences = resolve1(catalog.get("ViewerPreferences")) or {}
+        print("display_title", 1 if resolve1(preferences.get("DisplayDocTitle")) is True else 0)
         tree = resolve1(catalog.get("StructTreeRoot"))
         owned = {}  # (page objid, mcid) -> element objid
         seen = set()

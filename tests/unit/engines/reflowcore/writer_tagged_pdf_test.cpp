@@ -82,6 +82,8 @@ struct ModelCounts {
     int paragraphs = 0;
     int listItems = 0;
     int tables = 0;
+    bool language = false;
+    bool title = false;
     // Headings ("H"), paragraphs ("P") and list item bodies ("LBody") in
     // reading order, with their text.
     std::vector<std::pair<std::string, std::string>> texts;
@@ -140,6 +142,8 @@ bool CountModel(const fs::path& source, ModelCounts& counts)
                    return -1;
                const reflowcore::Document* document = reflowcore::ModelDocument(model);
                if (document != nullptr) {
+                   counts.language = !document->language.empty();
+                   counts.title = !document->title.empty();
                    for (const reflowcore::Section& section : document->sections)
                        CountBlocks(*document, section.body, counts);
                    // A note's mark is printed at the start of its text.
@@ -257,6 +261,10 @@ TEST_P(TaggedPdf, StructureMatchesTheModelAndTheFileLooksTheSame)
     EXPECT_EQ(Sum(facts, {"LI"}), model.listItems);
     EXPECT_EQ(Sum(facts, {"Table"}), model.tables);
     EXPECT_EQ(Sum(facts, {"L"}) > 0, model.listItems > 0);
+    EXPECT_EQ(facts["display_title"], model.title ? 1 : 0);
+    if (model.language) {
+        EXPECT_EQ(facts["lang"], 1);
+    }
     // Every element that holds text or a picture has its marks (an empty
     // table cell or label may have none).
     for (const char* type : {"P", "H1", "H2", "H3", "H4", "H5", "H6", "LBody", "Figure"})
