@@ -195,6 +195,11 @@ private:
 
 } // namespace
 
+tagging::TagPlan tagging::BuildTagPlan(const Document& document)
+{
+    return PlanBuilder(document).Build();
+}
+
 EngineStatus WriteTaggedPdf(const Document& document, const DocumentSource& source, const std::wstring& path,
                             const OptionStore& options)
 {
@@ -204,7 +209,7 @@ EngineStatus WriteTaggedPdf(const Document& document, const DocumentSource& sour
     from.path = source.path.empty() ? std::string() : NativePath(source.path);
     from.database = source.database;
     from.password = ToUtf8(options.GetString(keys::kPassword, L""));
-    return tagging::WriteTagPlan(PlanBuilder(document).Build(), from, NativePath(path));
+    return tagging::WriteTagPlan(tagging::BuildTagPlan(document), from, NativePath(path));
 }
 
 } // namespace reflowcore

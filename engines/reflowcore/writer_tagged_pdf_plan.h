@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace reflowcore {
+struct Document;
+}
+
 namespace reflowcore::tagging {
 
 // A box on a page (0-based, page space as the model keeps it).
@@ -35,6 +39,9 @@ struct TagPlan {
     std::string language; // UTF-8, empty when unknown
     bool hasTitle = false;
 };
+
+// The plan of a model (writer_tagged_pdf.cpp).
+TagPlan BuildTagPlan(const Document& document);
 
 struct TagSource {
     std::string path;      // UTF-8; empty when the PDF is the engine's open document
