@@ -29,6 +29,39 @@ double FontMetrics::Advance(int32_t code) const
     return fallback;
 }
 
+double FontMetrics::ShownWidth(const std::string& bytes, double size, double charSpacing, double wordSpacing) const
+{
+    double total = 0;
+    if (twoByte) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const int32_t code = (static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]);
+            total += Advance(code) / 1000 * size + charSpacing;
+        }
+    } else {
+        for (unsigned char code : bytes) {
+            total += Advance(code) / 1000 * size + charSpacing + (code == 32 ? wordSpacing : 0);
+        }
+    }
+    return total;
+}
+
+bool AppendContentData(QPDFObjectHandle stream, std::string& data)
+{
+    if (!stream.isStream()) {
+        return false;
+    }
+    try {
+        std::shared_ptr<Buffer> bytes = stream.getStreamData(qpdf_dl_generalized);
+        data.append(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+        data.push_back('\n');
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
 namespace {
 
 // The style a font descriptor gives (a Type0 font's is its descendant's).
@@ -286,20 +319,13 @@ struct Subpath {
     bool curved = false;
 };
 
-struct GraphicsState {
+struct GraphicsState : TextParameters {
     Matrix ctm;
     ColourSpace fillSpace;
     ColourSpace strokeSpace;
     uint32_t fill = 0;
     uint32_t stroke = 0;
     double lineWidth = 1;
-    std::shared_ptr<const FontMetrics> font;
-    double fontSize = 0;
-    double charSpacing = 0;
-    double wordSpacing = 0;
-    double horizontalScale = 1;
-    double leading = 0;
-    double rise = 0;
     int32_t renderMode = 0;
 };
 
@@ -360,22 +386,8 @@ public:
 private:
     static constexpr size_t kMaxOperands = 64;
 
-    // The decoded bytes of a stream or an array of streams; a stream that
-    // cannot be decoded adds nothing.
-    static void AppendData(QPDFObjectHandle stream, std::string& data)
-    {
-        if (!stream.isStream()) {
-            return;
-        }
-        try {
-            std::shared_ptr<Buffer> bytes = stream.getStreamData(qpdf_dl_generalized);
-            data.append(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
-            data.push_back('\n');
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
-        }
-    }
+    // A stream that cannot be decoded adds nothing.
+    static void AppendData(QPDFObjectHandle stream, std::string& data) { AppendContentData(stream, data); }
 
     void Parse(QPDFObjectHandle contents)
     {
@@ -568,8 +580,7 @@ private:
             m_pathPoints = 0;
             break;
         case Op::BeginText:
-            m_textMatrix = Matrix{};
-            m_lineMatrix = Matrix{};
+            m_position.Begin();
             break;
         case Op::EndText:
             break;
@@ -592,8 +603,7 @@ private:
             break;
         case Op::SetMatrix:
             if (Has(6)) {
-                m_textMatrix = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)};
-                m_lineMatrix = m_textMatrix;
+                m_position.Set(Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)});
             }
             break;
         case Op::NextLine:
@@ -752,55 +762,29 @@ private:
         m_pathPoints = 0;
     }
 
-    void MoveLine(double tx, double ty)
-    {
-        m_lineMatrix = Matrix{1, 0, 0, 1, tx, ty}.Then(m_lineMatrix);
-        m_textMatrix = m_lineMatrix;
-    }
-
-    void Advance(double tx) { m_textMatrix = Matrix{1, 0, 0, 1, tx, 0}.Then(m_textMatrix); }
+    void MoveLine(double tx, double ty) { m_position.MoveLine(tx, ty); }
 
     void AdvanceOver(const std::string& bytes)
     {
         const GraphicsState& gs = m_state;
         static const FontMetrics kUnknown;
         const FontMetrics& metrics = gs.font ? *gs.font : kUnknown;
-        double total = 0;
-        if (metrics.twoByte) {
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                const int32_t code = (static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]);
-                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing;
-            }
-        } else {
-            for (unsigned char code : bytes) {
-                total += metrics.Advance(code) / 1000 * gs.fontSize + gs.charSpacing + (code == 32 ? gs.wordSpacing : 0);
-            }
-        }
-        Advance(total * gs.horizontalScale);
+        m_position.Advance(metrics.ShownWidth(bytes, gs.fontSize, gs.charSpacing, gs.wordSpacing) * gs.horizontalScale);
     }
 
     void Show(const Operand& text)
     {
         const GraphicsState& gs = m_state;
-        const Matrix start = m_textMatrix.Then(gs.ctm);
-        if (text.kind == Operand::Kind::String) {
-            AdvanceOver(text.text);
-        } else if (text.kind == Operand::Kind::Array) {
-            for (size_t i = 0; i < text.itemCount; ++i) {
-                const Operand& item = text.items[i];
-                if (item.kind == Operand::Kind::String) {
-                    AdvanceOver(item.text);
-                } else if (item.kind == Operand::Kind::Number) {
-                    Advance(-item.number / 1000 * gs.fontSize * gs.horizontalScale);
-                }
-            }
-        } else {
+        if (text.kind != Operand::Kind::String && text.kind != Operand::Kind::Array) {
             return;
         }
+        const Matrix start = m_position.Text().Then(gs.ctm);
+        m_position.Walk(
+            text, gs.fontSize, gs.horizontalScale, [&](const std::string& bytes) { AdvanceOver(bytes); }, [](double) {});
         if (m_objects.shows.size() >= static_cast<size_t>(kMaxWordsPerPage)) {
             return;
         }
-        const Matrix end = m_textMatrix.Then(gs.ctm);
+        const Matrix end = m_position.Text().Then(gs.ctm);
         TextShow show;
         show.start = start.Apply(0, gs.rise);
         show.end = end.Apply(0, gs.rise);
@@ -910,8 +894,7 @@ private:
         const GraphicsState saved = m_state;
         std::vector<GraphicsState> savedStack = std::move(m_stack);
         const QPDFObjectHandle savedResources = m_resources;
-        const Matrix savedText = m_textMatrix;
-        const Matrix savedLine = m_lineMatrix;
+        const TextPosition savedPosition = m_position;
         std::vector<Subpath> savedPath = std::move(m_path);
         const size_t savedPoints = m_pathPoints;
         m_stack.clear();
@@ -932,8 +915,7 @@ private:
         m_state = saved;
         m_stack = std::move(savedStack);
         m_resources = savedResources;
-        m_textMatrix = savedText;
-        m_lineMatrix = savedLine;
+        m_position = savedPosition;
         m_path = std::move(savedPath);
         m_pathPoints = savedPoints;
         m_forms.erase(id);
@@ -1025,8 +1007,7 @@ private:
     int32_t m_formDraws = 0;
     std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
     size_t m_count = 0;
-    Matrix m_textMatrix;
-    Matrix m_lineMatrix;
+    TextPosition m_position;
     std::set<QPDFObjGen> m_forms;
     std::map<QPDFObjGen, size_t> m_decoded;
     std::map<const FontMetrics*, int32_t> m_fontIndex;

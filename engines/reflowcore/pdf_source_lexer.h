@@ -29,6 +29,8 @@ public:
     Token Next(Operand& operand, std::string_view& op);
     // After the ID of an inline image: past its data and the EI; the data.
     std::string_view SkipInlineData();
+    // Where the next token starts looking: just past the last one read.
+    const char* Position() const { return m_p; }
 
 private:
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }

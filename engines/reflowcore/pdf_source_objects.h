@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engines/reflowcore/page_content.h"
+#include "engines/reflowcore/pdf_source_lexer.h"
 #include "engines/reflowcore/pdf_source_qpdf.h"
 
 #include <qpdf/QPDF.hh>
@@ -64,8 +65,64 @@ struct FontMetrics {
     std::vector<double> widths;             // simple fonts, from firstChar
     std::map<int32_t, double> cidWidths;    // Type0 fonts (/W)
     double Advance(int32_t code) const;
+    // How far a shown string moves the text position, in text space before
+    // the horizontal scale.
+    double ShownWidth(const std::string& bytes, double size, double charSpacing, double wordSpacing) const;
 };
 using FontCache = std::map<QPDFObjGen, std::shared_ptr<const FontMetrics>>;
+
+// The text parameters of the graphics state.
+struct TextParameters {
+    std::shared_ptr<const FontMetrics> font;
+    double fontSize = 0;
+    double charSpacing = 0;
+    double wordSpacing = 0;
+    double horizontalScale = 1; // Tz as a fraction
+    double leading = 0;
+    double rise = 0;
+};
+
+// The text and line matrices of a text object, and how text moves them.
+class TextPosition {
+public:
+    void Begin() { m_text = m_line = Matrix{}; }
+    void Set(const Matrix& m) { m_text = m_line = m; }
+    void MoveLine(double tx, double ty)
+    {
+        m_line = Matrix{1, 0, 0, 1, tx, ty}.Then(m_line);
+        m_text = m_line;
+    }
+    void Advance(double tx) { m_text = Matrix{1, 0, 0, 1, tx, 0}.Then(m_text); }
+    const Matrix& Text() const { return m_text; }
+
+    // Through a show's operand (a string, or the array of TJ): `strings`
+    // gets each string (and moves the position past it); a number moves
+    // the position and goes to `numbers`.
+    template <typename Strings, typename Numbers>
+    void Walk(const Operand& text, double fontSize, double horizontalScale, Strings strings, Numbers numbers)
+    {
+        if (text.kind == Operand::Kind::String) {
+            strings(text.text);
+            return;
+        }
+        if (text.kind != Operand::Kind::Array) {
+            return;
+        }
+        for (size_t i = 0; i < text.itemCount; ++i) {
+            const Operand& item = text.items[i];
+            if (item.kind == Operand::Kind::String) {
+                strings(item.text);
+            } else if (item.kind == Operand::Kind::Number) {
+                Advance(-item.number / 1000 * fontSize * horizontalScale);
+                numbers(item.number);
+            }
+        }
+    }
+
+private:
+    Matrix m_text;
+    Matrix m_line;
+};
 std::shared_ptr<const FontMetrics> MetricsOf(QPDFObjectHandle font, FontCache& cache);
 
 enum class SpaceKind { Gray, Rgb, Cmyk, Tint, Indexed, Pattern, Lab };
@@ -111,6 +168,10 @@ struct PendingImages {
     std::vector<PendingImage> images;
     std::unique_ptr<QPDF> scratch;
 };
+
+// A content stream's decoded bytes and a line break after them; false
+// (nothing added) when it is not a stream or cannot be decoded.
+bool AppendContentData(QPDFObjectHandle stream, std::string& data);
 
 // Everything the content of a page draws: paths, images (their encoding
 // into `pending` when given) and text origins.
