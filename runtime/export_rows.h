@@ -51,3 +51,17 @@
     {                                                                                                                  \
         ::nf::call<T>(self, &T::Member, value);                                                                        \
     }
+
+// Export calls T::Member with one or two arguments and returns what the
+// member returns (an action with arguments, a query with a key).
+#define NF_EXPORT_CALL1(Export, T, Member)                                                                             \
+    NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self, ::nf::member_argument_t<&T::Member, 0> a)           \
+    {                                                                                                                  \
+        return ::nf::call<T>(self, &T::Member, a);                                                                     \
+    }
+#define NF_EXPORT_CALL2(Export, T, Member)                                                                             \
+    NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self, ::nf::member_argument_t<&T::Member, 0> a,           \
+                                                       ::nf::member_argument_t<&T::Member, 1> b)                       \
+    {                                                                                                                  \
+        return ::nf::call<T>(self, &T::Member, a, b);                                                                  \
+    }

@@ -1,0 +1,189 @@
+#include "converters/pdf_to_office_document_converter.h"
+
+#include "converters/conversion_engine.h"
+#include "converters/engine_options.h"
+#include "converters/setting_failure.h"
+#include "engines/npal/npal.h"
+#include "foundation/engine_failure.h"
+#include "foundation/exceptions.h"
+#include "foundation/path_helpers.h"
+#include "foundation/tracer.h"
+#include "pdf/repair/repair_xref.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace NorvaFramework::Converters {
+
+namespace {
+
+// The repaired copy of a damaged source: a fresh temporary file, deleted
+// when the retry is over, however it ends.
+class RepairCopy {
+public:
+    RepairCopy() : m_path(norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, L".pdf", nullptr)) {}
+    ~RepairCopy()
+    {
+        if (!m_path.empty() && npal_File_Exists(m_path.c_str()) != 0) {
+            npal_File_Delete(m_path.c_str());
+        }
+    }
+    RepairCopy(const RepairCopy&) = delete;
+    RepairCopy& operator=(const RepairCopy&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+bool OneOf(int32_t value, std::initializer_list<int32_t> allowed)
+{
+    return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+}
+
+} // namespace
+
+PdfToOfficeDocumentConverter::PdfToOfficeDocumentConverter(bool tagging) : NorvaConverterPdf(tagging)
+{
+    SetObjectType(ConverterType::PdfToOfficeDocument);
+}
+
+PdfToOfficeDocumentConverter::~PdfToOfficeDocumentConverter() = default;
+
+void PdfToOfficeDocumentConverter::SetTextRecoveryLanguage(const std::wstring& language)
+{
+    if (language == m_textRecoveryLanguage) {
+        return;
+    }
+    m_textRecoveryLanguage = language;
+    if (m_textRecoveryLanguage.size() == 1 || m_textRecoveryLanguage.size() == 2) {
+        m_textRecoveryLanguage = NormalizeOcrLanguage(m_textRecoveryLanguage);
+    }
+}
+
+void PdfToOfficeDocumentConverter::WriteSelectedAreas()
+{
+    CheckEngineStatus(ConversionEngine().ClearSelectionRectangles(m_engine),
+                      "PdfConverterClearSelectionRectangles(%1%) == %2%", HandleNumber(m_engine));
+    for (const SelectionRectangle& area : SelectionRectangles(*m_selectedAreas)) {
+        const int32_t x = std::min(area.left, area.right);
+        const int32_t y = std::min(area.top, area.bottom);
+        const int32_t width = std::abs(area.left - area.right);
+        const int32_t height = std::abs(area.top - area.bottom);
+        CheckEngineStatus(ConversionEngine().AddSelectionRectangle(m_engine, area.page, x, y, width, height),
+                          "PdfConverterAddSelectionRectangle(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", HandleNumber(m_engine),
+                          area.page, x, y, width, height);
+    }
+}
+
+void PdfToOfficeDocumentConverter::CheckOcrLanguage()
+{
+    const bool engineChecks = m_textRecoveryEngine == 0 || m_textRecoveryEngine == 2;
+    const std::size_t length = m_textRecoveryLanguage.size();
+    if (!engineChecks || m_textRecoveryType == 0 || (length != 1 && length != 2)) {
+        return;
+    }
+    SetTextRecoveryLanguage(NormalizeOcrLanguage(m_textRecoveryLanguage));
+    const std::vector<std::wstring>& languages = OcrLanguages();
+    if (std::find(languages.begin(), languages.end(), m_textRecoveryLanguage) == languages.end()) {
+        throw invalid_operation("IncorrectOcrLanguage");
+    }
+}
+
+void PdfToOfficeDocumentConverter::Convert()
+{
+    TraceDebug(L"PdfToOfficeDocumentConverter::Convert()");
+    SetEngineOptionBool(m_engine, L"converter.options.page.auto.rotation", m_autoRotate);
+    if (m_selectedAreas) {
+        WriteSelectedAreas();
+    }
+    CheckOcrLanguage();
+    SetEngineOptionString(m_engine, L"converter.options.ocr.language",
+                          m_textRecoveryLanguage.empty() ? L"au" : m_textRecoveryLanguage, true);
+    SetEngineOptionInt(m_engine, L"converter.options.use.ocr", m_textRecoveryType);
+    SetEngineOptionInt(m_engine, L"converter.options.use.ocr.for.nse", m_textRecoveryNseType);
+    SetEngineOptionBool(m_engine, L"converter.options.ocr.suspects", m_textRecoverySuspects);
+    if (!OneOf(m_textRecoveryEngine, {0, 2, 3, 4, 5})) {
+        RaiseUnsupportedSetting(" Unsupported textRecoveryengine = %1%", m_textRecoveryEngine);
+    }
+    SetEngineOptionInt(m_engine, L"converter.options.ocr.engine", m_textRecoveryEngine);
+    if (!OneOf(m_textRecoveryEngineNse, {0, 1, 2})) {
+        RaiseUnsupportedSetting(" Unsupported nseRecoveryengine = %1%", m_textRecoveryEngineNse);
+    }
+    SetEngineOptionInt(m_engine, L"converter.options.nse.engine", m_textRecoveryEngineNse);
+    SetEngineOptionInt(m_engine, L"converter.options.gnse.automatic", m_textRecoveryAutomaticGNse);
+    if (!m_userProperties.empty()) {
+        SetEngineOptionString(m_engine, L"user.properties", m_userProperties, true);
+    }
+    NorvaConverterPdf::Convert();
+}
+
+int32_t PdfToOfficeDocumentConverter::ConvertFile(PDFCONVERTERHANDLE engine, const std::wstring& source,
+                                                  const std::wstring& target, uint64_t database)
+{
+    return RunWithRepair(EngineCall::ConvertFile, engine, source, target, database);
+}
+
+int32_t PdfToOfficeDocumentConverter::ExtractTables(PDFCONVERTERHANDLE engine, const std::wstring& source,
+                                                    const std::wstring& target, uint64_t database)
+{
+    return RunWithRepair(EngineCall::ExtractTables, engine, source, target, database);
+}
+
+int32_t PdfToOfficeDocumentConverter::RunWithRepair(EngineCall call, PDFCONVERTERHANDLE engine,
+                                                    const std::wstring& sourcePath, const std::wstring& targetPath,
+                                                    uint64_t database)
+{
+    const std::wstring source = NormalizePathSeparators(sourcePath);
+    const std::wstring target = NormalizePathSeparators(targetPath);
+    if (call == EngineCall::ConvertFile) {
+        SetEngineOptionBool(m_engine, L"converter.options.page.auto.rotation", m_autoRotate);
+    }
+    auto run = [&](const std::wstring& from, uint64_t base) {
+        const wchar_t* sources[1] = {from.c_str()};
+        const wchar_t* targets[1] = {target.c_str()};
+        const uint64_t databases[1] = {base};
+        int32_t status = 0;
+        int32_t* statuses[1] = {&status};
+        const ConversionEngineTable& table = ConversionEngine();
+        if (call == EngineCall::ConvertFile) {
+            CheckEngineStatus(table.ConvertEx(engine, 1, sources, targets, databases, statuses),
+                              "PdfConverterConvertEx(%1%,1,%2%,%3%,%4%,%5%) == %6%", HandleNumber(engine),
+                              norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
+                              static_cast<const void*>(databases), static_cast<const void*>(statuses));
+        } else {
+            CheckEngineStatus(table.ExtractTablesEx(engine, 1, sources, targets, databases, statuses),
+                              "PdfConverterExtractTablesEx(%1%,1,%2%,%3%,%4%,%5%) == %6%", HandleNumber(engine),
+                              norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
+                              static_cast<const void*>(databases), static_cast<const void*>(statuses));
+        }
+        RaiseHandlerFailure();
+        return status;
+    };
+    const int32_t status = run(source, database);
+    const bool damaged = status == 2 || status == static_cast<int32_t>(EngineStatusCode::BadData);
+    if (GetNoRepairing() || !damaged) {
+        return status;
+    }
+    const RepairCopy copy;
+    if (copy.Path().empty() || Pdf::Repair::RepairXRef::Rebuild(source, copy.Path(), true) !=
+                                   Pdf::Repair::RepairStatus::Repaired) {
+        return status;
+    }
+    // The repaired copy is what the retry reads: an open document's database
+    // would make the engine convert the damaged original again.
+    return run(copy.Path(), 0);
+}
+
+uint32_t PdfToOfficeDocumentConverter::CalcMemorySize()
+{
+    uint32_t size =
+        NorvaConverterPdf::CalcMemorySize() + sizeof(PdfToOfficeDocumentConverter) - sizeof(NorvaConverterPdf);
+    if (m_selectedAreas) {
+        size += SelectedAreasMemorySize(*m_selectedAreas);
+    }
+    return size;
+}
+
+} // namespace NorvaFramework::Converters
