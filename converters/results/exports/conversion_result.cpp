@@ -25,6 +25,10 @@ NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_IConversionResult()
 {
     return nf::create<IConversionResult>();
 }
+NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_ConversionResult(const char16_t* source, int32_t status)
+{
+    return nf::create<ConversionResult, std::wstring, int32_t>(source, status);
+}
 NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_PdfAConversionResult(const char16_t* source, int32_t status,
                                                                              int32_t pdfAStatus, int32_t pdfType)
 {
@@ -32,6 +36,7 @@ NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_PdfAConversionResult(cons
                                                                                      pdfType);
 }
 NF_EXPORT_DELETE(NorvaFramework_Converters_Plumbing_IConversionResult, IConversionResult)
+NF_EXPORT_DELETE(NorvaFramework_Converters_Plumbing_ConversionResult, ConversionResult)
 NF_EXPORT_DELETE(NorvaFramework_Converters_Plumbing_PdfAConversionResult, PdfAConversionResult)
 
 NF_EXPORT_CONVERSION_RESULT_MEMBERS(NorvaFramework_Converters_Plumbing_IConversionResult, IConversionResult)
