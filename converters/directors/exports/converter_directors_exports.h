@@ -14,4 +14,6 @@
         uint32_t (*)());
 
 extern "C" {
+// converter_directors.cpp
+NF_DECLARE_CONVERTER_DIRECTOR(PdfToWordConverter)
 } // extern "C"

@@ -7,10 +7,6 @@
 
 using NorvaFramework::Converters::PdfToWordConverter;
 
-NF_EXPORT void* new_NorvaFramework_Converters_PdfToWordConverter()
-{
-    return nf::create<PdfToWordConverter>();
-}
 NF_EXPORT_CONVERTER_CLASS(PdfToWordConverter)
 NF_EXPORT_CONVERTER_TWINS(PdfToWordConverter, __SWIG_0)
 
