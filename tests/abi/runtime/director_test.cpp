@@ -130,6 +130,20 @@ protected:
     std::u16string Text(char16_t* buffer) { return Lib().TakeString(buffer); }
     std::u16string Log() { return Text(NF_FN(Lib(), Probe_Gadget_Log)(gadget)); }
     std::u16string Made(void* signal) { return Text(NF_FN(Lib(), Probe_Signal_Name_get)(signal)); }
+    // The name of what `make` (a Make export) gives for a span of `length`,
+    // "null" for nothing; the span and the result released.
+    std::u16string MakeThrough(void* (*make)(void*, void*), int32_t length)
+    {
+        void* span = NF_FN(Lib(), Probe_new_Span)(length);
+        void* made = make(gadget, span);
+        NF_FN(Lib(), delete_Probe_Span)(span);
+        if (made == nullptr) {
+            return u"null";
+        }
+        const std::u16string name = Made(made);
+        NF_FN(Lib(), delete_Probe_Signal)(made);
+        return name;
+    }
 
     void* gadget = nullptr;
 };
@@ -141,12 +155,7 @@ TEST_F(Director, WithoutCallbacksTheDirectorIsTheClass)
     EXPECT_EQ(Text(NF_FN(Lib(), Probe_Gadget_Extension)(gadget)), u"gdg");
     EXPECT_EQ(Text(NF_FN(Lib(), Probe_Gadget_Describe)(gadget)), u"gadget.gdg");
     EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_CalcMemorySize)(gadget), 100u);
-    void* span = NF_FN(Lib(), Probe_new_Span)(5);
-    void* made = NF_FN(Lib(), Probe_Gadget_Make)(gadget, span);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Made(made), u"5");
-    NF_FN(Lib(), delete_Probe_Signal)(made);
-    NF_FN(Lib(), delete_Probe_Span)(span);
+    EXPECT_EQ(MakeThrough(NF_FN(Lib(), Probe_Gadget_Make), 5), u"5");
     EXPECT_EQ(Log(), u"Run;Save a 1;Run;Make;");
 }
 
@@ -189,11 +198,8 @@ TEST_F(Director, ArgumentsCrossAsTheirKindsSay)
     NF_FN(Lib(), delete_Probe_IntVector)(values);
 
     // A value class is a new copy the callback owns (and deletes).
-    void* span = NF_FN(Lib(), Probe_new_Span)(9);
-    EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_Make)(gadget, span), nullptr);
+    EXPECT_EQ(MakeThrough(NF_FN(Lib(), Probe_Gadget_Make), 9), u"null");
     EXPECT_EQ(F().spanLength, 9);
-    EXPECT_EQ(NF_FN(Lib(), Probe_Span_Length)(span), 9);
-    NF_FN(Lib(), delete_Probe_Span)(span);
 }
 
 TEST_F(Director, SwigExplicitTwinsRunTheClassesOwnImplementation)
@@ -206,12 +212,7 @@ TEST_F(Director, SwigExplicitTwinsRunTheClassesOwnImplementation)
     EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_SaveSwigExplicitGadget)(gadget, u"b", 0), 0);
     EXPECT_EQ(Text(NF_FN(Lib(), Probe_Gadget_ExtensionSwigExplicitGadget)(gadget)), u"gdg");
     EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_CalcMemorySizeSwigExplicitGadget)(gadget), 100u);
-    void* span = NF_FN(Lib(), Probe_new_Span)(12);
-    void* made = NF_FN(Lib(), Probe_Gadget_MakeSwigExplicitGadget)(gadget, span);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Made(made), u"12");
-    NF_FN(Lib(), delete_Probe_Signal)(made);
-    NF_FN(Lib(), delete_Probe_Span)(span);
+    EXPECT_EQ(MakeThrough(NF_FN(Lib(), Probe_Gadget_MakeSwigExplicitGadget), 12), u"12");
 
     EXPECT_TRUE(F().calls.empty());
     EXPECT_EQ(Log(), u"Run;Save b 0;Make;");
@@ -324,7 +325,6 @@ TEST_F(Director, BadHandlesAreReportedAndNothingRuns)
 TEST_F(Director, AnAnsweredBoxOfAnotherClassIsReportedAndGivesAnEmptyPointer)
 {
     ConnectAll(gadget);
-    void* span = NF_FN(Lib(), Probe_new_Span)(1);
     void* deleted = NF_FN(Lib(), Probe_new_Signal)(u"gone");
     NF_FN(Lib(), delete_Probe_Signal)(deleted);
     struct Case {
@@ -339,13 +339,12 @@ TEST_F(Director, AnAnsweredBoxOfAnotherClassIsReportedAndGivesAnEmptyPointer)
         SCOPED_TRACE(c.message);
         ClearReports();
         F().answer = c.answer;
-        EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_Make)(gadget, span), nullptr);
+        EXPECT_EQ(MakeThrough(NF_FN(Lib(), Probe_Gadget_Make), 1), u"null");
         const Report r = Single();
         EXPECT_EQ(r.slot, "arg");
         EXPECT_EQ(r.message, c.message);
     }
     ClearReports();
-    NF_FN(Lib(), delete_Probe_Span)(span);
 }
 
 } // namespace

@@ -133,6 +133,18 @@ protected:
         NF_FN(Lib(), delete_NorvaFramework_Converters_Plumbing_IConversionResult)(result);
         return status;
     }
+    // The run made one result of `status` and wrote only `written` into the
+    // output directory (nothing for null).
+    void ExpectOneResult(int32_t status, const char* written)
+    {
+        ASSERT_EQ(ResultCount(), 1u);
+        EXPECT_EQ(ResultStatus(0), status);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
+            files.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(files, written == nullptr ? std::vector<std::string>{} : std::vector<std::string>{written});
+    }
     std::u16string Text(char16_t* buffer) { return Lib().TakeString(buffer); }
 
     nf_test::TempFolder out{"nf-director"};
@@ -144,9 +156,7 @@ TEST_F(ConverterDirectors, WithoutConnectTheDirectorConvertsAsTheClass)
 {
     EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtension)(word)), u"docx");
     ConvertProse();
-    ASSERT_EQ(ResultCount(), 1u);
-    EXPECT_EQ(ResultStatus(0), 0);
-    EXPECT_TRUE(std::filesystem::exists(out / "prose.docx"));
+    ExpectOneResult(0, "prose.docx");
 }
 
 TEST_F(ConverterDirectors, AnOverriddenDoConversionAnswersTheRunAndTheTwinGivesTheClassesResult)
@@ -154,12 +164,11 @@ TEST_F(ConverterDirectors, AnOverriddenDoConversionAnswersTheRunAndTheTwinGivesT
     Connect(OnDoConversion, nullptr, nullptr);
     ConvertProse();
     EXPECT_EQ(Front().sources, std::vector<std::u16string>{U16(kProse)});
-    ASSERT_EQ(ResultCount(), 1u);
     // Released by the front end, the answered handle leaves the run's result whole.
+    ASSERT_EQ(Front().answered.size(), 1u);
     NF_FN(Lib(), delete_NorvaFramework_Converters_Plumbing_IConversionResult)(Front().answered.at(0));
     Front().answered.clear();
-    EXPECT_EQ(ResultStatus(0), 0);
-    EXPECT_TRUE(std::filesystem::exists(out / "prose.docx"));
+    ExpectOneResult(0, "prose.docx");
 }
 
 TEST_F(ConverterDirectors, NullAnswersOfTheOverridesAreEmptyResults)
@@ -173,9 +182,7 @@ TEST_F(ConverterDirectors, NullAnswersOfTheOverridesAreEmptyResults)
         u"docx");
     // The run keeps the empty pointer DoConversion answered, as any result.
     ConvertProse();
-    ASSERT_EQ(ResultCount(), 1u);
-    EXPECT_EQ(ResultStatus(0), -1000);
-    EXPECT_TRUE(std::filesystem::is_empty(out.Path()));
+    ExpectOneResult(-1000, nullptr);
 }
 
 TEST_F(ConverterDirectors, TheConversionStepNamesItsTargetThroughTheOverriddenExtension)
@@ -183,9 +190,7 @@ TEST_F(ConverterDirectors, TheConversionStepNamesItsTargetThroughTheOverriddenEx
     Front().extension = u"odt";
     Connect(nullptr, nullptr, OnOutputExtension);
     ConvertProse();
-    EXPECT_EQ(ResultStatus(0), 0);
-    EXPECT_TRUE(std::filesystem::exists(out / "prose.odt"));
-    EXPECT_FALSE(std::filesystem::exists(out / "prose.docx"));
+    ExpectOneResult(0, "prose.odt");
 }
 
 TEST_F(ConverterDirectors, AProgressOverrideThatCancelsStopsTheRun)
