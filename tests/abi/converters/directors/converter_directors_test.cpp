@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,17 @@ char16_t* OnOutputExtension()
     return Front().extension == nullptr ? nullptr : NF_FN(RealLibrary(), SWIG_CreateWBuffer)(Front().extension);
 }
 
+char16_t* OnSourceExtension()
+{
+    Front().calls.push_back("GetSourceFileExtension");
+    return NF_FN(RealLibrary(), SWIG_CreateWBuffer)(u"txt");
+}
+uint32_t OnCalcMemorySize()
+{
+    Front().calls.push_back("CalcMemorySize");
+    return 123456;
+}
+
 class ConverterDirectors : public ExportTest {
 protected:
     void SetUp() override
@@ -100,12 +112,19 @@ protected:
         EXPECT_TRUE(Reports().empty()) << Reports().front().message;
     }
 
-    // Connects the overrides the test sets; null leaves an operation to the class.
-    void Connect(void* (*doConversion)(void*), void (*progress)(void*), char16_t* (*outputExtension)())
+    // The overrides a test connects; null leaves an operation to the class.
+    struct Overrides {
+        void* (*doConversion)(void*) = nullptr;
+        void (*progress)(void*) = nullptr;
+        char16_t* (*outputExtension)() = nullptr;
+        char16_t* (*sourceExtension)() = nullptr;
+        uint32_t (*calcMemorySize)() = nullptr;
+    };
+    void Connect(const Overrides& o)
     {
         NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_director_connect)(
-            word, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, outputExtension, doConversion, progress,
-            nullptr, nullptr);
+            word, nullptr, nullptr, nullptr, nullptr, nullptr, o.sourceExtension, o.outputExtension, o.doConversion,
+            o.progress, nullptr, o.calcMemorySize);
     }
 
     void ConvertProse()
@@ -161,7 +180,7 @@ TEST_F(ConverterDirectors, WithoutConnectTheDirectorConvertsAsTheClass)
 
 TEST_F(ConverterDirectors, AnOverriddenDoConversionAnswersTheRunAndTheTwinGivesTheClassesResult)
 {
-    Connect(OnDoConversion, nullptr, nullptr);
+    Connect({.doConversion = OnDoConversion});
     ConvertProse();
     EXPECT_EQ(Front().sources, std::vector<std::u16string>{U16(kProse)});
     // Released by the front end, the answered handle leaves the run's result whole.
@@ -174,7 +193,7 @@ TEST_F(ConverterDirectors, AnOverriddenDoConversionAnswersTheRunAndTheTwinGivesT
 TEST_F(ConverterDirectors, NullAnswersOfTheOverridesAreEmptyResults)
 {
     Front().answerOwnResult = false;
-    Connect(OnDoConversion, nullptr, OnOutputExtension);
+    Connect({.doConversion = OnDoConversion, .outputExtension = OnOutputExtension});
     EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtension)(word)), u"");
     EXPECT_EQ(
         Text(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtensionSwigExplicitPdfToWordConverter)(
@@ -188,7 +207,7 @@ TEST_F(ConverterDirectors, NullAnswersOfTheOverridesAreEmptyResults)
 TEST_F(ConverterDirectors, TheConversionStepNamesItsTargetThroughTheOverriddenExtension)
 {
     Front().extension = u"odt";
-    Connect(nullptr, nullptr, OnOutputExtension);
+    Connect({.outputExtension = OnOutputExtension});
     ConvertProse();
     ExpectOneResult(0, "prose.odt");
 }
@@ -196,7 +215,7 @@ TEST_F(ConverterDirectors, TheConversionStepNamesItsTargetThroughTheOverriddenEx
 TEST_F(ConverterDirectors, AProgressOverrideThatCancelsStopsTheRun)
 {
     Front().cancel = true;
-    Connect(nullptr, OnProgress, nullptr);
+    Connect({.progress = OnProgress});
     ConvertProse();
     EXPECT_GE(Front().progressEvents, 1);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_IsCanceled)(base), 1u);
@@ -207,14 +226,52 @@ TEST_F(ConverterDirectors, AProgressOverrideThatCancelsStopsTheRun)
 
 TEST_F(ConverterDirectors, ASecondConnectWithoutTheProgressOverrideStopsItsCalls)
 {
-    Connect(nullptr, OnProgress, nullptr);
+    Connect({.progress = OnProgress});
     ConvertProse();
     const int first = Front().progressEvents;
     EXPECT_GE(first, 1);
-    Connect(nullptr, nullptr, nullptr);
+    Connect({});
     NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_0)(word);
     EXPECT_EQ(Front().progressEvents, first);
     EXPECT_EQ(ResultStatus(0), 0);
+}
+
+TEST_F(ConverterDirectors, ConvertToRunsTheOverriddenDoConversionThroughTheClassesOwnConvert)
+{
+    Connect({.doConversion = OnDoConversion});
+    const std::u16string source = U16(kProse);
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_AddSourceFile__SWIG_0)(word, source.c_str());
+    const std::u16string target = U16((out / "named.docx").string());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_ConvertTo)(word, target.c_str(), 1), 0);
+    EXPECT_EQ(Front().calls, std::vector<std::string>{"DoConversion"});
+    EXPECT_TRUE(std::filesystem::exists(out / "named.docx"));
+}
+
+TEST_F(ConverterDirectors, TheSourceDirectoryScanPicksFilesByTheOverriddenExtension)
+{
+    nf_test::TempFolder in{"nf-director-in"};
+    for (const char* name : {"a.txt", "b.pdf", "c.txt.bak"}) {
+        std::filesystem::copy_file(kProse, in / name);
+    }
+    Front().answerOwnResult = false;
+    Connect({.doConversion = OnDoConversion, .sourceExtension = OnSourceExtension});
+    const std::u16string folder = U16(in.Path().string());
+    NF_FN(Lib(), NorvaFramework_Converters_Converter_SetSourceDirectory)(base, folder.c_str());
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_0)(word);
+    std::vector<std::u16string> sources = Front().sources;
+    std::sort(sources.begin(), sources.end());
+    EXPECT_EQ(sources, (std::vector<std::u16string>{U16((in / "a.txt").string()), U16((in / "c.txt.bak").string())}));
+}
+
+TEST_F(ConverterDirectors, AConnectedCalcMemorySizeDecidesTheSizeAndItsTwinGivesTheClasses)
+{
+    const uint32_t own = NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySize)(word);
+    Connect({.calcMemorySize = OnCalcMemorySize});
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySize)(word), 123456u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySizeSwigExplicitPdfToWordConverter)(word),
+              own);
+    // The memory-size query fills its empty cache through the virtual.
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_GetMemorySize)(base), 123456u);
 }
 
 TEST_F(ConverterDirectors, ConnectingABadHandleIsReportedAndConnectsNothing)
