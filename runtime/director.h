@@ -201,6 +201,7 @@ public:
     std::invoke_result_t<Own&, A&...> Dispatch(Own&& own, A&&... args) const
     {
         using R = std::invoke_result_t<Own&, A&...>;
+        static_assert(!std::is_reference_v<R>, "a callback's answer cannot stand behind a reference");
         using Callback = slot_t<I>;
         const Callback callback = std::get<I>(m_slots);
         if (callback == nullptr) {
