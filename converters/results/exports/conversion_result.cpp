@@ -17,7 +17,10 @@ using namespace NorvaFramework::Converters::Plumbing;
     NF_EXPORT_CALL(Prefix##_GetSource, T, GetSource)                                                                   \
     NF_EXPORT_SETTER(Prefix##_SetSource, T, SetSource)                                                                 \
     NF_EXPORT_CALL(Prefix##_GetPaths, T, GetPaths)                                                                     \
-    NF_EXPORT_SETTER(Prefix##_SetPaths, T, SetPaths)                                                                   \
+    NF_EXPORT void Prefix##_SetPaths(void* self, void* paths)                                                          \
+    {                                                                                                                  \
+        nf::call<T>(self, &T::SetPaths, nf::named(paths, "NorvaFramework::StringsArray"));                             \
+    }                                                                                                                  \
     NF_EXPORT_CALL(Prefix##_GetStatus, T, GetStatus)                                                                   \
     NF_EXPORT_SETTER(Prefix##_SetStatus, T, SetStatus)
 
