@@ -54,16 +54,20 @@ class Director {};
 
 namespace nf {
 
+// The classes a callback receives as the caller's own object (its address,
+// valid during the call) rather than as a copy: the collections. The
+// standard containers are; a collection class of another shape says so
+// with a specialisation.
+template <class T>
+struct DirectorPassesAddress : std::false_type {};
+template <class T, class A>
+struct DirectorPassesAddress<std::vector<T, A>> : std::true_type {};
+template <class K, class V, class C, class A>
+struct DirectorPassesAddress<std::map<K, V, C, A>> : std::true_type {};
+
 namespace director_detail {
 
 using detail::bare;
-
-template <class T>
-struct is_collection : std::false_type {};
-template <class T, class A>
-struct is_collection<std::vector<T, A>> : std::true_type {};
-template <class K, class V, class C, class A>
-struct is_collection<std::map<K, V, C, A>> : std::true_type {};
 
 // Each outgoing argument is first made in full (a text converted, a box or
 // a copy allocated), all of them before the callback runs, so that a failed
@@ -115,7 +119,7 @@ auto Outgoing(const A& value)
         return TextArgument{ToUtf16(value)};
     } else if constexpr (detail::is_shared_ptr<D>::value) {
         return BoxArgument<typename D::element_type>(value);
-    } else if constexpr (is_collection<D>::value) {
+    } else if constexpr (DirectorPassesAddress<D>::value) {
         return ValueArgument<void*>{const_cast<void*>(static_cast<const void*>(&value))};
     } else if constexpr (std::is_class_v<D>) {
         static_assert(PlainClass<D>::value, "a class argument crosses as a shared pointer or a value class");
