@@ -223,7 +223,7 @@ private:
 // call from inside the director, which never dispatches virtually.
 #define NF_OWN(QualifiedMember)                                                                                        \
     [this](auto&&... nf_own_args) -> decltype(auto) {                                                                  \
-        return this->QualifiedMember(std::forward<decltype(nf_own_args)>(nf_own_args)...);                            \
+        return this->QualifiedMember(std::forward<decltype(nf_own_args)>(nf_own_args)...);                             \
     }
 
 // The director behind a handle's object. The front end's handles all come
@@ -259,8 +259,7 @@ void* CreateDirector()
 {
     static_assert(std::is_base_of_v<T, Director> && std::is_base_of_v<Swig::Director, Director>);
     return detail::Frame<std::shared_ptr<T>>(
-        detail::TypeList<>{}, [] { return true; },
-        []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
+        detail::TypeList<>{}, [] { return true; }, []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
 }
 
 // director_connect: a null handle, a box of another class or an object that
@@ -281,14 +280,17 @@ using director_slot_t = typename decltype(Director::slots)::template slot_t<I>;
 
 // new_<Prefix>: the director of class T.
 #define NF_EXPORT_DIRECTOR_NEW(Prefix, T, Director)                                                                    \
-    NF_EXPORT void* new_##Prefix() { return ::nf::CreateDirector<T, Director>(); }
+    NF_EXPORT void* new_##Prefix()                                                                                     \
+    {                                                                                                                  \
+        return ::nf::CreateDirector<T, Director>();                                                                    \
+    }
 
 // <Prefix>_director_connect (handle, Count callbacks in slot order); Count
 // is the director's number of slots, written out so that the parameter list
 // can be.
 #define NF_EXPORT_DIRECTOR_CONNECT(Prefix, T, Director, Count)                                                         \
     static_assert(decltype(Director::slots)::size == Count, "director_connect takes every slot");                      \
-    NF_EXPORT void Prefix##_director_connect(void* self, NF_DIRECTOR_PARAMS_##Count(Director))                          \
+    NF_EXPORT void Prefix##_director_connect(void* self, NF_DIRECTOR_PARAMS_##Count(Director))                         \
     {                                                                                                                  \
         ::nf::ConnectDirector<T, Director>(self, NF_DIRECTOR_ARGS_##Count);                                            \
     }

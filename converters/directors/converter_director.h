@@ -47,13 +47,22 @@ public:
         slots.template Dispatch<1>(NF_OWN(Converter::AddSourceFile), path);
     }
     void Close() override { slots.template Dispatch<4>(NF_OWN(C::Close)); }
-    std::wstring GetSourceFileExtension() override { return slots.template Dispatch<5>(NF_OWN(C::GetSourceFileExtension)); }
-    std::wstring GetOutputFileExtension() override { return slots.template Dispatch<6>(NF_OWN(C::GetOutputFileExtension)); }
+    std::wstring GetSourceFileExtension() override
+    {
+        return slots.template Dispatch<5>(NF_OWN(C::GetSourceFileExtension));
+    }
+    std::wstring GetOutputFileExtension() override
+    {
+        return slots.template Dispatch<6>(NF_OWN(C::GetOutputFileExtension));
+    }
     Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override
     {
         return slots.template Dispatch<7>(NF_OWN(C::DoConversion), source);
     }
-    void OnProgress(ProgressEventArgsSmartPtr args) override { slots.template Dispatch<8>(NF_OWN(C::OnProgress), args); }
+    void OnProgress(ProgressEventArgsSmartPtr args) override
+    {
+        slots.template Dispatch<8>(NF_OWN(C::OnProgress), args);
+    }
     void OnWarning(WarningEventArgsSmartPtr args) override { slots.template Dispatch<9>(NF_OWN(C::OnWarning), args); }
     uint32_t CalcMemorySize() override { return slots.template Dispatch<10>(NF_OWN(C::CalcMemorySize)); }
 

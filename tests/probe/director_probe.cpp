@@ -87,9 +87,8 @@ protected:
 
 class GadgetDirector : public Gadget, public Swig::Director {
 public:
-    nf::DirectorSlots<void (*)(), void (*)(const char16_t*), int32_t (*)(const char16_t*, uint32_t),
-                      void (*)(void*), void* (*)(void*), void (*)(int32_t, void*, uint8_t), char16_t* (*)(),
-                      uint32_t (*)()>
+    nf::DirectorSlots<void (*)(), void (*)(const char16_t*), int32_t (*)(const char16_t*, uint32_t), void (*)(void*),
+                      void* (*)(void*), void (*)(int32_t, void*, uint8_t), char16_t* (*)(), uint32_t (*)()>
         slots;
 
     void Run() override { slots.Dispatch<0>(NF_OWN(Gadget::Run)); }
@@ -158,7 +157,8 @@ NF_EXPORT int32_t Probe_Gadget_SaveSwigExplicitGadget(void* self, const char16_t
 }
 NF_EXPORT void* Probe_Gadget_MakeSwigExplicitGadget(void* self, void* span)
 {
-    return nf::call<Gadget>(self, [](Gadget& g, Probe::Span s) { return g.Gadget::Make(s); }, span);
+    return nf::call<Gadget>(
+        self, [](Gadget& g, Probe::Span s) { return g.Gadget::Make(s); }, span);
 }
 NF_EXPORT_DIRECTOR_CALL(Probe_Gadget_ExtensionSwigExplicitGadget, Gadget, GadgetDirector, ExtensionExplicit)
 NF_EXPORT_DIRECTOR_CALL(Probe_Gadget_CalcMemorySizeSwigExplicitGadget, Gadget, GadgetDirector, CalcMemorySizeExplicit)
@@ -180,9 +180,8 @@ NF_EXPORT char16_t* Probe_Gadget_Log(void* self)
 // an empty pointer.
 NF_EXPORT char16_t* Probe_Gadget_LastMade(void* self)
 {
-    return nf::call<Gadget>(self, [](Gadget& g) {
-        return g.made.empty() || !g.made.back() ? std::wstring() : g.made.back()->name;
-    });
+    return nf::call<Gadget>(
+        self, [](Gadget& g) { return g.made.empty() || !g.made.back() ? std::wstring() : g.made.back()->name; });
 }
 
 NF_EXPORT void* Probe_new_Span(int32_t length)
@@ -205,7 +204,8 @@ NF_EXPORT char16_t* Probe_Signal_Name_get(void* self)
 }
 NF_EXPORT void Probe_Signal_Name_set(void* self, const char16_t* name)
 {
-    nf::call<Probe::Signal>(self, [](Probe::Signal& s, const std::wstring& n) { s.name = n; }, name);
+    nf::call<Probe::Signal>(
+        self, [](Probe::Signal& s, const std::wstring& n) { s.name = n; }, name);
 }
 // How many shared pointers own the signal: the boxes the front end holds and
 // whatever the library kept.

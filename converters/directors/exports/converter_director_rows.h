@@ -9,5 +9,5 @@
 
 // Name is the class's name (PdfToWordConverter), Director its director class.
 #define NF_EXPORT_CONVERTER_DIRECTOR(Name, Director)                                                                   \
-    NF_EXPORT_DIRECTOR_NEW(NorvaFramework_Converters_##Name, ::NorvaFramework::Converters::Name, Director)            \
+    NF_EXPORT_DIRECTOR_NEW(NorvaFramework_Converters_##Name, ::NorvaFramework::Converters::Name, Director)             \
     NF_EXPORT_DIRECTOR_CONNECT(NorvaFramework_Converters_##Name, ::NorvaFramework::Converters::Name, Director, 11)

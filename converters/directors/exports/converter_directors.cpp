@@ -9,5 +9,6 @@ namespace NorvaFramework::Converters::Directors {
 using SwigDirector_NorvaFramework_Converters_PdfToWordConverter = ConverterDirector<PdfToWordConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
-NF_EXPORT_CONVERTER_DIRECTOR(PdfToWordConverter,
-                             ::NorvaFramework::Converters::Directors::SwigDirector_NorvaFramework_Converters_PdfToWordConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(
+    PdfToWordConverter,
+    ::NorvaFramework::Converters::Directors::SwigDirector_NorvaFramework_Converters_PdfToWordConverter)

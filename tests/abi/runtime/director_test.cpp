@@ -50,7 +50,10 @@ Front& F()
     return front;
 }
 
-void OnRun() { F().calls.push_back("Run"); }
+void OnRun()
+{
+    F().calls.push_back("Run");
+}
 void OnOpen(const char16_t* path)
 {
     F().calls.push_back("Open");
@@ -123,8 +126,8 @@ protected:
 
     void ConnectAll(void* handle)
     {
-        NF_FN(Lib(), Probe_Gadget_director_connect)(handle, OnRun, OnOpen, OnSave, OnNotify, OnMake, OnInsert,
-                                                    OnExtension, OnCalcMemorySize);
+        NF_FN(Lib(), Probe_Gadget_director_connect)
+        (handle, OnRun, OnOpen, OnSave, OnNotify, OnMake, OnInsert, OnExtension, OnCalcMemorySize);
     }
 
     std::u16string Text(char16_t* buffer) { return Lib().TakeString(buffer); }
@@ -272,8 +275,8 @@ TEST_F(Director, EveryConnectReplacesEverySlot)
     F().extension = u"one";
     ConnectAll(gadget);
     EXPECT_EQ(Text(NF_FN(Lib(), Probe_Gadget_Extension)(gadget)), u"one");
-    NF_FN(Lib(), Probe_Gadget_director_connect)(gadget, nullptr, OnOpen, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr);
+    NF_FN(Lib(), Probe_Gadget_director_connect)
+    (gadget, nullptr, OnOpen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     NF_FN(Lib(), Probe_Gadget_Run)(gadget);
     NF_FN(Lib(), Probe_Gadget_Open)(gadget, u"p");
     EXPECT_EQ(Text(NF_FN(Lib(), Probe_Gadget_Extension)(gadget)), u"gdg");

@@ -27,7 +27,10 @@ std::u16string g_text;
 uint32_t g_flag = 7;
 void* g_handle = reinterpret_cast<void*>(1);
 
-void OnConvert() { g_calls.push_back("Convert"); }
+void OnConvert()
+{
+    g_calls.push_back("Convert");
+}
 void OnAddPath(const char16_t* path)
 {
     g_calls.push_back("AddSourceFile(path)");
@@ -45,7 +48,10 @@ int32_t OnConvertTo(const char16_t* path, uint32_t overwrite)
     g_flag = overwrite;
     return 7;
 }
-void OnClose() { g_calls.push_back("Close"); }
+void OnClose()
+{
+    g_calls.push_back("Close");
+}
 char16_t* OnSourceExtension()
 {
     g_calls.push_back("GetSourceFileExtension");
@@ -118,10 +124,10 @@ TEST_F(ConverterDirectorSlots, EachVirtualReachesItsOwnCallback)
     director.OnWarning(std::make_shared<WarningEventArgs>(L"converter.warning.cjk.font", 0));
     EXPECT_EQ(g_text, u"converter.warning.cjk.font");
     EXPECT_EQ(director.GetMemorySize(), 99u);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Convert", "AddSourceFile(path)", "AddSourceFile(document)",
-                                                 "ConvertTo", "Close", "GetSourceFileExtension",
-                                                 "GetOutputFileExtension", "DoConversion", "OnProgress", "OnWarning",
-                                                 "CalcMemorySize"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"Convert", "AddSourceFile(path)", "AddSourceFile(document)", "ConvertTo",
+                                        "Close", "GetSourceFileExtension", "GetOutputFileExtension", "DoConversion",
+                                        "OnProgress", "OnWarning", "CalcMemorySize"}));
 }
 
 TEST_F(ConverterDirectorSlots, TheEnginesProgressReachesTheCallbackAndItsCancelStopsTheRun)

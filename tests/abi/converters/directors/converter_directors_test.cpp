@@ -55,7 +55,8 @@ void* OnDoConversion(void* source)
     Front().sources.push_back(U16(NF_FN(RealLibrary(), Converter_SourceFile_GetPath)(source)));
     void* result = nullptr;
     if (Front().answerOwnResult) {
-        result = NF_FN(RealLibrary(), NorvaFramework_Converters_PdfToWordConverter_DoConversionSwigExplicitPdfToWordConverter)(
+        result = NF_FN(RealLibrary(),
+                       NorvaFramework_Converters_PdfToWordConverter_DoConversionSwigExplicitPdfToWordConverter)(
             Front().converter, source);
         Front().answered.push_back(result);
     }
@@ -122,9 +123,9 @@ protected:
     };
     void Connect(const Overrides& o)
     {
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_director_connect)(
-            word, nullptr, nullptr, nullptr, nullptr, nullptr, o.sourceExtension, o.outputExtension, o.doConversion,
-            o.progress, nullptr, o.calcMemorySize);
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_director_connect)
+        (word, nullptr, nullptr, nullptr, nullptr, nullptr, o.sourceExtension, o.outputExtension, o.doConversion,
+         o.progress, nullptr, o.calcMemorySize);
     }
 
     void ConvertProse()
@@ -143,8 +144,8 @@ protected:
     int32_t ResultStatus(int32_t index)
     {
         void* results = NF_FN(Lib(), NorvaFramework_Converters_Converter_GetResults)(base);
-        void* result = NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResultsCollection_getitem)(results,
-                                                                                                            index);
+        void* result =
+            NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResultsCollection_getitem)(results, index);
         if (result == nullptr) {
             return -1000;
         }
@@ -196,7 +197,8 @@ TEST_F(ConverterDirectors, NullAnswersOfTheOverridesAreEmptyResults)
     Connect({.doConversion = OnDoConversion, .outputExtension = OnOutputExtension});
     EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtension)(word)), u"");
     EXPECT_EQ(
-        Text(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtensionSwigExplicitPdfToWordConverter)(
+        Text(NF_FN(Lib(),
+                   NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtensionSwigExplicitPdfToWordConverter)(
             word)),
         u"docx");
     // The run keeps the empty pointer DoConversion answered, as any result.
@@ -268,8 +270,9 @@ TEST_F(ConverterDirectors, AConnectedCalcMemorySizeDecidesTheSizeAndItsTwinGives
     const uint32_t own = NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySize)(word);
     Connect({.calcMemorySize = OnCalcMemorySize});
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySize)(word), 123456u);
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySizeSwigExplicitPdfToWordConverter)(word),
-              own);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_CalcMemorySizeSwigExplicitPdfToWordConverter)(word),
+        own);
     // The memory-size query fills its empty cache through the virtual.
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_GetMemorySize)(base), 123456u);
 }
@@ -289,9 +292,9 @@ TEST_F(ConverterDirectors, ConnectingABadHandleIsReportedAndConnectsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ClearReports();
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_director_connect)(
-            c.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, OnOutputExtension, nullptr, nullptr,
-            nullptr, nullptr);
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_director_connect)
+        (c.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, OnOutputExtension, nullptr, nullptr, nullptr,
+         nullptr);
         const Report r = Single();
         EXPECT_EQ(r.slot, c.slot);
         EXPECT_EQ(r.message, c.message);
