@@ -146,18 +146,14 @@ int32_t PdfToOfficeDocumentConverter::RunWithRepair(EngineCall call, PDFCONVERTE
         const uint64_t databases[1] = {base};
         int32_t status = 0;
         int32_t* statuses[1] = {&status};
-        const ConversionEngineTable& table = ConversionEngine();
-        if (call == EngineCall::ConvertFile) {
-            CheckEngineStatus(table.ConvertEx(engine, 1, sources, targets, databases, statuses),
-                              "PdfConverterConvertEx(%1%,1,%2%,%3%,%4%,%5%) == %6%", HandleNumber(engine),
-                              norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
-                              static_cast<const void*>(databases), static_cast<const void*>(statuses));
-        } else {
-            CheckEngineStatus(table.ExtractTablesEx(engine, 1, sources, targets, databases, statuses),
-                              "PdfConverterExtractTablesEx(%1%,1,%2%,%3%,%4%,%5%) == %6%", HandleNumber(engine),
-                              norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
-                              static_cast<const void*>(databases), static_cast<const void*>(statuses));
-        }
+        const bool convert = call == EngineCall::ConvertFile;
+        const auto function = convert ? ConversionEngine().ConvertEx : ConversionEngine().ExtractTablesEx;
+        const EngineFailureFormat<5> failure =
+            convert ? EngineFailureFormat<5>("PdfConverterConvertEx(%1%,1,%2%,%3%,%4%,%5%) == %6%")
+                    : EngineFailureFormat<5>("PdfConverterExtractTablesEx(%1%,1,%2%,%3%,%4%,%5%) == %6%");
+        CheckEngineStatus(function(engine, 1, sources, targets, databases, statuses), failure, HandleNumber(engine),
+                          norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
+                          static_cast<const void*>(databases), static_cast<const void*>(statuses));
         RaiseHandlerFailure();
         return status;
     };
