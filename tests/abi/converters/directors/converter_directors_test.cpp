@@ -277,6 +277,46 @@ TEST_F(ConverterDirectors, AConnectedCalcMemorySizeDecidesTheSizeAndItsTwinGives
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_GetMemorySize)(base), 123456u);
 }
 
+// Every converter's new_ makes a director: it answers as the class until
+// an override is connected, its output-extension override answering null
+// gives the empty text, and the twin still gives the class's.
+TEST_F(ConverterDirectors, EveryConverterIsADirector)
+{
+    struct Row {
+        const char* name;
+        void* (*create)();
+        decltype(&NorvaFramework_Converters_PdfToWordConverter_director_connect) connect;
+        char16_t* (*extension)(void*);
+        char16_t* (*ownExtension)(void*);
+        void (*release)(void*);
+        const char16_t* expected;
+    };
+#define NF_CONVERTER_ROW(Name, Expected)                                                                               \
+    Row                                                                                                                \
+    {                                                                                                                  \
+#Name, NF_FN(Lib(), new_NorvaFramework_Converters_##Name),                                                     \
+            NF_FN(Lib(), NorvaFramework_Converters_##Name##_director_connect),                                         \
+            NF_FN(Lib(), NorvaFramework_Converters_##Name##_GetOutputFileExtension),                                   \
+            NF_FN(Lib(), NorvaFramework_Converters_##Name##_GetOutputFileExtensionSwigExplicit##Name),                 \
+            NF_FN(Lib(), delete_NorvaFramework_Converters_##Name), Expected                                            \
+    }
+    const Row rows[] = {
+        NF_CONVERTER_ROW(PdfToWordConverter, u"docx"),
+    };
+#undef NF_CONVERTER_ROW
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        void* converter = row.create();
+        ASSERT_NE(converter, nullptr);
+        EXPECT_EQ(Text(row.extension(converter)), row.expected);
+        row.connect(converter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, OnOutputExtension, nullptr,
+                    nullptr, nullptr, nullptr);
+        EXPECT_EQ(Text(row.extension(converter)), u"");
+        EXPECT_EQ(Text(row.ownExtension(converter)), row.expected);
+        row.release(converter);
+    }
+}
+
 TEST_F(ConverterDirectors, ConnectingABadHandleIsReportedAndConnectsNothing)
 {
     void* result = NF_FN(Lib(), new_NorvaFramework_Converters_Plumbing_IConversionResult)();
