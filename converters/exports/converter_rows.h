@@ -87,3 +87,37 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
             c.Name::Convert();                                                                                         \
         });                                                                                                            \
     }
+
+// The virtual Convert__SWIG_0 and the static one-call Convert of a class
+// that has one (__SWIG_1 without, __SWIG_2 with the overwrite flag). Its
+// new_ makes the class's director (converters/directors/exports/).
+#define NF_EXPORT_CONVERTER_NEW_AND_CONVERT(Name)                                                                      \
+    NF_EXPORT void NorvaFramework_Converters_##Name##_Convert__SWIG_0(void* self)                                      \
+    {                                                                                                                  \
+        ::nf::call<::NorvaFramework::Converters::Name>(self, [](::NorvaFramework::Converters::Name& c) {              \
+            c.Convert();                                                                                               \
+        });                                                                                                            \
+    }                                                                                                                  \
+    NF_EXPORT int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_1(const char16_t* source,                       \
+                                                                         const char16_t* target)                       \
+    {                                                                                                                  \
+        return ::nf::call_static(                                                                                      \
+            [](const std::wstring& s, const std::wstring& t) {                                                         \
+                return ::NorvaFramework::Converters::Name::Convert(s, t);                                              \
+            },                                                                                                         \
+            source, target);                                                                                           \
+    }                                                                                                                  \
+    NF_EXPORT int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_2(const char16_t* source,                       \
+                                                                         const char16_t* target, uint32_t overwrite)   \
+    {                                                                                                                  \
+        return ::nf::call_static(                                                                                      \
+            [](const std::wstring& s, const std::wstring& t, bool o) {                                                 \
+                return ::NorvaFramework::Converters::Name::Convert(s, t, o);                                           \
+            },                                                                                                         \
+            source, target, overwrite);                                                                                \
+    }
+
+// A read-write property of a converter class: Name_get and Name_set.
+#define NF_EXPORT_CONVERTER_PROPERTY_OF(Class, Name)                                                                   \
+    NF_EXPORT_CALL(NorvaFramework_Converters_##Class##_##Name##_get, ::NorvaFramework::Converters::Class, Get##Name)   \
+    NF_EXPORT_SETTER(NorvaFramework_Converters_##Class##_##Name##_set, ::NorvaFramework::Converters::Class, Set##Name)

@@ -25,6 +25,13 @@
     NF_DECLARE_CONVERTER_FAMILY(NorvaFramework_Converters_##Name, SwigExplicit##Name)                                  \
     void NorvaFramework_Converters_##Name##_ConvertSwigExplicit##Name##ConvertSuffix(void*);
 
+// new_ and the Convert family of a class with a static Convert.
+#define NF_DECLARE_CONVERTER_NEW_AND_CONVERT(Name)                                                                     \
+    void* new_NorvaFramework_Converters_##Name();                                                                      \
+    void NorvaFramework_Converters_##Name##_Convert__SWIG_0(void*);                                                    \
+    int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_1(const char16_t*, const char16_t*);                      \
+    int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_2(const char16_t*, const char16_t*, uint32_t);
+
 extern "C" {
 // converter.cpp: Converter and Converter::SourceFile
 void NorvaFramework_Converters_Converter_AddSourceFile__SWIG_0(void*, const char16_t*);

@@ -1,6 +1,9 @@
 #include "converters/office/office_conversion_step.h"
 
+#include "converters/conversion_engine.h"
+#include "converters/engine_options.h"
 #include "engines/npal/npal.h"
+#include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
 namespace NorvaFramework::Converters {
@@ -83,6 +86,25 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
         target.HandOver();
     }
     return result;
+}
+
+std::wstring OfficeFileConverter::GetSourceFileExtension()
+{
+    static const std::wstring pdf = L"pdf";
+    return pdf;
+}
+
+Plumbing::IConversionResultSmartPtr OfficeFileConverter::DoConversion(SourceFile source)
+{
+    return RunOfficeConversionStep(*this, source);
+}
+
+bool OfficeFileConverter::GetWordInstalled()
+{
+    int32_t installed = 0;
+    CheckEngineStatus(ConversionEngine().IsWordInstalled(m_engine, &installed),
+                      "PdfConverterIsWordInstalled(%1%, %2%) == %3%", HandleNumber(m_engine), installed);
+    return installed != 0;
 }
 
 } // namespace NorvaFramework::Converters

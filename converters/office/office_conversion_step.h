@@ -8,9 +8,33 @@
 
 namespace NorvaFramework::Converters {
 
+// The base of the converters whose sources all go through the step (Word,
+// JSON, text, PowerPoint): it supplies DoConversion, the source extension
+// and the word-processor query.
+class OfficeFileConverter : public PdfToOfficeDocumentConverter {
+public:
+    std::wstring GetSourceFileExtension() override;
+    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
+    // Whether the engine reports a word processor installed.
+    bool GetWordInstalled();
+
+protected:
+    OfficeFileConverter() = default;
+};
+
 // Never empty. "FileAlreadyExists" for an existing target in the output
 // directory without OverwriteMode, before the engine runs.
 Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentConverter& converter,
                                                             const Converter::SourceFile& source);
+
+// The static one-call Convert of a converter class: a converter with the
+// default settings, the one source, the class's own ConvertTo.
+template <class T>
+int32_t ConvertOnce(const std::wstring& source, const std::wstring& target, bool overwrite)
+{
+    T converter;
+    converter.AddSourceFile(source);
+    return converter.T::ConvertTo(target, overwrite);
+}
 
 } // namespace NorvaFramework::Converters

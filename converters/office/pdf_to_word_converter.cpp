@@ -1,11 +1,8 @@
 #include "converters/office/pdf_to_word_converter.h"
 
-#include "converters/conversion_engine.h"
 #include "converters/engine_options.h"
 #include "converters/office/office_conversion_step.h"
-#include "converters/setting_failure.h"
 #include "engines/npal/npal.h"
-#include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
 
@@ -17,32 +14,7 @@ namespace NorvaFramework::Converters {
 
 namespace {
 
-using ValueMap = std::initializer_list<std::pair<int32_t, int32_t>>;
-
-// The engine's value of a setting, or the setting's failure.
-int32_t Mapped(int32_t value, ValueMap map, const char* failure)
-{
-    for (const auto& [from, to] : map) {
-        if (from == value) {
-            return to;
-        }
-    }
-    RaiseUnsupportedSetting(failure, value);
-}
-
-int32_t Allowed(int32_t value, std::initializer_list<int32_t> allowed, const char* failure)
-{
-    for (const int32_t one : allowed) {
-        if (one == value) {
-            return value;
-        }
-    }
-    RaiseUnsupportedSetting(failure, value);
-}
-
-constexpr ValueMap kTargetFormats{{0, 3}, {1, 0}, {2, 2}, {3, 1}, {4, 7}};
-constexpr ValueMap kReconstructionModes{{0, 0}, {1, 3}, {2, 1}, {3, 2}, {4, 4}};
-constexpr ValueMap kImageAnchoringModes{{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+constexpr std::initializer_list<std::pair<int32_t, int32_t>> kTargetFormats{{0, 3}, {1, 0}, {2, 2}, {3, 1}, {4, 7}};
 constexpr int32_t kPlainTextReconstruction = 3;
 
 // Puts the output type and reconstruction mode back when ConvertTo ends,
@@ -78,12 +50,6 @@ PdfToWordConverter::PdfToWordConverter()
 
 PdfToWordConverter::~PdfToWordConverter() = default;
 
-std::wstring PdfToWordConverter::GetSourceFileExtension()
-{
-    static const std::wstring pdf = L"pdf";
-    return pdf;
-}
-
 std::wstring PdfToWordConverter::GetOutputFileExtension()
 {
     switch (GetOutputType()) {
@@ -99,11 +65,6 @@ std::wstring PdfToWordConverter::GetOutputFileExtension()
     }
 }
 
-Plumbing::IConversionResultSmartPtr PdfToWordConverter::DoConversion(SourceFile source)
-{
-    return RunOfficeConversionStep(*this, source);
-}
-
 void PdfToWordConverter::Convert()
 {
     TraceText(5, L"PdfToWordConverter::Convert()");
@@ -111,37 +72,16 @@ void PdfToWordConverter::Convert()
     if (plainText != (GetReconstructionMode() == kPlainTextReconstruction)) {
         throw invalid_operation("ConflictingRecontstructionModeAndWorddocumentType");
     }
-    const int32_t targetFormat = Mapped(GetOutputType(), kTargetFormats, " Unsupported outputType = %1%");
+    const int32_t targetFormat = MappedSetting(GetOutputType(), kTargetFormats, " Unsupported outputType = %1%");
     ResetEngineOptions(m_engine);
-    auto flag = [this](const wchar_t* key, bool value) { SetEngineOptionBool(m_engine, key, value); };
-    auto number = [this](const wchar_t* key, int32_t value) { SetEngineOptionInt(m_engine, key, value); };
-    number(L"converter.options.target.format", targetFormat);
-    flag(L"converter.options.detect.lists", GetDetectLists());
-    flag(L"converter.options.detect.styles", GetDetectStyles());
-    flag(L"converter.options.detect.toc", GetDetectToc());
-    flag(L"converter.options.support.rtl.writing.direction", GetSupportRightToLeftWritingDirection());
-    number(L"converter.options.reconstruction.mode",
-           Mapped(GetReconstructionMode(), kReconstructionModes, " Unsupported reconstructionMode = %1%"));
-    number(L"converter.options.markup.annotation.conversion.type",
-           Allowed(GetMarkupAnnotConversionType(), {0, 1, 2}, " Unsupported markupAnnotConvType = %1%"));
-    number(L"converter.options.msword.compatibility.version",
-           Allowed(GetTargetWordFormat(), {0, 12, 14, 15}, "Unsupported Target Word Format = %1%"));
-    number(L"converter.options.docx.graphic.object.writing.mode",
-           Allowed(GetDocxGraphicObjectWritingMode(), {0, 1, 2}, "Unsupported Docx Graphic Object Writing Mode = %1%"));
-    number(L"converter.options.image.anchoring",
-           Mapped(GetImageAnchoringMode(), kImageAnchoringModes, " Unsupported imageAnchoringMode = %1%"));
-    number(L"converter.options.headers.and.footers", GetHeaderAndFooterMode());
-    number(L"converter.options.footnotes", GetFootnotesMode());
-    flag(L"converter.options.char.spacing", GetKeepCharacterSpacing());
-    flag(L"converter.options.average.character.scaling", GetAverageCharacterScaling());
-    flag(L"converter.options.merge.paragraph.indents", GetMergeParagraphIndents());
-    flag(L"converter.options.detect.tables", GetDetectTables());
-    flag(L"converter.options.detect.tagged.tables", GetDetectTaggedTables());
-    flag(L"converter.options.extracttables.detect.tiled.pages", GetDetectTiledPages());
-    number(L"converter.options.use.ocr.for.nse",
-           Allowed(GetTextRecoveryNseType(), {0, 1, 2}, " Unsupported textRecoveryNSEMode = %1%"));
-    number(L"converter.options.use.ocr",
-           Allowed(GetTextRecoveryType(), {0, 1, 2}, " Unsupported textRecoveryMode = %1%"));
+    SetEngineOptionInt(m_engine, L"converter.options.target.format", targetFormat);
+    WriteLayoutKeys(m_engine, GetTextRecoveryType(), GetTextRecoveryNseType(), [this] {
+        SetEngineOptionInt(m_engine, L"converter.options.msword.compatibility.version",
+                           AllowedSetting(m_targetWordFormat, {0, 12, 14, 15}, "Unsupported Target Word Format = %1%"));
+        SetEngineOptionInt(m_engine, L"converter.options.docx.graphic.object.writing.mode",
+                           AllowedSetting(m_docxGraphicObjectWritingMode, {0, 1, 2},
+                                          "Unsupported Docx Graphic Object Writing Mode = %1%"));
+    });
     PdfToOfficeDocumentConverter::Convert();
 }
 
@@ -174,24 +114,14 @@ int32_t PdfToWordConverter::ConvertTo(const std::wstring& path, bool overwrite)
     return Converter::ConvertTo(path, overwrite);
 }
 
-bool PdfToWordConverter::GetWordInstalled()
-{
-    int32_t installed = 0;
-    CheckEngineStatus(ConversionEngine().IsWordInstalled(m_engine, &installed),
-                      "PdfConverterIsWordInstalled(%1%, %2%) == %3%", HandleNumber(m_engine), installed);
-    return installed != 0;
-}
-
 int32_t PdfToWordConverter::Convert(const std::wstring& source, const std::wstring& target)
 {
-    return Convert(source, target, false);
+    return ConvertOnce<PdfToWordConverter>(source, target, false);
 }
 
 int32_t PdfToWordConverter::Convert(const std::wstring& source, const std::wstring& target, bool overwrite)
 {
-    PdfToWordConverter converter;
-    converter.AddSourceFile(source);
-    return converter.PdfToWordConverter::ConvertTo(target, overwrite);
+    return ConvertOnce<PdfToWordConverter>(source, target, overwrite);
 }
 
 uint32_t PdfToWordConverter::CalcMemorySize()

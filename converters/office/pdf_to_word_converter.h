@@ -4,7 +4,8 @@
 // and the one-call static Convert.
 #pragma once
 
-#include "converters/pdf_to_office_document_converter.h"
+#include "converters/office/document_layout_settings.h"
+#include "converters/office/office_conversion_step.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,19 +13,15 @@
 
 namespace NorvaFramework::Converters {
 
-class PdfToWordConverter : public PdfToOfficeDocumentConverter {
+class PdfToWordConverter : public OfficeFileConverter, public DocumentLayoutSettings {
 public:
     PdfToWordConverter();
     ~PdfToWordConverter() override;
 
     int32_t ConvertTo(const std::wstring& path, bool overwrite) override;
     void Convert() override;
-    std::wstring GetSourceFileExtension() override;
     std::wstring GetOutputFileExtension() override;
-    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
     uint32_t CalcMemorySize() override;
-
-    bool GetWordInstalled();
 
     static int32_t Convert(const std::wstring& source, const std::wstring& target);
     static int32_t Convert(const std::wstring& source, const std::wstring& target, bool overwrite);
@@ -34,33 +31,17 @@ public:
         return std::dynamic_pointer_cast<PdfToWordConverter>(converter);
     }
 
-#define NF_WORD_PROPERTY(Type, Name, Default)                                                                          \
-public:                                                                                                                \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }                                                                   \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name = Default;
+    int32_t GetOutputType() const { return m_outputType; }
+    void SetOutputType(int32_t value) { m_outputType = value; }
+    int32_t GetTargetWordFormat() const { return m_targetWordFormat; }
+    void SetTargetWordFormat(int32_t value) { m_targetWordFormat = value; }
+    int32_t GetDocxGraphicObjectWritingMode() const { return m_docxGraphicObjectWritingMode; }
+    void SetDocxGraphicObjectWritingMode(int32_t value) { m_docxGraphicObjectWritingMode = value; }
 
-    NF_WORD_PROPERTY(bool, DetectToc, true)
-    NF_WORD_PROPERTY(bool, DetectLists, true)
-    NF_WORD_PROPERTY(bool, DetectTables, true)
-    NF_WORD_PROPERTY(bool, DetectTaggedTables, true)
-    NF_WORD_PROPERTY(bool, DetectTiledPages, true)
-    NF_WORD_PROPERTY(bool, DetectStyles, true)
-    NF_WORD_PROPERTY(bool, KeepCharacterSpacing, true)
-    NF_WORD_PROPERTY(bool, AverageCharacterScaling, true)
-    NF_WORD_PROPERTY(bool, MergeParagraphIndents, true)
-    NF_WORD_PROPERTY(bool, SupportRightToLeftWritingDirection, true)
-    NF_WORD_PROPERTY(int32_t, OutputType, 4)
-    NF_WORD_PROPERTY(int32_t, ImageAnchoringMode, 0)
-    NF_WORD_PROPERTY(int32_t, ReconstructionMode, 0)
-    NF_WORD_PROPERTY(int32_t, HeaderAndFooterMode, 0)
-    NF_WORD_PROPERTY(int32_t, FootnotesMode, 1)
-    NF_WORD_PROPERTY(int32_t, MarkupAnnotConversionType, 1)
-    NF_WORD_PROPERTY(int32_t, TargetWordFormat, 0)
-    NF_WORD_PROPERTY(int32_t, DocxGraphicObjectWritingMode, 0)
-#undef NF_WORD_PROPERTY
+private:
+    int32_t m_outputType = 4;
+    int32_t m_targetWordFormat = 0;
+    int32_t m_docxGraphicObjectWritingMode = 0;
 };
 
 // The Word converter's output types.

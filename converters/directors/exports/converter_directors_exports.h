@@ -16,4 +16,6 @@
 extern "C" {
 // converter_directors.cpp
 NF_DECLARE_CONVERTER_DIRECTOR(PdfToWordConverter)
+NF_DECLARE_CONVERTER_DIRECTOR(PdfToJsonConverter)
+NF_DECLARE_CONVERTER_DIRECTOR(PdfToTextConverter)
 } // extern "C"

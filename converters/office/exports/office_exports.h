@@ -4,31 +4,51 @@
 
 #include "converters/exports/converters_exports.h"
 
+// The layout properties the Word and JSON converters share.
+#define NF_DECLARE_LAYOUT_PROPERTIES(Prefix)                                                                           \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectToc)                                                                       \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectLists)                                                                     \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectTables)                                                                    \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectTaggedTables)                                                              \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectTiledPages)                                                                \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectStyles)                                                                    \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, DetectLanguage)                                                                  \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, KeepCharacterSpacing)                                                            \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, AverageCharacterScaling)                                                         \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, MergeParagraphIndents)                                                           \
+    NF_DECLARE_CONVERTER_FLAG(Prefix, SupportRightToLeftWritingDirection)                                              \
+    NF_DECLARE_CONVERTER_NUMBER(Prefix, ImageAnchoringMode)                                                            \
+    NF_DECLARE_CONVERTER_NUMBER(Prefix, ReconstructionMode)                                                            \
+    NF_DECLARE_CONVERTER_NUMBER(Prefix, HeaderAndFooterMode)                                                           \
+    NF_DECLARE_CONVERTER_NUMBER(Prefix, FootnotesMode)                                                                 \
+    NF_DECLARE_CONVERTER_NUMBER(Prefix, MarkupAnnotConversionType)
+
 extern "C" {
 // pdf_to_word_converter.cpp
-void* new_NorvaFramework_Converters_PdfToWordConverter();
 NF_DECLARE_CONVERTER_CLASS(PdfToWordConverter, __SWIG_0)
-void NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_0(void*);
-int32_t NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1(const char16_t*, const char16_t*);
-int32_t NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_2(const char16_t*, const char16_t*, uint32_t);
+NF_DECLARE_CONVERTER_NEW_AND_CONVERT(PdfToWordConverter)
+NF_DECLARE_LAYOUT_PROPERTIES(NorvaFramework_Converters_PdfToWordConverter)
 uint32_t NorvaFramework_Converters_PdfToWordConverter_WordInstalled_get(void*);
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectToc)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectLists)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectTables)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectTaggedTables)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectTiledPages)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectStyles)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, DetectLanguage)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, KeepCharacterSpacing)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, AverageCharacterScaling)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, MergeParagraphIndents)
-NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToWordConverter, SupportRightToLeftWritingDirection)
 NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, OutputType)
-NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, ImageAnchoringMode)
-NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, ReconstructionMode)
-NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, HeaderAndFooterMode)
-NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, FootnotesMode)
-NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, MarkupAnnotConversionType)
 NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, TargetWordFormat)
 NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToWordConverter, DocxGraphicObjectWritingMode)
+
+// pdf_to_json_converter.cpp
+NF_DECLARE_CONVERTER_CLASS(PdfToJsonConverter, __SWIG_0)
+NF_DECLARE_CONVERTER_NEW_AND_CONVERT(PdfToJsonConverter)
+NF_DECLARE_LAYOUT_PROPERTIES(NorvaFramework_Converters_PdfToJsonConverter)
+uint32_t NorvaFramework_Converters_PdfToJsonConverter_GetWordInstalled(void*);
+
+// pdf_to_text_converter.cpp
+NF_DECLARE_CONVERTER_CLASS(PdfToTextConverter, __SWIG_0)
+NF_DECLARE_CONVERTER_NEW_AND_CONVERT(PdfToTextConverter)
+int32_t NorvaFramework_Converters_PdfToTextConverter_GetEncoding(void*);
+void NorvaFramework_Converters_PdfToTextConverter_SetEncoding(void*, int32_t);
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToTextConverter, LineLength)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToTextConverter, LineTerminator)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToTextConverter, DetectAndRemoveHeadersAndFooters)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToTextConverter, DetectAndRemoveFootnotes)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToTextConverter, TextAnnotationsAsContent)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToTextConverter, PreserveRareUnicode)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToTextConverter, KeepLineBreaks)
 }

@@ -302,6 +302,8 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
     }
     const Row rows[] = {
         NF_CONVERTER_ROW(PdfToWordConverter, u"docx"),
+        NF_CONVERTER_ROW(PdfToJsonConverter, u"json"),
+        NF_CONVERTER_ROW(PdfToTextConverter, u"txt"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

@@ -1,0 +1,35 @@
+// The JSON converter: PDF to JSON with both paginations exposed, the layout
+// settings it shares with the Word converter, no output type of its own.
+#pragma once
+
+#include "converters/office/document_layout_settings.h"
+#include "converters/office/office_conversion_step.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace NorvaFramework::Converters {
+
+class PdfToJsonConverter : public OfficeFileConverter, public DocumentLayoutSettings {
+public:
+    PdfToJsonConverter();
+    ~PdfToJsonConverter() override;
+
+    int32_t ConvertTo(const std::wstring& path, bool overwrite) override;
+    void Convert() override;
+    std::wstring GetOutputFileExtension() override;
+    uint32_t CalcMemorySize() override;
+
+    static int32_t Convert(const std::wstring& source, const std::wstring& target);
+    static int32_t Convert(const std::wstring& source, const std::wstring& target, bool overwrite);
+
+    static std::shared_ptr<PdfToJsonConverter> DynamicCast(const std::shared_ptr<Converter>& converter)
+    {
+        return std::dynamic_pointer_cast<PdfToJsonConverter>(converter);
+    }
+};
+
+} // namespace NorvaFramework::Converters
+
+NF_TYPE_NAME(NorvaFramework::Converters::PdfToJsonConverter);
