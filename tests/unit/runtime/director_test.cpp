@@ -39,20 +39,20 @@ void operator delete[](void* p, std::size_t) noexcept
     ::operator delete(p);
 }
 
-namespace {
-
+// A value class whose copy fails; named, so that its trait has linkage.
+namespace director_test {
 struct Refusing {
     Refusing() = default;
     Refusing(const Refusing&) { throw std::bad_alloc(); }
 };
+} // namespace director_test
 
-struct Shared {};
-
-} // namespace
-
-NF_PLAIN_CLASS(Refusing);
+NF_PLAIN_CLASS(director_test::Refusing);
 
 namespace {
+
+using director_test::Refusing;
+struct Shared {};
 
 char16_t* g_answer = nullptr;
 char16_t* Answer()
