@@ -193,12 +193,6 @@ public:
     // Replaces every slot; null disconnects its operation.
     void Connect(Callbacks... callbacks) noexcept { m_slots = std::tuple<Callbacks...>(callbacks...); }
 
-    template <std::size_t I>
-    bool Connected() const noexcept
-    {
-        return std::get<I>(m_slots) != nullptr;
-    }
-
     // The operation behind slot I: its callback when connected, else own,
     // the class's implementation, with the same arguments.
     template <std::size_t I, class Own, class... A>
@@ -295,7 +289,7 @@ using director_slot_t = typename decltype(Director::slots)::template slot_t<I>;
         ::nf::ConnectDirector<T, Director>(self, NF_DIRECTOR_ARGS_##Count);                                            \
     }
 
-// An export reaching Director::Member (no argument, or one) through the
+// An export reaching Director::Member (without arguments) through the
 // run-time cast of the handle's object of class T: the protected operations
 // (the director's public override, so a callback answers) and the
 // SwigExplicit twins (the director's explicit operation).
@@ -303,12 +297,6 @@ using director_slot_t = typename decltype(Director::slots)::template slot_t<I>;
     NF_EXPORT ::nf::member_result_t<&Director::Member> Export(void* self)                                              \
     {                                                                                                                  \
         return ::nf::call<T>(self, ::nf::ViaDirector<T, &Director::Member>{});                                         \
-    }
-#define NF_EXPORT_DIRECTOR_CALL1(Export, T, Director, Member)                                                          \
-    NF_EXPORT ::nf::member_result_t<&Director::Member> Export(void* self,                                              \
-                                                              ::nf::member_argument_t<&Director::Member> argument)     \
-    {                                                                                                                  \
-        return ::nf::call<T>(self, ::nf::ViaDirector<T, &Director::Member>{}, argument);                               \
     }
 
 #define NF_DIRECTOR_SLOT(D, I) ::nf::director_slot_t<D, I> cb##I
