@@ -117,6 +117,7 @@ TEST_F(WordConverter, WithoutAnOutputDirectoryTheResultOwnsATemporaryDocx)
         ASSERT_EQ(result.Paths().size(), 1u);
         produced = result.Paths()[0];
         EXPECT_EQ(std::filesystem::path(produced).extension(), ".docx");
+        EXPECT_EQ(std::filesystem::path(produced).parent_path(), m_scratch / "tmp");
         EXPECT_TRUE(LooksLikeDocx(produced));
         DropConverter();
         EXPECT_TRUE(std::filesystem::exists(produced)); // the front end's handle keeps it
