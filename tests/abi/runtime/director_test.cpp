@@ -270,6 +270,28 @@ TEST_F(Director, ABoxHandedToACallbackSharesTheObjectAndBelongsToTheFrontEnd)
     NF_FN(Lib(), delete_Probe_Signal)(F().keptBox);
 }
 
+TEST_F(Director, ABoxThatCannotBeMadeIsReportedOnceAndNothingIsCalled)
+{
+    // new_: no director, the failure through the dispatch.
+    NF_FN(Lib(), Probe_FailNextBoxes)(1);
+    EXPECT_EQ(NF_FN(Lib(), new_Probe_Gadget)(), nullptr);
+    Report r = Single();
+    EXPECT_EQ(r.slot, "general");
+    EXPECT_EQ(r.message, "std::bad_alloc");
+
+    // The box of a callback's argument: the callback does not run, and the
+    // operation's caller gets the failure.
+    ClearReports();
+    ConnectAll(gadget);
+    NF_FN(Lib(), Probe_FailNextBoxes)(1);
+    EXPECT_EQ(NF_FN(Lib(), Probe_Gadget_Fire)(gadget, u"ev"), nullptr);
+    r = Single();
+    EXPECT_EQ(r.slot, "general");
+    EXPECT_EQ(r.message, "std::bad_alloc");
+    EXPECT_TRUE(F().calls.empty());
+    ClearReports();
+}
+
 TEST_F(Director, EveryConnectReplacesEverySlot)
 {
     F().extension = u"one";
