@@ -37,9 +37,7 @@ std::vector<std::wstring> g_languages;
 SettingsReaders StandInReaders()
 {
     SettingsReaders readers;
-    readers.imageWatermarkPath = [](const Plumbing::ImageWatermark& w) -> const std::wstring& {
-        return Of(&w).path;
-    };
+    readers.imageWatermarkPath = [](const Plumbing::ImageWatermark& w) -> const std::wstring& { return Of(&w).path; };
     readers.imageWatermarkMemorySize = [](Plumbing::ImageWatermark&) { return uint32_t{16}; };
     readers.selectionRectangles = [](const Plumbing::SelectedAreas& a) { return Of(&a).areas; };
     readers.selectedAreasMemorySize = [](Plumbing::SelectedAreas&) { return uint32_t{24}; };
@@ -176,8 +174,7 @@ TEST_F(OfficeBase, ImageWatermarkSendsItsPathOnlyWhenItHasOne)
     m_engine.Clear();
     m_converter.Convert();
     const std::vector<std::wstring> writes = Writes();
-    EXPECT_EQ(IndexOf(writes, key + L"=/marks/logo.png") + 1,
-              IndexOf(writes, L"converter.options.replace.action=1"));
+    EXPECT_EQ(IndexOf(writes, key + L"=/marks/logo.png") + 1, IndexOf(writes, L"converter.options.replace.action=1"));
 }
 
 } // namespace
