@@ -26,8 +26,7 @@ struct ConversionEngineTable {
     EngineStatus (*ConvertEx)(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
                               const wchar_t* const* targets, const uint64_t* databases, int32_t* const* statuses);
     EngineStatus (*ExtractTablesEx)(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
-                                    const wchar_t* const* targets, const uint64_t* databases,
-                                    int32_t* const* statuses);
+                                    const wchar_t* const* targets, const uint64_t* databases, int32_t* const* statuses);
     EngineStatus (*ExtractImagesEx)(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
                                     const wchar_t* const* targets, const uint64_t* databases, int32_t imageType,
                                     int32_t imageTypeAgain, int32_t* const* statuses);

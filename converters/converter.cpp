@@ -246,8 +246,7 @@ namespace {
 
 // Copies the files of a produced folder (its subfolders' files side by side)
 // into `destination`, deleting each copied file and then the folder.
-int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& destination, bool overwrite,
-                         int32_t status)
+int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& destination, bool overwrite, int32_t status)
 {
     npal_Directory_CreateDirectory(destination.c_str());
     for (const std::wstring& file : Platform::Directory::GetFiles(produced, true)) {
@@ -322,18 +321,17 @@ int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
 // The adapters run inside the engine, which an exception must not cross: a
 // handler's exception cancels the run and is raised once the engine is back
 // (RaiseHandlerFailure).
-int32_t Converter::OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_t statusCode,
-                                    const wchar_t* statusText, void* userData)
+int32_t Converter::OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_t statusCode, const wchar_t* statusText,
+                                    void* userData)
 {
     auto* converter = static_cast<Converter*>(userData);
     if (converter == nullptr) {
         return 0;
     }
     try {
-        auto args = std::make_shared<ProgressEventArgs>(static_cast<int>(progress), static_cast<int>(maximum),
-                                                        static_cast<int>(statusCode),
-                                                        statusText != nullptr ? statusText : L"",
-                                                        converter->m_customData);
+        auto args = std::make_shared<ProgressEventArgs>(
+            static_cast<int>(progress), static_cast<int>(maximum), static_cast<int>(statusCode),
+            statusText != nullptr ? statusText : L"", converter->m_customData);
         if (converter->m_canceled) {
             args->Cancel();
         }

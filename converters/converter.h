@@ -105,8 +105,8 @@ public:
     std::wstring GetSourceFilePath(std::size_t index) const;
 
     // The engines' callbacks; `userData` is the converter.
-    static int32_t OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_t statusCode,
-                                    const wchar_t* statusText, void* userData);
+    static int32_t OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_t statusCode, const wchar_t* statusText,
+                                    void* userData);
     static int32_t OnEngineWarning(const wchar_t* descriptionKey, void* userData);
 
 protected:

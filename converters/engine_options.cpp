@@ -39,8 +39,7 @@ void SetEngineOptionInt(PDFCONVERTERHANDLE handle, const std::wstring& key, int3
     }
 }
 
-void SetEngineOptionString(PDFCONVERTERHANDLE handle, const std::wstring& key, const std::wstring& value,
-                           bool loggable)
+void SetEngineOptionString(PDFCONVERTERHANDLE handle, const std::wstring& key, const std::wstring& value, bool loggable)
 {
     const EngineStatus status =
         ConversionEngine().SetOptionString(handle, key.c_str(), value.c_str(), loggable ? 1 : 0);

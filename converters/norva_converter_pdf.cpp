@@ -20,10 +20,10 @@ class AttachedCallbacks {
 public:
     AttachedCallbacks(PDFCONVERTERHANDLE engine, Converter* converter) : m_engine(engine)
     {
-        const EngineStatus status = ConversionEngine().AttachProgressCallback(
-            engine, &Converter::OnEngineProgress, &Converter::OnEngineWarning, converter);
-        CheckEngineStatus(status, "PdfConverterAttachProgressCallback(%1%, %2%, %3%, %4%) == %5%",
-                          HandleNumber(engine), reinterpret_cast<void*>(&Converter::OnEngineProgress),
+        const EngineStatus status = ConversionEngine().AttachProgressCallback(engine, &Converter::OnEngineProgress,
+                                                                              &Converter::OnEngineWarning, converter);
+        CheckEngineStatus(status, "PdfConverterAttachProgressCallback(%1%, %2%, %3%, %4%) == %5%", HandleNumber(engine),
+                          reinterpret_cast<void*>(&Converter::OnEngineProgress),
                           reinterpret_cast<void*>(&Converter::OnEngineWarning), static_cast<void*>(converter));
     }
     ~AttachedCallbacks()
@@ -61,9 +61,9 @@ NorvaConverterPdf::NorvaConverterPdf(bool tagging)
                           "PdfConverterSetOptionBool(%1%, \"converter.options.show.wizard\", false) == %2%", h);
         CheckEngineStatus(engine.SetOptionInt(m_engine, L"converter.options.launch.viewer", 0),
                           "PdfConverterSetOptionInt(%1%, \"converter.options.launch.viewer\", LM_NONE) == %2%", h);
-        CheckEngineStatus(
-            engine.SetOptionInt(m_engine, L"converter.options.close.progress.dlg", 2),
-            "PdfConverterSetOptionInt(%1%, \"converter.options.close.progress.dlg\", PDAM_Hide) == %2%", h);
+        CheckEngineStatus(engine.SetOptionInt(m_engine, L"converter.options.close.progress.dlg", 2),
+                          "PdfConverterSetOptionInt(%1%, \"converter.options.close.progress.dlg\", PDAM_Hide) == %2%",
+                          h);
         CheckEngineStatus(engine.SetOptionInt(m_engine, L"converter.options.prompt.for.pwd", 0),
                           "PdfConverterSetOptionInt(%1%, \"converter.options.prompt.for.pwd\", 0) == %2%", h);
         CheckEngineStatus(

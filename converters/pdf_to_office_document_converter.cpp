@@ -163,8 +163,8 @@ int32_t PdfToOfficeDocumentConverter::RunWithRepair(EngineCall call, PDFCONVERTE
         return status;
     }
     const RepairCopy copy;
-    if (copy.Path().empty() || Pdf::Repair::RepairXRef::Rebuild(source, copy.Path(), true) !=
-                                   Pdf::Repair::RepairStatus::Repaired) {
+    if (copy.Path().empty() ||
+        Pdf::Repair::RepairXRef::Rebuild(source, copy.Path(), true) != Pdf::Repair::RepairStatus::Repaired) {
         return status;
     }
     // The repaired copy is what the retry reads: an open document's database

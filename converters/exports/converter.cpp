@@ -10,11 +10,13 @@ using NorvaFramework::Plumbing::Document;
 
 NF_EXPORT void NorvaFramework_Converters_Converter_AddSourceFile__SWIG_0(void* self, const char16_t* path)
 {
-    nf::call<Converter>(self, [](Converter& c, const std::wstring& p) { c.AddSourceFile(p); }, path);
+    nf::call<Converter>(
+        self, [](Converter& c, const std::wstring& p) { c.AddSourceFile(p); }, path);
 }
 NF_EXPORT void NorvaFramework_Converters_Converter_AddSourceFile__SWIG_1(void* self, void* document)
 {
-    nf::call<Converter>(self, [](Converter& c, std::shared_ptr<Document> d) { c.AddSourceFile(d); }, document);
+    nf::call<Converter>(
+        self, [](Converter& c, std::shared_ptr<Document> d) { c.AddSourceFile(d); }, document);
 }
 NF_EXPORT void NorvaFramework_Converters_Converter_AddSourceFiles(void* self, void* paths)
 {
@@ -27,8 +29,8 @@ NF_EXPORT_SETTER(NorvaFramework_Converters_Converter_SetCustomData, Converter, S
 NF_EXPORT_CALL(NorvaFramework_Converters_Converter_Convert, Converter, Convert)
 NF_EXPORT int32_t NorvaFramework_Converters_Converter_ConvertTo__SWIG_0(void* self, const char16_t* path)
 {
-    return nf::call<Converter>(self, [](Converter& c, const std::wstring& p) { return c.ConvertTo(p, false); },
-                               path);
+    return nf::call<Converter>(
+        self, [](Converter& c, const std::wstring& p) { return c.ConvertTo(p, false); }, path);
 }
 NF_EXPORT_CALL2(NorvaFramework_Converters_Converter_ConvertTo__SWIG_1, Converter, ConvertTo)
 NF_EXPORT void* NorvaFramework_Converters_Converter_GetResults(void* self)

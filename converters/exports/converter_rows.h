@@ -40,18 +40,19 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
 #define NF_EXPORT_CONVERTER_OPERATIONS(Prefix, Suffix, T, Op)                                                          \
     NF_EXPORT void Prefix##_AddSourceFile##Suffix##__SWIG_0(void* self, const char16_t* path)                          \
     {                                                                                                                  \
-        ::nf::call<T>(self, [](T& c, const std::wstring& p) { c.Op AddSourceFile(p); }, path);                        \
+        ::nf::call<T>(                                                                                                 \
+            self, [](T& c, const std::wstring& p) { c.Op AddSourceFile(p); }, path);                                   \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_AddSourceFile##Suffix##__SWIG_1(void* self, void* document)                                \
     {                                                                                                                  \
         ::nf::call<T>(                                                                                                 \
-            self, [](T& c, std::shared_ptr<::NorvaFramework::Plumbing::Document> d) { c.Op AddSourceFile(d); },       \
+            self, [](T& c, std::shared_ptr<::NorvaFramework::Plumbing::Document> d) { c.Op AddSourceFile(d); },        \
             document);                                                                                                 \
     }                                                                                                                  \
     NF_EXPORT int32_t Prefix##_ConvertTo##Suffix(void* self, const char16_t* path, uint32_t overwrite)                 \
     {                                                                                                                  \
         return ::nf::call<T>(                                                                                          \
-            self, [](T& c, const std::wstring& p, bool o) { return c.Op ConvertTo(p, o); }, path, overwrite);         \
+            self, [](T& c, const std::wstring& p, bool o) { return c.Op ConvertTo(p, o); }, path, overwrite);          \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_Close##Suffix(void* self)                                                                  \
     {                                                                                                                  \
@@ -67,9 +68,8 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
     }                                                                                                                  \
     NF_EXPORT void* Prefix##_DoConversion##Suffix(void* self, void* source)                                            \
     {                                                                                                                  \
-        return ::nf::call<T>(                                                                                          \
-            self,                                                                                                      \
-            [source](T& c) { return c.Op DoConversion(::nf::converters::SourceOrEmpty(source)); });                   \
+        return ::nf::call<T>(self,                                                                                     \
+                             [source](T& c) { return c.Op DoConversion(::nf::converters::SourceOrEmpty(source)); });   \
     }                                                                                                                  \
     NF_EXPORT uint32_t Prefix##_CalcMemorySize##Suffix(void* self)                                                     \
     {                                                                                                                  \
@@ -83,20 +83,18 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
                                    ::NorvaFramework::Converters::Name, Name::)                                         \
     NF_EXPORT void NorvaFramework_Converters_##Name##_ConvertSwigExplicit##Name##ConvertSuffix(void* self)             \
     {                                                                                                                  \
-        ::nf::call<::NorvaFramework::Converters::Name>(self, [](::NorvaFramework::Converters::Name& c) {              \
-            c.Name::Convert();                                                                                         \
-        });                                                                                                            \
+        ::nf::call<::NorvaFramework::Converters::Name>(                                                                \
+            self, [](::NorvaFramework::Converters::Name& c) { c.Name::Convert(); });                                   \
     }
 
-// new_, the virtual Convert__SWIG_0 and the static one-call Convert of a
-// class that has one (__SWIG_1 without, __SWIG_2 with the overwrite flag).
+// The virtual Convert__SWIG_0 and the static one-call Convert of a class
+// that has one (__SWIG_1 without, __SWIG_2 with the overwrite flag). Its
+// new_ makes the class's director (converters/directors/exports/).
 #define NF_EXPORT_CONVERTER_NEW_AND_CONVERT(Name)                                                                      \
-    NF_EXPORT void* new_NorvaFramework_Converters_##Name() { return ::nf::create<::NorvaFramework::Converters::Name>(); } \
     NF_EXPORT void NorvaFramework_Converters_##Name##_Convert__SWIG_0(void* self)                                      \
     {                                                                                                                  \
-        ::nf::call<::NorvaFramework::Converters::Name>(self, [](::NorvaFramework::Converters::Name& c) {              \
-            c.Convert();                                                                                               \
-        });                                                                                                            \
+        ::nf::call<::NorvaFramework::Converters::Name>(self,                                                           \
+                                                       [](::NorvaFramework::Converters::Name& c) { c.Convert(); });    \
     }                                                                                                                  \
     NF_EXPORT int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_1(const char16_t* source,                       \
                                                                          const char16_t* target)                       \
@@ -110,11 +108,9 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
     NF_EXPORT int32_t NorvaFramework_Converters_##Name##_Convert__SWIG_2(const char16_t* source,                       \
                                                                          const char16_t* target, uint32_t overwrite)   \
     {                                                                                                                  \
-        return ::nf::call_static(                                                                                      \
-            [](const std::wstring& s, const std::wstring& t, bool o) {                                                 \
-                return ::NorvaFramework::Converters::Name::Convert(s, t, o);                                           \
-            },                                                                                                         \
-            source, target, overwrite);                                                                                \
+        return ::nf::call_static([](const std::wstring& s, const std::wstring& t,                                      \
+                                    bool o) { return ::NorvaFramework::Converters::Name::Convert(s, t, o); },          \
+                                 source, target, overwrite);                                                           \
     }
 
 // A read-write property of a converter class: Name_get and Name_set.

@@ -89,10 +89,10 @@ void* NorvaFramework_Converters_NorvaConverterPdf_GetPageRange(void*);
 void NorvaFramework_Converters_NorvaConverterPdf_SetPageRange(void*, void*);
 void* NorvaFramework_Converters_NorvaConverterPdf_GetImageWatermark(void*);
 void NorvaFramework_Converters_NorvaConverterPdf_SetImageWatermark(void*, void*);
-#define NF_DECLARE_CONVERTER_FLAG(Prefix, Name)                                                                                  \
+#define NF_DECLARE_CONVERTER_FLAG(Prefix, Name)                                                                        \
     uint32_t Prefix##_##Name##_get(void*);                                                                             \
     void Prefix##_##Name##_set(void*, uint32_t);
-#define NF_DECLARE_CONVERTER_NUMBER(Prefix, Name)                                                                                \
+#define NF_DECLARE_CONVERTER_NUMBER(Prefix, Name)                                                                      \
     int32_t Prefix##_##Name##_get(void*);                                                                              \
     void Prefix##_##Name##_set(void*, int32_t);
 NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_NorvaConverterPdf, DetectSoftHyphens)

@@ -15,11 +15,13 @@ using NorvaFramework::Plumbing::Document;
 #define NF_EXPORT_CONVERTER_BASE(Prefix, T)                                                                            \
     NF_EXPORT void Prefix##_AddSourceFile__SWIG_0(void* self, const char16_t* path)                                    \
     {                                                                                                                  \
-        nf::call<T>(self, [](T& c, const std::wstring& p) { c.AddSourceFile(p); }, path);                              \
+        nf::call<T>(                                                                                                   \
+            self, [](T& c, const std::wstring& p) { c.AddSourceFile(p); }, path);                                      \
     }                                                                                                                  \
     NF_EXPORT void Prefix##_AddSourceFile__SWIG_1(void* self, void* document)                                          \
     {                                                                                                                  \
-        nf::call<T>(self, [](T& c, std::shared_ptr<Document> d) { c.AddSourceFile(d); }, document);                    \
+        nf::call<T>(                                                                                                   \
+            self, [](T& c, std::shared_ptr<Document> d) { c.AddSourceFile(d); }, document);                            \
     }                                                                                                                  \
     NF_EXPORT_CALL(Prefix##_Convert, T, Convert)                                                                       \
     NF_EXPORT_CALL2(Prefix##_ConvertTo, T, ConvertTo)                                                                  \
@@ -37,14 +39,12 @@ NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetPassword, NorvaC
 NF_EXPORT_CALL(NorvaFramework_Converters_NorvaConverterPdf_GetPageRange, NorvaConverterPdf, GetPageRange)
 NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetPageRange, NorvaConverterPdf, SetPageRange)
 NF_EXPORT_CALL(NorvaFramework_Converters_NorvaConverterPdf_GetImageWatermark, NorvaConverterPdf, GetImageWatermark)
-NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetImageWatermark, NorvaConverterPdf,
-                 SetImageWatermark)
+NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetImageWatermark, NorvaConverterPdf, SetImageWatermark)
 NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, DetectSoftHyphens)
 NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, NoRepairing)
 NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, GraphicsAsImages)
 NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepInvisibleText)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf,
-                             KeepBackgroundColorText)
+NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepBackgroundColorText)
 
 NF_EXPORT_CONVERTER_BASE(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter)
 NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
@@ -67,9 +67,9 @@ NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetTextR
                  PdfToOfficeDocumentConverter, SetTextRecoveryLanguage)
 NF_EXPORT_CALL(NorvaFramework_Converters_PdfToOfficeDocumentConverter_GetUserProperties, PdfToOfficeDocumentConverter,
                GetUserProperties)
-NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetUserProperties,
-                 PdfToOfficeDocumentConverter, SetUserProperties)
+NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetUserProperties, PdfToOfficeDocumentConverter,
+                 SetUserProperties)
 NF_EXPORT_CALL(NorvaFramework_Converters_PdfToOfficeDocumentConverter_GetSelectedAreas, PdfToOfficeDocumentConverter,
                GetSelectedAreas)
-NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetSelectedAreas,
-                 PdfToOfficeDocumentConverter, SetSelectedAreas)
+NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetSelectedAreas, PdfToOfficeDocumentConverter,
+                 SetSelectedAreas)

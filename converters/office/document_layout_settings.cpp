@@ -45,8 +45,8 @@ void DocumentLayoutSettings::WriteLayoutKeys(PDFCONVERTERHANDLE engine, int32_t 
     if (afterMarkup) {
         afterMarkup();
     }
-    number(L"converter.options.image.anchoring",
-           MappedSetting(m_ImageAnchoringMode, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, " Unsupported imageAnchoringMode = %1%"));
+    number(L"converter.options.image.anchoring", MappedSetting(m_ImageAnchoringMode, {{0, 1}, {1, 2}, {2, 3}, {3, 0}},
+                                                               " Unsupported imageAnchoringMode = %1%"));
     number(L"converter.options.headers.and.footers", m_HeaderAndFooterMode);
     number(L"converter.options.footnotes", m_FootnotesMode);
     flag(L"converter.options.char.spacing", m_KeepCharacterSpacing);

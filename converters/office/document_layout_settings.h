@@ -14,8 +14,14 @@ class DocumentLayoutSettings {
 public:
 #define NF_LAYOUT_PROPERTY(Type, Name, Default)                                                                        \
 public:                                                                                                                \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }                                                                   \
+    Type Get##Name() const                                                                                             \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void Set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        m_##Name = value;                                                                                              \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     Type m_##Name = Default;

@@ -52,10 +52,9 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
     const uint64_t database = source.GetDataBase();
     const std::wstring sourcePath = source.GetPath();
     // The temporary-file manager takes the extension with its dot.
-    PendingTarget target(
-        norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, (L"." + converter.GetOutputFileExtension()).c_str(),
-                                                              nullptr),
-        true);
+    PendingTarget target(norva::pal::NorvaTempFileManager(nullptr).GetTempFile(
+                             nullptr, (L"." + converter.GetOutputFileExtension()).c_str(), nullptr),
+                         true);
     const std::wstring& outputDirectory = converter.GetOutputDirectory();
     if (!outputDirectory.empty()) {
         wchar_t buffer[260] = {};

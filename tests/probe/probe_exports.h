@@ -73,6 +73,40 @@ int32_t Probe_Widget_GetNativeHashCode(void*);
 uint32_t Probe_Widget_IsEqual(void*, void*);
 uint32_t Probe_Widget_GetMemorySize(void*);
 void Probe_Widget_OnMemorySizeChanged(void*);
+// director_probe.cpp
+void* new_Probe_Gadget();
+void Probe_Gadget_director_connect(void*, void (*)(), void (*)(const char16_t*), int32_t (*)(const char16_t*, uint32_t),
+                                   void (*)(void*), void* (*)(void*), void (*)(int32_t, void*, uint8_t),
+                                   char16_t* (*)(), uint32_t (*)());
+void* Probe_new_PlainGadget();
+void delete_Probe_Gadget(void*);
+void Probe_Gadget_Run(void*);
+void Probe_Gadget_Open(void*, const char16_t*);
+int32_t Probe_Gadget_Save(void*, const char16_t*, uint32_t);
+void* Probe_Gadget_Make(void*, void*);
+void Probe_Gadget_Insert(void*, int32_t, void*, uint32_t);
+char16_t* Probe_Gadget_Extension(void*);
+uint32_t Probe_Gadget_CalcMemorySize(void*);
+uint32_t Probe_Gadget_GetMemorySize(void*);
+void Probe_Gadget_RunSwigExplicitGadget(void*);
+int32_t Probe_Gadget_SaveSwigExplicitGadget(void*, const char16_t*, uint32_t);
+void* Probe_Gadget_MakeSwigExplicitGadget(void*, void*);
+char16_t* Probe_Gadget_ExtensionSwigExplicitGadget(void*);
+uint32_t Probe_Gadget_CalcMemorySizeSwigExplicitGadget(void*);
+char16_t* Probe_Gadget_Describe(void*);
+uint32_t Probe_Gadget_Produce(void*, int32_t);
+char16_t* Probe_Gadget_Fire(void*, const char16_t*);
+char16_t* Probe_Gadget_Log(void*);
+char16_t* Probe_Gadget_LastMade(void*);
+void* Probe_new_Span(int32_t);
+int32_t Probe_Span_Length(void*);
+void delete_Probe_Span(void*);
+void* Probe_new_Signal(const char16_t*);
+char16_t* Probe_Signal_Name_get(void*);
+void Probe_Signal_Name_set(void*, const char16_t*);
+int32_t Probe_Signal_Owners(void*);
+void delete_Probe_Signal(void*);
+
 // The box pool's failure hook (box_probe.cpp).
 void Probe_FailNextBoxes(int);
 

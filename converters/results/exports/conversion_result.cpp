@@ -9,11 +9,11 @@
 using namespace NorvaFramework::Converters::Plumbing;
 
 #define NF_EXPORT_CONVERSION_RESULT_MEMBERS(Prefix, T)                                                                 \
-    NF_EXPORT_CALL1(Prefix##_AddTemporaryFolder, T, AddTemporaryFolder)                                            \
-    NF_EXPORT_CALL1(Prefix##_AddTemporaryFile, T, AddTemporaryFile)                                                \
-    NF_EXPORT_CALL1(Prefix##_RemoveTemporary, T, RemoveTemporary)                                                  \
-    NF_EXPORT_CALL2(Prefix##_AddResult, T, AddResult)                                                              \
-    NF_EXPORT_CALL2(Prefix##_AddResultFolder, T, AddResultFolder)                                                  \
+    NF_EXPORT_CALL1(Prefix##_AddTemporaryFolder, T, AddTemporaryFolder)                                                \
+    NF_EXPORT_CALL1(Prefix##_AddTemporaryFile, T, AddTemporaryFile)                                                    \
+    NF_EXPORT_CALL1(Prefix##_RemoveTemporary, T, RemoveTemporary)                                                      \
+    NF_EXPORT_CALL2(Prefix##_AddResult, T, AddResult)                                                                  \
+    NF_EXPORT_CALL2(Prefix##_AddResultFolder, T, AddResultFolder)                                                      \
     NF_EXPORT_CALL(Prefix##_GetSource, T, GetSource)                                                                   \
     NF_EXPORT_SETTER(Prefix##_SetSource, T, SetSource)                                                                 \
     NF_EXPORT_CALL(Prefix##_GetPaths, T, GetPaths)                                                                     \
@@ -33,7 +33,7 @@ NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_ConversionResult(const ch
     return nf::create<ConversionResult, std::wstring, int32_t>(source, status);
 }
 NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_PdfAConversionResult(const char16_t* source, int32_t status,
-                                                                             int32_t pdfAStatus, int32_t pdfType)
+                                                                            int32_t pdfAStatus, int32_t pdfType)
 {
     return nf::create<PdfAConversionResult, std::wstring, int32_t, int32_t, int32_t>(source, status, pdfAStatus,
                                                                                      pdfType);
@@ -55,8 +55,7 @@ NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_ConversionResult_SetOcrStepR
                  SetOcrStepResults)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Converters_Plumbing_ConversionResult, ConversionResult, IConversionResult)
 NF_EXPORT_UPCAST(NorvaFramework_Converters_Plumbing_ConversionResult, ConversionResult, IConversionResult)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Converters_Plumbing_PdfAConversionResult, PdfAConversionResult,
-                       IConversionResult)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Converters_Plumbing_PdfAConversionResult, PdfAConversionResult, IConversionResult)
 NF_EXPORT_UPCAST(NorvaFramework_Converters_Plumbing_PdfAConversionResult, PdfAConversionResult, ConversionResult)
 NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfAStatus_get, PdfAConversionResult,
                GetPdfAStatus)

@@ -9,7 +9,7 @@ extern "C" {
 void* new_NorvaFramework_Converters_Plumbing_IConversionResult();
 void* new_NorvaFramework_Converters_Plumbing_ConversionResult(const char16_t* source, int32_t status);
 void* new_NorvaFramework_Converters_Plumbing_PdfAConversionResult(const char16_t* source, int32_t status,
-                                                                   int32_t pdfAStatus, int32_t pdfType);
+                                                                  int32_t pdfAStatus, int32_t pdfType);
 void delete_NorvaFramework_Converters_Plumbing_IConversionResult(void*);
 void delete_NorvaFramework_Converters_Plumbing_ConversionResult(void*);
 void delete_NorvaFramework_Converters_Plumbing_PdfAConversionResult(void*);

@@ -29,15 +29,18 @@ public:
     FrontResult(const Library& lib, void* converter, int32_t index) : m_lib(lib)
     {
         void* results = NF_FN(lib, NorvaFramework_Converters_Converter_GetResults)(converter);
-        m_result = NF_FN(lib, NorvaFramework_Converters_Plumbing_IConversionResultsCollection_getitemcopy)(results,
-                                                                                                           index);
+        m_result =
+            NF_FN(lib, NorvaFramework_Converters_Plumbing_IConversionResultsCollection_getitemcopy)(results, index);
     }
     ~FrontResult() { NF_FN(m_lib, delete_NorvaFramework_Converters_Plumbing_IConversionResult)(m_result); }
     FrontResult(const FrontResult&) = delete;
     FrontResult& operator=(const FrontResult&) = delete;
 
     void* Handle() const { return m_result; }
-    int32_t Status() const { return NF_FN(m_lib, NorvaFramework_Converters_Plumbing_IConversionResult_GetStatus)(m_result); }
+    int32_t Status() const
+    {
+        return NF_FN(m_lib, NorvaFramework_Converters_Plumbing_IConversionResult_GetStatus)(m_result);
+    }
     std::vector<std::string> Paths() const
     {
         return Strings(m_lib, NF_FN(m_lib, NorvaFramework_Converters_Plumbing_IConversionResult_GetPaths)(m_result));

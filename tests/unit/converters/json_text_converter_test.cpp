@@ -46,15 +46,26 @@ TEST_F(JsonAndTextConverters, JsonRunExposesBothPaginations)
     converter.SetReconstructionMode(3);
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(OwnKeys(m_engine),
-              (std::vector<std::wstring>{
-                  L"expose.source.document.pagination=true", L"expose.target.document.pagination=true",
-                  L"target.format=11", L"detect.lists=true", L"detect.styles=true", L"detect.toc=true",
-                  L"support.rtl.writing.direction=true", L"reconstruction.mode=2",
-                  L"markup.annotation.conversion.type=1", L"image.anchoring=1", L"headers.and.footers=0",
-                  L"footnotes=1", L"char.spacing=true", L"average.character.scaling=true",
-                  L"merge.paragraph.indents=true", L"detect.tables=true", L"detect.tagged.tables=true",
-                  L"extracttables.detect.tiled.pages=true", L"use.ocr.for.nse=2", L"use.ocr=2"}));
+    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{L"expose.source.document.pagination=true",
+                                                            L"expose.target.document.pagination=true",
+                                                            L"target.format=11",
+                                                            L"detect.lists=true",
+                                                            L"detect.styles=true",
+                                                            L"detect.toc=true",
+                                                            L"support.rtl.writing.direction=true",
+                                                            L"reconstruction.mode=2",
+                                                            L"markup.annotation.conversion.type=1",
+                                                            L"image.anchoring=1",
+                                                            L"headers.and.footers=0",
+                                                            L"footnotes=1",
+                                                            L"char.spacing=true",
+                                                            L"average.character.scaling=true",
+                                                            L"merge.paragraph.indents=true",
+                                                            L"detect.tables=true",
+                                                            L"detect.tagged.tables=true",
+                                                            L"extracttables.detect.tiled.pages=true",
+                                                            L"use.ocr.for.nse=2",
+                                                            L"use.ocr=2"}));
     EXPECT_EQ(converter.GetObjectType(), 12u);
     EXPECT_EQ(std::filesystem::path(m_engine.CallsOf("ConvertEx").at(0).value).extension(), ".json");
 
@@ -94,11 +105,11 @@ TEST_F(JsonAndTextConverters, TextRunSendsItsSettingsUnchanged)
     converter.SetTextAnnotationsAsContent(true);
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{
-                                     L"target.format=2", L"reconstruction.mode=2", L"extract.text.line.length=-3",
-                                     L"extract.text.line.ends=0", L"extract.text.encoding=1252",
-                                     L"headers.and.footers=2", L"footnotes=2", L"markup.annotation.conversion.type=1",
-                                     L"extract.text.rare.unicode=0"}));
+    EXPECT_EQ(OwnKeys(m_engine),
+              (std::vector<std::wstring>{L"target.format=2", L"reconstruction.mode=2", L"extract.text.line.length=-3",
+                                         L"extract.text.line.ends=0", L"extract.text.encoding=1252",
+                                         L"headers.and.footers=2", L"footnotes=2",
+                                         L"markup.annotation.conversion.type=1", L"extract.text.rare.unicode=0"}));
     converter.SetDetectAndRemoveFootnotes(false);
     m_engine.Clear();
     converter.Convert();

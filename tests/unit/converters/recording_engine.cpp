@@ -1,7 +1,7 @@
 #include "tests/unit/converters/recording_engine.h"
 
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace unit {
@@ -19,7 +19,7 @@ EngineStatus Record(const char* function, const wchar_t* key, std::wstring value
 {
     g_recorder->calls.push_back({function, key != nullptr ? key : L"", std::move(value)});
     return key != nullptr && !g_recorder->failKey.empty() && g_recorder->failKey == key ? g_recorder->failStatus
-                                                                                         : EngineStatusCode::Success;
+                                                                                        : EngineStatusCode::Success;
 }
 
 EngineStatus Create(PDFCONVERTERHANDLE* handle)
@@ -140,8 +140,8 @@ EngineStatus WordInstalled(PDFCONVERTERHANDLE, int32_t* installed)
 } // namespace
 
 RecordingEngine::RecordingEngine()
-    : m_table{Create, Close, Reset, SetBool, SetInt, SetString, GetBool, ClearAreas, AddArea, Attach, Detach,
-              ConvertEx, ExtractTables, ExtractImages, WordInstalled}
+    : m_table{Create,  Close,  Reset,  SetBool,   SetInt,        SetString,     GetBool,      ClearAreas,
+              AddArea, Attach, Detach, ConvertEx, ExtractTables, ExtractImages, WordInstalled}
 {
     g_recorder = this;
     m_replacement = std::make_unique<NorvaFramework::Converters::ConversionEngineReplacement>(m_table);

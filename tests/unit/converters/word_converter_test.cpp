@@ -33,9 +33,8 @@ const std::vector<std::wstring> kDefaultRun = {
     L"page.auto.rotation=true", L"ocr.language=au", L"use.ocr=2", L"use.ocr.for.nse=2", L"ocr.suspects=false",
     L"ocr.engine=0", L"nse.engine=0", L"gnse.automatic=2047",
     // the common run's
-    L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false",
-    L"keep.background.color.text=false", L"keep.invisible.text=false", L"detect.softhyphens=false",
-    L"keep.line.breaks=false", L"detect.language=true",
+    L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false", L"keep.background.color.text=false",
+    L"keep.invisible.text=false", L"detect.softhyphens=false", L"keep.line.breaks=false", L"detect.language=true",
     // the conversion of the one source
     L"page.auto.rotation=true"};
 

@@ -33,7 +33,7 @@ TEST_F(JsonAndTextConverters, OneCallConvertWritesTheConvertersOwnFormat)
 {
     const std::string json = m_scratch / "prose.txt";
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToJsonConverter_Convert__SWIG_1)(U16(Prose()).c_str(),
-                                                                                        U16(json).c_str()),
+                                                                                         U16(json).c_str()),
               0);
     const std::string jsonText = Contents(json);
     ASSERT_FALSE(jsonText.empty());
@@ -41,7 +41,7 @@ TEST_F(JsonAndTextConverters, OneCallConvertWritesTheConvertersOwnFormat)
 
     const std::string text = m_scratch / "prose.docx";
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToTextConverter_Convert__SWIG_2)(U16(Prose()).c_str(),
-                                                                                        U16(text).c_str(), 1),
+                                                                                         U16(text).c_str(), 1),
               0);
     const std::string plain = Contents(text);
     EXPECT_FALSE(plain.empty());

@@ -75,7 +75,7 @@ protected:
     int32_t ConvertTo(const std::string& target, bool overwrite) const
     {
         return NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_ConvertTo)(m_word, U16(target).c_str(),
-                                                                                  overwrite ? 1 : 0);
+                                                                                    overwrite ? 1 : 0);
     }
 
     void* m_word = nullptr;
@@ -117,6 +117,7 @@ TEST_F(WordConverter, WithoutAnOutputDirectoryTheResultOwnsATemporaryDocx)
         ASSERT_EQ(result.Paths().size(), 1u);
         produced = result.Paths()[0];
         EXPECT_EQ(std::filesystem::path(produced).extension(), ".docx");
+        EXPECT_EQ(std::filesystem::path(produced).parent_path(), m_scratch / "tmp");
         EXPECT_TRUE(LooksLikeDocx(produced));
         DropConverter();
         EXPECT_TRUE(std::filesystem::exists(produced)); // the front end's handle keeps it
@@ -149,15 +150,15 @@ TEST_F(WordConverter, StaticConvertUsesTheDefaults)
 {
     const std::string target = m_scratch / "one-call.docx";
     const std::u16string source = U16(DataFile("reflow/prose.pdf"));
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1)(source.c_str(),
-                                                                                        U16(target).c_str()),
-              0);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1)(source.c_str(), U16(target).c_str()),
+        0);
     EXPECT_TRUE(LooksLikeDocx(target));
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1)(source.c_str(),
-                                                                                        U16(target).c_str()),
-              7);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1)(source.c_str(), U16(target).c_str()),
+        7);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_2)(source.c_str(),
-                                                                                        U16(target).c_str(), 1),
+                                                                                         U16(target).c_str(), 1),
               0);
     NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_1)(u"/no/such.pdf", U16(target).c_str());
     EXPECT_EQ(Single().slot, "notfound");
@@ -261,8 +262,9 @@ TEST_F(WordConverter, BadArgumentsAreReported)
 TEST_F(WordConverter, ClassAndItsBasesAnswerTheirTypes)
 {
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_GetObjectType)(m_base), 6u);
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetSourceFileExtension)(m_word)),
-              u"pdf");
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetSourceFileExtension)(m_word)),
+        u"pdf");
     NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_OutputType_set)(m_word, 0);
     EXPECT_EQ(
         Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_GetOutputFileExtension)(m_word)),
@@ -270,8 +272,9 @@ TEST_F(WordConverter, ClassAndItsBasesAnswerTheirTypes)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_WordInstalled_get)(m_word), 0u);
     void* office = NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_DynamicCast)(m_base);
     ASSERT_NE(office, nullptr);
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryAutomaticGNse_get)(office),
-              2047);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryAutomaticGNse_get)(office),
+        2047);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_AutoRotate_get)(office), 1u);
     NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToOfficeDocumentConverter)(office);
     void* again = NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_DynamicCast)(m_base);

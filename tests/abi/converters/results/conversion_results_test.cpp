@@ -25,11 +25,14 @@ protected:
         std::ofstream(path) << name;
         return path;
     }
-    void Delete(void* result) const { NF_FN(Lib(), delete_NorvaFramework_Converters_Plumbing_ConversionResult)(result); }
+    void Delete(void* result) const
+    {
+        NF_FN(Lib(), delete_NorvaFramework_Converters_Plumbing_ConversionResult)(result);
+    }
     void AddResult(void* result, const std::string& path, bool temporary) const
     {
-        NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ConversionResult_AddResult)(result, U16(path).c_str(),
-                                                                                  temporary ? 1 : 0);
+        NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ConversionResult_AddResult)
+        (result, U16(path).c_str(), temporary ? 1 : 0);
     }
     bool RemoveTemporary(void* result, const std::string& path) const
     {
@@ -47,8 +50,8 @@ TEST_F(ConversionResults, PlainResultAnswersItsDefaults)
     NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_SetStatus)(plain, 0);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_GetStatus)(plain), 3);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_GetObjectType)(plain), 0);
-    EXPECT_TRUE(Strings(Lib(), NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_GetPaths)(plain))
-                    .empty());
+    EXPECT_TRUE(
+        Strings(Lib(), NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_GetPaths)(plain)).empty());
     EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_GetSource)(plain)), u"");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_IConversionResult_RemoveTemporary)(plain, u"/x"), 0u);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ConversionResult_DynamicCast)(plain), nullptr);

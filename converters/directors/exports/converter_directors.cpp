@@ -1,0 +1,20 @@
+// The directors of the converters: every converter the front end creates
+// is one.
+#include "converters/directors/exports/converter_directors_exports.h"
+
+#include "converters/directors/exports/converter_director_rows.h"
+#include "converters/office/pdf_to_json_converter.h"
+#include "converters/office/pdf_to_text_converter.h"
+#include "converters/office/pdf_to_word_converter.h"
+
+namespace NorvaFramework::Converters::Directors {
+using SwigDirector_NorvaFramework_Converters_PdfToWordConverter = ConverterDirector<PdfToWordConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToJsonConverter = ConverterDirector<PdfToJsonConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToTextConverter = ConverterDirector<PdfToTextConverter>;
+} // namespace NorvaFramework::Converters::Directors
+
+using namespace NorvaFramework::Converters::Directors;
+
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToWordConverter, SwigDirector_NorvaFramework_Converters_PdfToWordConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToJsonConverter, SwigDirector_NorvaFramework_Converters_PdfToJsonConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToTextConverter, SwigDirector_NorvaFramework_Converters_PdfToTextConverter)

@@ -1,0 +1,105 @@
+// What the director's crossing owns: a callback's text buffer is released
+// exactly once, and what was made for a callback that never ran is
+// released, not leaked.
+#include "runtime/director.h"
+#include "runtime/utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Releases of one watched buffer, counted by the array delete this program
+// replaces (the library's buffers are arrays of char16_t).
+const void* g_watched = nullptr;
+int g_watchedReleases = 0;
+
+void CountRelease(void* p) noexcept
+{
+    if (p != nullptr && p == g_watched) {
+        ++g_watchedReleases;
+    }
+}
+
+} // namespace
+
+void operator delete[](void* p) noexcept
+{
+    CountRelease(p);
+    ::operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    CountRelease(p);
+    ::operator delete(p);
+}
+
+// A value class whose copy fails; named, so that its trait has linkage.
+namespace director_test {
+struct Refusing {
+    Refusing() = default;
+    Refusing(const Refusing&) { throw std::bad_alloc(); }
+};
+} // namespace director_test
+
+NF_PLAIN_CLASS(director_test::Refusing);
+
+namespace {
+
+using director_test::Refusing;
+struct Shared {};
+
+char16_t* g_answer = nullptr;
+char16_t* Answer()
+{
+    return g_answer;
+}
+
+int g_calls = 0;
+void TakeBoth(void*, void*)
+{
+    ++g_calls;
+}
+
+TEST(DirectorCrossing, ACallbacksTextIsCopiedAndItsBufferReleasedOnce)
+{
+    nf::DirectorSlots<char16_t* (*)()> slots;
+    slots.Connect(&Answer);
+    const auto own = [] { return std::wstring(L"own"); };
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {{L"txt", L"txt"}, {L"", L""}, {L"\U0001D11E", L"\U0001D11E"}, {nullptr, L""}};
+    for (const Case& c : cases) {
+        g_answer = c.text == nullptr ? nullptr : nf::NewWBuffer(c.text);
+        g_watched = g_answer;
+        g_watchedReleases = 0;
+        EXPECT_EQ(slots.Dispatch<0>(own), c.expected);
+        EXPECT_EQ(g_watchedReleases, c.text == nullptr ? 0 : 1);
+        g_watched = nullptr;
+    }
+    slots.Connect(nullptr);
+    EXPECT_EQ(slots.Dispatch<0>(own), L"own");
+}
+
+TEST(DirectorCrossing, WhatWasMadeForACallbackThatNeverRanIsReleased)
+{
+    nf::DirectorSlots<void (*)(void*, void*)> slots;
+    slots.Connect(&TakeBoth);
+    auto shared = std::make_shared<Shared>();
+    g_calls = 0;
+    // The box of the first argument is made before the copy of the second
+    // fails; the failure leaves the operation, and the box is freed.
+    EXPECT_THROW(slots.Dispatch<0>([](const std::shared_ptr<Shared>&, const Refusing&) {}, shared, Refusing{}),
+                 std::bad_alloc);
+    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(shared.use_count(), 1);
+}
+
+} // namespace
