@@ -48,16 +48,7 @@ uint32_t SectorsFor(uint64_t bytes, uint32_t unit)
 
 std::u16string ToUtf16Name(const std::wstring& name)
 {
-    std::u16string units;
-    for (const wchar_t c : name) {
-        const uint32_t code = uint32_t(c);
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-            units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(char16_t(code <= 0xFFFF ? code : 0xFFFD));
-        }
-    }
+    const std::u16string units = ToUtf16(name);
     // The entry holds 32 code units with the terminator; the separators are
     // reserved by the format.
     if (units.empty() || units.size() > 31 || units.find_first_of(u"/\\:!") != std::u16string::npos)
@@ -149,6 +140,24 @@ void WriteUnusedEntry(std::string& out, size_t at)
 
 } // namespace
 
+std::u16string ToUtf16(std::wstring_view text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (const wchar_t c : text) {
+        const uint32_t code = uint32_t(c);
+        if (code >= 0x10000 && code <= 0x10FFFF) {
+            units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            units.push_back(u'\xFFFD');
+        } else {
+            units.push_back(char16_t(code));
+        }
+    }
+    return units;
+}
+
 void CompoundFileWriter::AddStream(const std::wstring& name, std::string data)
 {
     const std::u16string units = ToUtf16Name(name);
@@ -169,7 +178,8 @@ std::string CompoundFileWriter::Bytes() const
     entries.reserve(streams_.size());
     for (const auto& stream : streams_)
         entries.push_back(Entry{ToUtf16Name(stream.first), &stream.second});
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
     const uint32_t treeRoot = LinkBalanced(entries, 0, entries.size(), 0, FullLevels(entries.size()));
 
     // The mini stream: small streams back to back, each from a 64-byte
@@ -290,8 +300,8 @@ std::string CompoundFileWriter::Bytes() const
                miniStreamSectors > 0 ? miniStreamStart : kEndOfChain, miniStreamSize);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
-        WriteEntry(out, directory + (i + 1) * kDirectoryEntrySize, entry.name, kStreamObject, entry.colour, entry.left, entry.right,
-                   kNoStream, entry.start, entry.data->size());
+        WriteEntry(out, directory + (i + 1) * kDirectoryEntrySize, entry.name, kStreamObject, entry.colour, entry.left,
+                   entry.right, kNoStream, entry.start, entry.data->size());
     }
     for (size_t i = entries.size() + 1; i < size_t(directorySectors) * (kSectorSize / kDirectoryEntrySize); ++i)
         WriteUnusedEntry(out, directory + i * kDirectoryEntrySize);

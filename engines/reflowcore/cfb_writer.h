@@ -6,10 +6,16 @@
 #include "engines/engine_status.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace reflowcore {
+
+// The binary office formats keep text as UTF-16 code units: characters
+// beyond the basic plane become surrogate pairs, values that are no
+// character (surrogates, beyond U+10FFFF) U+FFFD.
+std::u16string ToUtf16(std::wstring_view text);
 
 class CompoundFileWriter {
 public:

@@ -138,8 +138,8 @@ TEST(CompoundFileWriter, OlefileReadsTheStreams)
     const std::string script = "import olefile,sys\n"
                                "o=olefile.OleFileIO(sys.argv[1],raise_defects=olefile.DEFECT_INCORRECT)\n"
                                "print(sorted((e[0],len(o.openstream(e).read())) for e in o.listdir()))";
-    const nf_test::ToolOutput run =
-        nf_test::RunTool("/usr/bin/python3 -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(path.string()));
+    const nf_test::ToolOutput run = nf_test::RunTool("/usr/bin/python3 -c " + nf_test::ShellQuoted(script) + " " +
+                                                     nf_test::ShellQuoted(path.string()));
     EXPECT_EQ(run.code, 0) << run.text;
     EXPECT_NE(run.text.find("('Big', 9000), ('Huge', 8388608), ('Small', 100)"), std::string::npos) << run.text;
 }

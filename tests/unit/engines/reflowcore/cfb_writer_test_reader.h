@@ -13,17 +13,17 @@
 namespace cfb_test {
 
 struct ReadFile {
-    std::vector<std::string> problems;        // empty when the file is well formed
+    std::vector<std::string> problems;             // empty when the file is well formed
     std::map<std::u16string, std::string> streams; // by name, in tree order
-    std::vector<std::u16string> treeOrder;     // in-order walk of the root's tree
+    std::vector<std::u16string> treeOrder;         // in-order walk of the root's tree
 };
 
 inline uint32_t U32(const std::string& bytes, size_t at)
 {
     if (at + 4 > bytes.size())
         return 0xFFFFFFFF;
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
-           uint32_t(uint8_t(bytes[at + 3])) << 24;
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
 }
 
 inline uint16_t U16(const std::string& bytes, size_t at)
@@ -57,7 +57,8 @@ inline ReadFile Read(const std::string& file)
         problem("no compound file signature");
         return result;
     }
-    if (U16(file, 24) != 0x3E || U16(file, 26) != 3 || U16(file, 28) != 0xFFFE || U16(file, 30) != 9 || U16(file, 32) != 6)
+    if (U16(file, 24) != 0x3E || U16(file, 26) != 3 || U16(file, 28) != 0xFFFE || U16(file, 30) != 9 ||
+        U16(file, 32) != 6)
         problem("header versions, byte order or sector shifts");
     if (U32(file, 56) != 4096)
         problem("mini stream cutoff");
@@ -120,12 +121,13 @@ inline ReadFile Read(const std::string& file)
         ++owners[s];
     for (const uint32_t s : difatSectors)
         ++owners[s];
-    const auto readChain = [&](uint32_t start, const std::vector<uint32_t>& table, const std::string& source, uint32_t unit,
-                               std::vector<int>* used) {
+    const auto readChain = [&](uint32_t start, const std::vector<uint32_t>& table, const std::string& source,
+                               uint32_t unit, std::vector<int>* used) {
         std::string data;
         std::set<uint32_t> seen;
         for (uint32_t s = start; s != 0xFFFFFFFE;) {
-            if (s >= table.size() || size_t(s + (unit == 512 ? 1 : 0)) * unit + unit > source.size() || !seen.insert(s).second) {
+            if (s >= table.size() || size_t(s + (unit == 512 ? 1 : 0)) * unit + unit > source.size() ||
+                !seen.insert(s).second) {
                 problem("broken chain");
                 break;
             }
@@ -208,7 +210,8 @@ inline ReadFile Read(const std::string& file)
         if (entry.type != 2) {
             problem("not a stream");
         } else if (entry.size < 4096) {
-            std::string data = entry.size == 0 ? std::string() : readChain(entry.start, miniFat, miniStream, 64, &miniOwners);
+            std::string data =
+                entry.size == 0 ? std::string() : readChain(entry.start, miniFat, miniStream, 64, &miniOwners);
             if (data.size() < entry.size)
                 problem("mini chain shorter than its stream");
             data.resize(size_t(entry.size));
