@@ -143,7 +143,13 @@ void WriteUnusedEntry(std::string& out, size_t at)
 std::u16string ToUtf16(std::wstring_view text)
 {
     std::u16string units;
-    units.reserve(text.size());
+    AppendUtf16(units, text);
+    return units;
+}
+
+void AppendUtf16(std::u16string& units, std::wstring_view text)
+{
+    units.reserve(units.size() + text.size());
     for (const wchar_t c : text) {
         const uint32_t code = uint32_t(c);
         if (code >= 0x10000 && code <= 0x10FFFF) {
@@ -155,7 +161,6 @@ std::u16string ToUtf16(std::wstring_view text)
             units.push_back(char16_t(code));
         }
     }
-    return units;
 }
 
 void CompoundFileWriter::AddStream(const std::wstring& name, std::string data)

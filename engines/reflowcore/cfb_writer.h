@@ -16,6 +16,7 @@ namespace reflowcore {
 // beyond the basic plane become surrogate pairs, values that are no
 // character (surrogates, beyond U+10FFFF) U+FFFD.
 std::u16string ToUtf16(std::wstring_view text);
+void AppendUtf16(std::u16string& out, std::wstring_view text);
 
 class CompoundFileWriter {
 public:

@@ -235,7 +235,7 @@ void WriteCell(BiffStream& out, const Tile& tile, const WorkbookCell& cell, xls:
         out.U16(row);
         out.U16(column);
         out.U16(xf);
-        out.U32(strings.Add(ToUtf16(cell.text)));
+        out.U32(strings.Add(cell.text));
         out.End();
     }
 }
@@ -266,13 +266,16 @@ void WriteSheet(BiffStream& out, const Tile& tile, bool selected, xls::XlsStyles
     WriteBof(out, kBofWorksheet);
     WriteColumnWidths(out, tile);
     const std::vector<RowSpan> rows = TileRows(tile);
+    int32_t firstColumn = kXlsMaxColumns;
     int32_t lastColumn = -1;
-    for (const WorkbookCell* cell : tile.cells)
+    for (const WorkbookCell* cell : tile.cells) {
+        firstColumn = std::min(firstColumn, cell->column - tile.firstColumn);
         lastColumn = std::max(lastColumn, cell->column - tile.firstColumn);
+    }
     out.Begin(kDimensions);
     out.U32(rows.empty() ? 0 : uint32_t(rows.front().row));
     out.U32(rows.empty() ? 0 : uint32_t(rows.back().row + 1));
-    out.U16(0);
+    out.U16(uint16_t(lastColumn < 0 ? 0 : firstColumn));
     out.U16(uint16_t(lastColumn + 1));
     out.U16(0);
     out.End();
@@ -320,6 +323,10 @@ std::string XlsWorkbookStream(const Workbook& workbook)
     xls::XlsStyles styles;
     xls::SharedStrings strings;
     BiffStream sheets;
+    size_t cells = 0;
+    for (const Tile& tile : tiles)
+        cells += tile.cells.size();
+    sheets.bytes.reserve(cells * 18 + tiles.size() * 256); // a number cell and its share of a row record
     std::vector<size_t> sheetStarts;
     for (size_t t = 0; t < tiles.size(); ++t) {
         sheetStarts.push_back(sheets.bytes.size());

@@ -95,13 +95,14 @@ private:
 // The shared string table: each distinct text once, the cells by index.
 class SharedStrings {
 public:
-    uint32_t Add(std::u16string text);
+    uint32_t Add(std::wstring_view text);
     // SST with its CONTINUE records, then EXTSST.
     void Write(BiffStream& out) const;
 
 private:
     std::vector<std::u16string> strings_;
     std::unordered_map<std::u16string, uint32_t> index_;
+    std::u16string scratch_; // the text looked up, kept to spare an allocation a cell
     uint32_t total_ = 0;
 };
 

@@ -71,14 +71,15 @@ void BiffStream::End()
 
 void BiffStream::U16(uint16_t value)
 {
-    bytes.push_back(char(value & 0xFF));
-    bytes.push_back(char(value >> 8));
+    const char little[2] = {char(value & 0xFF), char(value >> 8)};
+    bytes.append(little, 2);
 }
 
 void BiffStream::U32(uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    const char little[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
+                            char(value >> 24)};
+    bytes.append(little, 4);
 }
 
 void BiffStream::F64(double value)
@@ -263,15 +264,23 @@ void XlsStyles::Write(BiffStream& out) const
     }
 }
 
-uint32_t SharedStrings::Add(std::u16string text)
+uint32_t SharedStrings::Add(std::wstring_view text)
 {
     ++total_;
-    if (text.size() > kXlsMaxCellText)
-        text.resize(kXlsMaxCellText);
-    const auto [found, added] = index_.try_emplace(std::move(text), uint32_t(strings_.size()));
-    if (added)
-        strings_.push_back(found->first);
-    return found->second;
+    scratch_.clear();
+    AppendUtf16(scratch_, text.substr(0, std::min(text.size(), kXlsMaxCellText)));
+    if (scratch_.size() > kXlsMaxCellText) {
+        scratch_.resize(kXlsMaxCellText);
+        if (scratch_.back() >= 0xD800 && scratch_.back() < 0xDC00)
+            scratch_.pop_back();
+    }
+    const auto found = index_.find(scratch_);
+    if (found != index_.end())
+        return found->second;
+    const uint32_t index = uint32_t(strings_.size());
+    strings_.push_back(scratch_);
+    index_.emplace(scratch_, index);
+    return index;
 }
 
 void SharedStrings::Write(BiffStream& out) const
