@@ -73,15 +73,17 @@ std::wstring CleanSheetName(const std::wstring& name, size_t number)
     return clean;
 }
 
-// Readers compare sheet names without regard to case.
-std::u16string UniqueSheetName(const std::wstring& base, std::set<std::u16string>& taken)
+// Readers compare sheet names without regard to case. The search for a
+// free copy number starts at `copy`, the place of the sheet among the parts
+// of one model sheet, so that many parts stay linear.
+std::u16string UniqueSheetName(const std::wstring& base, std::set<std::u16string>& taken, int copy)
 {
     const auto upper = [](std::u16string text) {
         for (char16_t& c : text)
             c = char16_t(std::towupper(wint_t(c)));
         return text;
     };
-    for (int copy = 1;; ++copy) {
+    for (;; ++copy) {
         const std::wstring suffix = copy == 1 ? std::wstring() : L" (" + std::to_wstring(copy) + L")";
         std::u16string name = ToUtf16(base);
         const size_t room = kMaxSheetName - suffix.size();
@@ -131,13 +133,13 @@ std::vector<Tile> SplitIntoTiles(const Workbook& workbook)
             tiles.insert(tiles.begin() + std::ptrdiff_t(firstTile), std::move(first));
         }
         for (size_t t = firstTile; t < tiles.size(); ++t)
-            tiles[t].name = UniqueSheetName(base, taken);
+            tiles[t].name = UniqueSheetName(base, taken, int(t - firstTile) + 1);
     }
     if (tiles.empty()) {
         static const Worksheet kEmpty;
         Tile tile;
         tile.sheet = &kEmpty;
-        tile.name = UniqueSheetName(L"Sheet1", taken);
+        tile.name = UniqueSheetName(L"Sheet1", taken, 1);
         tiles.push_back(std::move(tile));
     }
     return tiles;
@@ -308,10 +310,10 @@ void WriteSheet(BiffStream& out, const Tile& tile, bool selected, xls::XlsStyles
                 WriteCell(out, tile, *tile.cells[c], styles, strings);
         block = end;
     }
-    WriteMergedCells(out, tile);
     // Grid lines, headers, zeros, automatic grid colour, outline symbols;
     // the first sheet is selected and shown.
     out.Record(kWindow2, {uint16_t(selected ? 0x06B6 : 0x00B6), 0, 0, 0x40, 0, 0, 0, 0, 0});
+    WriteMergedCells(out, tile); // after the window, where readers look for them
     out.Record(kEof, {});
 }
 
