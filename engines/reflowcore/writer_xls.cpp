@@ -16,6 +16,7 @@ namespace reflowcore {
 namespace {
 
 using xls::BiffStream;
+using xls::kDefaultCellXf;
 
 inline constexpr const wchar_t* kUseEntireContent = L"converter.options.extracttables.useentirecontent";
 
@@ -36,7 +37,6 @@ constexpr uint16_t kWindow2 = 0x023E;
 
 constexpr uint16_t kBofGlobals = 0x0005;
 constexpr uint16_t kBofWorksheet = 0x0010;
-constexpr uint16_t kDefaultCellXf = 15;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr int32_t kRowsPerBlock = 32;
 constexpr size_t kMaxSheetName = 31;

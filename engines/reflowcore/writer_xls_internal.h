@@ -55,6 +55,9 @@ private:
 };
 
 inline constexpr size_t kMaxRecordData = 8224;
+// The cells of no format of their own use the first cell format, after the
+// fifteen style formats readers expect.
+inline constexpr uint16_t kDefaultCellXf = 15;
 
 // The formats cells use, gathered while the sheets are written and then
 // written into the workbook globals.

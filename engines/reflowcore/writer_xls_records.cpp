@@ -27,9 +27,6 @@ constexpr uint16_t kFirstCustomFormat = 164;
 constexpr uint16_t kAutomaticColour = 0x7FFF;
 constexpr uint8_t kFirstPaletteIndex = 8;
 constexpr size_t kPaletteSize = 56;
-// The cells of no format of their own use the first cell format, after the
-// fifteen style formats readers expect.
-constexpr uint16_t kDefaultCellXf = 15;
 constexpr uint16_t kFontHeight = 200; // 10 pt in twentieths
 
 bool AllSingleByte(std::u16string_view text)

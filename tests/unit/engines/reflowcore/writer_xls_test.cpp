@@ -393,6 +393,31 @@ TEST(XlsWriter, SheetsBeyondTheFormatContinueOnNewSheets)
     EXPECT_TRUE(book.sheets[3].cells.empty());
 }
 
+// More looks than the format has room for: past 56 colours fills share the
+// nearest, past 4,050 cell formats cells fall back to the default one.
+TEST(XlsWriter, ManyLooksStayWithinTheFormatLimits)
+{
+    Workbook workbook;
+    Worksheet sheet;
+    sheet.name = L"Looks";
+    for (int32_t i = 0; i < 5000; ++i) {
+        sheet.cells.push_back(
+            Number(i, 0, i, L"0." + std::wstring(size_t(1 + i % 40), L'0') + L" \"x" + std::to_wstring(i) + L"\""));
+        sheet.cells.back().fill = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    }
+    workbook.sheets.push_back(sheet);
+    const ReadBook book = RoundTrip(workbook);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    ASSERT_EQ(book.sheets[0].cells.size(), 5000u);
+    uint16_t highest = 0;
+    for (const auto& [at, cell] : book.sheets[0].cells) {
+        EXPECT_EQ(cell.number, at.first);
+        highest = std::max(highest, cell.xf);
+    }
+    EXPECT_LT(highest, 4050);
+    EXPECT_EQ(book.sheets[0].cells.at({4999, 0}).xf, 15);
+}
+
 TEST(XlsWriter, StatusesOfAnOverfullBookAndAnUnwritableTarget)
 {
     unit::ScratchFolder scratch;
