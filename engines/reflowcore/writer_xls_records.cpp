@@ -206,7 +206,8 @@ void XlsStyles::Write(BiffStream& out) const
     for (const FontKey& font : fonts_) {
         out.Begin(kFont);
         out.U16(kFontHeight);
-        out.U16(font.italic ? 0x0002 : 0);
+        // Older readers take bold from the lowest flag rather than the weight.
+        out.U16(uint16_t((font.bold ? 0x0001 : 0) | (font.italic ? 0x0002 : 0)));
         out.U16(font.colour);
         out.U16(font.bold ? 700 : 400);
         out.U16(0); // no super- or subscript

@@ -437,25 +437,31 @@ TEST(XlsWriter, StatusesOfAnOverfullBookAndAnUnwritableTarget)
 
 // ---- judged by a spreadsheet program ----
 
+const std::string kPython = "/usr/bin/python3";
+
+nf_test::ToolOutput RunPython(const std::string& script, std::initializer_list<fs::path> files)
+{
+    std::string command = kPython + " -c " + nf_test::ShellQuoted(script);
+    for (const fs::path& file : files)
+        command += " " + nf_test::ShellQuoted(file.string());
+    return nf_test::RunTool(command);
+}
+
+bool HasPythonModule(const std::string& module)
+{
+    return nf_test::RunTool(kPython + " -c 'import " + module + "'").code == 0;
+}
+
 // The spreadsheet program converts the files in `out`; openpyxl reads them.
 class XlsJudged : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!nf_test::HasProgram("soffice") || nf_test::RunTool(kPython + " -c 'import openpyxl'").code != 0)
+        if (!nf_test::HasProgram("soffice") || !HasPythonModule("openpyxl"))
             GTEST_SKIP() << "soffice or openpyxl missing";
         fs::create_directories(out);
     }
 
-    nf_test::ToolOutput RunPython(const std::string& script, std::initializer_list<fs::path> files) const
-    {
-        std::string command = kPython + " -c " + nf_test::ShellQuoted(script);
-        for (const fs::path& file : files)
-            command += " " + nf_test::ShellQuoted(file.string());
-        return nf_test::RunTool(command);
-    }
-
-    const std::string kPython = "/usr/bin/python3";
     unit::ScratchFolder scratch;
     const fs::path out = scratch.path / "out";
 };
@@ -469,6 +475,72 @@ std::string Hex(const std::string& bytes)
         out.push_back(digits[uint8_t(c) & 15]);
     }
     return out;
+}
+
+// The cells a reader should find, a line each: sheet, 1-based row and
+// column, kind (s text, n number, d date, e empty) and value, text as hex of
+// UTF-8 so that nothing needs quoting.
+void WriteExpectedCells(const Workbook& workbook, const fs::path& path)
+{
+    std::ofstream expected(path);
+    for (size_t s = 0; s < workbook.sheets.size(); ++s)
+        for (const WorkbookCell& cell : workbook.sheets[s].cells) {
+            expected << std::setprecision(17) << s << ' ' << cell.row + 1 << ' ' << cell.column + 1 << ' ';
+            if (cell.kind == CellKind::Number || cell.kind == CellKind::Date)
+                expected << (cell.kind == CellKind::Date ? "d " : "n ") << cell.number << '\n';
+            else if (cell.kind == CellKind::Text && !cell.text.empty())
+                expected << "s " << Hex(ToUtf8(cell.text, true)) << '\n';
+            else
+                expected << "e -\n";
+        }
+}
+
+// An independent BIFF reader (xlrd, strict about the records it knows)
+// reads every cell with its type, and the looks.
+TEST(XlsWriter, AnIndependentReaderReadsEveryCell)
+{
+    if (!HasPythonModule("xlrd"))
+        GTEST_SKIP() << "python3 xlrd missing";
+    unit::ScratchFolder scratch;
+    const Workbook workbook = SampleWorkbook();
+    Written(workbook, scratch.path / "book.xls");
+    WriteExpectedCells(workbook, scratch.path / "expected.txt");
+    const nf_test::ToolOutput check = RunPython(
+        "import sys, xlrd\n"
+        "book = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+        "print(book.sheet_names(), book.codepage, book.datemode)\n"
+        "bad = 0\n"
+        "kinds = {'s': xlrd.XL_CELL_TEXT, 'n': xlrd.XL_CELL_NUMBER, 'd': xlrd.XL_CELL_DATE, 'e': xlrd.XL_CELL_BLANK}\n"
+        "for line in open(sys.argv[2]):\n"
+        "    s, r, c, kind, value = line.split()\n"
+        "    cell = book.sheet_by_index(int(s)).cell(int(r) - 1, int(c) - 1)\n"
+        "    if kind == 's':\n"
+        "        ok = cell.ctype == kinds[kind] and cell.value == bytes.fromhex(value).decode('utf-8')\n"
+        "    elif kind == 'e':\n"
+        "        ok = cell.ctype == kinds[kind]\n"
+        "    else:\n"
+        "        ok = cell.ctype == kinds[kind] and cell.value == float(value)\n"
+        "    if not ok:\n"
+        "        bad += 1\n"
+        "        print('differs', s, r, c, kind, cell.ctype, repr(cell.value)[:60])\n"
+        "m = book.sheet_by_index(0)\n"
+        "def look(r, c):\n"
+        "    xf = book.xf_list[m.cell_xf_index(r, c)]\n"
+        "    font = book.font_list[xf.font_index]\n"
+        "    fill = book.colour_map.get(xf.background.pattern_colour_index) if xf.background.fill_pattern else None\n"
+        "    return (book.format_map[xf.format_key].format_str, font.bold, font.italic,\n"
+        "            book.colour_map.get(font.colour_index), fill, xf.alignment.hor_align, xf.alignment.text_wrapped)\n"
+        "print(m.merged_cells, [look(r, c) for r, c in ((0, 0), (1, 1), (2, 2), (4, 0), (6, 1), (7, 0))])\n"
+        "print(round(m.colinfo_map[0].width / 256, 2), m.rowinfo_map[1].height)\n"
+        "print('bad', bad)\n",
+        {scratch.path / "book.xls", scratch.path / "expected.txt"});
+    ASSERT_EQ(check.code, 0) << check.text;
+    EXPECT_EQ(check.text, "['Mixed', 'mixed (2)', 'Q1_Q2_ _draft__ and a name far '] 1200 0\n"
+                          "[(4, 6, 0, 3)] [('General', 1, 0, None, None, 0, 0), ('#,##0.00', 0, 0, None, None, 0, 0), "
+                          "('yyyy-mm-dd', 0, 0, None, None, 0, 0), ('General', 0, 0, None, (255, 0, 0), 0, 0), "
+                          "('General', 0, 0, None, (0, 255, 0), 0, 0), ('General', 0, 1, (0, 0, 255), None, 2, 1)]\n"
+                          "16.86 600\n"
+                          "bad 0\n");
 }
 
 // Converts every file to `format` in `folder`; false with the reason when
@@ -494,19 +566,7 @@ TEST_F(XlsJudged, ASpreadsheetProgramReadsEveryCellBack)
     const Workbook workbook = SampleWorkbook();
     Written(workbook, scratch.path / "book.xls");
 
-    // The expected cells, text as hex of UTF-8 so that nothing needs quoting.
-    std::ofstream expected(scratch.path / "expected.txt");
-    for (size_t s = 0; s < workbook.sheets.size(); ++s)
-        for (const WorkbookCell& cell : workbook.sheets[s].cells) {
-            expected << std::setprecision(17) << s << ' ' << cell.row + 1 << ' ' << cell.column + 1 << ' ';
-            if (cell.kind == CellKind::Number || cell.kind == CellKind::Date)
-                expected << (cell.kind == CellKind::Date ? "d " : "n ") << cell.number << '\n';
-            else if (cell.kind == CellKind::Text && !cell.text.empty())
-                expected << "s " << Hex(ToUtf8(cell.text, true)) << '\n';
-            else
-                expected << "e -\n";
-        }
-    expected.close();
+    WriteExpectedCells(workbook, scratch.path / "expected.txt");
 
     std::string log;
     ASSERT_TRUE(SpreadsheetConvert({scratch.path / "book.xls"}, "xlsx", out, log)) << log;
