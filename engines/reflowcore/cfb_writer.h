@@ -22,6 +22,9 @@ class CompoundFileWriter {
 public:
     // `name` at most 31 UTF-16 code units; a second stream of one name
     // replaces the first.
+    // Names compare without regard to case, as readers look them up; an
+    // empty or longer name, or one with "/", "\\", ":" or "!", throws
+    // std::invalid_argument, a stream of 4 GB or more std::length_error.
     void AddStream(const std::wstring& name, std::string data);
 
     // The whole file.
