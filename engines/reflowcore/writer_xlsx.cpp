@@ -5,8 +5,8 @@
 #include "engines/reflowcore/writer_xml.h"
 #include "engines/reflowcore/writers.h"
 
-#include <xlsxwriter.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +34,12 @@ public:
     lxw_format* Of(const WorkbookCell& cell)
     {
         const bool wrap = cell.kind == CellKind::Text && cell.text.find(L'\n') != std::wstring::npos;
-        Key key{cell.bold, cell.italic, wrap, cell.fill, cell.colour, int32_t(cell.alignment),
+        Key key{cell.bold,
+                cell.italic,
+                wrap,
+                cell.fill,
+                cell.colour,
+                int32_t(cell.alignment),
                 cell.kind == CellKind::Text ? std::string() : ToUtf8(cell.numberFormat, true)};
         auto found = formats_.find(key);
         if (found != formats_.end())
@@ -146,8 +151,7 @@ EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& pat
     const lxw_error closed = workbook_close(book);
     if (!sheetsWritten || closed != LXW_NO_ERROR) {
         std::filesystem::remove(partial, error);
-        return closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? EngineStatusCode::NotEnoughMemory
-                                                        : EngineStatusCode::IOError;
+        return closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? EngineStatusCode::NotEnoughMemory : EngineStatusCode::IOError;
     }
     std::filesystem::rename(partial, target, error);
     if (error) {
@@ -160,9 +164,8 @@ EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& pat
 EngineStatus WriteXlsx(const Document& document, const std::wstring& path, const OptionStore& options)
 {
     const bool wholeDocument = options.GetInt(kUseEntireContent, 0) != 0;
-    return WriteWorkbookXlsx(wholeDocument ? BuildDocumentWorkbook(document, options)
-                                           : BuildTableWorkbook(document, options),
-                             path);
+    return WriteWorkbookXlsx(
+        wholeDocument ? BuildDocumentWorkbook(document, options) : BuildTableWorkbook(document, options), path);
 }
 
 } // namespace reflowcore
