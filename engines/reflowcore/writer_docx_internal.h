@@ -171,6 +171,12 @@ private:
     bool inTextBox_ = false;
 };
 
+// The package's core properties (title, subject, author, keywords,
+// language) and its content types: the defaults for relationships, XML,
+// PNG and JPEG, and an override for each part that names a type.
+std::string CorePropertiesXml(const Document& document);
+std::string ContentTypesXml(const std::vector<Part>& parts);
+
 std::string StylesXml(Context& context);
 std::string NumberingXml(Context& context);
 void AssignStyleIds(Context& context);
