@@ -22,16 +22,22 @@ Deck::Deck(const Document& document)
       paragraphPlaces(document.paragraphs.size(), 0),
       paragraphShown(document.paragraphs.size(), 0),
       paragraphNextLine(document.paragraphs.size(), 0),
+      tablePlaces(document.tables.size(), 0),
+      tableShown(document.tables.size(), 0),
+      tableNextRow(document.tables.size(), 0),
       tableWritten(document.tables.size(), 0),
       shapeWritten(document.shapes.size(), 0)
 {
     for (size_t p = 0; p < document.pages.size(); ++p)
-        for (const LayoutItem& item : document.pages[p].items)
+        for (const LayoutItem& item : document.pages[p].items) {
+            if (item.kind == LayoutKind::Table && item.index >= 0 && size_t(item.index) < tablePlaces.size())
+                ++tablePlaces[size_t(item.index)];
             if (item.kind == LayoutKind::Paragraph && item.index >= 0 && size_t(item.index) < paragraphPlaces.size()) {
                 ++paragraphPlaces[size_t(item.index)];
                 if (paragraphSlide[size_t(item.index)] < 0)
                     paragraphSlide[size_t(item.index)] = int32_t(p);
             }
+        }
 }
 
 const std::string& Deck::MediaFor(int32_t image)

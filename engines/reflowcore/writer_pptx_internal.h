@@ -33,6 +33,10 @@ struct Deck {
     std::vector<int32_t> paragraphPlaces;
     std::vector<int32_t> paragraphShown;
     std::vector<size_t> paragraphNextLine;
+    // A table that runs over pages shares out its rows the same way.
+    std::vector<int32_t> tablePlaces;
+    std::vector<int32_t> tableShown;
+    std::vector<size_t> tableNextRow;
     // A table or a grouped shape is written once, which also bounds the
     // work on a model whose containers point back into each other.
     std::vector<uint8_t> tableWritten;

@@ -168,7 +168,7 @@ private:
                    int32_t hyperlink = -1);
     void TextShape(const Rect& bounds, const std::vector<BlockRef>* content, int32_t paragraph, const TextBox* box);
     void BodyProperties(bool wrap, int32_t direction);
-    void Paragraph(int32_t index, bool placed, bool spacing);
+    void Paragraph(int32_t index, bool placed, bool spacing, const std::vector<const LayoutLine*>* placedLines = nullptr);
     bool LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t index, bool placed,
                       std::vector<const LayoutLine*>& lines);
     std::wstring ParagraphProperties(const reflowcore::Paragraph& paragraph, const std::vector<const LayoutLine*>& lines,
@@ -179,6 +179,7 @@ private:
     void HyperlinkClick(int32_t hyperlink);
     void ContentParagraphs(const std::vector<BlockRef>& content, int depth, bool& any);
     void Picture(int32_t index, const Rect* bounds);
+    std::pair<size_t, size_t> RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds);
     void Table(int32_t index, const Rect& bounds);
     void Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpan, bool hMerge, bool vMerge);
     void Shape(int32_t index, int depth);
@@ -263,13 +264,14 @@ void SlideWriter::TextShape(const Rect& found, const std::vector<BlockRef>* cont
                             const TextBox* box)
 {
     const reflowcore::Paragraph* single = At(document_.paragraphs, paragraph);
-    // One printed line is kept on one line whatever the reader's font
-    // metrics; longer text wraps in its box, given a little room for a
-    // font that sets a shade wider than the one the page was printed in.
-    const bool wrap = single == nullptr || single->lines.size() != 1 || single->page != single->lastPage;
-    Rect bounds = found;
-    if (wrap && box == nullptr)
-        bounds.right += std::min(std::max(bounds.Width(), 0.0) * 0.02 + 1, 24.0);
+    std::vector<const LayoutLine*> lines;
+    if (single != nullptr)
+        LinesOnSlide(*single, size_t(paragraph), true, lines);
+    // The lines break where the page broke them (Paragraph): the reader
+    // never wraps them again, whatever its font metrics, so a reader whose
+    // font sets a shade wider moves no word to another line.
+    const bool wrap = single == nullptr || lines.empty();
+    const Rect bounds = found;
     xml_.Start("p:sp").Start("p:nvSpPr");
     NonVisual("p:cNvSpPr", box != nullptr ? "Text Box" : "Text");
     xml_.Attr("txBox", 1).End().Empty("p:nvPr").End();
@@ -284,7 +286,7 @@ void SlideWriter::TextShape(const Rect& found, const std::vector<BlockRef>* cont
     BodyProperties(wrap, box != nullptr ? box->textDirection : 0);
     bool any = false;
     if (single != nullptr) {
-        Paragraph(paragraph, true, false);
+        Paragraph(paragraph, true, false, &lines);
         any = true;
     } else if (content != nullptr) {
         ContentParagraphs(*content, 0, any);
@@ -360,39 +362,48 @@ bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t in
     return true;
 }
 
-void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing)
+void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing,
+                            const std::vector<const LayoutLine*>* placedLines)
 {
     const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
     const size_t at = size_t(index);
-    const bool first = !placed || deck_.paragraphShown[at] == 0;
-    std::vector<const LayoutLine*> lines;
+    std::vector<const LayoutLine*> own;
+    if (placedLines == nullptr) {
+        for (const LayoutLine& line : paragraph.lines)
+            own.push_back(&line);
+    }
+    const std::vector<const LayoutLine*>& lines = placedLines != nullptr ? *placedLines : own;
+    // The slide shows the page's lines, each ending where the page ended
+    // it: the words of each run in a row, space separated, are one piece,
+    // and a line feed between lines becomes a break of the slide's own.
+    // Without layout the runs are the text.
+    const bool first = !placed || deck_.paragraphShown[at] <= 1;
     std::vector<Piece> pieces;
-    std::wstring joined; // the words of a shared-out paragraph
-    if (LinesOnSlide(paragraph, at, placed, lines)) {
-        // The words of each run in a row, space separated, as one piece;
-        // the space before the next run's words belongs to the piece
-        // before it.
-        std::vector<size_t> starts;
-        const Run* current = nullptr;
-        for (const LayoutLine* line : lines)
-            for (const LayoutWord& word : line->words) {
-                if (word.listLabel || word.text.empty())
-                    continue;
-                const Run* run = At(paragraph.runs, word.run);
-                if (!joined.empty())
-                    joined += L' ';
-                if (pieces.empty() || run != current) {
-                    starts.push_back(joined.size());
-                    pieces.push_back({{}, run, false});
-                    current = run;
-                }
-                joined += word.text;
+    std::wstring joined;
+    std::vector<size_t> starts;
+    const Run* current = nullptr;
+    for (const LayoutLine* line : lines) {
+        bool lineStarted = false;
+        for (const LayoutWord& word : line->words) {
+            if (word.listLabel || word.text.empty())
+                continue;
+            const Run* run = At(paragraph.runs, word.run);
+            if (!joined.empty())
+                joined += lineStarted ? L' ' : L'\n';
+            if (pieces.empty() || run != current) {
+                starts.push_back(joined.size());
+                pieces.push_back({{}, run, false});
+                current = run;
             }
-        for (size_t p = 0; p < pieces.size(); ++p) {
-            const size_t end = p + 1 < starts.size() ? starts[p + 1] : joined.size();
-            pieces[p].text = std::wstring_view(joined).substr(starts[p], end - starts[p]);
+            joined += word.text;
+            lineStarted = true;
         }
-    } else {
+    }
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const size_t end = p + 1 < starts.size() ? starts[p + 1] : joined.size();
+        pieces[p].text = std::wstring_view(joined).substr(starts[p], end - starts[p]);
+    }
+    if (pieces.empty() && (!placed || deck_.paragraphPlaces[at] <= 1)) {
         pieces.reserve(paragraph.runs.size());
         for (const Run& run : paragraph.runs)
             pieces.push_back({run.text, &run, run.lineBreakAfter});
@@ -610,12 +621,26 @@ void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpa
     xml_.Start("a:txBody");
     xml_.Start("a:bodyPr").End().Empty("a:lstStyle");
     bool any = false;
-    if (cell != nullptr && !hMerge && !vMerge)
+    const bool shown = cell != nullptr && !hMerge && !vMerge;
+    if (shown)
         ContentParagraphs(cell->content, 1, any);
     if (!any)
         xml_.Start("a:p").Start("a:endParaRPr").Attr("sz", 800).End().End();
     xml_.End();
-    xml_.Start("a:tcPr").Attr("marL", 45720).Attr("marR", 45720).Attr("marT", 0).Attr("marB", 0);
+    // The margins that put the cell's text where the page had it: from the
+    // cell's box to its first paragraph's, on the side the text keeps to.
+    double left = 3.6;
+    double right = 3.6;
+    double top = 0;
+    if (shown && !cell->content.empty() && cell->content.front().kind == BlockKind::Paragraph && !cell->bounds.Empty())
+        if (const reflowcore::Paragraph* first = At(document_.paragraphs, cell->content.front().index);
+            first != nullptr && !first->bounds.Empty() && cell->bounds.Intersects(first->bounds)) {
+            const double room = cell->bounds.Width() / 2;
+            left = first->format.alignment == Alignment::Right ? 0 : std::clamp(first->bounds.left - cell->bounds.left, 0.0, room);
+            right = first->format.alignment == Alignment::Right ? std::clamp(cell->bounds.right - first->bounds.right, 0.0, room) : 0;
+            top = std::clamp(first->bounds.top - cell->bounds.top, 0.0, cell->bounds.Height() / 2);
+        }
+    xml_.Start("a:tcPr").Attr("marL", Extent(left)).Attr("marR", Extent(right)).Attr("marT", Extent(top)).Attr("marB", 0);
     if (cell != nullptr) {
         xml_.Attr("anchor", cell->verticalAlignment == VerticalAlignment::Center   ? "ctr"
                             : cell->verticalAlignment == VerticalAlignment::Bottom ? "b"
@@ -629,9 +654,33 @@ void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpa
     xml_.End().End();
 }
 
+// The rows of a table that this slide shows: all of them, unless the table
+// runs over pages (and is on the layout of each); then the rows that lie in
+// the slide's box of it, and on its last page all that are left.
+std::pair<size_t, size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds)
+{
+    const int32_t places = deck_.tablePlaces[index];
+    if (places <= 1)
+        return {0, table.rows.size()};
+    const bool last = ++deck_.tableShown[index] >= places;
+    size_t& next = deck_.tableNextRow[index];
+    const size_t first = next;
+    for (; next < table.rows.size(); ++next) {
+        Rect box;
+        for (const TableCell& cell : table.rows[next].cells)
+            box = box.United(cell.bounds);
+        const bool inside = box.CentreY() >= bounds.top - 2 && box.CentreY() <= bounds.bottom + 2;
+        if (!last && !inside)
+            break;
+    }
+    return {first, next};
+}
+
 void SlideWriter::Table(int32_t index, const Rect& found)
 {
     const reflowcore::Table& table = document_.tables[size_t(index)];
+    const Rect bounds = found.Empty() ? table.bounds : found;
+    const auto [firstRow, endRow] = RowsOnSlide(table, size_t(index), bounds);
     size_t columns = table.columnWidths.size();
     for (const TableRow& row : table.rows) {
         size_t reached = 0;
@@ -639,34 +688,36 @@ void SlideWriter::Table(int32_t index, const Rect& found)
             reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
         columns = std::max(columns, reached);
     }
-    if (columns == 0 || table.rows.empty())
+    if (columns == 0 || firstRow >= endRow)
         return;
-    const Rect bounds = found.Empty() ? table.bounds : found;
-    // Widths as found, scaled to the table's box when they do not fill it.
+    // Widths as found; a grid the model does not give shares the box.
     std::vector<double> widths(columns, 0);
     double total = 0;
     for (size_t c = 0; c < columns; ++c) {
         widths[c] = c < table.columnWidths.size() && table.columnWidths[c] > 0 && std::isfinite(table.columnWidths[c])
-                        ? table.columnWidths[c] : 0;
+                        ? std::min(table.columnWidths[c], 10000.0) : 0;
         total += widths[c];
     }
-    const double target = bounds.Width() > 0 ? bounds.Width() : total;
-    for (double& width : widths)
-        width = total > 0 && target > 0 ? width * target / total : std::max(target, 72.0) / double(columns);
+    const bool given = std::all_of(widths.begin(), widths.end(), [](double width) { return width > 0; });
+    if (!given) {
+        total = bounds.Width() > 0 ? bounds.Width() : 72.0 * double(columns);
+        std::fill(widths.begin(), widths.end(), total / double(columns));
+    }
 
     xml_.Start("p:graphicFrame").Start("p:nvGraphicFramePr");
     NonVisual("p:cNvGraphicFramePr", "Table");
     xml_.Start("a:graphicFrameLocks").Attr("noGrp", 1).End().End().Empty("p:nvPr").End();
     xml_.Start("p:xfrm").Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
-    xml_.Start("a:ext").Attr("cx", Extent(target)).Attr("cy", Extent(bounds.Height())).End().End();
+    xml_.Start("a:ext").Attr("cx", Extent(total)).Attr("cy", Extent(bounds.Height())).End().End();
     xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
-    xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows.front().header ? 1 : 0).End();
+    xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[firstRow].header ? 1 : 0).End();
     xml_.Start("a:tblGrid");
     for (double width : widths)
         xml_.Empty("a:gridCol", "w", Extent(width));
     xml_.End();
-    const double rowHeight = bounds.Height() > 0 ? bounds.Height() / double(table.rows.size()) : 14;
-    for (const TableRow& row : table.rows) {
+    const double rowHeight = bounds.Height() > 0 ? bounds.Height() / double(endRow - firstRow) : 14;
+    for (size_t r = firstRow; r < endRow; ++r) {
+        const TableRow& row = table.rows[r];
         double height = row.height;
         if (!(height > 0))
             for (const TableCell& cell : row.cells)
@@ -674,16 +725,19 @@ void SlideWriter::Table(int32_t index, const Rect& found)
                     height = std::max(height, cell.bounds.Height());
         xml_.Start("a:tr").Attr("h", Extent(height > 0 ? height : rowHeight));
         // Every row has a cell for each grid column: the ones a span
-        // covers say which way they are merged.
+        // covers say which way they are merged. A span is cut where the
+        // slide's rows end; a cell under a span from the page before
+        // starts afresh.
         size_t column = 0;
         for (const TableCell& cell : row.cells) {
             if (column >= columns)
                 break;
             const int32_t span = int32_t(std::min<size_t>(size_t(std::clamp(cell.columnSpan, 1, 1000)), columns - column));
-            const int32_t rowSpan = cell.merged ? 1 : std::clamp(cell.rowSpan, 1, int32_t(table.rows.size()));
-            Cell(&cell, span, rowSpan, false, cell.merged);
+            const bool merged = cell.merged && r > firstRow;
+            const int32_t rowSpan = merged ? 1 : int32_t(std::clamp<size_t>(size_t(std::max(cell.rowSpan, 1)), 1, endRow - r));
+            Cell(&cell, span, rowSpan, false, merged);
             for (int32_t s = 1; s < span; ++s)
-                Cell(&cell, 1, 1, true, cell.merged);
+                Cell(&cell, 1, 1, true, merged);
             column += size_t(span);
         }
         for (; column < columns; ++column)
@@ -751,7 +805,8 @@ void SlideWriter::Item(const LayoutItem& item)
             Picture(item.index, &item.bounds);
         break;
     case LayoutKind::Table:
-        if (At(document_.tables, item.index) != nullptr && !deck_.tableWritten[size_t(item.index)]) {
+        if (At(document_.tables, item.index) != nullptr &&
+            (!deck_.tableWritten[size_t(item.index)] || deck_.tablePlaces[size_t(item.index)] > 1)) {
             deck_.tableWritten[size_t(item.index)] = 1;
             Table(item.index, item.bounds);
         }

@@ -29,10 +29,15 @@ _PAGE = re.compile(r"<page[^>]*>(.*?)</page>", re.S)
 _WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>', re.S)
 
 
+# The bullets of the Symbol and Wingdings fonts, which a PDF keeps at
+# their private-use code points, as the characters a reader prints.
+_BULLETS = str.maketrans({"\uf0b7": "\u2022", "\uf0a7": "\u25aa", "\uf06f": "o"})
+
+
 def pages_of(pdf):
     """Each page's words as (text, left, bottom)."""
     out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], check=True, capture_output=True, text=True).stdout
-    return [[(html.unescape(m.group(5)), float(m.group(1)), float(m.group(4))) for m in _WORD.finditer(page)]
+    return [[(html.unescape(m.group(5)).translate(_BULLETS), float(m.group(1)), float(m.group(4))) for m in _WORD.finditer(page)]
             for page in _PAGE.findall(out)]
 
 

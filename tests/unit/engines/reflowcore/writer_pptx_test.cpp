@@ -115,7 +115,7 @@ Document TwoPageDocument()
     LayoutLine heading;
     heading.box = {72, 72, 300, 90};
     heading.baseline = 86;
-    heading.words.push_back({L"Intro", {}, 0});
+    heading.words = {{L"Intro", {}, 0}, {L"<script>alert(1)</script>", {}, 0}};
     document.paragraphs[0].lines = {heading};
     Paragraph& running = document.paragraphs[1];
     LayoutLine top;
@@ -356,9 +356,11 @@ TEST_P(PptxEndToEnd, SlidesShowEachPageTextInOrderWhereItWas)
     std::map<std::string, double> measures = Measures(judged.text);
     EXPECT_EQ(measures["pages.output"], measures["pages.source"]) << judged.text;
     EXPECT_GE(measures["text_similarity"], 0.98) << judged.text;
-    EXPECT_GE(measures["page_similarity.min"], 0.95) << judged.text;
-    EXPECT_GE(measures["words.matched"], 0.95) << judged.text;
-    EXPECT_GE(measures["positions.kept"], 0.9) << judged.text;
+    EXPECT_GE(measures["page_similarity.min"], 0.98) << judged.text;
+    EXPECT_GE(measures["words.matched"], 0.98) << judged.text;
+    // The reader spaces the words of a justified line its own way: words
+    // late in such a line may sit a few points off.
+    EXPECT_GE(measures["positions.kept"], 0.95) << judged.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PptxEndToEnd,
