@@ -49,16 +49,6 @@ std::string Points(double value)
     return text;
 }
 
-const char* BorderValue(int32_t style)
-{
-    switch (style) {
-    case 1: return "single";
-    case 2: return "double";
-    case 3: return "dotted";
-    case 4: return "dashed";
-    default: return "nil";
-    }
-}
 
 void BorderElement(XmlWriter& xml, std::string_view name, const Border& border)
 {
@@ -320,14 +310,7 @@ void PartWriter::Table(int32_t index, int depth)
     const reflowcore::Table& table = context_.document.tables[size_t(index)];
     if (table.rows.empty())
         return;
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
-    columns = std::clamp<size_t>(columns, 1, 1000);
+    const size_t columns = std::clamp<size_t>(GridColumns(table), 1, 1000);
     std::vector<int64_t> grid(columns, 0);
     const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
     for (size_t c = 0; c < columns; ++c) {
@@ -729,6 +712,29 @@ void PartWriter::Toc()
             xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "end").End();
         xml_.End();
     }
+}
+
+const char* BorderValue(int32_t style)
+{
+    switch (style) {
+    case 1: return "single";
+    case 2: return "double";
+    case 3: return "dotted";
+    case 4: return "dashed";
+    default: return "nil";
+    }
+}
+
+size_t GridColumns(const reflowcore::Table& table)
+{
+    size_t columns = table.columnWidths.size();
+    for (const TableRow& row : table.rows) {
+        size_t reached = 0;
+        for (const TableCell& cell : row.cells)
+            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
+        columns = std::max(columns, reached);
+    }
+    return columns;
 }
 
 } // namespace reflowcore::docx

@@ -681,13 +681,7 @@ void SlideWriter::Table(int32_t index, const Rect& found)
     const reflowcore::Table& table = document_.tables[size_t(index)];
     const Rect bounds = found.Empty() ? table.bounds : found;
     const auto [firstRow, endRow] = RowsOnSlide(table, size_t(index), bounds);
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
+    const size_t columns = std::min<size_t>(docx::GridColumns(table), 1000);
     if (columns == 0 || firstRow >= endRow)
         return;
     // Widths as found; a grid the model does not give shares the box.

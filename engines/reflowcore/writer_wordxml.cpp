@@ -21,48 +21,16 @@ namespace reflowcore {
 namespace wordxml {
 namespace {
 
+using docx::BorderValue;
 using docx::HexColour;
+using docx::Justification;
 using docx::Twips;
+using docx::UnderlineValue;
 
 template <typename T>
 const T* At(const std::vector<T>& items, int32_t index)
 {
     return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
-}
-
-const char* UnderlineValue(Underline underline)
-{
-    switch (underline) {
-    case Underline::Single: return "single";
-    case Underline::Double: return "double";
-    case Underline::Dotted: return "dotted";
-    case Underline::Dashed: return "dash";
-    case Underline::Wave: return "wave";
-    case Underline::None: break;
-    }
-    return "none";
-}
-
-const char* Justification(Alignment alignment)
-{
-    switch (alignment) {
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "both";
-    case Alignment::Left: break;
-    }
-    return "left";
-}
-
-const char* BorderValue(int32_t style)
-{
-    switch (style) {
-    case 1: return "single";
-    case 2: return "double";
-    case 3: return "dotted";
-    case 4: return "dashed";
-    default: return "nil";
-    }
 }
 
 std::string Points(double value)
@@ -128,20 +96,22 @@ private:
         return out.size() >= 6 && (out.substr(out.size() - 6) == "</w:p>" || out.substr(out.size() - 6) == "<w:p/>");
     }
 
+    // The paragraph style's look, or Normal's when it has none.
+    const Style* StyleOrNormal(int32_t style) const
+    {
+        const Style* found = At(document_.styles, style);
+        return found != nullptr ? found : At(document_.styles, 0);
+    }
     const TextStyle& BaseText(int32_t style) const
     {
         static const TextStyle plain;
-        const Style* found = At(document_.styles, style);
-        if (found == nullptr)
-            found = At(document_.styles, 0);
+        const Style* found = StyleOrNormal(style);
         return found != nullptr ? found->text : plain;
     }
     const ParagraphFormat& BaseFormat(int32_t style) const
     {
         static const ParagraphFormat plain;
-        const Style* found = At(document_.styles, style);
-        if (found == nullptr)
-            found = At(document_.styles, 0);
+        const Style* found = StyleOrNormal(style);
         return found != nullptr ? found->paragraph : plain;
     }
 
@@ -158,23 +128,12 @@ private:
     bool inFootnote_ = false;
 };
 
-// Style ids: the name's letters and digits, made unique in the document.
 void DocumentWriter::AssignStyleIds()
 {
-    std::set<std::string> taken;
+    docx::StyleIds ids;
     styleIds_.reserve(document_.styles.size());
-    for (const Style& style : document_.styles) {
-        std::string id;
-        for (wchar_t c : style.name)
-            if (c < 0x80 && std::iswalnum(wint_t(c)))
-                id += char(c);
-        if (id.empty())
-            id = "Style";
-        std::string unique = id;
-        for (int n = 2; !taken.insert(unique).second; ++n)
-            unique = id + std::to_string(n);
-        styleIds_.push_back(std::move(unique));
-    }
+    for (const Style& style : document_.styles)
+        styleIds_.push_back(ids.Unique(style.name));
     for (const Style& style : document_.styles)
         fonts_.insert(style.text.font);
     for (const reflowcore::Paragraph& paragraph : document_.paragraphs)
@@ -262,12 +221,7 @@ void DocumentWriter::Styles()
         if (s == 0)
             xml_.Attr("w:default", "on");
         xml_.Attr("w:styleId", std::string_view(styleIds_[s]));
-        // Word and its readers know the built-in styles by their names in
-        // lower case ("heading 1").
-        std::wstring name = style.name;
-        if (name.rfind(L"Heading ", 0) == 0)
-            name[0] = L'h';
-        xml_.Start("w:name").Attr("w:val", std::wstring_view(name)).End();
+        xml_.Start("w:name").Attr("w:val", std::wstring_view(docx::StyleName(style.name))).End();
         if (const Style* base = At(document_.styles, style.basedOn); base != nullptr && size_t(style.basedOn) != s)
             xml_.Empty("w:basedOn", "w:val", std::string_view(styleIds_[size_t(style.basedOn)]));
         if (style.kind == StyleKind::Paragraph) {
@@ -361,14 +315,7 @@ void DocumentWriter::ParagraphProperties(const reflowcore::Paragraph& paragraph,
     if (differs(&ParagraphFormat::tabs) && !format.tabs.empty()) {
         xml_.Start("w:tabs");
         for (const TabStop& tab : format.tabs)
-            xml_.Start("w:tab").Attr("w:val", tab.alignment == TabAlignment::Center    ? "center"
-                                              : tab.alignment == TabAlignment::Right   ? "right"
-                                              : tab.alignment == TabAlignment::Decimal ? "decimal"
-                                                                                       : "left")
-                .Attr("w:leader", tab.leader == TabLeader::Dots        ? "dot"
-                                  : tab.leader == TabLeader::Hyphens   ? "hyphen"
-                                  : tab.leader == TabLeader::Underline ? "underscore"
-                                                                       : "none")
+            xml_.Start("w:tab").Attr("w:val", docx::TabValue(tab.alignment)).Attr("w:leader", docx::LeaderValue(tab.leader))
                 .Attr("w:pos", Bounded(tab.position, 0, 1584)).End();
         xml_.End();
     }
@@ -591,14 +538,8 @@ void DocumentWriter::Table(int32_t index, int depth)
     const reflowcore::Table& table = document_.tables[size_t(index)];
     if (table.rows.empty())
         return;
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 63));
-        columns = std::max(columns, reached);
-    }
-    columns = std::min<size_t>(columns, 63);
+    // The format holds 63 columns at most.
+    const size_t columns = std::min<size_t>(docx::GridColumns(table), 63);
     if (columns == 0)
         return;
     std::vector<double> widths(columns, 0);

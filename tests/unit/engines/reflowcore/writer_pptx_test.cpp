@@ -3,7 +3,6 @@
 // fixtures' PDFs converted end to end and judged page by page against the
 // source (tests/reflow/judge_pdf_pages.py). Checks whose tool is missing
 // are skipped.
-#include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -333,19 +332,7 @@ TEST_P(PptxEndToEnd, SlidesShowEachPageTextInOrderWhereItWas)
         GTEST_SKIP() << "soffice, pdftotext or the judges' python missing";
     const fs::path pdf = kFixtures / (std::string(GetParam()) + ".pdf");
     const fs::path pptx = scratch.path / (std::string(GetParam()) + ".pptx");
-    PDFCONVERTERHANDLE converter = nullptr;
-    ASSERT_EQ(PdfConverterCreate(&converter), 0);
-    int32_t status = -1;
-    const std::wstring from = pdf.wstring();
-    const std::wstring to = pptx.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t* statuses[] = {&status};
-    ASSERT_EQ(PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(TargetFormat::Pptx)), 0);
-    ASSERT_EQ(PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses), 0);
-    PdfConverterClose(converter);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ConvertedByEngine(pdf, pptx, TargetFormat::Pptx), 0);
 
     const fs::path printed = PrintedByImpress(pptx, scratch.path);
     ASSERT_FALSE(printed.empty()) << "Impress printed nothing";

@@ -3,7 +3,6 @@
 // for escaping, and LibreOffice's reading of it printed and compared with
 // the model's text; a fixture's PDF converted end to end. Checks whose
 // tool is missing are skipped.
-#include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -178,19 +177,7 @@ TEST_F(WriterWordXml, FixtureConvertsEndToEnd)
         GTEST_SKIP() << "soffice, pdftotext or the judges' python missing";
     const fs::path pdf = fs::path(NF_TEST_DATA_DIR) / "reflow" / "prose.pdf";
     const fs::path target = scratch.path / "prose.doc";
-    PDFCONVERTERHANDLE converter = nullptr;
-    ASSERT_EQ(PdfConverterCreate(&converter), 0);
-    int32_t status = -1;
-    const std::wstring from = pdf.wstring();
-    const std::wstring to = target.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t* statuses[] = {&status};
-    ASSERT_EQ(PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, int32_t(TargetFormat::WordXml)), 0);
-    ASSERT_EQ(PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses), 0);
-    PdfConverterClose(converter);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ConvertedByEngine(pdf, target, TargetFormat::WordXml), 0);
     EXPECT_EQ(Malformed(target), "");
     const std::string source = nf_test::CommandOutput("pdftotext " + nf_test::ShellQuoted(pdf.string()) + " -");
     EXPECT_GE(PrintedSimilarity(target, source), 0.98) << printed;
