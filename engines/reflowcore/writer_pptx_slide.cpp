@@ -179,7 +179,7 @@ private:
     void HyperlinkClick(int32_t hyperlink);
     void ContentParagraphs(const std::vector<BlockRef>& content, int depth, bool& any);
     void Picture(int32_t index, const Rect* bounds);
-    std::pair<size_t, size_t> RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds);
+    std::vector<size_t> RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds);
     void Table(int32_t index, const Rect& bounds);
     void Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpan, bool hMerge, bool vMerge);
     void Shape(int32_t index, int depth);
@@ -351,13 +351,20 @@ bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t in
     for (const LayoutItem& item : document_.pages[slide_].items)
         if (item.kind == LayoutKind::Paragraph && size_t(item.index) == index)
             box = &item.bounds;
+    // Lines go down a page (or a column, then up to the next one): a line
+    // that leaves the slide's box, or stands higher than the line before it
+    // without moving to a column to its right, is on the next page.
+    const LayoutLine* previous = nullptr;
     for (; next < paragraph.lines.size(); ++next) {
         const Rect& line = paragraph.lines[next].box;
         const bool inside = box != nullptr && line.CentreX() >= box->left - 2 && line.CentreX() <= box->right + 2 &&
                             line.CentreY() >= box->top - 2 && line.CentreY() <= box->bottom + 2;
-        if (!last && !inside)
+        const bool onward = previous == nullptr || line.top >= previous->box.top - 2 ||
+                            line.left >= previous->box.right - 2;
+        if (!last && !(inside && onward))
             break;
         lines.push_back(&paragraph.lines[next]);
+        previous = &paragraph.lines[next];
     }
     return true;
 }
@@ -656,33 +663,54 @@ void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpa
 
 // The rows of a table that this slide shows: all of them, unless the table
 // runs over pages (and is on the layout of each); then the rows that lie in
-// the slide's box of it, and on its last page all that are left.
-std::pair<size_t, size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds)
+// the slide's box of it, and on its last page all that are left, under the
+// head rows again where the page repeated them above the rows.
+std::vector<size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, size_t index, const Rect& bounds)
 {
+    std::vector<size_t> rows;
+    const auto rowBox = [&](size_t row) {
+        Rect box;
+        for (const TableCell& cell : table.rows[row].cells)
+            box = box.United(cell.bounds);
+        return box;
+    };
     const int32_t places = deck_.tablePlaces[index];
-    if (places <= 1)
-        return {0, table.rows.size()};
+    if (places <= 1) {
+        for (size_t r = 0; r < table.rows.size(); ++r)
+            rows.push_back(r);
+        return rows;
+    }
     const bool last = ++deck_.tableShown[index] >= places;
     size_t& next = deck_.tableNextRow[index];
-    const size_t first = next;
-    for (; next < table.rows.size(); ++next) {
-        Rect box;
-        for (const TableCell& cell : table.rows[next].cells)
-            box = box.United(cell.bounds);
-        const bool inside = box.CentreY() >= bounds.top - 2 && box.CentreY() <= bounds.bottom + 2;
+    if (next > 0 && next < table.rows.size()) {
+        double head = 0;
+        size_t heads = 0;
+        for (; heads < next && table.rows[heads].header; ++heads)
+            head += rowBox(heads).Height();
+        if (heads > 0 && bounds.top + head <= rowBox(next).top + 2)
+            for (size_t r = 0; r < heads; ++r)
+                rows.push_back(r);
+    }
+    // Rows go down a page: one that stands higher than the row before it
+    // is on the next page.
+    for (double above = -1e300; next < table.rows.size(); ++next) {
+        const Rect box = rowBox(next);
+        const bool inside = box.CentreY() >= bounds.top - 2 && box.CentreY() <= bounds.bottom + 2 && box.top >= above - 2;
         if (!last && !inside)
             break;
+        rows.push_back(next);
+        above = box.top;
     }
-    return {first, next};
+    return rows;
 }
 
 void SlideWriter::Table(int32_t index, const Rect& found)
 {
     const reflowcore::Table& table = document_.tables[size_t(index)];
     const Rect bounds = found.Empty() ? table.bounds : found;
-    const auto [firstRow, endRow] = RowsOnSlide(table, size_t(index), bounds);
+    const std::vector<size_t> rows = RowsOnSlide(table, size_t(index), bounds);
     const size_t columns = std::min<size_t>(docx::GridColumns(table), 1000);
-    if (columns == 0 || firstRow >= endRow)
+    if (columns == 0 || rows.empty())
         return;
     // Widths as found; a grid the model does not give shares the box.
     std::vector<double> widths(columns, 0);
@@ -704,14 +732,14 @@ void SlideWriter::Table(int32_t index, const Rect& found)
     xml_.Start("p:xfrm").Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
     xml_.Start("a:ext").Attr("cx", Extent(total)).Attr("cy", Extent(bounds.Height())).End().End();
     xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
-    xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[firstRow].header ? 1 : 0).End();
+    xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[rows.front()].header ? 1 : 0).End();
     xml_.Start("a:tblGrid");
     for (double width : widths)
         xml_.Empty("a:gridCol", "w", Extent(width));
     xml_.End();
-    const double rowHeight = bounds.Height() > 0 ? bounds.Height() / double(endRow - firstRow) : 14;
-    for (size_t r = firstRow; r < endRow; ++r) {
-        const TableRow& row = table.rows[r];
+    const double rowHeight = bounds.Height() > 0 ? bounds.Height() / double(rows.size()) : 14;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const TableRow& row = table.rows[rows[at]];
         double height = row.height;
         if (!(height > 0))
             for (const TableCell& cell : row.cells)
@@ -727,8 +755,8 @@ void SlideWriter::Table(int32_t index, const Rect& found)
             if (column >= columns)
                 break;
             const int32_t span = int32_t(std::min<size_t>(size_t(std::clamp(cell.columnSpan, 1, 1000)), columns - column));
-            const bool merged = cell.merged && r > firstRow;
-            const int32_t rowSpan = merged ? 1 : int32_t(std::clamp<size_t>(size_t(std::max(cell.rowSpan, 1)), 1, endRow - r));
+            const bool merged = cell.merged && at > 0;
+            const int32_t rowSpan = merged ? 1 : int32_t(std::clamp<size_t>(size_t(std::max(cell.rowSpan, 1)), 1, rows.size() - at));
             Cell(&cell, span, rowSpan, false, merged);
             for (int32_t s = 1; s < span; ++s)
                 Cell(&cell, 1, 1, true, merged);

@@ -244,6 +244,31 @@ TEST_F(WriterPptx, SlideMarkupCarriesLooksListsTablesAndDrawings)
     EXPECT_NE(rels.find("Target=\"../media/image1.png\""), std::string::npos) << rels;
 }
 
+TEST_F(WriterPptx, TableOverTwoPagesSharesItsRowsAndRepeatsItsHead)
+{
+    if (!nf_test::HasProgram("python3"))
+        GTEST_SKIP() << "python3 missing";
+    Document document = EmptyDocument();
+    AddTable(document, {{L"Head"}, {L"r1"}, {L"r2"}, {L"r3"}, {L"r4"}}, true);
+    Table& table = document.tables[0];
+    // Rows 0 to 2 on the first page, 3 and 4 on the second, 20 points
+    // below the top of the table's box there: room for the head again.
+    const double tops[] = {100, 120, 140, 92, 112};
+    for (size_t r = 0; r < 5; ++r)
+        table.rows[r].cells[0].bounds = {72, tops[r], 300, tops[r] + 20};
+    table.lastPage = 1;
+    for (const Rect& box : {Rect{72, 100, 300, 160}, Rect{72, 72, 300, 132}}) {
+        PageLayout page;
+        page.width = 612;
+        page.height = 792;
+        page.items.push_back({LayoutKind::Table, 0, box});
+        document.pages.push_back(page);
+    }
+    const std::string found = Inspect(Write(document));
+    EXPECT_NE(found.find("text|1|Head / r1 / r2\n"), std::string::npos) << found;
+    EXPECT_NE(found.find("text|2|Head / r3 / r4\n"), std::string::npos) << found;
+}
+
 TEST_F(WriterPptx, SameDocumentSameBytes)
 {
     const Document document = TwoPageDocument();
