@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cwctype>
 #include <map>
+#include <set>
 
 namespace reflowcore::pptx {
 namespace {
@@ -196,7 +197,8 @@ private:
     std::map<int32_t, std::string> slideIds_;
     // Pictures inside text and tables, placed on the slide after them.
     std::vector<int32_t> deferred_;
-    std::vector<int32_t> placedImages_;
+    std::set<int32_t> placedImages_; // a picture shows once on a slide
+    std::set<int32_t> openBoxes_;
 };
 
 void SlideWriter::Frame(const Rect& bounds, double rotation)
@@ -320,8 +322,11 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
             }
             break;
         case BlockKind::TextBox:
-            if (const TextBox* box = At(document_.textBoxes, block.index))
+            // A box inside itself is read once.
+            if (const TextBox* box = At(document_.textBoxes, block.index); box != nullptr && openBoxes_.insert(block.index).second) {
                 ContentParagraphs(box->content, depth + 1, any);
+                openBoxes_.erase(block.index);
+            }
             break;
         case BlockKind::Image:
             if (At(document_.images, block.index) != nullptr)
@@ -415,9 +420,6 @@ void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing,
         for (const Run& run : paragraph.runs)
             pieces.push_back({run.text, &run, run.lineBreakAfter});
     }
-    if (placed && deck_.paragraphSlide[at] < 0)
-        deck_.paragraphSlide[at] = int32_t(slide_);
-
     xml_.Start("a:p");
     const std::wstring label = ParagraphProperties(paragraph, lines, spacing, first);
     if (!label.empty()) {
@@ -594,9 +596,8 @@ void SlideWriter::Picture(int32_t index, const Rect* bounds)
 {
     const Image& image = document_.images[size_t(index)];
     const std::string& media = deck_.MediaFor(index);
-    if (media.empty() || std::find(placedImages_.begin(), placedImages_.end(), index) != placedImages_.end())
+    if (media.empty() || !placedImages_.insert(index).second)
         return;
-    placedImages_.push_back(index);
     std::string& id = imageIds_[index];
     if (id.empty())
         id = relationships_.Add(docx::rel::kImage, "../" + media);
@@ -819,8 +820,11 @@ void SlideWriter::Item(const LayoutItem& item)
             TextShape(item.bounds.Empty() ? paragraph->bounds : item.bounds, nullptr, item.index, nullptr);
         break;
     case LayoutKind::TextBox:
-        if (const TextBox* box = At(document_.textBoxes, item.index))
+        if (const TextBox* box = At(document_.textBoxes, item.index)) {
+            openBoxes_.insert(item.index);
             TextShape(item.bounds.Empty() ? box->bounds : item.bounds, &box->content, -1, box);
+            openBoxes_.erase(item.index);
+        }
         break;
     case LayoutKind::Image:
         if (At(document_.images, item.index) != nullptr)

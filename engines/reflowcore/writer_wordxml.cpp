@@ -123,6 +123,7 @@ private:
     std::vector<uint8_t> tableWritten_;
     std::vector<uint8_t> bookmarkStarted_; // 1 started, 2 ended
     std::vector<uint8_t> endedByRun_;
+    std::set<int32_t> openBoxes_;
     int32_t nextImage_ = 1;
     int32_t nextShape_ = 1025;
     bool inFootnote_ = false;
@@ -607,8 +608,11 @@ void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
             }
             break;
         case BlockKind::TextBox:
-            if (const TextBox* box = At(document_.textBoxes, block.index))
+            // A box inside itself is read once.
+            if (const TextBox* box = At(document_.textBoxes, block.index); box != nullptr && openBoxes_.insert(block.index).second) {
                 Blocks(box->content, depth + 1);
+                openBoxes_.erase(block.index);
+            }
             break;
         case BlockKind::Shape: break;
         }

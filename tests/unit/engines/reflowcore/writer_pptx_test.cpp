@@ -328,6 +328,11 @@ TEST_F(WriterPptx, HostileModelStillMakesAValidPackage)
     page.items.push_back({LayoutKind::Table, -3, {}});
     page.items.push_back({LayoutKind::Image, 1, {huge, huge, nan, nan}});
     page.items.push_back({LayoutKind::TextBox, 5, {}});
+    // A box that holds itself, twice over: read once.
+    TextBox box;
+    box.content = {{BlockKind::TextBox, 0}, {BlockKind::TextBox, 0}, {BlockKind::Paragraph, 2}};
+    document.textBoxes.push_back(box);
+    page.items.push_back({LayoutKind::TextBox, 0, {10, 10, 100, 100}});
     page.items.push_back({LayoutKind::Table, 0, {}});
     const std::string found = Inspect(Write(document));
     EXPECT_NE(found.find("slides|1\n"), std::string::npos) << found;

@@ -133,7 +133,7 @@ TEST_F(WriterWordXml, HostileModelStillWellFormed)
     document.styles[1].basedOn = 1;
     document.lists[0].levels.clear();
     TextBox box;
-    box.content = {{BlockKind::TextBox, 0}, {BlockKind::Table, 0}};
+    box.content = {{BlockKind::TextBox, 0}, {BlockKind::TextBox, 0}, {BlockKind::Table, 0}};
     document.textBoxes.push_back(box);
     document.sections[0].body.push_back({BlockKind::TextBox, 0});
     Section second;
