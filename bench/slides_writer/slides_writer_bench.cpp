@@ -1,5 +1,4 @@
 #include "engines/reflowcore/writers.h"
-#include "tests/unit/engines/reflowcore/writer_test_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +11,7 @@ namespace {
 
 // Pages as a report prints them: thirty paragraphs of four lines, each
 // line of eight words in two runs, placed on the page one under another,
-// and a ten-row table (the writer tests' own); every page's layout lists
-// them.
+// and a ten-row table; every page's layout lists them.
 Document Report(int pages)
 {
     Document document;
@@ -51,12 +49,20 @@ Document Report(int pages)
             section.body.push_back({BlockKind::Paragraph, index});
             layout.items.push_back({LayoutKind::Paragraph, index, document.paragraphs.back().bounds});
         }
-        std::vector<std::vector<std::wstring>> cells(10);
-        for (int row = 0; row < 10; ++row)
-            for (int column = 0; column < 5; ++column)
-                cells[size_t(row)].push_back(L"cell " + std::to_wstring(row * 5 + column));
-        section.body.push_back(writer_test::AddTable(document, cells, true));
-        document.tables.back().columnWidths = {90, 90, 90, 90, 90};
+        // Ten rows that show the same five cells.
+        TableRow row;
+        for (int column = 0; column < 5; ++column) {
+            Paragraph text;
+            text.runs.push_back({});
+            text.runs.back().text = L"cell " + std::to_wstring(column);
+            document.paragraphs.push_back(std::move(text));
+            row.cells.emplace_back().content.push_back({BlockKind::Paragraph, int32_t(document.paragraphs.size() - 1)});
+        }
+        Table table;
+        table.columnWidths.assign(5, 90);
+        table.rows.assign(10, row);
+        document.tables.push_back(std::move(table));
+        section.body.push_back({BlockKind::Table, int32_t(document.tables.size() - 1)});
         layout.items.push_back({LayoutKind::Table, int32_t(document.tables.size() - 1), {72, 500, 522, 700}});
         document.pages.push_back(std::move(layout));
     }
