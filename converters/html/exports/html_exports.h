@@ -7,7 +7,6 @@
 
 extern "C" {
 // pdf_to_html_converter.cpp
-void* new_NorvaFramework_Converters_PdfToHtmlConverter();
 NF_DECLARE_CONVERTER_CLASS(PdfToHtmlConverter, __SWIG_0)
 void NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_0(void*);
 int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_1(const char16_t*, const char16_t*);

@@ -7,10 +7,6 @@
 
 using NorvaFramework::Converters::PdfToHtmlConverter;
 
-NF_EXPORT void* new_NorvaFramework_Converters_PdfToHtmlConverter()
-{
-    return nf::create<PdfToHtmlConverter>();
-}
 NF_EXPORT_CONVERTER_CLASS(PdfToHtmlConverter)
 NF_EXPORT_CONVERTER_TWINS(PdfToHtmlConverter, __SWIG_0)
 

@@ -7,6 +7,7 @@
 
 #include "converters/directors/exports/converter_directors_exports.h"
 #include "converters/exports/converters_exports.h"
+#include "converters/html/exports/html_exports.h"
 #include "converters/office/exports/office_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
 #include "tests/common/temp_folder.h"
@@ -304,6 +305,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToWordConverter, u"docx"),
         NF_CONVERTER_ROW(PdfToJsonConverter, u"json"),
         NF_CONVERTER_ROW(PdfToTextConverter, u"txt"),
+        NF_CONVERTER_ROW(PdfToHtmlConverter, u"htm"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

@@ -2,6 +2,7 @@
 // companion folders placed in an output directory or owned by the result,
 // ConvertTo under the target's name, and a split page whose folder the front
 // end renames and rebases.
+#include "converters/directors/exports/converter_directors_exports.h"
 #include "converters/html/exports/html_exports.h"
 #include "tests/abi/converters/converter_api.h"
 #include "tests/abi/document_api.h"
