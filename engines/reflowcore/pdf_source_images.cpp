@@ -316,6 +316,44 @@ bool PngOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
                      indexed ? 3 : gray ? 0 : 2, indexed ? tables.table : std::vector<uint32_t>{}, png);
 }
 
+// Whether the stream's only filter is FlateDecode without a predictor.
+bool PlainFlate(QPDFObjectHandle dict)
+{
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) {
+        filter = filter.getArrayItem(0);
+    }
+    if (!filter.isNameAndEquals("/FlateDecode")) {
+        return false;
+    }
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    if (parms.isArray() && parms.getArrayNItems() == 1) {
+        parms = parms.getArrayItem(0);
+    }
+    return parms.isNull() || (parms.isDictionary() && !parms.hasKey("/Predictor"));
+}
+
+// The image's samples: a plain Flate stream of the size its dictionary
+// gives is inflated by libdeflate straight into its buffer, several times
+// faster than a pipeline of qpdf's; anything else (other filters, damaged or
+// short data, which qpdf recovers what it can of) goes through qpdf.
+std::shared_ptr<Buffer> Decoded(QPDFObjectHandle image, QPDFObjectHandle dict, size_t expected)
+{
+    if (expected > 0 && PlainFlate(dict)) {
+        thread_local std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+            libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+        const std::shared_ptr<Buffer> raw = image.getRawStreamData();
+        auto samples = std::make_shared<Buffer>(expected);
+        size_t written = 0;
+        if (inflater && libdeflate_zlib_decompress(inflater.get(), raw->getBuffer(), raw->getSize(),
+                                                   samples->getBuffer(), expected, &written) == LIBDEFLATE_SUCCESS &&
+            written == expected) {
+            return samples;
+        }
+    }
+    return image.getStreamData(qpdf_dl_all);
+}
+
 } // namespace
 
 void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage& out)
@@ -335,11 +373,14 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
             out.format = "jpeg";
             return;
         }
-        std::shared_ptr<Buffer> decoded = image.getStreamData(qpdf_dl_all);
         int bits = out.isMask ? 1 : static_cast<int>(NumberOf(dict.getKey("/BitsPerComponent"), 8));
         if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) {
             return;
         }
+        const int comps = out.isMask ? 1 : space.kind == SpaceKind::Indexed ? 1 : space.Components();
+        const size_t expected = (static_cast<size_t>(out.pixelWidth) * static_cast<size_t>(comps) *
+                                     static_cast<size_t>(bits) + 7) / 8 * static_cast<size_t>(out.pixelHeight);
+        const std::shared_ptr<Buffer> decoded = Decoded(image, dict, expected);
         QPDFObjectHandle decode = dict.getKey("/Decode");
         bool inverted = false;
         if (decode.isArray() && decode.getArrayNItems() >= 2 && space.kind != SpaceKind::Indexed) {

@@ -214,6 +214,9 @@ TEST_F(PdfSourceTest, ImagesKeepTheirColours)
     const std::vector<Case> cases = {
         {"rgb", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
          std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9), {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}, 2},
+        {"rgb, deflated", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+         std::string("\x78\x9C\xFB\xCF\xC0\xC0\xD0\xF0\x9F\x4B\x44\x0E\x00\x0F\xE0\x02\xBB", 17),
+         {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}, 2},
         {"gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", std::string("\x00\xC8", 2),
          {Rgb(0, 0, 0), Rgb(200, 200, 200)}, 0},
         {"inverted gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
