@@ -2,6 +2,7 @@
 // draw them (lines, thin rectangles, cell frames), merged cells, fills and
 // headers, tables of aligned text, and the text that must stay text.
 #include "engines/reflowcore/table_finder.h"
+#include "engines/reflowcore/table_finder_internal.h"
 
 #include "engines/reflowcore/pdf_source.h"
 
@@ -413,6 +414,23 @@ TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(grids[0].cells.size(), 12u);
+}
+
+// A page of thousands of full-width ruling lines each way (a hostile or a
+// graph-paper page) ends, its grids within the bounds of rows and columns.
+TEST(TableFinderRuled, ThousandsOfRulesEndWithinTheGridBounds)
+{
+    PageDrawing d;
+    constexpr int kRules = 3000;
+    for (int i = 0; i < kRules; ++i) {
+        const double at = 10 + 3.0 * i;
+        d.StrokedLine(10, at, 10 + 3.0 * kRules, at);
+        d.StrokedLine(at, 10, at, 10 + 3.0 * kRules);
+    }
+    for (const TableGrid& grid : Find(d)) {
+        EXPECT_LE(grid.columnEdges.size(), size_t(tables::kMaxGridColumns) + 1);
+        EXPECT_LE(grid.rowEdges.size(), size_t(tables::kMaxGridRows) + 1);
+    }
 }
 
 TEST(TableFinderRuled, DetectTablesOffFindsNone)
