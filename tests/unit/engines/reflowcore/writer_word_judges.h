@@ -1,0 +1,133 @@
+// Judges of the RTF and Word 97 writers' files: LibreOffice converts them,
+// pdftotext and python-docx read what it made, and the text is compared the
+// way the fidelity judge compares it (tests/reflow/judge_docx.py).
+#pragma once
+
+#include "engines/reflowcore/reflowcore.h"
+#include "engines/reflowcore/reflow_options.h"
+#include "tests/common/command_line.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace word_judges {
+
+namespace fs = std::filesystem;
+
+inline const fs::path& JudgeFolder()
+{
+    static const fs::path folder = fs::path(NF_TEST_DATA_DIR) / ".." / "reflow";
+    return folder;
+}
+
+inline const std::string& Python()
+{
+    static const std::string found = [] {
+        for (const char* candidate : {"/usr/bin/python3", "python3"})
+            if (nf_test::RunTool(std::string(candidate) + " -c 'import docx'").code == 0)
+                return std::string(candidate);
+        return std::string();
+    }();
+    return found;
+}
+
+// The file converted by LibreOffice into `format` ("pdf", "docx") in
+// `folder`; empty when it could not. Each folder has a profile of its own,
+// so that tests running side by side do not share one.
+inline fs::path Soffice(const fs::path& file, const fs::path& folder, const std::string& format)
+{
+    const fs::path out = folder / ("lo_" + format);
+    nf_test::RunTool("timeout 180 soffice --headless -env:UserInstallation=file://" + (folder / "lo_profile").string() +
+                     " --convert-to " + format + " --outdir " + nf_test::ShellQuoted(out.string()) + " " +
+                     nf_test::ShellQuoted(file.string()));
+    const fs::path made = out / (file.stem().string() + "." + format);
+    return fs::exists(made) && fs::file_size(made) > 0 ? made : fs::path();
+}
+
+inline std::string PdfText(const fs::path& pdf)
+{
+    return nf_test::CommandOutput("pdftotext -enc UTF-8 " + nf_test::ShellQuoted(pdf.string()) + " -");
+}
+
+// The judge's similarity of two UTF-8 texts, spaces normalised: 1 less
+// the edit distance over the longer length.
+inline double Similarity(const std::string& expected, const std::string& found, const fs::path& scratch)
+{
+    const fs::path a = scratch / "similarity_a.txt";
+    const fs::path b = scratch / "similarity_b.txt";
+    std::ofstream(a, std::ios::binary) << expected;
+    std::ofstream(b, std::ios::binary) << found;
+    const std::string script = "import sys; sys.path.insert(0, sys.argv[1]); import judge_docx as j\n"
+                               "a = open(sys.argv[2], encoding='utf-8').read(); b = open(sys.argv[3], encoding='utf-8').read()\n"
+                               "print(j.similarity(j.normalise(a), j.normalise(b)))\n";
+    const nf_test::ToolOutput run =
+        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(JudgeFolder().string()) +
+                         " " + nf_test::ShellQuoted(a.string()) + " " + nf_test::ShellQuoted(b.string()));
+    return run.code == 0 ? std::stod(run.text) : -1;
+}
+
+// What python-docx reads in a document, one fact a line:
+// "P|style|text", "R|bold|italic|text", "T|rows|columns", "C|row|column|text".
+inline std::string DocxFacts(const fs::path& docx)
+{
+    const std::string script =
+        "import sys, docx\n"
+        "d = docx.Document(sys.argv[1])\n"
+        "for p in d.paragraphs:\n"
+        "    print('P|%s|%s' % (p.style.name, p.text))\n"
+        "    for r in p.runs:\n"
+        "        print('R|%d|%d|%s' % (bool(r.bold), bool(r.italic), r.text))\n"
+        "for t in d.tables:\n"
+        "    print('T|%d|%d' % (len(t.rows), len(t.columns)))\n"
+        "    for i, row in enumerate(t.rows):\n"
+        "        for j, cell in enumerate(row.cells):\n"
+        "            print('C|%d|%d|%s' % (i, j, cell.text))\n";
+    const nf_test::ToolOutput run =
+        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
+    return run.code == 0 ? run.text : "python-docx failed: " + run.text;
+}
+
+// The fidelity judge's measures of `output` against the document the
+// fixture's PDF was printed from.
+inline std::map<std::string, double> Judge(const fs::path& truth, const fs::path& output, std::string* transcript)
+{
+    const nf_test::ToolOutput run = nf_test::RunTool(Python() + " " + nf_test::ShellQuoted((JudgeFolder() / "judge_docx.py").string()) +
+                                                     " --flat " + nf_test::ShellQuoted(truth.string()) + " " +
+                                                     nf_test::ShellQuoted(output.string()));
+    *transcript = run.text;
+    std::map<std::string, double> measures;
+    if (run.code != 0)
+        return measures;
+    std::istringstream lines(run.text);
+    std::string name;
+    double value = 0;
+    while (lines >> name >> value)
+        measures[name] = value;
+    return measures;
+}
+
+// One PDF through a converter of the given target format; the file's
+// status, or -1 when the call itself failed.
+inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t format)
+{
+    PDFCONVERTERHANDLE converter = nullptr;
+    if (PdfConverterCreate(&converter) != 0)
+        return -1;
+    int32_t status = -1;
+    const std::wstring from = source.wstring();
+    const std::wstring to = target.wstring();
+    const wchar_t* sources[] = {from.c_str()};
+    const wchar_t* targets[] = {to.c_str()};
+    const uint64_t databases[] = {0};
+    int32_t* statuses[] = {&status};
+    if (PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, format) != 0 ||
+        PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0)
+        status = -1;
+    PdfConverterClose(converter);
+    return status;
+}
+
+} // namespace word_judges
