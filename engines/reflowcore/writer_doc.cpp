@@ -1,11 +1,954 @@
-// Placeholder until this writer lands.
+// WriteDoc: the model as a Word 97-2003 binary document. The text of the
+// main document is one piece of UTF-16 in the "WordDocument" stream, after
+// the file information block; character and paragraph properties follow it
+// in 512-byte pages, and the tables that locate them (style sheet, fonts,
+// piece table, sections, document properties) make the "1Table" stream.
+//
+// Written: paragraphs with their styles (Normal, headings, the model's own),
+// alignment, indents, spacing, tab stops, outline levels; character
+// formatting; tables (widths, vertical spans, borders, shading, header
+// rows; a nested table's paragraphs go on in its outer cell); sections
+// with page size, margins, orientation and columns. List labels are kept
+// as text. Pictures, headers and footers, footnotes, fields, links and
+// bookmarks are not written: their text stays where it is.
+#include "engines/reflowcore/cfb_writer.h"
+#include "engines/reflowcore/writer_docx_internal.h"
 #include "engines/reflowcore/writers.h"
 
-namespace reflowcore {
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <map>
+#include <new>
+#include <stdexcept>
 
-EngineStatus WriteDoc(const Document&, const std::wstring&, const OptionStore&)
+namespace reflowcore {
+namespace {
+
+using docx::Twips;
+
+template <typename T>
+const T* At(const std::vector<T>& items, int32_t index)
 {
-    return EngineStatusCode::UnavailableAction;
+    return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
+}
+
+void Put8(std::string& out, uint32_t value) { out += char(value & 0xFF); }
+void Put16(std::string& out, uint32_t value)
+{
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+void Set16(std::string& out, size_t at, uint32_t value)
+{
+    out[at] = char(value & 0xFF);
+    out[at + 1] = char((value >> 8) & 0xFF);
+}
+void Set32(std::string& out, size_t at, uint32_t value)
+{
+    Set16(out, at, value & 0xFFFF);
+    Set16(out, at + 2, value >> 16);
+}
+
+// Property modifiers: a two-byte code whose top bits give the operand's size.
+struct Grpprl {
+    std::string bytes;
+    void U8(uint16_t sprm, uint32_t value) { Put16(bytes, sprm), Put8(bytes, value); }
+    void U16(uint16_t sprm, uint32_t value) { Put16(bytes, sprm), Put16(bytes, value); }
+    void U32(uint16_t sprm, uint32_t value) { Put16(bytes, sprm), Put32(bytes, value); }
+};
+
+namespace sprm {
+constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStrike = 0x0837, kCFSmallCaps = 0x083A,
+                   kCKul = 0x2A3E, kCHps = 0x4A43, kCRgFtc0 = 0x4A4F, kCRgFtc1 = 0x4A50, kCRgFtc2 = 0x4A51,
+                   kCCv = 0x6870, kCIss = 0x2A48, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
+constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
+                   kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
+                   kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
+                   kPChgTabsPapx = 0xC60D;
+constexpr uint16_t kTJc = 0x5400, kTDxaGapHalf = 0x9602, kTDyaRowHeight = 0x9407, kTTableHeader = 0x3404,
+                   kTDefTable = 0xD608, kTDefTableShd = 0xD612;
+constexpr uint16_t kSBkc = 0x3009, kSBOrientation = 0x301D, kSCcolumns = 0x500B, kSDxaColumns = 0x900C,
+                   kSXaPage = 0xB01F, kSYaPage = 0xB020, kSDxaLeft = 0xB021, kSDxaRight = 0xB022,
+                   kSDyaTop = 0x9023, kSDyaBottom = 0x9024, kSDyaHdrTop = 0xB017, kSDyaHdrBottom = 0xB018;
+} // namespace sprm
+
+constexpr uint32_t kTextStart = 0x400; // the text follows the file information block
+constexpr uint16_t kIstdNone = 0x0FFF;
+constexpr uint16_t kIstdFirstUser = 15;
+constexpr uint16_t kIstdDefaultFont = 10;
+// Word takes rows of at most 63 cells; here fewer, so that a row's
+// properties fit the page of paragraph properties that holds them.
+constexpr size_t kMaxCellsPerRow = 20;
+constexpr size_t kMaxShadedCells = 25;
+constexpr size_t kPage = 512;
+
+int64_t ClampTwips(double points, int64_t low, int64_t high) { return std::clamp<int64_t>(Twips(points), low, high); }
+
+// The palette of highlights: index and colour.
+constexpr uint32_t kHighlightPalette[][2] = {
+    {1, 0x000000}, {2, 0xFF0000}, {3, 0xFFFF00}, {4, 0x00FF00}, {5, 0xFF00FF}, {6, 0x0000FF}, {7, 0x00FFFF},
+    {8, 0xFFFFFF}, {9, 0x800000}, {10, 0x808000}, {11, 0x008000}, {12, 0x800080}, {13, 0x000080}, {14, 0x008080},
+    {15, 0x808080}, {16, 0xC0C0C0},
+};
+
+uint32_t NearestHighlight(uint32_t colour)
+{
+    uint32_t best = 7;
+    int bestDistance = 1 << 30;
+    for (const auto& [index, value] : kHighlightPalette) {
+        int distance = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = int((colour >> shift) & 0xFF) - int((value >> shift) & 0xFF);
+            distance += d * d;
+        }
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+uint32_t UnderlineCode(Underline underline)
+{
+    switch (underline) {
+    case Underline::Single: return 1;
+    case Underline::Double: return 3;
+    case Underline::Dotted: return 4;
+    case Underline::Dashed: return 7;
+    case Underline::Wave: return 11;
+    case Underline::None: break;
+    }
+    return 0;
+}
+
+int HeadingLevel(const Style& style)
+{
+    std::wstring name;
+    for (wchar_t c : style.name)
+        name += wchar_t(std::towlower(wint_t(c)));
+    if (style.kind != StyleKind::Paragraph || name.size() != 9 || name.compare(0, 8, L"heading ") != 0)
+        return 0;
+    return name[8] >= L'1' && name[8] <= L'9' ? int(name[8] - L'0') : 0;
+}
+
+// One formatted stretch of the text and the paragraphs it makes.
+struct CharacterRun {
+    uint32_t end = 0; // character position just past it
+    std::string grpprl;
+};
+struct ParagraphMark {
+    uint32_t end = 0;
+    uint16_t istd = 0;
+    std::string grpprl;
+};
+
+class DocWriter {
+public:
+    DocWriter(const Document& document, const OptionStore& options) : document_(document), context_(document, options)
+    {
+    }
+
+    EngineStatus Write(const std::wstring& path);
+
+private:
+    uint16_t Font(const std::wstring& name);
+    void MapStyles();
+    uint16_t ParagraphIstd(int32_t style) const;
+    void CharacterProperties(Grpprl& out, const TextStyle& style, const TextStyle* base);
+    void ParagraphProperties(Grpprl& out, const ParagraphFormat& format, const ParagraphFormat* base);
+    std::string StyleSheet();
+    std::string FontTable() const;
+    std::string Sepx(const Section& section);
+
+    void Append(std::wstring_view text, const std::string& grpprl);
+    void AppendMark(char16_t mark, uint16_t istd, std::string grpprl);
+    void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
+    void Paragraph(int32_t index, bool inTable);
+    void Table(int32_t index, bool inTable);
+    void Row(const reflowcore::Table& table, const TableRow& row, const std::vector<int64_t>& edges,
+             std::vector<int32_t>& spanBelow, bool drawRules);
+
+    const Document& document_;
+    docx::Context context_;
+    std::u16string text_;
+    std::vector<CharacterRun> runs_;
+    std::vector<ParagraphMark> paragraphs_;
+    std::vector<std::wstring> fonts_;
+    std::map<std::wstring, uint16_t> fontIndex_;
+    std::vector<int32_t> istdOf_; // per model style; -1 not in the style sheet
+    std::vector<int32_t> modelOf_; // per istd; -1 none
+    int nesting_ = 0;
+};
+
+uint16_t DocWriter::Font(const std::wstring& name)
+{
+    std::wstring key = name.empty() ? std::wstring(L"Times New Roman") : name;
+    if (key.size() > 64)
+        key.resize(64);
+    auto [at, added] = fontIndex_.emplace(key, uint16_t(fonts_.size()));
+    if (added)
+        fonts_.push_back(key);
+    return at->second;
+}
+
+void DocWriter::MapStyles()
+{
+    istdOf_.assign(document_.styles.size(), -1);
+    modelOf_.assign(kIstdFirstUser, -1);
+    if (!document_.styles.empty()) {
+        istdOf_[0] = 0;
+        modelOf_[0] = 0;
+    }
+    for (size_t s = 1; s < document_.styles.size(); ++s) {
+        const int level = HeadingLevel(document_.styles[s]);
+        if (level > 0 && modelOf_[size_t(level)] < 0) {
+            istdOf_[s] = level;
+            modelOf_[size_t(level)] = int32_t(s);
+        }
+    }
+    for (size_t s = 1; s < document_.styles.size() && modelOf_.size() < 4000; ++s) {
+        const StyleKind kind = document_.styles[s].kind;
+        if (istdOf_[s] >= 0 || (kind != StyleKind::Paragraph && kind != StyleKind::Character))
+            continue;
+        istdOf_[s] = int32_t(modelOf_.size());
+        modelOf_.push_back(int32_t(s));
+    }
+}
+
+uint16_t DocWriter::ParagraphIstd(int32_t style) const
+{
+    const Style* found = context_.StyleAt(style);
+    if (found == nullptr || found->kind != StyleKind::Paragraph || istdOf_[size_t(style)] < 0)
+        return 0;
+    return uint16_t(istdOf_[size_t(style)]);
+}
+
+void DocWriter::CharacterProperties(Grpprl& out, const TextStyle& style, const TextStyle* base)
+{
+    auto differs = [&](auto member) { return base == nullptr || style.*member != base->*member; };
+    if (differs(&TextStyle::font)) {
+        const uint16_t font = Font(style.font);
+        out.U16(sprm::kCRgFtc0, font);
+        out.U16(sprm::kCRgFtc1, font);
+        out.U16(sprm::kCRgFtc2, font);
+    }
+    if (differs(&TextStyle::size) && style.size > 0 && std::isfinite(style.size))
+        out.U16(sprm::kCHps, uint32_t(std::clamp<int64_t>(std::llround(style.size * 2), 2, 3276)));
+    if (base == nullptr || style.Bold() != base->Bold())
+        out.U8(sprm::kCFBold, style.Bold() ? 1 : 0);
+    if (differs(&TextStyle::italic))
+        out.U8(sprm::kCFItalic, style.italic ? 1 : 0);
+    if (differs(&TextStyle::underline))
+        out.U8(sprm::kCKul, UnderlineCode(style.underline));
+    if (differs(&TextStyle::strikeThrough))
+        out.U8(sprm::kCFStrike, style.strikeThrough ? 1 : 0);
+    if (differs(&TextStyle::smallCaps))
+        out.U8(sprm::kCFSmallCaps, style.smallCaps ? 1 : 0);
+    if (differs(&TextStyle::colour))
+        out.U32(sprm::kCCv, style.colour == kNoColour ? 0xFF000000u : (style.colour & 0xFFFFFF));
+    if (differs(&TextStyle::highlight))
+        out.U8(sprm::kCHighlight, style.highlight == kNoColour ? 0 : NearestHighlight(style.highlight & 0xFFFFFF));
+    const auto script = [](const TextStyle& s) {
+        if (s.textRise == 0 || !std::isfinite(s.textRise) || std::abs(s.textRise) < s.size * 0.2)
+            return 0u;
+        return s.textRise > 0 ? 1u : 2u;
+    };
+    if (base == nullptr ? script(style) != 0 : script(style) != script(*base))
+        out.U8(sprm::kCIss, script(style));
+    if (differs(&TextStyle::charSpacing) && std::isfinite(style.charSpacing))
+        out.U16(sprm::kCDxaSpace, uint32_t(int16_t(ClampTwips(style.charSpacing, -31680, 31680))));
+}
+
+void DocWriter::ParagraphProperties(Grpprl& out, const ParagraphFormat& format, const ParagraphFormat* base)
+{
+    auto differs = [&](auto member) { return base == nullptr || format.*member != base->*member; };
+    if (differs(&ParagraphFormat::alignment))
+        out.U8(sprm::kPJc, uint32_t(format.alignment));
+    if (differs(&ParagraphFormat::leftIndent))
+        out.U16(sprm::kPDxaLeft, uint32_t(int16_t(ClampTwips(format.leftIndent, -31680, 31680))));
+    if (differs(&ParagraphFormat::rightIndent))
+        out.U16(sprm::kPDxaRight, uint32_t(int16_t(ClampTwips(format.rightIndent, -31680, 31680))));
+    if (differs(&ParagraphFormat::firstLineIndent))
+        out.U16(sprm::kPDxaLeft1, uint32_t(int16_t(ClampTwips(format.firstLineIndent, -31680, 31680))));
+    if (differs(&ParagraphFormat::spaceBefore))
+        out.U16(sprm::kPDyaBefore, uint32_t(ClampTwips(format.spaceBefore, 0, 31680)));
+    if (differs(&ParagraphFormat::spaceAfter))
+        out.U16(sprm::kPDyaAfter, uint32_t(ClampTwips(format.spaceAfter, 0, 31680)));
+    if (differs(&ParagraphFormat::lineSpacing) || differs(&ParagraphFormat::lineSpacingType)) {
+        int32_t line = 240;
+        uint32_t multiple = 1;
+        if (format.lineSpacingType == LineSpacingType::Multiple) {
+            if (format.lineSpacing > 0 && std::isfinite(format.lineSpacing))
+                line = int32_t(std::clamp<int64_t>(std::llround(format.lineSpacing * 240), 24, 31680));
+        } else {
+            line = int32_t(ClampTwips(format.lineSpacing, 20, 31680));
+            if (format.lineSpacingType == LineSpacingType::Exactly)
+                line = -line;
+            multiple = 0;
+        }
+        out.U32(sprm::kPDyaLine, uint32_t(uint16_t(int16_t(line))) | (multiple << 16));
+    }
+    if (differs(&ParagraphFormat::outlineLevel))
+        out.U8(sprm::kPOutLvl, format.outlineLevel >= 1 && format.outlineLevel <= 9 ? uint32_t(format.outlineLevel - 1) : 9);
+    if (differs(&ParagraphFormat::keepWithNext))
+        out.U8(sprm::kPFKeepFollow, format.keepWithNext ? 1 : 0);
+    if (differs(&ParagraphFormat::pageBreakBefore))
+        out.U8(sprm::kPFPageBreakBefore, format.pageBreakBefore ? 1 : 0);
+    if (differs(&ParagraphFormat::tabs) && !format.tabs.empty()) {
+        const size_t count = std::min<size_t>(format.tabs.size(), 64);
+        Put16(out.bytes, sprm::kPChgTabsPapx);
+        Put8(out.bytes, uint32_t(2 + count * 3));
+        Put8(out.bytes, 0); // none deleted
+        Put8(out.bytes, uint32_t(count));
+        for (size_t t = 0; t < count; ++t)
+            Put16(out.bytes, uint32_t(int16_t(ClampTwips(format.tabs[t].position, 0, 31680))));
+        for (size_t t = 0; t < count; ++t)
+            Put8(out.bytes, uint32_t(format.tabs[t].alignment) | (uint32_t(format.tabs[t].leader) << 3));
+    }
+}
+
+// Fixed places: 0 Normal, 1 to 9 the headings, 10 the default paragraph
+// font; the model's other styles from 15 on.
+std::string DocWriter::StyleSheet()
+{
+    static const TextStyle kWordText = [] {
+        TextStyle text;
+        text.size = 10;
+        return text;
+    }();
+    static const ParagraphFormat kWordParagraph{};
+    std::string out;
+    Put16(out, 18);
+    Put16(out, uint32_t(modelOf_.size()));
+    Put16(out, 10);     // the fixed part of each style's record
+    Put16(out, 1);      // names written
+    Put16(out, 0x5B);   // built-in style identifiers known
+    Put16(out, kIstdFirstUser);
+    Put16(out, 0);
+    Put16(out, 0), Put16(out, 0), Put16(out, 0);
+    for (size_t istd = 0; istd < modelOf_.size(); ++istd) {
+        const Style* model = istd < modelOf_.size() ? At(document_.styles, modelOf_[istd]) : nullptr;
+        Style heading;
+        if (model == nullptr && istd >= 1 && istd <= 9) {
+            heading.name = L"Heading " + std::to_wstring(istd);
+            heading.text = document_.styles.empty() ? TextStyle{} : document_.styles[0].text;
+            heading.text.weight = 700;
+            heading.text.size = std::max(heading.text.size, 16.0 - double(istd));
+            heading.paragraph.outlineLevel = int32_t(istd);
+            heading.paragraph.keepWithNext = true;
+            heading.paragraph.spaceBefore = 12;
+            heading.paragraph.spaceAfter = 3;
+            model = &heading;
+        }
+        if (model == nullptr && istd == 0) {
+            heading.name = L"Normal";
+            model = &heading;
+        }
+        const bool defaultFont = istd == kIstdDefaultFont;
+        if (model == nullptr && !defaultFont) {
+            Put16(out, 0);
+            continue;
+        }
+        const bool character = defaultFont || model->kind == StyleKind::Character;
+        const std::wstring name = defaultFont ? std::wstring(L"Default Paragraph Font") : model->name;
+        uint32_t sti = 0x0FFE;
+        if (istd <= 9)
+            sti = uint32_t(istd);
+        else if (defaultFont)
+            sti = 65;
+        uint32_t base = istd == 0 ? kIstdNone : character ? kIstdDefaultFont : 0;
+        if (!defaultFont && model->basedOn >= 0 && size_t(model->basedOn) < istdOf_.size() && istdOf_[size_t(model->basedOn)] >= 0 &&
+            size_t(istdOf_[size_t(model->basedOn)]) != istd && document_.styles[size_t(model->basedOn)].kind == model->kind)
+            base = uint32_t(istdOf_[size_t(model->basedOn)]);
+        if (defaultFont)
+            base = kIstdNone;
+        std::string std;
+        Put16(std, sti);
+        Put16(std, (character ? 2u : 1u) | (base << 4));
+        Put16(std, (character ? 1u : 2u) | ((character ? uint32_t(istd) : 0u) << 4));
+        Put16(std, 0); // the record's size, set below
+        Put16(std, 0);
+        const std::wstring shortName = name.substr(0, 250);
+        std::u16string utf16;
+        for (wchar_t c : shortName)
+            if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
+                utf16 += char16_t(c);
+        Put16(std, uint32_t(utf16.size()));
+        for (char16_t c : utf16)
+            Put16(std, c);
+        Put16(std, 0);
+        auto upx = [&std](const std::string& bytes) {
+            Put16(std, uint32_t(bytes.size()));
+            std += bytes;
+            if (bytes.size() % 2 != 0)
+                std += '\0';
+        };
+        if (!character) {
+            Grpprl paragraph;
+            ParagraphProperties(paragraph, model->paragraph, &kWordParagraph);
+            std::string papx;
+            Put16(papx, uint32_t(istd));
+            upx(papx + paragraph.bytes);
+        }
+        Grpprl text;
+        if (!defaultFont) {
+            CharacterProperties(text, model->text, &kWordText);
+            // Bold and italic are said either way, as the base may differ.
+            if (!model->text.Bold())
+                text.U8(sprm::kCFBold, 0);
+            if (!model->text.italic)
+                text.U8(sprm::kCFItalic, 0);
+        }
+        upx(text.bytes);
+        Set16(std, 6, uint32_t(std.size()));
+        Put16(out, uint32_t(std.size()));
+        out += std;
+    }
+    return out;
+}
+
+std::string DocWriter::FontTable() const
+{
+    std::string out;
+    Put16(out, uint32_t(fonts_.size()));
+    Put16(out, 0);
+    for (const std::wstring& font : fonts_) {
+        std::u16string name;
+        for (wchar_t c : font)
+            if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
+                name += char16_t(c);
+        Put8(out, uint32_t(39 + 2 * (name.size() + 1)));
+        Put8(out, 0x16); // variable pitch, TrueType, roman family
+        Put16(out, 400);
+        Put8(out, 0);    // ANSI
+        Put8(out, 0);    // no alternative name
+        out.append(10 + 24, '\0');
+        for (char16_t c : name)
+            Put16(out, c);
+        Put16(out, 0);
+    }
+    return out;
+}
+
+std::string DocWriter::Sepx(const Section& section)
+{
+    Grpprl out;
+    const auto page = [](double points) { return uint32_t(ClampTwips(points, 240, 31680)); };
+    const auto margin = [](double points) { return uint32_t(ClampTwips(points, 0, 31680)); };
+    out.U8(sprm::kSBkc, 2);
+    out.U16(sprm::kSXaPage, page(section.pageWidth));
+    out.U16(sprm::kSYaPage, page(section.pageHeight));
+    out.U16(sprm::kSDxaLeft, margin(section.leftMargin));
+    out.U16(sprm::kSDxaRight, margin(section.rightMargin));
+    out.U16(sprm::kSDyaTop, margin(section.topMargin));
+    out.U16(sprm::kSDyaBottom, margin(section.bottomMargin));
+    out.U16(sprm::kSDyaHdrTop, margin(std::min(36.0, section.topMargin / 2)));
+    out.U16(sprm::kSDyaHdrBottom, margin(std::min(36.0, section.bottomMargin / 2)));
+    if (section.landscape || section.pageWidth > section.pageHeight)
+        out.U8(sprm::kSBOrientation, 2);
+    const int32_t columns = std::clamp(section.columns, 1, 45);
+    if (columns > 1) {
+        out.U16(sprm::kSCcolumns, uint32_t(columns - 1));
+        out.U16(sprm::kSDxaColumns, uint32_t(ClampTwips(section.columnSpacing, 0, 31680)));
+    }
+    std::string sepx;
+    Put16(sepx, uint32_t(out.bytes.size()));
+    return sepx + out.bytes;
+}
+
+void DocWriter::Append(std::wstring_view text, const std::string& grpprl)
+{
+    const size_t before = text_.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t c = uint32_t(text[i]);
+        if (c == '\t') {
+            text_ += u'\t';
+        } else if (c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x2028) {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+            text_ += char16_t(0x0B);
+        } else if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            continue;
+        } else if (c > 0xFFFF) {
+            text_ += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            text_ += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text_ += char16_t(c);
+        }
+    }
+    if (text_.size() == before)
+        return;
+    if (!runs_.empty() && runs_.back().grpprl == grpprl)
+        runs_.back().end = uint32_t(text_.size());
+    else
+        runs_.push_back(CharacterRun{uint32_t(text_.size()), grpprl});
+}
+
+void DocWriter::AppendMark(char16_t mark, uint16_t istd, std::string grpprl)
+{
+    text_ += mark;
+    if (!runs_.empty() && runs_.back().grpprl.empty())
+        runs_.back().end = uint32_t(text_.size());
+    else
+        runs_.push_back(CharacterRun{uint32_t(text_.size()), std::string()});
+    paragraphs_.push_back(ParagraphMark{uint32_t(text_.size()), istd, std::move(grpprl)});
+}
+
+void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
+{
+    // Containers may point back into each other: the nesting bounds the walk.
+    if (nesting_ >= kMaxNesting)
+        return;
+    ++nesting_;
+    for (const BlockRef block : blocks) {
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            if (At(document_.paragraphs, block.index) != nullptr)
+                Paragraph(block.index, inTable);
+            break;
+        case BlockKind::Table:
+            if (At(document_.tables, block.index) != nullptr && !context_.tableWritten[size_t(block.index)]) {
+                context_.tableWritten[size_t(block.index)] = 1;
+                Table(block.index, inTable);
+            }
+            break;
+        case BlockKind::TextBox:
+            if (const TextBox* box = At(document_.textBoxes, block.index))
+                Blocks(box->content, inTable);
+            break;
+        case BlockKind::Image:
+        case BlockKind::Shape: break;
+        }
+    }
+    --nesting_;
+}
+
+void DocWriter::Paragraph(int32_t index, bool inTable)
+{
+    const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
+    const uint16_t istd = ParagraphIstd(paragraph.style);
+    const TextStyle& baseText = context_.BaseText(paragraph.style);
+    ParagraphFormat format = paragraph.format;
+    const List* list = At(document_.lists, paragraph.list);
+    if (list != nullptr && !paragraph.listLabel.empty()) {
+        // The label as printed, before the text, hanging at the list's indent.
+        const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
+        if (!list->levels.empty() && format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
+            const ListLevel& level = list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)];
+            format.leftIndent = level.indent;
+            format.firstLineIndent = -level.hanging;
+        }
+        Grpprl label;
+        if (!list->levels.empty())
+            CharacterProperties(label, list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)].labelStyle, &baseText);
+        Append(paragraph.listLabel + L"\t", label.bytes);
+    }
+    for (const reflowcore::Run& run : paragraph.runs) {
+        Grpprl chpx;
+        const Style* characterStyle = context_.StyleAt(run.characterStyle);
+        if (characterStyle != nullptr && characterStyle->kind == StyleKind::Character && istdOf_[size_t(run.characterStyle)] >= 0)
+            chpx.U16(sprm::kCIstd, uint32_t(istdOf_[size_t(run.characterStyle)]));
+        CharacterProperties(chpx, run.style, &baseText);
+        if (At(document_.footnotes, run.footnote) != nullptr) {
+            const Footnote& note = document_.footnotes[size_t(run.footnote)];
+            if (std::abs(run.style.textRise) < run.style.size * 0.2)
+                chpx.U8(sprm::kCIss, 1);
+            Append(note.mark.empty() ? run.text : note.mark, chpx.bytes);
+        } else if (At(document_.images, run.inlineImage) == nullptr) {
+            Append(run.field != FieldKind::None && run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text), chpx.bytes);
+        }
+        if (run.lineBreakAfter)
+            Append(L"\n", chpx.bytes);
+    }
+    Grpprl papx;
+    ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
+    if (inTable)
+        papx.U8(sprm::kPFInTable, 1);
+    AppendMark(u'\r', istd, std::move(papx.bytes));
+}
+
+void DocWriter::Table(int32_t index, bool inTable)
+{
+    const reflowcore::Table& table = document_.tables[size_t(index)];
+    if (inTable) {
+        // A table inside a cell: its paragraphs go on in the cell.
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                if (!cell.merged)
+                    Blocks(cell.content, true);
+        return;
+    }
+    if (table.rows.empty())
+        return;
+    size_t columns = table.columnWidths.size();
+    for (const TableRow& row : table.rows) {
+        size_t reached = 0;
+        for (const TableCell& cell : row.cells)
+            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
+        columns = std::max(columns, reached);
+    }
+    columns = std::clamp<size_t>(columns, 1, 1000);
+    std::vector<int64_t> edges(columns + 1, 0);
+    const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
+    for (size_t c = 0; c < columns; ++c) {
+        const double width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
+        edges[c + 1] = std::min<int64_t>(edges[c] + ClampTwips(width > 0 ? width : fallback, 20, 31680), 31680);
+    }
+    bool anyBorder = false;
+    for (const TableRow& row : table.rows)
+        for (const TableCell& cell : row.cells)
+            for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
+                anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
+    std::vector<int32_t> spanBelow(columns, 0);
+    for (const TableRow& row : table.rows)
+        Row(table, row, edges, spanBelow, table.ruled && !anyBorder);
+}
+
+void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const std::vector<int64_t>& edges,
+                    std::vector<int32_t>& spanBelow, bool drawRules)
+{
+    const size_t columns = edges.size() - 1;
+    struct Cell {
+        size_t first = 0;
+        size_t last = 0; // grid columns [first, last)
+        const TableCell* model = nullptr;
+    };
+    std::vector<Cell> cells;
+    size_t column = 0;
+    const size_t count = std::min(row.cells.size(), kMaxCellsPerRow);
+    for (size_t k = 0; k < count && column < columns; ++k) {
+        const TableCell& cell = row.cells[k];
+        int32_t span = std::clamp(cell.columnSpan, 1, int32_t(columns - column));
+        if (cell.merged && spanBelow[column] > 0)
+            span = std::clamp(spanBelow[column], 1, int32_t(columns - column));
+        if (k + 1 == kMaxCellsPerRow && row.cells.size() > kMaxCellsPerRow)
+            span = int32_t(columns - column);
+        if (!cell.merged)
+            spanBelow[column] = cell.rowSpan > 1 ? span : 0;
+        cells.push_back(Cell{column, column + size_t(span), &cell});
+        column += size_t(span);
+    }
+    if (cells.empty())
+        cells.push_back(Cell{0, columns, nullptr});
+
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const size_t marks = paragraphs_.size();
+        const TableCell* cell = cells[k].model;
+        if (cell != nullptr && !cell->merged) {
+            Blocks(cell->content, true);
+            // The cells past the limit go on in the last one.
+            if (k + 1 == kMaxCellsPerRow)
+                for (size_t rest = k + 1; rest < row.cells.size(); ++rest)
+                    if (!row.cells[rest].merged)
+                        Blocks(row.cells[rest].content, true);
+        }
+        if (paragraphs_.size() > marks && text_.back() == u'\r')
+            text_.back() = 0x07;
+        else
+            AppendMark(0x07, 0, [] {
+                Grpprl inTable;
+                inTable.U8(sprm::kPFInTable, 1);
+                return inTable.bytes;
+            }());
+    }
+
+    Grpprl ttp;
+    ttp.U8(sprm::kPFInTable, 1);
+    ttp.U8(sprm::kPFTtp, 1);
+    ttp.U16(sprm::kTDxaGapHalf, 108);
+    if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
+        ttp.U16(sprm::kTJc, table.alignment == Alignment::Center ? 1 : 2);
+    if (row.height > 0)
+        ttp.U16(sprm::kTDyaRowHeight, uint32_t(ClampTwips(row.height, 0, 31680)));
+    if (row.header)
+        ttp.U8(sprm::kTTableHeader, 1);
+    const size_t n = cells.size();
+    Put16(ttp.bytes, sprm::kTDefTable);
+    Put16(ttp.bytes, uint32_t(1 + 2 * (n + 1) + 20 * n + 1));
+    Put8(ttp.bytes, uint32_t(n));
+    Put16(ttp.bytes, uint32_t(uint16_t(int16_t(edges[cells[0].first]))));
+    for (const Cell& cell : cells)
+        Put16(ttp.bytes, uint32_t(uint16_t(int16_t(edges[cell.last]))));
+    static const Border kRule{0.5, 0, 1};
+    for (const Cell& cell : cells) {
+        uint32_t flags = 0x0600; // width in twips
+        if (cell.model != nullptr) {
+            if (cell.model->merged)
+                flags |= 0x20;
+            else if (cell.model->rowSpan > 1)
+                flags |= 0x60;
+            if (cell.model->verticalAlignment == VerticalAlignment::Center)
+                flags |= 0x80;
+            else if (cell.model->verticalAlignment == VerticalAlignment::Bottom)
+                flags |= 0x100;
+        }
+        Put16(ttp.bytes, flags);
+        Put16(ttp.bytes, uint32_t(edges[cell.last] - edges[cell.first]));
+        const Border* sides[4] = {nullptr, nullptr, nullptr, nullptr};
+        if (cell.model != nullptr)
+            sides[0] = &cell.model->top, sides[1] = &cell.model->left, sides[2] = &cell.model->bottom, sides[3] = &cell.model->right;
+        for (const Border* side : sides) {
+            const Border* border = drawRules ? &kRule : side;
+            if (border == nullptr || border->style == 0 || !(border->weight > 0)) {
+                Put32(ttp.bytes, 0);
+                continue;
+            }
+            Put8(ttp.bytes, uint32_t(std::clamp<int64_t>(std::llround(border->weight * 8), 2, 255)));
+            Put8(ttp.bytes, border->style == 2 ? 3 : border->style == 3 ? 6 : border->style == 4 ? 7 : 1);
+            Put8(ttp.bytes, border->colour == kNoColour ? 0 : NearestHighlight(border->colour & 0xFFFFFF));
+            Put8(ttp.bytes, 0);
+        }
+    }
+    bool anyFill = false;
+    for (const Cell& cell : cells)
+        anyFill = anyFill || (cell.model != nullptr && cell.model->fill != kNoColour);
+    if (anyFill) {
+        const size_t shaded = std::min(n, kMaxShadedCells);
+        Put16(ttp.bytes, sprm::kTDefTableShd);
+        Put8(ttp.bytes, uint32_t(shaded * 10));
+        for (size_t k = 0; k < shaded; ++k) {
+            const uint32_t fill = cells[k].model != nullptr ? cells[k].model->fill : kNoColour;
+            Put32(ttp.bytes, 0xFF000000u);
+            Put32(ttp.bytes, fill == kNoColour ? 0xFF000000u : (fill & 0xFFFFFF));
+            Put16(ttp.bytes, 0);
+        }
+    }
+    AppendMark(0x07, 0, std::move(ttp.bytes));
+}
+
+// Pages of formatting in the main stream: a page holds the positions of
+// the stretches it covers, then one entry per stretch (its first byte the
+// offset of the properties, in words), and the properties packed from the
+// page's end; its last byte counts the stretches. Returns the bin table:
+// the positions each page starts at, the end, and the pages' numbers.
+struct PageEntry {
+    uint32_t end = 0;    // character position just past the stretch
+    std::string stored;  // the properties as the page holds them; empty for none
+};
+
+std::string FormattingPages(std::string& stream, const std::vector<PageEntry>& entries, size_t perEntry)
+{
+    std::vector<uint32_t> firsts;
+    std::vector<uint32_t> pages;
+    uint32_t start = 0;
+    size_t e = 0;
+    while (e < entries.size()) {
+        size_t n = 0;
+        size_t packed = 0;
+        while (e + n < entries.size()) {
+            const size_t size = (entries[e + n].stored.size() + 1) & ~size_t(1);
+            if (4 * (n + 2) + perEntry * (n + 1) + packed + size + 2 > kPage)
+                break;
+            packed += size;
+            ++n;
+        }
+        if (n == 0)
+            throw std::length_error("properties too large for a page");
+        std::string page(kPage, '\0');
+        size_t top = kPage - 1;
+        const uint32_t first = start;
+        Set32(page, 0, kTextStart + 2 * first);
+        for (size_t i = 0; i < n; ++i) {
+            const PageEntry& entry = entries[e + i];
+            Set32(page, 4 * (i + 1), kTextStart + 2 * entry.end);
+            if (!entry.stored.empty()) {
+                top = (top - entry.stored.size()) & ~size_t(1);
+                std::copy(entry.stored.begin(), entry.stored.end(), page.begin() + std::ptrdiff_t(top));
+                page[4 * (n + 1) + perEntry * i] = char(top / 2);
+            }
+            start = entry.end;
+        }
+        page[kPage - 1] = char(n);
+        firsts.push_back(kTextStart + 2 * first);
+        pages.push_back(uint32_t(stream.size() / kPage));
+        stream += page;
+        e += n;
+    }
+    std::string bins;
+    for (uint32_t fc : firsts)
+        Put32(bins, fc);
+    Put32(bins, kTextStart + 2 * start);
+    for (uint32_t pn : pages)
+        Put32(bins, pn);
+    return bins;
+}
+
+// A PLC: the positions, then one record per range.
+std::string Plc(const std::vector<uint32_t>& positions, const std::string& records)
+{
+    std::string out;
+    for (uint32_t cp : positions)
+        Put32(out, cp);
+    return out + records;
+}
+
+// The document properties: widow control, footnotes numbered from 1, a
+// half-inch default tab; the rest as a new document has it.
+std::string DocumentProperties()
+{
+    std::string dop(500, '\0');
+    Set16(dop, 0, 0x0002);
+    Set16(dop, 2, 1u << 2);
+    Set16(dop, 10, 720);
+    return dop;
+}
+
+EngineStatus DocWriter::Write(const std::wstring& path)
+{
+    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
+    MapStyles();
+    Section loose;
+    std::vector<const Section*> sections;
+    for (const Section& section : document_.sections)
+        sections.push_back(&section);
+    if (sections.empty()) {
+        for (size_t p = 0; p < document_.paragraphs.size(); ++p)
+            loose.body.push_back(BlockRef{BlockKind::Paragraph, int32_t(p)});
+        sections.push_back(&loose);
+    }
+    std::vector<uint32_t> sectionStarts;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        sectionStarts.push_back(uint32_t(text_.size()));
+        Blocks(sections[s]->body, false);
+        // Each section ends in a paragraph: its mark ends the section
+        // (the last one the document) and a table needs one after it.
+        const bool endsInParagraph = !text_.empty() && text_.back() == u'\r';
+        if (!endsInParagraph || uint32_t(text_.size()) == sectionStarts.back())
+            AppendMark(u'\r', 0, std::string());
+        if (s + 1 < sections.size())
+            text_.back() = 0x0C;
+    }
+    const uint32_t ccpText = uint32_t(text_.size());
+    sectionStarts.push_back(ccpText);
+
+    std::string main(kTextStart, '\0');
+    main.reserve(kTextStart + text_.size() * 2 + (runs_.size() + paragraphs_.size()) * 40 + 4096);
+    for (char16_t c : text_)
+        Put16(main, c);
+    main.resize((main.size() + kPage - 1) / kPage * kPage, '\0');
+
+    std::vector<PageEntry> entries;
+    entries.reserve(runs_.size());
+    for (const CharacterRun& run : runs_) {
+        PageEntry entry{run.end, {}};
+        if (!run.grpprl.empty()) {
+            Put8(entry.stored, uint32_t(std::min<size_t>(run.grpprl.size(), 255)));
+            entry.stored += run.grpprl.substr(0, 255);
+        }
+        entries.push_back(std::move(entry));
+    }
+    const std::string chpxBins = FormattingPages(main, entries, 1);
+    entries.clear();
+    for (const ParagraphMark& mark : paragraphs_) {
+        std::string body;
+        Put16(body, mark.istd);
+        body += mark.grpprl;
+        PageEntry entry{mark.end, {}};
+        if (body.size() % 2 == 1) {
+            Put8(entry.stored, uint32_t((body.size() + 1) / 2));
+        } else {
+            Put8(entry.stored, 0);
+            Put8(entry.stored, uint32_t(body.size() / 2));
+        }
+        entry.stored += body;
+        entries.push_back(std::move(entry));
+    }
+    const std::string papxBins = FormattingPages(main, entries, 13);
+    std::string seds;
+    for (const Section* section : sections) {
+        Put16(seds, 0);
+        Put32(seds, uint32_t(main.size()));
+        Put16(seds, 0);
+        Put32(seds, 0xFFFFFFFFu);
+        main += Sepx(*section);
+        if (main.size() % 2 != 0)
+            main += '\0';
+    }
+
+    // The table stream, each structure's place and size noted for the FIB.
+    std::string table;
+    std::map<int, std::pair<uint32_t, uint32_t>> located; // FIB pair index -> (fc, lcb)
+    auto add = [&](std::initializer_list<int> pairs, const std::string& bytes) {
+        for (int pair : pairs)
+            located[pair] = {uint32_t(table.size()), uint32_t(bytes.size())};
+        table += bytes;
+    };
+    add({0, 1}, StyleSheet());
+    add({6}, Plc(sectionStarts, seds));
+    add({12}, chpxBins);
+    add({13}, papxBins);
+    add({15}, FontTable());
+    add({31}, DocumentProperties());
+    std::string clx;
+    Put8(clx, 0x02);
+    Put32(clx, 16);
+    Put32(clx, 0);
+    Put32(clx, ccpText);
+    Put16(clx, 0);
+    Put32(clx, kTextStart); // UTF-16, not compressed
+    Put16(clx, 0);
+    add({33}, clx);
+
+    // The file information block.
+    std::string fib;
+    Put16(fib, 0xA5EC);
+    Put16(fib, 0x00C1);
+    Put16(fib, 0);
+    Put16(fib, 0x0409);
+    Put16(fib, 0);
+    Put16(fib, 0x1200); // the 1Table stream; extended characters
+    Put16(fib, 0x00BF);
+    Put32(fib, 0);
+    Put8(fib, 0);
+    Put8(fib, 0);
+    Put16(fib, 0);
+    Put16(fib, 0);
+    Put32(fib, 0);
+    Put32(fib, 0);
+    Put16(fib, 14);
+    fib.append(28, '\0');
+    Put16(fib, 22);
+    const size_t longs = fib.size();
+    fib.append(88, '\0');
+    Set32(fib, longs, uint32_t(main.size()));
+    Set32(fib, longs + 12, ccpText);
+    Put16(fib, 93);
+    const size_t pairs = fib.size();
+    fib.append(93 * 8, '\0');
+    for (const auto& [pair, place] : located) {
+        Set32(fib, pairs + size_t(pair) * 8, place.first);
+        Set32(fib, pairs + size_t(pair) * 8 + 4, place.second);
+    }
+    Put16(fib, 0);
+    std::copy(fib.begin(), fib.end(), main.begin());
+
+    CompoundFileWriter file;
+    file.AddStream(L"WordDocument", std::move(main));
+    file.AddStream(L"1Table", std::move(table));
+    return file.WriteTo(path);
+}
+
+} // namespace
+
+EngineStatus WriteDoc(const Document& document, const std::wstring& path, const OptionStore& options)
+{
+    if (path.empty())
+        return EngineStatusCode::IOError;
+    try {
+        DocWriter writer(document, options);
+        return writer.Write(path);
+    } catch (const std::bad_alloc&) {
+        return EngineStatusCode::NotEnoughMemory;
+    } catch (const std::exception&) {
+        return EngineStatusCode::Fail;
+    }
 }
 
 } // namespace reflowcore

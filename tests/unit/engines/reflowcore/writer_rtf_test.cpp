@@ -2,7 +2,6 @@
 // model, and what LibreOffice reads in its files (skipped where the tool is
 // missing), from documents built here and from the fixtures' PDFs.
 #include "engines/reflowcore/writer_rtf.h"
-#include "engines/reflowcore/writer_xml.h"
 #include "engines/reflowcore/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -174,42 +173,12 @@ TEST_F(WriterRtf, BoundsHostileModels)
     EXPECT_EQ(GroupFault(ReadBytes(scratch.path / "empty.rtf")), "");
 }
 
-// The text the document shows, paragraph by paragraph.
-Document ProseDocument(std::string& text)
-{
-    Document document = EmptyDocument();
-    std::vector<BlockRef>& body = document.sections[0].body;
-    const std::wstring paragraphs[] = {
-        L"Quarterly results and the outlook",
-        L"The company reported growth in every region this quarter, with revenue up by nine percent.",
-        L"Costs fell as the new plant came online; margins improved {sharply} in the second half.",
-        L"Employees in Z\x00FCrich, S\x00E3o Paulo and \x00C5rhus joined the programme \x2014 caf\x00E9s included.",
-        L"Back\\slash paths such as C:\\data\\report stay as they are written.",
-    };
-    for (size_t p = 0; p < std::size(paragraphs); ++p) {
-        reflowcore::Run run = TextRun(paragraphs[p]);
-        if (p == 0)
-            run.style = document.styles[1].text;
-        body.push_back(AddParagraph(document, {run}, p == 0 ? 1 : 0));
-        text += ToUtf8(paragraphs[p]) + "\n";
-    }
-    reflowcore::Run bold = TextRun(L"Bold words");
-    bold.style.weight = 700;
-    reflowcore::Run italic = TextRun(L"italic words");
-    italic.style.italic = true;
-    body.push_back(AddParagraph(document, {bold, TextRun(L" and "), italic, TextRun(L" in one line.")}));
-    text += "Bold words and italic words in one line.\n";
-    body.push_back(AddTable(document, {{L"Region", L"Revenue"}, {L"North", L"120"}, {L"South", L"95"}}, true));
-    text += "Region Revenue North 120 South 95\n";
-    return document;
-}
-
 TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
 {
     if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext") || word_judges::Python().empty())
         GTEST_SKIP() << "soffice, pdftotext or python-docx missing";
     std::string expected;
-    const fs::path rtf = Write(ProseDocument(expected), "prose.rtf");
+    const fs::path rtf = Write(word_judges::ProseDocument(expected), "prose.rtf");
     const fs::path pdf = word_judges::Soffice(rtf, scratch.path, "pdf");
     ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << rtf;
     const std::string text = word_judges::PdfText(pdf);

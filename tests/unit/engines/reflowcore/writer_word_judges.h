@@ -5,7 +5,9 @@
 
 #include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/writer_xml.h"
 #include "tests/common/command_line.h"
+#include "tests/unit/engines/reflowcore/writer_test_document.h"
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,38 @@ inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t f
         status = -1;
     PdfConverterClose(converter);
     return status;
+}
+
+// A document of prose, a heading, bold and italic runs and a table, and in
+// `text` the text it shows, paragraph by paragraph.
+inline reflowcore::Document ProseDocument(std::string& text)
+{
+    using namespace writer_test;
+    Document document = EmptyDocument();
+    std::vector<BlockRef>& body = document.sections[0].body;
+    const std::wstring paragraphs[] = {
+        L"Quarterly results and the outlook",
+        L"The company reported growth in every region this quarter, with revenue up by nine percent.",
+        L"Costs fell as the new plant came online; margins improved {sharply} in the second half.",
+        L"Employees in Z\x00FCrich, S\x00E3o Paulo and \x00C5rhus joined the programme \x2014 caf\x00E9s included.",
+        L"Back\\slash paths such as C:\\data\\report stay as they are written.",
+    };
+    for (size_t p = 0; p < std::size(paragraphs); ++p) {
+        reflowcore::Run run = TextRun(paragraphs[p]);
+        if (p == 0)
+            run.style = document.styles[1].text;
+        body.push_back(AddParagraph(document, {run}, p == 0 ? 1 : 0));
+        text += ToUtf8(paragraphs[p]) + "\n";
+    }
+    reflowcore::Run bold = TextRun(L"Bold words");
+    bold.style.weight = 700;
+    reflowcore::Run italic = TextRun(L"italic words");
+    italic.style.italic = true;
+    body.push_back(AddParagraph(document, {bold, TextRun(L" and "), italic, TextRun(L" in one line.")}));
+    text += "Bold words and italic words in one line.\n";
+    body.push_back(AddTable(document, {{L"Region", L"Revenue"}, {L"North", L"120"}, {L"South", L"95"}}, true));
+    text += "Region Revenue North 120 South 95\n";
+    return document;
 }
 
 } // namespace word_judges

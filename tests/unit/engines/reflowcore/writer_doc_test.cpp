@@ -1,0 +1,182 @@
+// The Word 97 writer: the file information block and the streams it
+// locates, read back here; and what LibreOffice reads in its files (skipped
+// where the tool is missing), from documents built here and from the
+// fixtures' PDFs.
+#include "engines/reflowcore/writers.h"
+
+#include "tests/unit/engines/reflowcore/writer_test_document.h"
+#include "tests/unit/engines/reflowcore/writer_word_judges.h"
+#include "tests/unit/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+using namespace writer_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WriterDoc : public ::testing::Test {
+protected:
+    fs::path Write(const Document& document, const std::string& name = "out.doc")
+    {
+        const fs::path path = scratch.path / name;
+        EXPECT_EQ(WriteDoc(document, path.wstring(), OptionStore()), 0);
+        return path;
+    }
+
+    unit::ScratchFolder scratch;
+};
+
+// The streams of a compound file by name, read with Python's own parser
+// of the container (olefile) when it is there.
+std::string StreamSummary(const fs::path& file)
+{
+    const std::string script =
+        "import sys, struct, olefile\n"
+        "o = olefile.OleFileIO(sys.argv[1])\n"
+        "w = o.openstream('WordDocument').read(); t = o.openstream('1Table').read()\n"
+        "ident, nfib = struct.unpack_from('<HH', w, 0); flags = struct.unpack_from('<H', w, 10)[0]\n"
+        "print('FIB %04x %04x which=%d' % (ident, nfib, (flags >> 9) & 1))\n"
+        "ccp = struct.unpack_from('<I', w, 64 + 12)[0]; cbmac = struct.unpack_from('<I', w, 64)[0]\n"
+        "print('ccpText %d cbMac %d size %d' % (ccp, cbmac, len(w)))\n"
+        "fc, lcb = struct.unpack_from('<II', w, 154 + 33 * 8)\n"
+        "clx = t[fc:fc + lcb]\n"
+        "cps = struct.unpack_from('<II', clx, 5); pfc = struct.unpack_from('<I', clx, 15)[0]\n"
+        "print('piece %d %d at %d' % (cps[0], cps[1], pfc))\n"
+        "print('TEXT ' + w[pfc:pfc + 2 * cps[1]].decode('utf-16-le').replace('\\r', '|').replace('\\x07', '#'))\n";
+    const nf_test::ToolOutput run = nf_test::RunTool(word_judges::Python() + " -c " + nf_test::ShellQuoted(script) +
+                                                     " " + nf_test::ShellQuoted(file.string()));
+    return run.text;
+}
+
+TEST_F(WriterDoc, FileInformationLocatesTheText)
+{
+    if (word_judges::Python().empty() || nf_test::RunTool(word_judges::Python() + " -c 'import olefile'").code != 0)
+        GTEST_SKIP() << "python3 with olefile missing";
+    std::string expected;
+    const std::string summary = StreamSummary(Write(word_judges::ProseDocument(expected)));
+    EXPECT_EQ(Missing(summary, {"FIB a5ec 00c1 which=1\n", "piece 0 ", "TEXT Quarterly results and the outlook|",
+                                "Region#Revenue##North#120##South#95##|"}),
+              "")
+        << summary;
+}
+
+TEST_F(WriterDoc, BoundsHostileModels)
+{
+    Document document = EmptyDocument();
+    document.tables.emplace_back();
+    document.tables[0].rows.emplace_back();
+    TableCell self;
+    self.content.push_back({BlockKind::Table, 0});
+    document.tables[0].rows[0].cells.push_back(self);
+    document.textBoxes.emplace_back();
+    document.textBoxes[0].content.push_back({BlockKind::TextBox, 0});
+    std::vector<std::vector<std::wstring>> wide(1);
+    for (int c = 0; c < 100; ++c)
+        wide[0].push_back(L"c" + std::to_wstring(c));
+    std::vector<BlockRef>& body = document.sections[0].body;
+    body = {{BlockKind::Table, 0}, {BlockKind::TextBox, 0}, AddTable(document, wide, false),
+            {BlockKind::Paragraph, 999}, {BlockKind::Image, -4}};
+    // Narrow columns past the first cells, so that the last cell, which
+    // takes the cells past the limit, stays on the page.
+    document.tables.back().columnWidths.assign(100, 1);
+    std::fill_n(document.tables.back().columnWidths.begin(), 19, 24);
+    // Enough formatted runs to need many pages of properties.
+    std::vector<reflowcore::Run> runs;
+    for (int r = 0; r < 3000; ++r) {
+        reflowcore::Run run = TextRun(L"w" + std::to_wstring(r) + L" ");
+        run.style.size = 8 + r % 7;
+        run.style.weight = r % 2 ? 700 : 400;
+        runs.push_back(run);
+    }
+    body.push_back(AddParagraph(document, runs));
+    document.paragraphs.back().style = 57;
+    for (int p = 0; p < 2000; ++p)
+        body.push_back(AddParagraph(document, {TextRun(L"p")}, p % 3));
+    const fs::path doc = Write(document);
+    EXPECT_GT(fs::file_size(doc), 20000u);
+    EXPECT_EQ(WriteDoc(document, (scratch.path / "missing" / "out.doc").wstring(), OptionStore()), 6);
+    EXPECT_EQ(WriteDoc(document, L"", OptionStore()), 6);
+    EXPECT_EQ(WriteDoc(Document(), (scratch.path / "empty.doc").wstring(), OptionStore()), 0);
+    if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext"))
+        return;
+    const fs::path pdf = word_judges::Soffice(doc, scratch.path, "pdf");
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << doc;
+    const std::string text = word_judges::PdfText(pdf);
+    EXPECT_EQ(Missing(text, {"w0 w1 w2", "w2999", "c0", "c99"}), "");
+}
+
+TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
+{
+    if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext") || word_judges::Python().empty())
+        GTEST_SKIP() << "soffice, pdftotext or python-docx missing";
+    std::string expected;
+    Document document = word_judges::ProseDocument(expected);
+    document.paragraphs[1].format.alignment = Alignment::Justify;
+    document.paragraphs[2].format.leftIndent = 36;
+    document.sections[0].pageWidth = 500;
+    document.sections[0].pageHeight = 700;
+    const fs::path doc = Write(document, "prose.doc");
+    const fs::path pdf = word_judges::Soffice(doc, scratch.path, "pdf");
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << doc;
+    const std::string text = word_judges::PdfText(pdf);
+    EXPECT_GE(word_judges::Similarity(expected, text, scratch.path), 0.98) << text;
+    const std::string info = nf_test::CommandOutput("pdfinfo " + nf_test::ShellQuoted(pdf.string()));
+    double width = 0;
+    double height = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 500, 0.5);
+    EXPECT_NEAR(height, 700, 0.5);
+
+    const fs::path docx = word_judges::Soffice(doc, scratch.path, "docx");
+    ASSERT_FALSE(docx.empty());
+    const std::string facts = word_judges::DocxFacts(docx);
+    EXPECT_EQ(Missing(facts, {"P|Heading 1|Quarterly results and the outlook\n", "R|1|0|Bold words\n",
+                              "R|0|1|italic words\n", "T|3|2\n", "C|0|0|Region\n", "C|2|1|95\n",
+                              "Back\\slash paths such as C:\\data\\report", "margins improved {sharply}"}),
+              "")
+        << facts;
+}
+
+class DocFixtures : public ::testing::TestWithParam<const char*> {
+protected:
+    unit::ScratchFolder scratch;
+};
+
+// The fixtures' PDFs converted to DOC; LibreOffice's reading of it judged
+// against the documents they were printed from.
+TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
+{
+    if (!nf_test::HasProgram("soffice") || word_judges::Python().empty())
+        GTEST_SKIP() << "soffice or python-docx missing";
+    const fs::path fixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
+    const fs::path doc = scratch.path / (std::string(GetParam()) + ".doc");
+    ASSERT_EQ(word_judges::Convert(fixtures / (std::string(GetParam()) + ".pdf"), doc,
+                                   int32_t(reflowcore::TargetFormat::Doc)),
+              0);
+    const fs::path docx = word_judges::Soffice(doc, scratch.path, "docx");
+    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << doc;
+    std::string transcript;
+    const auto measures = word_judges::Judge(fixtures / (std::string(GetParam()) + ".docx"), docx, &transcript);
+    std::printf("[fidelity doc] %s\n%s", GetParam(), transcript.c_str());
+    ASSERT_FALSE(measures.empty()) << transcript;
+    const std::pair<const char*, double> goals[] = {
+        {"text_similarity", 0.98}, {"bold.kept", 0.9}, {"italic.kept", 0.9}, {"tables.cells_exact", 0.95}};
+    for (const auto& [measure, floor] : goals) {
+        const auto found = measures.find(measure);
+        ASSERT_NE(found, measures.end()) << measure;
+        EXPECT_GE(found->second, floor) << GetParam() << ": " << measure;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures,
+                         ::testing::Values("prose", "lists", "tables", "images", "notes", "columns"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
