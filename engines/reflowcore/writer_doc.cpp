@@ -8,8 +8,7 @@
 // alignment, indents, spacing, tab stops, outline levels; character
 // formatting; tables (widths, vertical spans, borders, shading, header
 // rows; a nested table's paragraphs go on in its outer cell); sections
-// with page size, margins, orientation and columns. List labels are kept
-// as text. Pictures, headers and footers, footnotes, fields, links and
+// with page size, margins, orientation and columns; lists. Pictures, headers and footers, footnotes, fields, links and
 // bookmarks are not written: their text stays where it is.
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_docx_internal.h"
@@ -70,7 +69,7 @@ constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStr
 constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
                    kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
                    kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
-                   kPChgTabsPapx = 0xC60D;
+                   kPChgTabsPapx = 0xC60D, kPIlfo = 0x460B, kPIlvl = 0x260A;
 constexpr uint16_t kTJc = 0x5400, kTDxaGapHalf = 0x9602, kTDyaRowHeight = 0x9407, kTTableHeader = 0x3404,
                    kTDefTable = 0xD608, kTDefTableShd = 0xD612;
 constexpr uint16_t kSBkc = 0x3009, kSBOrientation = 0x301D, kSCcolumns = 0x500B, kSDxaColumns = 0x900C,
@@ -87,6 +86,7 @@ constexpr uint16_t kIstdDefaultFont = 10;
 constexpr size_t kMaxCellsPerRow = 20;
 constexpr size_t kMaxShadedCells = 25;
 constexpr size_t kPage = 512;
+constexpr size_t kMaxLists = 2000;
 
 int64_t ClampTwips(double points, int64_t low, int64_t high) { return std::clamp<int64_t>(Twips(points), low, high); }
 
@@ -165,6 +165,9 @@ private:
     void ParagraphProperties(Grpprl& out, const ParagraphFormat& format, const ParagraphFormat* base);
     std::string StyleSheet();
     std::string FontTable() const;
+    size_t ListCount() const { return std::min(document_.lists.size(), kMaxLists); }
+    std::string ListDefinitions();
+    static std::string ListOverrides(size_t lists);
     std::string Sepx(const Section& section);
 
     void Append(std::wstring_view text, const std::string& grpprl);
@@ -437,6 +440,94 @@ std::string DocWriter::FontTable() const
     return out;
 }
 
+// The lists: one definition of nine levels per list of the model (levels
+// it lacks repeat its last one a step further in), then the levels one
+// after another; each list is used through an override of its own.
+std::string DocWriter::ListDefinitions()
+{
+    std::string out;
+    Put16(out, uint32_t(ListCount()));
+    for (size_t l = 0; l < ListCount(); ++l) {
+        Put32(out, uint32_t(l + 1)); // list identifier
+        Put32(out, 0);
+        for (int level = 0; level < 9; ++level)
+            Put16(out, kIstdNone);
+        Put8(out, 0);
+        Put8(out, 0);
+    }
+    for (size_t l = 0; l < ListCount(); ++l) {
+        const List& list = document_.lists[l];
+        for (size_t level = 0; level < 9; ++level) {
+            static const ListLevel kDefault{};
+            const ListLevel& model = list.levels.empty() ? kDefault : list.levels[std::min(level, list.levels.size() - 1)];
+            const double extra = level < list.levels.size() ? 0 : 18.0 * double(level + 1 - list.levels.size());
+            std::u16string number;
+            uint32_t placeholder = 0;
+            auto text = [&number](const std::wstring& part) {
+                for (wchar_t c : part)
+                    if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
+                        number += char16_t(c);
+            };
+            uint32_t format = 23;
+            switch (model.format) {
+            case ListFormat::Decimal: format = 0; break;
+            case ListFormat::UpperRoman: format = 1; break;
+            case ListFormat::LowerRoman: format = 2; break;
+            case ListFormat::UpperLetter: format = 3; break;
+            case ListFormat::LowerLetter: format = 4; break;
+            case ListFormat::Bullet: break;
+            }
+            if (format == 23) {
+                text(model.bullet.empty() ? std::wstring(L"\x2022") : model.bullet);
+            } else {
+                text(model.prefix.substr(0, 20));
+                number += char16_t(level);
+                placeholder = uint32_t(number.size());
+                text(model.suffix.substr(0, 20));
+            }
+            Grpprl paragraph;
+            paragraph.U16(sprm::kPDxaLeft, uint32_t(int16_t(ClampTwips(model.indent + extra, 0, 31680))));
+            paragraph.U16(sprm::kPDxaLeft1, uint32_t(int16_t(-ClampTwips(model.hanging, 0, 31680))));
+            Grpprl label;
+            const uint16_t font = Font(model.labelStyle.font);
+            label.U16(sprm::kCRgFtc0, font);
+            label.U16(sprm::kCRgFtc1, font);
+            label.U16(sprm::kCRgFtc2, font);
+            Put32(out, uint32_t(std::clamp(model.start, 0, 32767)));
+            Put8(out, format);
+            Put8(out, 0);
+            for (int n = 0; n < 9; ++n)
+                Put8(out, n == 0 ? placeholder : 0);
+            Put8(out, 0); // a tab after the label
+            Put32(out, 0);
+            Put32(out, 0);
+            Put8(out, uint32_t(label.bytes.size()));
+            Put8(out, uint32_t(paragraph.bytes.size()));
+            Put8(out, 0);
+            Put8(out, 0);
+            out += paragraph.bytes;
+            out += label.bytes;
+            Put16(out, uint32_t(number.size()));
+            for (char16_t c : number)
+                Put16(out, c);
+        }
+    }
+    return out;
+}
+
+std::string DocWriter::ListOverrides(size_t lists)
+{
+    std::string out;
+    Put32(out, uint32_t(lists));
+    for (size_t l = 0; l < lists; ++l) {
+        Put32(out, uint32_t(l + 1));
+        out.append(12, '\0');
+    }
+    for (size_t l = 0; l < lists; ++l)
+        Put32(out, 0);
+    return out;
+}
+
 std::string DocWriter::Sepx(const Section& section)
 {
     Grpprl out;
@@ -536,19 +627,15 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
     const uint16_t istd = ParagraphIstd(paragraph.style);
     const TextStyle& baseText = context_.BaseText(paragraph.style);
     ParagraphFormat format = paragraph.format;
-    const List* list = At(document_.lists, paragraph.list);
-    if (list != nullptr && !paragraph.listLabel.empty()) {
-        // The label as printed, before the text, hanging at the list's indent.
+    const List* list = size_t(paragraph.list) < ListCount() ? At(document_.lists, paragraph.list) : nullptr;
+    if (list != nullptr && !list->levels.empty()) {
+        // Indents the paragraph shares with its style come from the list.
         const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
-        if (!list->levels.empty() && format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
+        if (format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
             const ListLevel& level = list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)];
             format.leftIndent = level.indent;
             format.firstLineIndent = -level.hanging;
         }
-        Grpprl label;
-        if (!list->levels.empty())
-            CharacterProperties(label, list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)].labelStyle, &baseText);
-        Append(paragraph.listLabel + L"\t", label.bytes);
     }
     for (const reflowcore::Run& run : paragraph.runs) {
         Grpprl chpx;
@@ -571,6 +658,10 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
     ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
     if (inTable)
         papx.U8(sprm::kPFInTable, 1);
+    if (list != nullptr && !list->levels.empty()) {
+        papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
+        papx.U8(sprm::kPIlvl, uint32_t(std::clamp(paragraph.listLevel, 0, 8)));
+    }
     AppendMark(u'\r', istd, std::move(papx.bytes));
 }
 
@@ -884,6 +975,13 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     add({6}, Plc(sectionStarts, seds));
     add({12}, chpxBins);
     add({13}, papxBins);
+    if (ListCount() > 0) {
+        // The levels follow the definitions, outside their size.
+        const std::string definitions = ListDefinitions();
+        located[73] = {uint32_t(table.size()), uint32_t(2 + 28 * ListCount())};
+        table += definitions;
+        add({74}, ListOverrides(ListCount()));
+    }
     add({15}, FontTable());
     add({31}, DocumentProperties());
     std::string clx;
