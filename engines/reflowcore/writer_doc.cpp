@@ -65,7 +65,7 @@ struct Grpprl {
 namespace sprm {
 constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStrike = 0x0837, kCFSmallCaps = 0x083A,
                    kCKul = 0x2A3E, kCHps = 0x4A43, kCRgFtc0 = 0x4A4F, kCRgFtc1 = 0x4A50, kCRgFtc2 = 0x4A51,
-                   kCCv = 0x6870, kCIss = 0x2A48, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
+                   kCCv = 0x6870, kCIss = 0x2A48, kCFSpec = 0x0855, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
 constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
                    kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
                    kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
@@ -74,7 +74,8 @@ constexpr uint16_t kTJc = 0x5400, kTDxaGapHalf = 0x9602, kTDyaRowHeight = 0x9407
                    kTDefTable = 0xD608, kTDefTableShd = 0xD612;
 constexpr uint16_t kSBkc = 0x3009, kSBOrientation = 0x301D, kSCcolumns = 0x500B, kSDxaColumns = 0x900C,
                    kSXaPage = 0xB01F, kSYaPage = 0xB020, kSDxaLeft = 0xB021, kSDxaRight = 0xB022,
-                   kSDyaTop = 0x9023, kSDyaBottom = 0x9024, kSDyaHdrTop = 0xB017, kSDyaHdrBottom = 0xB018;
+                   kSDyaTop = 0x9023, kSDyaBottom = 0x9024, kSDyaHdrTop = 0xB017, kSDyaHdrBottom = 0xB018,
+                   kSFTitlePage = 0x300A;
 } // namespace sprm
 
 constexpr uint32_t kTextStart = 0x400; // the text follows the file information block
@@ -151,7 +152,8 @@ struct ParagraphMark {
 
 class DocWriter {
 public:
-    DocWriter(const Document& document, const OptionStore& options) : document_(document), context_(document, options)
+    DocWriter(const Document& document, const OptionStore& options)
+        : document_(document), context_(document, options), footnoteReferenced_(document.footnotes.size(), 0)
     {
     }
 
@@ -170,7 +172,10 @@ private:
     static std::string ListOverrides(size_t lists);
     std::string Sepx(const Section& section);
 
-    void Append(std::wstring_view text, const std::string& grpprl);
+    // `special`: the text is a mark the format gives meaning to.
+    void Append(std::wstring_view text, const std::string& grpprl, bool special = false);
+    uint32_t FootnoteDocument();
+    uint32_t HeaderDocument(const std::vector<const Section*>& sections);
     void AppendMark(char16_t mark, uint16_t istd, std::string grpprl);
     void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
     void Paragraph(int32_t index, bool inTable);
@@ -188,6 +193,14 @@ private:
     std::vector<int32_t> istdOf_; // per model style; -1 not in the style sheet
     std::vector<int32_t> modelOf_; // per istd; -1 none
     int nesting_ = 0;
+    bool inSubdocument_ = false;
+    struct Reference {
+        uint32_t cp = 0;
+        int32_t note = -1;
+    };
+    std::vector<Reference> footnotes_;
+    std::vector<uint8_t> footnoteReferenced_;
+    std::vector<uint32_t> storyStarts_;
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -534,6 +547,11 @@ std::string DocWriter::Sepx(const Section& section)
     const auto page = [](double points) { return uint32_t(ClampTwips(points, 240, 31680)); };
     const auto margin = [](double points) { return uint32_t(ClampTwips(points, 0, 31680)); };
     out.U8(sprm::kSBkc, 2);
+    for (int32_t index : {section.header, section.footer})
+        if (const HeaderFooter* part = At(document_.headersFooters, index); part != nullptr && part->firstPageOnly) {
+            out.U8(sprm::kSFTitlePage, 1);
+            break;
+        }
     out.U16(sprm::kSXaPage, page(section.pageWidth));
     out.U16(sprm::kSYaPage, page(section.pageHeight));
     out.U16(sprm::kSDxaLeft, margin(section.leftMargin));
@@ -554,10 +572,14 @@ std::string DocWriter::Sepx(const Section& section)
     return sepx + out.bytes;
 }
 
-void DocWriter::Append(std::wstring_view text, const std::string& grpprl)
+void DocWriter::Append(std::wstring_view text, const std::string& grpprl, bool special)
 {
     const size_t before = text_.size();
     for (size_t i = 0; i < text.size(); ++i) {
+        if (special) {
+            text_ += char16_t(text[i]);
+            continue;
+        }
         const uint32_t c = uint32_t(text[i]);
         if (c == '\t') {
             text_ += u'\t';
@@ -647,7 +669,15 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
             const Footnote& note = document_.footnotes[size_t(run.footnote)];
             if (std::abs(run.style.textRise) < run.style.size * 0.2)
                 chpx.U8(sprm::kCIss, 1);
-            Append(note.mark.empty() ? run.text : note.mark, chpx.bytes);
+            if (!inSubdocument_ && !footnoteReferenced_[size_t(run.footnote)]) {
+                // The note's number, which the note's own text repeats.
+                footnoteReferenced_[size_t(run.footnote)] = 1;
+                footnotes_.push_back({uint32_t(text_.size()), run.footnote});
+                chpx.U8(sprm::kCFSpec, 1);
+                Append(std::wstring(1, wchar_t(0x02)), chpx.bytes, true);
+            } else {
+                Append(note.mark.empty() ? run.text : note.mark, chpx.bytes);
+            }
         } else if (At(document_.images, run.inlineImage) == nullptr) {
             Append(run.field != FieldKind::None && run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text), chpx.bytes);
         }
@@ -659,8 +689,9 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
     if (inTable)
         papx.U8(sprm::kPFInTable, 1);
     if (list != nullptr && !list->levels.empty()) {
-        papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
+        // The level before the list: readers apply the list at the level set.
         papx.U8(sprm::kPIlvl, uint32_t(std::clamp(paragraph.listLevel, 0, 8)));
+        papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
     }
     AppendMark(u'\r', istd, std::move(papx.bytes));
 }
@@ -814,6 +845,71 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const s
     AppendMark(0x07, 0, std::move(ttp.bytes));
 }
 
+// The notes' text after the main document, in the order of their marks,
+// each opening with its number; a last paragraph mark closes the lot.
+// Returns its length.
+uint32_t DocWriter::FootnoteDocument()
+{
+    if (footnotes_.empty())
+        return 0;
+    const uint32_t start = uint32_t(text_.size());
+    inSubdocument_ = true;
+    for (Reference& reference : footnotes_) {
+        const uint32_t at = uint32_t(text_.size());
+        Grpprl number;
+        number.U8(sprm::kCIss, 1);
+        number.U8(sprm::kCFSpec, 1);
+        Append(std::wstring(1, wchar_t(0x02)), number.bytes, true);
+        Append(L" ", std::string());
+        const size_t marks = paragraphs_.size();
+        Blocks(document_.footnotes[size_t(reference.note)].content, false);
+        if (paragraphs_.size() == marks || text_.back() != u'\r')
+            AppendMark(u'\r', 0, std::string());
+        reference.note = int32_t(at - start); // from here on: where its text starts
+    }
+    AppendMark(u'\r', 0, std::string());
+    inSubdocument_ = false;
+    return uint32_t(text_.size()) - start;
+}
+
+// Headers and footers after the notes: six stories of separators (left
+// empty), then six per section (even and odd header, even and odd footer,
+// first-page header and footer), each closed by a paragraph mark of its
+// own. Returns its length and fills the stories' starts.
+uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
+{
+    storyStarts_.clear();
+    bool any = false;
+    for (const Section* section : sections)
+        any = any || At(document_.headersFooters, section->header) != nullptr ||
+              At(document_.headersFooters, section->footer) != nullptr;
+    if (!any)
+        return 0;
+    const uint32_t start = uint32_t(text_.size());
+    inSubdocument_ = true;
+    storyStarts_.assign(6, 0);
+    for (const Section* section : sections) {
+        const HeaderFooter* header = At(document_.headersFooters, section->header);
+        const HeaderFooter* footer = At(document_.headersFooters, section->footer);
+        const HeaderFooter* stories[6] = {
+            nullptr, header != nullptr && !header->firstPageOnly ? header : nullptr,
+            nullptr, footer != nullptr && !footer->firstPageOnly ? footer : nullptr,
+            header != nullptr && header->firstPageOnly ? header : nullptr,
+            footer != nullptr && footer->firstPageOnly ? footer : nullptr,
+        };
+        for (const HeaderFooter* story : stories) {
+            storyStarts_.push_back(uint32_t(text_.size()) - start);
+            if (story == nullptr)
+                continue;
+            Blocks(story->content, false);
+            AppendMark(u'\r', 0, std::string());
+        }
+    }
+    AppendMark(u'\r', 0, std::string());
+    inSubdocument_ = false;
+    return uint32_t(text_.size()) - start;
+}
+
 // Pages of formatting in the main stream: a page holds the positions of
 // the stretches it covers, then one entry per stretch (its first byte the
 // offset of the properties, in words), and the properties packed from the
@@ -918,6 +1014,10 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     }
     const uint32_t ccpText = uint32_t(text_.size());
     sectionStarts.push_back(ccpText);
+    const std::vector<Reference> references = footnotes_;
+    const uint32_t ccpFtn = FootnoteDocument();
+    const uint32_t ccpHdd = HeaderDocument(sections);
+    const uint32_t ccpAll = uint32_t(text_.size());
 
     std::string main(kTextStart, '\0');
     main.reserve(kTextStart + text_.size() * 2 + (runs_.size() + paragraphs_.size()) * 40 + 4096);
@@ -972,6 +1072,27 @@ EngineStatus DocWriter::Write(const std::wstring& path)
         table += bytes;
     };
     add({0, 1}, StyleSheet());
+    if (ccpFtn > 0) {
+        std::vector<uint32_t> marks;
+        std::vector<uint32_t> starts;
+        std::string numbered;
+        for (size_t n = 0; n < references.size(); ++n) {
+            marks.push_back(references[n].cp);
+            starts.push_back(uint32_t(footnotes_[n].note));
+            Put16(numbered, 1);
+        }
+        marks.push_back(ccpText);
+        starts.push_back(ccpFtn - 1);
+        starts.push_back(ccpFtn);
+        add({2}, Plc(marks, numbered));
+        add({3}, Plc(starts, std::string()));
+    }
+    if (ccpHdd > 0) {
+        std::vector<uint32_t> starts = storyStarts_;
+        starts.push_back(ccpHdd - 1);
+        starts.push_back(ccpHdd);
+        add({11}, Plc(starts, std::string()));
+    }
     add({6}, Plc(sectionStarts, seds));
     add({12}, chpxBins);
     add({13}, papxBins);
@@ -988,7 +1109,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     Put8(clx, 0x02);
     Put32(clx, 16);
     Put32(clx, 0);
-    Put32(clx, ccpText);
+    Put32(clx, ccpAll);
     Put16(clx, 0);
     Put32(clx, kTextStart); // UTF-16, not compressed
     Put16(clx, 0);
@@ -1017,6 +1138,8 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     fib.append(88, '\0');
     Set32(fib, longs, uint32_t(main.size()));
     Set32(fib, longs + 12, ccpText);
+    Set32(fib, longs + 16, ccpFtn);
+    Set32(fib, longs + 20, ccpHdd);
     Put16(fib, 93);
     const size_t pairs = fib.size();
     fib.append(93 * 8, '\0');

@@ -142,6 +142,16 @@ TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
                               "Back\\slash paths such as C:\\data\\report", "margins improved {sharply}"}),
               "")
         << facts;
+
+    // The rich document opens as well, its parts where they belong.
+    const fs::path rich = Write(RichDocument(), "rich.doc");
+    const fs::path richPdf = word_judges::Soffice(rich, scratch.path, "pdf");
+    ASSERT_FALSE(richPdf.empty()) << "LibreOffice cannot read " << rich;
+    const std::string richText = word_judges::PdfText(richPdf);
+    EXPECT_EQ(Missing(richText, {"Intro <script>alert(1)</script>", "good link", "1. first item", "nested item",
+                                 "2. second item", "spanning", "The note.", "Running head", "Running foot"}),
+              "")
+        << richText;
 }
 
 class DocFixtures : public ::testing::TestWithParam<const char*> {
