@@ -6,12 +6,13 @@
 //
 // Written: paragraphs with their styles (Normal, headings, the model's own),
 // alignment, indents, spacing, tab stops, outline levels; character
-// formatting; tables (widths, vertical spans, borders, shading, header
-// rows; a nested table's paragraphs go on in its outer cell); sections
-// with page size, margins, orientation and columns; lists. Pictures, headers and footers, footnotes, fields, links and
-// bookmarks are not written: their text stays where it is.
+// formatting; lists; tables (widths, vertical spans, borders, shading,
+// header rows; a nested table's paragraphs go on in its outer cell);
+// sections with page size, margins, orientation and columns; footnotes;
+// headers and footers. Not written: pictures, shapes, fields (their
+// result stays as text), links and bookmarks (their text stays).
 #include "engines/reflowcore/cfb_writer.h"
-#include "engines/reflowcore/writer_docx_internal.h"
+#include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writers.h"
 
 #include <algorithm>
@@ -26,11 +27,7 @@ namespace {
 
 using docx::Twips;
 
-template <typename T>
-const T* At(const std::vector<T>& items, int32_t index)
-{
-    return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
-}
+using word::At;
 
 void Put8(std::string& out, uint32_t value) { out += char(value & 0xFF); }
 void Put16(std::string& out, uint32_t value)
@@ -180,8 +177,8 @@ private:
     void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
     void Paragraph(int32_t index, bool inTable);
     void Table(int32_t index, bool inTable);
-    void Row(const reflowcore::Table& table, const TableRow& row, const std::vector<int64_t>& edges,
-             std::vector<int32_t>& spanBelow, bool drawRules);
+    void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
+             std::vector<int32_t>& spanBelow);
 
     const Document& document_;
     docx::Context context_;
@@ -471,8 +468,7 @@ std::string DocWriter::ListDefinitions()
     for (size_t l = 0; l < ListCount(); ++l) {
         const List& list = document_.lists[l];
         for (size_t level = 0; level < 9; ++level) {
-            static const ListLevel kDefault{};
-            const ListLevel& model = list.levels.empty() ? kDefault : list.levels[std::min(level, list.levels.size() - 1)];
+            const ListLevel& model = word::LevelOf(list, int32_t(level));
             const double extra = level < list.levels.size() ? 0 : 18.0 * double(level + 1 - list.levels.size());
             std::u16string number;
             uint32_t placeholder = 0;
@@ -544,8 +540,8 @@ std::string DocWriter::ListOverrides(size_t lists)
 std::string DocWriter::Sepx(const Section& section)
 {
     Grpprl out;
-    const auto page = [](double points) { return uint32_t(ClampTwips(points, 240, 31680)); };
-    const auto margin = [](double points) { return uint32_t(ClampTwips(points, 0, 31680)); };
+    const auto page = [](double points) { return uint32_t(word::PageTwips(points)); };
+    const auto margin = [](double points) { return uint32_t(word::MarginTwips(points)); };
     out.U8(sprm::kSBkc, 2);
     for (int32_t index : {section.header, section.footer})
         if (const HeaderFooter* part = At(document_.headersFooters, index); part != nullptr && part->firstPageOnly) {
@@ -654,7 +650,7 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
         // Indents the paragraph shares with its style come from the list.
         const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
         if (format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
-            const ListLevel& level = list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)];
+            const ListLevel& level = word::LevelOf(*list, paragraph.listLevel);
             format.leftIndent = level.indent;
             format.firstLineIndent = -level.hanging;
         }
@@ -707,78 +703,34 @@ void DocWriter::Table(int32_t index, bool inTable)
                     Blocks(cell.content, true);
         return;
     }
-    if (table.rows.empty())
-        return;
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
-    columns = std::clamp<size_t>(columns, 1, 1000);
-    std::vector<int64_t> edges(columns + 1, 0);
-    const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
-    for (size_t c = 0; c < columns; ++c) {
-        const double width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
-        edges[c + 1] = std::min<int64_t>(edges[c] + ClampTwips(width > 0 ? width : fallback, 20, 31680), 31680);
-    }
-    bool anyBorder = false;
+    const word::TableGrid grid = word::GridOf(table);
+    std::vector<int32_t> spanBelow;
     for (const TableRow& row : table.rows)
-        for (const TableCell& cell : row.cells)
-            for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
-                anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
-    std::vector<int32_t> spanBelow(columns, 0);
-    for (const TableRow& row : table.rows)
-        Row(table, row, edges, spanBelow, table.ruled && !anyBorder);
+        Row(table, row, grid, spanBelow);
 }
 
-void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const std::vector<int64_t>& edges,
-                    std::vector<int32_t>& spanBelow, bool drawRules)
+void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
+                    std::vector<int32_t>& spanBelow)
 {
-    const size_t columns = edges.size() - 1;
-    struct Cell {
-        size_t first = 0;
-        size_t last = 0; // grid columns [first, last)
-        const TableCell* model = nullptr;
-    };
-    std::vector<Cell> cells;
-    size_t column = 0;
-    const size_t count = std::min(row.cells.size(), kMaxCellsPerRow);
-    for (size_t k = 0; k < count && column < columns; ++k) {
-        const TableCell& cell = row.cells[k];
-        int32_t span = std::clamp(cell.columnSpan, 1, int32_t(columns - column));
-        if (cell.merged && spanBelow[column] > 0)
-            span = std::clamp(spanBelow[column], 1, int32_t(columns - column));
-        if (k + 1 == kMaxCellsPerRow && row.cells.size() > kMaxCellsPerRow)
-            span = int32_t(columns - column);
-        if (!cell.merged)
-            spanBelow[column] = cell.rowSpan > 1 ? span : 0;
-        cells.push_back(Cell{column, column + size_t(span), &cell});
-        column += size_t(span);
-    }
-    if (cells.empty())
-        cells.push_back(Cell{0, columns, nullptr});
-
-    for (size_t k = 0; k < cells.size(); ++k) {
+    const std::vector<word::GridCell> cells = word::RowCells(row, grid, kMaxCellsPerRow, spanBelow);
+    const std::vector<int64_t>& edges = grid.edges;
+    for (const word::GridCell& placed : cells) {
         const size_t marks = paragraphs_.size();
-        const TableCell* cell = cells[k].model;
-        if (cell != nullptr && !cell->merged) {
-            Blocks(cell->content, true);
+        if (placed.cell != nullptr && !placed.cell->merged) {
+            Blocks(placed.cell->content, true);
             // The cells past the limit go on in the last one.
-            if (k + 1 == kMaxCellsPerRow)
-                for (size_t rest = k + 1; rest < row.cells.size(); ++rest)
+            if (placed.index + 1 == kMaxCellsPerRow)
+                for (size_t rest = placed.index + 1; rest < row.cells.size(); ++rest)
                     if (!row.cells[rest].merged)
                         Blocks(row.cells[rest].content, true);
         }
-        if (paragraphs_.size() > marks && text_.back() == u'\r')
+        if (paragraphs_.size() > marks && text_.back() == u'\r') {
             text_.back() = 0x07;
-        else
-            AppendMark(0x07, 0, [] {
-                Grpprl inTable;
-                inTable.U8(sprm::kPFInTable, 1);
-                return inTable.bytes;
-            }());
+        } else {
+            Grpprl inTable;
+            inTable.U8(sprm::kPFInTable, 1);
+            AppendMark(0x07, 0, std::move(inTable.bytes));
+        }
     }
 
     Grpprl ttp;
@@ -796,28 +748,28 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const s
     Put16(ttp.bytes, uint32_t(1 + 2 * (n + 1) + 20 * n + 1));
     Put8(ttp.bytes, uint32_t(n));
     Put16(ttp.bytes, uint32_t(uint16_t(int16_t(edges[cells[0].first]))));
-    for (const Cell& cell : cells)
+    for (const word::GridCell& cell : cells)
         Put16(ttp.bytes, uint32_t(uint16_t(int16_t(edges[cell.last]))));
     static const Border kRule{0.5, 0, 1};
-    for (const Cell& cell : cells) {
+    for (const word::GridCell& cell : cells) {
         uint32_t flags = 0x0600; // width in twips
-        if (cell.model != nullptr) {
-            if (cell.model->merged)
+        if (cell.cell != nullptr) {
+            if (cell.cell->merged)
                 flags |= 0x20;
-            else if (cell.model->rowSpan > 1)
+            else if (cell.cell->rowSpan > 1)
                 flags |= 0x60;
-            if (cell.model->verticalAlignment == VerticalAlignment::Center)
+            if (cell.cell->verticalAlignment == VerticalAlignment::Center)
                 flags |= 0x80;
-            else if (cell.model->verticalAlignment == VerticalAlignment::Bottom)
+            else if (cell.cell->verticalAlignment == VerticalAlignment::Bottom)
                 flags |= 0x100;
         }
         Put16(ttp.bytes, flags);
         Put16(ttp.bytes, uint32_t(edges[cell.last] - edges[cell.first]));
         const Border* sides[4] = {nullptr, nullptr, nullptr, nullptr};
-        if (cell.model != nullptr)
-            sides[0] = &cell.model->top, sides[1] = &cell.model->left, sides[2] = &cell.model->bottom, sides[3] = &cell.model->right;
+        if (cell.cell != nullptr)
+            sides[0] = &cell.cell->top, sides[1] = &cell.cell->left, sides[2] = &cell.cell->bottom, sides[3] = &cell.cell->right;
         for (const Border* side : sides) {
-            const Border* border = drawRules ? &kRule : side;
+            const Border* border = grid.drawRules ? &kRule : side;
             if (border == nullptr || border->style == 0 || !(border->weight > 0)) {
                 Put32(ttp.bytes, 0);
                 continue;
@@ -829,14 +781,14 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const s
         }
     }
     bool anyFill = false;
-    for (const Cell& cell : cells)
-        anyFill = anyFill || (cell.model != nullptr && cell.model->fill != kNoColour);
+    for (const word::GridCell& cell : cells)
+        anyFill = anyFill || (cell.cell != nullptr && cell.cell->fill != kNoColour);
     if (anyFill) {
         const size_t shaded = std::min(n, kMaxShadedCells);
         Put16(ttp.bytes, sprm::kTDefTableShd);
         Put8(ttp.bytes, uint32_t(shaded * 10));
         for (size_t k = 0; k < shaded; ++k) {
-            const uint32_t fill = cells[k].model != nullptr ? cells[k].model->fill : kNoColour;
+            const uint32_t fill = cells[k].cell != nullptr ? cells[k].cell->fill : kNoColour;
             Put32(ttp.bytes, 0xFF000000u);
             Put32(ttp.bytes, fill == kNoColour ? 0xFF000000u : (fill & 0xFFFFFF));
             Put16(ttp.bytes, 0);
@@ -992,14 +944,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
     MapStyles();
     Section loose;
-    std::vector<const Section*> sections;
-    for (const Section& section : document_.sections)
-        sections.push_back(&section);
-    if (sections.empty()) {
-        for (size_t p = 0; p < document_.paragraphs.size(); ++p)
-            loose.body.push_back(BlockRef{BlockKind::Paragraph, int32_t(p)});
-        sections.push_back(&loose);
-    }
+    const std::vector<const Section*> sections = word::SectionsOf(document_, loose);
     std::vector<uint32_t> sectionStarts;
     for (size_t s = 0; s < sections.size(); ++s) {
         sectionStarts.push_back(uint32_t(text_.size()));

@@ -8,7 +8,7 @@
 // and text boxes as the paragraphs they hold; shapes are left out.
 #include "engines/reflowcore/writer_rtf.h"
 
-#include "engines/reflowcore/writer_docx_internal.h"
+#include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writer_paths.h"
 #include "engines/reflowcore/writers.h"
 
@@ -77,11 +77,7 @@ namespace {
 
 using docx::Twips;
 
-template <typename T>
-const T* At(const std::vector<T>& items, int32_t index)
-{
-    return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
-}
+using word::At;
 
 void Word(std::string& out, const char* control, int64_t value)
 {
@@ -353,9 +349,7 @@ std::string RtfWriter::ListTables()
         const List& list = document_.lists[l];
         Word(out, "{\\list\\listtemplateid", int64_t(l + 1));
         for (int32_t level = 0; level < 9; ++level) {
-            static const ListLevel kDefault{};
-            const ListLevel& model = list.levels.empty() ? kDefault
-                                                         : list.levels[std::min<size_t>(size_t(level), list.levels.size() - 1)];
+            const ListLevel& model = word::LevelOf(list, level);
             const double extra = size_t(level) < list.levels.size() ? 0 : 18.0 * double(size_t(level) + 1 - list.levels.size());
             const int32_t format = LevelNumberFormat(model.format);
             Word(out, "{\\listlevel\\levelnfc", format);
@@ -434,8 +428,8 @@ std::string RtfWriter::Info() const
 
 void RtfWriter::SectionProperties(const Section& section)
 {
-    const auto page = [](double points) { return std::clamp<int64_t>(Twips(points), 240, 31680); };
-    const auto margin = [](double points) { return std::clamp<int64_t>(Twips(points), 0, 31680); };
+    const auto page = word::PageTwips;
+    const auto margin = word::MarginTwips;
     out_ += "\\sectd\\sbkpage";
     Word(out_, "\\pgwsxn", page(section.pageWidth));
     Word(out_, "\\pghsxn", page(section.pageHeight));
@@ -573,7 +567,7 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
         // Indents the paragraph shares with its style come from the list.
         const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
         if (!list->levels.empty() && format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
-            const ListLevel& level = list->levels[std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1)];
+            const ListLevel& level = word::LevelOf(*list, paragraph.listLevel);
             format.leftIndent = level.indent;
             format.firstLineIndent = -level.hanging;
         }
@@ -584,8 +578,7 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
     if (list != nullptr && !paragraph.listLabel.empty()) {
         // The label as printed, for readers that do not number lists.
         out_ += "{\\listtext\\pard\\plain";
-        const size_t level = std::min<size_t>(size_t(std::max(paragraph.listLevel, 0)), list->levels.size() - 1);
-        CharacterProperties(out_, list->levels.empty() ? base : list->levels[level].labelStyle);
+        CharacterProperties(out_, list->levels.empty() ? base : word::LevelOf(*list, paragraph.listLevel).labelStyle);
         out_ += ' ';
         AppendRtfText(out_, paragraph.listLabel);
         out_ += "\\tab}";
@@ -785,33 +778,11 @@ void RtfWriter::Picture(int32_t index)
 void RtfWriter::Table(int32_t index, int depth)
 {
     const reflowcore::Table& table = document_.tables[size_t(index)];
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
-    columns = std::clamp<size_t>(columns, 1, 1000);
-    // Right edges of the grid columns, in twips from the row's left edge.
-    std::vector<int64_t> edges(columns, 0);
-    const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
-    int64_t edge = 0;
-    for (size_t c = 0; c < columns; ++c) {
-        const double width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
-        edge += std::clamp<int64_t>(Twips(width > 0 ? width : fallback), 20, 31680);
-        edges[c] = edge;
-    }
-    bool anyBorder = false;
-    for (const TableRow& row : table.rows)
-        for (const TableCell& cell : row.cells)
-            for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
-                anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
+    const word::TableGrid grid = word::GridOf(table);
     // A table found from its rules shows them even when no cell says how.
     const Border ruled{0.5, 0, 1};
-    const bool drawRules = table.ruled && !anyBorder;
 
-    std::vector<int32_t> spanBelow(columns, 0);
+    std::vector<int32_t> spanBelow;
     std::vector<BlockRef> joined;
     std::vector<const std::vector<BlockRef>*> contents;
     const std::vector<BlockRef> none;
@@ -827,19 +798,19 @@ void RtfWriter::Table(int32_t index, int depth)
         if (row.height > 0)
             Word(definition, "\\trrh", std::clamp<int64_t>(Twips(row.height), 0, 31680));
         contents.clear();
-        size_t column = 0;
-        const size_t cellCount = std::min(row.cells.size(), kMaxCellsPerRow);
-        for (size_t k = 0; k < cellCount && column < columns; ++k) {
-            const TableCell& cell = row.cells[k];
-            int32_t span = std::clamp(cell.columnSpan, 1, int32_t(columns - column));
-            if (cell.merged && spanBelow[column] > 0)
-                span = std::clamp(spanBelow[column], 1, int32_t(columns - column));
+        for (const word::GridCell& placed : word::RowCells(row, grid, kMaxCellsPerRow, spanBelow)) {
+            if (placed.cell == nullptr) {
+                // A row needs a cell.
+                Word(definition, "\\cellx", grid.edges.back());
+                contents.push_back(&none);
+                continue;
+            }
+            const TableCell& cell = *placed.cell;
             const std::vector<BlockRef>* content = cell.merged ? &none : &cell.content;
-            if (k + 1 == kMaxCellsPerRow && row.cells.size() > kMaxCellsPerRow) {
+            if (placed.index + 1 == kMaxCellsPerRow && row.cells.size() > kMaxCellsPerRow) {
                 // The cells past the limit go on in the last one.
-                span = int32_t(columns - column);
                 joined.clear();
-                for (size_t rest = k; rest < row.cells.size(); ++rest)
+                for (size_t rest = placed.index; rest < row.cells.size(); ++rest)
                     if (!row.cells[rest].merged)
                         joined.insert(joined.end(), row.cells[rest].content.begin(), row.cells[rest].content.end());
                 content = &joined;
@@ -849,8 +820,6 @@ void RtfWriter::Table(int32_t index, int depth)
                 definition += "\\clvmrg";
             else if (cell.rowSpan > 1)
                 definition += "\\clvmgf";
-            if (!cell.merged)
-                spanBelow[column] = cell.rowSpan > 1 ? span : 0;
             if (cell.verticalAlignment == VerticalAlignment::Center)
                 definition += "\\clvertalc";
             else if (cell.verticalAlignment == VerticalAlignment::Bottom)
@@ -858,7 +827,7 @@ void RtfWriter::Table(int32_t index, int depth)
             const std::pair<const char*, const Border*> sides[] = {
                 {"\\clbrdrt", &cell.top}, {"\\clbrdrl", &cell.left}, {"\\clbrdrb", &cell.bottom}, {"\\clbrdrr", &cell.right}};
             for (const auto& [control, side] : sides) {
-                const Border& border = drawRules ? ruled : *side;
+                const Border& border = grid.drawRules ? ruled : *side;
                 if (border.style == 0 || !(border.weight > 0))
                     continue;
                 definition += control;
@@ -868,13 +837,7 @@ void RtfWriter::Table(int32_t index, int depth)
             }
             if (cell.fill != kNoColour)
                 Word(definition, "\\clcbpat", Colour(cell.fill));
-            column += size_t(span);
-            Word(definition, "\\cellx", edges[column - 1]);
-        }
-        if (contents.empty()) {
-            // A row needs a cell.
-            Word(definition, "\\cellx", edges.back());
-            contents.push_back(&none);
+            Word(definition, "\\cellx", grid.edges[placed.last]);
         }
         if (depth == 1)
             out_ += definition;
@@ -895,14 +858,7 @@ std::string RtfWriter::Write()
     out_.reserve(4096 + document_.paragraphs.size() * 200);
     Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
     Section loose;
-    std::vector<const Section*> sections;
-    for (const Section& section : document_.sections)
-        sections.push_back(&section);
-    if (sections.empty()) {
-        for (size_t p = 0; p < document_.paragraphs.size(); ++p)
-            loose.body.push_back(BlockRef{BlockKind::Paragraph, int32_t(p)});
-        sections.push_back(&loose);
-    }
+    const std::vector<const Section*> sections = word::SectionsOf(document_, loose);
     for (size_t s = 0; s < sections.size(); ++s) {
         if (s > 0)
             out_ += "\\sect\n";
@@ -937,8 +893,8 @@ std::string RtfWriter::Write()
     file += styles;
     file += lists;
     file += Info();
-    const auto page = [](double points) { return std::clamp<int64_t>(Twips(points), 240, 31680); };
-    const auto margin = [](double points) { return std::clamp<int64_t>(Twips(points), 0, 31680); };
+    const auto page = word::PageTwips;
+    const auto margin = word::MarginTwips;
     Word(file, "\\paperw", page(first.pageWidth));
     Word(file, "\\paperh", page(first.pageHeight));
     Word(file, "\\margl", margin(first.leftMargin));

@@ -163,26 +163,7 @@ protected:
 // against the documents they were printed from.
 TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
 {
-    if (!nf_test::HasProgram("soffice") || word_judges::Python().empty())
-        GTEST_SKIP() << "soffice or python-docx missing";
-    const fs::path fixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
-    const fs::path doc = scratch.path / (std::string(GetParam()) + ".doc");
-    ASSERT_EQ(word_judges::Convert(fixtures / (std::string(GetParam()) + ".pdf"), doc,
-                                   int32_t(reflowcore::TargetFormat::Doc)),
-              0);
-    const fs::path docx = word_judges::Soffice(doc, scratch.path, "docx");
-    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << doc;
-    std::string transcript;
-    const auto measures = word_judges::Judge(fixtures / (std::string(GetParam()) + ".docx"), docx, &transcript);
-    std::printf("[fidelity doc] %s\n%s", GetParam(), transcript.c_str());
-    ASSERT_FALSE(measures.empty()) << transcript;
-    const std::pair<const char*, double> goals[] = {
-        {"text_similarity", 0.98}, {"bold.kept", 0.9}, {"italic.kept", 0.9}, {"tables.cells_exact", 0.95}};
-    for (const auto& [measure, floor] : goals) {
-        const auto found = measures.find(measure);
-        ASSERT_NE(found, measures.end()) << measure;
-        EXPECT_GE(found->second, floor) << GetParam() << ": " << measure;
-    }
+    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Doc, ".doc", scratch.path, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures,

@@ -212,26 +212,7 @@ protected:
 // against the documents they were printed from.
 TEST_P(RtfFixtures, ConvertedPdfKeepsTheDocument)
 {
-    if (!nf_test::HasProgram("soffice") || word_judges::Python().empty())
-        GTEST_SKIP() << "soffice or python-docx missing";
-    const fs::path fixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
-    const fs::path rtf = scratch.path / (std::string(GetParam()) + ".rtf");
-    ASSERT_EQ(word_judges::Convert(fixtures / (std::string(GetParam()) + ".pdf"), rtf,
-                                   int32_t(reflowcore::TargetFormat::Rtf)),
-              0);
-    const fs::path docx = word_judges::Soffice(rtf, scratch.path, "docx");
-    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << rtf;
-    std::string transcript;
-    const auto measures = word_judges::Judge(fixtures / (std::string(GetParam()) + ".docx"), docx, &transcript);
-    std::printf("[fidelity rtf] %s\n%s", GetParam(), transcript.c_str());
-    ASSERT_FALSE(measures.empty()) << transcript;
-    const std::pair<const char*, double> goals[] = {
-        {"text_similarity", 0.98}, {"bold.kept", 0.9}, {"italic.kept", 0.9}, {"tables.cells_exact", 0.95}};
-    for (const auto& [measure, floor] : goals) {
-        const auto found = measures.find(measure);
-        ASSERT_NE(found, measures.end()) << measure;
-        EXPECT_GE(found->second, floor) << GetParam() << ": " << measure;
-    }
+    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Rtf, ".rtf", scratch.path, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures,

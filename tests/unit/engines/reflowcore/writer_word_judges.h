@@ -9,6 +9,9 @@
 #include "tests/common/command_line.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -130,6 +133,39 @@ inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t f
         status = -1;
     PdfConverterClose(converter);
     return status;
+}
+
+// The fixture's PDF converted through the flat functions into `format`,
+// and LibreOffice's reading of that file judged against the document the
+// PDF was printed from, with the fidelity test's floors. Pictures are
+// judged only where the writer writes them.
+inline void ExpectFixtureKept(const std::string& fixture, reflowcore::TargetFormat format, const std::string& extension,
+                              const fs::path& scratch, bool pictures)
+{
+    if (!nf_test::HasProgram("soffice") || Python().empty())
+        GTEST_SKIP() << "soffice or python-docx missing";
+    const fs::path fixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
+    const fs::path file = scratch / (fixture + extension);
+    ASSERT_EQ(Convert(fixtures / (fixture + ".pdf"), file, int32_t(format)), 0);
+    const fs::path docx = Soffice(file, scratch, "docx");
+    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << file;
+    std::string transcript;
+    const auto measures = Judge(fixtures / (fixture + ".docx"), docx, &transcript);
+    std::printf("[fidelity %s] %s\n%s", extension.c_str() + 1, fixture.c_str(), transcript.c_str());
+    ASSERT_FALSE(measures.empty()) << transcript;
+    const std::pair<const char*, double> goals[] = {
+        {"text_similarity", 0.98},      {"paragraph_order", 0.95}, {"headings.recognised", 0.9},
+        {"list_items.recognised", 0.9}, {"bold.kept", 0.9},        {"italic.kept", 0.9},
+        {"tables.cells_exact", 0.95},   {"footnotes.kept", 0.9},   {"headers_footers.kept", 0.9},
+        {"alignment.kept", 0.9},        {"images.size_kept", 1.0},
+    };
+    for (const auto& [measure, floor] : goals) {
+        if (!pictures && std::string(measure) == "images.size_kept")
+            continue;
+        const auto found = measures.find(measure);
+        ASSERT_NE(found, measures.end()) << measure;
+        EXPECT_GE(found->second, floor) << fixture << ": " << measure;
+    }
 }
 
 // A document of prose, a heading, bold and italic runs and a table, and in
