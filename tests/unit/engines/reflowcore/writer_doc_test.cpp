@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using namespace writer_test;
@@ -112,46 +111,9 @@ TEST_F(WriterDoc, BoundsHostileModels)
 
 TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
 {
-    if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext") || word_judges::Python().empty())
-        GTEST_SKIP() << "soffice, pdftotext or python-docx missing";
-    std::string expected;
-    Document document = word_judges::ProseDocument(expected);
-    document.paragraphs[1].format.alignment = Alignment::Justify;
-    document.paragraphs[2].format.leftIndent = 36;
-    document.sections[0].pageWidth = 500;
-    document.sections[0].pageHeight = 700;
-    const fs::path doc = Write(document, "prose.doc");
-    const fs::path pdf = word_judges::Soffice(doc, scratch.path, "pdf");
-    ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << doc;
-    const std::string text = word_judges::PdfText(pdf);
-    EXPECT_GE(word_judges::Similarity(expected, text, scratch.path), 0.98) << text;
-    const std::string info = nf_test::CommandOutput("pdfinfo " + nf_test::ShellQuoted(pdf.string()));
-    double width = 0;
-    double height = 0;
-    const size_t at = info.find("Page size:");
-    ASSERT_NE(at, std::string::npos) << info;
-    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
-    EXPECT_NEAR(width, 500, 0.5);
-    EXPECT_NEAR(height, 700, 0.5);
-
-    const fs::path docx = word_judges::Soffice(doc, scratch.path, "docx");
-    ASSERT_FALSE(docx.empty());
-    const std::string facts = word_judges::DocxFacts(docx);
-    EXPECT_EQ(Missing(facts, {"P|Heading 1|Quarterly results and the outlook\n", "R|1|0|Bold words\n",
-                              "R|0|1|italic words\n", "T|3|2\n", "C|0|0|Region\n", "C|2|1|95\n",
-                              "Back\\slash paths such as C:\\data\\report", "margins improved {sharply}"}),
-              "")
-        << facts;
-
-    // The rich document opens as well, its parts where they belong.
-    const fs::path rich = Write(RichDocument(), "rich.doc");
-    const fs::path richPdf = word_judges::Soffice(rich, scratch.path, "pdf");
-    ASSERT_FALSE(richPdf.empty()) << "LibreOffice cannot read " << rich;
-    const std::string richText = word_judges::PdfText(richPdf);
-    EXPECT_EQ(Missing(richText, {"Intro <script>alert(1)</script>", "good link", "1. first item", "nested item",
-                                 "2. second item", "spanning", "The note.", "Running head", "Running foot"}),
-              "")
-        << richText;
+    word_judges::ExpectLibreOfficeReads(
+        [](const Document& document, const fs::path& path) { return WriteDoc(document, path.wstring(), OptionStore()); },
+        scratch.path, ".doc");
 }
 
 class DocFixtures : public ::testing::TestWithParam<const char*> {
@@ -167,7 +129,6 @@ TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures,
-                         ::testing::Values("prose", "lists", "tables", "images", "notes", "columns"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace

@@ -175,32 +175,9 @@ TEST_F(WriterRtf, BoundsHostileModels)
 
 TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
 {
-    if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext") || word_judges::Python().empty())
-        GTEST_SKIP() << "soffice, pdftotext or python-docx missing";
-    std::string expected;
-    const fs::path rtf = Write(word_judges::ProseDocument(expected), "prose.rtf");
-    const fs::path pdf = word_judges::Soffice(rtf, scratch.path, "pdf");
-    ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << rtf;
-    const std::string text = word_judges::PdfText(pdf);
-    EXPECT_GE(word_judges::Similarity(expected, text, scratch.path), 0.98) << text;
-
-    const fs::path docx = word_judges::Soffice(rtf, scratch.path, "docx");
-    ASSERT_FALSE(docx.empty());
-    const std::string facts = word_judges::DocxFacts(docx);
-    EXPECT_EQ(Missing(facts, {"P|Heading 1|Quarterly results and the outlook\n", "R|1|0|Bold words\n",
-                              "R|0|1|italic words\n", "T|3|2\n", "C|0|0|Region\n", "C|2|1|95\n",
-                              "Back\\slash paths such as C:\\data\\report", "margins improved {sharply}"}),
-              "")
-        << facts;
-
-    // The rich document opens as well, its parts where they belong.
-    const fs::path rich = Write(RichDocument(), "rich.rtf");
-    const fs::path richPdf = word_judges::Soffice(rich, scratch.path, "pdf");
-    ASSERT_FALSE(richPdf.empty()) << "LibreOffice cannot read " << rich;
-    EXPECT_EQ(Missing(word_judges::PdfText(richPdf), {"Intro <script>alert(1)</script>", "good link", "first item",
-                                                       "nested item", "spanning", "The note.", "Running head",
-                                                       "Running foot"}),
-              "");
+    word_judges::ExpectLibreOfficeReads(
+        [](const Document& document, const fs::path& path) { return WriteRtf(document, path.wstring(), OptionStore()); },
+        scratch.path, ".rtf");
 }
 
 class RtfFixtures : public ::testing::TestWithParam<const char*> {
@@ -216,7 +193,6 @@ TEST_P(RtfFixtures, ConvertedPdfKeepsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures,
-                         ::testing::Values("prose", "lists", "tables", "images", "notes", "columns"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace

@@ -135,6 +135,10 @@ inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t f
     return status;
 }
 
+// The fixtures of tests/data/reflow, as test parameters.
+inline const char* const kFixtures[] = {"prose", "lists", "tables", "images", "notes", "columns"};
+inline std::string FixtureName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+
 // The fixture's PDF converted through the flat functions into `format`,
 // and LibreOffice's reading of that file judged against the document the
 // PDF was printed from, with the fidelity test's floors. Pictures are
@@ -198,6 +202,57 @@ inline reflowcore::Document ProseDocument(std::string& text)
     body.push_back(AddTable(document, {{L"Region", L"Revenue"}, {L"North", L"120"}, {L"South", L"95"}}, true));
     text += "Region Revenue North 120 South 95\n";
     return document;
+}
+
+// What LibreOffice reads in the files a writer makes (`write` writes the
+// document to the path and answers its status): the text, page size,
+// heading, bold and italic runs and table cells of a prose document, and
+// the parts of the rich test document.
+template <typename Write>
+void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::string& extension)
+{
+    using namespace writer_test;
+    if (!nf_test::HasProgram("soffice") || !nf_test::HasProgram("pdftotext") || Python().empty())
+        GTEST_SKIP() << "soffice, pdftotext or python-docx missing";
+    std::string expected;
+    Document document = ProseDocument(expected);
+    document.paragraphs[1].format.alignment = Alignment::Justify;
+    document.paragraphs[2].format.leftIndent = 36;
+    document.sections[0].pageWidth = 500;
+    document.sections[0].pageHeight = 700;
+    const fs::path file = scratch / ("prose" + extension);
+    ASSERT_EQ(write(document, file), 0);
+    const fs::path pdf = Soffice(file, scratch, "pdf");
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << file;
+    const std::string text = PdfText(pdf);
+    EXPECT_GE(Similarity(expected, text, scratch), 0.98) << text;
+    const std::string info = nf_test::CommandOutput("pdfinfo " + nf_test::ShellQuoted(pdf.string()));
+    double width = 0;
+    double height = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 500, 0.5);
+    EXPECT_NEAR(height, 700, 0.5);
+
+    const fs::path docx = Soffice(file, scratch, "docx");
+    ASSERT_FALSE(docx.empty());
+    const std::string facts = DocxFacts(docx);
+    EXPECT_EQ(Missing(facts, {"P|Heading 1|Quarterly results and the outlook\n", "R|1|0|Bold words\n",
+                              "R|0|1|italic words\n", "T|3|2\n", "C|0|0|Region\n", "C|2|1|95\n",
+                              "Back\\slash paths such as C:\\data\\report", "margins improved {sharply}"}),
+              "")
+        << facts;
+
+    const fs::path rich = scratch / ("rich" + extension);
+    ASSERT_EQ(write(RichDocument(), rich), 0);
+    const fs::path richPdf = Soffice(rich, scratch, "pdf");
+    ASSERT_FALSE(richPdf.empty()) << "LibreOffice cannot read " << rich;
+    const std::string richText = PdfText(richPdf);
+    EXPECT_EQ(Missing(richText, {"Intro <script>alert(1)</script>", "good link", "1. first item", "nested item",
+                                 "2. second item", "spanning", "The note.", "Running head", "Running foot"}),
+              "")
+        << richText;
 }
 
 } // namespace word_judges
