@@ -93,6 +93,21 @@ void AppendName(std::string& out, std::wstring_view name)
     AppendRtfText(out, kept);
 }
 
+// The page size and margins, for the document or for one section.
+void PageControls(std::string& out, const Section& section, bool ofSection)
+{
+    static const char* const kNames[2][6] = {
+        {"\\paperw", "\\paperh", "\\margl", "\\margr", "\\margt", "\\margb"},
+        {"\\pgwsxn", "\\pghsxn", "\\marglsxn", "\\margrsxn", "\\margtsxn", "\\margbsxn"},
+    };
+    const char* const* names = kNames[ofSection ? 1 : 0];
+    Word(out, names[0], word::PageTwips(section.pageWidth));
+    Word(out, names[1], word::PageTwips(section.pageHeight));
+    const double margins[4] = {section.leftMargin, section.rightMargin, section.topMargin, section.bottomMargin};
+    for (int m = 0; m < 4; ++m)
+        Word(out, names[2 + m], word::MarginTwips(margins[m]));
+}
+
 // Word rejects rows of more cells than this.
 constexpr size_t kMaxCellsPerRow = 63;
 
@@ -428,15 +443,9 @@ std::string RtfWriter::Info() const
 
 void RtfWriter::SectionProperties(const Section& section)
 {
-    const auto page = word::PageTwips;
     const auto margin = word::MarginTwips;
     out_ += "\\sectd\\sbkpage";
-    Word(out_, "\\pgwsxn", page(section.pageWidth));
-    Word(out_, "\\pghsxn", page(section.pageHeight));
-    Word(out_, "\\marglsxn", margin(section.leftMargin));
-    Word(out_, "\\margrsxn", margin(section.rightMargin));
-    Word(out_, "\\margtsxn", margin(section.topMargin));
-    Word(out_, "\\margbsxn", margin(section.bottomMargin));
+    PageControls(out_, section, true);
     Word(out_, "\\headery", margin(std::min(36.0, section.topMargin / 2)));
     Word(out_, "\\footery", margin(std::min(36.0, section.bottomMargin / 2)));
     if (section.landscape || section.pageWidth > section.pageHeight)
@@ -750,14 +759,10 @@ void RtfWriter::Picture(int32_t index)
     const bool jpeg = image.format == "jpeg" || image.format == "jpg";
     if ((!png && !jpeg) || image.data.empty())
         return;
-    double width = image.width > 0 ? image.width : image.bounds.Width();
-    double height = image.height > 0 ? image.height : image.bounds.Height();
-    if (!(width > 0))
-        width = image.pixelWidth > 0 ? image.pixelWidth * 0.75 : 72;
-    if (!(height > 0))
-        height = image.pixelHeight > 0 ? image.pixelHeight * 0.75 : 72;
-    const int64_t goalWidth = std::clamp<int64_t>(Twips(width), 1, 31680);
-    const int64_t goalHeight = std::clamp<int64_t>(Twips(height), 1, 31680);
+    const auto [emuWidth, emuHeight] = docx::ShownSize(image);
+    constexpr int64_t kEmuPerTwip = 635;
+    const int64_t goalWidth = std::max<int64_t>(1, emuWidth / kEmuPerTwip);
+    const int64_t goalHeight = std::max<int64_t>(1, emuHeight / kEmuPerTwip);
     out_ += png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     Word(out_, "\\picw", image.pixelWidth > 0 ? image.pixelWidth : std::max<int64_t>(1, goalWidth / 15));
     Word(out_, "\\pich", image.pixelHeight > 0 ? image.pixelHeight : std::max<int64_t>(1, goalHeight / 15));
@@ -893,14 +898,7 @@ std::string RtfWriter::Write()
     file += styles;
     file += lists;
     file += Info();
-    const auto page = word::PageTwips;
-    const auto margin = word::MarginTwips;
-    Word(file, "\\paperw", page(first.pageWidth));
-    Word(file, "\\paperh", page(first.pageHeight));
-    Word(file, "\\margl", margin(first.leftMargin));
-    Word(file, "\\margr", margin(first.rightMargin));
-    Word(file, "\\margt", margin(first.topMargin));
-    Word(file, "\\margb", margin(first.bottomMargin));
+    PageControls(file, first, false);
     file += "\\deftab720\\viewkind1";
     if (first.landscape || first.pageWidth > first.pageHeight)
         file += "\\landscape";

@@ -116,10 +116,7 @@ TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
         scratch.path, ".doc");
 }
 
-class DocFixtures : public ::testing::TestWithParam<const char*> {
-protected:
-    unit::ScratchFolder scratch;
-};
+using DocFixtures = word_judges::FixtureTest;
 
 // The fixtures' PDFs converted to DOC; LibreOffice's reading of it judged
 // against the documents they were printed from.

@@ -180,10 +180,7 @@ TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
         scratch.path, ".rtf");
 }
 
-class RtfFixtures : public ::testing::TestWithParam<const char*> {
-protected:
-    unit::ScratchFolder scratch;
-};
+using RtfFixtures = word_judges::FixtureTest;
 
 // The fixtures' PDFs converted to RTF; LibreOffice's reading of it judged
 // against the documents they were printed from.

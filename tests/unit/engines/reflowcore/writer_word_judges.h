@@ -8,6 +8,7 @@
 #include "engines/reflowcore/writer_xml.h"
 #include "tests/common/command_line.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
+#include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,10 @@ inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t f
 // The fixtures of tests/data/reflow, as test parameters.
 inline const char* const kFixtures[] = {"prose", "lists", "tables", "images", "notes", "columns"};
 inline std::string FixtureName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+class FixtureTest : public ::testing::TestWithParam<const char*> {
+protected:
+    unit::ScratchFolder scratch;
+};
 
 // The fixture's PDF converted through the flat functions into `format`,
 // and LibreOffice's reading of that file judged against the document the
