@@ -9,8 +9,9 @@
 // formatting; lists; tables (widths, vertical spans, borders, shading,
 // header rows; a nested table's paragraphs go on in its outer cell);
 // sections with page size, margins, orientation and columns; footnotes;
-// headers and footers. Not written: pictures, shapes, fields (their
-// result stays as text), links and bookmarks (their text stays).
+// headers and footers; PNG and JPEG pictures, inline where they stand.
+// Not written: shapes, fields (their result stays as text), links and
+// bookmarks (their text stays).
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writers.h"
@@ -62,7 +63,7 @@ struct Grpprl {
 namespace sprm {
 constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStrike = 0x0837, kCFSmallCaps = 0x083A,
                    kCKul = 0x2A3E, kCHps = 0x4A43, kCRgFtc0 = 0x4A4F, kCRgFtc1 = 0x4A50, kCRgFtc2 = 0x4A51,
-                   kCCv = 0x6870, kCIss = 0x2A48, kCFSpec = 0x0855, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
+                   kCCv = 0x6870, kCIss = 0x2A48, kCFSpec = 0x0855, kCPicLocation = 0x6A03, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
 constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
                    kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
                    kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
@@ -176,6 +177,7 @@ private:
     void AppendMark(char16_t mark, uint16_t istd, std::string grpprl);
     void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
     void Paragraph(int32_t index, bool inTable);
+    bool Picture(int32_t image);
     void Table(int32_t index, bool inTable);
     void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
              std::vector<int32_t>& spanBelow);
@@ -198,6 +200,7 @@ private:
     std::vector<Reference> footnotes_;
     std::vector<uint8_t> footnoteReferenced_;
     std::vector<uint32_t> storyStarts_;
+    std::string data_; // the pictures
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -633,6 +636,13 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
                 Blocks(box->content, inTable);
             break;
         case BlockKind::Image:
+            if (At(document_.images, block.index) != nullptr && Picture(block.index)) {
+                Grpprl papx;
+                if (inTable)
+                    papx.U8(sprm::kPFInTable, 1);
+                AppendMark(u'\r', 0, std::move(papx.bytes));
+            }
+            break;
         case BlockKind::Shape: break;
         }
     }
@@ -674,7 +684,9 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
             } else {
                 Append(note.mark.empty() ? run.text : note.mark, chpx.bytes);
             }
-        } else if (At(document_.images, run.inlineImage) == nullptr) {
+        } else if (At(document_.images, run.inlineImage) != nullptr) {
+            Picture(run.inlineImage);
+        } else {
             Append(run.field != FieldKind::None && run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text), chpx.bytes);
         }
         if (run.lineBreakAfter)
@@ -690,6 +702,75 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
         papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
     }
     AppendMark(u'\r', istd, std::move(papx.bytes));
+}
+
+// A picture where it stands: its mark points to the picture's record in
+// the "Data" stream, the picture's header and then the drawing that shows
+// it, one picture frame whose image is the PNG or JPEG kept beside it.
+bool DocWriter::Picture(int32_t index)
+{
+    const Image& image = document_.images[size_t(index)];
+    const bool png = image.format == "png";
+    if ((!png && image.format != "jpeg" && image.format != "jpg") || image.data.empty() ||
+        image.data.size() > 0x7FFFFFFF - data_.size())
+        return false;
+    const auto [emuWidth, emuHeight] = docx::ShownSize(image);
+    auto header = [](std::string& out, uint32_t version, uint32_t instance, uint32_t type, size_t length) {
+        Put16(out, version | (instance << 4));
+        Put16(out, type);
+        Put32(out, uint32_t(length));
+    };
+    // The image record, with an identifier of its own (the bytes only need
+    // to differ between pictures).
+    std::string uid(16, '\0');
+    for (size_t i = 0; i < image.data.size(); ++i)
+        uid[i % 16] = char(uint8_t(uid[i % 16]) * 31 + image.data[i]);
+    Set32(uid, 12, uint32_t(index));
+    std::string blip;
+    header(blip, 0, png ? 0x6E0 : 0x46A, png ? 0xF01E : 0xF01D, 17 + image.data.size());
+    blip += uid;
+    Put8(blip, 0xFF);
+    blip.append(image.data.begin(), image.data.end());
+    std::string store;
+    header(store, 2, png ? 6 : 5, 0xF007, 36 + blip.size());
+    Put8(store, png ? 6 : 5);
+    Put8(store, png ? 6 : 5);
+    store += uid;
+    Put16(store, 0xFF);
+    Put32(store, uint32_t(blip.size()));
+    Put32(store, 1);
+    Put32(store, 0);
+    Put32(store, 0);
+    store += blip;
+    std::string shape;
+    header(shape, 2, 75, 0xF00A, 8); // a picture frame
+    Put32(shape, 1025 + uint32_t(index));
+    Put32(shape, 0x0A00);
+    header(shape, 3, 1, 0xF00B, 6);
+    Put16(shape, 0x4104); // the image, by its place among the stored ones
+    Put32(shape, 1);
+    std::string art;
+    header(art, 0xF, 0, 0xF004, shape.size());
+    art += shape;
+    art += store;
+
+    const uint32_t at = uint32_t(data_.size());
+    Put32(data_, uint32_t(68 + art.size()));
+    Put16(data_, 0x44);
+    Put16(data_, 0x64); // a drawing follows
+    data_.append(6 + 14, '\0');
+    Put16(data_, uint32_t(std::clamp<int64_t>(emuWidth / 635, 1, 31680)));
+    Put16(data_, uint32_t(std::clamp<int64_t>(emuHeight / 635, 1, 31680)));
+    Put16(data_, 1000);
+    Put16(data_, 1000);
+    data_.append(38 - 8 + 2, '\0');
+    data_ += art;
+
+    Grpprl mark;
+    mark.U32(sprm::kCPicLocation, at);
+    mark.U8(sprm::kCFSpec, 1);
+    Append(std::wstring(1, wchar_t(0x01)), mark.bytes, true);
+    return true;
 }
 
 void DocWriter::Table(int32_t index, bool inTable)
@@ -1067,7 +1148,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     Put16(fib, 0);
     Put16(fib, 0x0409);
     Put16(fib, 0);
-    Put16(fib, 0x1200); // the 1Table stream; extended characters
+    Put16(fib, data_.empty() ? 0x1200 : 0x1208); // the 1Table stream; extended characters; pictures
     Put16(fib, 0x00BF);
     Put32(fib, 0);
     Put8(fib, 0);
@@ -1098,6 +1179,8 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     CompoundFileWriter file;
     file.AddStream(L"WordDocument", std::move(main));
     file.AddStream(L"1Table", std::move(table));
+    if (!data_.empty())
+        file.AddStream(L"Data", std::move(data_));
     return file.WriteTo(path);
 }
 

@@ -57,7 +57,11 @@ TEST_F(WriterDoc, FileInformationLocatesTheText)
     if (word_judges::Python().empty() || nf_test::RunTool(word_judges::Python() + " -c 'import olefile'").code != 0)
         GTEST_SKIP() << "python3 with olefile missing";
     std::string expected;
-    const std::string summary = StreamSummary(Write(word_judges::ProseDocument(expected)));
+    const Document document = word_judges::ProseDocument(expected);
+    const fs::path doc = Write(document);
+    // The same model gives the same bytes.
+    EXPECT_EQ(ReadBytes(Write(document, "again.doc")), ReadBytes(doc));
+    const std::string summary = StreamSummary(doc);
     EXPECT_EQ(Missing(summary, {"FIB a5ec 00c1 which=1\n", "piece 0 ", "TEXT Quarterly results and the outlook|",
                                 "Region#Revenue##North#120##South#95##|"}),
               "")
@@ -122,7 +126,7 @@ using DocFixtures = word_judges::FixtureTest;
 // against the documents they were printed from.
 TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
 {
-    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Doc, ".doc", scratch.path, false);
+    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Doc, ".doc", scratch.path, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures,
