@@ -9,8 +9,8 @@
 // formatting; lists; tables (widths, vertical spans, borders, shading,
 // header rows; a nested table's paragraphs go on in its outer cell);
 // sections with page size, margins, orientation and columns; footnotes;
-// headers and footers; PNG and JPEG pictures, inline where they stand.
-// Not written: shapes, fields (their result stays as text), links and
+// headers and footers; PNG and JPEG pictures, inline where they stand;
+// links (as HYPERLINK fields) and page number fields. Not written: shapes,
 // bookmarks (their text stays).
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_doc_common.h"
@@ -86,6 +86,17 @@ constexpr size_t kMaxCellsPerRow = 20;
 constexpr size_t kMaxShadedCells = 25;
 constexpr size_t kPage = 512;
 constexpr size_t kMaxLists = 2000;
+// Field types, and the flags of a field's end (it has a result).
+constexpr uint32_t kFieldPage = 33, kFieldNumPages = 26, kFieldHyperlink = 88, kFieldEnd = 0x80;
+
+// A PLC: the positions, then one record per range.
+std::string Plc(const std::vector<uint32_t>& positions, const std::string& records)
+{
+    std::string out;
+    for (uint32_t cp : positions)
+        Put32(out, cp);
+    return out + records;
+}
 
 int64_t ClampTwips(double points, int64_t low, int64_t high) { return std::clamp<int64_t>(Twips(points), low, high); }
 
@@ -178,6 +189,8 @@ private:
     void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
     void Paragraph(int32_t index, bool inTable);
     bool Picture(int32_t image);
+    void FieldMark(char16_t mark, uint32_t data);
+    std::string FieldTable(uint32_t start, uint32_t length) const;
     void Table(int32_t index, bool inTable);
     void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
              std::vector<int32_t>& spanBelow);
@@ -201,6 +214,11 @@ private:
     std::vector<uint8_t> footnoteReferenced_;
     std::vector<uint32_t> storyStarts_;
     std::string data_; // the pictures
+    struct Mark {
+        uint32_t cp = 0;
+        uint32_t bytes = 0; // the field character and its flags or type
+    };
+    std::vector<Mark> fieldMarks_;
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -665,7 +683,21 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
             format.firstLineIndent = -level.hanging;
         }
     }
+    int32_t openLink = -1;
+    bool linkOpen = false;
     for (const reflowcore::Run& run : paragraph.runs) {
+        if (run.hyperlink != openLink) {
+            if (linkOpen)
+                FieldMark(0x15, kFieldEnd);
+            openLink = run.hyperlink;
+            const std::wstring instruction = word::HyperlinkInstruction(document_, run.hyperlink);
+            linkOpen = !instruction.empty();
+            if (linkOpen) {
+                FieldMark(0x13, kFieldHyperlink);
+                Append(L" " + instruction + L" ", std::string());
+                FieldMark(0x14, 0);
+            }
+        }
         Grpprl chpx;
         const Style* characterStyle = context_.StyleAt(run.characterStyle);
         if (characterStyle != nullptr && characterStyle->kind == StyleKind::Character && istdOf_[size_t(run.characterStyle)] >= 0)
@@ -686,12 +718,21 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
             }
         } else if (At(document_.images, run.inlineImage) != nullptr) {
             Picture(run.inlineImage);
+        } else if (run.field != FieldKind::None) {
+            const bool count = run.field == FieldKind::PageCount;
+            FieldMark(0x13, count ? kFieldNumPages : kFieldPage);
+            Append(count ? L" NUMPAGES " : L" PAGE ", std::string());
+            FieldMark(0x14, 0);
+            Append(run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text), chpx.bytes);
+            FieldMark(0x15, kFieldEnd);
         } else {
-            Append(run.field != FieldKind::None && run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text), chpx.bytes);
+            Append(run.text, chpx.bytes);
         }
         if (run.lineBreakAfter)
             Append(L"\n", chpx.bytes);
     }
+    if (linkOpen)
+        FieldMark(0x15, kFieldEnd);
     Grpprl papx;
     ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
     if (inTable)
@@ -771,6 +812,32 @@ bool DocWriter::Picture(int32_t index)
     mark.U8(sprm::kCFSpec, 1);
     Append(std::wstring(1, wchar_t(0x01)), mark.bytes, true);
     return true;
+}
+
+void DocWriter::FieldMark(char16_t mark, uint32_t data)
+{
+    fieldMarks_.push_back(Mark{uint32_t(text_.size()), uint32_t(mark) | (data << 8)});
+    Grpprl special;
+    special.U8(sprm::kCFSpec, 1);
+    Append(std::wstring(1, wchar_t(mark)), special.bytes, true);
+}
+
+// The fields of one document part: where each of their marks stands in
+// the part, then the part's end, then two bytes per mark.
+std::string DocWriter::FieldTable(uint32_t start, uint32_t length) const
+{
+    std::vector<uint32_t> positions;
+    std::string records;
+    for (const Mark& mark : fieldMarks_) {
+        if (mark.cp < start || mark.cp >= start + length)
+            continue;
+        positions.push_back(mark.cp - start);
+        Put16(records, mark.bytes);
+    }
+    if (positions.empty())
+        return {};
+    positions.push_back(length);
+    return Plc(positions, records);
 }
 
 void DocWriter::Table(int32_t index, bool inTable)
@@ -1000,15 +1067,6 @@ std::string FormattingPages(std::string& stream, const std::vector<PageEntry>& e
     return bins;
 }
 
-// A PLC: the positions, then one record per range.
-std::string Plc(const std::vector<uint32_t>& positions, const std::string& records)
-{
-    std::string out;
-    for (uint32_t cp : positions)
-        Put32(out, cp);
-    return out + records;
-}
-
 // The document properties: widow control, footnotes numbered from 1, a
 // half-inch default tab; the rest as a new document has it.
 std::string DocumentProperties()
@@ -1129,6 +1187,11 @@ EngineStatus DocWriter::Write(const std::wstring& path)
         table += definitions;
         add({74}, ListOverrides(ListCount()));
     }
+    const std::pair<int, std::string> fieldTables[] = {
+        {16, FieldTable(0, ccpText)}, {17, FieldTable(ccpText + ccpFtn, ccpHdd)}, {18, FieldTable(ccpText, ccpFtn)}};
+    for (const auto& [pair, bytes] : fieldTables)
+        if (!bytes.empty())
+            add({pair}, bytes);
     add({15}, FontTable());
     add({31}, DocumentProperties());
     std::string clx;

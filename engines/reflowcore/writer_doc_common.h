@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwctype>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace reflowcore::word {
@@ -46,6 +49,41 @@ inline const ListLevel& LevelOf(const List& list, int32_t level)
     if (list.levels.empty())
         return kDefault;
     return list.levels[std::min(size_t(std::max(level, 0)), list.levels.size() - 1)];
+}
+
+// Bookmark names as the formats allow them: letters, digits and '_', at
+// most 40.
+inline std::wstring BookmarkName(std::wstring_view name)
+{
+    std::wstring out;
+    for (wchar_t c : name)
+        out += (c < 0x80 && std::iswalnum(wint_t(c))) || c == L'_' ? c : L'_';
+    if (out.size() > 40)
+        out.resize(40);
+    return out;
+}
+
+// The instruction of the field a link becomes (HYPERLINK "url", or
+// with \l to a bookmark); empty for a link that is not kept. The quote
+// and backslash of a URL are percent-encoded, as the field's own escapes
+// are not read alike everywhere.
+inline std::wstring HyperlinkInstruction(const Document& document, int32_t index)
+{
+    const Hyperlink* link = At(document.hyperlinks, index);
+    if (link == nullptr)
+        return {};
+    if (!link->url.empty()) {
+        if (!docx::AllowedUrl(link->url))
+            return {};
+        std::wstring url;
+        for (wchar_t c : link->url)
+            url += c == L'"' ? std::wstring(L"%22") : c == L'\\' ? std::wstring(L"%5C") : std::wstring(1, c);
+        return L"HYPERLINK \"" + url + L"\"";
+    }
+    const Bookmark* target = At(document.bookmarks, link->bookmark);
+    if (target == nullptr || BookmarkName(target->name).empty())
+        return {};
+    return L"HYPERLINK \\l \"" + BookmarkName(target->name) + L"\"";
 }
 
 struct TableGrid {

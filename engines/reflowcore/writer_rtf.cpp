@@ -136,33 +136,6 @@ size_t Utf16Length(std::wstring_view text)
     return length;
 }
 
-// Bookmark names as the format allows them: letters, digits and '_'.
-std::wstring BookmarkName(std::wstring_view name)
-{
-    std::wstring out;
-    for (wchar_t c : name)
-        out += (c < 0x80 && std::isalnum(int(c))) || c == L'_' ? c : L'_';
-    if (out.size() > 40)
-        out.resize(40);
-    return out;
-}
-
-// A URL as a field argument: the quote and backslash percent-encoded, as
-// the field's own escapes are not read alike everywhere.
-std::wstring FieldUrl(std::wstring_view url)
-{
-    std::wstring out;
-    for (wchar_t c : url) {
-        if (c == L'"')
-            out += L"%22";
-        else if (c == L'\\')
-            out += L"%5C";
-        else
-            out += c;
-    }
-    return out;
-}
-
 class RtfWriter {
 public:
     RtfWriter(const Document& document, const OptionStore& options)
@@ -633,20 +606,9 @@ void RtfWriter::Runs(const reflowcore::Paragraph& paragraph)
 
 bool RtfWriter::OpenHyperlink(int32_t index)
 {
-    const Hyperlink* link = At(document_.hyperlinks, index);
-    if (link == nullptr)
+    const std::wstring instruction = word::HyperlinkInstruction(document_, index);
+    if (instruction.empty())
         return false;
-    std::wstring instruction;
-    if (!link->url.empty()) {
-        if (!docx::AllowedUrl(link->url))
-            return false;
-        instruction = L"HYPERLINK \"" + FieldUrl(link->url) + L"\"";
-    } else {
-        const Bookmark* target = At(document_.bookmarks, link->bookmark);
-        if (target == nullptr || BookmarkName(target->name).empty())
-            return false;
-        instruction = L"HYPERLINK \\l \"" + BookmarkName(target->name) + L"\"";
-    }
     out_ += "{\\field{\\*\\fldinst{";
     AppendRtfText(out_, instruction);
     out_ += "}}{\\fldrslt{";
@@ -660,7 +622,7 @@ void RtfWriter::BookmarkStart(int32_t bookmark)
         return;
     context_.bookmarkState[size_t(bookmark)] = 1;
     out_ += "{\\*\\bkmkstart ";
-    AppendRtfText(out_, BookmarkName(mark->name));
+    AppendRtfText(out_, word::BookmarkName(mark->name));
     out_ += '}';
 }
 
@@ -670,7 +632,7 @@ void RtfWriter::BookmarkEnd(int32_t bookmark)
         return;
     context_.bookmarkState[size_t(bookmark)] = 2;
     out_ += "{\\*\\bkmkend ";
-    AppendRtfText(out_, BookmarkName(document_.bookmarks[size_t(bookmark)].name));
+    AppendRtfText(out_, word::BookmarkName(document_.bookmarks[size_t(bookmark)].name));
     out_ += '}';
 }
 
