@@ -10,8 +10,8 @@
 // header rows; a nested table's paragraphs go on in its outer cell);
 // sections with page size, margins, orientation and columns; footnotes;
 // headers and footers; PNG and JPEG pictures, inline where they stand;
-// links (as HYPERLINK fields) and page number fields. Not written: shapes,
-// bookmarks (their text stays).
+// links (as HYPERLINK fields), page number fields and bookmarks. Not
+// written: shapes.
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writers.h"
@@ -162,7 +162,8 @@ struct ParagraphMark {
 class DocWriter {
 public:
     DocWriter(const Document& document, const OptionStore& options)
-        : document_(document), context_(document, options), footnoteReferenced_(document.footnotes.size(), 0)
+        : document_(document), context_(document, options), footnoteReferenced_(document.footnotes.size(), 0),
+          openBookmark_(document.bookmarks.size(), -1)
     {
     }
 
@@ -190,6 +191,12 @@ private:
     void Paragraph(int32_t index, bool inTable);
     bool Picture(int32_t image);
     void FieldMark(char16_t mark, uint32_t data);
+    void BookmarkStart(int32_t bookmark);
+    void BookmarkEnd(int32_t bookmark);
+    // The bookmarks' names and the tables of their starts and ends.
+    std::string BookmarkNames() const;
+    std::string BookmarkStarts(uint32_t ccpText) const;
+    std::string BookmarkEnds(uint32_t ccpText) const;
     std::string FieldTable(uint32_t start, uint32_t length) const;
     void Table(int32_t index, bool inTable);
     void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
@@ -219,6 +226,13 @@ private:
         uint32_t bytes = 0; // the field character and its flags or type
     };
     std::vector<Mark> fieldMarks_;
+    struct Range {
+        int32_t bookmark = -1;
+        uint32_t start = 0;
+        uint32_t end = 0;
+    };
+    std::vector<Range> bookmarks_; // in the order they start
+    std::vector<int32_t> openBookmark_; // per model bookmark: its range, -1 none
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -683,9 +697,14 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
             format.firstLineIndent = -level.hanging;
         }
     }
+    const std::vector<int32_t>& covering = context_.paragraphBookmarks[size_t(index)];
+    for (int32_t bookmark : covering)
+        BookmarkStart(bookmark);
     int32_t openLink = -1;
     bool linkOpen = false;
     for (const reflowcore::Run& run : paragraph.runs) {
+        for (int32_t bookmark : run.bookmarkStarts)
+            BookmarkStart(bookmark);
         if (run.hyperlink != openLink) {
             if (linkOpen)
                 FieldMark(0x15, kFieldEnd);
@@ -730,9 +749,13 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
         }
         if (run.lineBreakAfter)
             Append(L"\n", chpx.bytes);
+        for (int32_t bookmark : run.bookmarkEnds)
+            BookmarkEnd(bookmark);
     }
     if (linkOpen)
         FieldMark(0x15, kFieldEnd);
+    for (int32_t bookmark : covering)
+        BookmarkEnd(bookmark);
     Grpprl papx;
     ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
     if (inTable)
@@ -820,6 +843,83 @@ void DocWriter::FieldMark(char16_t mark, uint32_t data)
     Grpprl special;
     special.U8(sprm::kCFSpec, 1);
     Append(std::wstring(1, wchar_t(mark)), special.bytes, true);
+}
+
+// Bookmarks of the main document, each started and ended once.
+void DocWriter::BookmarkStart(int32_t bookmark)
+{
+    if (inSubdocument_ || At(document_.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 0)
+        return;
+    context_.bookmarkState[size_t(bookmark)] = 1;
+    openBookmark_[size_t(bookmark)] = int32_t(bookmarks_.size());
+    const uint32_t at = uint32_t(text_.size());
+    bookmarks_.push_back(Range{bookmark, at, at});
+}
+
+void DocWriter::BookmarkEnd(int32_t bookmark)
+{
+    if (inSubdocument_ || At(document_.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 1)
+        return;
+    context_.bookmarkState[size_t(bookmark)] = 2;
+    bookmarks_[size_t(openBookmark_[size_t(bookmark)])].end = uint32_t(text_.size());
+}
+
+std::string DocWriter::BookmarkNames() const
+{
+    std::string out;
+    Put16(out, 0xFFFF); // names in UTF-16
+    Put16(out, uint32_t(bookmarks_.size()));
+    Put16(out, 0);
+    for (const Range& range : bookmarks_) {
+        const std::wstring name = word::BookmarkName(document_.bookmarks[size_t(range.bookmark)].name);
+        Put16(out, uint32_t(name.size()));
+        for (wchar_t c : name)
+            Put16(out, uint32_t(c));
+    }
+    return out;
+}
+
+// The ends are listed in order of position; each start names its end.
+std::vector<size_t> EndOrder(const std::vector<uint32_t>& ends)
+{
+    std::vector<size_t> order(ends.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&ends](size_t a, size_t b) { return ends[a] < ends[b]; });
+    return order;
+}
+
+std::string DocWriter::BookmarkStarts(uint32_t ccpText) const
+{
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> ends;
+    for (const Range& range : bookmarks_) {
+        starts.push_back(range.start);
+        ends.push_back(range.end);
+    }
+    const std::vector<size_t> order = EndOrder(ends);
+    std::vector<uint32_t> place(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        place[order[i]] = uint32_t(i);
+    std::string records;
+    for (uint32_t p : place) {
+        Put16(records, p);
+        Put16(records, 0);
+    }
+    starts.push_back(ccpText);
+    return Plc(starts, records);
+}
+
+std::string DocWriter::BookmarkEnds(uint32_t ccpText) const
+{
+    std::vector<uint32_t> ends;
+    for (const Range& range : bookmarks_)
+        ends.push_back(range.end);
+    std::vector<uint32_t> sorted;
+    for (size_t i : EndOrder(ends))
+        sorted.push_back(ends[i]);
+    sorted.push_back(ccpText);
+    return Plc(sorted, std::string());
 }
 
 // The fields of one document part: where each of their marks stands in
@@ -1096,6 +1196,8 @@ EngineStatus DocWriter::Write(const std::wstring& path)
         if (s + 1 < sections.size())
             text_.back() = 0x0C;
     }
+    for (size_t b = 0; b < context_.bookmarkState.size(); ++b)
+        BookmarkEnd(int32_t(b));
     const uint32_t ccpText = uint32_t(text_.size());
     sectionStarts.push_back(ccpText);
     const std::vector<Reference> references = footnotes_;
@@ -1192,6 +1294,11 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     for (const auto& [pair, bytes] : fieldTables)
         if (!bytes.empty())
             add({pair}, bytes);
+    if (!bookmarks_.empty()) {
+        add({21}, BookmarkNames());
+        add({22}, BookmarkStarts(ccpText));
+        add({23}, BookmarkEnds(ccpText));
+    }
     add({15}, FontTable());
     add({31}, DocumentProperties());
     std::string clx;

@@ -258,17 +258,19 @@ void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::str
                                  "2. second item", "spanning", "The note.", "Running head", "Running foot"}),
               "")
         << richText;
-    // Only the link of an allowed scheme leaves the document, as a link.
+    // Only the link of an allowed scheme leaves the document, as a link;
+    // the bookmark and the link to it stay.
     const fs::path richDocx = Soffice(rich, scratch, "docx");
     ASSERT_FALSE(richDocx.empty());
     const std::string script = "import sys, zipfile\n"
                                "z = zipfile.ZipFile(sys.argv[1])\n"
                                "text = ''.join(z.read(n).decode('utf-8', 'replace') for n in z.namelist()).lower()\n"
                                "print('external', 'target=\"https://example.com/?a=1&amp;b=' in text)\n"
-                               "print('script', 'javascript' in text)\n";
+                               "print('script', 'javascript' in text)\n"
+                               "print('bookmark', 'w:name=\"intro_x\"' in text, 'w:anchor=\"intro_x\"' in text)\n";
     const nf_test::ToolOutput links =
         nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(richDocx.string()));
-    EXPECT_EQ(links.text, "external True\nscript False\n");
+    EXPECT_EQ(links.text, "external True\nscript False\nbookmark True True\n");
 }
 
 } // namespace word_judges
