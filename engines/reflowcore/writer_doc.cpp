@@ -647,10 +647,9 @@ void DocWriter::AppendMark(char16_t mark, uint16_t istd, std::string grpprl)
 
 void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
 {
-    // Containers may point back into each other: the nesting bounds the walk.
-    if (nesting_ >= kMaxNesting)
+    const word::Nesting nesting(nesting_);
+    if (nesting.Deep())
         return;
-    ++nesting_;
     for (const BlockRef block : blocks) {
         switch (block.kind) {
         case BlockKind::Paragraph:
@@ -678,7 +677,6 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
         case BlockKind::Shape: break;
         }
     }
-    --nesting_;
 }
 
 void DocWriter::Paragraph(int32_t index, bool inTable)

@@ -22,6 +22,20 @@ const T* At(const std::vector<T>& items, int32_t index)
     return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
 }
 
+// One more level of containers walked, for as long as it lives;
+// containers may point back into each other, and `Deep` ends the walk.
+class Nesting {
+public:
+    explicit Nesting(int& depth) : depth_(++depth) {}
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool Deep() const { return depth_ > kMaxNesting; }
+
+private:
+    int& depth_;
+};
+
 // Page sizes and margins in twips, as far as the formats allow them.
 inline int64_t PageTwips(double points) { return std::clamp<int64_t>(docx::Twips(points), 240, 31680); }
 inline int64_t MarginTwips(double points) { return std::clamp<int64_t>(docx::Twips(points), 0, 31680); }

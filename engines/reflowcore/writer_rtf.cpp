@@ -492,10 +492,9 @@ void RtfWriter::Blocks(const std::vector<BlockRef>& blocks, int depth, Ending en
 
 void RtfWriter::BlocksInline(const std::vector<BlockRef>& blocks, int depth)
 {
-    // Containers may point back into each other: the nesting bounds the walk.
-    if (nesting_ >= kMaxNesting)
+    const word::Nesting nesting(nesting_);
+    if (nesting.Deep())
         return;
-    ++nesting_;
     for (const BlockRef block : blocks) {
         switch (block.kind) {
         case BlockKind::Paragraph:
@@ -531,7 +530,6 @@ void RtfWriter::BlocksInline(const std::vector<BlockRef>& blocks, int depth)
         case BlockKind::Shape: break;
         }
     }
-    --nesting_;
 }
 
 void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* note)
