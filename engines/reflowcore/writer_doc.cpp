@@ -10,8 +10,8 @@
 // header rows; a nested table's paragraphs go on in its outer cell);
 // sections with page size, margins, orientation and columns; footnotes;
 // headers and footers; PNG and JPEG pictures, inline where they stand;
-// links (as HYPERLINK fields), page number fields and bookmarks. Not
-// written: shapes.
+// links (as HYPERLINK fields), page number fields and bookmarks; the
+// title, subject, author and keywords. Not written: shapes.
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writers.h"
@@ -1176,6 +1176,61 @@ std::string DocumentProperties()
     return dop;
 }
 
+// The title, subject, author and keywords as the summary property set
+// readers look for beside the document: one section of UTF-16 strings.
+std::string SummaryInformation(const Document& document)
+{
+    const std::pair<uint32_t, const std::wstring*> fields[] = {
+        {2, &document.title}, {3, &document.subject}, {4, &document.author}, {5, &document.keywords}};
+    std::vector<std::pair<uint32_t, std::string>> properties;
+    std::string codePage;
+    Put16(codePage, 0x0002); // a 16-bit integer
+    Put16(codePage, 0);
+    Put16(codePage, 1252);
+    Put16(codePage, 0);
+    properties.emplace_back(1, codePage);
+    for (const auto& [id, text] : fields) {
+        if (text->empty())
+            continue;
+        std::u16string units;
+        for (wchar_t c : text->substr(0, 4096))
+            if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
+                units += char16_t(c);
+        std::string value;
+        Put16(value, 0x001F); // a UTF-16 string
+        Put16(value, 0);
+        Put32(value, uint32_t(units.size() + 1));
+        for (char16_t c : units)
+            Put16(value, c);
+        Put16(value, 0);
+        value.resize((value.size() + 3) & ~size_t(3), '\0');
+        properties.emplace_back(id, std::move(value));
+    }
+    std::string section;
+    Put32(section, 0); // its size, set below
+    Put32(section, uint32_t(properties.size()));
+    size_t offset = 8 + 8 * properties.size();
+    for (const auto& [id, value] : properties) {
+        Put32(section, id);
+        Put32(section, uint32_t(offset));
+        offset += value.size();
+    }
+    for (const auto& property : properties)
+        section += property.second;
+    Set32(section, 0, uint32_t(section.size()));
+    static const uint8_t kSummaryFormat[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
+                                               0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
+    std::string out;
+    Put16(out, 0xFFFE);
+    Put16(out, 0);
+    Put32(out, 0x00020006);
+    out.append(16, '\0');
+    Put32(out, 1);
+    out.append(reinterpret_cast<const char*>(kSummaryFormat), 16);
+    Put32(out, 48);
+    return out + section;
+}
+
 EngineStatus DocWriter::Write(const std::wstring& path)
 {
     Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
@@ -1349,6 +1404,9 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     file.AddStream(L"1Table", std::move(table));
     if (!data_.empty())
         file.AddStream(L"Data", std::move(data_));
+    if (!document_.title.empty() || !document_.subject.empty() || !document_.author.empty() ||
+        !document_.keywords.empty())
+        file.AddStream(std::wstring(1, L'') + L"SummaryInformation", SummaryInformation(document_));
     return file.WriteTo(path);
 }
 

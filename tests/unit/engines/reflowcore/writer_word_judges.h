@@ -259,7 +259,7 @@ void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::str
               "")
         << richText;
     // Only the link of an allowed scheme leaves the document, as a link;
-    // the bookmark and the link to it stay.
+    // the bookmark and the link to it stay, and so does the title.
     const fs::path richDocx = Soffice(rich, scratch, "docx");
     ASSERT_FALSE(richDocx.empty());
     const std::string script = "import sys, zipfile\n"
@@ -267,10 +267,11 @@ void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::str
                                "text = ''.join(z.read(n).decode('utf-8', 'replace') for n in z.namelist()).lower()\n"
                                "print('external', 'target=\"https://example.com/?a=1&amp;b=' in text)\n"
                                "print('script', 'javascript' in text)\n"
-                               "print('bookmark', 'w:name=\"intro_x\"' in text, 'w:anchor=\"intro_x\"' in text)\n";
+                               "print('bookmark', 'w:name=\"intro_x\"' in text, 'w:anchor=\"intro_x\"' in text)\n"
+                               "import docx; print('title', docx.Document(sys.argv[1]).core_properties.title)\n";
     const nf_test::ToolOutput links =
         nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(richDocx.string()));
-    EXPECT_EQ(links.text, "external True\nscript False\nbookmark True True\n");
+    EXPECT_EQ(links.text, "external True\nscript False\nbookmark True True\ntitle Report <b>\"quoted\"</b> & more\n");
 }
 
 } // namespace word_judges
