@@ -84,6 +84,8 @@ constexpr uint16_t kIstdDefaultFont = 10;
 // properties fit the page of paragraph properties that holds them.
 constexpr size_t kMaxCellsPerRow = 20;
 constexpr size_t kMaxShadedCells = 25;
+// What a paragraph's properties may take so that they fit a page alone.
+constexpr size_t kMaxRowProperties = 480;
 constexpr size_t kPage = 512;
 constexpr size_t kMaxLists = 2000;
 // Field types, and the flags of a field's end (it has a result).
@@ -1029,8 +1031,10 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
     bool anyFill = false;
     for (const word::GridCell& cell : cells)
         anyFill = anyFill || (cell.cell != nullptr && cell.cell->fill != kNoColour);
-    if (anyFill) {
-        const size_t shaded = std::min(n, kMaxShadedCells);
+    // The fills of as many cells as the row's page of properties still holds.
+    const size_t room = ttp.bytes.size() + 3 < kMaxRowProperties ? (kMaxRowProperties - ttp.bytes.size() - 3) / 10 : 0;
+    if (anyFill && room > 0) {
+        const size_t shaded = std::min({n, kMaxShadedCells, room});
         Put16(ttp.bytes, sprm::kTDefTableShd);
         Put8(ttp.bytes, uint32_t(shaded * 10));
         for (size_t k = 0; k < shaded; ++k) {

@@ -88,6 +88,14 @@ TEST_F(WriterDoc, BoundsHostileModels)
     // takes the cells past the limit, stays on the page.
     document.tables.back().columnWidths.assign(100, 1);
     std::fill_n(document.tables.back().columnWidths.begin(), 19, 24);
+    // Fills, borders and tab stops in every cell of it: more than a row's
+    // properties can say.
+    for (TableCell& cell : document.tables.back().rows[0].cells) {
+        cell.fill = Rgb(200, 220, 240);
+        cell.bottom = {1, Rgb(255, 0, 0), 2};
+        for (int t = 0; t < 100; ++t)
+            document.paragraphs[size_t(cell.content[0].index)].format.tabs.push_back({double(t), TabAlignment::Right, TabLeader::Dots});
+    }
     // Enough formatted runs to need many pages of properties.
     std::vector<reflowcore::Run> runs;
     for (int r = 0; r < 3000; ++r) {
