@@ -384,7 +384,7 @@ std::string DocWriter::StyleSheet()
     Put16(out, 0);
     Put16(out, 0), Put16(out, 0), Put16(out, 0);
     for (size_t istd = 0; istd < modelOf_.size(); ++istd) {
-        const Style* model = istd < modelOf_.size() ? At(document_.styles, modelOf_[istd]) : nullptr;
+        const Style* model = At(document_.styles, modelOf_[istd]);
         Style heading;
         if (model == nullptr && istd >= 1 && istd <= 9) {
             heading.name = L"Heading " + std::to_wstring(istd);

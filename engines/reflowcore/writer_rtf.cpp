@@ -111,9 +111,9 @@ void PageControls(std::string& out, const Section& section, bool ofSection)
 // Word rejects rows of more cells than this.
 constexpr size_t kMaxCellsPerRow = 63;
 
-// How a paragraph ends: in the body, in a table cell of some depth, or as
-// the last of a footnote (which takes no mark of its own).
-enum class Ending { Paragraph, Cell, None };
+// How the last paragraph of some blocks ends: as any other, or as the end
+// of a table cell (of the depth the blocks are at).
+enum class Ending { Paragraph, Cell };
 
 int32_t LevelNumberFormat(ListFormat format)
 {
