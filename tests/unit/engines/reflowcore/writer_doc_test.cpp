@@ -119,6 +119,8 @@ TEST_F(WriterDoc, BoundsHostileModels)
     ASSERT_FALSE(pdf.empty()) << "LibreOffice cannot read " << doc;
     const std::string text = word_judges::PdfText(pdf);
     EXPECT_EQ(Missing(text, {"w0 w1 w2", "w2999", "c0", "c99"}), "");
+    // A document of nothing still opens.
+    EXPECT_FALSE(word_judges::Soffice(scratch.path / "empty.doc", scratch.path, "pdf").empty());
 }
 
 TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
