@@ -7,7 +7,7 @@
 // Written: paragraphs with their styles (Normal, headings, the model's own),
 // alignment, indents, spacing, tab stops, outline levels; character
 // formatting; lists; tables (widths, vertical spans, borders, shading,
-// header rows; a nested table's paragraphs go on in its outer cell);
+// header rows; tables in cells, nested);
 // sections with page size, margins, orientation and columns; footnotes;
 // headers and footers; PNG and JPEG pictures, inline where they stand;
 // links (as HYPERLINK fields), page number fields and bookmarks; the
@@ -67,7 +67,8 @@ constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStr
 constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
                    kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
                    kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
-                   kPChgTabsPapx = 0xC60D, kPIlfo = 0x460B, kPIlvl = 0x260A;
+                   kPChgTabsPapx = 0xC60D, kPIlfo = 0x460B, kPIlvl = 0x260A, kPItap = 0x6649,
+                   kPFInnerTableCell = 0x244B, kPFInnerTtp = 0x244C;
 constexpr uint16_t kTJc = 0x5400, kTDxaGapHalf = 0x9602, kTDyaRowHeight = 0x9407, kTTableHeader = 0x3404,
                    kTDefTable = 0xD608, kTDefTableShd = 0xD612;
 constexpr uint16_t kSBkc = 0x3009, kSBOrientation = 0x301D, kSCcolumns = 0x500B, kSDxaColumns = 0x900C,
@@ -84,6 +85,9 @@ constexpr uint16_t kIstdDefaultFont = 10;
 // properties fit the page of paragraph properties that holds them.
 constexpr size_t kMaxCellsPerRow = 20;
 constexpr size_t kMaxShadedCells = 25;
+// Tables in cells of tables, up to this depth; deeper ones are written as
+// their paragraphs.
+constexpr int kMaxTableDepth = 8;
 // What a paragraph's properties may take so that they fit a page alone.
 constexpr size_t kMaxRowProperties = 480;
 constexpr size_t kPage = 512;
@@ -189,8 +193,10 @@ private:
     uint32_t FootnoteDocument();
     uint32_t HeaderDocument(const std::vector<const Section*>& sections);
     void AppendMark(char16_t mark, uint16_t istd, std::string grpprl);
-    void Blocks(const std::vector<BlockRef>& blocks, bool inTable);
-    void Paragraph(int32_t index, bool inTable);
+    // `depth`: 0 in the flow, 1 in a cell of a table, 2 in a table in a cell...
+    void Blocks(const std::vector<BlockRef>& blocks, int depth);
+    void Paragraph(int32_t index, int depth);
+    static void CellProperties(Grpprl& out, int depth);
     bool Picture(int32_t image);
     void FieldMark(char16_t mark, uint32_t data);
     void BookmarkStart(int32_t bookmark);
@@ -200,9 +206,9 @@ private:
     std::string BookmarkStarts(uint32_t ccpText) const;
     std::string BookmarkEnds(uint32_t ccpText) const;
     std::string FieldTable(uint32_t start, uint32_t length) const;
-    void Table(int32_t index, bool inTable);
+    void Table(int32_t index, int depth);
     void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
-             std::vector<int32_t>& spanBelow);
+             std::vector<int32_t>& spanBelow, int depth);
 
     const Document& document_;
     docx::Context context_;
@@ -235,6 +241,7 @@ private:
     };
     std::vector<Range> bookmarks_; // in the order they start
     std::vector<int32_t> openBookmark_; // per model bookmark: its range, -1 none
+    int lastParagraphDepth_ = -1; // the depth of the last paragraph, while nothing else followed it
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -647,7 +654,7 @@ void DocWriter::AppendMark(char16_t mark, uint16_t istd, std::string grpprl)
     paragraphs_.push_back(ParagraphMark{uint32_t(text_.size()), istd, std::move(grpprl)});
 }
 
-void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
+void DocWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
 {
     const word::Nesting nesting(nesting_);
     if (nesting.Deep())
@@ -656,24 +663,24 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
         switch (block.kind) {
         case BlockKind::Paragraph:
             if (At(document_.paragraphs, block.index) != nullptr)
-                Paragraph(block.index, inTable);
+                Paragraph(block.index, depth);
             break;
         case BlockKind::Table:
             if (At(document_.tables, block.index) != nullptr && !context_.tableWritten[size_t(block.index)]) {
                 context_.tableWritten[size_t(block.index)] = 1;
-                Table(block.index, inTable);
+                Table(block.index, depth);
             }
             break;
         case BlockKind::TextBox:
             if (const TextBox* box = At(document_.textBoxes, block.index))
-                Blocks(box->content, inTable);
+                Blocks(box->content, depth);
             break;
         case BlockKind::Image:
             if (At(document_.images, block.index) != nullptr && Picture(block.index)) {
                 Grpprl papx;
-                if (inTable)
-                    papx.U8(sprm::kPFInTable, 1);
+                CellProperties(papx, depth);
                 AppendMark(u'\r', 0, std::move(papx.bytes));
+                lastParagraphDepth_ = depth;
             }
             break;
         case BlockKind::Shape: break;
@@ -681,7 +688,7 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, bool inTable)
     }
 }
 
-void DocWriter::Paragraph(int32_t index, bool inTable)
+void DocWriter::Paragraph(int32_t index, int depth)
 {
     const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
     const uint16_t istd = ParagraphIstd(paragraph.style);
@@ -758,14 +765,22 @@ void DocWriter::Paragraph(int32_t index, bool inTable)
         BookmarkEnd(bookmark);
     Grpprl papx;
     ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
-    if (inTable)
-        papx.U8(sprm::kPFInTable, 1);
+    CellProperties(papx, depth);
     if (list != nullptr && !list->levels.empty()) {
         // The level before the list: readers apply the list at the level set.
         papx.U8(sprm::kPIlvl, uint32_t(std::clamp(paragraph.listLevel, 0, 8)));
         papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
     }
     AppendMark(u'\r', istd, std::move(papx.bytes));
+    lastParagraphDepth_ = depth;
+}
+
+void DocWriter::CellProperties(Grpprl& out, int depth)
+{
+    if (depth > 0)
+        out.U8(sprm::kPFInTable, 1);
+    if (depth > 0)
+        out.U32(sprm::kPItap, uint32_t(depth));
 }
 
 // A picture where it stands: its mark points to the picture's record in
@@ -940,50 +955,61 @@ std::string DocWriter::FieldTable(uint32_t start, uint32_t length) const
     return Plc(positions, records);
 }
 
-void DocWriter::Table(int32_t index, bool inTable)
+void DocWriter::Table(int32_t index, int depth)
 {
     const reflowcore::Table& table = document_.tables[size_t(index)];
-    if (inTable) {
-        // A table inside a cell: its paragraphs go on in the cell.
+    if (depth >= kMaxTableDepth) {
+        // Deeper still: the table's paragraphs go on in the cell.
         for (const TableRow& row : table.rows)
             for (const TableCell& cell : row.cells)
                 if (!cell.merged)
-                    Blocks(cell.content, true);
+                    Blocks(cell.content, depth);
         return;
     }
     const word::TableGrid grid = word::GridOf(table);
     std::vector<int32_t> spanBelow;
     for (const TableRow& row : table.rows)
-        Row(table, row, grid, spanBelow);
+        Row(table, row, grid, spanBelow, depth + 1);
+    lastParagraphDepth_ = -1;
 }
 
+// A row at `depth` (1 for a table in the flow): each cell's last paragraph
+// ends the cell (with a cell mark at depth 1, as an inner cell deeper in),
+// and a last mark ends the row and carries its properties.
 void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
-                    std::vector<int32_t>& spanBelow)
+                    std::vector<int32_t>& spanBelow, int depth)
 {
     const std::vector<word::GridCell> cells = word::RowCells(row, grid, kMaxCellsPerRow, spanBelow);
     const std::vector<int64_t>& edges = grid.edges;
     for (const word::GridCell& placed : cells) {
-        const size_t marks = paragraphs_.size();
+        lastParagraphDepth_ = -1;
         if (placed.cell != nullptr && !placed.cell->merged) {
-            Blocks(placed.cell->content, true);
+            Blocks(placed.cell->content, depth);
             // The cells past the limit go on in the last one.
             if (placed.index + 1 == kMaxCellsPerRow)
                 for (size_t rest = placed.index + 1; rest < row.cells.size(); ++rest)
                     if (!row.cells[rest].merged)
-                        Blocks(row.cells[rest].content, true);
+                        Blocks(row.cells[rest].content, depth);
         }
-        if (paragraphs_.size() > marks && text_.back() == u'\r') {
+        if (lastParagraphDepth_ != depth) {
+            Grpprl cell;
+            CellProperties(cell, depth);
+            AppendMark(u'\r', 0, std::move(cell.bytes));
+        }
+        if (depth == 1)
             text_.back() = 0x07;
-        } else {
-            Grpprl inTable;
-            inTable.U8(sprm::kPFInTable, 1);
-            AppendMark(0x07, 0, std::move(inTable.bytes));
-        }
+        else
+            Put16(paragraphs_.back().grpprl, sprm::kPFInnerTableCell), Put8(paragraphs_.back().grpprl, 1);
     }
 
     Grpprl ttp;
-    ttp.U8(sprm::kPFInTable, 1);
-    ttp.U8(sprm::kPFTtp, 1);
+    CellProperties(ttp, depth);
+    if (depth == 1) {
+        ttp.U8(sprm::kPFTtp, 1);
+    } else {
+        ttp.U8(sprm::kPFInnerTableCell, 1);
+        ttp.U8(sprm::kPFInnerTtp, 1);
+    }
     ttp.U16(sprm::kTDxaGapHalf, 108);
     if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
         ttp.U16(sprm::kTJc, table.alignment == Alignment::Center ? 1 : 2);
@@ -1044,7 +1070,7 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
             Put16(ttp.bytes, 0);
         }
     }
-    AppendMark(0x07, 0, std::move(ttp.bytes));
+    AppendMark(depth == 1 ? char16_t(0x07) : u'\r', 0, std::move(ttp.bytes));
 }
 
 // The notes' text after the main document, in the order of their marks,
@@ -1064,7 +1090,7 @@ uint32_t DocWriter::FootnoteDocument()
         Append(std::wstring(1, wchar_t(0x02)), number.bytes, true);
         Append(L" ", std::string());
         const size_t marks = paragraphs_.size();
-        Blocks(document_.footnotes[size_t(reference.note)].content, false);
+        Blocks(document_.footnotes[size_t(reference.note)].content, 0);
         if (paragraphs_.size() == marks || text_.back() != u'\r')
             AppendMark(u'\r', 0, std::string());
         reference.note = int32_t(at - start); // from here on: where its text starts
@@ -1103,7 +1129,7 @@ uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
             storyStarts_.push_back(uint32_t(text_.size()) - start);
             if (story == nullptr)
                 continue;
-            Blocks(story->content, false);
+            Blocks(story->content, 0);
             AppendMark(u'\r', 0, std::string());
         }
     }
@@ -1244,7 +1270,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     std::vector<uint32_t> sectionStarts;
     for (size_t s = 0; s < sections.size(); ++s) {
         sectionStarts.push_back(uint32_t(text_.size()));
-        Blocks(sections[s]->body, false);
+        Blocks(sections[s]->body, 0);
         // Each section ends in a paragraph: its mark ends the section
         // (the last one the document) and a table needs one after it.
         const bool endsInParagraph = !text_.empty() && text_.back() == u'\r';

@@ -130,6 +130,13 @@ TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
         scratch.path, ".doc");
 }
 
+TEST_F(WriterDoc, NestedTablesStayNested)
+{
+    word_judges::ExpectNestedTables(
+        [](const Document& document, const fs::path& path) { return WriteDoc(document, path.wstring(), OptionStore()); },
+        scratch.path, ".doc");
+}
+
 using DocFixtures = word_judges::FixtureTest;
 
 // The fixtures' PDFs converted to DOC; LibreOffice's reading of it judged

@@ -180,6 +180,13 @@ TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
         scratch.path, ".rtf");
 }
 
+TEST_F(WriterRtf, NestedTablesStayNested)
+{
+    word_judges::ExpectNestedTables(
+        [](const Document& document, const fs::path& path) { return WriteRtf(document, path.wstring(), OptionStore()); },
+        scratch.path, ".rtf");
+}
+
 using RtfFixtures = word_judges::FixtureTest;
 
 // The fixtures' PDFs converted to RTF; LibreOffice's reading of it judged

@@ -274,4 +274,36 @@ void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::str
     EXPECT_EQ(links.text, "external True\nscript False\nbookmark True True\ntitle Report <b>\"quoted\"</b> & more\n");
 }
 
+// A table in a cell of a table, as LibreOffice reads it: the outer table
+// keeps its cells and the inner one its own, inside the cell that holds it.
+template <typename Write>
+void ExpectNestedTables(Write write, const fs::path& scratch, const std::string& extension)
+{
+    using namespace writer_test;
+    if (!nf_test::HasProgram("soffice") || Python().empty())
+        GTEST_SKIP() << "soffice or python-docx missing";
+    Document document = EmptyDocument();
+    const BlockRef inner = AddTable(document, {{L"inner a", L"inner b"}, {L"inner c", L"inner d"}}, false);
+    const BlockRef outer = AddTable(document, {{L"outer a", L"outer b"}, {L"outer c", L"outer d"}}, true);
+    document.tables[size_t(outer.index)].rows[0].cells[1].content.push_back(inner);
+    document.sections[0].body = {AddParagraph(document, {TextRun(L"Before")}), outer,
+                                 AddParagraph(document, {TextRun(L"After")})};
+    const fs::path file = scratch / ("nested" + extension);
+    ASSERT_EQ(write(document, file), 0);
+    const fs::path docx = Soffice(file, scratch, "docx");
+    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << file;
+    const std::string script = "import sys, docx\n"
+                               "d = docx.Document(sys.argv[1])\n"
+                               "for t in d.tables:\n"
+                               "    print('T|%d|%d' % (len(t.rows), len(t.columns)))\n"
+                               "    for i, row in enumerate(t.rows):\n"
+                               "        for j, cell in enumerate(row.cells):\n"
+                               "            for n in cell.tables:\n"
+                               "                print('N|%d|%d|%d|%s' % (i, j, len(n.rows), n.cell(1, 1).text))\n"
+                               "print('P|' + '|'.join(p.text for p in d.paragraphs))\n";
+    const nf_test::ToolOutput run =
+        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
+    EXPECT_EQ(run.text, "T|2|2\nN|0|1|2|inner d\nP|Before|After\n");
+}
+
 } // namespace word_judges
