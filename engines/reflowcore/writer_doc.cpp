@@ -7,11 +7,11 @@
 // Written: paragraphs with their styles (Normal, headings, the model's own),
 // alignment, indents, spacing, tab stops, outline levels; character
 // formatting; lists; tables (widths, vertical spans, borders, shading,
-// header rows; tables in cells, nested);
-// sections with page size, margins, orientation and columns; footnotes;
-// headers and footers; PNG and JPEG pictures, inline where they stand;
-// links (as HYPERLINK fields), page number fields and bookmarks; the
-// title, subject, author and keywords. Not written: shapes.
+// header rows, tables nested in cells); sections with page size, margins,
+// orientation and columns; footnotes; headers and footers; PNG and JPEG
+// pictures, inline where they stand; links (as HYPERLINK fields), page
+// number fields and bookmarks; the title, subject, author and keywords.
+// Not written: shapes.
 #include "engines/reflowcore/cfb_writer.h"
 #include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writers.h"
