@@ -108,14 +108,7 @@ struct TableGrid {
 
 inline TableGrid GridOf(const Table& table)
 {
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
-    columns = std::clamp<size_t>(columns, 1, 1000);
+    const size_t columns = std::clamp<size_t>(docx::GridColumns(table), 1, 1000);
     TableGrid grid;
     grid.edges.assign(columns + 1, 0);
     const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;

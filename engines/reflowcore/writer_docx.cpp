@@ -347,26 +347,7 @@ std::string PackageWriter::FontTablePart() const
     return out;
 }
 
-std::string PackageWriter::CorePart() const
-{
-    const Document& document = context_.document;
-    std::string out;
-    XmlWriter xml = StartPart(out, "cp:coreProperties");
-    xml
-        .Attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
-        .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/").Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
-        .Attr("xmlns:dcmitype", "http://purl.org/dc/dcmitype/")
-        .Attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-    const std::pair<const char*, const std::wstring*> fields[] = {
-        {"dc:title", &document.title},     {"dc:subject", &document.subject}, {"dc:creator", &document.author},
-        {"cp:keywords", &document.keywords}, {"dc:language", &document.language},
-    };
-    for (const auto& [name, value] : fields)
-        if (!value->empty())
-            xml.Start(name).Text(*value).End();
-    xml.End();
-    return out;
-}
+std::string PackageWriter::CorePart() const { return CorePropertiesXml(context_.document); }
 
 std::string PackageWriter::AppPart() const
 {
@@ -383,22 +364,7 @@ std::string PackageWriter::AppPart() const
     return out;
 }
 
-std::string PackageWriter::ContentTypes() const
-{
-    std::string out;
-    XmlWriter xml = StartPart(out, "Types");
-    xml.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
-    xml.Start("Default").Attr("Extension", "rels").Attr("ContentType", "application/vnd.openxmlformats-package.relationships+xml").End();
-    xml.Start("Default").Attr("Extension", "xml").Attr("ContentType", "application/xml").End();
-    xml.Start("Default").Attr("Extension", "png").Attr("ContentType", "image/png").End();
-    xml.Start("Default").Attr("Extension", "jpeg").Attr("ContentType", "image/jpeg").End();
-    for (const Part& part : context_.parts)
-        if (!part.contentType.empty())
-            xml.Start("Override").Attr("PartName", std::string_view("/" + part.name))
-                .Attr("ContentType", std::string_view(part.contentType)).End();
-    xml.End();
-    return out;
-}
+std::string PackageWriter::ContentTypes() const { return ContentTypesXml(context_.parts); }
 
 EngineStatus PackageWriter::Write(const std::string& path)
 {
@@ -443,6 +409,44 @@ EngineStatus PackageWriter::Write(const std::string& path)
 }
 
 } // namespace
+
+std::string CorePropertiesXml(const Document& document)
+{
+    std::string out;
+    XmlWriter xml = StartPart(out, "cp:coreProperties");
+    xml
+        .Attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
+        .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/").Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
+        .Attr("xmlns:dcmitype", "http://purl.org/dc/dcmitype/")
+        .Attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    const std::pair<const char*, const std::wstring*> fields[] = {
+        {"dc:title", &document.title},     {"dc:subject", &document.subject}, {"dc:creator", &document.author},
+        {"cp:keywords", &document.keywords}, {"dc:language", &document.language},
+    };
+    for (const auto& [name, value] : fields)
+        if (!value->empty())
+            xml.Start(name).Text(*value).End();
+    xml.End();
+    return out;
+}
+
+std::string ContentTypesXml(const std::vector<Part>& parts)
+{
+    std::string out;
+    XmlWriter xml = StartPart(out, "Types");
+    xml.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    xml.Start("Default").Attr("Extension", "rels").Attr("ContentType", "application/vnd.openxmlformats-package.relationships+xml").End();
+    xml.Start("Default").Attr("Extension", "xml").Attr("ContentType", "application/xml").End();
+    xml.Start("Default").Attr("Extension", "png").Attr("ContentType", "image/png").End();
+    xml.Start("Default").Attr("Extension", "jpeg").Attr("ContentType", "image/jpeg").End();
+    for (const Part& part : parts)
+        if (!part.contentType.empty())
+            xml.Start("Override").Attr("PartName", std::string_view("/" + part.name))
+                .Attr("ContentType", std::string_view(part.contentType)).End();
+    xml.End();
+    return out;
+}
+
 } // namespace docx
 
 EngineStatus WriteDocx(const Document& document, const std::wstring& path, const OptionStore& options)

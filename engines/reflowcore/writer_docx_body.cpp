@@ -1,6 +1,7 @@
 // The blocks of a DOCX part: paragraphs and runs, tables, pictures, shapes
 // and text boxes, the table of contents.
 #include "engines/reflowcore/writer_docx_internal.h"
+#include "engines/reflowcore/writer_drawingml.h"
 
 #include <cstdio>
 
@@ -52,16 +53,6 @@ std::string Points(double value)
     return text;
 }
 
-const char* BorderValue(int32_t style)
-{
-    switch (style) {
-    case 1: return "single";
-    case 2: return "double";
-    case 3: return "dotted";
-    case 4: return "dashed";
-    default: return "nil";
-    }
-}
 
 void BorderElement(XmlWriter& xml, std::string_view name, const Border& border)
 {
@@ -70,30 +61,6 @@ void BorderElement(XmlWriter& xml, std::string_view name, const Border& border)
     if (!none)
         xml.Attr("w:sz", std::clamp<int64_t>(std::llround(border.weight * 8), 2, 96)).Attr("w:space", "0")
             .Attr("w:color", std::string_view(HexColour(border.colour)));
-    xml.End();
-}
-
-void Fill(XmlWriter& xml, uint32_t colour)
-{
-    if (colour == kNoColour) {
-        xml.Empty("a:noFill");
-        return;
-    }
-    xml.Start("a:solidFill").Empty("a:srgbClr", "val", std::string_view(HexColour(colour))).End();
-}
-
-void Line(XmlWriter& xml, uint32_t colour, double weight, int32_t style)
-{
-    if (colour == kNoColour || !(weight > 0) || style == 0) {
-        xml.Start("a:ln").Empty("a:noFill").End();
-        return;
-    }
-    xml.Start("a:ln").Attr("w", std::clamp<int64_t>(Emu(weight), 1, Emu(100)));
-    Fill(xml, colour);
-    if (style == 3)
-        xml.Empty("a:prstDash", "val", "sysDot");
-    else if (style == 4)
-        xml.Empty("a:prstDash", "val", "dash");
     xml.End();
 }
 
@@ -347,14 +314,7 @@ void PartWriter::Table(int32_t index, int depth)
     const reflowcore::Table& table = context_.document.tables[size_t(index)];
     if (table.rows.empty())
         return;
-    size_t columns = table.columnWidths.size();
-    for (const TableRow& row : table.rows) {
-        size_t reached = 0;
-        for (const TableCell& cell : row.cells)
-            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
-        columns = std::max(columns, reached);
-    }
-    columns = std::clamp<size_t>(columns, 1, 1000);
+    const size_t columns = std::clamp<size_t>(GridColumns(table), 1, 1000);
     std::vector<int64_t> grid(columns, 0);
     const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
     for (size_t c = 0; c < columns; ++c) {
@@ -584,52 +544,7 @@ void PartWriter::ImageDrawing(int32_t index, bool forceInline)
     xml_.End();             // the frame
 }
 
-void PartWriter::ShapeGeometry(const Shape& shape)
-{
-    const bool drawn = (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Path) && shape.path.size() >= 2;
-    if (!drawn) {
-        const char* preset = shape.kind == ShapeKind::Ellipse ? "ellipse" : shape.kind == ShapeKind::Line ? "line" : "rect";
-        xml_.Start("a:prstGeom").Attr("prst", preset).Empty("a:avLst").End();
-        return;
-    }
-    const int64_t width = std::max<int64_t>(Emu(shape.bounds.Width()), 1);
-    const int64_t height = std::max<int64_t>(Emu(shape.bounds.Height()), 1);
-    xml_.Start("a:custGeom").Empty("a:avLst").Empty("a:gdLst").Empty("a:ahLst").Empty("a:cxnLst");
-    xml_.Start("a:rect").Attr("l", 0).Attr("t", 0).Attr("r", "r").Attr("b", "b").End();
-    xml_.Start("a:pathLst").Start("a:path").Attr("w", width).Attr("h", height);
-    auto point = [&](const PointF& p) {
-        xml_.Start("a:pt").Attr("x", std::clamp<int64_t>(Emu(p.x - shape.bounds.left), 0, width))
-            .Attr("y", std::clamp<int64_t>(Emu(p.y - shape.bounds.top), 0, height)).End();
-    };
-    bool started = false;
-    const size_t count = std::min(shape.path.size(), kMaxSegmentsPerShape);
-    for (size_t s = 0; s < count; ++s) {
-        const PathSegment& segment = shape.path[s];
-        if (segment.kind != PathSegmentKind::MoveTo && !started)
-            continue; // a path begins with a move
-        switch (segment.kind) {
-        case PathSegmentKind::MoveTo:
-            xml_.Start("a:moveTo");
-            point(segment.points[0]);
-            xml_.End();
-            started = true;
-            break;
-        case PathSegmentKind::LineTo:
-            xml_.Start("a:lnTo");
-            point(segment.points[0]);
-            xml_.End();
-            break;
-        case PathSegmentKind::CurveTo:
-            xml_.Start("a:cubicBezTo");
-            for (const PointF& p : segment.points)
-                point(p);
-            xml_.End();
-            break;
-        case PathSegmentKind::Close: xml_.Empty("a:close"); break;
-        }
-    }
-    xml_.End().End().End();
-}
+void PartWriter::ShapeGeometry(const Shape& shape) { DrawingGeometry(xml_, shape); }
 
 void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
 {
@@ -657,8 +572,8 @@ void PartWriter::ShapeDrawing(int32_t index)
     const Shape& shape = context_.document.shapes[size_t(index)];
     WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
     ShapeGeometry(shape);
-    Fill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
-    Line(xml_, shape.lineColour, shape.lineWeight, shape.lineStyle);
+    DrawingFill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
+    DrawingLine(xml_, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
     xml_.End().Empty("wps:bodyPr");
     WpsEnd();
 }
@@ -679,8 +594,8 @@ void PartWriter::TextBoxDrawing(int32_t index, int depth)
     const TextBox& box = context_.document.textBoxes[size_t(index)];
     WpsStart(box.bounds, box.wrapping, 0, true);
     xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
-    Fill(xml_, box.fill);
-    Line(xml_, box.border.colour, box.border.weight, box.border.style);
+    DrawingFill(xml_, box.fill);
+    DrawingLine(xml_, "a:ln", box.border.colour, box.border.weight, box.border.style);
     xml_.End();
     xml_.Start("wps:txbx");
     TextBoxContent(box, depth);
@@ -801,6 +716,29 @@ void PartWriter::Toc()
             xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "end").End();
         xml_.End();
     }
+}
+
+const char* BorderValue(int32_t style)
+{
+    switch (style) {
+    case 1: return "single";
+    case 2: return "double";
+    case 3: return "dotted";
+    case 4: return "dashed";
+    default: return "nil";
+    }
+}
+
+size_t GridColumns(const reflowcore::Table& table)
+{
+    size_t columns = table.columnWidths.size();
+    for (const TableRow& row : table.rows) {
+        size_t reached = 0;
+        for (const TableCell& cell : row.cells)
+            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
+        columns = std::max(columns, reached);
+    }
+    return columns;
 }
 
 } // namespace reflowcore::docx

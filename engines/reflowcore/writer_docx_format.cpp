@@ -181,18 +181,6 @@ const char* NearestHighlight(uint32_t colour)
     return best;
 }
 
-const char* UnderlineValue(Underline underline)
-{
-    switch (underline) {
-    case Underline::Single: return "single";
-    case Underline::Double: return "double";
-    case Underline::Dotted: return "dotted";
-    case Underline::Dashed: return "dash";
-    case Underline::Wave: return "wave";
-    case Underline::None: break;
-    }
-    return "none";
-}
 
 void OnOff(XmlWriter& xml, std::string_view name, bool value)
 {
@@ -282,43 +270,6 @@ void WriteRunProperties(XmlWriter& xml, Context& context, const TextStyle& style
     }
 }
 
-namespace {
-
-const char* Justification(Alignment alignment)
-{
-    switch (alignment) {
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "both";
-    case Alignment::Left: break;
-    }
-    return "left";
-}
-
-const char* TabValue(TabAlignment alignment)
-{
-    switch (alignment) {
-    case TabAlignment::Center: return "center";
-    case TabAlignment::Right: return "right";
-    case TabAlignment::Decimal: return "decimal";
-    case TabAlignment::Left: break;
-    }
-    return "left";
-}
-
-const char* LeaderValue(TabLeader leader)
-{
-    switch (leader) {
-    case TabLeader::Dots: return "dot";
-    case TabLeader::Hyphens: return "hyphen";
-    case TabLeader::Underline: return "underscore";
-    case TabLeader::None: break;
-    }
-    return "none";
-}
-
-} // namespace
-
 void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, const ParagraphFormat* base,
                               const ParagraphExtras& extras)
 {
@@ -379,6 +330,52 @@ void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, con
     xml.End();
     if (xml.Out().size() == empty + 2) // only "/>" closed it
         xml.Out().resize(mark);
+}
+
+const char* UnderlineValue(Underline underline)
+{
+    switch (underline) {
+    case Underline::Single: return "single";
+    case Underline::Double: return "double";
+    case Underline::Dotted: return "dotted";
+    case Underline::Dashed: return "dash";
+    case Underline::Wave: return "wave";
+    case Underline::None: break;
+    }
+    return "none";
+}
+
+const char* Justification(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Center: return "center";
+    case Alignment::Right: return "right";
+    case Alignment::Justify: return "both";
+    case Alignment::Left: break;
+    }
+    return "left";
+}
+
+const char* TabValue(TabAlignment alignment)
+{
+    switch (alignment) {
+    case TabAlignment::Center: return "center";
+    case TabAlignment::Right: return "right";
+    case TabAlignment::Decimal: return "decimal";
+    case TabAlignment::Left: break;
+    }
+    return "left";
+}
+
+const char* LeaderValue(TabLeader leader)
+{
+    switch (leader) {
+    case TabLeader::Dots: return "dot";
+    case TabLeader::Hyphens: return "hyphen";
+    case TabLeader::Underline: return "underscore";
+    case TabLeader::None: break;
+    }
+    return "none";
 }
 
 } // namespace reflowcore::docx

@@ -175,6 +175,38 @@ private:
     bool inTextBox_ = false;
 };
 
+// The format's words for the model's values, which the Word 2003 XML
+// document shares: paragraph and table alignment ("both" for justified),
+// underlines, tab stops and their leaders, border styles (Border::style).
+const char* Justification(Alignment alignment);
+const char* UnderlineValue(Underline underline);
+const char* TabValue(TabAlignment alignment);
+const char* LeaderValue(TabLeader leader);
+const char* BorderValue(int32_t style);
+// The grid columns a table needs: as many as its widths, or as the most
+// cells (spans counted, up to 1000 each) a row reaches.
+size_t GridColumns(const Table& table);
+
+// A style's name as the format spells it: the built-in ones ("heading 1",
+// "toc 2", "caption", ...) in lower case, others as they are.
+std::wstring StyleName(const std::wstring& name);
+
+// Style ids: a name's ASCII letters and digits ("Style" when none), made
+// unique among the ids given so far.
+class StyleIds {
+public:
+    std::string Unique(const std::wstring& name);
+
+private:
+    std::set<std::string> taken_;
+};
+
+// The package's core properties (title, subject, author, keywords,
+// language) and its content types: the defaults for relationships, XML,
+// PNG and JPEG, and an override for each part that names a type.
+std::string CorePropertiesXml(const Document& document);
+std::string ContentTypesXml(const std::vector<Part>& parts);
+
 std::string StylesXml(Context& context);
 std::string NumberingXml(Context& context);
 void AssignStyleIds(Context& context);

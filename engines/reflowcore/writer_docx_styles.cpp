@@ -16,6 +16,8 @@ std::wstring Lower(std::wstring_view text)
     return out;
 }
 
+} // namespace
+
 // The names the format gives its built-in styles in lower case; a style
 // spelled that way is the built-in one (headings keep their outline level
 // in other programs that way).
@@ -31,6 +33,8 @@ std::wstring StyleName(const std::wstring& name)
     return name;
 }
 
+namespace {
+
 int32_t HeadingLevel(const std::wstring& name)
 {
     const std::wstring lower = Lower(name);
@@ -38,26 +42,6 @@ int32_t HeadingLevel(const std::wstring& name)
         return lower[8] - L'0';
     return 0;
 }
-
-class StyleIds {
-public:
-    std::string Unique(const std::wstring& name)
-    {
-        std::string id;
-        for (wchar_t c : name)
-            if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
-                id += char(c);
-        if (id.empty())
-            id = "Style";
-        std::string unique = id;
-        for (int n = 2; !taken_.insert(unique).second; ++n)
-            unique = id + std::to_string(n);
-        return unique;
-    }
-
-private:
-    std::set<std::string> taken_;
-};
 
 int32_t FindStyle(const Document& document, std::wstring_view name, StyleKind kind)
 {
@@ -309,6 +293,20 @@ std::string NumberingXml(Context& context)
         xml.Start("w:num").Attr("w:numId", int32_t(l + 1)).Empty("w:abstractNumId", "w:val", int32_t(l)).End();
     xml.End();
     return out;
+}
+
+std::string StyleIds::Unique(const std::wstring& name)
+{
+    std::string id;
+    for (wchar_t c : name)
+        if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'))
+            id += char(c);
+    if (id.empty())
+        id = "Style";
+    std::string unique = id;
+    for (int n = 2; !taken_.insert(unique).second; ++n)
+        unique = id + std::to_string(n);
+    return unique;
 }
 
 } // namespace reflowcore::docx

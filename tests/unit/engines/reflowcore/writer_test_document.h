@@ -4,6 +4,7 @@
 
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/reflowcore.h"
 #include "tests/common/command_line.h"
 
 #include <leptonica/allheaders.h>
@@ -271,6 +272,28 @@ print('\n'.join(check.errors))
     while (!problems.empty() && (problems.back() == '\n' || problems.back() == '\r'))
         problems.pop_back();
     return problems;
+}
+
+// One PDF through the engine's flat functions into `format`: the file's
+// status, or -1 when a call itself failed.
+inline int32_t ConvertedByEngine(const std::filesystem::path& source, const std::filesystem::path& target,
+                                 TargetFormat format)
+{
+    PDFCONVERTERHANDLE converter = nullptr;
+    if (PdfConverterCreate(&converter) != 0)
+        return -1;
+    int32_t status = -1;
+    const std::wstring from = source.wstring();
+    const std::wstring to = target.wstring();
+    const wchar_t* sources[] = {from.c_str()};
+    const wchar_t* targets[] = {to.c_str()};
+    const uint64_t databases[] = {0};
+    int32_t* statuses[] = {&status};
+    if (PdfConverterSetOptionInt(converter, keys::kTargetFormat, int32_t(format)) != 0 ||
+        PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0)
+        status = -1;
+    PdfConverterClose(converter);
+    return status;
 }
 
 } // namespace writer_test
