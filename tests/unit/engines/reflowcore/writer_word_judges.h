@@ -3,7 +3,6 @@
 // way the fidelity judge compares it (tests/reflow/judge_docx.py).
 #pragma once
 
-#include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/writer_xml.h"
 #include "tests/common/command_line.h"
@@ -115,27 +114,6 @@ inline std::map<std::string, double> Judge(const fs::path& truth, const fs::path
     return measures;
 }
 
-// One PDF through a converter of the given target format; the file's
-// status, or -1 when the call itself failed.
-inline int32_t Convert(const fs::path& source, const fs::path& target, int32_t format)
-{
-    PDFCONVERTERHANDLE converter = nullptr;
-    if (PdfConverterCreate(&converter) != 0)
-        return -1;
-    int32_t status = -1;
-    const std::wstring from = source.wstring();
-    const std::wstring to = target.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t* statuses[] = {&status};
-    if (PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, format) != 0 ||
-        PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0)
-        status = -1;
-    PdfConverterClose(converter);
-    return status;
-}
-
 // The fixtures of tests/data/reflow, as test parameters.
 inline const char* const kFixtures[] = {"prose", "lists", "tables", "images", "notes", "columns"};
 inline std::string FixtureName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
@@ -155,7 +133,7 @@ inline void ExpectFixtureKept(const std::string& fixture, reflowcore::TargetForm
         GTEST_SKIP() << "soffice or python-docx missing";
     const fs::path fixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
     const fs::path file = scratch / (fixture + extension);
-    ASSERT_EQ(Convert(fixtures / (fixture + ".pdf"), file, int32_t(format)), 0);
+    ASSERT_EQ(writer_test::ConvertedByEngine(fixtures / (fixture + ".pdf"), file, format), 0);
     const fs::path docx = Soffice(file, scratch, "docx");
     ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << file;
     std::string transcript;
