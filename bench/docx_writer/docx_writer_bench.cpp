@@ -64,19 +64,30 @@ Document Report(int pages)
     return document;
 }
 
-void WriteReport(benchmark::State& state)
+// The report written by one of the Word writers, as many times as asked.
+void WriteWith(benchmark::State& state, EngineStatus (*write)(const Document&, const std::wstring&, const OptionStore&),
+               const char* extension)
 {
     const Document document = Report(int(state.range(0)));
-    const std::wstring path = (std::filesystem::temp_directory_path() / "nf_docx_writer_bench.docx").wstring();
+    const std::wstring path =
+        (std::filesystem::temp_directory_path() / (std::string("nf_docx_writer_bench") + extension)).wstring();
     for (auto _ : state) {
-        if (WriteDocx(document, path, {}) != 0)
+        if (write(document, path, {}) != 0)
             state.SkipWithError("write failed");
     }
     state.counters["pages/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
+
+void WriteReport(benchmark::State& state) { WriteWith(state, WriteDocx, ".docx"); }
 BENCHMARK(WriteReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same report as RTF and as a Word 97 document.
+void WriteRtfReport(benchmark::State& state) { WriteWith(state, WriteRtf, ".rtf"); }
+BENCHMARK(WriteRtfReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+void WriteDocReport(benchmark::State& state) { WriteWith(state, WriteDoc, ".doc"); }
+BENCHMARK(WriteDocReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,6 +27,8 @@ bool AllDigits(std::wstring_view text)
     return true;
 }
 
+} // namespace
+
 // The shown size of a picture: as placed, else its box, else its pixels at
 // 96 per inch; never nothing, never past what a page can hold.
 std::pair<int64_t, int64_t> ShownSize(const Image& image)
@@ -41,6 +43,8 @@ std::pair<int64_t, int64_t> ShownSize(const Image& image)
     return {std::clamp<int64_t>(Emu(std::min(width, kLargest)), 1, Emu(kLargest)),
             std::clamp<int64_t>(Emu(std::min(height, kLargest)), 1, Emu(kLargest))};
 }
+
+namespace {
 
 std::string Points(double value)
 {

@@ -11,12 +11,16 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reflowcore::docx {
 
 inline int64_t Twips(double points) { return std::isfinite(points) ? std::llround(points * 20) : 0; }
 inline int64_t Emu(double points) { return std::isfinite(points) ? std::llround(points * 12700) : 0; }
+// The size a picture is shown at, in EMU: as placed, else its box, else
+// its pixels at 96 per inch; never nothing, never past what a page holds.
+std::pair<int64_t, int64_t> ShownSize(const Image& image);
 // "RRGGBB" as the format spells colours.
 std::string HexColour(uint32_t colour);
 // Only these leave the document as external links.
