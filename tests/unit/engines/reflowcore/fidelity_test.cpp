@@ -4,6 +4,7 @@
 // the statuses of protected and damaged input.
 #include "engines/reflowcore/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
+#include "tests/unit/engines/reflowcore/writer_test_document.h"
 
 #include "tests/common/command_line.h"
 #include "tests/unit/scratch_folder.h"
@@ -74,26 +75,7 @@ const std::string& PythonWithDocx()
 // when not empty); the file's status, or -1 when the call itself failed.
 int32_t Convert(const fs::path& source, const fs::path& target, int32_t format, const std::wstring& password = L"")
 {
-    PDFCONVERTERHANDLE converter = nullptr;
-    if (PdfConverterCreate(&converter) != 0) {
-        return -1;
-    }
-    int32_t status = -1;
-    const std::wstring from = source.wstring();
-    const std::wstring to = target.wstring();
-    const wchar_t* sources[] = {from.c_str()};
-    const wchar_t* targets[] = {to.c_str()};
-    const uint64_t databases[] = {0};
-    int32_t* statuses[] = {&status};
-    bool ready = PdfConverterSetOptionInt(converter, reflowcore::keys::kTargetFormat, format) == 0;
-    if (ready && !password.empty()) {
-        ready = PdfConverterSetOptionString(converter, reflowcore::keys::kPassword, password.c_str(), 0) == 0;
-    }
-    if (!ready || PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0) {
-        status = -1;
-    }
-    PdfConverterClose(converter);
-    return status;
+    return writer_test::ConvertedByEngine(source, target, static_cast<reflowcore::TargetFormat>(format), password);
 }
 
 // The judge's measures by name ("headings.recognised"); empty when it fails.

@@ -274,10 +274,11 @@ print('\n'.join(check.errors))
     return problems;
 }
 
-// One PDF through the engine's flat functions into `format`: the file's
-// status, or -1 when a call itself failed.
+// One PDF through the engine's flat functions into `format` (with the
+// password, when not empty): the file's status, or -1 when a call itself
+// failed.
 inline int32_t ConvertedByEngine(const std::filesystem::path& source, const std::filesystem::path& target,
-                                 TargetFormat format)
+                                 TargetFormat format, const std::wstring& password = L"")
 {
     PDFCONVERTERHANDLE converter = nullptr;
     if (PdfConverterCreate(&converter) != 0)
@@ -289,8 +290,10 @@ inline int32_t ConvertedByEngine(const std::filesystem::path& source, const std:
     const wchar_t* targets[] = {to.c_str()};
     const uint64_t databases[] = {0};
     int32_t* statuses[] = {&status};
-    if (PdfConverterSetOptionInt(converter, keys::kTargetFormat, int32_t(format)) != 0 ||
-        PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0)
+    bool ready = PdfConverterSetOptionInt(converter, keys::kTargetFormat, int32_t(format)) == 0;
+    if (ready && !password.empty())
+        ready = PdfConverterSetOptionString(converter, keys::kPassword, password.c_str(), 0) == 0;
+    if (!ready || PdfConverterConvertEx(converter, 1, sources, targets, databases, statuses) != 0)
         status = -1;
     PdfConverterClose(converter);
     return status;
