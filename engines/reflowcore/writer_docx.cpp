@@ -9,6 +9,7 @@
 //   with a VML copy for older readers; 1 drawings only; 2 VML only.
 // - msword.compatibility.version: 12, 14 or 15 (0 and anything else: 15),
 //   the compatibility mode the document asks of its reader.
+#include "engines/reflowcore/writer_doc_common.h"
 #include "engines/reflowcore/writer_docx_internal.h"
 #include "engines/reflowcore/writers.h"
 #include "engines/reflowcore/zip_package.h"
@@ -211,14 +212,7 @@ void PackageWriter::DocumentPart()
 
     // A document without sections still shows its paragraphs on one.
     Section loose;
-    std::vector<const Section*> sections;
-    for (const Section& section : document.sections)
-        sections.push_back(&section);
-    if (sections.empty()) {
-        for (size_t p = 0; p < document.paragraphs.size(); ++p)
-            loose.body.push_back(BlockRef{BlockKind::Paragraph, int32_t(p)});
-        sections.push_back(&loose);
-    }
+    const std::vector<const Section*> sections = word::SectionsOf(document, loose);
 
     const PrintedToc toc = FindPrintedToc(document, sections);
     for (size_t s = 0; s < sections.size(); ++s) {
