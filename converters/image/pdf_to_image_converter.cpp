@@ -234,13 +234,10 @@ Plumbing::IConversionResultSmartPtr PdfToImageConverter::DoConversion(SourceFile
     if (document && !document->GetPath().empty()) {
         sourcePath = document->GetPath();
     }
-    std::wstring target = NewTempPath(L"");
+    std::wstring target;
     bool temporary = true;
     const std::wstring& outputDirectory = GetOutputDirectory();
     if (!outputDirectory.empty()) {
-        if (!target.empty()) {
-            npal_File_Delete(target.c_str());
-        }
         if (GetOverwriteMode() == 0 && npal_Directory_Exists(outputDirectory.c_str()) != 0 &&
             !Platform::Directory::GetFiles(outputDirectory, true).empty()) {
             throw invalid_operation("FileAlreadyExists");
@@ -248,6 +245,8 @@ Plumbing::IConversionResultSmartPtr PdfToImageConverter::DoConversion(SourceFile
         target = outputDirectory;
         temporary = false;
     } else {
+        // A name nobody else takes: the temporary file's, made a folder.
+        target = NewTempPath(L"");
         if (target.empty()) {
             return std::make_shared<Plumbing::ConversionResult>(sourcePath,
                                                                 static_cast<int32_t>(EngineStatusCode::IOError));
@@ -255,14 +254,24 @@ Plumbing::IConversionResultSmartPtr PdfToImageConverter::DoConversion(SourceFile
         npal_File_Delete(target.c_str());
         npal_Directory_CreateDirectory(target.c_str());
     }
+    // A run that fails leaves no fresh folder behind.
+    struct FreshFolder {
+        std::wstring path;
+        ~FreshFolder()
+        {
+            if (!path.empty()) {
+                npal_Directory_Delete(path.c_str(), true);
+            }
+        }
+    } fresh{temporary ? target : std::wstring()};
     Plumbing::IConversionResultSmartPtr result =
         m_conversionType == kConversionExtract
-            ? ExtractImages(sourcePath, target, document ? reinterpret_cast<uint64_t>(document->NativeDataBase()) : 0,
-                            temporary)
+            ? ExtractImages(sourcePath, target, document ? source.GetDataBase() : 0, temporary)
             : RenderPages(sourcePath, target, document, temporary);
     if (temporary) {
         // The fresh folder goes with the files it holds.
         result->AddTemporaryFolder(target);
+        fresh.path.clear();
     }
     return result;
 }
@@ -383,8 +392,8 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
     }
     const auto count = listed ? static_cast<int32_t>(list.size()) : pageCount;
     const int32_t mode = m_drawingCore >= 0 && m_drawingCore <= 2 ? m_drawingCore : 1;
-    auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, 0);
     RaisePageProgress(0, static_cast<uint32_t>(count));
+    StringsArray saved;
     bool unsaved = false;
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t page = listed ? list[static_cast<std::size_t>(i - 1)] : i;
@@ -392,16 +401,16 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
             continue;
         }
         const std::wstring file = base + L"_" + std::to_wstring(page) + L"." + extension;
-        bool saved = false;
+        bool written = false;
         try {
-            saved = pages[static_cast<std::size_t>(page - 1)]
+            written = pages[static_cast<std::size_t>(page - 1)]
                         ->DrawBitmap(static_cast<uint32_t>(m_pageDpi), mode, 0)
                         .SaveAs(file);
         } catch (const std::exception&) {
             TraceText(3, L"PdfToImageConverter: page " + std::to_wstring(page) + L" not drawn");
         }
-        if (saved) {
-            result->AddResult(file, temporary);
+        if (written) {
+            saved.push_back(file);
         } else {
             // A page that is not in its file is no output; what a failed
             // save left behind is removed.
@@ -412,8 +421,12 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
         }
         RaisePageProgress(static_cast<uint32_t>(i), static_cast<uint32_t>(count));
     }
-    if (unsaved) {
-        result->SetStatus(static_cast<int32_t>(EngineStatusCode::IOError));
+    // A missing page makes the run's status an I/O error; the pages saved
+    // are reported all the same.
+    auto result = std::make_shared<Plumbing::ConversionResult>(
+        sourcePath, unsaved ? static_cast<int32_t>(EngineStatusCode::IOError) : 0);
+    for (const std::wstring& file : saved) {
+        result->AddResult(file, temporary);
     }
     return result;
 }
