@@ -130,8 +130,8 @@ int32_t OutputTypeOfExtension(const std::wstring& path, int32_t current)
         const wchar_t* extension;
         int32_t type;
     };
-    static constexpr Row kRows[] = {{L".BMP", 1},  {L".DIB", 1},  {L".JPG", 2},  {L".JPEG", 2}, {L".JPE", 2},
-                                    {L".JFIF", 2}, {L".PNG", 3},  {L".TIF", 4},  {L".TIFF", 4}, {L".GIF", 5}};
+    static constexpr Row kRows[] = {{L".BMP", 1},  {L".DIB", 1}, {L".JPG", 2}, {L".JPEG", 2}, {L".JPE", 2},
+                                    {L".JFIF", 2}, {L".PNG", 3}, {L".TIF", 4}, {L".TIFF", 4}, {L".GIF", 5}};
     for (const Row& row : kRows) {
         if (extension == row.extension) {
             return row.type;
@@ -283,12 +283,11 @@ int32_t PdfToImageConverter::RunExtraction(const std::wstring& source, const std
     const uint64_t databases[1] = {database};
     int32_t status = 0;
     int32_t* statuses[1] = {&status};
-    CheckEngineStatus(
-        ConversionEngine().ExtractImagesEx(m_engine, 1, sources, targets, databases, m_outputType, m_outputType,
-                                           statuses),
-        "PdfConverterExtractImagesEx(%1%,1,%2%,%3%,%4%,%5%,%6%,%7%) == %8%", HandleNumber(m_engine),
-        norva::pal::ToMBCS(source, 0), norva::pal::ToMBCS(target, 0), static_cast<const void*>(databases),
-        m_outputType, m_outputType, static_cast<const void*>(statuses));
+    CheckEngineStatus(ConversionEngine().ExtractImagesEx(m_engine, 1, sources, targets, databases, m_outputType,
+                                                         m_outputType, statuses),
+                      "PdfConverterExtractImagesEx(%1%,1,%2%,%3%,%4%,%5%,%6%,%7%) == %8%", HandleNumber(m_engine),
+                      norva::pal::ToMBCS(source, 0), norva::pal::ToMBCS(target, 0), static_cast<const void*>(databases),
+                      m_outputType, m_outputType, static_cast<const void*>(statuses));
     RaiseHandlerFailure();
     return status;
 }
@@ -354,8 +353,8 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
                 return std::make_shared<Plumbing::ConversionResult>(sourcePath, status);
             }
             const std::wstring& repairPath = copy.Take(L".pdf");
-            if (repairPath.empty() || Pdf::Repair::RepairXRef::Rebuild(sourcePath, repairPath, true) !=
-                                          Pdf::Repair::RepairStatus::Repaired) {
+            if (repairPath.empty() ||
+                Pdf::Repair::RepairXRef::Rebuild(sourcePath, repairPath, true) != Pdf::Repair::RepairStatus::Repaired) {
                 return std::make_shared<Plumbing::ConversionResult>(sourcePath, status);
             }
             auto repaired = std::make_shared<Pdf::PdfDocument>(repairPath);
@@ -404,8 +403,8 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
         bool written = false;
         try {
             written = pages[static_cast<std::size_t>(page - 1)]
-                        ->DrawBitmap(static_cast<uint32_t>(m_pageDpi), mode, 0)
-                        .SaveAs(file);
+                          ->DrawBitmap(static_cast<uint32_t>(m_pageDpi), mode, 0)
+                          .SaveAs(file);
         } catch (const std::exception&) {
             TraceText(3, L"PdfToImageConverter: page " + std::to_wstring(page) + L" not drawn");
         }

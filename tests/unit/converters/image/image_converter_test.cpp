@@ -57,8 +57,8 @@ class WatchedImageConverter : public PdfToImageConverter {
 public:
     void OnProgress(ProgressEventArgsSmartPtr args) override
     {
-        events.push_back({args->GetProgress(), args->GetMaxProgress(), args->GetStatusCode(),
-                          args->GetStatusDescription()});
+        events.push_back(
+            {args->GetProgress(), args->GetMaxProgress(), args->GetStatusCode(), args->GetStatusDescription()});
         if (cancel) {
             args->Cancel();
         }
@@ -186,11 +186,11 @@ TEST_F(ImageConverterRun, ARunWritesTheCommonKeysOnlyAndExtractsIntoTheOutputFol
     converter.SetOutputDirectory(out);
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(Short(m_engine.OptionWrites()),
-              (std::vector<std::wstring>{L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false",
-                                         L"keep.background.color.text=false", L"keep.invisible.text=false",
-                                         L"detect.softhyphens=false", L"keep.line.breaks=false",
-                                         L"detect.language=true"}));
+    EXPECT_EQ(
+        Short(m_engine.OptionWrites()),
+        (std::vector<std::wstring>{L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false",
+                                   L"keep.background.color.text=false", L"keep.invisible.text=false",
+                                   L"detect.softhyphens=false", L"keep.line.breaks=false", L"detect.language=true"}));
     const std::vector<std::string> functions = m_engine.Functions();
     ASSERT_FALSE(functions.empty());
     EXPECT_EQ(functions.front(), "ResetOptions");
@@ -333,10 +333,9 @@ TEST_F(ImageConverterRun, RenderingWritesOneFilePerPageWithAProgressEventEach)
         for (const std::wstring& path : paths) {
             EXPECT_GT(fs::file_size(path), 0u) << fs::path(path);
         }
-        EXPECT_EQ(converter.events, (std::vector<Progress>{{0, 3, 0, L"PageInfo"},
-                                                           {1, 3, 0, L"PageInfo"},
-                                                           {2, 3, 0, L"PageInfo"},
-                                                           {3, 3, 0, L"PageInfo"}}));
+        EXPECT_EQ(converter.events,
+                  (std::vector<Progress>{
+                      {0, 3, 0, L"PageInfo"}, {1, 3, 0, L"PageInfo"}, {2, 3, 0, L"PageInfo"}, {3, 3, 0, L"PageInfo"}}));
     }
 }
 
@@ -356,9 +355,8 @@ TEST_F(ImageConverterRun, APageRangeChoosesThePagesAndCountsTheEvents)
     converter.Convert();
     const Converters::Plumbing::IConversionResultSmartPtr result = converter.GetResults().front();
     EXPECT_EQ(result->GetPaths(), (StringsArray{out + L"/report_2.jpg", out + L"/report_3.jpg"}));
-    EXPECT_EQ(converter.events, (std::vector<Progress>{{0, 2, 0, L"PageInfo"},
-                                                       {1, 2, 0, L"PageInfo"},
-                                                       {2, 2, 0, L"PageInfo"}}));
+    EXPECT_EQ(converter.events,
+              (std::vector<Progress>{{0, 2, 0, L"PageInfo"}, {1, 2, 0, L"PageInfo"}, {2, 2, 0, L"PageInfo"}}));
     EXPECT_TRUE(converter.IsCanceled());
 }
 
