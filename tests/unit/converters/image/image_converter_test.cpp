@@ -26,16 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::wstring> Short(const std::vector<std::wstring>& writes)
-{
-    std::vector<std::wstring> out;
-    for (const std::wstring& write : writes) {
-        const std::wstring prefix = L"converter.options.";
-        out.push_back(write.rfind(prefix, 0) == 0 ? write.substr(prefix.size()) : write);
-    }
-    return out;
-}
-
 std::vector<std::wstring> Names(const StringsArray& paths)
 {
     std::vector<std::wstring> names;
@@ -186,11 +176,14 @@ TEST_F(ImageConverterRun, ARunWritesTheCommonKeysOnlyAndExtractsIntoTheOutputFol
     converter.SetOutputDirectory(out);
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(
-        Short(m_engine.OptionWrites()),
-        (std::vector<std::wstring>{L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false",
-                                   L"keep.background.color.text=false", L"keep.invisible.text=false",
-                                   L"detect.softhyphens=false", L"keep.line.breaks=false", L"detect.language=true"}));
+    // The common run's keys, in order; the image converter adds none.
+    std::vector<std::wstring> expected;
+    for (const wchar_t* key : {L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false",
+                               L"keep.background.color.text=false", L"keep.invisible.text=false",
+                               L"detect.softhyphens=false", L"keep.line.breaks=false", L"detect.language=true"}) {
+        expected.push_back(std::wstring(L"converter.options.") + key);
+    }
+    EXPECT_EQ(m_engine.OptionWrites(), expected);
     const std::vector<std::string> functions = m_engine.Functions();
     ASSERT_FALSE(functions.empty());
     EXPECT_EQ(functions.front(), "ResetOptions");
