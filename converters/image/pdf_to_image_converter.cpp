@@ -305,7 +305,9 @@ Plumbing::IConversionResultSmartPtr PdfToImageConverter::ExtractImages(const std
         const std::wstring& repairPath = repaired.Take(L".pdf");
         if (!repairPath.empty() &&
             Pdf::Repair::RepairXRef::Rebuild(sourcePath, repairPath, true) == Pdf::Repair::RepairStatus::Repaired) {
-            status = RunExtraction(repairPath, target, database);
+            // The repaired copy is what the retry reads: an open document's
+            // database would make the engine read the damaged original again.
+            status = RunExtraction(repairPath, target, 0);
         }
     }
     auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, status);

@@ -403,6 +403,45 @@ TEST_F(ImageConverterRun, ASourceTheDocumentLayerRefusesGivesItsStatusAndNoPaths
     }
 }
 
+TEST_F(ImageConverterRun, AProtectedFileIsDrawnWithTheConvertersPassword)
+{
+    const std::wstring source =
+        (fs::path(NF_CORPUS_DIR) / "sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf")
+            .wstring();
+    auto converter = std::make_unique<PdfToImageConverter>();
+    const auto prepare = [&](const wchar_t* password, const std::string& folder) {
+        converter = std::make_unique<PdfToImageConverter>();
+        converter->SetConversionType(1);
+        converter->SetPageDPI(24);
+        converter->SetPassword(password);
+        converter->AddSourceFile(source);
+        converter->SetOutputDirectory(Output(folder));
+        return converter->GetOutputDirectory();
+    };
+    const std::wstring right = prepare(L"openpassword", "right");
+    converter->Convert();
+    EXPECT_EQ(converter->GetResults().front()->GetStatus(), 0);
+    EXPECT_EQ(converter->GetResults().front()->GetPaths(),
+              (StringsArray{right + L"/libreoffice-writer-password_1.png"}));
+
+    // Refused without repairing: a status and no pages.
+    prepare(L"wrong", "off");
+    converter->SetNoRepairing(true);
+    converter->Convert();
+    EXPECT_EQ(converter->GetResults().front()->GetStatus(), 2);
+    EXPECT_TRUE(converter->GetResults().front()->GetPaths().empty());
+
+    // A repaired copy is opened with the same password, whose refusal ends
+    // the run.
+    prepare(L"wrong", "on");
+    try {
+        converter->Convert();
+        ADD_FAILURE() << "converted";
+    } catch (const invalid_operation& error) {
+        EXPECT_STREQ(error.what(), "WrongPassword");
+    }
+}
+
 TEST_F(ImageConverterRun, ConvertToTakesTheTypeOfTheTargetForTheCallOnly)
 {
     PdfToImageConverter converter;
