@@ -8,6 +8,7 @@
 #include "converters/directors/exports/converter_directors_exports.h"
 #include "converters/exports/converters_exports.h"
 #include "converters/html/exports/html_exports.h"
+#include "converters/image/exports/image_exports.h"
 #include "converters/office/exports/office_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
 #include "tests/common/temp_folder.h"
@@ -306,6 +307,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToJsonConverter, u"json"),
         NF_CONVERTER_ROW(PdfToTextConverter, u"txt"),
         NF_CONVERTER_ROW(PdfToHtmlConverter, u"htm"),
+        NF_CONVERTER_ROW(PdfToImageConverter, u"*"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {
