@@ -5,6 +5,7 @@
 #include "converters/directors/exports/converter_director_rows.h"
 #include "converters/html/pdf_to_html_converter.h"
 #include "converters/office/pdf_to_json_converter.h"
+#include "converters/office/pdf_to_powerpoint_converter.h"
 #include "converters/office/pdf_to_text_converter.h"
 #include "converters/office/pdf_to_word_converter.h"
 
@@ -13,6 +14,7 @@ using SwigDirector_NorvaFramework_Converters_PdfToWordConverter = ConverterDirec
 using SwigDirector_NorvaFramework_Converters_PdfToJsonConverter = ConverterDirector<PdfToJsonConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToTextConverter = ConverterDirector<PdfToTextConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter = ConverterDirector<PdfToHtmlConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter = ConverterDirector<PdfToPowerPointConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
 using namespace NorvaFramework::Converters::Directors;
@@ -21,3 +23,4 @@ NF_EXPORT_CONVERTER_DIRECTOR(PdfToWordConverter, SwigDirector_NorvaFramework_Con
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToJsonConverter, SwigDirector_NorvaFramework_Converters_PdfToJsonConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToTextConverter, SwigDirector_NorvaFramework_Converters_PdfToTextConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToHtmlConverter, SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToPowerPointConverter, SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter)
