@@ -10,21 +10,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace fe;
 
 namespace {
 
-std::string CorpusFile(const std::string& relative)
-{
-    return std::string(NF_CORPUS_DIR) + "/" + relative;
-}
-
-std::string DataFile(const std::string& relative)
-{
-    return std::string(NF_TEST_DATA_DIR) + "/" + relative;
-}
+// The fixtures: a multi-column paper from the corpus, and small files of
+// the test data (a sticky note on the first page of "annotated").
+const std::string kMulticolumn = std::string(NF_CORPUS_DIR) + "/sample-files/026-latex-multicolumn/multicolumn.pdf";
+const std::string kProse = std::string(NF_TEST_DATA_DIR) + "/reflow/prose.pdf";
+const std::string kTables = std::string(NF_TEST_DATA_DIR) + "/reflow/tables.pdf";
+const std::string kAnnotated = std::string(NF_TEST_DATA_DIR) + "/reflow_slides/annotated.pdf";
 
 std::string Contents(const std::string& path)
 {
@@ -46,78 +44,79 @@ protected:
     void SetUp() override
     {
         PrivateTemporaryFolderTest::SetUp();
-        m_deck = NF_FN(Lib(), new_NorvaFramework_Converters_PdfToPowerPointConverter)();
-        m_base = NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_SWIGSmartPtrUpcast)(m_deck);
+        m_converter = std::make_unique<FrontConverter>(
+            Lib(), NF_FN(Lib(), new_NorvaFramework_Converters_PdfToPowerPointConverter),
+            NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_SWIGSmartPtrUpcast),
+            NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToPowerPointConverter));
+        m_deck = m_converter->Handle();
+        m_base = m_converter->Base();
     }
 
     void TearDown() override
     {
-        DropConverter();
+        m_converter.reset();
         PrivateTemporaryFolderTest::TearDown();
     }
 
-    void DropConverter()
-    {
-        if (m_deck != nullptr) {
-            NF_FN(Lib(), delete_NorvaFramework_Converters_Converter)(m_base);
-            NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToPowerPointConverter)(m_deck);
-            m_deck = nullptr;
-        }
-    }
-
-    void Add(const std::string& path) const
-    {
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_AddSourceFile__SWIG_0)
-        (m_deck, U16(path).c_str());
-    }
-
-    void Convert() const { NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_Convert__SWIG_0)(m_deck); }
-
+    void DropConverter() const { m_converter->Drop(); }
+    void Add(const std::string& path) const { m_converter->Add(path); }
+    void Convert() const { m_converter->Convert(); }
     int32_t ConvertTo(const std::string& target, bool overwrite) const
     {
-        return NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_ConvertTo)(m_deck, U16(target).c_str(),
-                                                                                          overwrite ? 1 : 0);
+        return m_converter->ConvertTo(target, overwrite);
     }
 
+    std::unique_ptr<FrontConverter> m_converter;
     void* m_deck = nullptr;
     void* m_base = nullptr;
 };
 
 TEST_F(PowerPointConverter, WritesPptxNamedAfterEachSourceIntoTheOutputDirectory)
 {
+    Add(kTables);
+    Add(kMulticolumn);
     const std::string out = m_scratch / "out";
-    std::filesystem::create_directories(out);
-    Add(DataFile("reflow/tables.pdf"));
-    Add(CorpusFile("sample-files/026-latex-multicolumn/multicolumn.pdf"));
-    NF_FN(Lib(), NorvaFramework_Converters_Converter_SetOutputDirectory)(m_base, U16(out + "/").c_str());
-    Convert();
+    m_converter->ConvertInto(out);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0].message);
-    ASSERT_EQ(ResultCount(Lib(), m_base), 2u);
-    const char* names[] = {"tables.pptx", "multicolumn.pptx"};
-    for (int32_t i = 0; i < 2; ++i) {
-        FrontResult result(Lib(), m_base, i);
-        EXPECT_EQ(result.Status(), 0);
-        ASSERT_EQ(result.Paths(), std::vector<std::string>{out + "/" + names[i]});
-        EXPECT_TRUE(LooksLikePptx(result.Paths()[0])) << names[i];
+    const std::vector<std::string> outputs = SingleOutputs(Lib(), m_base);
+    EXPECT_EQ(outputs, (std::vector<std::string>{out + "/tables.pptx", out + "/multicolumn.pptx"}));
+    for (const std::string& output : outputs) {
+        EXPECT_TRUE(LooksLikePptx(output)) << output;
     }
     DropConverter();
     EXPECT_TRUE(std::filesystem::exists(out + "/tables.pptx"));
     EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
+// A page per slide, the sticky note on the first page converted either way
+// (the engine writes no notes pages yet: the setting reaches it and is
+// accepted, nothing more).
+TEST_F(PowerPointConverter, EachPageOfTheAnnotatedFixtureIsASlide)
+{
+    Add(kAnnotated);
+    for (const uint32_t notes : {1u, 0u}) {
+        SCOPED_TRACE(notes);
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_TextAnnotationsAsSpeakerNotes_set)
+        (m_deck, notes);
+        const std::string target = m_scratch / ("annotated-" + std::to_string(notes) + ".pptx");
+        ASSERT_EQ(ConvertTo(target, false), 0);
+        const std::string bytes = Contents(target);
+        EXPECT_TRUE(LooksLikePptx(target));
+        EXPECT_NE(bytes.find("ppt/slides/slide2.xml"), std::string::npos);
+        EXPECT_EQ(bytes.find("ppt/slides/slide3.xml"), std::string::npos);
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(PowerPointConverter, ConvertToPlacesTheTemporaryPptxByTheTargetsExtension)
 {
-    Add(DataFile("reflow/prose.pdf"));
+    Add(kProse);
     Convert();
-    std::string produced;
-    {
-        FrontResult result(Lib(), m_base, 0);
-        ASSERT_EQ(result.Status(), 0);
-        ASSERT_EQ(result.Paths().size(), 1u);
-        produced = result.Paths()[0];
-        EXPECT_EQ(std::filesystem::path(produced).extension(), ".pptx");
-        EXPECT_EQ(std::filesystem::path(produced).parent_path(), m_scratch / "tmp");
-    }
+    const std::vector<std::string> outputs = SingleOutputs(Lib(), m_base);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::string produced = outputs[0];
+    EXPECT_EQ(std::filesystem::path(produced).extension(), ".pptx");
+    EXPECT_EQ(std::filesystem::path(produced).parent_path(), m_scratch / "tmp");
     EXPECT_EQ(ConvertTo(m_scratch / "deck.*", true), 0);
     EXPECT_TRUE(LooksLikePptx(m_scratch / "deck.pptx"));
     EXPECT_EQ(ConvertTo(m_scratch / "deck.pptx", false), 7);
@@ -132,7 +131,7 @@ TEST_F(PowerPointConverter, ConvertToPlacesTheTemporaryPptxByTheTargetsExtension
 TEST_F(PowerPointConverter, OneCallConvertWithAndWithoutOverwrite)
 {
     const std::string target = m_scratch / "one-call.pptx";
-    const std::u16string source = U16(CorpusFile("sample-files/026-latex-multicolumn/multicolumn.pdf"));
+    const std::u16string source = U16(kMulticolumn);
     auto once = NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_Convert__SWIG_1);
     auto twice = NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_Convert__SWIG_2);
     EXPECT_EQ(once(source.c_str(), U16(target).c_str()), 0);
@@ -177,18 +176,23 @@ TEST_F(PowerPointConverter, PropertiesReadBackAndRefusedValuesWaitForConvert)
 
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_EmbedFontsMode_set)(m_deck, 1);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_EmbedFontsMode_get)(m_deck), 1);
-    Add(DataFile("reflow/prose.pdf"));
-    Convert();
+    // The class's own exports this time, as the base's do.
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_AddSourceFile__SWIG_0)
+    (m_deck, U16(kProse).c_str());
+    auto convert = NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_Convert__SWIG_0);
+    convert(m_deck);
     EXPECT_EQ(Single().message, " Unsupported embedFontsMode = 1");
     EXPECT_EQ(ResultCount(Lib(), m_base), 0u);
     ClearReports();
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_EmbedFontsMode_set)(m_deck, 2);
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_MarkupAnnotConversionType_set)(m_deck, 3);
-    Convert();
+    convert(m_deck);
     EXPECT_EQ(Single().message, " Unsupported markupAnnotConvType = 3");
     ClearReports();
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_MarkupAnnotConversionType_set)(m_deck, 0);
-    EXPECT_EQ(ConvertTo(m_scratch / "fonts.pptx", false), 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToPowerPointConverter_ConvertTo)(
+                  m_deck, U16(m_scratch / "fonts.pptx").c_str(), 0),
+              0);
     EXPECT_TRUE(LooksLikePptx(m_scratch / "fonts.pptx"));
     EXPECT_TRUE(Reports().empty());
 }
