@@ -6,6 +6,7 @@
 #include "converters/html/pdf_to_html_converter.h"
 #include "converters/image/pdf_to_image_converter.h"
 #include "converters/office/pdf_to_json_converter.h"
+#include "converters/office/pdf_to_powerpoint_converter.h"
 #include "converters/office/pdf_to_text_converter.h"
 #include "converters/office/pdf_to_word_converter.h"
 
@@ -15,6 +16,7 @@ using SwigDirector_NorvaFramework_Converters_PdfToJsonConverter = ConverterDirec
 using SwigDirector_NorvaFramework_Converters_PdfToTextConverter = ConverterDirector<PdfToTextConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter = ConverterDirector<PdfToHtmlConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToImageConverter = ConverterDirector<PdfToImageConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter = ConverterDirector<PdfToPowerPointConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
 using namespace NorvaFramework::Converters::Directors;
@@ -24,3 +26,4 @@ NF_EXPORT_CONVERTER_DIRECTOR(PdfToJsonConverter, SwigDirector_NorvaFramework_Con
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToTextConverter, SwigDirector_NorvaFramework_Converters_PdfToTextConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToHtmlConverter, SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToImageConverter, SwigDirector_NorvaFramework_Converters_PdfToImageConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToPowerPointConverter, SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter)

@@ -308,6 +308,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToTextConverter, u"txt"),
         NF_CONVERTER_ROW(PdfToHtmlConverter, u"htm"),
         NF_CONVERTER_ROW(PdfToImageConverter, u"*"),
+        NF_CONVERTER_ROW(PdfToPowerPointConverter, u"pptx"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

@@ -1,0 +1,15 @@
+// Exports of the PowerPoint converter.
+#include "converters/office/exports/office_exports.h"
+
+#include "converters/exports/converter_rows.h"
+#include "converters/office/pdf_to_powerpoint_converter.h"
+#include "foundation/document.h"
+
+NF_EXPORT_CONVERTER_CLASS(PdfToPowerPointConverter)
+NF_EXPORT_CONVERTER_TWINS(PdfToPowerPointConverter, __SWIG_0)
+NF_EXPORT_CONVERTER_NEW_AND_CONVERT(PdfToPowerPointConverter)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToPowerPointConverter, DetectLists)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToPowerPointConverter, SplitTiledSlides)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToPowerPointConverter, MarkupAnnotConversionType)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToPowerPointConverter, EmbedFontsMode)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToPowerPointConverter, TextAnnotationsAsSpeakerNotes)
