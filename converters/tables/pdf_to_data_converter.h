@@ -1,0 +1,76 @@
+// The data converter: the tables of PDF files extracted by the engine into
+// CSV or SQL text (one file, or a folder of one file per table) or an XLSX
+// workbook, a UTF-8 byte-order mark given to CSV text that needs one, and
+// the table files placed under their final names afterwards.
+#pragma once
+
+#include "converters/pdf_to_office_document_converter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace NorvaFramework::Converters {
+
+class PdfToDataConverter : public PdfToOfficeDocumentConverter {
+public:
+    PdfToDataConverter();
+    ~PdfToDataConverter() override;
+
+    int32_t ConvertTo(const std::wstring& path, bool overwrite) override;
+    void Convert() override;
+    std::wstring GetSourceFileExtension() override;
+    std::wstring GetOutputFileExtension() override;
+    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
+    uint32_t CalcMemorySize() override;
+
+    static std::shared_ptr<PdfToDataConverter> DynamicCast(const std::shared_ptr<Converter>& converter)
+    {
+        return std::dynamic_pointer_cast<PdfToDataConverter>(converter);
+    }
+
+    int32_t GetEncoding() const { return m_Encoding; }
+    void SetEncoding(int32_t value) { m_Encoding = value; }
+
+#define NF_DATA_PROPERTY(Type, Name, Default)                                                                          \
+public:                                                                                                                \
+    Type Get##Name() const { return m_##Name; }                                                                        \
+    void Set##Name(Type value) { m_##Name = value; }                                                                   \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name = Default;
+
+    NF_DATA_PROPERTY(bool, AutoDetectSeparators, true)
+    NF_DATA_PROPERTY(bool, DetectTiledPages, true)
+    NF_DATA_PROPERTY(int32_t, LineTerminator, 0)
+    NF_DATA_PROPERTY(int32_t, ExportFormat, 0)
+    NF_DATA_PROPERTY(int32_t, OutputType, 0)
+    NF_DATA_PROPERTY(int32_t, DelimiterOption, 0)
+    NF_DATA_PROPERTY(int32_t, DecimalSeparator, 0)
+    NF_DATA_PROPERTY(int32_t, SingleTable, 0)
+    NF_DATA_PROPERTY(int32_t, ThousandsSeparator, 0)
+#undef NF_DATA_PROPERTY
+
+private:
+    int32_t m_Encoding = 65001;
+    // The file name ConvertTo gives the placement for its one run; empty
+    // at all other times.
+    std::wstring m_targetName;
+};
+
+// The data formats of ExportFormat; 2 and 3 are the engine's two SQL forms.
+namespace DataExportFormat {
+inline constexpr int32_t Csv = 0;
+inline constexpr int32_t Xlsx = 1;
+inline constexpr int32_t Sql = 2;
+inline constexpr int32_t SqlOther = 3;
+} // namespace DataExportFormat
+
+// Puts EF BB BF in front of every ".csv" file under folder (exact case)
+// that holds a byte above 127; other files keep their bytes. Failures are
+// swallowed: a file that cannot be read counts as empty.
+void AddUtf8ByteOrderMarks(const std::wstring& folder);
+
+} // namespace NorvaFramework::Converters
+
+NF_TYPE_NAME(NorvaFramework::Converters::PdfToDataConverter);
