@@ -17,6 +17,17 @@
 #include <string>
 #include <vector>
 
+// A stored setting of a converter class: Get##Name, Set##Name (which stores
+// without a check) and the field m_##Name. The class continues in its
+// private section after it.
+#define NF_CONVERTER_SETTING(Type, Name, Default)                                                                      \
+public:                                                                                                                \
+    Type Get##Name() const { return m_##Name; }                                                                        \
+    void Set##Name(Type value) { m_##Name = value; }                                                                   \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name = Default;
+
 namespace NorvaFramework::Plumbing {
 class Document;
 }
@@ -120,6 +131,10 @@ protected:
     // cross the engine: the adapters cancel the run and keep it, and the run
     // raises it once the engine returned.
     void RaiseHandlerFailure();
+    // ConvertTo's refusal of anything but one source, and its target made
+    // full: with an empty path, the source's file name with the output
+    // extension in the current directory.
+    std::wstring FullConvertToTarget(const std::wstring& path);
 
 private:
     // The duplicate rule of every addition: no empty path, and no path that

@@ -206,20 +206,7 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
 int32_t PdfToDataConverter::ConvertTo(const std::wstring& path, bool overwrite)
 {
     TraceText(5, L"PdfToDataConverter::ConvertTo(path, overwrite)");
-    const std::size_t sources = GetSourceFiles().size();
-    if (sources != 1) {
-        throw invalid_operation(sources == 0 && GetSourceDirectory().empty() ? "SourceFilesNotDefined"
-                                                                              : "SourceFilesMustBeOne");
-    }
-    std::wstring target = NormalizePathSeparators(path);
-    if (target.empty()) {
-        const std::wstring source = GetSourceFilePath(0);
-        if (source.empty()) {
-            throw invalid_operation("SourceFilesNotDefined");
-        }
-        target = ChangeExtension(GetFileName(source), GetOutputFileExtension());
-    }
-    const std::wstring full = GetFullPath(target);
+    const std::wstring full = FullConvertToTarget(path);
     // Put back once Convert returned: an exception out of it leaves the
     // settings of this call in place.
     const uint32_t keptOverwriteMode = GetOverwriteMode();

@@ -29,30 +29,17 @@ public:
         return std::dynamic_pointer_cast<PdfToDataConverter>(converter);
     }
 
-    int32_t GetEncoding() const { return m_Encoding; }
-    void SetEncoding(int32_t value) { m_Encoding = value; }
+    NF_CONVERTER_SETTING(int32_t, Encoding, 65001)
+    NF_CONVERTER_SETTING(bool, AutoDetectSeparators, true)
+    NF_CONVERTER_SETTING(bool, DetectTiledPages, true)
+    NF_CONVERTER_SETTING(int32_t, LineTerminator, 0)
+    NF_CONVERTER_SETTING(int32_t, ExportFormat, 0)
+    NF_CONVERTER_SETTING(int32_t, OutputType, 0)
+    NF_CONVERTER_SETTING(int32_t, DelimiterOption, 0)
+    NF_CONVERTER_SETTING(int32_t, DecimalSeparator, 0)
+    NF_CONVERTER_SETTING(int32_t, SingleTable, 0)
+    NF_CONVERTER_SETTING(int32_t, ThousandsSeparator, 0)
 
-#define NF_DATA_PROPERTY(Type, Name, Default)                                                                          \
-public:                                                                                                                \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }                                                                   \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name = Default;
-
-    NF_DATA_PROPERTY(bool, AutoDetectSeparators, true)
-    NF_DATA_PROPERTY(bool, DetectTiledPages, true)
-    NF_DATA_PROPERTY(int32_t, LineTerminator, 0)
-    NF_DATA_PROPERTY(int32_t, ExportFormat, 0)
-    NF_DATA_PROPERTY(int32_t, OutputType, 0)
-    NF_DATA_PROPERTY(int32_t, DelimiterOption, 0)
-    NF_DATA_PROPERTY(int32_t, DecimalSeparator, 0)
-    NF_DATA_PROPERTY(int32_t, SingleTable, 0)
-    NF_DATA_PROPERTY(int32_t, ThousandsSeparator, 0)
-#undef NF_DATA_PROPERTY
-
-private:
-    int32_t m_Encoding = 65001;
     // The file name ConvertTo gives the placement for its one run; empty
     // at all other times.
     std::wstring m_targetName;
