@@ -142,10 +142,18 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
     const auto namedInOutput = [&] {
         return CombinePathChecked(outputDirectory, GetFileNameWithoutExtension(sourcePath) + L"." + extension);
     };
+    // No temporary name could be had, or the front end refused it.
+    const auto noTemporary = [&] {
+        return std::make_shared<Plumbing::ConversionResult>(sourcePath,
+                                                            static_cast<int32_t>(EngineStatusCode::IOError));
+    };
 
     if (m_ExportFormat == DataExportFormat::Xlsx) {
         std::wstring target = norva::pal::NorvaTempFileManager().GetTempFile(nullptr, L".xlsx", nullptr);
         bool temporary = true;
+        if (target.empty() && outputDirectory.empty()) {
+            return noTemporary();
+        }
         if (!outputDirectory.empty()) {
             npal_File_Delete(target.c_str());
             target = namedInOutput();
@@ -175,8 +183,7 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
         folder = CreateTemporaryFolder();
         temporary = true;
         if (folder.empty()) {
-            return std::make_shared<Plumbing::ConversionResult>(sourcePath,
-                                                                static_cast<int32_t>(EngineStatusCode::IOError));
+            return noTemporary();
         }
     }
     const int32_t status = ExtractTables(m_engine, sourcePath, folder, database);
@@ -197,7 +204,8 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
             result->AddTemporaryFile(file);
         }
         const StringsArray inner = Platform::Directory::GetFolders(folder, true);
-        std::for_each(inner.rbegin(), inner.rend(), [&](const std::wstring& path) { result->AddTemporaryFolder(path); });
+        std::for_each(inner.rbegin(), inner.rend(),
+                      [&](const std::wstring& path) { result->AddTemporaryFolder(path); });
     }
     result->AddResultFolder(folder, temporary);
     return result;

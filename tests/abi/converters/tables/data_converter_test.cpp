@@ -152,8 +152,8 @@ TEST_F(DataConverter, TablesAreNumberedAndOnlyUtf8CsvThatNeedsItIsMarked)
     SetFormat(2);
     NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_Convert)(m_data);
     EXPECT_TRUE(Reports().empty()) << NoReports();
-    EXPECT_EQ(Listing(other), (std::vector<std::string>{"two_tables.csv", "two_tables.sql", "two_tables_2.csv",
-                                                        "two_tables_2.sql"}));
+    EXPECT_EQ(Listing(other),
+              (std::vector<std::string>{"two_tables.csv", "two_tables.sql", "two_tables_2.csv", "two_tables_2.sql"}));
     for (const std::string& name : Listing(other)) {
         const std::string bytes = nf_test::FileBytes(other / name);
         EXPECT_FALSE(bytes.empty()) << name;
@@ -280,8 +280,9 @@ TEST_F(DataConverter, PropertiesReadBackThroughTheExports)
 {
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_Converter_GetObjectType)(m_base), 9u);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_GetEncoding)(m_data), 65001);
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_GetSourceFileExtension)(m_data)),
-              u"pdf");
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_GetSourceFileExtension)(m_data)),
+        u"pdf");
     struct Number {
         const char* name;
         int32_t (*get)(void*);
@@ -290,7 +291,7 @@ TEST_F(DataConverter, PropertiesReadBackThroughTheExports)
 #define NF_NUMBER_ROW(Name)                                                                                            \
     Number                                                                                                             \
     {                                                                                                                  \
-#Name, NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_##Name##_get),                               \
+#Name, NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_##Name##_get),                                \
             NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_##Name##_set)                                    \
     }
     const Number numbers[] = {NF_NUMBER_ROW(ExportFormat),     NF_NUMBER_ROW(OutputType),
@@ -303,12 +304,14 @@ TEST_F(DataConverter, PropertiesReadBackThroughTheExports)
         n.set(m_data, 3);
         EXPECT_EQ(n.get(m_data), 3) << n.name;
     }
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_GetOutputFileExtension)(m_data)),
-              u"sql");
-    for (auto [get, set] : {std::pair{NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_AutoDetectSeparators_get),
-                                      NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_AutoDetectSeparators_set)},
-                            std::pair{NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_DetectTiledPages_get),
-                                      NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_DetectTiledPages_set)}}) {
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_GetOutputFileExtension)(m_data)),
+        u"sql");
+    for (auto [get, set] :
+         {std::pair{NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_AutoDetectSeparators_get),
+                    NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_AutoDetectSeparators_set)},
+          std::pair{NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_DetectTiledPages_get),
+                    NF_FN(Lib(), NorvaFramework_Converters_PdfToDataConverter_DetectTiledPages_set)}}) {
         EXPECT_EQ(get(m_data), 1u);
         set(m_data, 0);
         EXPECT_EQ(get(m_data), 0u);
