@@ -2,6 +2,7 @@
 // order, the settings that change them, where DoConversion extracts to,
 // ConvertTo's refusals and what it puts back; and the UTF-8 byte-order mark
 // over real files.
+#include "converters/office/pdf_to_word_converter.h"
 #include "converters/tables/pdf_to_data_converter.h"
 #include "foundation/exceptions.h"
 #include "tests/common/file_bytes.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,15 @@ TEST_F(DataConverterTest, OutputExtensionFollowsTheExportFormat)
         converter.SetExportFormat(format);
         EXPECT_EQ(converter.GetOutputFileExtension(), extension) << format;
     }
+}
+
+TEST_F(DataConverterTest, DynamicCastTellsTheClassApart)
+{
+    const std::shared_ptr<Converter> data = std::make_shared<PdfToDataConverter>();
+    const std::shared_ptr<Converter> word = std::make_shared<PdfToWordConverter>();
+    EXPECT_EQ(PdfToDataConverter::DynamicCast(data), data);
+    EXPECT_EQ(PdfToDataConverter::DynamicCast(word), nullptr);
+    EXPECT_EQ(PdfToDataConverter::DynamicCast(nullptr), nullptr);
 }
 
 TEST_F(DataConverterTest, DoConversionExtractsIntoTheOutputDirectoryOrTemporaryStorage)
