@@ -264,8 +264,9 @@ int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& desti
 
 } // namespace
 
-std::wstring Converter::FullConvertToTarget(const std::wstring& path)
+int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
 {
+    TraceScope scope(L"Converter::ConvertTo(path, overwrite)");
     if (m_sourceFiles.size() != 1) {
         throw invalid_operation(m_sourceFiles.empty() && m_sourceDirectory.empty() ? "SourceFilesNotDefined"
                                                                                    : "SourceFilesMustBeOne");
@@ -278,13 +279,7 @@ std::wstring Converter::FullConvertToTarget(const std::wstring& path)
         }
         target = ChangeExtension(GetFileName(source), GetOutputFileExtension());
     }
-    return GetFullPath(target);
-}
-
-int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
-{
-    TraceScope scope(L"Converter::ConvertTo(path, overwrite)");
-    const std::wstring full = FullConvertToTarget(path);
+    const std::wstring full = GetFullPath(target);
     const std::wstring name = GetFileName(full);
     const std::wstring folder = GetDirectoryName(full);
     SetOverwriteMode(overwrite ? 1 : 0);

@@ -131,10 +131,6 @@ protected:
     // cross the engine: the adapters cancel the run and keep it, and the run
     // raises it once the engine returned.
     void RaiseHandlerFailure();
-    // ConvertTo's refusal of anything but one source, and its target made
-    // full: with an empty path, the source's file name with the output
-    // extension in the current directory.
-    std::wstring FullConvertToTarget(const std::wstring& path);
 
 private:
     // The duplicate rule of every addition: no empty path, and no path that
