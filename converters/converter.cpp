@@ -264,9 +264,8 @@ int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& desti
 
 } // namespace
 
-int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
+std::wstring Converter::ConvertToTarget(const std::wstring& path)
 {
-    TraceScope scope(L"Converter::ConvertTo(path, overwrite)");
     if (m_sourceFiles.size() != 1) {
         throw invalid_operation(m_sourceFiles.empty() && m_sourceDirectory.empty() ? "SourceFilesNotDefined"
                                                                                    : "SourceFilesMustBeOne");
@@ -279,7 +278,13 @@ int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
         }
         target = ChangeExtension(GetFileName(source), GetOutputFileExtension());
     }
-    const std::wstring full = GetFullPath(target);
+    return GetFullPath(target);
+}
+
+int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
+{
+    TraceScope scope(L"Converter::ConvertTo(path, overwrite)");
+    const std::wstring full = ConvertToTarget(path);
     const std::wstring name = GetFileName(full);
     const std::wstring folder = GetDirectoryName(full);
     SetOverwriteMode(overwrite ? 1 : 0);

@@ -124,6 +124,10 @@ protected:
     Converter();
 
     void SetObjectType(uint32_t type) { m_objectType = type; }
+    // The full path `ConvertTo` writes for `path`: exactly one source must
+    // be added ("SourceFilesNotDefined", "SourceFilesMustBeOne"); an empty
+    // path names the output after the source, with the output extension.
+    std::wstring ConvertToTarget(const std::wstring& path);
     void ClearCanceled() { m_canceled = false; }
     void ClearResults() { m_results.clear(); }
     void AppendResult(Plumbing::IConversionResultSmartPtr result) { m_results.push_back(std::move(result)); }

@@ -269,20 +269,7 @@ Plumbing::IConversionResultSmartPtr PdfToHtmlConverter::DoConversion(SourceFile 
 
 int32_t PdfToHtmlConverter::ConvertTo(const std::wstring& path, bool overwrite)
 {
-    const std::size_t sources = GetSourceFiles().size();
-    if (sources != 1) {
-        throw invalid_operation(sources == 0 && GetSourceDirectory().empty() ? "SourceFilesNotDefined"
-                                                                              : "SourceFilesMustBeOne");
-    }
-    std::wstring target = NormalizePathSeparators(path);
-    if (target.empty()) {
-        const std::wstring source = GetSourceFilePath(0);
-        if (source.empty()) {
-            throw invalid_operation("SourceFilesNotDefined");
-        }
-        target = ChangeExtension(GetFileName(source), GetOutputFileExtension());
-    }
-    const std::wstring full = GetFullPath(target);
+    const std::wstring full = ConvertToTarget(path);
     const std::wstring baseName = GetFileNameWithoutExtension(full);
     const std::wstring folder = GetDirectoryName(full);
     const std::wstring extension = WithoutLeadingDot(GetExtension(full));
