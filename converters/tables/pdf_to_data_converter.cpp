@@ -214,7 +214,7 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
 int32_t PdfToDataConverter::ConvertTo(const std::wstring& path, bool overwrite)
 {
     TraceText(5, L"PdfToDataConverter::ConvertTo(path, overwrite)");
-    const std::wstring full = FullConvertToTarget(path);
+    const std::wstring full = ConvertToTarget(path);
     // Put back once Convert returned: an exception out of it leaves the
     // settings of this call in place.
     const uint32_t keptOverwriteMode = GetOverwriteMode();
