@@ -17,6 +17,17 @@
 #include <string>
 #include <vector>
 
+// A stored setting of a converter class: Get##Name, Set##Name (which stores
+// without a check) and the field m_##Name. The class continues in its
+// private section after it.
+#define NF_CONVERTER_SETTING(Type, Name, Default)                                                                      \
+public:                                                                                                                \
+    Type Get##Name() const { return m_##Name; }                                                                        \
+    void Set##Name(Type value) { m_##Name = value; }                                                                   \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name = Default;
+
 namespace NorvaFramework::Plumbing {
 class Document;
 }

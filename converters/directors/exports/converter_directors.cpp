@@ -9,6 +9,7 @@
 #include "converters/office/pdf_to_powerpoint_converter.h"
 #include "converters/office/pdf_to_text_converter.h"
 #include "converters/office/pdf_to_word_converter.h"
+#include "converters/tables/pdf_to_data_converter.h"
 
 namespace NorvaFramework::Converters::Directors {
 using SwigDirector_NorvaFramework_Converters_PdfToWordConverter = ConverterDirector<PdfToWordConverter>;
@@ -17,6 +18,7 @@ using SwigDirector_NorvaFramework_Converters_PdfToTextConverter = ConverterDirec
 using SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter = ConverterDirector<PdfToHtmlConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToImageConverter = ConverterDirector<PdfToImageConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter = ConverterDirector<PdfToPowerPointConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToDataConverter = ConverterDirector<PdfToDataConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
 using namespace NorvaFramework::Converters::Directors;
@@ -27,3 +29,4 @@ NF_EXPORT_CONVERTER_DIRECTOR(PdfToTextConverter, SwigDirector_NorvaFramework_Con
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToHtmlConverter, SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToImageConverter, SwigDirector_NorvaFramework_Converters_PdfToImageConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToPowerPointConverter, SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToDataConverter, SwigDirector_NorvaFramework_Converters_PdfToDataConverter)

@@ -11,6 +11,7 @@
 #include "converters/image/exports/image_exports.h"
 #include "converters/office/exports/office_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
+#include "converters/tables/exports/data_exports.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToHtmlConverter, u"htm"),
         NF_CONVERTER_ROW(PdfToImageConverter, u"*"),
         NF_CONVERTER_ROW(PdfToPowerPointConverter, u"pptx"),
+        NF_CONVERTER_ROW(PdfToDataConverter, u"csv"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

@@ -1,0 +1,22 @@
+// The contract of the exports of the data converter (see
+// runtime/exports/runtime_exports.h and converters/exports/converters_exports.h).
+#pragma once
+
+#include "converters/exports/converters_exports.h"
+
+extern "C" {
+// pdf_to_data_converter.cpp
+NF_DECLARE_CONVERTER_CLASS(PdfToDataConverter, )
+void NorvaFramework_Converters_PdfToDataConverter_Convert(void*);
+int32_t NorvaFramework_Converters_PdfToDataConverter_GetEncoding(void*);
+void NorvaFramework_Converters_PdfToDataConverter_SetEncoding(void*, int32_t);
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, ExportFormat)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, OutputType)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, LineTerminator)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, DelimiterOption)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, DecimalSeparator)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, ThousandsSeparator)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToDataConverter, SingleTable)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToDataConverter, AutoDetectSeparators)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToDataConverter, DetectTiledPages)
+}
