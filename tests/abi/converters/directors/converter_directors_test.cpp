@@ -10,6 +10,7 @@
 #include "converters/html/exports/html_exports.h"
 #include "converters/office/exports/office_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
+#include "converters/tables/exports/excel_exports.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToJsonConverter, u"json"),
         NF_CONVERTER_ROW(PdfToTextConverter, u"txt"),
         NF_CONVERTER_ROW(PdfToHtmlConverter, u"htm"),
+        NF_CONVERTER_ROW(PdfToExcelConverter, u"xlsx"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {
