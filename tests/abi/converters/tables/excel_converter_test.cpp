@@ -17,16 +17,6 @@ using namespace fe;
 
 namespace {
 
-std::string CorpusFile(const std::string& relative)
-{
-    return std::string(NF_CORPUS_DIR) + "/" + relative;
-}
-
-std::string DataFile(const std::string& relative)
-{
-    return std::string(NF_TEST_DATA_DIR) + "/" + relative;
-}
-
 std::string Bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

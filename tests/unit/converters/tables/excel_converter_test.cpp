@@ -32,16 +32,6 @@ const std::vector<std::wstring> kDefaultRun = {
     L"page.range=all", L"replace.action=1", L"convert.graphics.to.image=false", L"keep.background.color.text=false",
     L"keep.invisible.text=false", L"detect.softhyphens=false", L"keep.line.breaks=false", L"detect.language=true"};
 
-std::vector<std::wstring> Short(const std::vector<std::wstring>& writes)
-{
-    std::vector<std::wstring> out;
-    for (const std::wstring& write : writes) {
-        const std::wstring prefix = L"converter.options.";
-        out.push_back(write.rfind(prefix, 0) == 0 ? write.substr(prefix.size()) : write);
-    }
-    return out;
-}
-
 class ExcelConverterRun : public ::testing::Test {
 protected:
     std::wstring Source(const std::string& name = "report.pdf") const { return m_folder.File(name); }
@@ -50,7 +40,7 @@ protected:
     std::wstring Written(const std::wstring& key) const
     {
         std::wstring value;
-        for (const std::wstring& write : Short(m_engine.OptionWrites())) {
+        for (const std::wstring& write : m_engine.ShortOptionWrites()) {
             if (write.rfind(key + L"=", 0) == 0) {
                 value = write.substr(key.size() + 1);
             }
@@ -71,7 +61,7 @@ TEST_F(ExcelConverterRun, DefaultRunWritesEveryKeyInOrderAndExtractsTablesOnce)
     converter.AddSourceFile(Source());
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(Short(m_engine.OptionWrites()), kDefaultRun);
+    EXPECT_EQ(m_engine.ShortOptionWrites(), kDefaultRun);
     EXPECT_EQ(m_engine.Functions().front(), "ResetOptions");
     EXPECT_EQ(m_engine.CallsOf("ExtractTablesEx").size(), 1u);
     EXPECT_TRUE(m_engine.CallsOf("ConvertEx").empty());
@@ -122,7 +112,7 @@ TEST_F(ExcelConverterRun, SettingsBecomeTheirEngineValues)
         m_engine.Clear();
         converter.Convert();
         EXPECT_EQ(Written(c.key), c.value) << std::string(c.key.begin(), c.key.end());
-        EXPECT_EQ(Short(m_engine.OptionWrites()).size(), kDefaultRun.size());
+        EXPECT_EQ(m_engine.ShortOptionWrites().size(), kDefaultRun.size());
     }
     PdfToExcelConverter converter;
     converter.SetOutputType(0);
@@ -148,7 +138,7 @@ TEST_F(ExcelConverterRun, UnsupportedMarkupConversionFailsAfterTheTableKeys)
     } catch (const framework_error& e) {
         EXPECT_EQ(std::string(e.what()), " Unsupported markupAnnotConvType = 3");
     }
-    const std::vector<std::wstring> writes = Short(m_engine.OptionWrites());
+    const std::vector<std::wstring> writes = m_engine.ShortOptionWrites();
     EXPECT_EQ(writes, std::vector<std::wstring>(kDefaultRun.begin(), kDefaultRun.begin() + 9));
     EXPECT_TRUE(m_engine.CallsOf("ExtractTablesEx").empty());
     EXPECT_EQ(converter.GetResults().size(), 1u);
@@ -184,7 +174,7 @@ TEST_F(ExcelConverterRun, ConvertToChoosesTheWorkbookByExtension)
             m_engine.Clear();
             const std::filesystem::path target = m_folder.path / c.target;
             EXPECT_EQ(converter.ConvertTo(target.wstring(), true), 0) << c.target;
-            EXPECT_EQ(Short(m_engine.OptionWrites()).front(), c.format) << c.target;
+            EXPECT_EQ(m_engine.ShortOptionWrites().front(), c.format) << c.target;
             EXPECT_TRUE(std::filesystem::exists(m_folder.path / c.produced)) << c.target;
             EXPECT_EQ(converter.GetOutputType(), before) << c.target;
             const std::wstring produced = m_engine.CallsOf("ExtractTablesEx").at(0).value;
