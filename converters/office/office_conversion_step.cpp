@@ -75,10 +75,9 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
             target.Own();
         }
     }
-    int32_t status =
-        call == OfficeStepCall::ExtractTables
-            ? converter.ExtractTables(converter.GetEngineHandle(), sourcePath, target.Path(), database)
-            : converter.ConvertFile(converter.GetEngineHandle(), sourcePath, target.Path(), database);
+    int32_t status = call == OfficeStepCall::ExtractTables
+                         ? converter.ExtractTables(converter.GetEngineHandle(), sourcePath, target.Path(), database)
+                         : converter.ConvertFile(converter.GetEngineHandle(), sourcePath, target.Path(), database);
     const bool converted = status == 0 || status == 20;
     if (converted && npal_File_Exists(target.Path().c_str()) == 0) {
         // The engine answered success without writing the target.

@@ -58,8 +58,9 @@ void PdfToExcelConverter::Convert()
     SetEngineOptionInt(m_engine, L"converter.options.extracttables.createsingle", m_singleTable);
     const int32_t entireContent = !m_keepNonTableContent ? 0 : (m_preserveColumnsInNonTableContent ? 2 : 1);
     SetEngineOptionInt(m_engine, L"converter.options.extracttables.useentirecontent", entireContent);
-    SetEngineOptionInt(m_engine, L"converter.options.markup.annotation.conversion.type",
-                       AllowedSetting(m_markupAnnotConversionType, {0, 1, 2}, " Unsupported markupAnnotConvType = %1%"));
+    SetEngineOptionInt(
+        m_engine, L"converter.options.markup.annotation.conversion.type",
+        AllowedSetting(m_markupAnnotConversionType, {0, 1, 2}, " Unsupported markupAnnotConvType = %1%"));
     PdfToOfficeDocumentConverter::Convert();
 }
 

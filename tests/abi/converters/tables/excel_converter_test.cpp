@@ -216,8 +216,7 @@ TEST_F(ExcelConverter, StaticConvertUsesTheDefaultsAndTheTargetsExtension)
               0);
     EXPECT_TRUE(LooksLikeXlsx(xlsx));
     EXPECT_TRUE(Reports().empty());
-    NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_Convert__SWIG_2)(u"/no/such.pdf", U16(xlsx).c_str(),
-                                                                                 1);
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_Convert__SWIG_2)(u"/no/such.pdf", U16(xlsx).c_str(), 1);
     EXPECT_EQ(Single().slot, "notfound");
     ClearReports();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_Convert__SWIG_1)(nullptr, nullptr), 0);
@@ -238,8 +237,8 @@ TEST_F(ExcelConverter, PropertiesReadBackAndMarkupConversionIsChecked)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_ThousandsSeparator_get)(m_excel), 0);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_AutoDetectSeparators_get)(m_excel), 1u);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_DetectTiledPages_get)(m_excel), 1u);
-    EXPECT_EQ(
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_PreserveColumnsInNonTableContent_get)(m_excel), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_PreserveColumnsInNonTableContent_get)(m_excel),
+              1u);
     // One field behind two names.
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_KeepNonTableContent_get)(m_excel), 0u);
     NF_FN(Lib(), NorvaFramework_Converters_PdfToExcelConverter_TablesFromContent_set)(m_excel, 5);

@@ -95,15 +95,13 @@ TEST_F(ExcelConverterRun, SettingsBecomeTheirEngineValues)
              c.SetPreserveColumnsInNonTableContent(false);
          },
          L"extracttables.useentirecontent", L"1"},
-        {[](PdfToExcelConverter& c) { c.SetAutoDetectSeparators(false); }, L"numerics.autodetectseparators",
-         L"false"},
-        {[](PdfToExcelConverter& c) { c.SetDetectTiledPages(false); }, L"extracttables.detect.tiled.pages",
-         L"false"},
+        {[](PdfToExcelConverter& c) { c.SetAutoDetectSeparators(false); }, L"numerics.autodetectseparators", L"false"},
+        {[](PdfToExcelConverter& c) { c.SetDetectTiledPages(false); }, L"extracttables.detect.tiled.pages", L"false"},
         {[](PdfToExcelConverter& c) { c.SetSingleTable(3); }, L"extracttables.createsingle", L"3"},
         {[](PdfToExcelConverter& c) { c.SetHeaderAndFooterMode(9); }, L"headers.and.footers", L"9"},
         {[](PdfToExcelConverter& c) { c.SetFootnotesMode(-4); }, L"footnotes", L"-4"},
-        {[](PdfToExcelConverter& c) { c.SetTextAnnotationsAsContent(false); },
-         L"markup.annotation.conversion.type", L"0"},
+        {[](PdfToExcelConverter& c) { c.SetTextAnnotationsAsContent(false); }, L"markup.annotation.conversion.type",
+         L"0"},
     };
     for (const Case& c : cases) {
         PdfToExcelConverter converter;
