@@ -6,6 +6,8 @@
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
+#include <cwctype>
+
 namespace NorvaFramework::Converters {
 
 namespace {
@@ -47,7 +49,7 @@ private:
 } // namespace
 
 Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentConverter& converter,
-                                                            const Converter::SourceFile& source)
+                                                            const Converter::SourceFile& source, OfficeStepCall call)
 {
     const uint64_t database = source.GetDataBase();
     const std::wstring sourcePath = source.GetPath();
@@ -73,7 +75,9 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
             target.Own();
         }
     }
-    int32_t status = converter.ConvertFile(converter.GetEngineHandle(), sourcePath, target.Path(), database);
+    int32_t status = call == OfficeStepCall::ExtractTables
+                         ? converter.ExtractTables(converter.GetEngineHandle(), sourcePath, target.Path(), database)
+                         : converter.ConvertFile(converter.GetEngineHandle(), sourcePath, target.Path(), database);
     const bool converted = status == 0 || status == 20;
     if (converted && npal_File_Exists(target.Path().c_str()) == 0) {
         // The engine answered success without writing the target.
@@ -85,6 +89,19 @@ Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentC
         target.HandOver();
     }
     return result;
+}
+
+std::wstring UpperCaseExtension(const std::wstring& path)
+{
+    wchar_t buffer[10] = {};
+    if (npal_Path_GetExtension(path.c_str(), 10, buffer) == 0) {
+        buffer[0] = L'\0';
+    }
+    std::wstring extension = buffer;
+    for (wchar_t& c : extension) {
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+    return extension;
 }
 
 std::wstring OfficeFileConverter::GetSourceFileExtension()

@@ -22,10 +22,19 @@ protected:
     OfficeFileConverter() = default;
 };
 
+// What the engine makes of the source: a document, or a workbook of its
+// tables (the Excel converter).
+enum class OfficeStepCall { ConvertFile, ExtractTables };
+
 // Never empty. "FileAlreadyExists" for an existing target in the output
 // directory without OverwriteMode, before the engine runs.
 Plumbing::IConversionResultSmartPtr RunOfficeConversionStep(PdfToOfficeDocumentConverter& converter,
-                                                            const Converter::SourceFile& source);
+                                                            const Converter::SourceFile& source,
+                                                            OfficeStepCall call = OfficeStepCall::ConvertFile);
+
+// The target's extension with its dot, upper-cased, as ConvertTo compares
+// it to choose an output type; empty when the path has none.
+std::wstring UpperCaseExtension(const std::wstring& path);
 
 // The static one-call Convert of a converter class: a converter with the
 // default settings, the one source, the class's own ConvertTo.

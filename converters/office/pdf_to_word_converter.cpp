@@ -2,11 +2,9 @@
 
 #include "converters/engine_options.h"
 #include "converters/office/office_conversion_step.h"
-#include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
 
-#include <cwctype>
 #include <initializer_list>
 #include <utility>
 
@@ -90,14 +88,7 @@ int32_t PdfToWordConverter::ConvertTo(const std::wstring& path, bool overwrite)
     TraceText(5, L"PdfToWordConverter::ConvertTo(path, overwrite)");
     const KeptOutputChoice kept(*this);
     if (!path.empty()) {
-        wchar_t buffer[10] = {};
-        if (npal_Path_GetExtension(path.c_str(), 10, buffer) == 0) {
-            buffer[0] = L'\0';
-        }
-        std::wstring extension = buffer;
-        for (wchar_t& c : extension) {
-            c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-        }
+        const std::wstring extension = UpperCaseExtension(path);
         if (extension == L".XML") {
             SetOutputType(WordOutputType::Xml);
         } else if (extension == L".DOC") {

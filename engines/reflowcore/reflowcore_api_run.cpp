@@ -305,7 +305,18 @@ int32_t WriteImageFiles(const Document& document, const std::wstring& target, in
 
 int32_t WriteTableFiles(const Document& document, const std::wstring& target, const OptionStore& options)
 {
-    return Guarded([&] { return FileStatusOfWrite(WriteTables(document, target, options)); });
+    // The workbook formats (the Excel converter's) write one workbook at the
+    // target; any other format the table files of "data.format".
+    return Guarded([&] {
+        switch (options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Data))) {
+        case int32_t(TargetFormat::Xls):
+            return FileStatusOfWrite(WriteXls(document, target, options));
+        case int32_t(TargetFormat::Xlsx):
+            return FileStatusOfWrite(WriteXlsx(document, target, options));
+        default:
+            return FileStatusOfWrite(WriteTables(document, target, options));
+        }
+    });
 }
 
 int32_t WriteTarget(const Document& document, const DocumentSource& source, const std::wstring& target,

@@ -10,6 +10,7 @@
 #include "converters/office/pdf_to_text_converter.h"
 #include "converters/office/pdf_to_word_converter.h"
 #include "converters/tables/pdf_to_data_converter.h"
+#include "converters/tables/pdf_to_excel_converter.h"
 
 namespace NorvaFramework::Converters::Directors {
 using SwigDirector_NorvaFramework_Converters_PdfToWordConverter = ConverterDirector<PdfToWordConverter>;
@@ -19,6 +20,7 @@ using SwigDirector_NorvaFramework_Converters_PdfToHtmlConverter = ConverterDirec
 using SwigDirector_NorvaFramework_Converters_PdfToImageConverter = ConverterDirector<PdfToImageConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter = ConverterDirector<PdfToPowerPointConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToDataConverter = ConverterDirector<PdfToDataConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToExcelConverter = ConverterDirector<PdfToExcelConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
 using namespace NorvaFramework::Converters::Directors;
@@ -30,3 +32,4 @@ NF_EXPORT_CONVERTER_DIRECTOR(PdfToHtmlConverter, SwigDirector_NorvaFramework_Con
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToImageConverter, SwigDirector_NorvaFramework_Converters_PdfToImageConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToPowerPointConverter, SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToDataConverter, SwigDirector_NorvaFramework_Converters_PdfToDataConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToExcelConverter, SwigDirector_NorvaFramework_Converters_PdfToExcelConverter)

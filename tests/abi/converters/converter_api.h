@@ -14,6 +14,18 @@
 
 namespace fe {
 
+// A file of the shared corpus, or of the tests' own fixtures, by its path
+// below the folder.
+inline std::string CorpusFile(const std::string& relative)
+{
+    return std::string(NF_CORPUS_DIR) + "/" + relative;
+}
+
+inline std::string DataFile(const std::string& relative)
+{
+    return std::string(NF_TEST_DATA_DIR) + "/" + relative;
+}
+
 // The texts of a StringsArray the library owns (a result's paths).
 inline std::vector<std::string> Strings(const Library& lib, void* list)
 {

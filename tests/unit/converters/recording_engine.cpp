@@ -164,6 +164,18 @@ std::vector<std::wstring> RecordingEngine::OptionWrites() const
     return writes;
 }
 
+std::vector<std::wstring> RecordingEngine::ShortOptionWrites() const
+{
+    const std::wstring prefix = L"converter.options.";
+    std::vector<std::wstring> writes = OptionWrites();
+    for (std::wstring& write : writes) {
+        if (write.rfind(prefix, 0) == 0) {
+            write.erase(0, prefix.size());
+        }
+    }
+    return writes;
+}
+
 std::vector<std::string> RecordingEngine::Functions() const
 {
     std::vector<std::string> functions;

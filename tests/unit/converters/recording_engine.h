@@ -28,6 +28,8 @@ public:
 
     // Option writes as "key=value", in order, since the last Clear.
     std::vector<std::wstring> OptionWrites() const;
+    // The same with "converter.options." left out of the keys that have it.
+    std::vector<std::wstring> ShortOptionWrites() const;
     // The functions called, in order, since the last Clear.
     std::vector<std::string> Functions() const;
     std::vector<EngineCall> CallsOf(const std::string& function) const;

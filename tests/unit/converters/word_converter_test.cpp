@@ -38,16 +38,6 @@ const std::vector<std::wstring> kDefaultRun = {
     // the conversion of the one source
     L"page.auto.rotation=true"};
 
-std::vector<std::wstring> Short(const std::vector<std::wstring>& writes)
-{
-    std::vector<std::wstring> out;
-    for (const std::wstring& write : writes) {
-        const std::wstring prefix = L"converter.options.";
-        out.push_back(write.rfind(prefix, 0) == 0 ? write.substr(prefix.size()) : write);
-    }
-    return out;
-}
-
 class WordConverterRun : public ::testing::Test {
 protected:
     std::wstring Source(const std::string& name = "report.pdf") const { return m_folder.File(name); }
@@ -59,7 +49,7 @@ protected:
 TEST_F(WordConverterRun, ConstructorSetsTheEngineDefaultsAndConvertMode)
 {
     PdfToWordConverter converter;
-    EXPECT_EQ(Short(m_engine.OptionWrites()),
+    EXPECT_EQ(m_engine.ShortOptionWrites(),
               (std::vector<std::wstring>{L"show.wizard=false", L"launch.viewer=0", L"close.progress.dlg=2",
                                          L"prompt.for.pwd=0", L"replace.action=1", L"convert.mode=0"}));
     EXPECT_EQ(converter.GetObjectType(), 6u);
@@ -72,7 +62,7 @@ TEST_F(WordConverterRun, DefaultRunWritesEveryKeyInOrderAndConvertsOnce)
     converter.AddSourceFile(Source());
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(Short(m_engine.OptionWrites()), kDefaultRun);
+    EXPECT_EQ(m_engine.ShortOptionWrites(), kDefaultRun);
     const std::vector<std::string> functions = m_engine.Functions();
     EXPECT_EQ(functions.front(), "ResetOptions");
     EXPECT_EQ(m_engine.CallsOf("ConvertEx").size(), 1u);
@@ -89,7 +79,7 @@ TEST_F(WordConverterRun, SharedSettingsReachTheCommonRun)
     converter.SetUserProperties(L"author=me");
     m_engine.Clear();
     converter.Convert();
-    const std::vector<std::wstring> writes = Short(m_engine.OptionWrites());
+    const std::vector<std::wstring> writes = m_engine.ShortOptionWrites();
     auto at = [&](const std::wstring& write) { return std::find(writes.begin(), writes.end(), write); };
     ASSERT_NE(at(L"pwd=secret"), writes.end());
     EXPECT_EQ(at(L"pwd=secret") + 1, at(L"prompt.for.pwd=2"));
@@ -135,7 +125,7 @@ TEST_F(WordConverterRun, UnsupportedValuesFailAtTheirOwnKey)
         } catch (const framework_error& e) {
             EXPECT_EQ(std::string(e.what()), c.text);
         }
-        const std::vector<std::wstring> writes = Short(m_engine.OptionWrites());
+        const std::vector<std::wstring> writes = m_engine.ShortOptionWrites();
         if (c.lastWritten.empty()) {
             EXPECT_TRUE(m_engine.calls.empty()) << c.text;
         } else {
@@ -160,7 +150,7 @@ TEST_F(WordConverterRun, PlainTextNeedsItsReconstructionModeAndOnlyIt)
     EXPECT_THROW(converter.Convert(), invalid_operation);
     converter.SetOutputType(WordOutputType::Text);
     converter.Convert();
-    const std::vector<std::wstring> writes = Short(m_engine.OptionWrites());
+    const std::vector<std::wstring> writes = m_engine.ShortOptionWrites();
     EXPECT_EQ(writes[0], L"target.format=2");
     EXPECT_EQ(writes[5], L"reconstruction.mode=2");
     EXPECT_EQ(converter.GetOutputFileExtension(), L"txt");
@@ -215,7 +205,7 @@ TEST_F(WordConverterRun, ConvertToChoosesTheOutputTypeByExtension)
         m_engine.Clear();
         const std::filesystem::path target = m_folder.path / c.target;
         EXPECT_EQ(converter.ConvertTo(target.wstring(), true), 0) << c.target;
-        EXPECT_EQ(Short(m_engine.OptionWrites()).front(), c.format) << c.target;
+        EXPECT_EQ(m_engine.ShortOptionWrites().front(), c.format) << c.target;
         EXPECT_TRUE(std::filesystem::exists(m_folder.path / c.produced)) << c.target;
         EXPECT_EQ(converter.GetOutputType(), WordOutputType::Docx);
         EXPECT_EQ(converter.GetReconstructionMode(), 0);

@@ -12,6 +12,7 @@
 #include "converters/office/exports/office_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
 #include "converters/tables/exports/data_exports.h"
+#include "converters/tables/exports/excel_exports.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,7 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToImageConverter, u"*"),
         NF_CONVERTER_ROW(PdfToPowerPointConverter, u"pptx"),
         NF_CONVERTER_ROW(PdfToDataConverter, u"csv"),
+        NF_CONVERTER_ROW(PdfToExcelConverter, u"xlsx"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

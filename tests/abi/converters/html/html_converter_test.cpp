@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DataFile(const std::string& relative)
-{
-    return std::string(NF_TEST_DATA_DIR) + "/" + relative;
-}
-
 class HtmlConverter : public PrivateTemporaryFolderTest {
 protected:
     void SetUp() override

@@ -18,16 +18,6 @@ using namespace fe;
 
 namespace {
 
-std::string CorpusFile(const std::string& relative)
-{
-    return std::string(NF_CORPUS_DIR) + "/" + relative;
-}
-
-std::string DataFile(const std::string& relative)
-{
-    return std::string(NF_TEST_DATA_DIR) + "/" + relative;
-}
-
 // A DOCX is a zip package: its first bytes say so.
 bool LooksLikeDocx(const std::string& path)
 {

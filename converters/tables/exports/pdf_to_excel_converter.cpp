@@ -1,0 +1,25 @@
+// Exports of the Excel converter.
+#include "converters/tables/exports/excel_exports.h"
+
+#include "converters/exports/converter_rows.h"
+#include "converters/tables/pdf_to_excel_converter.h"
+#include "foundation/document.h"
+
+using NorvaFramework::Converters::PdfToExcelConverter;
+
+NF_EXPORT_CONVERTER_CLASS(PdfToExcelConverter)
+NF_EXPORT_CONVERTER_TWINS(PdfToExcelConverter, __SWIG_0)
+NF_EXPORT_CONVERTER_NEW_AND_CONVERT(PdfToExcelConverter)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, OutputType)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, KeepNonTableContent)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, TablesFromContent)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, AutoDetectSeparators)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, DetectTiledPages)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, PreserveColumnsInNonTableContent)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, SingleTable)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, DecimalSeparator)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, ThousandsSeparator)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, HeaderAndFooterMode)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, FootnotesMode)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, MarkupAnnotConversionType)
+NF_EXPORT_CONVERTER_PROPERTY_OF(PdfToExcelConverter, TextAnnotationsAsContent)
