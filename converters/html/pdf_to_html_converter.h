@@ -48,21 +48,13 @@ public:
         return std::dynamic_pointer_cast<PdfToHtmlConverter>(converter);
     }
 
-#define NF_HTML_PROPERTY(Type, Name, Default)                                                                          \
-public:                                                                                                                \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }                                                                   \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name = Default;
-
-    NF_HTML_PROPERTY(int32_t, WidthLimit, 0)
-    NF_HTML_PROPERTY(bool, DetectLists, true)
-    NF_HTML_PROPERTY(bool, ExactMode, false)
-    NF_HTML_PROPERTY(bool, DetectTiledPages, true)
-    NF_HTML_PROPERTY(int32_t, HtmlNavigation, 0)
-    NF_HTML_PROPERTY(int32_t, HtmlSplittingUsing, 1)
-    NF_HTML_PROPERTY(int32_t, HeaderAndFooterMode, 2)
+    NF_CONVERTER_SETTING(int32_t, WidthLimit, 0)
+    NF_CONVERTER_SETTING(bool, DetectLists, true)
+    NF_CONVERTER_SETTING(bool, ExactMode, false)
+    NF_CONVERTER_SETTING(bool, DetectTiledPages, true)
+    NF_CONVERTER_SETTING(int32_t, HtmlNavigation, 0)
+    NF_CONVERTER_SETTING(int32_t, HtmlSplittingUsing, 1)
+    NF_CONVERTER_SETTING(int32_t, HeaderAndFooterMode, 2)
 #undef NF_HTML_PROPERTY
 
 private:

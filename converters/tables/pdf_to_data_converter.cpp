@@ -2,6 +2,7 @@
 
 #include "converters/engine_options.h"
 #include "converters/html/html_placement.h"
+#include "converters/tables/number_separators.h"
 #include "converters/tables/table_file_placement.h"
 #include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
@@ -20,23 +21,6 @@ namespace {
 
 constexpr int32_t kTargetFormatData = 9;
 constexpr int32_t kUtf8CodePage = 65001;
-
-const wchar_t* DecimalSeparatorText(int32_t choice)
-{
-    return choice == 1 ? L"," : L".";
-}
-
-const wchar_t* ThousandsSeparatorText(int32_t choice)
-{
-    switch (choice) {
-    case 1:
-        return L".";
-    case 2:
-        return L" ";
-    default:
-        return L",";
-    }
-}
 
 bool EndsWithCsv(const std::wstring& path)
 {

@@ -2,6 +2,7 @@
 
 #include "converters/engine_options.h"
 #include "converters/office/document_layout_settings.h"
+#include "converters/tables/number_separators.h"
 #include "foundation/path_helpers.h"
 
 namespace NorvaFramework::Converters {
@@ -10,23 +11,6 @@ namespace {
 
 constexpr int32_t kXlsTargetFormat = 4;
 constexpr int32_t kXlsxTargetFormat = 8;
-
-const wchar_t* DecimalSeparatorText(int32_t choice)
-{
-    return choice == 1 ? L"," : L".";
-}
-
-const wchar_t* ThousandsSeparatorText(int32_t choice)
-{
-    switch (choice) {
-    case 1:
-        return L".";
-    case 2:
-        return L" ";
-    default:
-        return L",";
-    }
-}
 
 } // namespace
 
