@@ -55,7 +55,6 @@ public:
     NF_CONVERTER_SETTING(int32_t, HtmlNavigation, 0)
     NF_CONVERTER_SETTING(int32_t, HtmlSplittingUsing, 1)
     NF_CONVERTER_SETTING(int32_t, HeaderAndFooterMode, 2)
-#undef NF_HTML_PROPERTY
 
 private:
     bool m_imagesSet = false;
