@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 using namespace fe;
 
@@ -94,6 +96,50 @@ TEST_F(WordConverter, WritesDocxNamedAfterEachSourceIntoTheOutputDirectory)
     // Outputs in an output directory belong to the caller.
     EXPECT_TRUE(std::filesystem::exists(out + "/prose.docx"));
     EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// Front ends convert on several threads, each with converters of its own:
+// every thread gets the same documents as one thread alone would (the
+// writers' output is the same bytes for the same input), and nothing is
+// reported. The four-page file is read ahead by the engine's own workers.
+TEST_F(WordConverter, ConvertersOnSeveralThreadsWorkApart)
+{
+    const std::vector<std::string> sources = {DataFile("reflow/prose.pdf"),
+                                              CorpusFile("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf")};
+    constexpr int kThreads = 4;
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string out = m_scratch / ("thread-" + std::to_string(t));
+            std::filesystem::create_directories(out);
+            void* word = NF_FN(Lib(), new_NorvaFramework_Converters_PdfToWordConverter)();
+            void* base = NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_SWIGSmartPtrUpcast)(word);
+            for (const std::string& source : sources) {
+                NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_AddSourceFile__SWIG_0)(word,
+                                                                                                U16(source).c_str());
+            }
+            NF_FN(Lib(), NorvaFramework_Converters_Converter_SetOutputDirectory)(base, U16(out + "/").c_str());
+            NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_0)(word);
+            NF_FN(Lib(), delete_NorvaFramework_Converters_Converter)(base);
+            NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToWordConverter)(word);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0].message);
+    for (const char* name : {"prose.docx", "pdflatex-4-pages.docx"}) {
+        const auto output = [&](int t) { return m_scratch / ("thread-" + std::to_string(t) + "/" + name); };
+        const std::string first = bytesOf(output(0));
+        ASSERT_TRUE(LooksLikeDocx(output(0))) << name;
+        for (int t = 1; t < kThreads; ++t) {
+            EXPECT_EQ(bytesOf(output(t)), first) << name << " thread " << t;
+        }
+    }
 }
 
 TEST_F(WordConverter, WithoutAnOutputDirectoryTheResultOwnsATemporaryDocx)
