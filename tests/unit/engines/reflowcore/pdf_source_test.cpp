@@ -445,7 +445,7 @@ TEST_F(PdfSourceTest, OpenStatuses)
 // A planned run reads ahead on other threads: what every page gives must not
 // depend on it, also when the caller skips pages, leaves the plan, or drops
 // the reader halfway.
-TEST_F(PdfSourceTest, ReadingAheadGivesWhatReadingOnDemandGives)
+TEST_F(PdfSourceTest, ReadingAheadOnThreadsGivesWhatReadingOnDemandGives)
 {
     const std::wstring path = (fs::path(NF_TEST_DATA_DIR) / "reflow" / "long.pdf").wstring();
     const std::wstring geotopo =
