@@ -224,13 +224,15 @@ std::wstring PdfAProblem::GetLocation() const
     return text;
 }
 
-uint32_t PdfAProblem::CalcMemorySize() { return sizeof(*this); }
+uint32_t PdfAProblem::CalcMemorySize()
+{
+    return sizeof(*this);
+}
 
 uint32_t PdfAProblemClass::CalcMemorySize()
 {
-    return sizeof(*this) + PartsSize(m_problems, [](const PdfAProblemSmartPtr& p) -> const PdfAProblemSmartPtr& {
-               return p;
-           });
+    return sizeof(*this) +
+           PartsSize(m_problems, [](const PdfAProblemSmartPtr& p) -> const PdfAProblemSmartPtr& { return p; });
 }
 
 PdfAResult::PdfAResult(const CNorvaXmlNode& results)
@@ -257,10 +259,14 @@ PdfAResult::PdfAResult(const CNorvaXmlNode& results)
 
 uint32_t PdfAResult::CalcMemorySize()
 {
-    return sizeof(*this) + PartsSize(m_classes, [](const auto& entry) -> const auto& { return entry.second; });
+    return sizeof(*this) + PartsSize(
+                               m_classes, [](const auto& entry) -> const auto& { return entry.second; });
 }
 
-StringsArray PdfAResult::GetKeys() const { return KeysOf(m_classes); }
+StringsArray PdfAResult::GetKeys() const
+{
+    return KeysOf(m_classes);
+}
 
 bool PdfAResult::GetEncrypted() const
 {
@@ -329,10 +335,14 @@ PdfAReport::PdfAReport(const std::wstring& path)
 
 uint32_t PdfAReport::CalcMemorySize()
 {
-    return sizeof(*this) + PartsSize(m_results, [](const auto& entry) -> const auto& { return entry.second; });
+    return sizeof(*this) + PartsSize(
+                               m_results, [](const auto& entry) -> const auto& { return entry.second; });
 }
 
-StringsArray PdfAReport::GetKeys() const { return KeysOf(m_results); }
+StringsArray PdfAReport::GetKeys() const
+{
+    return KeysOf(m_results);
+}
 
 int32_t PdfAReport::GetMode() const
 {
@@ -343,7 +353,10 @@ int32_t PdfAReport::GetMode() const
     return mode;
 }
 
-bool PdfAReport::GetEncrypted() const { return AnyResult(m_results, &PdfAResult::GetEncrypted); }
+bool PdfAReport::GetEncrypted() const
+{
+    return AnyResult(m_results, &PdfAResult::GetEncrypted);
+}
 
 bool PdfAReport::GetMissingStructTreeRoot() const
 {

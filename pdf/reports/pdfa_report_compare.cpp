@@ -12,7 +12,10 @@ namespace {
 
 const wchar_t* const kNewLine = L"\n";
 
-bool IsWarning(const PdfAProblem& problem) { return problem.GetSeverity() == L"warning"; }
+bool IsWarning(const PdfAProblem& problem)
+{
+    return problem.GetSeverity() == L"warning";
+}
 
 // The unpaired problems of one side of a category comparison.
 void AppendUnmatched(std::wstring& text, const PdfAProblemsCollection& problems, bool includeWarnings,
@@ -22,8 +25,7 @@ void AppendUnmatched(std::wstring& text, const PdfAProblemsCollection& problems,
         if (!problem || problem->GetMatched() || (IsWarning(*problem) && !includeWarnings)) {
             continue;
         }
-        text += L"    " + problem->GetSection() + L" " + problem->ToString() + side + problem->GetLocation() +
-                kNewLine;
+        text += L"    " + problem->GetSection() + L" " + problem->ToString() + side + problem->GetLocation() + kNewLine;
     }
 }
 

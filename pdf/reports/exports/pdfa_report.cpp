@@ -54,19 +54,27 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAResult_Encrypted_get, PdfAResult, 
 NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAResult_MissingStructTreeRoot_get, PdfAResult, GetMissingStructTreeRoot)
 NF_EXPORT char16_t* NorvaFramework_Pdf_Reports_PdfAResult_Compare(void* self, void* other, uint32_t includeWarnings)
 {
-    return nf::call<PdfAResult>(self, [](PdfAResult& r, const std::shared_ptr<PdfAResult>& o, bool w) { return CompareWith(r, o, w); }, other, includeWarnings);
+    return nf::call<PdfAResult>(
+        self, [](PdfAResult& r, const std::shared_ptr<PdfAResult>& o, bool w) { return CompareWith(r, o, w); }, other,
+        includeWarnings);
 }
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Reports_PdfAResult, PdfAResult)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Reports_PdfAResult, PdfAResult)
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Reports_PdfAResult, PdfAResult)
 
-NF_EXPORT void* new_NorvaFramework_Pdf_Reports_PdfAProblemClass() { return nf::create<PdfAProblemClass>(); }
+NF_EXPORT void* new_NorvaFramework_Pdf_Reports_PdfAProblemClass()
+{
+    return nf::create<PdfAProblemClass>();
+}
 NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAProblemClass_GetPdfAProblems, PdfAProblemClass, GetPdfAProblems)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAProblemClass_Count_get, PdfAProblemClass, GetCount)
 NF_EXPORT char16_t* NorvaFramework_Pdf_Reports_PdfAProblemClass_Compare(void* self, void* other,
                                                                         uint32_t includeWarnings)
 {
-    return nf::call<PdfAProblemClass>(self, [](PdfAProblemClass& r, const std::shared_ptr<PdfAProblemClass>& o, bool w) { return CompareWith(r, o, w); }, other, includeWarnings);
+    return nf::call<PdfAProblemClass>(
+        self,
+        [](PdfAProblemClass& r, const std::shared_ptr<PdfAProblemClass>& o, bool w) { return CompareWith(r, o, w); },
+        other, includeWarnings);
 }
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Reports_PdfAProblemClass, PdfAProblemClass)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Reports_PdfAProblemClass, PdfAProblemClass)

@@ -199,12 +199,12 @@ TEST_F(PdfAReports, ReportStructureRules)
 {
     // Same file twice: the second element wins; one without "file" is skipped;
     // the last "tool" counts; the target attribute's name is read in any case.
-    void* report = OpenXml(
-        "<compliance target='pdf/a-2b'><tool name='first'/><tool name=''/>"
-        "<results file='a.pdf'><issues><Catalog><i clause='1'/></Catalog></issues></results>"
-        "<results><issues><Catalog><i/></Catalog></issues></results>"
-        "<results file=''/>"
-        "<results file='a.pdf'><issues/><issues><Metadata><i/><i/></Metadata></issues></results></compliance>");
+    void* report =
+        OpenXml("<compliance target='pdf/a-2b'><tool name='first'/><tool name=''/>"
+                "<results file='a.pdf'><issues><Catalog><i clause='1'/></Catalog></issues></results>"
+                "<results><issues><Catalog><i/></Catalog></issues></results>"
+                "<results file=''/>"
+                "<results file='a.pdf'><issues/><issues><Metadata><i/><i/></Metadata></issues></results></compliance>");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAReport_Count_get)(report), 1);
     EXPECT_EQ(Mode(report), 4);
     EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAReport_GetApplicationName)(report)), "<unknown tool>");
@@ -218,8 +218,8 @@ TEST_F(PdfAReports, ReportStructureRules)
 TEST_F(PdfAReports, ModeOfEachTarget)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"PDF/A-1A", 3}, {"pdf/a-1b", 2}, {"PDF/A-2A", 5}, {"Pdf/A-2B", 4}, {"PDF/A-2U", 6},
-        {"PDF/A-3A", 8}, {"PDF/A-3B", 7}, {"pdf/a-3u", 9}, {" PDF/A-2B", 0}, {"PDF/A-4", 0}, {"", 0},
+        {"PDF/A-1A", 3}, {"pdf/a-1b", 2}, {"PDF/A-2A", 5},  {"Pdf/A-2B", 4}, {"PDF/A-2U", 6}, {"PDF/A-3A", 8},
+        {"PDF/A-3B", 7}, {"pdf/a-3u", 9}, {" PDF/A-2B", 0}, {"PDF/A-4", 0},  {"", 0},
     };
     for (const auto& [target, mode] : cases) {
         SCOPED_TRACE(target);
@@ -253,13 +253,12 @@ TEST_F(PdfAReports, EncryptedAndMissingStructure)
         {"<File_structure><i clause='6.1.3,6.1.4' standard='pdfa' severity='fatalError'>'Encrypt'</i>"
          "</File_structure>",
          false, false},
-        {"<File_structure><i clause='6.1.3' standard='pdfa' severity='fatalError'>Encrypt</i></File_structure>",
-         false, false},
+        {"<File_structure><i clause='6.1.3' standard='pdfa' severity='fatalError'>Encrypt</i></File_structure>", false,
+         false},
         {"<logicalStructure><i clause='6.7.3.3' standard='pdfa-3' severity='warning'/></logicalStructure>", false,
          true},
         {"<logicalStructure><i clause='6.8.3.3' standard='pdfa' severity='error'/></logicalStructure>", false, true},
-        {"<logicalStructure><i clause='6.8.3.3' standard='pdfa-2' severity='error'/></logicalStructure>", false,
-         false},
+        {"<logicalStructure><i clause='6.8.3.3' standard='pdfa-2' severity='error'/></logicalStructure>", false, false},
         {"<logicalStructure><i clause='6.7.3.3' standard='pdfa-2' severity='fatalError'/></logicalStructure>", false,
          false},
     };
@@ -429,11 +428,10 @@ TEST_F(PdfAReports, CompareTexts)
         "<Fonts><i section='Fonts' standard='pdfa' severity='error' clause='6.3.4' page='7'>Other text</i>"
         "<i section='Fonts' standard='pdfa' severity='error' clause='6.3.5'/></Fonts>"
         "<Actions><i section='Actions' standard='pdfa' severity='error' clause='6.6.1'>Launch</i></Actions>");
-    EXPECT_EQ(Compare(first2, added, false),
-              "  'actions' problems found in 2nd report but missing from 1st report\n"
-              "    Actions (pdfa error : 6.6.1): Launch\n"
-              "  Unmatched 'fonts' issues:\n"
-              "    Fonts Fonts (pdfa error : 6.3.5) in 2nd report \n");
+    EXPECT_EQ(Compare(first2, added, false), "  'actions' problems found in 2nd report but missing from 1st report\n"
+                                             "    Actions (pdfa error : 6.6.1): Launch\n"
+                                             "  Unmatched 'fonts' issues:\n"
+                                             "    Fonts Fonts (pdfa error : 6.3.5) in 2nd report \n");
     // Pairs stay marked: the same comparison gives the same text.
     EXPECT_EQ(Compare(first2, added, false), Compare(first2, added, false));
 
@@ -449,9 +447,8 @@ TEST_F(PdfAReports, CompareTexts)
               "  'metadata' problems found in 1st report but are not present in 2nd report\n");
     // Only-in-2nd categories of warnings only: nothing without warnings.
     EXPECT_EQ(Compare(removed, fuller, false), "  Success\n");
-    EXPECT_EQ(Compare(removed, fuller, true),
-              "  'fonts' problems found in 2nd report but missing from 1st report\n"
-              "    Fonts (pdfa warning : 6.3.9) at offset=5: W\n");
+    EXPECT_EQ(Compare(removed, fuller, true), "  'fonts' problems found in 2nd report but missing from 1st report\n"
+                                              "    Fonts (pdfa warning : 6.3.9) at offset=5: W\n");
     EXPECT_TRUE(Reports().empty());
     for (void* r : {first, first2, added, removed, fuller}) {
         DeleteResult(r);
@@ -472,9 +469,8 @@ TEST_F(PdfAReports, CompareCategoriesPairOnce)
         return Text(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_Compare)(x, y, w ? 1 : 0));
     };
     EXPECT_EQ(compare(a, b, false), "    S S (pdfa error : 1) in 1st report \n");
-    EXPECT_EQ(compare(a, b, true),
-              "    S S (pdfa error : 1) in 1st report \n"
-              "    S S (pdfa warning : 2) in 1st report [path /a]\n");
+    EXPECT_EQ(compare(a, b, true), "    S S (pdfa error : 1) in 1st report \n"
+                                   "    S S (pdfa warning : 2) in 1st report [path /a]\n");
     // The 2nd problem of the 1st side is still free, and pairs with the 3rd report's.
     EXPECT_EQ(compare(a, c, false), "");
     void* first = Problem(a, 0);
