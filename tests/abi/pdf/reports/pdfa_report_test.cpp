@@ -215,6 +215,32 @@ TEST_F(PdfAReports, ReportStructureRules)
     EXPECT_TRUE(Reports().empty());
 }
 
+// Every child of "issues" is a category and every child of a category a
+// problem, whatever it is: comments included.
+TEST_F(PdfAReports, CommentsAreCategoriesAndProblems)
+{
+    void* result = OnlyResult("<!-- a --><Fonts><!-- b --></Fonts>");
+    EXPECT_EQ(ClassKeys(result), (std::vector<std::string>{"comment", "fonts"}));
+    void* fonts = Class(result, "fonts");
+    void* p = Problem(fonts, 0);
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblem_ToString)(p)), " (  : )");
+    EXPECT_EQ(Text(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblem_GetLocation)(p)), "");
+    EXPECT_EQ(View(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblem_GetDescription)(p)), "");
+
+    // The memory size is cached until the owner is told that it changed.
+    const uint32_t before = NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_GetMemorySize)(fonts);
+    void* list = NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_GetPdfAProblems)(fonts);
+    NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemsCollection_Add)(list, p);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_Count_get)(fonts), 2);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_GetMemorySize)(fonts), before);
+    NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_OnMemorySizeChanged)(fonts);
+    EXPECT_GT(NF_FN(Lib(), NorvaFramework_Pdf_Reports_PdfAProblemClass_GetMemorySize)(fonts), before);
+    EXPECT_TRUE(Reports().empty());
+    DeleteProblem(p);
+    DeleteClass(fonts);
+    DeleteResult(result);
+}
+
 TEST_F(PdfAReports, ModeOfEachTarget)
 {
     const std::pair<const char*, int32_t> cases[] = {
