@@ -519,4 +519,21 @@ TEST_F(PdfAReports, CompareCategoriesPairOnce)
     }
 }
 
+// Pairs found against a 2nd report stay: against a 3rd report with the same
+// problems, only the 3rd report's side is left over.
+TEST_F(PdfAReports, CompareWithAThirdReport)
+{
+    const std::string issues = "<Fonts><i section='S' standard='pdfa' severity='error' clause='1'/></Fonts>";
+    void* first = OnlyResult(issues);
+    void* second = OnlyResult(issues);
+    void* third = OnlyResult(issues);
+    EXPECT_EQ(Compare(first, second, false), "  Success\n");
+    EXPECT_EQ(Compare(first, third, false), "  Unmatched 'fonts' issues:\n"
+                                            "    S S (pdfa error : 1) in 2nd report \n");
+    EXPECT_TRUE(Reports().empty());
+    for (void* r : {first, second, third}) {
+        DeleteResult(r);
+    }
+}
+
 } // namespace
