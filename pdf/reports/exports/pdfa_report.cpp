@@ -19,15 +19,17 @@ namespace {
 // A comparison needs both sides: an empty second one is refused through the
 // argument-null callback and neither side is touched.
 template <class T>
-std::wstring CompareWith(T& self, const std::shared_ptr<T>& other, bool includeWarnings)
-{
-    if (!other) {
-        const std::string message = std::string(nf::TypeName<T>::text) + " const & type is null";
-        nf::ReportArgumentNull(message.c_str());
-        return std::wstring();
+struct CompareWith {
+    std::wstring operator()(T& self, const std::shared_ptr<T>& other, bool includeWarnings) const
+    {
+        if (!other) {
+            const std::string message = std::string(nf::TypeName<T>::text) + " const & type is null";
+            nf::ReportArgumentNull(message.c_str());
+            return std::wstring();
+        }
+        return self.Compare(other, includeWarnings);
     }
-    return self.Compare(other, includeWarnings);
-}
+};
 
 } // namespace
 
@@ -54,9 +56,7 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAResult_Encrypted_get, PdfAResult, 
 NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAResult_MissingStructTreeRoot_get, PdfAResult, GetMissingStructTreeRoot)
 NF_EXPORT char16_t* NorvaFramework_Pdf_Reports_PdfAResult_Compare(void* self, void* other, uint32_t includeWarnings)
 {
-    return nf::call<PdfAResult>(
-        self, [](PdfAResult& r, const std::shared_ptr<PdfAResult>& o, bool w) { return CompareWith(r, o, w); }, other,
-        includeWarnings);
+    return nf::call<PdfAResult>(self, CompareWith<PdfAResult>{}, other, includeWarnings);
 }
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Reports_PdfAResult, PdfAResult)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Reports_PdfAResult, PdfAResult)
@@ -71,10 +71,7 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Reports_PdfAProblemClass_Count_get, PdfAProble
 NF_EXPORT char16_t* NorvaFramework_Pdf_Reports_PdfAProblemClass_Compare(void* self, void* other,
                                                                         uint32_t includeWarnings)
 {
-    return nf::call<PdfAProblemClass>(
-        self,
-        [](PdfAProblemClass& r, const std::shared_ptr<PdfAProblemClass>& o, bool w) { return CompareWith(r, o, w); },
-        other, includeWarnings);
+    return nf::call<PdfAProblemClass>(self, CompareWith<PdfAProblemClass>{}, other, includeWarnings);
 }
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Reports_PdfAProblemClass, PdfAProblemClass)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Reports_PdfAProblemClass, PdfAProblemClass)
