@@ -28,6 +28,13 @@ void CountRelease(void* p) noexcept
 
 } // namespace
 
+// The array forms go to the single-object ones, both ways, so that every
+// allocation of the program (qpdf's buffers among them) is released by the
+// form that made it.
+void* operator new[](std::size_t size)
+{
+    return ::operator new(size);
+}
 void operator delete[](void* p) noexcept
 {
     CountRelease(p);
