@@ -29,7 +29,7 @@ asan() {
 }
 
 tsan() {
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/scripts/tsan.supp
   configure build-tsan thread
   cmake --build build-tsan --parallel "$JOBS" --target nf_unit_tests nf_abi_tests
   for program in nf_unit_tests nf_abi_tests; do

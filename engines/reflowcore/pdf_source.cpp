@@ -40,6 +40,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -49,6 +50,44 @@ namespace reflowcore {
 namespace {
 
 void QuietPoppler(const std::string&, void*) {}
+
+// poppler sets up its process-wide colour profiles the first time it lays
+// out a page, without a lock, so two threads doing that at once race. A
+// page of one word is laid out here once, before any reader exists.
+void WarmPoppler()
+{
+    const std::string content = "BT /F1 12 Tf 10 10 Td (a) Tj ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        const std::string number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+    if (document && document->pages() > 0) {
+        std::unique_ptr<poppler::page> page(document->create_page(0));
+        if (page) {
+            (void)page->text_list();
+        }
+    }
+}
 
 std::wstring WideOf(const poppler::ustring& text)
 {
@@ -528,9 +567,11 @@ EngineStatus OpenReader(std::unique_ptr<PdfSource>& source, Open&& open)
 {
     source.reset();
     try {
-        // poppler's complaints about damaged files would go to stderr.
+        // poppler's complaints about damaged files would go to stderr; its
+        // process-wide state is set up before two readers can race for it.
         static const bool silenced = [] {
             poppler::set_debug_error_function(&QuietPoppler, nullptr);
+            WarmPoppler();
             return true;
         }();
         (void)silenced;
