@@ -1,25 +1,12 @@
 // The analysis over leptonica: the image as 1-bit ink, its skew measured
 // along both axes, each axis levelled and asked which way its text stands;
 // the axis whose text answers more clearly wins.
-#include "engines/glyphscan/glyphscan.h"
-
-#include <leptonica/allheaders.h>
+#include "engines/glyphscan/glyphscan_internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
-
-struct NorvaCGMImage {
-    int32_t marker = glyphscan::kNorvaCGMImageMarker;
-    pixelkit::CxImage* image = nullptr;
-    int32_t imageType = 0;
-    uint32_t flags = 0;
-    int32_t sortOrder = 0;
-    bool measured = false;
-    int32_t quarterTurns = 0; // counter-clockwise
-    double deskew = 0;
-};
 
 namespace glyphscan {
 
@@ -40,19 +27,13 @@ uint32_t ModeFlags(int32_t mode)
 namespace {
 
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-// Ink is what is darker than this grey level.
-constexpr int kInkThreshold = 128;
 // Below these confidences a reading is noise (a blank page, a photograph):
 // the image is left level and upright rather than turned by chance.
 constexpr float kMinSkewConfidence = 3.0f;
 constexpr float kMinUprightConfidence = 4.0f;
 
-struct PixDeleter {
-    void operator()(PIX* pix) const { pixDestroy(&pix); }
-};
-using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+} // namespace
 
-// The image's grey levels, top row first, whatever its depth.
 PixPtr GreyOf(const pixelkit::CxImage& image)
 {
     const uint32_t width = image.GetWidth(), height = image.GetHeight();
@@ -93,6 +74,8 @@ PixPtr GreyOf(const pixelkit::CxImage& image)
     return pix;
 }
 
+namespace {
+
 struct AxisReading {
     float skew = 0;    // leptonica's: the clockwise turn that levels the lines
     float upright = 0; // positive when the levelled text stands upright
@@ -117,6 +100,8 @@ bool ReadAxis(PIX* ink, AxisReading& reading)
     }
     return true;
 }
+
+} // namespace
 
 bool Measure(NorvaCGMImage& object)
 {
@@ -151,22 +136,6 @@ bool Measure(NorvaCGMImage& object)
     return true;
 }
 
-bool Usable(const NorvaCGMImage* object)
-{
-    return object != nullptr && object->marker == kNorvaCGMImageMarker;
-}
-
-template <class Body>
-EngineStatus Guarded(Body&& body) noexcept
-{
-    try {
-        return body() ? EngineStatusCode::Success : EngineStatusCode::Fail;
-    } catch (...) {
-        return EngineStatusCode::Fail;
-    }
-}
-
-} // namespace
 } // namespace glyphscan
 
 using namespace glyphscan;
@@ -181,7 +150,12 @@ EngineStatus ImagingCreateNorvaCGMImage(pixelkit::CxImage* image, int32_t imageT
         if (!image->IsValid()) {
             return false;
         }
-        *out = new NorvaCGMImage{kNorvaCGMImageMarker, image, imageType, ModeFlags(mode), sortOrder};
+        auto* object = new NorvaCGMImage;
+        object->image = image;
+        object->imageType = imageType;
+        object->flags = ModeFlags(mode);
+        object->sortOrder = sortOrder;
+        *out = object;
         return true;
     });
 }
@@ -193,6 +167,7 @@ EngineStatus ImagingReleaseNorvaCGMImage(NorvaCGMImage* object)
     }
     // A released object no longer passes the check.
     object->marker = 0;
+    ForgetComponents(*object);
     delete object;
     return EngineStatusCode::Success;
 }
@@ -226,15 +201,6 @@ EngineStatus ImagingFinalDimensionsNorvaCGMImage(NorvaCGMImage* object, int32_t*
         *deskewed = object->deskew;
         return true;
     });
-}
-
-EngineStatus PdfImageRelease(pixelkit::CxImage* image)
-{
-    if (image == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    delete image;
-    return EngineStatusCode::Success;
 }
 
 EngineStatus PdfImageGetDimensions(pixelkit::CxImage* image, int32_t* width, int32_t* height, int32_t* xDpi,
