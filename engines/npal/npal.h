@@ -100,6 +100,9 @@ int32_t npal_Directory_Traverse(const wchar_t* path, void* context, npal_Travers
 // Files. Texts are written as UTF-8 bytes, without translation of line ends.
 int32_t npal_File_Exists(const wchar_t* path);
 int32_t npal_File_Delete(const wchar_t* path);
+// Takes the owner's write permission away (true) or gives it back (false);
+// 0 for a path that is no file.
+int32_t npal_File_SetReadOnly(const wchar_t* path, bool readOnly);
 int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool overwrite);
 // With `overwrite` an existing destination is replaced as a whole: the copy
 // is written beside it and renamed over it once complete, so a copy that

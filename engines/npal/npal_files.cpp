@@ -151,6 +151,17 @@ int32_t npal_File_Exists(const wchar_t* path)
     return Holds(path, IsFile);
 }
 
+int32_t npal_File_SetReadOnly(const wchar_t* path, bool readOnly)
+{
+    if (IsEmpty(path) || !Holds(path, IsFile)) {
+        return 0;
+    }
+    std::error_code ec;
+    fs::permissions(FsPath(path), fs::perms::owner_write, readOnly ? fs::perm_options::remove : fs::perm_options::add,
+                    ec);
+    return ec ? 0 : 1;
+}
+
 int32_t npal_File_Delete(const wchar_t* path)
 {
     if (IsEmpty(path)) {

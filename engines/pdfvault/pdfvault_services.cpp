@@ -4,6 +4,9 @@
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
 #include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_ocr.h"
+
+#include <atomic>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -334,6 +337,16 @@ EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char1
         NoteEdit();
         return EngineStatusCode::Success;
     });
+}
+
+namespace {
+std::atomic<uint32_t> g_ocrEngine{0};
+} // namespace
+
+int32_t SetupOCREngine(uint32_t engine)
+{
+    g_ocrEngine.store(engine);
+    return 0;
 }
 
 EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* /*language*/, uint8_t /*always*/,

@@ -1,0 +1,134 @@
+// The contract of the exports of the transformers and their results (see
+// runtime/exports/runtime_exports.h).
+#pragma once
+
+#include "runtime/exports/runtime_exports.h"
+
+#include <cstdint>
+
+extern "C" {
+// transformers.cpp
+void NorvaFramework_Pdf_Transformers_PdfTransformer_AddDocument(void*, void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_Clear(void*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformer_GetObjectType(void*);
+const char16_t* NorvaFramework_Pdf_Transformers_PdfTransformer_GetOutputFolder(void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder(void*, const char16_t*);
+void* NorvaFramework_Pdf_Transformers_PdfTransformer_GetResults(void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile(void*, const char16_t*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFolder(void*, const char16_t*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformer_OverwriteMode_get(void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_OverwriteMode_set(void*, uint32_t);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_Transform__SWIG_0(void*);
+void* NorvaFramework_Pdf_Transformers_PdfTransformer_Transform__SWIG_1(void*, void*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformer_GetMemorySize(void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformer_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Pdf_Transformers_PdfTransformer_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformer_IsEqual(void*, void*);
+void delete_NorvaFramework_Pdf_Transformers_PdfTransformer(void*);
+
+const char16_t* NorvaFramework_Pdf_Transformers_IRecognize_GetOcrLanguage(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_SetOcrLanguage(void*, const char16_t*);
+uint32_t NorvaFramework_Pdf_Transformers_IRecognize_OcrAlways_get(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_OcrAlways_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_IRecognize_OcrAutoRotate_get(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_OcrAutoRotate_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_IRecognize_OcrType_get(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_OcrType_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_IRecognize_OcrImageCompression_get(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_OcrImageCompression_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_IRecognize_OcrEngine_get(void*);
+void NorvaFramework_Pdf_Transformers_IRecognize_OcrEngine_set(void*, uint32_t);
+int32_t NorvaFramework_Pdf_Transformers_IRecognize_Recognize(void*);
+void* NorvaFramework_Pdf_Transformers_IRecognize_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_IRecognize_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_IRecognize(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_OcrTransformer();
+int32_t NorvaFramework_Pdf_Transformers_OcrTransformer_Recognize(void*);
+void* NorvaFramework_Pdf_Transformers_OcrTransformer_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_OcrTransformer_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_OcrTransformer(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_TextWatermarkTransformer__SWIG_0();
+void* new_NorvaFramework_Pdf_Transformers_TextWatermarkTransformer__SWIG_1(void*);
+void* NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_GetTextWatermark(void*);
+void NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SetTextWatermark(void*, void*);
+void* NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_TextWatermarkTransformer(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer__SWIG_0();
+void* new_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer__SWIG_1(void*);
+void* NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_GetImageWatermark(void*);
+void NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_SetImageWatermark(void*, void*);
+void* NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_0();
+void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1(const char16_t*, uint32_t);
+void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_2(const char16_t*, const char16_t*, uint32_t, uint32_t);
+const char16_t* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetOwnerPassword(void*);
+void NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetOwnerPassword(void*, const char16_t*);
+const char16_t* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetUserPassword(void*);
+void NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetUserPassword(void*, const char16_t*);
+uint32_t NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_EncryptionAlgorithm_get(void*);
+void NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_EncryptionAlgorithm_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_Permission_get(void*);
+void NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_Permission_set(void*, uint32_t);
+void* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_0();
+void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_1(uint32_t);
+void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_2(uint32_t, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_EncryptionAlgorithm_get(void*);
+void NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_EncryptionAlgorithm_set(void*, uint32_t);
+uint32_t NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_Permission_get(void*);
+void NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_Permission_set(void*, uint32_t);
+void* NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_PdfTransformerExtensions();
+void* NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_Transform(void*, void*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_GetMemorySize(void*);
+void NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_IsEqual(void*, void*);
+void delete_NorvaFramework_Pdf_Transformers_PdfTransformerExtensions(void*);
+
+// transformation_results.cpp
+void* new_NorvaFramework_Pdf_Transformers_ITransformationResult();
+void* NorvaFramework_Pdf_Transformers_ITransformationResult_GetDocument(void*);
+uint32_t NorvaFramework_Pdf_Transformers_ITransformationResult_GetStatus(void*);
+uint32_t NorvaFramework_Pdf_Transformers_ITransformationResult_GetObjectType(void*);
+uint32_t NorvaFramework_Pdf_Transformers_ITransformationResult_GetMemorySize(void*);
+void NorvaFramework_Pdf_Transformers_ITransformationResult_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Pdf_Transformers_ITransformationResult_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Pdf_Transformers_ITransformationResult_IsEqual(void*, void*);
+void delete_NorvaFramework_Pdf_Transformers_ITransformationResult(void*);
+
+void* new_NorvaFramework_Pdf_Transformers_TransformationResult(void*, uint32_t);
+void* NorvaFramework_Pdf_Transformers_TransformationResult_GetDocument(void*);
+uint32_t NorvaFramework_Pdf_Transformers_TransformationResult_GetStatus(void*);
+void* NorvaFramework_Pdf_Transformers_TransformationResult_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_TransformationResult_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_TransformationResult(void*);
+
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetDocumentImageCount(void*);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetDocumentGraphicCount(void*);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetDocumentWordCount(void*);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetDocumentConfidentWordCount(void*);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetOCRPageDetailsPageCount(void*);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageImageCount(void*, int32_t);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageGraphicCount(void*, int32_t);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageWordCount(void*, int32_t);
+uint32_t NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageConfidentWordCount(void*, int32_t);
+void* NorvaFramework_Pdf_Transformers_OCRTransformationResult_DynamicCast(void*);
+void* NorvaFramework_Pdf_Transformers_OCRTransformationResult_SWIGSmartPtrUpcast(void*);
+void delete_NorvaFramework_Pdf_Transformers_OCRTransformationResult(void*);
+
+NF_DECLARE_LIST(NorvaFramework_Pdf_Transformers_ITransformationResultsCollection, void*, void*)
+}
