@@ -222,20 +222,6 @@ int32_t OcrTransformer::Recognize()
 // ---------------------------------------------------------------------------
 // Watermarks
 
-TextWatermarkTransformer::TextWatermarkTransformer(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark)
-    : m_watermark(std::move(watermark))
-{
-    m_objectType = 3;
-}
-
-void TextWatermarkTransformer::SetTextWatermark(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark)
-{
-    if (watermark != m_watermark) {
-        m_watermark = std::move(watermark);
-        RefreshMemorySize();
-    }
-}
-
 ITransformationResultSmartPtr TextWatermarkTransformer::TransformDocument(PdfDocumentSmartPtr document)
 {
     int status = 0;
@@ -252,33 +238,9 @@ ITransformationResultSmartPtr TextWatermarkTransformer::TransformDocument(PdfDoc
     return std::make_shared<TransformationResult>(std::move(document), static_cast<uint32_t>(status));
 }
 
-uint32_t TextWatermarkTransformer::CalcMemorySize()
-{
-    return PdfTransformer::CalcMemorySize() + 16 + (m_watermark ? m_watermark->GetMemorySize() : 0);
-}
-
-ImageWatermarkTransformer::ImageWatermarkTransformer(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark)
-    : m_watermark(std::move(watermark))
-{
-    m_objectType = 2;
-}
-
-void ImageWatermarkTransformer::SetImageWatermark(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark)
-{
-    if (watermark != m_watermark) {
-        m_watermark = std::move(watermark);
-        RefreshMemorySize();
-    }
-}
-
 ITransformationResultSmartPtr ImageWatermarkTransformer::TransformDocument(PdfDocumentSmartPtr)
 {
     throw not_implemented();
-}
-
-uint32_t ImageWatermarkTransformer::CalcMemorySize()
-{
-    return PdfTransformer::CalcMemorySize() + 16 + (m_watermark ? m_watermark->GetMemorySize() : 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -112,35 +112,65 @@ private:
     std::wstring RecognitionLanguage();
 };
 
-class TextWatermarkTransformer : public PdfTransformer {
+// What the two watermark transformers share: the watermark they stamp.
+template <class Watermark>
+class WatermarkTransformer : public PdfTransformer {
 public:
-    explicit TextWatermarkTransformer(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark = nullptr);
+    uint32_t CalcMemorySize() override
+    {
+        return PdfTransformer::CalcMemorySize() + 16 + (m_watermark ? m_watermark->GetMemorySize() : 0);
+    }
 
-    ITransformationResultSmartPtr TransformDocument(PdfDocumentSmartPtr document) override;
-    uint32_t CalcMemorySize() override;
+protected:
+    WatermarkTransformer(std::shared_ptr<Watermark> watermark, uint32_t objectType) : m_watermark(std::move(watermark))
+    {
+        m_objectType = objectType;
+    }
 
-    std::shared_ptr<Converters::Plumbing::TextWatermark> GetTextWatermark() const { return m_watermark; }
-    void SetTextWatermark(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark);
-    NF_TRANSFORMER_DYNAMIC_CAST(TextWatermarkTransformer)
+    void StoreWatermark(std::shared_ptr<Watermark> watermark)
+    {
+        if (watermark != m_watermark) {
+            m_watermark = std::move(watermark);
+            RefreshMemorySize();
+        }
+    }
 
-private:
-    std::shared_ptr<Converters::Plumbing::TextWatermark> m_watermark;
+    std::shared_ptr<Watermark> m_watermark;
 };
 
-class ImageWatermarkTransformer : public PdfTransformer {
+class TextWatermarkTransformer : public WatermarkTransformer<Converters::Plumbing::TextWatermark> {
 public:
-    explicit ImageWatermarkTransformer(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark = nullptr);
+    explicit TextWatermarkTransformer(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark = nullptr)
+        : WatermarkTransformer(std::move(watermark), 3)
+    {
+    }
+
+    ITransformationResultSmartPtr TransformDocument(PdfDocumentSmartPtr document) override;
+
+    std::shared_ptr<Converters::Plumbing::TextWatermark> GetTextWatermark() const { return m_watermark; }
+    void SetTextWatermark(std::shared_ptr<Converters::Plumbing::TextWatermark> watermark)
+    {
+        StoreWatermark(std::move(watermark));
+    }
+    NF_TRANSFORMER_DYNAMIC_CAST(TextWatermarkTransformer)
+};
+
+class ImageWatermarkTransformer : public WatermarkTransformer<Converters::Plumbing::ImageWatermark> {
+public:
+    explicit ImageWatermarkTransformer(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark = nullptr)
+        : WatermarkTransformer(std::move(watermark), 2)
+    {
+    }
 
     // not_implemented.
     ITransformationResultSmartPtr TransformDocument(PdfDocumentSmartPtr document) override;
-    uint32_t CalcMemorySize() override;
 
     std::shared_ptr<Converters::Plumbing::ImageWatermark> GetImageWatermark() const { return m_watermark; }
-    void SetImageWatermark(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark);
+    void SetImageWatermark(std::shared_ptr<Converters::Plumbing::ImageWatermark> watermark)
+    {
+        StoreWatermark(std::move(watermark));
+    }
     NF_TRANSFORMER_DYNAMIC_CAST(ImageWatermarkTransformer)
-
-private:
-    std::shared_ptr<Converters::Plumbing::ImageWatermark> m_watermark;
 };
 
 // Protects documents with passwords. The protected copy is written where
