@@ -122,3 +122,5 @@ private:
 NF_TYPE_NAME(NorvaFramework::Converters::Plumbing::IConversionResult);
 NF_TYPE_NAME(NorvaFramework::Converters::Plumbing::ConversionResult);
 NF_TYPE_NAME(NorvaFramework::Converters::Plumbing::PdfAConversionResult);
+// The OCR step result is a transformer's result, named here where results hold it.
+NF_TYPE_NAME(NorvaFramework::Pdf::Transformers::OCRTransformationResult);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engines/pdfvault/pdfvault_ocr.h"
+#include "converters/results/conversion_result.h"
 #include "foundation/memory_size.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/crossing.h"
@@ -78,4 +79,3 @@ private:
 
 NF_TYPE_NAME(NorvaFramework::Pdf::Transformers::ITransformationResult);
 NF_TYPE_NAME(NorvaFramework::Pdf::Transformers::TransformationResult);
-NF_TYPE_NAME(NorvaFramework::Pdf::Transformers::OCRTransformationResult);
