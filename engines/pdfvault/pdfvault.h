@@ -400,8 +400,13 @@ EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char1
                                          uint8_t serifFont, float angle, uint8_t fill, uint32_t color,
                                          uint8_t stroke, float lineWeight, int32_t placement, int32_t option1,
                                          int32_t option2, uint8_t reserved);
-// Text recognition needs the OCR engine, which this stand-in does not
-// reach: UnavailableAction for a live, loaded document.
+// Recognises the text of the document's scanned pages (every page when
+// `always` is set) and writes it over each page as invisible text, one
+// positioned word at a time, so that the page can be searched and its words
+// selected where they show; the page looks as before. `language` is the OCR
+// engine's two-letter code ("au": English). `context` is an
+// OCRDocumentDetails (pdfvault_ocr.h) or null. UnavailableAction when the
+// language's data is not installed.
 EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* language, uint8_t always,
                                   int32_t ocrType, uint8_t autoRotate, int32_t imageCompression, void* context);
 

@@ -154,6 +154,14 @@ private:
 EngineStatus WithPage(PdfDocumentHandle document, PdfItemHandle page,
                       const std::function<EngineStatus(PageContext&)>& body) noexcept;
 
+// The same for a page object of the document (one of its pages).
+EngineStatus WithPageObject(PdfDocumentHandle document, QPDFObjectHandle page,
+                            const std::function<EngineStatus(PageContext&)>& body) noexcept;
+
+// Whether the page shows its text only as a picture: an image covers it
+// and no visible text is drawn (pdfvault_scan.cpp).
+bool IsScannedPage(PageContext& page);
+
 // The page's geometry from its dictionary (inherited entries included).
 PageGeometry GeometryOf(QPDFObjectHandle page);
 

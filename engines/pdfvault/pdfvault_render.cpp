@@ -174,12 +174,22 @@ EngineStatus WithPage(PdfDocumentHandle document, PdfItemHandle page,
                       const std::function<EngineStatus(PageContext&)>& body) noexcept
 {
     try {
-        DocumentView view;
-        if (const EngineStatus status = ViewDocument(document, view); status != EngineStatusCode::Success) {
-            return status;
-        }
         QPDFObjectHandle object;
         if (const EngineStatus status = ItemObject(document, page, object); status != EngineStatusCode::Success) {
+            return status;
+        }
+        return WithPageObject(document, object, body);
+    } catch (...) {
+        return StatusOfPageException();
+    }
+}
+
+EngineStatus WithPageObject(PdfDocumentHandle document, QPDFObjectHandle object,
+                            const std::function<EngineStatus(PageContext&)>& body) noexcept
+{
+    try {
+        DocumentView view;
+        if (const EngineStatus status = ViewDocument(document, view); status != EngineStatusCode::Success) {
             return status;
         }
         PageContext::State& state = StateOf(document, view);

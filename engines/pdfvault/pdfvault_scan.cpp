@@ -221,6 +221,11 @@ int32_t Statistics(const PageMarks& marks)
 
 } // namespace
 
+bool IsScannedPage(PageContext& page)
+{
+    return Scanned(MarksOf(page));
+}
+
 } // namespace pdfvault
 
 using namespace pdfvault;

@@ -3,10 +3,8 @@
 // qpdf, so each notes the edit for the item views (NoteEdit).
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/pdfvault/pdfvault_content.h"
 #include "engines/pdfvault/pdfvault_internal.h"
-#include "engines/pdfvault/pdfvault_ocr.h"
-
-#include <atomic>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -19,6 +17,48 @@
 #include <string>
 
 namespace pdfvault {
+
+std::string WinAnsiText(const char16_t* text)
+{
+    std::string out;
+    for (const char16_t* c = text; c != nullptr && *c != 0; ++c) {
+        const bool held = (*c >= 0x20 && *c < 0x7F) || (*c >= 0xA0 && *c <= 0xFF);
+        const char byte = held ? static_cast<char>(*c) : '?';
+        if (byte == '(' || byte == ')' || byte == '\\') {
+            out += '\\';
+        }
+        out += byte;
+    }
+    return out;
+}
+
+// A resource name of the dictionary that is not taken yet.
+std::string FreeName(QPDFObjectHandle dictionary, const std::string& stem)
+{
+    std::string name = stem;
+    for (int i = 1; dictionary.hasKey(name); ++i) {
+        name = stem + std::to_string(i);
+    }
+    return name;
+}
+
+QPDFObjectHandle DirectDictionaryEntry(QPDFObjectHandle owner, const std::string& key)
+{
+    QPDFObjectHandle entry = owner.getKey(key);
+    if (!entry.isDictionary()) {
+        entry = QPDFObjectHandle::newDictionary();
+        owner.replaceKey(key, entry);
+    }
+    return entry;
+}
+
+std::string Number(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", std::abs(value) < 1e-9 ? 0.0 : value);
+    return buffer;
+}
+
 namespace {
 
 // An engine call on a loaded document.
@@ -92,40 +132,6 @@ void DecodeStream(QPDFObjectHandle stream)
     stream.replaceStreamData(buffer.Data(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
-std::string WinAnsiText(const char16_t* text)
-{
-    std::string out;
-    for (const char16_t* c = text; c != nullptr && *c != 0; ++c) {
-        const bool held = (*c >= 0x20 && *c < 0x7F) || (*c >= 0xA0 && *c <= 0xFF);
-        const char byte = held ? static_cast<char>(*c) : '?';
-        if (byte == '(' || byte == ')' || byte == '\\') {
-            out += '\\';
-        }
-        out += byte;
-    }
-    return out;
-}
-
-// A resource name of the dictionary that is not taken yet.
-std::string FreeName(QPDFObjectHandle dictionary, const std::string& stem)
-{
-    std::string name = stem;
-    for (int i = 1; dictionary.hasKey(name); ++i) {
-        name = stem + std::to_string(i);
-    }
-    return name;
-}
-
-QPDFObjectHandle DirectDictionaryEntry(QPDFObjectHandle owner, const std::string& key)
-{
-    QPDFObjectHandle entry = owner.getKey(key);
-    if (!entry.isDictionary()) {
-        entry = QPDFObjectHandle::newDictionary();
-        owner.replaceKey(key, entry);
-    }
-    return entry;
-}
-
 constexpr double kPi = 3.14159265358979323846;
 
 struct Watermark {
@@ -139,13 +145,6 @@ struct Watermark {
     double lineWeight = 1;
     bool background = false;
 };
-
-std::string Number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", std::abs(value) < 1e-9 ? 0.0 : value);
-    return buffer;
-}
 
 void StampPage(QPDF& pdf, QPDFPageObjectHelper page, QPDFObjectHandle font, const Watermark& mark)
 {
@@ -339,19 +338,3 @@ EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char1
     });
 }
 
-namespace {
-std::atomic<uint32_t> g_ocrEngine{0};
-} // namespace
-
-int32_t SetupOCREngine(uint32_t engine)
-{
-    g_ocrEngine.store(engine);
-    return 0;
-}
-
-EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* /*language*/, uint8_t /*always*/,
-                                  int32_t /*ocrType*/, uint8_t /*autoRotate*/, int32_t /*imageCompression*/,
-                                  void* /*context*/)
-{
-    return WithLoaded(document, [](Document&) { return EngineStatusCode::UnavailableAction; });
-}

@@ -126,11 +126,12 @@ TEST_F(PdfToPdfConverterTest, TheStaticConvertWritesTheTargetAndTagsSurviveTheSa
 
 TEST_F(PdfToPdfConverterTest, AFailedRecognitionLeavesNoOutput)
 {
-    // The document's engine has no recognition behind it: the pass fails,
-    // the watermark and the save are skipped, and the result says so.
+    // A language the recognition has no data for: the pass fails, the
+    // watermark and the save are skipped, and the result says so.
     FrontConverter converter = Make();
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_OcrType_set)(converter.Handle(), 1);
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_OcrEngine_set)(converter.Handle(), 1);
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_SetOcrLanguage)(converter.Handle(), u"no-such-language");
     converter.Add(kProse);
     const std::string out = (fs::path(folder.path) / "ocr").string();
     converter.ConvertInto(out);

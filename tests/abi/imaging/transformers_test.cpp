@@ -5,6 +5,8 @@
 #include "imaging/transformers/exports/transformers_exports.h"
 #include "converters/results/exports/watermarks_areas_exports.h"
 #include "pdf/document/exports/pdf_document_exports.h"
+#include "pdf/document/exports/services_exports.h"
+#include "runtime/exports/runtime_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/common/command_line.h"
 #include "tests/common/file_bytes.h"
@@ -12,6 +14,8 @@
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -227,6 +231,87 @@ TEST_F(TransformersTest, SingleDocumentsResultsAndRefusals)
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(imageBase);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer)(image);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(document);
+}
+
+} // namespace
+
+namespace {
+
+// Where pdftotext -bbox puts a word (first match), in points from the top.
+struct Placed {
+    double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
+};
+
+Placed WordBox(const std::string& file, const std::string& word)
+{
+    const std::string html = nf_test::CommandOutput("pdftotext -bbox " + nf_test::ShellQuoted(file) + " - 2>/dev/null");
+    const std::string tail = ">" + word + "</word>";
+    const std::size_t end = html.find(tail);
+    Placed box;
+    if (end == std::string::npos)
+        return box;
+    const std::size_t begin = html.rfind("<word", end);
+    std::sscanf(html.c_str() + begin, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.xMin, &box.yMin,
+                &box.xMax, &box.yMax);
+    return box;
+}
+
+TEST_F(TransformersTest, RecognitionMakesAScanSearchableWithoutChangingHowItLooks)
+{
+    // A page of text, drawn to a picture at 200 dpi, and a PDF of that
+    // picture alone: a scan whose words are known and where they stand.
+    const fs::path dir(folder.path);
+    const std::string printed = (dir / "printed.pdf").string();
+    nf_test::WritePageFixture(printed, {{"0 0 612 300", "BT /F1 28 Tf 40 200 Td (Searchable scanned words) Tj ET "
+                                                        "BT /F1 28 Tf 40 120 Td (quickly found again) Tj ET"}});
+    ASSERT_EQ(nf_test::RunTool("pdftoppm -r 200 -gray -png -singlefile " + nf_test::ShellQuoted(printed) + " " +
+                               nf_test::ShellQuoted((dir / "scan").string()))
+                  .code,
+              0);
+    void* images = NF_FN(Lib(), new_NorvaFramework_StringsArray__SWIG_0)();
+    NF_FN(Lib(), NorvaFramework_StringsArray_Add)(images, U16((dir / "scan.png").string()).c_str());
+    void* creator = NF_FN(Lib(), new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)();
+    const std::string scan = (dir / "scan.pdf").string();
+    ASSERT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFile__SWIG_1)(creator, images,
+                                                                                                U16(scan).c_str()),
+              1u);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)(creator);
+    NF_FN(Lib(), delete_NorvaFramework_StringsArray)(images);
+    ASSERT_EQ(PdfText(scan).find("Searchable"), std::string::npos) << "the scan has text already";
+
+    void* ocr = NF_FN(Lib(), new_NorvaFramework_Pdf_Transformers_OcrTransformer)();
+    void* recognize = Upcast(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OcrTransformer_SWIGSmartPtrUpcast), ocr);
+    void* transformer = Upcast(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_SWIGSmartPtrUpcast), recognize);
+    // Engine 1 takes the language as given, without the OCR library's list.
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_OcrEngine_set)(recognize, 1);
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_SetOcrLanguage)(recognize, u"en");
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(scan).c_str());
+    const fs::path out = dir / "searchable";
+    fs::create_directories(out);
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer, U16(out.string()).c_str());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_Recognize)(recognize), 0);
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+
+    const std::string made = (out / "scan.pdf").string();
+    EXPECT_EQ(nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(made)).code, 0);
+    const std::string text = PdfText(made);
+    for (const char* word : {"Searchable", "scanned", "words", "quickly", "found", "again"}) {
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+        const Placed expected = WordBox(printed, word);
+        const Placed found = WordBox(made, word);
+        EXPECT_NEAR(found.xMin, expected.xMin, 2) << word;
+        EXPECT_NEAR(found.xMax, expected.xMax, 2) << word;
+        EXPECT_NEAR(found.yMax, expected.yMax, 2) << word;
+    }
+    // The text layer is invisible: the page draws as the scan did.
+    const auto draw = [](const std::string& file) {
+        return nf_test::CommandOutput("pdftoppm -r 50 -gray " + nf_test::ShellQuoted(file) + " 2>/dev/null");
+    };
+    EXPECT_EQ(draw(made), draw(scan));
+
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(transformer);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_IRecognize)(recognize);
+    NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_OcrTransformer)(ocr);
 }
 
 } // namespace
