@@ -159,7 +159,9 @@ using namespace glyphscan;
 EngineStatus ImagingCreateNorvaCGMImage(pixelkit::CxImage* image, int32_t imageType, int32_t mode, int32_t sortOrder,
                                         NorvaCGMImage** out)
 {
-    if (image == nullptr || out == nullptr) {
+    // Image types are the analysis's own small numbers: a negative one names
+    // none.
+    if (image == nullptr || out == nullptr || imageType < 0) {
         return EngineStatusCode::Fail;
     }
     return Guarded([&] {
@@ -237,6 +239,6 @@ EngineStatus PdfImageGetPaletteSize(pixelkit::CxImage* image, int32_t* entries)
     if (image == nullptr || entries == nullptr) {
         return EngineStatusCode::Fail;
     }
-    *entries = static_cast<int32_t>(image->GetPaletteSize() / 4);
+    *entries = static_cast<int32_t>(PaletteEntries(*image));
     return EngineStatusCode::Success;
 }
