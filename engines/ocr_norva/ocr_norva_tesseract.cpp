@@ -155,6 +155,22 @@ struct Engine {
 std::mutex g_lock;
 std::vector<Engine*> g_engines;
 
+// Instances still alive when the library is unloaded (the framework drops
+// its handles when it releases the engine) go with it.
+struct ReleaseAtUnload {
+    ~ReleaseAtUnload()
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (Engine* engine : g_engines) {
+            for (Results* results : engine->results) {
+                delete results;
+            }
+            delete engine;
+        }
+        g_engines.clear();
+    }
+} g_releaseAtUnload;
+
 bool IsEngine(const void* handle)
 {
     std::lock_guard<std::mutex> guard(g_lock);
