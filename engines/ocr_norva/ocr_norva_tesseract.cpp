@@ -587,26 +587,31 @@ NF_OCR_EXPORT EngineStatus OcrWordGetConfidence(OcrWordHandle word, int32_t* con
     return kSuccess;
 }
 
+namespace {
+// Writes the first channels of a colour to the given outputs, all or none.
+template <class... Out>
+EngineStatus WriteColor(const int32_t* color, Out*... out)
+{
+    if (((out == nullptr) || ...)) {
+        return kFail;
+    }
+    std::size_t i = 0;
+    ((*out = color[i++]), ...);
+    return kSuccess;
+}
+} // namespace
+
 NF_OCR_EXPORT EngineStatus OcrWordGetColor(OcrWordHandle word, int32_t* red, int32_t* green, int32_t* blue)
 {
-    NF_OCR_CHECK(word, red != nullptr && green != nullptr && blue != nullptr);
-    const int32_t* c = As<Word>(word)->color;
-    *red = c[0];
-    *green = c[1];
-    *blue = c[2];
-    return kSuccess;
+    NF_OCR_CHECK(word, true);
+    return WriteColor(As<Word>(word)->color, red, green, blue);
 }
 
 NF_OCR_EXPORT EngineStatus OcrWordGetBackgroundColor(OcrWordHandle word, int32_t* red, int32_t* green, int32_t* blue,
                                                      int32_t* alpha)
 {
-    NF_OCR_CHECK(word, red != nullptr && green != nullptr && blue != nullptr && alpha != nullptr);
-    const int32_t* c = As<Word>(word)->background;
-    *red = c[0];
-    *green = c[1];
-    *blue = c[2];
-    *alpha = c[3];
-    return kSuccess;
+    NF_OCR_CHECK(word, true);
+    return WriteColor(As<Word>(word)->background, red, green, blue, alpha);
 }
 
 NF_OCR_EXPORT EngineStatus OcrWordGetFontSize(OcrWordHandle word, int32_t* size)
@@ -632,12 +637,8 @@ NF_OCR_EXPORT EngineStatus OcrWordGetBaseLine(OcrWordHandle word, int32_t* baseL
 
 NF_OCR_EXPORT EngineStatus OcrGraphicGetColor(OcrRegionHandle region, int32_t* red, int32_t* green, int32_t* blue)
 {
-    NF_OCR_CHECK(region, red != nullptr && green != nullptr && blue != nullptr);
-    const int32_t* c = As<Region>(region)->graphicColor;
-    *red = c[0];
-    *green = c[1];
-    *blue = c[2];
-    return kSuccess;
+    NF_OCR_CHECK(region, true);
+    return WriteColor(As<Region>(region)->graphicColor, red, green, blue);
 }
 
 NF_OCR_EXPORT EngineStatus OcrGraphicGetLineWidth(OcrRegionHandle region, int32_t* width)
