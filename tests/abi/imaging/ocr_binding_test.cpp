@@ -8,6 +8,7 @@
 #include "tests/common/temp_folder.h"
 
 #include "imaging/exports/imaging_exports.h"
+#include "interop/exports/interop_exports.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,84 @@ TEST(OcrEngineAbsent, AnEntryTheLibraryLacksIsReportedNeverCalled)
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0].message, "EngineEntryPointNotFound (OcrEngineAddWord)");
     NF_FN(lib, delete_NorvaFramework_Imaging_Ocr)(ocr);
+}
+
+TEST(OcrEngineCanned, EngineResultsArePlacedInThePageImageWithYUpwards)
+{
+    LibraryCopy copy(std::string(NF_TEST_SUPPORT_OCR_CANNED_DIR) + "/libocr_norva.so");
+    const Library& lib = copy.Lib();
+    nf_test::TempFolder scratch{"nf-ocr-canned"};
+    const std::string path = (scratch.path / "page.png").string();
+    nf_test::WriteOcrScan(path);
+    const std::u16string wide = U16(path);
+    void* page = NF_FN(lib, NorvaFramework_Imaging_Image_Create__SWIG_1)(wide.c_str());
+    void* components = NF_FN(lib, NorvaFramework_Imaging_Image_GetComponentImages__SWIG_0)(page);
+    void* component = NF_FN(lib, NorvaFramework_Imaging_ImagesCollection_getitem)(components, 0);
+    ASSERT_NE(component, nullptr);
+    const int32_t height = NF_FN(lib, NorvaFramework_Imaging_Image_Height_get)(component);
+    const int32_t dx = NF_FN(lib, NorvaFramework_Imaging_Image_Dx_get)(component);
+    const int32_t dy = NF_FN(lib, NorvaFramework_Imaging_Image_Dy_get)(component);
+    ASSERT_GT(dy, 0) << "a block above the page's bottom";
+
+    void* ocr = NF_FN(lib, new_NorvaFramework_Imaging_Ocr__SWIG_0)();
+    void* results = NF_FN(lib, NorvaFramework_Imaging_Ocr_Process)(ocr, component);
+    ASSERT_NE(results, nullptr) << (Reports().empty() ? "" : Reports()[0].message);
+    void* regions = NF_FN(lib, NorvaFramework_Imaging_OcrResults_GetOcrResults)(results);
+    ASSERT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegionsCollection_size)(regions), 2u);
+    // A region of a type the model does not know keeps its place, empty.
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegionsCollection_getitem)(regions, 1), nullptr);
+    void* region = NF_FN(lib, NorvaFramework_Imaging_IOcrRegionsCollection_getitem)(regions, 0);
+    void* text = NF_FN(lib, NorvaFramework_Imaging_OcrTextRegion_DynamicCast)(region);
+    ASSERT_NE(text, nullptr);
+    // Engine bounds (5, 6)-(14, 16), rows downwards.
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegion_Dx_get)(region), 5 + dx);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegion_Dy_get)(region), height - 16 + dy);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegion_Width_get)(region), 10);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_IOcrRegion_Height_get)(region), 11);
+    EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Imaging_OcrTextRegion_GetTextLanguage)(text)), u"en");
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrTextRegion_OcrWordCount_get)(text), 1);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrTextRegion_OcrConfidentWords_get)(text), 0) << "a suspect";
+    void* lines = NF_FN(lib, NorvaFramework_Imaging_OcrTextRegion_GetOcrLines)(text);
+    void* line = NF_FN(lib, NorvaFramework_Imaging_OcrLinesCollection_getitem)(lines, 0);
+    void* words = NF_FN(lib, NorvaFramework_Imaging_OcrLine_GetOcrWords)(line);
+    void* word = NF_FN(lib, NorvaFramework_Imaging_OcrWordsCollection_getitem)(words, 0);
+    // The top-left pixel: one pixel wide and high, its lower edge the
+    // component's top row.
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Dx_get)(word), dx);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Dy_get)(word), height + dy);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_GetWidth)(word), 1);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Height_get)(word), 1);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_BaseLine_get)(word), height + dy);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Bold_get)(word), 1u);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Italic_get)(word), 1u);
+    EXPECT_DOUBLE_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Pts_get)(word), 10.5);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_OcrWord_Confidence_get)(word), 77);
+    EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Imaging_OcrWord_ToString)(word)), u"canned");
+    void* color = NF_FN(lib, NorvaFramework_Imaging_OcrWord_GetColor)(word);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Interop_Color_getRed)(color), 1) << "kept to its low byte";
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Interop_Color_getAlpha)(color), 0);
+    void* background = NF_FN(lib, NorvaFramework_Imaging_OcrWord_GetBackground)(word);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Interop_Color_getAlpha)(background), 255);
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+
+    // An engine failure is written out with the call.
+    NF_FN(lib, NorvaFramework_Imaging_Image_SetName)(component, u"fail");
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_Ocr_Process)(ocr, component), nullptr);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].message.find(", fail) == Fail"), std::string::npos) << Reports()[0].message;
+    EXPECT_EQ(Reports()[0].message.rfind("OcrEngineSetName(", 0), 0u) << Reports()[0].message;
+
+    for (void* color : {color, background}) {
+        NF_FN(lib, delete_NorvaFramework_Interop_Color)(color);
+    }
+    NF_FN(lib, delete_NorvaFramework_Imaging_OcrWord)(word);
+    NF_FN(lib, delete_NorvaFramework_Imaging_OcrLine)(line);
+    NF_FN(lib, delete_NorvaFramework_Imaging_OcrTextRegion)(text);
+    NF_FN(lib, delete_NorvaFramework_Imaging_IOcrRegion)(region);
+    NF_FN(lib, delete_NorvaFramework_Imaging_OcrResults)(results);
+    NF_FN(lib, delete_NorvaFramework_Imaging_Ocr)(ocr);
+    NF_FN(lib, delete_NorvaFramework_Imaging_Image)(component);
+    NF_FN(lib, delete_NorvaFramework_Imaging_Image)(page);
 }
 
 } // namespace
