@@ -50,4 +50,21 @@ TEST(GlyphScanCompression, FlateAndCcittAreComparedBySize)
     EXPECT_EQ(glyphscan::Classify(dots).bitsPerSample, 1);
 }
 
+TEST(GlyphScanCompression, ClassificationIsKeptWhileTheImageLives)
+{
+    const pixelkit::CxImage stripes = OneBit(64, 16, [](uint32_t x, uint32_t) { return x % 2 == 0; });
+    pixelkit::CxImage* listed = nullptr;
+    ASSERT_EQ(SafeImageCloneExtFromCxImage(&stripes, &listed), EngineStatusCode::Success);
+    EXPECT_TRUE(PdfImageIsUnclaimed(listed));
+    EXPECT_EQ(glyphscan::Classify(*listed).kind, glyphscan::kKindBlackAndWhite);
+    // Its palette made grey: the first record stands.
+    uint8_t* palette = listed->GetPalette();
+    std::memset(palette, 128, 3);
+    EXPECT_EQ(glyphscan::Classify(*listed).kind, glyphscan::kKindBlackAndWhite);
+    EXPECT_TRUE(PdfImageClaim(listed));
+    EXPECT_FALSE(PdfImageClaim(listed)) << "one owner";
+    EXPECT_FALSE(PdfImageIsUnclaimed(listed));
+    EXPECT_EQ(PdfImageRelease(listed), EngineStatusCode::Success);
+}
+
 } // namespace
