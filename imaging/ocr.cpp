@@ -1,6 +1,7 @@
 #include "imaging/ocr.h"
 
 #include "engines/npal/npal.h"
+#include "foundation/crash_report.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
@@ -241,6 +242,8 @@ std::shared_ptr<OcrResults> Ocr::Process(const ImageSmartPtr& image)
     }
     OcrEngineTable& t = m_engine->Table("OcrEngineProcessImage");
     OcrEngineHandle engine = m_engine->Handle();
+    // A processor fault inside the engine leaves its crash report.
+    const CSE::Scope crashReport;
     const std::wstring name = image->GetName();
     if (!name.empty()) {
         CheckEngineStatus(t.OcrEngineSetName(engine, name.c_str()), "OcrEngineSetName(%1%, %2%) == %3%", engine,

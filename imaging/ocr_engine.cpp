@@ -1,5 +1,6 @@
 #include "imaging/ocr_engine.h"
 
+#include "foundation/crash_report.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
@@ -26,6 +27,8 @@ OcrEngineInstance::OcrEngineInstance(const std::string& language)
         throw not_implemented();
     }
     m_generation = OcrEngineGeneration();
+    // A processor fault inside the engine leaves its crash report.
+    const CSE::Scope crashReport;
     CheckEngineStatus(OcrEngine().OcrEngineCreate(language.c_str(), &m_handle), "OcrEngineCreate(%1%, %2%) == %3%",
                       language, &m_handle);
 }

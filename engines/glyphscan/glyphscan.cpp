@@ -81,7 +81,21 @@ struct AxisReading {
     float upright = 0; // positive when the levelled text stands upright
 };
 
-bool ReadAxis(PIX* ink, AxisReading& reading)
+// The up-down test reads ascenders and descenders at about 150 dpi: finer
+// scans are halved (an ink pixel where any of four was) until they are
+// near it.
+constexpr int32_t kUprightDpi = 150;
+
+PixPtr AtUprightResolution(PIX* ink, int32_t dpi)
+{
+    PixPtr reduced(pixClone(ink));
+    for (; dpi >= 2 * kUprightDpi - kUprightDpi / 2 && reduced; dpi /= 2) {
+        reduced.reset(pixReduceRankBinary2(reduced.get(), 1, nullptr));
+    }
+    return reduced;
+}
+
+bool ReadAxis(PIX* ink, int32_t dpi, AxisReading& reading)
 {
     float confidence = 0;
     if (pixFindSkew(ink, &reading.skew, &confidence) != 0) {
@@ -94,8 +108,9 @@ bool ReadAxis(PIX* ink, AxisReading& reading)
     if (!level) {
         return false;
     }
+    PixPtr reduced = AtUprightResolution(level.get(), dpi);
     // Ink without letters of text gives no answer: it stays upright.
-    if (pixUpDownDetect(level.get(), &reading.upright, 0, 0, 0) != 0) {
+    if (!reduced || pixUpDownDetect(reduced.get(), &reading.upright, 0, 0, 0) != 0) {
         reading.upright = 0;
     }
     return true;
@@ -120,8 +135,9 @@ bool Measure(NorvaCGMImage& object)
         return true;
     }
     PixPtr turned(ink ? pixRotateOrth(ink.get(), 1) : nullptr);
+    const int32_t dpi = image.GetXDPI() > 0 ? image.GetXDPI() : pixelkit::kDefaultDpi;
     AxisReading across, down;
-    if (!turned || !ReadAxis(ink.get(), across) || !ReadAxis(turned.get(), down)) {
+    if (!turned || !ReadAxis(ink.get(), dpi, across) || !ReadAxis(turned.get(), dpi, down)) {
         return false;
     }
     // Text read along the wrong axis answers the up-down question weakly;
@@ -143,7 +159,9 @@ using namespace glyphscan;
 EngineStatus ImagingCreateNorvaCGMImage(pixelkit::CxImage* image, int32_t imageType, int32_t mode, int32_t sortOrder,
                                         NorvaCGMImage** out)
 {
-    if (image == nullptr || out == nullptr) {
+    // Image types are the analysis's own small numbers: a negative one names
+    // none.
+    if (image == nullptr || out == nullptr || imageType < 0) {
         return EngineStatusCode::Fail;
     }
     return Guarded([&] {
@@ -221,6 +239,6 @@ EngineStatus PdfImageGetPaletteSize(pixelkit::CxImage* image, int32_t* entries)
     if (image == nullptr || entries == nullptr) {
         return EngineStatusCode::Fail;
     }
-    *entries = static_cast<int32_t>(image->GetPaletteSize() / 4);
+    *entries = static_cast<int32_t>(PaletteEntries(*image));
     return EngineStatusCode::Success;
 }

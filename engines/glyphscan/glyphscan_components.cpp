@@ -132,7 +132,12 @@ bool FindComponents(NorvaCGMImage& object)
         return false;
     }
     std::vector<Rect> others;
+    // Specks smaller than the dot of an i are noise of the scan, no part.
+    const l_int32 speck = std::max(2, dpi / 60);
     for (const Rect& r : PiecesOf(ink.get())) {
+        if (r.w <= speck && r.h <= speck) {
+            continue;
+        }
         const bool rule = (r.h <= ruleThickness && r.w >= ruleLength) || (r.w <= ruleThickness && r.h >= ruleLength);
         if (!rule && r.h <= maxLetterHeight && r.w <= maxLetterWidth) {
             pixRasterop(letters.get(), r.x, r.y, r.w, r.h, PIX_SET, nullptr, 0, 0);

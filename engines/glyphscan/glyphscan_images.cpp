@@ -30,7 +30,6 @@ std::unordered_map<const void*, ImageFacts>& Images()
     return images;
 }
 
-uint32_t PaletteEntries(const pixelkit::CxImage& image) { return image.GetPaletteSize() / 4; }
 
 int32_t BitsPerSample(const pixelkit::CxImage& image)
 {
@@ -43,10 +42,29 @@ int32_t BitsPerSample(const pixelkit::CxImage& image)
 
 bool PaletteEntryIsGrey(const uint8_t* entry) { return entry[0] == entry[1] && entry[1] == entry[2]; }
 
-bool IsBlackAndWhite(const pixelkit::CxImage& image)
+// The entries of the palette, as blue, green, red and spare bytes; an
+// 8-bit image without a palette reads through the grey ramp it stands for.
+std::vector<uint8_t> PaletteOf(const pixelkit::CxImage& image)
 {
     const uint8_t* palette = image.GetPalette();
-    if (!image.IsValid() || palette == nullptr || PaletteEntries(image) != 2) {
+    if (palette != nullptr) {
+        return std::vector<uint8_t>(palette, palette + image.GetPaletteSize());
+    }
+    std::vector<uint8_t> ramp;
+    if (image.IsValid() && image.GetBpp() == 8) {
+        ramp.resize(4 * 256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            std::fill_n(ramp.begin() + 4 * i, 3, static_cast<uint8_t>(i));
+        }
+    }
+    return ramp;
+}
+
+bool IsBlackAndWhite(const pixelkit::CxImage& image)
+{
+    const std::vector<uint8_t> entries = PaletteOf(image);
+    const uint8_t* palette = entries.data();
+    if (!image.IsValid() || entries.size() != 8) {
         return false;
     }
     for (uint32_t i = 0; i < 2; ++i) {
@@ -60,9 +78,10 @@ bool IsBlackAndWhite(const pixelkit::CxImage& image)
 
 bool IsGreyPalette(const pixelkit::CxImage& image)
 {
-    const uint8_t* palette = image.GetPalette();
-    const uint32_t n = PaletteEntries(image);
-    if (!image.IsValid() || palette == nullptr || n < 2 || n > 256 || (n & (n - 1)) != 0) {
+    const std::vector<uint8_t> entries = PaletteOf(image);
+    const uint8_t* palette = entries.data();
+    const auto n = static_cast<uint32_t>(entries.size() / 4);
+    if (!image.IsValid() || n < 2 || n > 256 || (n & (n - 1)) != 0) {
         return false;
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -121,6 +140,8 @@ PixPtr OneBitOf(const pixelkit::CxImage& image)
 }
 
 } // namespace
+
+uint32_t PaletteEntries(const pixelkit::CxImage& image) { return static_cast<uint32_t>(PaletteOf(image).size() / 4); }
 
 Classification Classify(const pixelkit::CxImage& image)
 {
@@ -305,11 +326,11 @@ EngineStatus ImagingGetPaletteColor(pixelkit::CxImage* image, int32_t index, uin
         return EngineStatusCode::Fail;
     }
     const uint32_t entry = static_cast<uint8_t>(index);
-    const uint8_t* palette = image->GetPalette();
-    if (palette == nullptr || entry >= PaletteEntries(*image)) {
+    const std::vector<uint8_t> palette = PaletteOf(*image);
+    if (entry >= palette.size() / 4) {
         return EngineStatusCode::Fail;
     }
-    const uint8_t* e = palette + 4 * entry;
+    const uint8_t* e = palette.data() + 4 * entry;
     *blue = e[0];
     *green = e[1];
     *red = e[2];
@@ -339,8 +360,8 @@ EngineStatus PdfImageGetPixelColor(pixelkit::CxImage* image, int32_t x, int32_t 
         index = bpp == 8   ? bits[px]
                 : bpp == 4 ? (bits[px / 2] >> (px % 2 == 0 ? 4 : 0)) & 0xF
                            : (bits[px / 8] >> (7 - px % 8)) & 1;
-        const uint8_t* palette = image->GetPalette();
-        if (palette != nullptr && static_cast<uint32_t>(index) < PaletteEntries(*image)) {
+        const std::vector<uint8_t> palette = PaletteOf(*image);
+        if (static_cast<std::size_t>(index) < palette.size() / 4) {
             *blue = palette[4 * index];
             *green = palette[4 * index + 1];
             *red = palette[4 * index + 2];

@@ -83,6 +83,9 @@ bool FindComponents(NorvaCGMImage& object);
 void ForgetComponents(NorvaCGMImage& object);
 // Measures the angles (glyphscan.cpp).
 bool Measure(NorvaCGMImage& object);
+// Palette entries, counting the grey ramp an 8-bit image without a palette
+// stands for (glyphscan_images.cpp).
+uint32_t PaletteEntries(const pixelkit::CxImage& image);
 // A new listed image, not claimed yet (glyphscan_images.cpp).
 pixelkit::CxImage* ListNewImage(std::unique_ptr<pixelkit::CxImage> image);
 
