@@ -69,13 +69,15 @@ void CopyLog(const std::wstring& log, const std::wstring& destination)
 // the run ends in an exception.
 class AttachedCallbacks {
 public:
-    AttachedCallbacks(PdfToPdfAConverter& converter, PdfAEngineTable& engine, void* handle)
+    // The callbacks' context is the Converter the adapters take it for.
+    AttachedCallbacks(Converter& converter, PdfAEngineTable& engine, void* handle)
         : m_engine(engine), m_handle(handle)
     {
+        void* context = &converter;
         const EngineStatus status =
-            m_engine.PdfAConverterAttachProgressCallback(handle, &OnPdfAProgress, &OnPdfAWarning, &converter);
+            m_engine.PdfAConverterAttachProgressCallback(handle, &OnPdfAProgress, &OnPdfAWarning, context);
         CheckEngineStatus(status, "PdfAConverterAttachProgressCallback(%1%, %2%, %3%, %4%) == %5%", handle,
-                          &OnPdfAProgress, &OnPdfAWarning, static_cast<void*>(&converter));
+                          &OnPdfAProgress, &OnPdfAWarning, context);
         m_attached = true;
     }
     ~AttachedCallbacks()
