@@ -743,3 +743,51 @@ TEST(PdfAConverterEngine, AnEntryTheEngineLacksIsReportedByNameWhenItIsNeeded)
 }
 
 } // namespace
+
+namespace {
+
+// With the build's own engine in its support folder (when it is built), a
+// conversion's output validates and verifies at the level it was made for.
+TEST(PdfAConverterBuiltEngine, AConvertedFileValidatesAndVerifiesAtItsLevel)
+{
+    if (!fs::exists(std::string(NF_SUPPORT_DIR) + "/libArchivon.so")) {
+        GTEST_SKIP() << "no engine in the build's support folder";
+    }
+    const Library& lib = RealLibrary();
+    lib.RegisterAll();
+    ClearReports();
+    nf_test::TempFolder scratch{"nf-pdfa-built"};
+    fs::copy_file(kProse, scratch / "prose.pdf");
+    FrontConverter converter(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
+                             NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
+                             NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
+    ASSERT_NE(converter.Handle(), nullptr) << Single().message;
+    converter.Add((scratch / "prose.pdf").string());
+    converter.ConvertInto((scratch / "out").string());
+    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+    const std::vector<std::string> outputs = SingleOutputs(lib, converter.Base());
+    ASSERT_EQ(outputs, std::vector<std::string>{(scratch / "out" / "prose.pdf").string()});
+    void* report = NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetReport)(converter.Handle());
+    EXPECT_NE(report, nullptr);
+    NF_FN(lib, delete_NorvaFramework_Pdf_Reports_PdfAReport)(report);
+
+    FrontConverter check(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
+                         NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
+                         NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
+    check.Add(outputs[0]);
+    for (auto run : {NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Validate__SWIG_0),
+                     NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Verify)}) {
+        run(check.Handle());
+        ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+        FrontResult result(lib, check.Base(), 0);
+        void* pdfa = NF_FN(lib, NorvaFramework_Converters_Plumbing_PdfAConversionResult_DynamicCast)(result.Handle());
+        EXPECT_EQ(result.Status(), 0);
+        EXPECT_EQ(NF_FN(lib, NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfAStatus_get)(pdfa), 0);
+        EXPECT_EQ(NF_FN(lib, NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfType_get)(pdfa), 4);
+        NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_PdfAConversionResult)(pdfa);
+    }
+    // The source was read, never written.
+    EXPECT_EQ(FileBytes(scratch / "prose.pdf"), FileBytes(kProse));
+}
+
+} // namespace
