@@ -691,20 +691,6 @@ TEST_F(PdfAConverter, AConverterThatOutlivesTerminateNeverReachesTheEngineAgain)
     Fake().ForgetHandles();
 }
 
-// The director row every converter has (see the converter directors' test).
-TEST_F(PdfAConverter, TheConverterIsADirector)
-{
-    const Library& lib = Lib();
-    const auto outputExtension = []() -> char16_t* { return nullptr; };
-    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_director_connect)
-    (converter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, outputExtension, nullptr, nullptr, nullptr,
-     nullptr);
-    EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetOutputFileExtension)(converter)),
-              u"");
-    EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetOutputFileExtensionSwigExplicitPdfToPdfAConverter)(converter)),
-              u"pdf");
-}
-
 // Libraries without a usable engine: none at all, or one that lacks an
 // entry point.
 TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMade)
