@@ -70,8 +70,7 @@ void CopyLog(const std::wstring& log, const std::wstring& destination)
 class AttachedCallbacks {
 public:
     // The callbacks' context is the Converter the adapters take it for.
-    AttachedCallbacks(Converter& converter, PdfAEngineTable& engine, void* handle)
-        : m_engine(engine), m_handle(handle)
+    AttachedCallbacks(Converter& converter, PdfAEngineTable& engine, void* handle) : m_engine(engine), m_handle(handle)
     {
         void* context = &converter;
         const EngineStatus status =
@@ -260,12 +259,12 @@ bool PdfToPdfAConverter::ApplyTextWatermark()
     const int32_t rgb = color.getRed() | (color.getGreen() << 8) | (color.getBlue() << 16);
     const std::wstring& url = watermark->GetUrl();
     void* handle = m_engineHandle;
-    const EngineStatus status = CheckedEngine("PdfAConverterSetTextWatermark")
-                                    .PdfAConverterSetTextWatermark(
-                                        handle, watermark->GetText().c_str(), url.empty() ? nullptr : url.c_str(),
-                                        watermark->GetSerifFont(), static_cast<float>(watermark->GetAngle()),
-                                        watermark->GetFill(), rgb, watermark->GetStroke(), watermark->GetLineWeight(),
-                                        watermark->GetBackground(), 1, 1);
+    const EngineStatus status =
+        CheckedEngine("PdfAConverterSetTextWatermark")
+            .PdfAConverterSetTextWatermark(handle, watermark->GetText().c_str(), url.empty() ? nullptr : url.c_str(),
+                                           watermark->GetSerifFont(), static_cast<float>(watermark->GetAngle()),
+                                           watermark->GetFill(), rgb, watermark->GetStroke(),
+                                           watermark->GetLineWeight(), watermark->GetBackground(), 1, 1);
     CheckEngineStatus(status, "PdfAConverterSetTextWatermark(%1%) == %2%", handle);
     return true;
 }
@@ -308,9 +307,9 @@ void PdfToPdfAConverter::RunEngine(PdfARunKind kind, int32_t mode)
     // Only a log the engine wrote is a report: the placeholder goes.
     npal_File_Delete(log.c_str());
     void* handle = m_engineHandle;
-    CheckEngineStatus(CheckedEngine("PdfAConverterSetLog")
-                          .PdfAConverterSetLog(handle, log.c_str(), m_showWarnings, language.c_str()),
-                      "PdfAConverterSetLog(%1%) == %2%", handle);
+    CheckEngineStatus(
+        CheckedEngine("PdfAConverterSetLog").PdfAConverterSetLog(handle, log.c_str(), m_showWarnings, language.c_str()),
+        "PdfAConverterSetLog(%1%) == %2%", handle);
     AttachedCallbacks callbacks(*this, CheckedEngine("PdfAConverterAttachProgressCallback"), handle);
 
     ClearResults();

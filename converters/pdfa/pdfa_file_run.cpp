@@ -79,10 +79,14 @@ void PdfARunFiles::HandOver(const std::wstring& path)
 int32_t PdfAStatusOf(int32_t engineStatus)
 {
     switch (engineStatus) {
-    case kConverted: return 0;
-    case kOutputRemains: return 2;
-    case kNotExamined: return 3;
-    default: return 4;
+    case kConverted:
+        return 0;
+    case kOutputRemains:
+        return 2;
+    case kNotExamined:
+        return 3;
+    default:
+        return 4;
     }
 }
 
@@ -175,8 +179,8 @@ std::vector<PdfAFileRun::Entry> PdfAFileRun::NameTargets()
 void PdfAFileRun::ConvertAll(std::vector<Entry>& entries, int32_t code, std::vector<int32_t>& statuses)
 {
     PdfToPdfAConverter& c = m_converter;
-    const bool ocrPass = c.m_ocrType != 2 || (c.m_ocrImageCompression != 0 && c.m_ocrImageCompression != 7) ||
-                         c.m_ocrAutoRotate;
+    const bool ocrPass =
+        c.m_ocrType != 2 || (c.m_ocrImageCompression != 0 && c.m_ocrImageCompression != 7) || c.m_ocrAutoRotate;
     std::vector<std::wstring> inputs;
     std::vector<std::wstring> targets;
     for (const Entry& entry : entries) {

@@ -32,7 +32,7 @@ using PdfAOcrStepResult = std::shared_ptr<Pdf::Transformers::OCRTransformationRe
 
 // Recognises the open document in place; the caller saves it.
 using PdfAOcrPass = PdfAOcrStepResult (*)(const std::shared_ptr<Pdf::PdfDocument>& document,
-                                         const PdfAOcrSettings& settings);
+                                          const PdfAOcrSettings& settings);
 
 // Replaces the pass; returns the one installed before (null: none).
 PdfAOcrPass InstallPdfAOcrPass(PdfAOcrPass pass);

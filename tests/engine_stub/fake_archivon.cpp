@@ -20,7 +20,7 @@
 namespace {
 
 struct FileScript {
-    int32_t status = 0;   // per-file status of Convert and Validate
+    int32_t status = 0; // per-file status of Convert and Validate
     bool writesTarget = true;
     int32_t claimedCode = 10;
     int32_t checks = 1;
@@ -210,8 +210,8 @@ NF_FAKE_EXPORT int32_t PdfAConverterSetLog(PdfAConverterHandle handle, const wch
                                            const wchar_t* language)
 {
     S().log = Narrow(log);
-    return Answer("PdfAConverterSetLog", "SetLog(" + Handle(handle) + ", " + std::to_string(showWarnings) + ", " +
-                                             Narrow(language) + ")");
+    return Answer("PdfAConverterSetLog",
+                  "SetLog(" + Handle(handle) + ", " + std::to_string(showWarnings) + ", " + Narrow(language) + ")");
 }
 
 NF_FAKE_EXPORT int32_t PdfAConverterAttachProgressCallback(PdfAConverterHandle handle, PdfAProgressCallback progress,
@@ -261,8 +261,8 @@ NF_FAKE_EXPORT int32_t PdfAConverterValidate(PdfAConverterHandle handle, int32_t
                                              const wchar_t* const* paths, int32_t* statuses)
 {
     const std::string path = count > 0 ? Narrow(paths[0]) : std::string();
-    const int32_t answer = Answer("PdfAConverterValidate", "Validate(" + Handle(handle) + ", " +
-                                                               std::to_string(code) + ", " + FileName(path) + ")");
+    const int32_t answer = Answer("PdfAConverterValidate", "Validate(" + Handle(handle) + ", " + std::to_string(code) +
+                                                               ", " + FileName(path) + ")");
     if (count == 1 && Report(0, 1)) {
         statuses[0] = ScriptOf(path).status;
         WriteLog(code, {path});

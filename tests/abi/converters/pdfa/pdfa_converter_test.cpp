@@ -58,7 +58,7 @@ struct FakeEngine {
     void File(const char* name, int32_t status, bool writes = true, int32_t claimed = 10, bool checks = true) const
     {
         Fn<void(const char*, int32_t, int32_t, int32_t, int32_t)>("FakeArchivon_ScriptFile")(name, status, writes,
-                                                                                              claimed, checks);
+                                                                                             claimed, checks);
     }
     void WarningsPerFile(int32_t count) const { Fn<void(int32_t)>("FakeArchivon_SetWarningsPerFile")(count); }
     void WritesLog(bool on) const { Fn<void(int32_t)>("FakeArchivon_SetWritesLog")(on ? 1 : 0); }
@@ -217,8 +217,7 @@ protected:
     }
     void Add(const std::string& path)
     {
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfAConverter_AddSourceFile__SWIG_0)(converter,
-                                                                                         U16(path).c_str());
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfAConverter_AddSourceFile__SWIG_0)(converter, U16(path).c_str());
     }
     void Output(const fs::path& folder, uint32_t overwrite = 0)
     {
@@ -242,12 +241,13 @@ protected:
         std::vector<Outcome> outcomes;
         for (uint32_t i = 0; i < ResultCount(Lib(), base); ++i) {
             FrontResult result(Lib(), base, static_cast<int32_t>(i));
-            void* pdfa = NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_DynamicCast)(
-                result.Handle());
-            outcomes.push_back({result.Status(),
-                                NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfAStatus_get)(pdfa),
-                                NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfType_get)(pdfa),
-                                result.Paths()});
+            void* pdfa =
+                NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_DynamicCast)(result.Handle());
+            outcomes.push_back(
+                {result.Status(),
+                 NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfAStatus_get)(pdfa),
+                 NF_FN(Lib(), NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfType_get)(pdfa),
+                 result.Paths()});
             NF_FN(Lib(), delete_NorvaFramework_Converters_Plumbing_PdfAConversionResult)(pdfa);
         }
         return outcomes;
@@ -288,8 +288,9 @@ TEST_F(PdfAConverter, ANewConverterHoldsTheInitialSettingsAndOneEngineObject)
     EXPECT_EQ(U16(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetLogPath)(converter)), u"");
     EXPECT_EQ(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetTextWatermark)(converter), nullptr);
     EXPECT_FALSE(HasReport());
-    EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetOutputFileExtension)(converter)),
-              u"pdf");
+    EXPECT_EQ(
+        lib.TakeString(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetOutputFileExtension)(converter)),
+        u"pdf");
     EXPECT_EQ(Fake().Calls(), std::vector<std::string>{"Create"});
     EXPECT_EQ(Fake().OpenHandles(), 1);
     EXPECT_TRUE(Reports().empty());
@@ -304,9 +305,9 @@ TEST_F(PdfAConverter, TheLevelMappingsGoBothWaysAndRefuseWhatTheyDoNotMap)
     };
     const auto toCode = NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfAConverter_ValidatorModeToInt);
     const auto toMode = NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfAConverter_IntToValidatorMode);
-    const Case cases[] = {{toCode, 0, 9},  {toCode, 2, 0},  {toCode, 4, 2},  {toCode, 9, 7},   {toCode, 1, -1},
-                          {toCode, 10, -1}, {toCode, -1, -1}, {toMode, 10, 1}, {toMode, 0, 2},  {toMode, 7, 9},
-                          {toMode, 2, 4},  {toMode, 8, -1}, {toMode, 9, -1}, {toMode, 11, -1}, {toMode, -1, -1}};
+    const Case cases[] = {{toCode, 0, 9},   {toCode, 2, 0},   {toCode, 4, 2},  {toCode, 9, 7},   {toCode, 1, -1},
+                          {toCode, 10, -1}, {toCode, -1, -1}, {toMode, 10, 1}, {toMode, 0, 2},   {toMode, 7, 9},
+                          {toMode, 2, 4},   {toMode, 8, -1},  {toMode, 9, -1}, {toMode, 11, -1}, {toMode, -1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.in) + (c.map == toCode ? " to code" : " to mode"));
         ClearReports();
@@ -459,22 +460,32 @@ TEST_F(PdfAConverter, BadSettingsAreRefusedBeforeAnyFileIsTouched)
     };
     const auto nothing = [](const Library&, void*) {};
     const Case cases[] = {
-        {"automatic level", [](const Library& lib, void* c) {
+        {"automatic level",
+         [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_ValidationMode_set)(c, 0);
-         }, convert, "invalid", "ValidationModeAutomaticInvalid"},
-        {"no level", nothing, [](const Library& lib, void* c) {
+         },
+         convert, "invalid", "ValidationModeAutomaticInvalid"},
+        {"no level", nothing,
+         [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Validate__SWIG_1)(c, 1);
-         }, "invalid", "ValidationModePdfInvalid"},
-        {"unknown level", [](const Library& lib, void* c) {
+         },
+         "invalid", "ValidationModePdfInvalid"},
+        {"unknown level",
+         [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_ValidationMode_set)(c, 12);
-         }, convert, "invalid", "ValidationModePdfInvalid"},
+         },
+         convert, "invalid", "ValidationModePdfInvalid"},
         // Recognition needs the OCR engine, which this build does not have.
-        {"OCR language", [](const Library& lib, void* c) {
+        {"OCR language",
+         [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetOcrLanguage)(c, u"eng");
-         }, convert, "notimpl", "NotImplemented"},
-        {"OCR pass", [](const Library& lib, void* c) {
+         },
+         convert, "notimpl", "NotImplemented"},
+        {"OCR pass",
+         [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_OcrImageCompression_set)(c, 1);
-         }, convert, "notimpl", "NotImplemented"},
+         },
+         convert, "notimpl", "NotImplemented"},
         {"existing target", nothing, convert, "invalid", "FileAlreadyExists"},
     };
     for (const Case& c : cases) {
@@ -539,8 +550,7 @@ TEST_F(PdfAConverter, TheDirectorsOverridesGetProgressAndPdfAWarningsAndCanCance
 {
     const Library& lib = Lib();
     NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_director_connect)
-    (converter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, OnProgress, OnWarning,
-     nullptr);
+    (converter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, OnProgress, OnWarning, nullptr);
     const fs::path in = scratch / "in";
     Add(Source(in, "first.pdf"));
     Add(Source(in, "second.pdf"));
@@ -715,8 +725,8 @@ TEST(PdfAConverterEngine, AnEntryTheEngineLacksIsReportedByNameWhenItIsNeeded)
     ASSERT_NE(converter, nullptr);
     nf_test::TempFolder in{"nf-pdfa-partial"};
     fs::copy_file(kProse, in / "p.pdf");
-    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_AddSourceFile__SWIG_0)(converter,
-                                                                                   U16((in / "p.pdf").string()).c_str());
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_AddSourceFile__SWIG_0)
+    (converter, U16((in / "p.pdf").string()).c_str());
     NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Verify)(converter);
     const Report r = Single();
     EXPECT_EQ(r.slot, "framework");
