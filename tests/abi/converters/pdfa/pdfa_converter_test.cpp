@@ -296,6 +296,35 @@ TEST_F(PdfAConverter, ANewConverterHoldsTheInitialSettingsAndOneEngineObject)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(PdfAConverter, TheLogPathTakesThePlatformsSeparatorsAndAWatermarkCountsInTheMemorySize)
+{
+    const Library& lib = Lib();
+    const auto logPath = [&] {
+        return Utf8(U16(NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetLogPath)(converter)));
+    };
+    NF_FN(lib, NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths)(1);
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetExportLogPath)(converter, u"logs\\run\\a.xml");
+    EXPECT_EQ(logPath(), "logs/run/a.xml");
+    NF_FN(lib, NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths)(0);
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath)(converter, u"logs\\b.xml");
+    EXPECT_EQ(logPath(), "logs\\b.xml");
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath)(converter, nullptr);
+    EXPECT_EQ(logPath(), "");
+
+    const uint32_t bare = NF_FN(lib, NorvaFramework_Converters_Converter_GetMemorySize)(base);
+    void* watermark = NF_FN(lib, new_NorvaFramework_Converters_Plumbing_TextWatermark)();
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetTextWatermark)(converter, watermark);
+    const uint32_t marked = NF_FN(lib, NorvaFramework_Converters_Converter_GetMemorySize)(base);
+    EXPECT_EQ(marked, bare + NF_FN(lib, NorvaFramework_Converters_Plumbing_TextWatermark_GetMemorySize)(watermark));
+    void* held = NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_GetTextWatermark)(converter);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Converters_Plumbing_TextWatermark_IsEqual)(held, watermark), 1u);
+    NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_TextWatermark)(held);
+    NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_TextWatermark)(watermark);
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetTextWatermark)(converter, nullptr);
+    EXPECT_EQ(NF_FN(lib, NorvaFramework_Converters_Converter_GetMemorySize)(base), bare);
+    EXPECT_TRUE(Reports().empty()) << Reports().front().message;
+}
+
 TEST_F(PdfAConverter, TheLevelMappingsGoBothWaysAndRefuseWhatTheyDoNotMap)
 {
     struct Case {
