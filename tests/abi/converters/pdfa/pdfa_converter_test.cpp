@@ -732,7 +732,7 @@ TEST_F(PdfAConverter, AConverterThatOutlivesTerminateNeverReachesTheEngineAgain)
 
 // Libraries without a usable engine: none at all, or one that lacks an
 // entry point.
-TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMade)
+TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMadeUntilTheLibraryIsThere)
 {
     World world("");
     world.lib->RegisterAll();
@@ -741,6 +741,15 @@ TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMade)
     const Report r = Single();
     EXPECT_EQ(r.slot, "notimpl");
     EXPECT_EQ(r.message, "NotImplemented");
+
+    // Put in place, the engine is found by the next converter.
+    ClearReports();
+    fs::copy_file(std::string(NF_TEST_PDFA_FAKE_DIR) + "/libArchivon.so", world.folder / "support/libArchivon.so");
+    void* converter = NF_FN(*world.lib, new_NorvaFramework_Converters_PdfToPdfAConverter)();
+    EXPECT_NE(converter, nullptr);
+    NF_FN(*world.lib, delete_NorvaFramework_Converters_PdfToPdfAConverter)(converter);
+    NF_FN(*world.lib, NorvaFramework_Platform_Platform_Terminate)();
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST(PdfAConverterEngine, AnEntryTheEngineLacksIsReportedByNameWhenItIsNeeded)
