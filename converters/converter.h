@@ -114,6 +114,7 @@ public:
     // The path of the source at `index` (its document's path for a document
     // source), empty past the end.
     std::wstring GetSourceFilePath(std::size_t index) const;
+    std::size_t GetSourceFileCount() const { return m_sourceFiles.size(); }
 
     // The engines' callbacks; `userData` is the converter.
     static int32_t OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_t statusCode, const wchar_t* statusText,

@@ -2,6 +2,7 @@
 
 #include "converters/conversion_engine.h"
 #include "converters/engine_options.h"
+#include "converters/file_stamp.h"
 #include "engines/npal/npal.h"
 #include "foundation/document.h"
 #include "foundation/engine_failure.h"
@@ -63,29 +64,6 @@ public:
 private:
     std::wstring m_path;
 };
-
-// What a file was before the engine ran: a file that is new afterwards, or
-// whose time or size changed, is one the engine wrote.
-struct FileStamp {
-    std::filesystem::file_time_type time;
-    std::uintmax_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-bool StampOf(const std::wstring& path, FileStamp& stamp)
-{
-    std::string native;
-    if (!norva::pal::ToUTF8Exact(path, native)) {
-        return false;
-    }
-    std::error_code ec;
-    stamp.time = std::filesystem::last_write_time(native, ec);
-    if (ec) {
-        return false;
-    }
-    stamp.size = std::filesystem::file_size(native, ec);
-    return !ec;
-}
 
 std::map<std::wstring, FileStamp> StampsUnder(const std::wstring& folder)
 {

@@ -9,6 +9,7 @@
 #include "converters/office/pdf_to_powerpoint_converter.h"
 #include "converters/office/pdf_to_text_converter.h"
 #include "converters/office/pdf_to_word_converter.h"
+#include "converters/pdfa/pdf_to_pdfa_converter.h"
 #include "converters/tables/pdf_to_data_converter.h"
 #include "converters/tables/pdf_to_excel_converter.h"
 
@@ -21,6 +22,7 @@ using SwigDirector_NorvaFramework_Converters_PdfToImageConverter = ConverterDire
 using SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter = ConverterDirector<PdfToPowerPointConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToDataConverter = ConverterDirector<PdfToDataConverter>;
 using SwigDirector_NorvaFramework_Converters_PdfToExcelConverter = ConverterDirector<PdfToExcelConverter>;
+using SwigDirector_NorvaFramework_Converters_PdfToPdfAConverter = ConverterDirector<PdfToPdfAConverter>;
 } // namespace NorvaFramework::Converters::Directors
 
 using namespace NorvaFramework::Converters::Directors;
@@ -33,3 +35,4 @@ NF_EXPORT_CONVERTER_DIRECTOR(PdfToImageConverter, SwigDirector_NorvaFramework_Co
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToPowerPointConverter, SwigDirector_NorvaFramework_Converters_PdfToPowerPointConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToDataConverter, SwigDirector_NorvaFramework_Converters_PdfToDataConverter)
 NF_EXPORT_CONVERTER_DIRECTOR(PdfToExcelConverter, SwigDirector_NorvaFramework_Converters_PdfToExcelConverter)
+NF_EXPORT_CONVERTER_DIRECTOR(PdfToPdfAConverter, SwigDirector_NorvaFramework_Converters_PdfToPdfAConverter)

@@ -10,6 +10,7 @@
 #include "converters/html/exports/html_exports.h"
 #include "converters/image/exports/image_exports.h"
 #include "converters/office/exports/office_exports.h"
+#include "converters/pdfa/exports/pdfa_exports.h"
 #include "converters/results/exports/conversion_results_exports.h"
 #include "converters/tables/exports/data_exports.h"
 #include "converters/tables/exports/excel_exports.h"
@@ -313,6 +314,8 @@ TEST_F(ConverterDirectors, EveryConverterIsADirector)
         NF_CONVERTER_ROW(PdfToPowerPointConverter, u"pptx"),
         NF_CONVERTER_ROW(PdfToDataConverter, u"csv"),
         NF_CONVERTER_ROW(PdfToExcelConverter, u"xlsx"),
+        // Made with the PDF/A engine of the build's support folder.
+        NF_CONVERTER_ROW(PdfToPdfAConverter, u"pdf"),
     };
 #undef NF_CONVERTER_ROW
     for (const Row& row : rows) {

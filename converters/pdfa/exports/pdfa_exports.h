@@ -1,0 +1,34 @@
+// The contract of the exports of the PDF/A converter (see
+// runtime/exports/runtime_exports.h and converters/exports/converters_exports.h).
+#pragma once
+
+#include "converters/exports/converters_exports.h"
+
+extern "C" {
+// pdf_to_pdfa_converter.cpp
+NF_DECLARE_CONVERTER_CLASS(PdfToPdfAConverter, )
+void NorvaFramework_Converters_PdfToPdfAConverter_Convert(void*);
+const char16_t* NorvaFramework_Converters_PdfToPdfAConverter_GetOcrLanguage(void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_SetOcrLanguage(void*, const char16_t*);
+const char16_t* NorvaFramework_Converters_PdfToPdfAConverter_GetReportLanguage(void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_SetReportLanguage(void*, const char16_t*);
+const char16_t* NorvaFramework_Converters_PdfToPdfAConverter_GetLogPath(void*);
+const char16_t* NorvaFramework_Converters_PdfToPdfAConverter_GetExportLogPath(void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath(void*, const char16_t*);
+void NorvaFramework_Converters_PdfToPdfAConverter_SetExportLogPath(void*, const char16_t*);
+void* NorvaFramework_Converters_PdfToPdfAConverter_GetReport(void*);
+void* NorvaFramework_Converters_PdfToPdfAConverter_GetTextWatermark(void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_SetTextWatermark(void*, void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_Validate__SWIG_0(void*);
+void NorvaFramework_Converters_PdfToPdfAConverter_Validate__SWIG_1(void*, int32_t);
+void NorvaFramework_Converters_PdfToPdfAConverter_Verify(void*);
+int32_t NorvaFramework_Converters_PdfToPdfAConverter_ValidatorModeToInt(int32_t);
+int32_t NorvaFramework_Converters_PdfToPdfAConverter_IntToValidatorMode(int32_t);
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToPdfAConverter, OcrAlways)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToPdfAConverter, ShowWarnings)
+NF_DECLARE_CONVERTER_FLAG(NorvaFramework_Converters_PdfToPdfAConverter, OcrAutoRotate)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfAConverter, OcrType)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfAConverter, OcrEngine)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfAConverter, OcrImageCompression)
+NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfAConverter, ValidationMode)
+}

@@ -1,0 +1,383 @@
+// Conversion: what a level forbids and can be taken out or set right is,
+// the level's metadata and output intent are added, and the file is
+// written anew without encryption. The written file is then validated, so
+// that nothing the conversion could not repair passes unseen.
+#include "engines/archivon/archivon_convert.h"
+
+#include "engines/archivon/archivon_icc.h"
+#include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_text.h"
+#include "engines/archivon/archivon_xmp.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <filesystem>
+#include <system_error>
+
+namespace archivon {
+
+namespace {
+
+class Converter {
+public:
+    Converter(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings), m_level(findings.GetLevel()) {}
+
+    void Run()
+    {
+        QPDFObjectHandle root = m_pdf.getRoot();
+        FixCatalog(root);
+        const std::vector<QPDFObjectHandle>& pages = m_pdf.getAllPages();
+        for (QPDFObjectHandle page : pages) {
+            FixAnnotations(page);
+        }
+        ForEachDictionary(m_pdf.getTrailer(), [this](QPDFObjectHandle object) { FixObject(object); });
+        FixOutputIntent(root);
+        WriteMetadata(root);
+    }
+
+    ProfileSpace Intent() const { return m_intent; }
+
+private:
+    void Removed(const std::string& what) { m_findings.AddWarning(Rule::ConversionRemoved, what); }
+
+    bool IsForbiddenAction(QPDFObjectHandle action) const
+    {
+        return ClassifyAction(action, m_level.part) != ActionFault::None;
+    }
+
+    void FixCatalog(QPDFObjectHandle root)
+    {
+        QPDFObjectHandle names = root.getKey("/Names");
+        if (names.isDictionary()) {
+            if (names.hasKey("/JavaScript")) {
+                names.removeKey("/JavaScript");
+                Removed("document JavaScript");
+            }
+            if (m_level.part == 1 && names.hasKey("/EmbeddedFiles")) {
+                names.removeKey("/EmbeddedFiles");
+                Removed("embedded files, which the level does not allow");
+            }
+        }
+        if (m_level.part == 1 && root.hasKey("/OCProperties")) {
+            root.removeKey("/OCProperties");
+            Removed("optional content (all content stays visible)");
+        } else if (root.getKey("/OCProperties").isDictionary()) {
+            QPDFObjectHandle properties = root.getKey("/OCProperties");
+            FixOptionalContentConfig(properties.getKey("/D"), "Default");
+            QPDFObjectHandle configs = properties.getKey("/Configs");
+            for (int i = 0; configs.isArray() && i < configs.getArrayNItems(); ++i) {
+                FixOptionalContentConfig(configs.getArrayItem(i), "Configuration " + std::to_string(i + 1));
+            }
+        }
+        QPDFObjectHandle form = root.getKey("/AcroForm");
+        if (form.isDictionary()) {
+            if (form.hasKey("/NeedAppearances")) {
+                form.removeKey("/NeedAppearances");
+            }
+            if (m_level.part >= 2 && form.hasKey("/XFA")) {
+                form.removeKey("/XFA");
+                Removed("the XFA form (the form's fields stay)");
+            }
+        }
+    }
+
+    static void FixOptionalContentConfig(QPDFObjectHandle config, const std::string& name)
+    {
+        if (!config.isDictionary()) {
+            return;
+        }
+        if (!config.getKey("/Name").isString()) {
+            config.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(name));
+        }
+        config.removeKey("/AS");
+    }
+
+    void FixAnnotations(QPDFObjectHandle page)
+    {
+        QPDFObjectHandle annotations = page.getKey("/Annots");
+        if (!annotations.isArray()) {
+            return;
+        }
+        QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+        for (int i = 0; i < annotations.getArrayNItems(); ++i) {
+            QPDFObjectHandle annotation = annotations.getArrayItem(i);
+            const std::string subtype = NameOf(annotation, "/Subtype");
+            if (IsForbiddenAnnotation(subtype, m_level.part)) {
+                Removed("an annotation of type " + subtype);
+                continue;
+            }
+            if (annotation.isDictionary()) {
+                FixAnnotation(annotation, subtype);
+            }
+            kept.appendItem(annotation);
+        }
+        if (kept.getArrayNItems() != annotations.getArrayNItems()) {
+            page.replaceKey("/Annots", kept);
+        }
+    }
+
+    void FixAnnotation(QPDFObjectHandle annotation, const std::string& subtype)
+    {
+        int flags = static_cast<int>(NumberOf(annotation, "/F", 0));
+        flags &= ~kAnnotationHiding;
+        if (subtype != "Popup") {
+            flags |= kAnnotationPrint;
+        }
+        annotation.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
+        if (m_level.part == 1 && annotation.hasKey("/CA")) {
+            annotation.removeKey("/CA");
+        }
+        QPDFObjectHandle appearance = annotation.getKey("/AP");
+        const bool hasAppearance = appearance.isDictionary() && !appearance.getKey("/N").isNull();
+        QPDFObjectHandle rect = annotation.getKey("/Rect");
+        if (!hasAppearance && !OneOf(subtype, {"Popup", "Link"}) && rect.isRectangle()) {
+            const QPDFObjectHandle::Rectangle r = rect.getArrayAsRectangle();
+            QPDFObjectHandle form = QPDFObjectHandle::newStream(&m_pdf, std::string());
+            QPDFObjectHandle dictionary = form.getDict();
+            dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            dictionary.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                               0, 0, std::abs(r.urx - r.llx), std::abs(r.ury - r.lly))));
+            QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+            states.replaceKey("/N", form);
+            annotation.replaceKey("/AP", states);
+            if (annotation.hasKey("/AS") && !annotation.getKey("/AP").getKey("/N").isDictionary()) {
+                annotation.removeKey("/AS");
+            }
+        }
+    }
+
+    void FixObject(QPDFObjectHandle object)
+    {
+        QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+        for (const char* key : {"/A", "/OpenAction"}) {
+            if (IsForbiddenAction(dictionary.getKey(key))) {
+                Removed("an action of type " + NameOf(dictionary.getKey(key), "/S"));
+                dictionary.removeKey(key);
+            }
+        }
+        QPDFObjectHandle next = dictionary.getKey("/Next");
+        if (IsForbiddenAction(next)) {
+            Removed("an action of type " + NameOf(next, "/S"));
+            dictionary.removeKey("/Next");
+        } else if (next.isArray()) {
+            QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+            for (int i = 0; i < next.getArrayNItems(); ++i) {
+                if (!IsForbiddenAction(next.getArrayItem(i))) {
+                    kept.appendItem(next.getArrayItem(i));
+                }
+            }
+            dictionary.replaceKey("/Next", kept);
+        }
+        if (dictionary.hasKey("/AA")) {
+            dictionary.removeKey("/AA");
+            Removed("additional actions");
+        }
+        if (dictionary.hasKey("/TR")) {
+            dictionary.removeKey("/TR");
+        }
+        if (dictionary.hasKey("/TR2")) {
+            dictionary.replaceKey("/TR2", QPDFObjectHandle::newName("/Default"));
+        }
+        if (dictionary.hasKey("/HTP")) {
+            dictionary.removeKey("/HTP");
+        }
+        const std::string subtype = NameOf(dictionary, "/Subtype");
+        if (object.isStream() && (subtype == "Image" || subtype == "Form")) {
+            dictionary.removeKey("/OPI");
+            dictionary.removeKey("/Alternates");
+            if (dictionary.hasKey("/Interpolate")) {
+                dictionary.replaceKey("/Interpolate", QPDFObjectHandle::newBool(false));
+            }
+        }
+        if (m_level.part == 3 && dictionary.hasKey("/EF")) {
+            FixFileSpec(dictionary);
+        }
+    }
+
+    static void FixFileSpec(QPDFObjectHandle spec)
+    {
+        if (!spec.hasKey("/AFRelationship")) {
+            spec.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Unspecified"));
+        }
+        QPDFObjectHandle name = spec.hasKey("/UF") ? spec.getKey("/UF") : spec.getKey("/F");
+        if (name.isString()) {
+            spec.replaceKey("/F", name);
+            spec.replaceKey("/UF", name);
+        }
+        QPDFObjectHandle files = spec.getKey("/EF");
+        for (const char* key : {"/F", "/UF"}) {
+            QPDFObjectHandle file = files.isDictionary() ? files.getKey(key) : QPDFObjectHandle::newNull();
+            if (!file.isStream()) {
+                continue;
+            }
+            QPDFObjectHandle dictionary = file.getDict();
+            if (!dictionary.getKey("/Subtype").isName()) {
+                dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/application#2Foctet-stream"));
+            }
+            QPDFObjectHandle params = dictionary.getKey("/Params");
+            if (!params.isDictionary()) {
+                params = QPDFObjectHandle::newDictionary();
+                dictionary.replaceKey("/Params", params);
+            }
+            if (!params.hasKey("/ModDate")) {
+                params.replaceKey("/ModDate", QPDFObjectHandle::newString(XmpDateToPdf(CurrentXmpDate())));
+            }
+        }
+    }
+
+    void FixOutputIntent(QPDFObjectHandle root)
+    {
+        QPDFObjectHandle intents = root.getKey("/OutputIntents");
+        for (int i = 0; intents.isArray() && i < intents.getArrayNItems(); ++i) {
+            QPDFObjectHandle intent = intents.getArrayItem(i);
+            QPDFObjectHandle profile = intent.isDictionary() ? intent.getKey("/DestOutputProfile") : intent;
+            if (NameOf(intent, "/S") != "GTS_PDFA1" || !profile.isStream()) {
+                continue;
+            }
+            const ProfileFacts facts = ReadProfile(StreamText(profile));
+            if (facts.valid && facts.outputOrMonitor && facts.space != ProfileSpace::None &&
+                facts.majorVersion <= (m_level.part == 1 ? 2 : 4)) {
+                // The one intent the file keeps: all others would have to share its profile.
+                m_intent = facts.space;
+                root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{intent}));
+                return;
+            }
+        }
+        const std::string srgb = SrgbProfile();
+        if (srgb.empty()) {
+            return;
+        }
+        QPDFObjectHandle profile = QPDFObjectHandle::newStream(&m_pdf, srgb);
+        profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
+        intent.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
+        intent.replaceKey("/S", QPDFObjectHandle::newName("/GTS_PDFA1"));
+        intent.replaceKey("/OutputConditionIdentifier", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+        intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
+        intent.replaceKey("/RegistryName", QPDFObjectHandle::newString("http://www.color.org"));
+        intent.replaceKey("/DestOutputProfile", profile);
+        root.replaceKey("/OutputIntents",
+                        QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{m_pdf.makeIndirectObject(intent)}));
+        m_intent = ProfileSpace::Rgb;
+    }
+
+    // The information dictionary and the metadata get the same values: the
+    // dictionary's, else the old metadata's.
+    void WriteMetadata(QPDFObjectHandle root)
+    {
+        XmpFacts old;
+        QPDFObjectHandle metadata = root.getKey("/Metadata");
+        if (metadata.isStream()) {
+            old = ReadXmp(StreamText(metadata));
+        }
+        QPDFObjectHandle trailer = m_pdf.getTrailer();
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        if (!info.isDictionary()) {
+            info = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", info);
+        }
+        const auto pick = [&](const char* key, const char* uri, const char* property) {
+            QPDFObjectHandle value = info.getKey(key);
+            std::string text = value.isString() ? Trim(value.getUTF8Value()) : std::string();
+            if (text.empty()) {
+                const auto found = old.values.find(XmpName(uri, property));
+                text = found == old.values.end() ? std::string() : found->second;
+            }
+            return text;
+        };
+        DocumentValues values;
+        values.title = pick("/Title", ns::kDc, "title");
+        values.author = pick("/Author", ns::kDc, "creator");
+        values.subject = pick("/Subject", ns::kDc, "description");
+        values.keywords = pick("/Keywords", ns::kPdf, "Keywords");
+        values.creator = pick("/Creator", ns::kXmp, "CreatorTool");
+        values.producer = pick("/Producer", ns::kPdf, "Producer");
+        QPDFObjectHandle created = info.getKey("/CreationDate");
+        values.created = created.isString() ? PdfDateToXmp(created.getUTF8Value()) : std::string();
+        if (values.created.empty()) {
+            const auto found = old.values.find(XmpName(ns::kXmp, "CreateDate"));
+            values.created = found == old.values.end() || XmpDateToPdf(found->second).empty() ? CurrentXmpDate()
+                                                                                               : found->second;
+        }
+        values.modified = CurrentXmpDate();
+        const auto set = [&info](const char* key, const std::string& text) {
+            if (text.empty()) {
+                info.removeKey(key);
+            } else {
+                info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text));
+            }
+        };
+        set("/Title", values.title);
+        set("/Author", values.author);
+        set("/Subject", values.subject);
+        set("/Keywords", values.keywords);
+        set("/Creator", values.creator);
+        set("/Producer", values.producer);
+        info.replaceKey("/CreationDate", QPDFObjectHandle::newString(XmpDateToPdf(values.created)));
+        info.replaceKey("/ModDate", QPDFObjectHandle::newString(XmpDateToPdf(values.modified)));
+        QPDFObjectHandle stream =
+            QPDFObjectHandle::newStream(&m_pdf, WriteXmp(m_level.part, m_level.conformance, values));
+        stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        root.replaceKey("/Metadata", stream);
+    }
+
+    QPDF& m_pdf;
+    Findings& m_findings;
+    Level m_level;
+    ProfileSpace m_intent = ProfileSpace::None;
+};
+
+} // namespace
+
+FileCheck ConvertFile(const std::string& source, const std::string& target, const Watermark* watermark,
+                      Findings& findings)
+{
+    FileCheck check;
+    QPDF pdf;
+    check.status = OpenPdf(pdf, source, &findings);
+    if (check.status != kFileConforms) {
+        return check;
+    }
+    const Level level = findings.GetLevel();
+    Converter converter(pdf, findings);
+    converter.Run();
+    if (watermark != nullptr) {
+        ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
+    }
+    try {
+        QPDFWriter writer(pdf, target.c_str());
+        writer.setPreserveEncryption(false);
+        writer.setObjectStreamMode(qpdf_o_disable);
+        writer.setDecodeLevel(qpdf_dl_generalized);
+        writer.setCompressStreams(true);
+        writer.setLinearization(false);
+        if (level.part == 1) {
+            writer.forcePDFVersion("1.4");
+        } else if (pdf.getPDFVersion() > "1.7" || pdf.getPDFVersion() < "1.4") {
+            writer.forcePDFVersion("1.7");
+        }
+        writer.write();
+    } catch (const std::exception& e) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        findings.Add(Rule::WriteFailed, e.what());
+        check.status = kFileIOError;
+        return check;
+    }
+    // The output's own findings say whether the conversion reached the level.
+    Findings written(level);
+    check = ValidateFile(target, written);
+    for (const Finding& finding : written.List()) {
+        findings.Append(finding);
+    }
+    if (written.HasErrors() && check.status == kFileConforms) {
+        check.status = kFileFails;
+    }
+    return check;
+}
+
+} // namespace archivon

@@ -1,0 +1,145 @@
+#include "engines/archivon/archivon_pdf.h"
+
+#include "engines/archivon/archivon_xmp.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+#include <system_error>
+
+namespace archivon {
+
+int32_t OpenPdf(QPDF& pdf, const std::string& path, Findings* findings)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        if (findings != nullptr) {
+            findings->Add(Rule::Unreadable, "the file cannot be opened");
+        }
+        return kFileIOError;
+    }
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(path.c_str());
+        return kFileConforms;
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password) {
+            if (findings != nullptr) {
+                findings->Add(Rule::Encrypt, "no password opens it");
+            }
+            return kFileFails;
+        }
+        if (findings != nullptr) {
+            findings->Add(Rule::Unreadable, e.getMessageDetail());
+        }
+    } catch (const std::exception& e) {
+        if (findings != nullptr) {
+            findings->Add(Rule::Unreadable, e.what());
+        }
+    }
+    return kFileBadData;
+}
+
+std::string NameOf(QPDFObjectHandle dictionary, const char* key)
+{
+    if (!dictionary.isDictionary() && !dictionary.isStream()) {
+        return std::string();
+    }
+    QPDFObjectHandle value = dictionary.isStream() ? dictionary.getDict().getKey(key) : dictionary.getKey(key);
+    return value.isName() ? value.getName().substr(1) : std::string();
+}
+
+bool IsNamed(QPDFObjectHandle object, const char* name)
+{
+    return object.isName() && object.getName() == name;
+}
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (value == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ActionFault ClassifyAction(QPDFObjectHandle action, int part)
+{
+    if (!action.isDictionary() || NameOf(action, "/Type") == "StructElem") {
+        return ActionFault::None;
+    }
+    const std::string type = NameOf(action, "/S");
+    if (OneOf(type, {"Launch", "Sound", "Movie", "ResetForm", "ImportData", "JavaScript"}) ||
+        (part >= 2 && OneOf(type, {"Hide", "SetOCGState", "Rendition", "Trans", "GoTo3DView"}))) {
+        return ActionFault::ForbiddenType;
+    }
+    if (type == "Named" && !OneOf(NameOf(action, "/N"), {"NextPage", "PrevPage", "FirstPage", "LastPage"})) {
+        return ActionFault::ForbiddenName;
+    }
+    return ActionFault::None;
+}
+
+bool IsForbiddenAnnotation(const std::string& subtype, int part)
+{
+    return part == 1 ? OneOf(subtype, {"FileAttachment", "Sound", "Movie"})
+                     : OneOf(subtype, {"Sound", "Movie", "Screen", "3D"});
+}
+
+double NumberOf(QPDFObjectHandle dictionary, const char* key, double fallback)
+{
+    if (!dictionary.isDictionary()) {
+        return fallback;
+    }
+    QPDFObjectHandle value = dictionary.getKey(key);
+    return value.isNumber() ? value.getNumericValue() : fallback;
+}
+
+void ForEachDictionary(QPDFObjectHandle root, const std::function<void(QPDFObjectHandle)>& visit)
+{
+    std::set<QPDFObjGen> visited;
+    std::vector<QPDFObjectHandle> stack{root};
+    while (!stack.empty()) {
+        QPDFObjectHandle object = stack.back();
+        stack.pop_back();
+        if (object.isIndirect() && !visited.insert(object.getObjGen()).second) {
+            continue;
+        }
+        if (object.isArray()) {
+            for (int i = object.getArrayNItems() - 1; i >= 0; --i) {
+                stack.push_back(object.getArrayItem(i));
+            }
+        } else if (object.isDictionary() || object.isStream()) {
+            visit(object);
+            QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+            for (auto entry : dictionary.ditems()) {
+                stack.push_back(entry.second);
+            }
+        }
+    }
+}
+
+std::string StreamText(QPDFObjectHandle stream)
+{
+    try {
+        const auto data = stream.getStreamData(qpdf_dl_generalized);
+        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+int32_t ClaimedLevelCode(QPDF& pdf)
+{
+    QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+    if (!metadata.isStream()) {
+        return kCodeNone;
+    }
+    const XmpFacts facts = ReadXmp(StreamText(metadata));
+    return facts.wellFormed ? CodeOfClaim(facts.part, facts.conformance) : kCodeNone;
+}
+
+} // namespace archivon

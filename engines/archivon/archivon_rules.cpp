@@ -1,0 +1,234 @@
+// The clause, category and message of every check.
+#include "engines/archivon/archivon_rules.h"
+
+#include <algorithm>
+
+namespace archivon {
+
+namespace {
+
+struct RuleText {
+    Rule rule;
+    const char* category;
+    const char* section;
+    // Clause and test number at part 1, and at parts 2 and 3; null: not checked there.
+    const char* clause1;
+    int test1;
+    const char* clause23;
+    int test23;
+    Severity severity;
+    const char* message;
+};
+
+constexpr Severity E = Severity::Error;
+constexpr Severity F = Severity::FatalError;
+constexpr Severity W = Severity::Warning;
+
+// In the order of the Rule enumeration.
+constexpr RuleText kRules[] = {
+    {Rule::Unreadable, "File_structure", "File structure", "6.1", 1, "6.1", 1, F, "The file cannot be read as PDF"},
+    {Rule::Damaged, "File_structure", "Cross reference table", "6.1.4", 2, "6.1.4", 1, E,
+     "The file is damaged and was read only by reconstructing it"},
+    {Rule::Header, "File_structure", "File header", "6.1.2", 1, "6.1.2", 1, E,
+     "The file does not begin with a %PDF-1.n header of an allowed version"},
+    {Rule::HeaderBinaryComment, "File_structure", "File header", "6.1.2", 2, "6.1.2", 2, E,
+     "The header is not followed by a comment of at least four bytes above 127"},
+    {Rule::TrailerId, "File_structure", "File trailer", "6.1.3", 1, "6.1.3", 1, E,
+     "The trailer has no file identifier 'ID'"},
+    {Rule::Encrypt, "File_structure", "File trailer", "6.1.3", 2, "6.1.3", 2, F,
+     "The trailer holds the key 'Encrypt': the file is encrypted"},
+    {Rule::DataAfterEof, "File_structure", "File trailer", "6.1.3", 3, "6.1.3", 3, E,
+     "Data follows the last end-of-file marker"},
+    {Rule::XrefStream, "File_structure", "Cross reference table", "6.1.4", 1, nullptr, 0, E,
+     "The file uses a cross-reference stream or object streams"},
+    {Rule::StreamExternal, "File_structure", "Stream objects", "6.1.7", 1, "6.1.7.1", 1, E,
+     "A stream refers to external data (F, FFilter or FDecodeParms)"},
+    {Rule::LzwFilter, "File_structure", "Filters", "6.1.10", 1, "6.1.7.2", 1, E, "A stream uses the LZWDecode filter"},
+    {Rule::CryptFilter, "File_structure", "Filters", nullptr, 0, "6.1.7.2", 2, E, "A stream uses the Crypt filter"},
+    {Rule::EmbeddedFiles, "File_structure", "Embedded file streams", "6.1.11", 1, nullptr, 0, E,
+     "The name dictionary holds embedded files 'EmbeddedFiles'"},
+    {Rule::EmbeddedFileNotPdf, "File_structure", "Embedded files", nullptr, 0, "6.8", 1, E,
+     "An embedded file is not a PDF/A file"},
+    {Rule::EmbeddedFileSpec, "File_structure", "Embedded files", nullptr, 0, "6.8", 2, E,
+     "An embedded file lacks AFRelationship, a MIME type (Subtype), its modification date or F and UF"},
+    {Rule::LimitInteger, "File_structure", "Implementation limits", "6.1.12", 1, "6.1.13", 1, E,
+     "An integer lies outside the range of 32-bit signed integers"},
+    {Rule::LimitReal, "File_structure", "Implementation limits", "6.1.12", 2, nullptr, 0, E,
+     "A real number's magnitude exceeds 32767"},
+    {Rule::LimitString, "File_structure", "Implementation limits", "6.1.12", 3, "6.1.13", 2, E,
+     "A string is longer than 65535 bytes"},
+    {Rule::LimitName, "File_structure", "Implementation limits", "6.1.12", 4, "6.1.13", 3, E,
+     "A name is longer than 127 bytes"},
+    {Rule::LimitArray, "File_structure", "Implementation limits", "6.1.12", 5, nullptr, 0, E,
+     "An array holds more than 8191 elements"},
+    {Rule::LimitDictionary, "File_structure", "Implementation limits", "6.1.12", 6, nullptr, 0, E,
+     "A dictionary holds more than 4095 entries"},
+    {Rule::LimitObjects, "File_structure", "Implementation limits", "6.1.12", 7, "6.1.13", 4, E,
+     "The file holds more than 8388607 indirect objects"},
+    {Rule::LimitNesting, "File_structure", "Implementation limits", "6.1.12", 8, "6.1.13", 5, E,
+     "Graphics states are nested deeper than 28 levels (q)"},
+    {Rule::LimitDeviceN, "Color_Space", "Implementation limits", "6.1.12", 9, "6.1.13", 6, E,
+     "A DeviceN colour space has more components than allowed"},
+    {Rule::OptionalContent, "Catalog", "Optional content", "6.1.13", 1, nullptr, 0, E,
+     "The catalog holds optional content 'OCProperties'"},
+    {Rule::OptionalContentConfig, "Catalog", "Optional content", nullptr, 0, "6.9", 1, E,
+     "An optional content configuration lacks its Name or holds AS"},
+    {Rule::OutputIntentProfile, "Color_Space", "Output intent", "6.2.2", 1, "6.2.3", 1, E,
+     "The PDF/A output intent has no valid output or monitor ICC profile of the allowed version"},
+    {Rule::OutputIntentsDiffer, "Color_Space", "Output intent", "6.2.2", 2, "6.2.3", 2, E,
+     "Output intents refer to different ICC profiles"},
+    {Rule::DeviceRgb, "Color_Space", "Device colour spaces", "6.2.3.3", 1, "6.2.4.3", 2, E,
+     "DeviceRGB is used without an RGB output intent"},
+    {Rule::DeviceCmyk, "Color_Space", "Device colour spaces", "6.2.3.3", 2, "6.2.4.3", 3, E,
+     "DeviceCMYK is used without a CMYK output intent"},
+    {Rule::DeviceGray, "Color_Space", "Device colour spaces", "6.2.3.3", 3, "6.2.4.3", 4, E,
+     "DeviceGray is used without an output intent"},
+    {Rule::ImageAlternates, "XObjects", "Images", "6.2.4", 1, "6.2.8", 1, E, "An image holds Alternates"},
+    {Rule::ImageInterpolate, "XObjects", "Images", "6.2.4", 2, "6.2.8", 2, E, "An image sets Interpolate true"},
+    {Rule::ImageOpi, "XObjects", "Images", "6.2.4", 3, "6.2.8", 3, E, "An image or form holds OPI"},
+    {Rule::FormXObject, "XObjects", "Form XObjects", "6.2.5", 1, "6.2.9", 1, E,
+     "A form XObject holds Subtype2 PS or a reference 'Ref'"},
+    {Rule::PostScriptXObject, "XObjects", "PostScript XObjects", "6.2.7", 1, "6.2.9", 2, E,
+     "A PostScript XObject is present"},
+    {Rule::TransferFunction, "Graphic_State_Properties", "Extended graphics state", "6.2.8", 1, "6.2.5", 1, E,
+     "A graphics state holds a transfer function (TR, or TR2 other than Default)"},
+    {Rule::Halftone, "Graphic_State_Properties", "Extended graphics state", nullptr, 0, "6.2.5", 2, E,
+     "A halftone holds HalftoneName or a transfer function, or the graphics state holds HTP"},
+    {Rule::FontNotEmbedded, "Fonts", "Embedded font programs", "6.3.4", 1, "6.2.11.4.1", 1, E,
+     "A font program is not embedded"},
+    {Rule::ToUnicode, "Fonts", "Unicode character maps", "6.3.8", 1, "6.2.11.7.2", 1, E,
+     "A font has no ToUnicode map and no encoding that maps its codes to Unicode"},
+    {Rule::SoftMask, "Graphic_State_Properties", "Transparency", "6.4", 1, nullptr, 0, E,
+     "A graphics state holds a soft mask 'SMask' other than None"},
+    {Rule::BlendMode, "Graphic_State_Properties", "Transparency", "6.4", 2, "6.2.10", 1, E,
+     "A graphics state uses a blend mode that is not allowed"},
+    {Rule::Opacity, "Graphic_State_Properties", "Transparency", "6.4", 3, nullptr, 0, E,
+     "A graphics state sets CA or ca below 1.0"},
+    {Rule::ImageSoftMask, "XObjects", "Transparency", "6.4", 4, nullptr, 0, E, "An image holds a soft mask 'SMask'"},
+    {Rule::TransparencyGroup, "XObjects", "Transparency", "6.4", 5, nullptr, 0, E,
+     "A page or form is a transparency group"},
+    {Rule::AnnotationType, "Annotations", "Annotation types", "6.5.2", 1, "6.3.1", 1, E,
+     "An annotation of a forbidden type is present"},
+    {Rule::AnnotationFlags, "Annotations", "Annotation dictionaries", "6.5.3", 1, "6.3.2", 1, E,
+     "An annotation does not set the Print flag, or sets Hidden, Invisible, NoView or ToggleNoView"},
+    {Rule::AnnotationOpacity, "Annotations", "Annotation dictionaries", "6.5.3", 2, nullptr, 0, E,
+     "An annotation sets CA below 1.0"},
+    {Rule::AnnotationAppearance, "Annotations", "Annotation appearances", "6.5.3", 3, "6.3.3", 1, E,
+     "An annotation has no normal appearance stream"},
+    {Rule::ActionType, "Actions", "Actions", "6.6.1", 1, "6.5.1", 1, E, "An action of a forbidden type is present"},
+    {Rule::NamedAction, "Actions", "Actions", "6.6.1", 2, "6.5.1", 2, E,
+     "A named action other than NextPage, PrevPage, FirstPage or LastPage is present"},
+    {Rule::AdditionalActions, "Actions", "Trigger events", "6.6.2", 1, "6.5.2", 1, E,
+     "The catalog, a page, a form field or a widget holds additional actions 'AA'"},
+    {Rule::JavaScriptNames, "Actions", "Actions", "6.6.1", 3, "6.5.1", 3, E,
+     "The name dictionary holds JavaScript"},
+    {Rule::NeedAppearances, "Interactive_Forms", "Interactive forms", "6.9", 1, "6.4.1", 1, E,
+     "The interactive form sets NeedAppearances true"},
+    {Rule::Xfa, "Interactive_Forms", "Interactive forms", nullptr, 0, "6.4.2", 1, E, "The interactive form holds XFA"},
+    {Rule::MetadataMissing, "Metadata", "Metadata", "6.7.2", 1, "6.6.2.1", 1, E,
+     "The catalog has no metadata stream 'Metadata'"},
+    {Rule::MetadataFilter, "Metadata", "Metadata", "6.7.2", 2, "6.6.2.1", 2, E,
+     "The metadata stream is filtered"},
+    {Rule::XmpMalformed, "Metadata", "Metadata", "6.7.2", 3, "6.6.2.1", 3, E,
+     "The metadata stream is not well-formed XMP"},
+    {Rule::XmpPacketHeader, "Metadata", "XMP header", "6.7.5", 1, "6.6.2.1", 4, E,
+     "The XMP packet header uses the bytes or encoding attribute"},
+    {Rule::PdfaIdMissing, "Metadata", "Version identification", "6.7.11", 1, "6.6.4", 1, E,
+     "The metadata does not identify the PDF/A part and conformance (pdfaid)"},
+    {Rule::PdfaIdPart, "Metadata", "Version identification", "6.7.11", 2, "6.6.4", 2, E,
+     "The pdfaid:part of the metadata is not the level's part"},
+    {Rule::PdfaIdConformance, "Metadata", "Version identification", "6.7.11", 3, "6.6.4", 3, E,
+     "The pdfaid:conformance of the metadata is not the level's conformance"},
+    {Rule::ExtensionSchema, "Metadata", "Extension schemas", "6.7.8", 1, "6.6.2.3.1", 1, E,
+     "A metadata property is neither predefined nor described by an extension schema"},
+    {Rule::InfoXmpMismatch, "Metadata", "Document information dictionary", "6.7.3", 1, nullptr, 0, E,
+     "An entry of the document information does not agree with its metadata property"},
+    {Rule::MarkInfo, "logicalStructure", "Logical structure", "6.8.2.2", 1, "6.7.2.2", 1, E,
+     "The catalog's MarkInfo does not set Marked true"},
+    {Rule::StructTreeRoot, "logicalStructure", "Logical structure", "6.8.3.3", 1, "6.7.3.3", 1, E,
+     "The catalog has no structure tree 'StructTreeRoot'"},
+    {Rule::WriteFailed, "File_structure", "Conversion", "6", 2, "6", 2, E, "The converted file cannot be written"},
+    {Rule::ConversionRemoved, "Catalog", "Conversion", "6", 1, "6", 1, W, "Removed from the converted file"},
+    {Rule::WatermarkFont, "Fonts", "Embedded font programs", "6.3.4", 2, "6.2.11.4.1", 2, E,
+     "No font could be embedded for the text watermark"},
+    {Rule::ContentUnreadable, "File_structure", "Content streams", "6.2.10", 1, "6.2.2", 1, W,
+     "A content stream cannot be read completely"},
+};
+
+constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
+constexpr std::size_t kMaxFindingsPerRule = 50;
+
+const RuleText& TextOf(Rule rule)
+{
+    return kRules[static_cast<std::size_t>(rule)];
+}
+
+constexpr bool InEnumerationOrder()
+{
+    for (std::size_t i = 0; i < kRuleCount; ++i) {
+        if (kRules[i].rule != static_cast<Rule>(i)) {
+            return false;
+        }
+    }
+    return kRules[kRuleCount - 1].rule == Rule::ContentUnreadable;
+}
+static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
+
+} // namespace
+
+bool Findings::Applies(Rule rule) const
+{
+    const RuleText& text = TextOf(rule);
+    return (m_level.part == 1 ? text.clause1 : text.clause23) != nullptr;
+}
+
+void Findings::Add(Rule rule, const std::string& detail, int page, long long offset)
+{
+    Record(rule, detail, page, offset, false);
+}
+
+void Findings::AddWarning(Rule rule, const std::string& detail)
+{
+    Record(rule, detail, -1, -1, true);
+}
+
+void Findings::Record(Rule rule, const std::string& detail, int page, long long offset, bool warning)
+{
+    if (!Applies(rule)) {
+        return;
+    }
+    const std::size_t index = static_cast<std::size_t>(rule);
+    if (m_counts.empty()) {
+        m_counts.assign(kRuleCount, 0);
+        m_seen.assign(kRuleCount, false);
+    }
+    m_seen[index] = true;
+    if (m_counts[index]++ >= kMaxFindingsPerRule) {
+        return;
+    }
+    const RuleText& text = TextOf(rule);
+    Finding finding;
+    finding.category = text.category;
+    finding.section = text.section;
+    finding.clause = m_level.part == 1 ? text.clause1 : text.clause23;
+    finding.test = m_level.part == 1 ? text.test1 : text.test23;
+    finding.severity = warning ? Severity::Warning : text.severity;
+    finding.message = detail.empty() ? std::string(text.message) : std::string(text.message) + ": " + detail;
+    finding.page = page;
+    finding.offset = offset;
+    m_list.push_back(std::move(finding));
+}
+
+bool Findings::HasErrors() const
+{
+    return std::any_of(m_list.begin(), m_list.end(),
+                       [](const Finding& finding) { return finding.severity != Severity::Warning; });
+}
+
+bool Findings::Has(Rule rule) const
+{
+    const std::size_t index = static_cast<std::size_t>(rule);
+    return !m_seen.empty() && m_seen[index];
+}
+
+} // namespace archivon

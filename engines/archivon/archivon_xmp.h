@@ -1,0 +1,61 @@
+// XMP metadata as the checks read it, and the packet the conversion writes.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace archivon {
+
+// A property named by its namespace and local name.
+using XmpName = std::pair<std::string, std::string>;
+
+struct XmpFacts {
+    bool wellFormed = false;
+    bool packetHeaderAttributes = false;
+    std::string part;
+    std::string conformance;
+    // Top-level properties of the packet in document order.
+    std::vector<XmpName> properties;
+    // Properties that the packet's extension schemas describe.
+    std::set<XmpName> described;
+    // Simple values: a property's text, or the first item of its array.
+    std::map<XmpName, std::string> values;
+};
+
+// Reads a packet; a packet that is no well-formed XML leaves wellFormed false.
+XmpFacts ReadXmp(const std::string& packet);
+
+// Whether the namespace is one a PDF/A level predefines (or the PDF/A
+// schemas' own).
+bool IsPredefinedNamespace(const std::string& uri, int part);
+
+namespace ns {
+inline constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
+inline constexpr const char* kXmp = "http://ns.adobe.com/xap/1.0/";
+inline constexpr const char* kPdf = "http://ns.adobe.com/pdf/1.3/";
+inline constexpr const char* kPdfaId = "http://www.aiim.org/pdfa/ns/id/";
+} // namespace ns
+
+// The document's descriptive values as both the information dictionary
+// and the metadata carry them; dates as XMP dates.
+struct DocumentValues {
+    std::string title, author, subject, keywords, creator, producer;
+    std::string created, modified;
+};
+
+// A complete packet declaring the level and the values.
+std::string WriteXmp(int part, char conformance, const DocumentValues& values);
+
+// A PDF date ("D:YYYYMMDDHHmmSSOHH'mm'") as an XMP date, and back; "" for
+// a text that is no date.
+std::string PdfDateToXmp(const std::string& pdfDate);
+std::string XmpDateToPdf(const std::string& xmpDate);
+// The current time as an XMP date in UTC.
+std::string CurrentXmpDate();
+// Whether two XMP dates name the same instant as far as both are given.
+bool SameXmpDate(const std::string& a, const std::string& b);
+
+} // namespace archivon

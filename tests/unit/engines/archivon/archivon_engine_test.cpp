@@ -1,0 +1,506 @@
+// The PDF/A engine as the framework binds it: libArchivon.so loaded from
+// the build's support directory, its entry points called by name. Each
+// fault fixture is a conforming file the engine converted, with one fault
+// put in by qpdf; the report is read back by the framework's own reader.
+#include "engines/archivon/archivon.h"
+#include "pdf/reports/pdfa_report.h"
+#include "tests/common/command_line.h"
+#include "tests/common/temp_folder.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using NorvaFramework::Pdf::Reports::PdfAReport;
+
+constexpr int32_t k1B = 0, k1A = 1, k2B = 2, k2U = 4, k3B = 5;
+constexpr int32_t kNone = 10;
+
+// The engine's table, bound as the framework binds it.
+struct Archivon {
+#define NF_TEST_ENTRY(name, result, params) result(*name) params = nullptr;
+    NF_ARCHIVON_ENTRY_POINTS(NF_TEST_ENTRY)
+#undef NF_TEST_ENTRY
+    void* module = nullptr;
+
+    Archivon()
+    {
+        module = dlopen(NF_SUPPORT_DIR "/libArchivon.so", RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            return;
+        }
+#define NF_TEST_BIND(name, result, params) name = reinterpret_cast<result(*) params>(dlsym(module, #name));
+        NF_ARCHIVON_ENTRY_POINTS(NF_TEST_BIND)
+#undef NF_TEST_BIND
+    }
+};
+
+const Archivon& Engine()
+{
+    static const Archivon engine;
+    return engine;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The clauses of every problem the report holds, and its reading by the framework.
+struct Outcome {
+    int32_t status = -1;
+    std::set<std::wstring> clauses;
+    bool encrypted = false;
+    bool missingStructTreeRoot = false;
+    int32_t mode = -1;
+    int results = 0;
+};
+
+class Session {
+public:
+    explicit Session(const fs::path& folder) : m_log((folder / "log.xml").string())
+    {
+        EXPECT_EQ(Engine().PdfAConverterCreate(&m_handle), 0);
+    }
+    ~Session() { Engine().PdfAConverterClose(m_handle); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    PdfAConverterHandle Handle() const { return m_handle; }
+
+    Outcome Validate(const std::string& path, int32_t code)
+    {
+        StartLog();
+        const std::wstring wide = Wide(path);
+        const wchar_t* paths[] = {wide.c_str()};
+        int32_t status = 0;
+        EXPECT_EQ(Engine().PdfAConverterValidate(m_handle, code, 1, paths, &status), 0);
+        return Read(status);
+    }
+
+    Outcome Convert(const std::string& source, const std::string& target, int32_t code)
+    {
+        StartLog();
+        const std::wstring from = Wide(source);
+        const std::wstring to = Wide(target);
+        const wchar_t* sources[] = {from.c_str()};
+        const wchar_t* targets[] = {to.c_str()};
+        int32_t status = -1;
+        EXPECT_EQ(Engine().PdfAConverterConvert(m_handle, code, 1, sources, targets, &status), 0);
+        return Read(status);
+    }
+
+    void StartLog()
+    {
+        fs::remove(m_log);
+        ASSERT_EQ(Engine().PdfAConverterSetLog(m_handle, Wide(m_log).c_str(), true, L"en"), 0);
+    }
+
+    const std::string& LogPath() const { return m_log; }
+
+private:
+    Outcome Read(int32_t status) const
+    {
+        Outcome outcome;
+        outcome.status = status;
+        PdfAReport report(Wide(m_log));
+        outcome.results = report.GetCount();
+        outcome.encrypted = report.GetEncrypted();
+        outcome.missingStructTreeRoot = report.GetMissingStructTreeRoot();
+        try {
+            outcome.mode = report.GetMode();
+        } catch (const std::exception&) {
+            outcome.mode = -1;
+        }
+        for (const auto& [file, result] : report.GetResults()) {
+            for (const auto& [key, category] : result->GetClasses()) {
+                for (const auto& problem : category->GetPdfAProblems()) {
+                    if (problem->GetSeverity() != L"warning") {
+                        outcome.clauses.insert(problem->GetClause());
+                    }
+                }
+            }
+        }
+        return outcome;
+    }
+
+    std::string m_log;
+    PdfAConverterHandle m_handle = nullptr;
+};
+
+// One page with a red square drawn in DeviceRGB, and nothing else.
+void WritePlainPdf(const std::string& path, const std::string& content = "1 0 0 rg 100 100 200 200 re f\n")
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] /Resources << >> >>");
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
+}
+
+// Opens the file, lets `change` alter it, and writes it to `target`.
+void Alter(const std::string& source, const std::string& target, const std::function<void(QPDF&, QPDFWriter*)>& change,
+           bool encrypt = false)
+{
+    QPDF pdf;
+    pdf.processFile(source.c_str());
+    QPDFWriter writer(pdf, target.c_str());
+    change(pdf, &writer);
+    if (encrypt) {
+        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    }
+    writer.write();
+}
+
+QPDFObjectHandle FirstPage(QPDF& pdf)
+{
+    return pdf.getAllPages().at(0);
+}
+
+void AddToPage(QPDF& pdf, const char* resourceKind, const char* name, QPDFObjectHandle resource,
+               const std::string& content)
+{
+    QPDFObjectHandle page = FirstPage(pdf);
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    if (!resources.getKey(resourceKind).isDictionary()) {
+        resources.replaceKey(resourceKind, QPDFObjectHandle::newDictionary());
+    }
+    resources.getKey(resourceKind).replaceKey(name, pdf.makeIndirectObject(resource));
+    QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
+}
+
+class ArchivonTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
+
+    // A file the engine converted to the level, checked to conform.
+    std::string ConformingBase(int32_t code)
+    {
+        const std::string plain = At("plain.pdf");
+        WritePlainPdf(plain);
+        const std::string base = At("base-" + std::to_string(code) + ".pdf");
+        const Outcome converted = session.Convert(plain, base, code);
+        EXPECT_EQ(converted.status, 0) << "conversion of a plain page";
+        EXPECT_TRUE(converted.clauses.empty());
+        return base;
+    }
+
+    std::string At(const std::string& name) const { return (folder / name).string(); }
+
+    nf_test::TempFolder folder{"nf-archivon"};
+    Session session{folder.path};
+};
+
+std::string CorpusFile(const std::string& relative)
+{
+    return std::string(NF_CORPUS_DIR) + "/" + relative;
+}
+
+struct FaultCase {
+    const char* name;
+    int32_t code;
+    std::function<void(QPDF&, QPDFWriter*)> fault;
+    const wchar_t* clause;
+    bool encrypt;
+};
+
+TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
+{
+    const auto removeKey = [](const char* key) {
+        return [key](QPDF& pdf, QPDFWriter*) { pdf.getRoot().removeKey(key); };
+    };
+    const auto replaceMetadata = [](QPDF& pdf, QPDFWriter*) {
+        const std::string xmp =
+            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+            " xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:format>application/pdf</dc:format></rdf:Description>"
+            "</rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, xmp);
+        stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        pdf.getRoot().replaceKey("/Metadata", stream);
+    };
+    const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                          "/Encoding /WinAnsiEncoding >>"),
+                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
+    };
+    const auto javaScript = [](QPDF& pdf, QPDFWriter*) {
+        pdf.getRoot().replaceKey("/OpenAction",
+                                 QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\(1\\)) >>"));
+    };
+    const auto transparency = [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 >>"),
+                  "q /GS1 gs 0 0 1 rg 50 50 100 100 re f Q\n");
+    };
+    const auto hiddenAnnotation = [](QPDF& pdf, QPDFWriter*) {
+        QPDFObjectHandle appearance = QPDFObjectHandle::newStream(&pdf, std::string());
+        appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 10 10]"));
+        QPDFObjectHandle annotation =
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [10 10 20 20] /F 6 >>");
+        annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary());
+        annotation.getKey("/AP").replaceKey("/N", appearance);
+        FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::newArray(
+                                                 std::vector<QPDFObjectHandle>{pdf.makeIndirectObject(annotation)}));
+    };
+    const std::vector<FaultCase> cases = {
+        {"encrypted", k2B, [](QPDF&, QPDFWriter*) {}, L"6.1.3", true},
+        {"no metadata (part 2)", k2B, removeKey("/Metadata"), L"6.6.2.1", false},
+        {"no metadata (part 1)", k1B, removeKey("/Metadata"), L"6.7.2", false},
+        {"metadata without pdfaid", k2B, replaceMetadata, L"6.6.4", false},
+        {"metadata without pdfaid (part 1)", k1B, replaceMetadata, L"6.7.11", false},
+        {"no output intent for DeviceRGB", k2B, removeKey("/OutputIntents"), L"6.2.4.3", false},
+        {"no output intent for DeviceRGB (part 1)", k1B, removeKey("/OutputIntents"), L"6.2.3.3", false},
+        {"unembedded font", k2B, unembeddedFont, L"6.2.11.4.1", false},
+        {"unembedded font (part 1)", k1B, unembeddedFont, L"6.3.4", false},
+        {"JavaScript action", k2B, javaScript, L"6.5.1", false},
+        {"JavaScript action (part 1)", k1B, javaScript, L"6.6.1", false},
+        {"transparency at part 1", k1B, transparency, L"6.4", false},
+        {"hidden annotation", k3B, hiddenAnnotation, L"6.3.2", false},
+        {"hidden annotation (part 1)", k1B, hiddenAnnotation, L"6.5.3", false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = ConformingBase(c.code);
+        const std::string faulty = At("faulty.pdf");
+        Alter(base, faulty, c.fault, c.encrypt);
+        const Outcome outcome = session.Validate(faulty, c.code);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_EQ(outcome.clauses.count(c.clause), 1u) << "clause " << std::string(c.clause, c.clause + wcslen(c.clause));
+        EXPECT_EQ(outcome.encrypted, c.encrypt);
+        EXPECT_EQ(outcome.results, 1);
+    }
+}
+
+TEST_F(ArchivonTest, TransparencyIsAllowedFromPartTwo)
+{
+    const std::string base = ConformingBase(k2B);
+    const std::string transparent = At("transparent.pdf");
+    Alter(base, transparent, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 /BM /Multiply >>"),
+                  "q /GS1 gs 0 0 1 rg 50 50 100 100 re f Q\n");
+    });
+    const Outcome outcome = session.Validate(transparent, k2B);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.clauses.empty());
+}
+
+TEST_F(ArchivonTest, AccessibleLevelsNeedTheStructureTree)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const Outcome converted = session.Convert(plain, At("1a.pdf"), k1A);
+    EXPECT_NE(converted.status, 0) << "a file without structure cannot become 1a";
+    EXPECT_EQ(converted.clauses.count(L"6.8.3.3"), 1u);
+    EXPECT_EQ(converted.clauses.count(L"6.8.2.2"), 1u);
+    EXPECT_TRUE(converted.missingStructTreeRoot);
+    EXPECT_EQ(converted.mode, 3) << "the report's target is PDF/A-1A";
+    // The same file at 1b lacks nothing.
+    EXPECT_EQ(session.Validate(At("1a.pdf"), k1B).clauses.count(L"6.7.11"), 1u) << "it claims 1A, not 1B";
+}
+
+TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
+{
+    const struct {
+        int32_t code;
+    } levels[] = {{k1B}, {k2U}, {k3B}};
+    for (const auto& level : levels) {
+        const std::string base = ConformingBase(level.code);
+        EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(base).c_str()), level.code);
+        EXPECT_EQ(session.Validate(base, 9).status, 0) << "validation at the claimed level";
+    }
+    EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(CorpusFile("sample-files/021-pdfa/crazyones-pdfa.pdf")).c_str()),
+              k1B);
+    EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(CorpusFile("sample-files/001-trivial/minimal-document.pdf")).c_str()),
+              kNone);
+    EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(At("missing.pdf")).c_str()), kNone);
+    EXPECT_EQ(Engine().GetPdfAModeFromMetadata(nullptr), kNone);
+}
+
+// A corpus file converted keeps its pages and text, passes our validator
+// and qpdf's check.
+TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
+{
+    const std::string source = CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
+    const std::string target = At("converted.pdf");
+    const Outcome converted = session.Convert(source, target, k2B);
+    ASSERT_EQ(converted.status, 0);
+    EXPECT_EQ(session.Validate(target, k2B).status, 0);
+    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(target));
+    EXPECT_EQ(check.code, 0) << check.text;
+    QPDF before;
+    before.processFile(source.c_str());
+    QPDF after;
+    after.processFile(target.c_str());
+    EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
+    const auto text = [](const std::string& path) {
+        return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
+    };
+    EXPECT_FALSE(text(source).empty());
+    EXPECT_EQ(text(target), text(source));
+}
+
+TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string unembedded = At("unembedded.pdf");
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere "
+                                          "/Encoding /WinAnsiEncoding >>"),
+                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
+    });
+    const Outcome font = session.Convert(unembedded, At("font.pdf"), k2B);
+    EXPECT_EQ(font.status, 2);
+    EXPECT_EQ(font.clauses, std::set<std::wstring>{L"6.2.11.4.1"});
+
+    const std::string transparent = At("transparent.pdf");
+    Alter(plain, transparent, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /ca 0.5 >>"), "q /GS1 gs Q\n");
+    });
+    const Outcome level1 = session.Convert(transparent, At("level1.pdf"), k1B);
+    EXPECT_EQ(level1.status, 2);
+    EXPECT_EQ(level1.clauses, std::set<std::wstring>{L"6.4"});
+}
+
+TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string faulty = At("faulty.pdf");
+    Alter(
+        plain, faulty,
+        [](QPDF& pdf, QPDFWriter*) {
+            pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (1) >>"));
+            pdf.getRoot().replaceKey("/Names", QPDFObjectHandle::parse("<< /JavaScript << /Names [] >> >>"));
+            FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::parse(
+                                                      "[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 2 >>"
+                                                      " << /Type /Annot /Subtype /Link /Rect [1 1 9 9]"
+                                                      " /A << /S /Launch /F (x.exe) >> >>]"));
+            pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                                                     "<< /Title (A title) /Author (Someone) >>")));
+        },
+        true);
+    const Outcome before = session.Validate(faulty, k1B);
+    EXPECT_EQ(before.clauses.count(L"6.6.1"), 1u);
+    EXPECT_EQ(before.clauses.count(L"6.1.3"), 1u);
+    const std::string target = At("converted.pdf");
+    const Outcome converted = session.Convert(faulty, target, k1B);
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_TRUE(converted.clauses.empty());
+    QPDF pdf;
+    pdf.processFile(target.c_str());
+    EXPECT_FALSE(pdf.isEncrypted());
+    EXPECT_EQ(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "A title");
+    EXPECT_EQ(pdf.getTrailer().getKey("/ID").getArrayNItems(), 2);
+    EXPECT_EQ(FirstPage(pdf).getKey("/Annots").getArrayItem(0).getKey("/F").getIntValue(), 4);
+    EXPECT_EQ(pdf.getPDFVersion(), "1.4");
+}
+
+TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    ASSERT_EQ(Engine().PdfAConverterSetTextWatermark(session.Handle(), L"CONFIDENTIAL", L"https://example.org/",
+                                                    false, 0.0f, true, 0x0080FF, false, 1.0f, false, 1, 1),
+              0);
+    const std::string target = At("stamped.pdf");
+    const Outcome stamped = session.Convert(plain, target, k2U);
+    EXPECT_EQ(stamped.status, 0);
+    EXPECT_TRUE(stamped.clauses.empty());
+    const std::string text = nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(target) + " -").text;
+    EXPECT_NE(text.find("CONFIDENTIAL"), std::string::npos) << text;
+}
+
+TEST_F(ArchivonTest, UnreadableFilesAreNeverCompliant)
+{
+    const std::string damaged = At("damaged.pdf");
+    nf_test::RunTool("printf '%%PDF-1.4\\ngarbage' > " + nf_test::ShellQuoted(damaged));
+    const std::string missing = At("missing.pdf");
+    for (const std::string& path : {damaged, missing}) {
+        SCOPED_TRACE(path);
+        const Outcome outcome = session.Validate(path, k2B);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_FALSE(outcome.clauses.empty());
+        EXPECT_EQ(Engine().PdfAConverterCheck(session.Handle(), k2B, Wide(path).c_str()), 0);
+        EXPECT_NE(session.Convert(path, At("out.pdf"), k2B).status, 0);
+    }
+    EXPECT_EQ(session.Validate(missing, 9).status, 2) << "a level to detect that the file does not claim";
+    for (int index = 1; index <= 20; ++index) {
+        const std::string path = CorpusFile("qpdf/damaged/bad" + std::to_string(index) + ".pdf");
+        if (fs::exists(path)) {
+            EXPECT_NE(session.Validate(path, k2B).status, 0) << path;
+        }
+    }
+}
+
+TEST_F(ArchivonTest, BadHandlesLevelsAndArgumentsAreRefused)
+{
+    int32_t status = 0;
+    const wchar_t* paths[] = {L"/nowhere.pdf"};
+    int marker = 0;
+    PdfAConverterHandle stranger = &marker;
+    EXPECT_NE(Engine().PdfAConverterCreate(nullptr), 0);
+    EXPECT_NE(Engine().PdfAConverterSetLog(stranger, L"/tmp/x.xml", true, L"en"), 0);
+    EXPECT_NE(Engine().PdfAConverterValidate(nullptr, k2B, 1, paths, &status), 0);
+    EXPECT_EQ(status, 21) << "not validated";
+    EXPECT_NE(Engine().PdfAConverterClose(stranger), 0);
+    EXPECT_EQ(Engine().PdfAConverterCheck(nullptr, k2B, paths[0]), 0);
+    for (int32_t code : {8, 11, -1}) {
+        status = 0;
+        EXPECT_NE(Engine().PdfAConverterValidate(session.Handle(), code, 1, paths, &status), 0) << code;
+        status = 0;
+        Engine().PdfAConverterConvert(session.Handle(), code, 1, paths, paths, &status);
+        EXPECT_EQ(status, 21) << code;
+    }
+    EXPECT_NE(Engine().PdfAConverterValidate(session.Handle(), k2B, 1, nullptr, &status), 0);
+    EXPECT_EQ(Engine().PdfAConverterConvert(session.Handle(), k2B, 0, nullptr, nullptr, nullptr), 0);
+}
+
+int32_t g_progressCalls = 0;
+int32_t StopAtOnce(int32_t, int32_t, int32_t, const wchar_t*, void* context)
+{
+    ++g_progressCalls;
+    return context == nullptr ? 1 : 0;
+}
+
+TEST_F(ArchivonTest, ProgressZeroStopsTheEngine)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::wstring wide = Wide(plain);
+    const wchar_t* paths[] = {wide.c_str(), wide.c_str()};
+    int32_t statuses[2] = {0, 0};
+    int stop = 1;
+    g_progressCalls = 0;
+    ASSERT_EQ(Engine().PdfAConverterAttachProgressCallback(session.Handle(), StopAtOnce, nullptr, &stop), 0);
+    EXPECT_NE(Engine().PdfAConverterValidate(session.Handle(), k2B, 2, paths, statuses), 0);
+    EXPECT_EQ(g_progressCalls, 1);
+    EXPECT_EQ(statuses[0], 21);
+    EXPECT_EQ(statuses[1], 21);
+    ASSERT_EQ(Engine().PdfAConverterAttachProgressCallback(session.Handle(), StopAtOnce, nullptr, nullptr), 0);
+    EXPECT_EQ(Engine().PdfAConverterValidate(session.Handle(), k2B, 2, paths, statuses), 0);
+    EXPECT_EQ(statuses[0], 2) << "a plain file claims no level";
+    EXPECT_GE(g_progressCalls, 3);
+    ASSERT_EQ(Engine().PdfAConverterDetachProgressCallback(session.Handle()), 0);
+}
+
+} // namespace
