@@ -2,6 +2,7 @@
 // converter's recognition and watermark passes, carried out by the
 // transformers, and the OCR engine's languages. Installed at load.
 #include "converters/pdf/document_passes.h"
+#include "converters/pdfa/pdfa_ocr_pass.h"
 #include "converters/settings_access.h"
 
 #include "imaging/ocr.h"
@@ -21,7 +22,7 @@ Converters::OcrPassOutcome OcrPass(const PdfDocumentSmartPtr& document, const Co
 {
     OcrTransformer transformer;
     transformer.AddDocument(document);
-    transformer.SetOcrType(static_cast<uint32_t>(settings.type));
+    transformer.SetOcrType(static_cast<uint32_t>(settings.ocrType));
     transformer.SetOcrLanguage(settings.language);
     transformer.SetOcrAutoRotate(settings.autoRotate);
     transformer.SetOcrImageCompression(static_cast<uint32_t>(settings.imageCompression));
@@ -45,6 +46,12 @@ uint32_t WatermarkPass(const PdfDocumentSmartPtr& document,
     return SingleStatus(transformer);
 }
 
+// The PDF/A converter's pass keeps the transformation's result whole.
+Converters::PdfAOcrStepResult PdfAOcrPass(const PdfDocumentSmartPtr& document, const Converters::PdfAOcrSettings& settings)
+{
+    return OcrPass(document, settings).stepResult;
+}
+
 const std::vector<std::wstring>& OcrLanguages()
 {
     return Imaging::Ocr::GetLanguages();
@@ -59,6 +66,7 @@ std::wstring NormalizeOcrLanguage(const std::wstring& language)
 // before any dynamic initialisation runs, this one included.
 const bool kInstalled = [] {
     Converters::RegisterDocumentPasses({&OcrPass, &WatermarkPass});
+    Converters::InstallPdfAOcrPass(&PdfAOcrPass);
     Converters::SettingsReaders readers = Converters::InstalledSettingsReaders();
     readers.ocrLanguages = &OcrLanguages;
     readers.normalizeOcrLanguage = &NormalizeOcrLanguage;

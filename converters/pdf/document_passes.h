@@ -17,13 +17,14 @@ class PdfDocument;
 
 namespace NorvaFramework::Converters {
 
+// A converter's OCR settings as the OCR transformer receives them.
 struct OcrPassSettings {
-    bool always = false;
-    bool autoRotate = false;
+    int32_t ocrType = 2;
     std::wstring language;
-    int32_t type = 0;
-    int32_t imageCompression = 0;
+    bool autoRotate = false;
+    bool always = false;
     int32_t engine = 0;
+    int32_t imageCompression = 0;
 };
 
 struct OcrPassOutcome {

@@ -125,8 +125,14 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
     const bool ocrPass = m_OcrType != 2;
     OcrPassOutcome ocr;
     if (ocrPass) {
-        ocr = GetDocumentPasses().ocr(document, {m_OcrAlways, m_OcrAutoRotate, m_ocrLanguage, m_OcrType,
-                                                 m_OcrImageCompression, m_OcrEngine});
+        OcrPassSettings settings;
+        settings.ocrType = m_OcrType;
+        settings.language = m_ocrLanguage;
+        settings.autoRotate = m_OcrAutoRotate;
+        settings.always = m_OcrAlways;
+        settings.engine = m_OcrEngine;
+        settings.imageCompression = m_OcrImageCompression;
+        ocr = GetDocumentPasses().ocr(document, settings);
         status = ocr.status;
     }
     if (status == 0)

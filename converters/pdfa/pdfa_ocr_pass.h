@@ -5,6 +5,8 @@
 // file is touched.
 #pragma once
 
+#include "converters/pdf/document_passes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,15 +20,7 @@ class OCRTransformationResult;
 
 namespace NorvaFramework::Converters {
 
-// The converter's OCR settings as the transformer receives them.
-struct PdfAOcrSettings {
-    int32_t ocrType = 2;
-    std::wstring language;
-    bool autoRotate = false;
-    bool always = false;
-    int32_t engine = 0;
-    int32_t imageCompression = 0;
-};
+using PdfAOcrSettings = OcrPassSettings;
 
 using PdfAOcrStepResult = std::shared_ptr<Pdf::Transformers::OCRTransformationResult>;
 

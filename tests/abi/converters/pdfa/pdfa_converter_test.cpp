@@ -504,15 +504,11 @@ TEST_F(PdfAConverter, BadSettingsAreRefusedBeforeAnyFileIsTouched)
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_ValidationMode_set)(c, 12);
          },
          convert, "invalid", "ValidationModePdfInvalid"},
-        // Recognition needs the OCR engine, which this build does not have.
+        // The OCR language is checked against the OCR engine's list, which
+        // this copy of the library, with no OCR engine beside it, lacks.
         {"OCR language",
          [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetOcrLanguage)(c, u"eng");
-         },
-         convert, "notimpl", "NotImplemented"},
-        {"OCR pass",
-         [](const Library& lib, void* c) {
-             NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_OcrImageCompression_set)(c, 1);
          },
          convert, "notimpl", "NotImplemented"},
         {"existing target", nothing, convert, "invalid", "FileAlreadyExists"},

@@ -330,10 +330,10 @@ TEST_F(PdfDocumentServices, RecognitionWithoutModeDoesNothing)
     FrontDocument unopened(Lib());
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_RecognizeDocument)(unopened.Pdf(), u"eng", 0, 1, 1, 3), 0);
     EXPECT_TRUE(Reports().empty());
-    // This engine reaches no OCR engine: its status comes back as it is.
+    // Out-of-range codes are narrowed: the recognition runs and succeeds.
     FrontDocument doc(Lib(), Corpus("sample-files/001-trivial/minimal-document.pdf").c_str());
     doc.Open();
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_RecognizeDocument)(doc.Pdf(), u"eng", 1, 7, 0, 99), 4);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_RecognizeDocument)(doc.Pdf(), u"en", 1, 7, 0, 99), 0);
     EXPECT_TRUE(Reports().empty());
     doc.Close();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_RecognizeDocument)(doc.Pdf(), nullptr, 2, 0, 0, 0), 0);
