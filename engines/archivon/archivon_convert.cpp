@@ -4,6 +4,7 @@
 // that nothing the conversion could not repair passes unseen.
 #include "engines/archivon/archivon_convert.h"
 
+#include "engines/archivon/archivon_fonts.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_text.h"
@@ -345,6 +346,7 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
     const Level level = findings.GetLevel();
     Converter converter(pdf, findings);
     converter.Run();
+    EmbedMissingFonts(pdf, findings);
     if (watermark != nullptr) {
         ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
     }

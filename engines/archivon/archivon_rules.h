@@ -81,6 +81,7 @@ enum class Rule {
     // Conversion outcomes that are no failures of the output.
     ConversionRemoved,
     WatermarkFont,
+    FontEmbedded,
     ContentUnreadable,
 };
 

@@ -381,6 +381,34 @@ TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
     EXPECT_EQ(level1.clauses, std::set<std::wstring>{L"6.4"});
 }
 
+// A standard font the file names but lacks is embedded from a system font
+// of the same widths; the text stays as it was.
+TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string unembedded = At("helvetica.pdf");
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"),
+                  "BT /F1 12 Tf 72 720 Td (Hello, embedded world) Tj ET\n");
+    });
+    const std::string target = At("embedded.pdf");
+    const Outcome converted = session.Convert(unembedded, target, k2U);
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_TRUE(converted.clauses.empty());
+    QPDF pdf;
+    pdf.processFile(target.c_str());
+    QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
+    EXPECT_TRUE(font.getKey("/FontDescriptor").getKey("/FontFile2").isStream());
+    EXPECT_EQ(font.getKey("/Widths").getArrayNItems(), 224);
+    const auto text = [](const std::string& path) {
+        return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
+    };
+    EXPECT_EQ(text(target), text(unembedded));
+    EXPECT_NE(text(target).find("Hello, embedded world"), std::string::npos);
+}
+
 TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
 {
     const std::string plain = At("plain.pdf");
