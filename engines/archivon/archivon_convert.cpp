@@ -21,6 +21,19 @@ namespace archivon {
 
 namespace {
 
+// Control characters become blanks (NUL goes): XMP cannot hold them, and
+// the dictionary must say what the metadata says.
+std::string WithoutControls(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '\0') {
+            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        }
+    }
+    return out;
+}
+
 class Converter {
 public:
     Converter(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings), m_level(findings.GetLevel()) {}
@@ -34,6 +47,16 @@ public:
             FixAnnotations(page);
         }
         ForEachDictionary(m_pdf.getTrailer(), [this](QPDFObjectHandle object) { FixObject(object); });
+        if (m_level.part == 1 && !m_transparent) {
+            // Producers mark pages as transparency groups that paint nothing
+            // transparent; without transparency the groups change nothing.
+            ForEachDictionary(m_pdf.getTrailer(), [](QPDFObjectHandle object) {
+                QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+                if (NameOf(dictionary.getKey("/Group"), "/S") == "Transparency") {
+                    dictionary.removeKey("/Group");
+                }
+            });
+        }
         FixOutputIntent(root);
         WriteMetadata(root);
     }
@@ -196,6 +219,11 @@ private:
         if (m_level.part == 3 && dictionary.hasKey("/EF")) {
             FixFileSpec(dictionary);
         }
+        QPDFObjectHandle mask = dictionary.getKey("/SMask");
+        QPDFObjectHandle blend = dictionary.getKey("/BM");
+        m_transparent = m_transparent || (!mask.isNull() && !IsNamed(mask, "/None")) ||
+                        (!blend.isNull() && !IsNamed(blend, "/Normal") && !IsNamed(blend, "/Compatible")) ||
+                        NumberOf(dictionary, "/CA", 1.0) < 1.0 || NumberOf(dictionary, "/ca", 1.0) < 1.0;
     }
 
     static void FixFileSpec(QPDFObjectHandle spec)
@@ -282,7 +310,7 @@ private:
         }
         const auto pick = [&](const char* key, const char* uri, const char* property) {
             QPDFObjectHandle value = info.getKey(key);
-            std::string text = value.isString() ? Trim(value.getUTF8Value()) : std::string();
+            std::string text = value.isString() ? Trim(WithoutControls(value.getUTF8Value())) : std::string();
             if (text.empty()) {
                 const auto found = old.values.find(XmpName(uri, property));
                 text = found == old.values.end() ? std::string() : found->second;
@@ -330,6 +358,8 @@ private:
     Findings& m_findings;
     Level m_level;
     ProfileSpace m_intent = ProfileSpace::None;
+    // Whether anything of the file paints with transparency.
+    bool m_transparent = false;
 };
 
 } // namespace
