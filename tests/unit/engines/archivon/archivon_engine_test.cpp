@@ -335,26 +335,30 @@ TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
 }
 
 // A corpus file converted keeps its pages and text, passes our validator
-// and qpdf's check.
+// and qpdf's check. At part 1 its pages stop being transparency groups,
+// which paint nothing transparent there.
 TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
 {
     const std::string source = CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
-    const std::string target = At("converted.pdf");
-    const Outcome converted = session.Convert(source, target, k2B);
-    ASSERT_EQ(converted.status, 0);
-    EXPECT_EQ(session.Validate(target, k2B).status, 0);
-    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(target));
-    EXPECT_EQ(check.code, 0) << check.text;
-    QPDF before;
-    before.processFile(source.c_str());
-    QPDF after;
-    after.processFile(target.c_str());
-    EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
     const auto text = [](const std::string& path) {
         return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
     };
+    QPDF before;
+    before.processFile(source.c_str());
     EXPECT_FALSE(text(source).empty());
-    EXPECT_EQ(text(target), text(source));
+    for (const int32_t code : {k1B, k2B, k3B}) {
+        SCOPED_TRACE(code);
+        const std::string target = At("converted.pdf");
+        const Outcome converted = session.Convert(source, target, code);
+        ASSERT_EQ(converted.status, 0);
+        EXPECT_EQ(session.Validate(target, code).status, 0);
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(target));
+        EXPECT_EQ(check.code, 0) << check.text;
+        QPDF after;
+        after.processFile(target.c_str());
+        EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
+        EXPECT_EQ(text(target), text(source));
+    }
 }
 
 TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
