@@ -380,8 +380,12 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
     if (watermark != nullptr) {
         ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
     }
+    // qpdf reads the source while it writes: the file goes beside the
+    // target first, so that a target that is the source is not cut short.
+    const std::string written = target + ".archivon-part";
+    std::error_code error;
     try {
-        QPDFWriter writer(pdf, target.c_str());
+        QPDFWriter writer(pdf, written.c_str());
         writer.setPreserveEncryption(false);
         writer.setObjectStreamMode(qpdf_o_disable);
         writer.setDecodeLevel(qpdf_dl_generalized);
@@ -393,20 +397,27 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
             writer.forcePDFVersion("1.7");
         }
         writer.write();
+        std::filesystem::rename(written, target, error);
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(target, ignored);
+        error = std::make_error_code(std::errc::io_error);
         findings.Add(Rule::WriteFailed, e.what());
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(written, ignored);
+        if (!findings.Has(Rule::WriteFailed)) {
+            findings.Add(Rule::WriteFailed, error.message());
+        }
         check.status = kFileIOError;
         return check;
     }
     // The output's own findings say whether the conversion reached the level.
-    Findings written(level);
-    check = ValidateFile(target, written);
-    for (const Finding& finding : written.List()) {
+    Findings output(level);
+    check = ValidateFile(target, output);
+    for (const Finding& finding : output.List()) {
         findings.Append(finding);
     }
-    if (written.HasErrors() && check.status == kFileConforms) {
+    if (output.HasErrors() && check.status == kFileConforms) {
         check.status = kFileFails;
     }
     return check;

@@ -184,6 +184,14 @@ void AddToPage(QPDF& pdf, const char* resourceKind, const char* name, QPDFObject
     QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
 }
 
+// A simple font the file does not embed, shown once on the first page.
+void AddUnembeddedFont(QPDF& pdf, const std::string& baseFont, const std::string& text = "Hello")
+{
+    QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 >>");
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
+    AddToPage(pdf, "/Font", "/F1", font, "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET\n");
+}
+
 class ArchivonTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
@@ -235,12 +243,7 @@ TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
         stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
         pdf.getRoot().replaceKey("/Metadata", stream);
     };
-    const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) {
-        AddToPage(pdf, "/Font", "/F1",
-                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                          "/Encoding /WinAnsiEncoding >>"),
-                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
-    };
+    const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica"); };
     const auto javaScript = [](QPDF& pdf, QPDFWriter*) {
         pdf.getRoot().replaceKey("/OpenAction",
                                  QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\(1\\)) >>"));
@@ -366,12 +369,7 @@ TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
     const std::string plain = At("plain.pdf");
     WritePlainPdf(plain);
     const std::string unembedded = At("unembedded.pdf");
-    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
-        AddToPage(pdf, "/Font", "/F1",
-                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere "
-                                          "/Encoding /WinAnsiEncoding >>"),
-                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
-    });
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "NoSuchFontAnywhere"); });
     const Outcome font = session.Convert(unembedded, At("font.pdf"), k2B);
     EXPECT_EQ(font.status, 2);
     EXPECT_EQ(font.clauses, std::set<std::wstring>{L"6.2.11.4.1"});
@@ -392,11 +390,8 @@ TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
     const std::string plain = At("plain.pdf");
     WritePlainPdf(plain);
     const std::string unembedded = At("helvetica.pdf");
-    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
-        AddToPage(pdf, "/Font", "/F1",
-                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"),
-                  "BT /F1 12 Tf 72 720 Td (Hello, embedded world) Tj ET\n");
-    });
+    Alter(plain, unembedded,
+          [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica-Bold", "Hello, embedded world"); });
     const std::string target = At("embedded.pdf");
     const Outcome converted = session.Convert(unembedded, target, k2U);
     EXPECT_EQ(converted.status, 0);
@@ -445,6 +440,22 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
     EXPECT_EQ(pdf.getTrailer().getKey("/ID").getArrayNItems(), 2);
     EXPECT_EQ(FirstPage(pdf).getKey("/Annots").getArrayItem(0).getKey("/F").getIntValue(), 4);
     EXPECT_EQ(pdf.getPDFVersion(), "1.4");
+}
+
+TEST_F(ArchivonTest, TheTargetIsWrittenWholeOrNotAtAll)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain, "BT /F1 12 Tf 72 720 Td (Kept) Tj ET\n");
+    Alter(plain, plain + ".x", [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica", "Kept"); });
+    fs::rename(plain + ".x", plain);
+    const Outcome inPlace = session.Convert(plain, plain, k2B);
+    EXPECT_EQ(inPlace.status, 0) << "the source converted over itself";
+    EXPECT_NE(nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(plain) + " -").text.find("Kept"),
+              std::string::npos);
+    const Outcome nowhere = session.Convert(plain, At("no/such/folder/out.pdf"), k2B);
+    EXPECT_EQ(nowhere.status, 6);
+    EXPECT_FALSE(nowhere.clauses.empty());
+    EXPECT_FALSE(fs::exists(folder.path / "no")) << "nothing is made where the target cannot be";
 }
 
 TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
