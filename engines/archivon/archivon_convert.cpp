@@ -377,6 +377,9 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
     Converter converter(pdf, findings);
     converter.Run();
     EmbedMissingFonts(pdf, findings);
+    if (level.NeedsUnicode()) {
+        AddUnicodeMaps(pdf, findings);
+    }
     if (watermark != nullptr) {
         ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
     }

@@ -1,12 +1,14 @@
 #include "engines/archivon/archivon_fonts.h"
 
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_unicode.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 namespace archivon {
@@ -218,6 +220,90 @@ QPDFObjectHandle TrueTypeDescriptor(QPDF& pdf, const TrueType& font, const std::
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
     descriptor.replaceKey("/FontFile2", file);
     return pdf.makeIndirectObject(descriptor);
+}
+
+namespace {
+
+// The glyph names of a Type 1 program's own encoding: its "dup code /name
+// put" entries, in the clear-text part before the encrypted one.
+void AddProgramEncoding(QPDFObjectHandle descriptor, std::map<int, std::string>& names)
+{
+    QPDFObjectHandle program = descriptor.isDictionary() ? descriptor.getKey("/FontFile") : descriptor;
+    if (!program.isStream()) {
+        return;
+    }
+    std::string text = StreamText(program);
+    const double clear = NumberOf(program.getDict(), "/Length1", static_cast<double>(text.size()));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(0.0, clear))));
+    for (std::size_t at = text.find("dup "); at != std::string::npos; at = text.find("dup ", at + 4)) {
+        char* end = nullptr;
+        const long code = std::strtol(text.c_str() + at + 4, &end, 10);
+        if (end == text.c_str() + at + 4 || code < 0 || code > 255) {
+            continue;
+        }
+        const std::size_t slash = text.find_first_not_of(' ', static_cast<std::size_t>(end - text.c_str()));
+        if (slash == std::string::npos || text[slash] != '/') {
+            continue;
+        }
+        const std::size_t stop = text.find_first_of(" \r\n\t/[]{}()<>", slash + 1);
+        names.emplace(static_cast<int>(code), text.substr(slash + 1, stop - slash - 1));
+    }
+}
+
+// The code's text by the font's Differences, else by its program's own
+// encoding, else, for a non-symbolic font, by the standard encoding's ASCII
+// names, which are WinAnsi's but for two quotes.
+std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
+{
+    std::map<int, std::string> names;
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    QPDFObjectHandle differences = encoding.isDictionary() ? encoding.getKey("/Differences") : encoding;
+    int code = 0;
+    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = differences.getArrayItem(i);
+        if (item.isInteger()) {
+            code = static_cast<int>(item.getIntValue());
+        } else if (item.isName() && code >= 0 && code <= 255) {
+            names[code++] = item.getName().substr(1);
+        }
+    }
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    AddProgramEncoding(descriptor, names);
+    const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));
+    const bool nonSymbolic = (flags & kNonSymbolic) != 0 && (flags & 4) == 0;
+    std::map<int, std::u32string> codes;
+    for (int c = 0; c <= 255; ++c) {
+        const auto named = names.find(c);
+        std::u32string text;
+        if (named != names.end()) {
+            text = UnicodeOfGlyphName(named->second);
+        } else if (nonSymbolic && c >= 32 && c < 127) {
+            text = std::u32string(1, c == 39 ? U'\u2019' : c == 96 ? U'\u2018' : static_cast<char32_t>(c));
+        }
+        if (!text.empty()) {
+            codes[c] = text;
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+void AddUnicodeMaps(QPDF& pdf, Findings& findings)
+{
+    ForEachDictionary(pdf.getTrailer(), [&](QPDFObjectHandle font) {
+        if (!font.isDictionary() || NameOf(font, "/Type") != "Font" || font.hasKey("/ToUnicode") ||
+            !OneOf(NameOf(font, "/Subtype"), {"Type1", "MMType1", "TrueType", "Type3"}) ||
+            EncodingMapsToUnicode(font)) {
+            return;
+        }
+        const std::map<int, std::u32string> codes = UnicodeOfCodes(font);
+        if (codes.empty()) {
+            return;
+        }
+        font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, ToUnicodeCMap(codes)));
+        findings.AddWarning(Rule::UnicodeMapMade, NameOf(font, "/BaseFont"));
+    });
 }
 
 void EmbedMissingFonts(QPDF& pdf, Findings& findings)

@@ -26,4 +26,10 @@ QPDFObjectHandle IntegerArray(const std::vector<int>& values);
 // WinAnsi or the standard one; each embedding is a warning of the file.
 void EmbedMissingFonts(QPDF& pdf, Findings& findings);
 
+// Gives each simple font whose codes do not map to Unicode a ToUnicode map
+// made from the glyph names of its Differences (and, for a non-symbolic
+// font, of the standard encoding's ASCII codes), where those names are
+// known; each map made is a warning of the file.
+void AddUnicodeMaps(QPDF& pdf, Findings& findings);
+
 } // namespace archivon

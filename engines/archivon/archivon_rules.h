@@ -82,6 +82,7 @@ enum class Rule {
     ConversionRemoved,
     WatermarkFont,
     FontEmbedded,
+    UnicodeMapMade,
     ContentUnreadable,
 };
 

@@ -633,28 +633,9 @@ private:
                 m_findings.Add(Rule::FontNotEmbedded, name);
             }
         }
-        if (m_level.NeedsUnicode() && !font.hasKey("/ToUnicode") && !MapsToUnicode(font, program, subtype)) {
+        if (m_level.NeedsUnicode() && !font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(font)) {
             m_findings.Add(Rule::ToUnicode, name);
         }
-    }
-
-    // Whether the font's encoding alone maps its codes to Unicode.
-    static bool MapsToUnicode(QPDFObjectHandle font, QPDFObjectHandle program, const std::string& subtype)
-    {
-        QPDFObjectHandle encoding = font.getKey("/Encoding");
-        if (subtype == "Type0") {
-            QPDFObjectHandle info = program.isDictionary() ? program.getKey("/CIDSystemInfo") : program;
-            const std::string ordering =
-                info.isDictionary() && info.getKey("/Ordering").isString() ? info.getKey("/Ordering").getStringValue()
-                                                                          : std::string();
-            return encoding.isName() && !IsNamed(encoding, "/Identity-H") && !IsNamed(encoding, "/Identity-V") &&
-                   OneOf(ordering, {"GB1", "CNS1", "Japan1", "Korea1"});
-        }
-        if (encoding.isDictionary()) {
-            encoding = encoding.getKey("/BaseEncoding");
-        }
-        return IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/MacRomanEncoding") ||
-               IsNamed(encoding, "/StandardEncoding");
     }
 
     int AnnotationPage(QPDFObjectHandle annotation) const

@@ -408,6 +408,25 @@ TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
     EXPECT_NE(text(target).find("Hello, embedded world"), std::string::npos);
 }
 
+// At the U levels a font's glyph names become its ToUnicode map: the names
+// of WinAnsi (the dashes in their places), ligatures and uniXXXX names.
+TEST_F(ArchivonTest, GlyphNamesBecomeTheUnicodeMapOfAFont)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string named = At("named.pdf");
+    Alter(plain, named, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Oddly /Encoding"
+                                          " << /Differences [65 /endash /emdash /fi /uni00E9 /quotedblleft] >> >>"),
+                  "BT /F1 12 Tf 72 720 Td (ABCDE) Tj ET\n");
+    });
+    const Outcome converted = session.Convert(named, At("mapped.pdf"), k2U);
+    EXPECT_EQ(converted.clauses, std::set<std::wstring>{L"6.2.11.4.1"}) << "no font named Oddly to embed";
+    const std::string text = nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(At("mapped.pdf")) + " -").text;
+    EXPECT_NE(text.find("\u2013\u2014fi\u00e9\u201c"), std::string::npos) << text;
+}
+
 TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
 {
     const std::string plain = At("plain.pdf");
