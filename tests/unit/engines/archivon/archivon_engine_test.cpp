@@ -214,6 +214,12 @@ protected:
     Session session{folder.path};
 };
 
+// The text poppler's extractor reads from the file.
+std::string TextOf(const std::string& path)
+{
+    return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
+}
+
 std::string CorpusFile(const std::string& relative)
 {
     return std::string(NF_CORPUS_DIR) + "/" + relative;
@@ -343,12 +349,9 @@ TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
 TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
 {
     const std::string source = CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
-    const auto text = [](const std::string& path) {
-        return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
-    };
     QPDF before;
     before.processFile(source.c_str());
-    EXPECT_FALSE(text(source).empty());
+    EXPECT_FALSE(TextOf(source).empty());
     for (const int32_t code : {k1B, k2B, k3B}) {
         SCOPED_TRACE(code);
         const std::string target = At("converted.pdf");
@@ -360,7 +363,7 @@ TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
         QPDF after;
         after.processFile(target.c_str());
         EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
-        EXPECT_EQ(text(target), text(source));
+        EXPECT_EQ(TextOf(target), TextOf(source));
     }
 }
 
@@ -401,11 +404,8 @@ TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
     QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
     EXPECT_TRUE(font.getKey("/FontDescriptor").getKey("/FontFile2").isStream());
     EXPECT_EQ(font.getKey("/Widths").getArrayNItems(), 224);
-    const auto text = [](const std::string& path) {
-        return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
-    };
-    EXPECT_EQ(text(target), text(unembedded));
-    EXPECT_NE(text(target).find("Hello, embedded world"), std::string::npos);
+    EXPECT_EQ(TextOf(target), TextOf(unembedded));
+    EXPECT_NE(TextOf(target).find("Hello, embedded world"), std::string::npos);
 }
 
 // At the U levels a font's glyph names become its ToUnicode map: the names
@@ -423,7 +423,7 @@ TEST_F(ArchivonTest, GlyphNamesBecomeTheUnicodeMapOfAFont)
     });
     const Outcome converted = session.Convert(named, At("mapped.pdf"), k2U);
     EXPECT_EQ(converted.clauses, std::set<std::wstring>{L"6.2.11.4.1"}) << "no font named Oddly to embed";
-    const std::string text = nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(At("mapped.pdf")) + " -").text;
+    const std::string text = TextOf(At("mapped.pdf"));
     EXPECT_NE(text.find("\u2013\u2014fi\u00e9\u201c"), std::string::npos) << text;
 }
 
@@ -469,8 +469,7 @@ TEST_F(ArchivonTest, TheTargetIsWrittenWholeOrNotAtAll)
     fs::rename(plain + ".x", plain);
     const Outcome inPlace = session.Convert(plain, plain, k2B);
     EXPECT_EQ(inPlace.status, 0) << "the source converted over itself";
-    EXPECT_NE(nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(plain) + " -").text.find("Kept"),
-              std::string::npos);
+    EXPECT_NE(TextOf(plain).find("Kept"), std::string::npos);
     const Outcome nowhere = session.Convert(plain, At("no/such/folder/out.pdf"), k2B);
     EXPECT_EQ(nowhere.status, 6);
     EXPECT_FALSE(nowhere.clauses.empty());
@@ -488,7 +487,7 @@ TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
     const Outcome stamped = session.Convert(plain, target, k2U);
     EXPECT_EQ(stamped.status, 0);
     EXPECT_TRUE(stamped.clauses.empty());
-    const std::string text = nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(target) + " -").text;
+    const std::string text = TextOf(target);
     EXPECT_NE(text.find("CONFIDENTIAL"), std::string::npos) << text;
 }
 
