@@ -196,15 +196,21 @@ class ArchivonTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
 
+    // Converts the file, which must then conform without a problem.
+    void ExpectConforming(const std::string& source, const std::string& target, int32_t code)
+    {
+        const Outcome converted = session.Convert(source, target, code);
+        EXPECT_EQ(converted.status, 0) << "conversion of " << source;
+        EXPECT_TRUE(converted.clauses.empty());
+    }
+
     // A file the engine converted to the level, checked to conform.
     std::string ConformingBase(int32_t code)
     {
         const std::string plain = At("plain.pdf");
         WritePlainPdf(plain);
         const std::string base = At("base-" + std::to_string(code) + ".pdf");
-        const Outcome converted = session.Convert(plain, base, code);
-        EXPECT_EQ(converted.status, 0) << "conversion of a plain page";
-        EXPECT_TRUE(converted.clauses.empty());
+        ExpectConforming(plain, base, code);
         return base;
     }
 
@@ -396,9 +402,7 @@ TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
     Alter(plain, unembedded,
           [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica-Bold", "Hello, embedded world"); });
     const std::string target = At("embedded.pdf");
-    const Outcome converted = session.Convert(unembedded, target, k2U);
-    EXPECT_EQ(converted.status, 0);
-    EXPECT_TRUE(converted.clauses.empty());
+    ExpectConforming(unembedded, target, k2U);
     QPDF pdf;
     pdf.processFile(target.c_str());
     QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
@@ -449,9 +453,7 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
     EXPECT_EQ(before.clauses.count(L"6.6.1"), 1u);
     EXPECT_EQ(before.clauses.count(L"6.1.3"), 1u);
     const std::string target = At("converted.pdf");
-    const Outcome converted = session.Convert(faulty, target, k1B);
-    EXPECT_EQ(converted.status, 0);
-    EXPECT_TRUE(converted.clauses.empty());
+    ExpectConforming(faulty, target, k1B);
     QPDF pdf;
     pdf.processFile(target.c_str());
     EXPECT_FALSE(pdf.isEncrypted());
@@ -484,9 +486,7 @@ TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
                                                     false, 0.0f, true, 0x0080FF, false, 1.0f, false, 1, 1),
               0);
     const std::string target = At("stamped.pdf");
-    const Outcome stamped = session.Convert(plain, target, k2U);
-    EXPECT_EQ(stamped.status, 0);
-    EXPECT_TRUE(stamped.clauses.empty());
+    ExpectConforming(plain, target, k2U);
     const std::string text = TextOf(target);
     EXPECT_NE(text.find("CONFIDENTIAL"), std::string::npos) << text;
 }
