@@ -56,6 +56,17 @@ int32_t Guarded(int32_t failure, Body&& body)
     }
 }
 
+// Runs the body on the handle's session; a handle that is no live session
+// is refused.
+template <class Body>
+int32_t OnSession(PdfAConverterHandle handle, Body&& body)
+{
+    return Guarded(kFail, [&] {
+        Session* session = Find(handle);
+        return session == nullptr ? kUnavailableAction : body(*session);
+    });
+}
+
 // False when the front end asks to stop.
 bool Progress(Session& session, int32_t done, int32_t total, const std::string& text)
 {
@@ -77,6 +88,22 @@ void ReportWarnings(Session& session, const Findings& findings)
             session.warning(key.c_str(), session.context);
         }
     }
+}
+
+// Calls `perFile` (index, UTF-8 path) for each path in turn while the
+// front end lets the run go on; kFail when it stopped the run.
+template <class PerFile>
+int32_t RunBatch(Session& session, int32_t count, const wchar_t* const* paths, const char* verb, PerFile&& perFile)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string path = ToUtf8(paths[i]);
+        if (!Progress(session, i, count, verb + path)) {
+            return kFail;
+        }
+        perFile(i, path);
+    }
+    Progress(session, count, count, "Done");
+    return kSuccess;
 }
 
 // The level of a run: the code's, or for kCodeDetect the file's claim.
@@ -143,12 +170,8 @@ ARCHIVON_EXPORT int32_t PdfAConverterClose(PdfAConverterHandle handle)
 ARCHIVON_EXPORT int32_t PdfAConverterSetLog(PdfAConverterHandle handle, const wchar_t* logPath, bool showWarnings,
                                             const wchar_t* language)
 {
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr) {
-            return kUnavailableAction;
-        }
-        session->log.Start(ToUtf8(logPath), showWarnings, ToUtf8(language));
+    return OnSession(handle, [&](Session& session) {
+        session.log.Start(ToUtf8(logPath), showWarnings, ToUtf8(language));
         return kSuccess;
     });
 }
@@ -157,28 +180,20 @@ ARCHIVON_EXPORT int32_t PdfAConverterAttachProgressCallback(PdfAConverterHandle 
                                                             PdfAProgressCallback progress,
                                                             PdfAWarningCallback warning, void* context)
 {
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr) {
-            return kUnavailableAction;
-        }
-        session->progress = progress;
-        session->warning = warning;
-        session->context = context;
+    return OnSession(handle, [&](Session& session) {
+        session.progress = progress;
+        session.warning = warning;
+        session.context = context;
         return kSuccess;
     });
 }
 
 ARCHIVON_EXPORT int32_t PdfAConverterDetachProgressCallback(PdfAConverterHandle handle)
 {
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr) {
-            return kUnavailableAction;
-        }
-        session->progress = nullptr;
-        session->warning = nullptr;
-        session->context = nullptr;
+    return OnSession(handle, [&](Session& session) {
+        session.progress = nullptr;
+        session.warning = nullptr;
+        session.context = nullptr;
         return kSuccess;
     });
 }
@@ -194,32 +209,25 @@ ARCHIVON_EXPORT int32_t PdfAConverterConvert(PdfAConverterHandle handle, int32_t
     for (int32_t i = 0; i < count; ++i) {
         statuses[i] = kFileNotProcessed;
     }
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        const std::optional<Level> level = LevelOfCode(code);
-        if (session == nullptr || !level) {
-            return kUnavailableAction;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            const std::string source = ToUtf8(sources[i]);
-            if (!Progress(*session, i, count, "Converting " + source)) {
-                return kFail;
-            }
+    const std::optional<Level> level = LevelOfCode(code);
+    if (!level) {
+        return kUnavailableAction;
+    }
+    return OnSession(handle, [&](Session& session) {
+        return RunBatch(session, count, sources, "Converting ", [&](int32_t i, const std::string& source) {
             Findings findings(*level);
             FileCheck check;
             try {
-                check = ConvertFile(source, ToUtf8(targets[i]), session->watermark ? &*session->watermark : nullptr,
+                check = ConvertFile(source, ToUtf8(targets[i]), session.watermark ? &*session.watermark : nullptr,
                                     findings);
             } catch (const std::exception& e) {
                 findings.Add(Rule::Unreadable, e.what());
                 check.status = kFileBadData;
             }
             statuses[i] = check.status;
-            session->log.Add("convert", source, check.status, check.pages, findings);
-            ReportWarnings(*session, findings);
-        }
-        Progress(*session, count, count, "Done");
-        return kSuccess;
+            session.log.Add("convert", source, check.status, check.pages, findings);
+            ReportWarnings(session, findings);
+        });
     });
 }
 
@@ -232,38 +240,28 @@ ARCHIVON_EXPORT int32_t PdfAConverterValidate(PdfAConverterHandle handle, int32_
     for (int32_t i = 0; i < count; ++i) {
         statuses[i] = kFileNotProcessed;
     }
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr || !ValidCode(code)) {
-            return kUnavailableAction;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            const std::string path = ToUtf8(paths[i]);
-            if (!Progress(*session, i, count, "Validating " + path)) {
-                return kFail;
-            }
-            statuses[i] = ValidateOne(*session, "validate", code, path);
-        }
-        Progress(*session, count, count, "Done");
-        return kSuccess;
+    if (!ValidCode(code)) {
+        return kUnavailableAction;
+    }
+    return OnSession(handle, [&](Session& session) {
+        return RunBatch(session, count, paths, "Validating ", [&](int32_t i, const std::string& path) {
+            statuses[i] = ValidateOne(session, "validate", code, path);
+        });
     });
 }
 
 ARCHIVON_EXPORT int32_t PdfAConverterCheck(PdfAConverterHandle handle, int32_t code, const wchar_t* path)
 {
-    return Guarded(0, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr || path == nullptr || !ValidCode(code)) {
-            return 0;
-        }
-        const std::string file = ToUtf8(path);
-        if (!Progress(*session, 0, 1, "Verifying " + file)) {
-            return 0;
-        }
-        const bool conforms = ValidateOne(*session, "verify", code, file) == kFileConforms;
-        Progress(*session, 1, 1, "Done");
-        return conforms ? 1 : 0;
+    if (path == nullptr || !ValidCode(code)) {
+        return 0;
+    }
+    bool conforms = false;
+    const int32_t status = OnSession(handle, [&](Session& session) {
+        return RunBatch(session, 1, &path, "Verifying ", [&](int32_t, const std::string& file) {
+            conforms = ValidateOne(session, "verify", code, file) == kFileConforms;
+        });
     });
+    return status == kSuccess && conforms ? 1 : 0;
 }
 
 ARCHIVON_EXPORT int32_t GetPdfAModeFromMetadata(const wchar_t* path)
@@ -279,14 +277,10 @@ ARCHIVON_EXPORT int32_t PdfAConverterSetTextWatermark(PdfAConverterHandle handle
                                                       int32_t colour, bool stroke, float lineWeight, bool background,
                                                       int32_t, int32_t)
 {
-    return Guarded(kFail, [&] {
-        Session* session = Find(handle);
-        if (session == nullptr) {
-            return kUnavailableAction;
-        }
+    return OnSession(handle, [&](Session& session) {
         const std::string words = ToUtf8(text);
         if (words.empty() || (!fill && !stroke)) {
-            session->watermark.reset();
+            session.watermark.reset();
             return kSuccess;
         }
         Watermark watermark;
@@ -299,7 +293,7 @@ ARCHIVON_EXPORT int32_t PdfAConverterSetTextWatermark(PdfAConverterHandle handle
         watermark.stroke = stroke;
         watermark.lineWeight = lineWeight;
         watermark.background = background;
-        session->watermark = watermark;
+        session.watermark = watermark;
         return kSuccess;
     });
 }

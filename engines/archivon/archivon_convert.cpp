@@ -4,6 +4,7 @@
 // that nothing the conversion could not repair passes unseen.
 #include "engines/archivon/archivon_convert.h"
 
+#include "engines/archivon/archivon_fonts.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_text.h"
@@ -20,6 +21,19 @@ namespace archivon {
 
 namespace {
 
+// Control characters become blanks (NUL goes): XMP cannot hold them, and
+// the dictionary must say what the metadata says.
+std::string WithoutControls(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '\0') {
+            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        }
+    }
+    return out;
+}
+
 class Converter {
 public:
     Converter(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings), m_level(findings.GetLevel()) {}
@@ -33,6 +47,16 @@ public:
             FixAnnotations(page);
         }
         ForEachDictionary(m_pdf.getTrailer(), [this](QPDFObjectHandle object) { FixObject(object); });
+        if (m_level.part == 1 && !m_transparent) {
+            // Producers mark pages as transparency groups that paint nothing
+            // transparent; without transparency the groups change nothing.
+            ForEachDictionary(m_pdf.getTrailer(), [](QPDFObjectHandle object) {
+                QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+                if (NameOf(dictionary.getKey("/Group"), "/S") == "Transparency") {
+                    dictionary.removeKey("/Group");
+                }
+            });
+        }
         FixOutputIntent(root);
         WriteMetadata(root);
     }
@@ -195,6 +219,11 @@ private:
         if (m_level.part == 3 && dictionary.hasKey("/EF")) {
             FixFileSpec(dictionary);
         }
+        QPDFObjectHandle mask = dictionary.getKey("/SMask");
+        QPDFObjectHandle blend = dictionary.getKey("/BM");
+        m_transparent = m_transparent || (!mask.isNull() && !IsNamed(mask, "/None")) ||
+                        (!blend.isNull() && !IsNamed(blend, "/Normal") && !IsNamed(blend, "/Compatible")) ||
+                        NumberOf(dictionary, "/CA", 1.0) < 1.0 || NumberOf(dictionary, "/ca", 1.0) < 1.0;
     }
 
     static void FixFileSpec(QPDFObjectHandle spec)
@@ -281,7 +310,7 @@ private:
         }
         const auto pick = [&](const char* key, const char* uri, const char* property) {
             QPDFObjectHandle value = info.getKey(key);
-            std::string text = value.isString() ? Trim(value.getUTF8Value()) : std::string();
+            std::string text = value.isString() ? Trim(WithoutControls(value.getUTF8Value())) : std::string();
             if (text.empty()) {
                 const auto found = old.values.find(XmpName(uri, property));
                 text = found == old.values.end() ? std::string() : found->second;
@@ -329,6 +358,8 @@ private:
     Findings& m_findings;
     Level m_level;
     ProfileSpace m_intent = ProfileSpace::None;
+    // Whether anything of the file paints with transparency.
+    bool m_transparent = false;
 };
 
 } // namespace
@@ -345,11 +376,19 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
     const Level level = findings.GetLevel();
     Converter converter(pdf, findings);
     converter.Run();
+    EmbedMissingFonts(pdf, findings);
+    if (level.NeedsUnicode()) {
+        AddUnicodeMaps(pdf, findings);
+    }
     if (watermark != nullptr) {
         ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
     }
+    // qpdf reads the source while it writes: the file goes beside the
+    // target first, so that a target that is the source is not cut short.
+    const std::string written = target + ".archivon-part";
+    std::error_code error;
     try {
-        QPDFWriter writer(pdf, target.c_str());
+        QPDFWriter writer(pdf, written.c_str());
         writer.setPreserveEncryption(false);
         writer.setObjectStreamMode(qpdf_o_disable);
         writer.setDecodeLevel(qpdf_dl_generalized);
@@ -361,20 +400,27 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
             writer.forcePDFVersion("1.7");
         }
         writer.write();
+        std::filesystem::rename(written, target, error);
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(target, ignored);
+        error = std::make_error_code(std::errc::io_error);
         findings.Add(Rule::WriteFailed, e.what());
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(written, ignored);
+        if (!findings.Has(Rule::WriteFailed)) {
+            findings.Add(Rule::WriteFailed, error.message());
+        }
         check.status = kFileIOError;
         return check;
     }
     // The output's own findings say whether the conversion reached the level.
-    Findings written(level);
-    check = ValidateFile(target, written);
-    for (const Finding& finding : written.List()) {
+    Findings output(level);
+    check = ValidateFile(target, output);
+    for (const Finding& finding : output.List()) {
         findings.Append(finding);
     }
-    if (written.HasErrors() && check.status == kFileConforms) {
+    if (output.HasErrors() && check.status == kFileConforms) {
         check.status = kFileFails;
     }
     return check;

@@ -89,6 +89,27 @@ bool IsForbiddenAnnotation(const std::string& subtype, int part)
                      : OneOf(subtype, {"Sound", "Movie", "Screen", "3D"});
 }
 
+bool EncodingMapsToUnicode(QPDFObjectHandle font)
+{
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    if (NameOf(font, "/Subtype") == "Type0") {
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        QPDFObjectHandle info = descendants.isArray() && descendants.getArrayNItems() > 0
+                                    ? descendants.getArrayItem(0).getKey("/CIDSystemInfo")
+                                    : QPDFObjectHandle::newNull();
+        const std::string ordering = info.isDictionary() && info.getKey("/Ordering").isString()
+                                         ? info.getKey("/Ordering").getStringValue()
+                                         : std::string();
+        return encoding.isName() && !IsNamed(encoding, "/Identity-H") && !IsNamed(encoding, "/Identity-V") &&
+               OneOf(ordering, {"GB1", "CNS1", "Japan1", "Korea1"});
+    }
+    if (encoding.isDictionary()) {
+        encoding = encoding.getKey("/BaseEncoding");
+    }
+    return IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/MacRomanEncoding") ||
+           IsNamed(encoding, "/StandardEncoding");
+}
+
 double NumberOf(QPDFObjectHandle dictionary, const char* key, double fallback)
 {
     if (!dictionary.isDictionary()) {

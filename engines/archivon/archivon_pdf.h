@@ -40,6 +40,10 @@ ActionFault ClassifyAction(QPDFObjectHandle action, int part);
 // Annotation types a part forbids.
 bool IsForbiddenAnnotation(const std::string& subtype, int part);
 
+// Whether the font's encoding alone maps its codes to Unicode: a standard
+// encoding of a simple font, or a predefined CJK CMap of a composite one.
+bool EncodingMapsToUnicode(QPDFObjectHandle font);
+
 // A number of the dictionary, or `fallback` when the key holds none.
 double NumberOf(QPDFObjectHandle dictionary, const char* key, double fallback);
 // visit(dictionary) for each dictionary and stream reachable from `root`,

@@ -151,6 +151,10 @@ constexpr RuleText kRules[] = {
     {Rule::ConversionRemoved, "Catalog", "Conversion", "6", 1, "6", 1, W, "Removed from the converted file"},
     {Rule::WatermarkFont, "Fonts", "Embedded font programs", "6.3.4", 2, "6.2.11.4.1", 2, E,
      "No font could be embedded for the text watermark"},
+    {Rule::FontEmbedded, "Fonts", "Embedded font programs", "6.3.4", 3, "6.2.11.4.1", 3, W,
+     "A font the file lacked was embedded from the system"},
+    {Rule::UnicodeMapMade, "Fonts", "Unicode character maps", "6.3.8", 2, "6.2.11.7.2", 2, W,
+     "A ToUnicode map was made from the font's glyph names"},
     {Rule::ContentUnreadable, "File_structure", "Content streams", "6.2.10", 1, "6.2.2", 1, W,
      "A content stream cannot be read completely"},
 };

@@ -81,6 +81,8 @@ enum class Rule {
     // Conversion outcomes that are no failures of the output.
     ConversionRemoved,
     WatermarkFont,
+    FontEmbedded,
+    UnicodeMapMade,
     ContentUnreadable,
 };
 

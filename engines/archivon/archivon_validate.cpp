@@ -149,17 +149,21 @@ public:
             return;
         }
         const std::string family = space.getArrayItem(0).getName().substr(1);
+        // qpdf warns of an index beyond the end as of damage: every item is asked for within the array.
+        const auto item = [&space](int index) {
+            return index < space.getArrayNItems() ? space.getArrayItem(index) : QPDFObjectHandle::newNull();
+        };
         if (family == "Indexed" || family == "I" || family == "Pattern") {
-            ExamineColourSpace(space.getArrayItem(1), page, depth + 1);
+            ExamineColourSpace(item(1), page, depth + 1);
         } else if (family == "Separation") {
-            ExamineColourSpace(space.getArrayItem(2), page, depth + 1);
+            ExamineColourSpace(item(2), page, depth + 1);
         } else if (family == "DeviceN") {
-            QPDFObjectHandle names = space.getArrayItem(1);
+            QPDFObjectHandle names = item(1);
             const int limit = m_level.part == 1 ? 8 : 32;
             if (names.isArray() && names.getArrayNItems() > limit) {
                 m_findings.Add(Rule::LimitDeviceN, std::to_string(names.getArrayNItems()) + " components", page);
             }
-            ExamineColourSpace(space.getArrayItem(2), page, depth + 1);
+            ExamineColourSpace(item(2), page, depth + 1);
         } else {
             UseColourSpaceName(family, page);
         }
@@ -629,28 +633,9 @@ private:
                 m_findings.Add(Rule::FontNotEmbedded, name);
             }
         }
-        if (m_level.NeedsUnicode() && !font.hasKey("/ToUnicode") && !MapsToUnicode(font, program, subtype)) {
+        if (m_level.NeedsUnicode() && !font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(font)) {
             m_findings.Add(Rule::ToUnicode, name);
         }
-    }
-
-    // Whether the font's encoding alone maps its codes to Unicode.
-    static bool MapsToUnicode(QPDFObjectHandle font, QPDFObjectHandle program, const std::string& subtype)
-    {
-        QPDFObjectHandle encoding = font.getKey("/Encoding");
-        if (subtype == "Type0") {
-            QPDFObjectHandle info = program.isDictionary() ? program.getKey("/CIDSystemInfo") : program;
-            const std::string ordering =
-                info.isDictionary() && info.getKey("/Ordering").isString() ? info.getKey("/Ordering").getStringValue()
-                                                                          : std::string();
-            return encoding.isName() && !IsNamed(encoding, "/Identity-H") && !IsNamed(encoding, "/Identity-V") &&
-                   OneOf(ordering, {"GB1", "CNS1", "Japan1", "Korea1"});
-        }
-        if (encoding.isDictionary()) {
-            encoding = encoding.getKey("/BaseEncoding");
-        }
-        return IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/MacRomanEncoding") ||
-               IsNamed(encoding, "/StandardEncoding");
     }
 
     int AnnotationPage(QPDFObjectHandle annotation) const

@@ -184,9 +184,25 @@ void AddToPage(QPDF& pdf, const char* resourceKind, const char* name, QPDFObject
     QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
 }
 
+// A simple font the file does not embed, shown once on the first page.
+void AddUnembeddedFont(QPDF& pdf, const std::string& baseFont, const std::string& text = "Hello")
+{
+    QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 >>");
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
+    AddToPage(pdf, "/Font", "/F1", font, "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET\n");
+}
+
 class ArchivonTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
+
+    // Converts the file, which must then conform without a problem.
+    void ExpectConforming(const std::string& source, const std::string& target, int32_t code)
+    {
+        const Outcome converted = session.Convert(source, target, code);
+        EXPECT_EQ(converted.status, 0) << "conversion of " << source;
+        EXPECT_TRUE(converted.clauses.empty());
+    }
 
     // A file the engine converted to the level, checked to conform.
     std::string ConformingBase(int32_t code)
@@ -194,9 +210,7 @@ protected:
         const std::string plain = At("plain.pdf");
         WritePlainPdf(plain);
         const std::string base = At("base-" + std::to_string(code) + ".pdf");
-        const Outcome converted = session.Convert(plain, base, code);
-        EXPECT_EQ(converted.status, 0) << "conversion of a plain page";
-        EXPECT_TRUE(converted.clauses.empty());
+        ExpectConforming(plain, base, code);
         return base;
     }
 
@@ -205,6 +219,12 @@ protected:
     nf_test::TempFolder folder{"nf-archivon"};
     Session session{folder.path};
 };
+
+// The text poppler's extractor reads from the file.
+std::string TextOf(const std::string& path)
+{
+    return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
+}
 
 std::string CorpusFile(const std::string& relative)
 {
@@ -235,12 +255,7 @@ TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
         stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
         pdf.getRoot().replaceKey("/Metadata", stream);
     };
-    const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) {
-        AddToPage(pdf, "/Font", "/F1",
-                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                          "/Encoding /WinAnsiEncoding >>"),
-                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
-    };
+    const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica"); };
     const auto javaScript = [](QPDF& pdf, QPDFWriter*) {
         pdf.getRoot().replaceKey("/OpenAction",
                                  QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\(1\\)) >>"));
@@ -335,26 +350,27 @@ TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
 }
 
 // A corpus file converted keeps its pages and text, passes our validator
-// and qpdf's check.
+// and qpdf's check. At part 1 its pages stop being transparency groups,
+// which paint nothing transparent there.
 TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
 {
     const std::string source = CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
-    const std::string target = At("converted.pdf");
-    const Outcome converted = session.Convert(source, target, k2B);
-    ASSERT_EQ(converted.status, 0);
-    EXPECT_EQ(session.Validate(target, k2B).status, 0);
-    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(target));
-    EXPECT_EQ(check.code, 0) << check.text;
     QPDF before;
     before.processFile(source.c_str());
-    QPDF after;
-    after.processFile(target.c_str());
-    EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
-    const auto text = [](const std::string& path) {
-        return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
-    };
-    EXPECT_FALSE(text(source).empty());
-    EXPECT_EQ(text(target), text(source));
+    EXPECT_FALSE(TextOf(source).empty());
+    for (const int32_t code : {k1B, k2B, k3B}) {
+        SCOPED_TRACE(code);
+        const std::string target = At("converted.pdf");
+        const Outcome converted = session.Convert(source, target, code);
+        ASSERT_EQ(converted.status, 0);
+        EXPECT_EQ(session.Validate(target, code).status, 0);
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(target));
+        EXPECT_EQ(check.code, 0) << check.text;
+        QPDF after;
+        after.processFile(target.c_str());
+        EXPECT_EQ(after.getAllPages().size(), before.getAllPages().size());
+        EXPECT_EQ(TextOf(target), TextOf(source));
+    }
 }
 
 TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
@@ -362,12 +378,7 @@ TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
     const std::string plain = At("plain.pdf");
     WritePlainPdf(plain);
     const std::string unembedded = At("unembedded.pdf");
-    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
-        AddToPage(pdf, "/Font", "/F1",
-                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere "
-                                          "/Encoding /WinAnsiEncoding >>"),
-                  "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
-    });
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "NoSuchFontAnywhere"); });
     const Outcome font = session.Convert(unembedded, At("font.pdf"), k2B);
     EXPECT_EQ(font.status, 2);
     EXPECT_EQ(font.clauses, std::set<std::wstring>{L"6.2.11.4.1"});
@@ -379,6 +390,45 @@ TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
     const Outcome level1 = session.Convert(transparent, At("level1.pdf"), k1B);
     EXPECT_EQ(level1.status, 2);
     EXPECT_EQ(level1.clauses, std::set<std::wstring>{L"6.4"});
+}
+
+// A standard font the file names but lacks is embedded from a system font
+// of the same widths; the text stays as it was.
+TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string unembedded = At("helvetica.pdf");
+    Alter(plain, unembedded,
+          [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica-Bold", "Hello, embedded world"); });
+    const std::string target = At("embedded.pdf");
+    ExpectConforming(unembedded, target, k2U);
+    QPDF pdf;
+    pdf.processFile(target.c_str());
+    QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
+    EXPECT_TRUE(font.getKey("/FontDescriptor").getKey("/FontFile2").isStream());
+    EXPECT_EQ(font.getKey("/Widths").getArrayNItems(), 224);
+    EXPECT_EQ(TextOf(target), TextOf(unembedded));
+    EXPECT_NE(TextOf(target).find("Hello, embedded world"), std::string::npos);
+}
+
+// At the U levels a font's glyph names become its ToUnicode map: the names
+// of WinAnsi (the dashes in their places), ligatures and uniXXXX names.
+TEST_F(ArchivonTest, GlyphNamesBecomeTheUnicodeMapOfAFont)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string named = At("named.pdf");
+    Alter(plain, named, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Oddly /Encoding"
+                                          " << /Differences [65 /endash /emdash /fi /uni00E9 /quotedblleft] >> >>"),
+                  "BT /F1 12 Tf 72 720 Td (ABCDE) Tj ET\n");
+    });
+    const Outcome converted = session.Convert(named, At("mapped.pdf"), k2U);
+    EXPECT_EQ(converted.clauses, std::set<std::wstring>{L"6.2.11.4.1"}) << "no font named Oddly to embed";
+    const std::string text = TextOf(At("mapped.pdf"));
+    EXPECT_NE(text.find("\u2013\u2014fi\u00e9\u201c"), std::string::npos) << text;
 }
 
 TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
@@ -403,9 +453,7 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
     EXPECT_EQ(before.clauses.count(L"6.6.1"), 1u);
     EXPECT_EQ(before.clauses.count(L"6.1.3"), 1u);
     const std::string target = At("converted.pdf");
-    const Outcome converted = session.Convert(faulty, target, k1B);
-    EXPECT_EQ(converted.status, 0);
-    EXPECT_TRUE(converted.clauses.empty());
+    ExpectConforming(faulty, target, k1B);
     QPDF pdf;
     pdf.processFile(target.c_str());
     EXPECT_FALSE(pdf.isEncrypted());
@@ -413,6 +461,21 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
     EXPECT_EQ(pdf.getTrailer().getKey("/ID").getArrayNItems(), 2);
     EXPECT_EQ(FirstPage(pdf).getKey("/Annots").getArrayItem(0).getKey("/F").getIntValue(), 4);
     EXPECT_EQ(pdf.getPDFVersion(), "1.4");
+}
+
+TEST_F(ArchivonTest, TheTargetIsWrittenWholeOrNotAtAll)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain, "BT /F1 12 Tf 72 720 Td (Kept) Tj ET\n");
+    Alter(plain, plain + ".x", [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica", "Kept"); });
+    fs::rename(plain + ".x", plain);
+    const Outcome inPlace = session.Convert(plain, plain, k2B);
+    EXPECT_EQ(inPlace.status, 0) << "the source converted over itself";
+    EXPECT_NE(TextOf(plain).find("Kept"), std::string::npos);
+    const Outcome nowhere = session.Convert(plain, At("no/such/folder/out.pdf"), k2B);
+    EXPECT_EQ(nowhere.status, 6);
+    EXPECT_FALSE(nowhere.clauses.empty());
+    EXPECT_FALSE(fs::exists(folder.path / "no")) << "nothing is made where the target cannot be";
 }
 
 TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
@@ -423,10 +486,8 @@ TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
                                                     false, 0.0f, true, 0x0080FF, false, 1.0f, false, 1, 1),
               0);
     const std::string target = At("stamped.pdf");
-    const Outcome stamped = session.Convert(plain, target, k2U);
-    EXPECT_EQ(stamped.status, 0);
-    EXPECT_TRUE(stamped.clauses.empty());
-    const std::string text = nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(target) + " -").text;
+    ExpectConforming(plain, target, k2U);
+    const std::string text = TextOf(target);
     EXPECT_NE(text.find("CONFIDENTIAL"), std::string::npos) << text;
 }
 

@@ -1,0 +1,319 @@
+#include "engines/archivon/archivon_fonts.h"
+
+#include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_unicode.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+namespace archivon {
+
+namespace {
+
+constexpr int kFixedPitch = 1;
+constexpr int kSerif = 2;
+constexpr int kNonSymbolic = 32;
+constexpr int kItalic = 64;
+
+// The standard families with the installed families whose glyphs have
+// their widths, so that embedding one keeps the text where it was.
+struct MetricFamily {
+    std::vector<std::string> names;
+    const char* lookup;
+    std::vector<std::string> compatible;
+    int flags;
+};
+
+const std::vector<MetricFamily>& MetricFamilies()
+{
+    static const std::vector<MetricFamily> families = {
+        {{"Helvetica", "Arial", "ArialMT"}, "Liberation Sans",
+         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0},
+        {{"Times", "TimesNewRoman", "TimesNewRomanPSMT", "Times New Roman"}, "Liberation Serif",
+         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif},
+        {{"Courier", "CourierNew", "CourierNewPSMT", "Courier New"}, "Liberation Mono",
+         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch},
+    };
+    return families;
+}
+
+std::string Folded(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        if (c != ' ' && c != '-' && c != '_') {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return out;
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return Folded(text).find(part) != std::string::npos;
+}
+
+// A name of six capitals for a subset, from what the subset holds.
+std::string SubsetTag(const std::string& key)
+{
+    unsigned long hash = 5381;
+    for (char c : key) {
+        hash = hash * 33 + static_cast<unsigned char>(c);
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    return tag + "+";
+}
+
+struct Embedded {
+    QPDFObjectHandle descriptor;
+    std::string baseFont;
+};
+
+class FontEmbedder {
+public:
+    FontEmbedder(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings) {}
+
+    void Embed(QPDFObjectHandle font)
+    {
+        const std::string subtype = NameOf(font, "/Subtype");
+        if (!OneOf(subtype, {"Type1", "MMType1", "TrueType"})) {
+            return;
+        }
+        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+        if (descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
+                                          descriptor.hasKey("/FontFile3"))) {
+            return;
+        }
+        if (!HasWinAnsiCodes(font)) {
+            return;
+        }
+        std::string name = NameOf(font, "/BaseFont");
+        if (name.size() > 7 && name[6] == '+') {
+            name = name.substr(7);
+        }
+        const std::size_t split = name.find_first_of("-,");
+        const std::string family = name.substr(0, split);
+        const std::string style = split == std::string::npos ? std::string() : name.substr(split + 1);
+        const bool bold = Contains(style, "bold");
+        const bool italic = Contains(style, "italic") || Contains(style, "oblique");
+        int flags = kNonSymbolic | (italic ? kItalic : 0);
+        std::optional<SystemFont> found;
+        const MetricFamily* metric = nullptr;
+        for (const MetricFamily& candidate : MetricFamilies()) {
+            if (std::find(candidate.names.begin(), candidate.names.end(), family) != candidate.names.end()) {
+                metric = &candidate;
+            }
+        }
+        if (metric != nullptr) {
+            found = FindSystemFont(metric->lookup, bold, italic);
+            flags |= metric->flags;
+            if (found && std::find(metric->compatible.begin(), metric->compatible.end(), Folded(found->family)) ==
+                             metric->compatible.end()) {
+                found.reset();
+            }
+        } else {
+            found = FindSystemFont(family, bold, italic);
+            if (found && Folded(found->family) != Folded(family)) {
+                found.reset();
+            }
+        }
+        if (!found) {
+            return;
+        }
+        const std::optional<TrueType> program = TrueType::Load(found->path);
+        if (!program) {
+            return;
+        }
+        if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
+            !font.getKey("/LastChar").isInteger()) {
+            font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
+            font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(255));
+            font.replaceKey("/Widths", IntegerArray(WinAnsiWidths(*program)));
+        }
+        const int first = static_cast<int>(font.getKey("/FirstChar").getIntValue());
+        const int last = static_cast<int>(font.getKey("/LastChar").getIntValue());
+        const std::string key = found->path + "|" + std::to_string(first) + "|" + std::to_string(last);
+        auto cached = m_embedded.find(key);
+        if (cached == m_embedded.end()) {
+            std::set<uint32_t> codePoints;
+            for (int code = std::max(first, 0); code <= std::min(last, 255); ++code) {
+                if (const uint32_t c = UnicodeOfWinAnsi(code)) {
+                    codePoints.insert(c);
+                }
+            }
+            const std::string baseFont = SubsetTag(key) + name;
+            Embedded embedded{TrueTypeDescriptor(m_pdf, *program, SubsetFont(program->Data(), codePoints), baseFont,
+                                                 flags),
+                              baseFont};
+            cached = m_embedded.emplace(key, embedded).first;
+        }
+        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
+        font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + cached->second.baseFont));
+        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+        font.replaceKey("/FontDescriptor", cached->second.descriptor);
+        m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+    }
+
+private:
+    // WinAnsi, or the standard encoding (which differs from it in two quotes
+    // of the printable ASCII codes), with no differences.
+    static bool HasWinAnsiCodes(QPDFObjectHandle font)
+    {
+        QPDFObjectHandle encoding = font.getKey("/Encoding");
+        if (encoding.isDictionary()) {
+            if (encoding.hasKey("/Differences")) {
+                return false;
+            }
+            encoding = encoding.getKey("/BaseEncoding");
+        }
+        return encoding.isNull() || IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/StandardEncoding");
+    }
+
+    QPDF& m_pdf;
+    Findings& m_findings;
+    std::map<std::string, Embedded> m_embedded;
+};
+
+} // namespace
+
+QPDFObjectHandle IntegerArray(const std::vector<int>& values)
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (int value : values) {
+        array.appendItem(QPDFObjectHandle::newInteger(value));
+    }
+    return array;
+}
+
+std::vector<int> WinAnsiWidths(const TrueType& font)
+{
+    std::vector<int> widths;
+    for (int code = 32; code <= 255; ++code) {
+        widths.push_back(font.Width(UnicodeOfWinAnsi(code)));
+    }
+    return widths;
+}
+
+QPDFObjectHandle TrueTypeDescriptor(QPDF& pdf, const TrueType& font, const std::string& program,
+                                    const std::string& name, int flags)
+{
+    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, program);
+    file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + name));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(flags));
+    descriptor.replaceKey("/FontBBox", IntegerArray(font.BoundingBox()));
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger((flags & kItalic) != 0 ? -12 : 0));
+    descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(font.Ascent()));
+    descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(font.Descent()));
+    descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(font.Ascent()));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey("/FontFile2", file);
+    return pdf.makeIndirectObject(descriptor);
+}
+
+namespace {
+
+// The glyph names of a Type 1 program's own encoding: its "dup code /name
+// put" entries, in the clear-text part before the encrypted one.
+void AddProgramEncoding(QPDFObjectHandle descriptor, std::map<int, std::string>& names)
+{
+    QPDFObjectHandle program = descriptor.isDictionary() ? descriptor.getKey("/FontFile") : descriptor;
+    if (!program.isStream()) {
+        return;
+    }
+    std::string text = StreamText(program);
+    const double clear = NumberOf(program.getDict(), "/Length1", static_cast<double>(text.size()));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(0.0, clear))));
+    for (std::size_t at = text.find("dup "); at != std::string::npos; at = text.find("dup ", at + 4)) {
+        char* end = nullptr;
+        const long code = std::strtol(text.c_str() + at + 4, &end, 10);
+        if (end == text.c_str() + at + 4 || code < 0 || code > 255) {
+            continue;
+        }
+        const std::size_t slash = text.find_first_not_of(' ', static_cast<std::size_t>(end - text.c_str()));
+        if (slash == std::string::npos || text[slash] != '/') {
+            continue;
+        }
+        const std::size_t stop = text.find_first_of(" \r\n\t/[]{}()<>", slash + 1);
+        names.emplace(static_cast<int>(code), text.substr(slash + 1, stop - slash - 1));
+    }
+}
+
+// The code's text by the font's Differences, else by its program's own
+// encoding, else, for a non-symbolic font, by the standard encoding's ASCII
+// names, which are WinAnsi's but for two quotes.
+std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
+{
+    std::map<int, std::string> names;
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    QPDFObjectHandle differences = encoding.isDictionary() ? encoding.getKey("/Differences") : encoding;
+    int code = 0;
+    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = differences.getArrayItem(i);
+        if (item.isInteger()) {
+            code = static_cast<int>(item.getIntValue());
+        } else if (item.isName() && code >= 0 && code <= 255) {
+            names[code++] = item.getName().substr(1);
+        }
+    }
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    AddProgramEncoding(descriptor, names);
+    const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));
+    const bool nonSymbolic = (flags & kNonSymbolic) != 0 && (flags & 4) == 0;
+    std::map<int, std::u32string> codes;
+    for (int c = 0; c <= 255; ++c) {
+        const auto named = names.find(c);
+        std::u32string text;
+        if (named != names.end()) {
+            text = UnicodeOfGlyphName(named->second);
+        } else if (nonSymbolic && c >= 32 && c < 127) {
+            text = std::u32string(1, c == 39 ? U'\u2019' : c == 96 ? U'\u2018' : static_cast<char32_t>(c));
+        }
+        if (!text.empty()) {
+            codes[c] = text;
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+void AddUnicodeMaps(QPDF& pdf, Findings& findings)
+{
+    ForEachDictionary(pdf.getTrailer(), [&](QPDFObjectHandle font) {
+        if (!font.isDictionary() || NameOf(font, "/Type") != "Font" || font.hasKey("/ToUnicode") ||
+            !OneOf(NameOf(font, "/Subtype"), {"Type1", "MMType1", "TrueType", "Type3"}) ||
+            EncodingMapsToUnicode(font)) {
+            return;
+        }
+        const std::map<int, std::u32string> codes = UnicodeOfCodes(font);
+        if (codes.empty()) {
+            return;
+        }
+        font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, ToUnicodeCMap(codes)));
+        findings.AddWarning(Rule::UnicodeMapMade, NameOf(font, "/BaseFont"));
+    });
+}
+
+void EmbedMissingFonts(QPDF& pdf, Findings& findings)
+{
+    FontEmbedder embedder(pdf, findings);
+    ForEachDictionary(pdf.getTrailer(), [&embedder](QPDFObjectHandle object) {
+        if (object.isDictionary() && NameOf(object, "/Type") == "Font") {
+            embedder.Embed(object);
+        }
+    });
+}
+
+} // namespace archivon

@@ -1,0 +1,124 @@
+#include "engines/archivon/archivon_truetype.h"
+
+#include <fontconfig/fontconfig.h>
+#include <harfbuzz/hb-subset.h>
+
+#include <mutex>
+
+namespace archivon {
+
+// The code points of WinAnsi codes 128 to 159 (0: none).
+namespace {
+
+constexpr uint16_t kWinAnsiHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+} // namespace
+
+uint32_t UnicodeOfWinAnsi(int code)
+{
+    return code >= 128 && code < 160 ? kWinAnsiHigh[code - 128] : static_cast<uint32_t>(code);
+}
+
+char WinAnsiOfUnicode(uint32_t c)
+{
+    if ((c >= 32 && c < 127) || (c >= 160 && c <= 255)) {
+        return static_cast<char>(c);
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == c) {
+            return static_cast<char>(128 + i);
+        }
+    }
+    return '?';
+}
+
+std::string ToWinAnsi(const std::string& utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        out += WinAnsiOfUnicode(c);
+        i += length;
+    }
+    return out;
+}
+
+std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, bool italic)
+{
+    // fontconfig's configuration is read once; matching on it is guarded,
+    // since sessions may convert on several threads.
+    static std::mutex lock;
+    static FcConfig* config = nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    if (config == nullptr) {
+        config = FcInitLoadConfigAndFonts();
+        if (config == nullptr) {
+            return std::nullopt;
+        }
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<SystemFont> found;
+    FcChar8* file = nullptr;
+    FcChar8* name = nullptr;
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+        FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+        std::string(reinterpret_cast<const char*>(format)) == "TrueType") {
+        found = SystemFont{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(name)};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+std::string SubsetFont(const std::string& program, const std::set<uint32_t>& codePoints)
+{
+    hb_blob_t* blob = hb_blob_create(program.data(), static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    std::string subset = program;
+    if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
+        // Hinting is for screens of low resolution; without it a subset is a fraction of its size.
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+        hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+        for (uint32_t c : codePoints) {
+            hb_set_add(unicodes, c);
+        }
+        if (hb_face_t* reduced = hb_subset_or_fail(face, input)) {
+            hb_blob_t* data = hb_face_reference_blob(reduced);
+            unsigned length = 0;
+            const char* bytes = hb_blob_get_data(data, &length);
+            if (bytes != nullptr && length > 0) {
+                subset.assign(bytes, length);
+            }
+            hb_blob_destroy(data);
+            hb_face_destroy(reduced);
+        }
+        hb_subset_input_destroy(input);
+    }
+    hb_face_destroy(face);
+    return subset;
+}
+
+} // namespace archivon
