@@ -655,6 +655,7 @@ CNorvaList::CNorvaList(uint32_t typeCode, uint64_t id, uint64_t parent, uint64_t
 
 std::vector<uint64_t> CNorvaList::GetAttachedParagraphs() const
 {
+    StoreReadScope reading;
     std::vector<uint64_t> paragraphs;
     const Entry* entry = nullptr;
     ModelStore* store = StoreOfElement(m_id, Element::List, &entry);
@@ -672,6 +673,7 @@ std::vector<uint64_t> CNorvaList::GetAttachedParagraphs() const
 
 uint32_t CNorvaList::CalculateNumericValue(uint64_t paragraph) const
 {
+    StoreReadScope reading;
     const Entry* list = nullptr;
     const Entry* item = nullptr;
     ModelStore* store = StoreOfElement(m_id, Element::List, &list);
@@ -684,6 +686,7 @@ uint32_t CNorvaList::CalculateNumericValue(uint64_t paragraph) const
 
 std::wstring CNorvaList::GenerateLevelText(uint64_t paragraph, bool transformPrivateUnicode) const
 {
+    StoreReadScope reading;
     const Entry* list = nullptr;
     const Entry* item = nullptr;
     ModelStore* store = StoreOfElement(m_id, Element::List, &list);
@@ -739,6 +742,7 @@ CNorvaExternalHyperlink::CNorvaExternalHyperlink(uint32_t typeCode, uint64_t id,
 
 CNDBObjectPtr CNorvaDocBase::OpenObject(NORVAMODELHANDLE model, uint32_t id, int32_t mode)
 {
+    StoreReadScope reading;
     const Entry* entry = nullptr;
     ModelStore* store = StoreOf(model);
     CNDBTransaction* transaction = NDBGetActiveTransaction();
@@ -754,6 +758,7 @@ EngineStatus NorvaParagraphSize(NORVAOBJECTHANDLE paragraph, int32_t* size)
         return EngineStatusCode::BadData;
     }
     *size = 0;
+    StoreReadScope reading;
     const Entry* entry = nullptr;
     ModelStore* store = StoreOfElement(paragraph, Element::Paragraph, &entry);
     const reflowcore::Paragraph* source = store != nullptr ? At(store->Document().paragraphs, entry->index) : nullptr;
@@ -767,6 +772,7 @@ EngineStatus NorvaParagraphSize(NORVAOBJECTHANDLE paragraph, int32_t* size)
 namespace {
 
 // The children of a document object, false for an object that has none to list.
+// The caller reads inside a StoreReadScope.
 bool DocObjectChildren(NORVAOBJECTHANDLE object, ModelStore*& store, std::vector<int32_t>& children)
 {
     const Entry* entry = nullptr;
@@ -774,7 +780,11 @@ bool DocObjectChildren(NORVAOBJECTHANDLE object, ModelStore*& store, std::vector
     if (store == nullptr) {
         return false;
     }
-    children = ChildBookmarks(store->Document(), entry->index);
+    try {
+        children = ChildBookmarks(store->Document(), entry->index);
+    } catch (...) {
+        return false;
+    }
     return true;
 }
 
@@ -786,6 +796,7 @@ EngineStatus NorvaDocObjectCollectionGetSize(NORVAOBJECTHANDLE object, uint32_t*
         return EngineStatusCode::BadData;
     }
     *size = 0;
+    StoreReadScope reading;
     ModelStore* store = nullptr;
     std::vector<int32_t> children;
     if (!DocObjectChildren(object, store, children)) {
@@ -801,6 +812,7 @@ EngineStatus NorvaDocObjectCollectionGetItem(NORVAOBJECTHANDLE object, uint32_t 
         return EngineStatusCode::BadData;
     }
     *item = 0;
+    StoreReadScope reading;
     ModelStore* store = nullptr;
     std::vector<int32_t> children;
     if (!DocObjectChildren(object, store, children) || index >= children.size()) {

@@ -5,12 +5,9 @@
 #include "model/objects/font.h"
 #include "model/objects/style_reads.h"
 
-#include <stdexcept>
-
-#if __has_include("model/topic.h")
 #include "model/topic.h"
-#define NF_MODEL_HAS_TOPIC 1
-#endif
+
+#include <stdexcept>
 
 namespace NorvaFramework::Model::Plumbing {
 
@@ -88,12 +85,7 @@ std::shared_ptr<Topic> List::GetTopic()
 {
     CheckList(m_model, m_handle);
     const uint64_t topic = ReadRecord<CNorvaList>(m_handle, [](const CNorvaList& record) { return record.GetTopic(); });
-#ifdef NF_MODEL_HAS_TOPIC
     return topic != 0 ? std::dynamic_pointer_cast<Topic>(MakeModelObject(m_model, topic, 0)) : nullptr;
-#else
-    (void)topic;
-    return nullptr;
-#endif
 }
 
 std::shared_ptr<ListLevels> List::GetListLevels()
