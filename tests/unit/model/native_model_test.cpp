@@ -208,6 +208,24 @@ TEST_F(NativeModelTest, AModelWhoseLastOwnerGoesWithoutClosingIsClosed)
     EXPECT_FALSE(NDBHasActiveTransaction());
 }
 
+// An engine model's address comes back for the next model once it is
+// deleted (here: the same model wrapped again): the closed NativeModel must
+// neither read as open again nor close its successor.
+TEST_F(NativeModelTest, AClosedModelDoesNotTakeTheRegistrationOfItsSuccessor)
+{
+    const NORVAMODELHANDLE handle = NewEngineModel();
+    NativeModelPtr old = Open(handle, false);
+    Close(old);
+    NativeModelPtr successor = Open(handle, false);
+    EXPECT_FALSE(NativeModel::IsValid(old));
+    EXPECT_THROW(CheckModelOpen(old), invalid_operation);
+    Close(old);
+    old.reset();
+    EXPECT_TRUE(NativeModel::IsValid(successor));
+    Close(successor);
+    EXPECT_EQ(NorvaModelDelete(handle), EngineStatusCode::Success);
+}
+
 TEST_F(NativeModelTest, ModelsOfTwoThreadsRunTransactionsOfTheirOwn)
 {
     auto run = [] {
