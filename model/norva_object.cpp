@@ -9,7 +9,6 @@
 
 #include <boost/format.hpp>
 
-
 namespace NorvaFramework::Model::Plumbing {
 
 namespace {
@@ -17,7 +16,10 @@ namespace {
 constexpr uint32_t kNorvaObjectType = 1;
 constexpr uint32_t kNorvaCollectionType = 104;
 
-std::string Multibyte(const std::wstring& name) { return norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage); }
+std::string Multibyte(const std::wstring& name)
+{
+    return norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage);
+}
 
 // The engine's member reads, shared by the wrappers and the bare-handle
 // readers of the value classes.
@@ -25,8 +27,8 @@ int32_t EngineIntegral(uint64_t handle, const std::wstring& name, uint32_t index
 {
     int32_t value = 0;
     const EngineStatus status = NorvaObjectGetIntegralMember(handle, name.c_str(), index, &value);
-    CheckEngineStatus(status, "NorvaObjectGetIntegralMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name),
-                      index, &value);
+    CheckEngineStatus(status, "NorvaObjectGetIntegralMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name), index,
+                      &value);
     return value;
 }
 
@@ -34,8 +36,8 @@ double EngineDouble(uint64_t handle, const std::wstring& name, uint32_t index)
 {
     double value = 0.0;
     const EngineStatus status = NorvaObjectGetDoubleMember(handle, name.c_str(), index, &value);
-    CheckEngineStatus(status, "NorvaObjectGetDoubleMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name),
-                      index, &value);
+    CheckEngineStatus(status, "NorvaObjectGetDoubleMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name), index,
+                      &value);
     return value;
 }
 
@@ -57,7 +59,6 @@ uint32_t EngineType(uint64_t handle)
     CheckEngineStatus(status, "NorvaObjectGetType(%1%, %2%) == %3%", handle, type);
     return type;
 }
-
 
 void CheckBareHandle(uint64_t handle)
 {
@@ -132,7 +133,10 @@ NorvaObject::~NorvaObject()
     m_handle = 0;
 }
 
-uint32_t NorvaObject::CalcMemorySize() { return sizeof(NorvaObject); }
+uint32_t NorvaObject::CalcMemorySize()
+{
+    return sizeof(NorvaObject);
+}
 
 void NorvaObject::CheckReadable() const
 {
@@ -219,12 +223,15 @@ NorvaCollection::NorvaCollection(NativeModelPtr model, int32_t kind) : NorvaObje
     const EngineStatus status = NorvaModelGetCollection(handle, static_cast<uint32_t>(kind), &m_handle);
     if (status != EngineStatusCode::Success) {
         throw framework_error(PrintfFailureText("NorvaModelGetCollection(%x, %d, %llx) == %s",
-                                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)), kind,
-                                         static_cast<unsigned long long>(m_handle), StatusName(status).c_str()));
+                                                static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)), kind,
+                                                static_cast<unsigned long long>(m_handle), StatusName(status).c_str()));
     }
 }
 
-NorvaCollection::~NorvaCollection() { m_children.clear(); }
+NorvaCollection::~NorvaCollection()
+{
+    m_children.clear();
+}
 
 uint32_t NorvaCollection::CalcMemorySize()
 {
@@ -333,7 +340,10 @@ StoreObjectReader::StoreObjectReader(uint64_t id, bool forWrite)
     }
 }
 
-StoreObjectReader::~StoreObjectReader() { CloseStoreObject(m_object); }
+StoreObjectReader::~StoreObjectReader()
+{
+    CloseStoreObject(m_object);
+}
 
 int32_t ReadIntegralMember(uint64_t handle, const std::wstring& name, uint32_t index)
 {

@@ -17,7 +17,8 @@ NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_NorvaObject, NorvaObject)
 NF_EXPORT int32_t NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_0(void* self, const char16_t* name)
 {
     return nf::call<NorvaObject>(
-        self, [](NorvaObject& object, const std::wstring& member) { return object.GetIntegralMember(member, 0); }, name);
+        self, [](NorvaObject& object, const std::wstring& member) { return object.GetIntegralMember(member, 0); },
+        name);
 }
 NF_EXPORT_CALL2(NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_1, NorvaObject, GetIntegralMember)
 NF_EXPORT double NorvaFramework_Model_Plumbing_NorvaObject_GetDoubleMember__SWIG_0(void* self, const char16_t* name)

@@ -48,12 +48,16 @@ protected:
     void* AsObject(void* collection, void* (*upcast)(void*))
     {
         void* base = Keep(upcast(collection), CollectionDelete());
-        return Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_SWIGSmartPtrUpcast)(base), ObjectDelete());
+        return Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_SWIGSmartPtrUpcast)(base),
+                    ObjectDelete());
     }
     void CloseModel() { NF_FN(Lib(), NorvaFramework_Model_CoreModel_Close)(m_model); }
 
     static void (*TopicDelete())(void*) { return NF_FN(Lib(), delete_NorvaFramework_Model_Topic); }
-    static void (*CollectionDelete())(void*) { return NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection); }
+    static void (*CollectionDelete())(void*)
+    {
+        return NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection);
+    }
     static void (*ObjectDelete())(void*) { return NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaObject); }
 
     void* m_model = nullptr;
@@ -64,8 +68,8 @@ TEST_F(NorvaObjectApi, TheTopicListsTheSectionsInPlace)
 {
     void* topic = AsObject(Topic(), NF_FN(Lib(), NorvaFramework_Model_Topic_SWIGSmartPtrUpcast));
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(topic), 10u);
-    void* collection = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_DynamicCast)(topic),
-                            CollectionDelete());
+    void* collection =
+        Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_DynamicCast)(topic), CollectionDelete());
     ASSERT_NE(collection, nullptr);
     const int32_t count = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_Count_get)(collection);
     EXPECT_GE(count, 1);
@@ -76,8 +80,8 @@ TEST_F(NorvaObjectApi, TheTopicListsTheSectionsInPlace)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(collection), children);
     ASSERT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(children),
               static_cast<uint32_t>(count));
-    void* section = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(children, 0),
-                         ObjectDelete());
+    void* section =
+        Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(children, 0), ObjectDelete());
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(section), 9u);
     // A section's parent in the store is the topic.
@@ -136,15 +140,14 @@ TEST_F(NorvaObjectApi, CollectionsCastToTheirOwnClassOnly)
 TEST_F(NorvaObjectApi, AFailedReadIsReportedWithTheEngineCallAndGivesZero)
 {
     void* topic = AsObject(Topic(), NF_FN(Lib(), NorvaFramework_Model_Topic_SWIGSmartPtrUpcast));
-    const std::string handle =
-        std::to_string(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(topic));
+    const std::string handle = std::to_string(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(topic));
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_1)(
                   topic, U16("NoSuchMember").c_str(), 3),
               0);
     Report refused = Single();
     EXPECT_EQ(refused.slot, "framework");
     EXPECT_TRUE(std::regex_match(refused.message, std::regex("NorvaObjectGetIntegralMember\\(" + handle +
-                                                            ", NoSuchMember, 3, -?[0-9]+\\) == BadData")))
+                                                             ", NoSuchMember, 3, -?[0-9]+\\) == BadData")))
         << refused.message;
     ClearReports();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetStringMember__SWIG_0)(
@@ -157,8 +160,8 @@ TEST_F(NorvaObjectApi, AfterCloseEveryReadIsRefusedWhileTheHeldValuesStay)
 {
     void* topicBox = Topic();
     void* topic = AsObject(topicBox, NF_FN(Lib(), NorvaFramework_Model_Topic_SWIGSmartPtrUpcast));
-    void* collection = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_DynamicCast)(topic),
-                            CollectionDelete());
+    void* collection =
+        Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_DynamicCast)(topic), CollectionDelete());
     const uint64_t handle = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(topic);
     CloseModel();
     ClearReports();

@@ -22,9 +22,15 @@ using NorvaFramework::Model::NativeModel;
 using NorvaFramework::Model::NativeModelPtr;
 using NorvaFramework::Model::NativeModelsCollection;
 
-NORVAMODELHANDLE NewEngineModel() { return reflowcore::AdoptModelDocument(norvacore_test::SampleDocument()); }
+NORVAMODELHANDLE NewEngineModel()
+{
+    return reflowcore::AdoptModelDocument(norvacore_test::SampleDocument());
+}
 
-bool EngineModelLives(NORVAMODELHANDLE handle) { return reflowcore::ModelDocument(handle) != nullptr; }
+bool EngineModelLives(NORVAMODELHANDLE handle)
+{
+    return reflowcore::ModelDocument(handle) != nullptr;
+}
 
 NativeModelPtr Open(NORVAMODELHANDLE handle, bool owned = true)
 {
@@ -40,7 +46,10 @@ NativeModelPtr Open(NORVAMODELHANDLE handle, bool owned = true)
     }
 }
 
-void Close(NativeModelPtr model) { NativeModel::closeNativeModel(model); }
+void Close(NativeModelPtr model)
+{
+    NativeModel::closeNativeModel(model);
+}
 
 // The registry's test runs on a thread that starts without a transaction.
 class NativeModelTest : public ::testing::Test {

@@ -57,12 +57,11 @@ TEST(NorvaCoreModelCollections, EachKindHasItsTypeAndChildren)
         std::vector<uint32_t> itemTypes;
     };
     const Case cases[] = {
-        {1, 45, 4, {7, 7, 7, 7}},   // Arial, Cambria, Courier New, the list label's Times New Roman
-        {6, 48, 1, {40}},
-        {8, 46, 2, {36, 36}},
-        {9, 47, 2, {42, 41}},       // the URL leaves the document, the other points at a bookmark
-        {10, 10, 2, {9, 9}},        // the sections
-        {11, 44, 2, {4, 4}},        // the paragraph styles only
+        {1, 45, 4, {7, 7, 7, 7}}, // Arial, Cambria, Courier New, the list label's Times New Roman
+        {6, 48, 1, {40}},         {8, 46, 2, {36, 36}},
+        {9, 47, 2, {42, 41}}, // the URL leaves the document, the other points at a bookmark
+        {10, 10, 2, {9, 9}},  // the sections
+        {11, 44, 2, {4, 4}},  // the paragraph styles only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -132,7 +131,6 @@ TEST(NorvaCoreModel, LanguageDefaultsAndIds)
     EXPECT_EQ(NorvaDefaultSection(empty.handle(), &section), EngineStatusCode::BadData);
 }
 
-
 TEST(NorvaCoreMembers, AreFoundByNameAndGetTheCallsIndex)
 {
     Model model;
@@ -156,16 +154,14 @@ TEST(NorvaCoreMembers, AreFoundByNameAndGetTheCallsIndex)
     EXPECT_EQ(std::wstring(first), L"de-DE#3");
     const std::wstring kept = first;
     // The thread's next text call replaces the text; copies stay right.
-    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 4, nullptr, nullptr, &second),
-              EngineStatusCode::Success);
+    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 4, nullptr, nullptr, &second), EngineStatusCode::Success);
     EXPECT_EQ(std::wstring(second), L"de-DE#4");
     EXPECT_EQ(kept, L"de-DE#3");
 
     uint64_t target = 5;
     EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Topic", 0, &target), EngineStatusCode::Success);
     EXPECT_EQ(target, Collection(model.handle(), 10));
-    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Nothing", 0, &target),
-              EngineStatusCode::Success);
+    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Nothing", 0, &target), EngineStatusCode::Success);
     EXPECT_EQ(target, 0u);
 
     // A kind that lists children is a collection to the engine.
@@ -323,9 +319,9 @@ TEST(NorvaCoreStore, ModelsOnTwoThreadsKeepApart)
             const uint64_t object = TestObject(model.handle());
             for (int i = 0; i < 20; ++i) {
                 const wchar_t* text = nullptr;
-                ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", static_cast<uint32_t>(i), nullptr, nullptr,
-                                                     &text),
-                          EngineStatusCode::Success);
+                ASSERT_EQ(
+                    NorvaObjectGetStringMember(object, L"Language", static_cast<uint32_t>(i), nullptr, nullptr, &text),
+                    EngineStatusCode::Success);
                 ASSERT_EQ(std::wstring(text), std::wstring(language) + L"#" + std::to_wstring(i));
                 CNDBObjectPtr record = NDBGetActiveTransaction()->OpenObject(object, false, false);
                 ASSERT_TRUE(record);
