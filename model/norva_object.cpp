@@ -52,6 +52,15 @@ std::wstring EngineString(uint64_t handle, const std::wstring& name, uint32_t in
     return text == nullptr ? std::wstring() : std::wstring(text);
 }
 
+// A 32-bit answer of the engine about a handle (its ID, its item count),
+// whose failure text shows the handle and the answer's address.
+uint32_t EngineCount(EngineStatus (*call)(uint64_t, uint32_t*), EngineFailureFormat<2> format, uint64_t handle)
+{
+    uint32_t value = 0;
+    CheckEngineStatus(call(handle, &value), format, handle, &value);
+    return value;
+}
+
 uint32_t EngineType(uint64_t handle)
 {
     uint32_t type = 0;
@@ -179,10 +188,7 @@ uint64_t NorvaObject::GetReferenceMember(const std::wstring& name)
 uint32_t NorvaObject::GetID()
 {
     CheckReadable();
-    uint32_t id = 0;
-    const EngineStatus status = NorvaObjectGetID(m_handle, &id);
-    CheckEngineStatus(status, "NorvaObjectGetID(%1%, %2%) == %3%", m_handle, &id);
-    return id;
+    return EngineCount(NorvaObjectGetID, "NorvaObjectGetID(%1%, %2%) == %3%", m_handle);
 }
 
 uint64_t NorvaObject::GetParentRef()
@@ -247,10 +253,8 @@ uint32_t NorvaCollection::CalcMemorySize()
 int32_t NorvaCollection::Count()
 {
     CheckReadable();
-    uint32_t count = 0;
-    const EngineStatus status = NorvaCollectionGetSize(m_handle, &count);
-    CheckEngineStatus(status, "NorvaCollectionGetSize(%1%, %2%) == %3%", m_handle, &count);
-    return static_cast<int32_t>(count);
+    return static_cast<int32_t>(
+        EngineCount(NorvaCollectionGetSize, "NorvaCollectionGetSize(%1%, %2%) == %3%", m_handle));
 }
 
 NorvaObjectsCollection& NorvaCollection::GetNorvaObjects()

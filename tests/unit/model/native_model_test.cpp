@@ -51,6 +51,20 @@ void Close(NativeModelPtr model)
     NativeModel::closeNativeModel(model);
 }
 
+// The call raises invalid_operation itself (not framework_error) with the text.
+template <class Call>
+void ExpectInvalidOperation(Call&& call, const char* text)
+{
+    try {
+        call();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const framework_error&) {
+        ADD_FAILURE() << "the wrong class";
+    } catch (const invalid_operation& error) {
+        EXPECT_STREQ(error.what(), text);
+    }
+}
+
 // The registry's test runs on a thread that starts without a transaction.
 class NativeModelTest : public ::testing::Test {
 protected:
@@ -118,35 +132,16 @@ TEST_F(NativeModelTest, EmptyPointersAndBadHandles)
     EXPECT_NO_THROW(NativeModel::closeNativeModel(empty));
     EXPECT_THROW(CheckModelOpen(nullptr), invalid_operation);
 
-    try {
-        Open(nullptr);
-        FAIL() << "a null model registered";
-    } catch (const framework_error&) {
-        FAIL() << "the wrong class";
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "UnknownFrameworkError");
-    }
+    ExpectInvalidOperation([] { Open(nullptr); }, "UnknownFrameworkError");
     EXPECT_FALSE(NDBHasActiveTransaction());
 
     const NORVAMODELHANDLE handle = NewEngineModel();
     NativeModelPtr model = Open(handle);
-    try {
-        Open(handle);
-        FAIL() << "a model registered twice";
-    } catch (const framework_error&) {
-        FAIL() << "the wrong class";
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "UnknownFrameworkError");
-    }
+    ExpectInvalidOperation([&] { Open(handle); }, "UnknownFrameworkError");
     EXPECT_TRUE(NativeModel::IsValid(model));
     EXPECT_NO_THROW(CheckModelOpen(model));
     Close(model);
-    try {
-        CheckModelOpen(model);
-        FAIL();
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "DontUseCoreModelAfterClose");
-    }
+    ExpectInvalidOperation([&] { CheckModelOpen(model); }, "DontUseCoreModelAfterClose");
 }
 
 TEST_F(NativeModelTest, ClosingAnUnregisteredOwnedModelDeletesNothing)
