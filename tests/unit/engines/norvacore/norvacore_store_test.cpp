@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -340,6 +342,39 @@ TEST(NorvaCoreStore, ModelsOnTwoThreadsKeepApart)
     std::thread second(work, L"fr-FR", 30);
     first.join();
     second.join();
+}
+
+// A model deleted on one thread while another reads it: each read either
+// sees the whole model or nothing (BadData), never a freed one.
+TEST(NorvaCoreStore, ReadsRacingADeletionOnAnotherThreadSeeAllOrNothing)
+{
+    for (int round = 0; round < 20; ++round) {
+        auto model = std::make_unique<Model>();
+        const uint64_t object = TestObject(model->handle());
+        const uint64_t bookmarks = Collection(model->handle(), 8);
+        std::atomic<bool> started{false};
+        std::thread reader([&] {
+            for (int i = 0;; ++i) {
+                const wchar_t* text = nullptr;
+                const EngineStatus status = NorvaObjectGetStringMember(object, L"Language", 1, nullptr, nullptr, &text);
+                started = true;
+                uint32_t size = 0;
+                const EngineStatus sized = NorvaCollectionGetSize(bookmarks, &size);
+                if (status == EngineStatusCode::BadData) {
+                    ASSERT_EQ(text, nullptr);
+                    break;
+                }
+                ASSERT_EQ(status, EngineStatusCode::Success);
+                ASSERT_EQ(std::wstring(text), L"de-DE#1");
+                ASSERT_TRUE(sized == EngineStatusCode::BadData || size == 2u) << i;
+            }
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+        model->Delete();
+        reader.join();
+    }
 }
 
 } // namespace
