@@ -39,6 +39,10 @@ EngineStatus ImagingFinalDimensionsNorvaCGMImage(NorvaCGMImage* object, int32_t*
 
 // Native images, allocated by the engines and released only here.
 EngineStatus PdfImageRelease(pixelkit::CxImage* image);
+// A full copy of an image (pixels, palette, alpha channel, resolution) into
+// a new image the caller releases with PdfImageRelease; 3 for a null out
+// pointer or when the copy cannot be made (nothing is handed out then).
+EngineStatus SafeImageCloneExtFromCxImage(const pixelkit::CxImage* source, pixelkit::CxImage** copy);
 EngineStatus PdfImageGetDimensions(pixelkit::CxImage* image, int32_t* width, int32_t* height, int32_t* xDpi,
                                    int32_t* yDpi);
 EngineStatus PdfImageGetPaletteSize(pixelkit::CxImage* image, int32_t* entries);
