@@ -43,3 +43,9 @@ using HyperlinksCollectionSmartPtr = std::shared_ptr<HyperlinksCollection>;
 using ListsCollectionSmartPtr = std::shared_ptr<ListsCollection>;
 
 } // namespace NorvaFramework::Model
+
+NF_TYPE_NAME(NorvaFramework::Model::StyleTemplatesCollection);
+NF_TYPE_NAME(NorvaFramework::Model::FontsCollection);
+NF_TYPE_NAME(NorvaFramework::Model::BookmarksCollection);
+NF_TYPE_NAME(NorvaFramework::Model::HyperlinksCollection);
+NF_TYPE_NAME(NorvaFramework::Model::ListsCollection);

@@ -7,6 +7,7 @@
 #include "engines/storecore/storecore.h"
 #include "foundation/memory_size.h"
 #include "model/native_model.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>
@@ -108,3 +109,6 @@ double ReadDoubleMember(uint64_t handle, const std::wstring& name, uint32_t inde
 std::wstring ReadStringMember(uint64_t handle, const std::wstring& name, uint32_t index);
 
 } // namespace NorvaFramework::Model::Plumbing
+
+NF_TYPE_NAME(NorvaFramework::Model::Plumbing::NorvaObject);
+NF_TYPE_NAME(NorvaFramework::Model::Plumbing::NorvaCollection);

@@ -20,3 +20,5 @@ public:
 using TopicSmartPtr = std::shared_ptr<Topic>;
 
 } // namespace NorvaFramework::Model
+
+NF_TYPE_NAME(NorvaFramework::Model::Topic);

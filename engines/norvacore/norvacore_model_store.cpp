@@ -290,9 +290,9 @@ uint32_t TypeRegistry::TypeOf(Element element, const reflowcore::Document& docum
     return found == m_typeOf.end() || !found->second ? 0 : found->second(document, index, sub);
 }
 
-const TypeRegistry& Types()
+TypeRegistry& TypesForTesting()
 {
-    static const TypeRegistry types = [] {
+    static TypeRegistry types = [] {
         TypeRegistry registry;
         // The core's defaults come first; each kind may override them.
         RegisterCoreTypes(registry);
@@ -303,5 +303,7 @@ const TypeRegistry& Types()
     }();
     return types;
 }
+
+const TypeRegistry& Types() { return TypesForTesting(); }
 
 } // namespace norvacore

@@ -130,6 +130,10 @@ private:
 
 // The registry with every kind registered, made once.
 const TypeRegistry& Types();
+// The same registry, open to kinds a test adds (under type codes no kind
+// uses, e.g. a Collection element of its own index); tests add them before
+// any other thread reads.
+TypeRegistry& TypesForTesting();
 
 // Each kind's registration, in its own source file.
 void RegisterCoreTypes(TypeRegistry& types);   // norvacore_core_types.cpp: topic, model collections

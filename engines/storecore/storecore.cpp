@@ -170,6 +170,8 @@ void NDBAssertWriteAllowed(const CNDBObject* object) { AssertAccess(object); }
 
 void NDBSetObjectSource(CNDBObjectSource* source) { g_source.store(source); }
 
+CNDBObjectSource* NDBGetObjectSource() { return g_source.load(); }
+
 namespace norva::storecore::transactions {
 
 CNDBTransaction* ForwardOnlyTransaction::StartTransaction()

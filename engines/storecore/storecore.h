@@ -104,6 +104,7 @@ public:
     virtual CNDBObject* MakeRecord(uint64_t id, bool forWrite) = 0; // null: no such object
 };
 void NDBSetObjectSource(CNDBObjectSource* source);
+CNDBObjectSource* NDBGetObjectSource();
 
 namespace norva::storecore::transactions {
 class ForwardOnlyTransaction {
