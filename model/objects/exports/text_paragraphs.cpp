@@ -6,11 +6,8 @@
 #include "model/objects/hyperlink.h"
 #include "model/objects/list.h"
 #include "model/objects/paragraph.h"
-#include "runtime/collections.h"
-
-#if __has_include("model/objects/shape.h")
 #include "model/objects/shape.h"
-#endif
+#include "runtime/collections.h"
 
 using namespace NorvaFramework::Model::Plumbing;
 
