@@ -38,6 +38,7 @@ EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint
     }
     *cell = 0;
     try {
+        const norvacore::StoreReadScope scope;
         const Entry* entry = nullptr;
         ModelStore* store = Find(table, Element::Table, 0, &entry);
         if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().tables.size()) {
@@ -64,6 +65,7 @@ EngineStatus NorvaTextBoxCollection(NORVAOBJECTHANDLE textBox, NORVAOBJECTHANDLE
     }
     *section = 0;
     try {
+        const norvacore::StoreReadScope scope;
         const Entry* entry = nullptr;
         ModelStore* store = Find(textBox, Element::TextBox, 0, &entry);
         if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().textBoxes.size()) {
@@ -85,6 +87,7 @@ EngineStatus NorvaImageGetCxImage(NORVAOBJECTHANDLE image, pixelkit::CxImage** r
     }
     *result = nullptr;
     try {
+        const norvacore::StoreReadScope scope;
         const Entry* entry = nullptr;
         ModelStore* store = Find(image, Element::Image, 0, &entry);
         if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().images.size()) {

@@ -3,6 +3,9 @@
 #include "engines/norvacore/norvacore_frames.h"
 #include "foundation/exceptions.h"
 #include "model/model_object_makers.h"
+#include "model/objects/hyperlink.h"
+#include "model/objects/paragraph.h"
+#include "model/objects/run.h"
 #include "runtime/utf16.h"
 
 namespace NorvaFramework::Model::Plumbing {
@@ -26,13 +29,15 @@ Cell::Cell(NativeModelPtr model, uint64_t handle, uint64_t parent)
 
 Cell::~Cell()
 {
+    m_hyperlink.reset();
     m_borders.reset();
 }
 
 uint32_t Cell::CalcMemorySize()
 {
     return NorvaCollection::CalcMemorySize() + kCellFieldsSize +
-           static_cast<uint32_t>((m_text.size() + m_value.size() + m_format.size()) * sizeof(wchar_t));
+           static_cast<uint32_t>((m_text.size() + m_value.size() + m_format.size()) * sizeof(wchar_t)) +
+           (m_hyperlink ? m_hyperlink->GetMemorySize() : 0);
 }
 
 template <class Use>
@@ -121,6 +126,27 @@ BordersSmartPtr Cell::GetBorders()
                                          LineStyleFromBorderLine(record.GetBorderLine(kBorderBottom)));
     });
     return m_borders;
+}
+
+std::shared_ptr<Hyperlink> Cell::GetHyperlink()
+{
+    if (m_hyperlink) {
+        return m_hyperlink;
+    }
+    for (const NorvaObjectSmartPtr& child : GetNorvaObjects()) {
+        const std::shared_ptr<Paragraph> paragraph = Paragraph::DynamicCast(child);
+        if (!paragraph) {
+            continue;
+        }
+        for (const RunSmartPtr& run : paragraph->GetRuns()) {
+            if (std::shared_ptr<Hyperlink> link = run ? run->GetHyperlink() : nullptr) {
+                m_hyperlink = std::move(link);
+                RefreshMemorySize();
+                return m_hyperlink;
+            }
+        }
+    }
+    return nullptr;
 }
 
 double Cell::GetWidth()

@@ -12,6 +12,8 @@ class CNorvaCell;
 
 namespace NorvaFramework::Model::Plumbing {
 
+class Hyperlink;
+
 class Cell : public NorvaCollection {
 public:
     explicit Cell(NativeModelPtr model, uint64_t parent = 0);
@@ -33,6 +35,9 @@ public:
     bool HasFillColor();
     // Built once; made even when no side has a line.
     BordersSmartPtr GetBorders();
+    // The first hyperlink of a run of the cell's paragraphs, kept once
+    // found; a search that finds none runs again on the next call.
+    std::shared_ptr<Hyperlink> GetHyperlink();
     int32_t GetTextDirection() { return GetIntegralMember(L"TextDirection"); }
     double GetWidth();
     int32_t GetRowSpan();
@@ -63,6 +68,7 @@ private:
     std::u16string m_valueUtf16;
     std::u16string m_formatUtf16;
     BordersSmartPtr m_borders;
+    std::shared_ptr<Hyperlink> m_hyperlink;
     uint64_t m_parent = 0;
 };
 
