@@ -1,8 +1,12 @@
 #include "converters/engine_options.h"
 
 #include "converters/conversion_engine.h"
+#include "converters/settings_access.h"
 #include "engines/npal/npal.h"
 #include "foundation/engine_failure.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace NorvaFramework::Converters {
 
@@ -52,6 +56,21 @@ void SetEngineOptionString(PDFCONVERTERHANDLE handle, const std::wstring& key, c
     }
     CheckEngineStatus(status, "PdfConverterSetOptionString(%1%, \"%2%\", ...) == %3%", HandleNumber(handle),
                       Multibyte(key));
+}
+
+void WriteSelectionRectangles(PDFCONVERTERHANDLE handle, const Plumbing::SelectedAreas& areas)
+{
+    CheckEngineStatus(ConversionEngine().ClearSelectionRectangles(handle),
+                      "PdfConverterClearSelectionRectangles(%1%) == %2%", HandleNumber(handle));
+    for (const SelectionRectangle& area : SelectionRectangles(areas)) {
+        const int32_t x = std::min(area.left, area.right);
+        const int32_t y = std::min(area.top, area.bottom);
+        const int32_t width = std::abs(area.left - area.right);
+        const int32_t height = std::abs(area.top - area.bottom);
+        CheckEngineStatus(ConversionEngine().AddSelectionRectangle(handle, area.page, x, y, width, height),
+                          "PdfConverterAddSelectionRectangle(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", HandleNumber(handle),
+                          area.page, x, y, width, height);
+    }
 }
 
 } // namespace NorvaFramework::Converters

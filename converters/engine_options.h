@@ -10,6 +10,10 @@
 
 namespace NorvaFramework::Converters {
 
+namespace Plumbing {
+class SelectedAreas;
+}
+
 void ResetEngineOptions(PDFCONVERTERHANDLE handle);
 void SetEngineOptionBool(PDFCONVERTERHANDLE handle, const std::wstring& key, bool value);
 void SetEngineOptionInt(PDFCONVERTERHANDLE handle, const std::wstring& key, int32_t value);
@@ -17,6 +21,10 @@ void SetEngineOptionInt(PDFCONVERTERHANDLE handle, const std::wstring& key, int3
 // text: "..." stands in its place.
 void SetEngineOptionString(PDFCONVERTERHANDLE handle, const std::wstring& key, const std::wstring& value,
                            bool loggable);
+
+// Replaces the converter's selection rectangles by the areas', each as its
+// smallest corner and its extent.
+void WriteSelectionRectangles(PDFCONVERTERHANDLE handle, const Plumbing::SelectedAreas& areas);
 
 // The handle as the failure texts show it.
 inline int64_t HandleNumber(PDFCONVERTERHANDLE handle)

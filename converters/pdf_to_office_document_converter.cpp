@@ -2,6 +2,7 @@
 
 #include "converters/conversion_engine.h"
 #include "converters/engine_options.h"
+#include "converters/repair_copy.h"
 #include "converters/setting_failure.h"
 #include "engines/npal/npal.h"
 #include "foundation/engine_failure.h"
@@ -11,31 +12,10 @@
 #include "pdf/repair/repair_xref.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace NorvaFramework::Converters {
 
 namespace {
-
-// The repaired copy of a damaged source: a fresh temporary file, deleted
-// when the retry is over, however it ends.
-class RepairCopy {
-public:
-    RepairCopy() : m_path(norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, L".pdf", nullptr)) {}
-    ~RepairCopy()
-    {
-        if (!m_path.empty() && npal_File_Exists(m_path.c_str()) != 0) {
-            npal_File_Delete(m_path.c_str());
-        }
-    }
-    RepairCopy(const RepairCopy&) = delete;
-    RepairCopy& operator=(const RepairCopy&) = delete;
-
-    const std::wstring& Path() const { return m_path; }
-
-private:
-    std::wstring m_path;
-};
 
 bool OneOf(int32_t value, std::initializer_list<int32_t> allowed)
 {
@@ -64,17 +44,7 @@ void PdfToOfficeDocumentConverter::SetTextRecoveryLanguage(const std::wstring& l
 
 void PdfToOfficeDocumentConverter::WriteSelectedAreas()
 {
-    CheckEngineStatus(ConversionEngine().ClearSelectionRectangles(m_engine),
-                      "PdfConverterClearSelectionRectangles(%1%) == %2%", HandleNumber(m_engine));
-    for (const SelectionRectangle& area : SelectionRectangles(*m_selectedAreas)) {
-        const int32_t x = std::min(area.left, area.right);
-        const int32_t y = std::min(area.top, area.bottom);
-        const int32_t width = std::abs(area.left - area.right);
-        const int32_t height = std::abs(area.top - area.bottom);
-        CheckEngineStatus(ConversionEngine().AddSelectionRectangle(m_engine, area.page, x, y, width, height),
-                          "PdfConverterAddSelectionRectangle(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", HandleNumber(m_engine),
-                          area.page, x, y, width, height);
-    }
+    WriteSelectionRectangles(m_engine, *m_selectedAreas);
 }
 
 void PdfToOfficeDocumentConverter::CheckOcrLanguage()

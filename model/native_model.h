@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CNDBTransaction;
 
@@ -42,6 +43,10 @@ private:
 
 using NativeModelPtr = std::shared_ptr<NativeModel>;
 
+// The engine-failure texts that are printf-style ("NorvaModelDispose(%llx)
+// == %s"), of any length.
+std::string PrintfFailureText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Raises invalid_operation "DontUseCoreModelAfterClose" unless the model is
 // open: the check every wrapper makes before it hands a handle to the engine.
 void CheckModelOpen(const NativeModelPtr& model);
@@ -51,6 +56,11 @@ public:
     static NativeModelsCollection& Instance();
 
     bool contains(NORVAMODELHANDLE handle);
+    // Whether these handles (this NativeModel's own record) are the ones
+    // registered: an engine model's address can come back for a new model
+    // once the old one is deleted, and the old NativeModel must not take the
+    // new registration for its own.
+    bool registers(const NativeModelHandles& handles);
     void addModel(const NativeModelHandles& handles);
     void closeModel(const NativeModelHandles& handles);
     void disposeModel(const NativeModelHandles& handles);

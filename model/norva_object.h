@@ -7,6 +7,7 @@
 #include "engines/storecore/storecore.h"
 #include "foundation/memory_size.h"
 #include "model/native_model.h"
+#include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,11 @@ public:
     void SetTypeCode(uint32_t typeCode) { m_typeCode = typeCode; }
 
 protected:
+    // Raises "DontUseCoreModelAfterClose" for a closed model, then
+    // framework_error "UnknownFrameworkError" without a handle: the checks
+    // before a handle goes to the engine.
+    void CheckReadable() const;
+
     uint64_t m_handle = 0;
     NativeModelPtr m_model;
     uint32_t m_typeCode = 1;
@@ -90,7 +96,10 @@ public:
 
     CNDBObject* get() const { return m_object.get(); }
     template <typename Record>
-    Record* as() const { return dynamic_cast<Record*>(m_object.get()); }
+    Record* as() const
+    {
+        return dynamic_cast<Record*>(m_object.get());
+    }
 
 private:
     CNDBObjectPtr m_object;
@@ -103,3 +112,6 @@ double ReadDoubleMember(uint64_t handle, const std::wstring& name, uint32_t inde
 std::wstring ReadStringMember(uint64_t handle, const std::wstring& name, uint32_t index);
 
 } // namespace NorvaFramework::Model::Plumbing
+
+NF_TYPE_NAME(NorvaFramework::Model::Plumbing::NorvaObject);
+NF_TYPE_NAME(NorvaFramework::Model::Plumbing::NorvaCollection);

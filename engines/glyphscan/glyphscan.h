@@ -125,6 +125,9 @@ EngineStatus ImagingGetPaletteColor(pixelkit::CxImage* image, int32_t index, uin
                                     uint8_t* blue, uint8_t* alpha);
 EngineStatus PdfImageGetPixelColor(pixelkit::CxImage* image, int32_t x, int32_t y, uint8_t* red, uint8_t* green,
                                    uint8_t* blue, uint8_t* alpha);
+// A full copy of an image (pixels, palette, alpha channel, resolution), listed
+// as a new image the caller claims or releases with PdfImageRelease; 3 for a
+// null argument or when the copy cannot be made (nothing is handed out then).
 EngineStatus SafeImageCloneExtFromCxImage(const pixelkit::CxImage* source, pixelkit::CxImage** image);
 EngineStatus PdfImageGetDimensions(pixelkit::CxImage* image, int32_t* width, int32_t* height, int32_t* xDpi,
                                    int32_t* yDpi);

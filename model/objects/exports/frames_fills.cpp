@@ -1,0 +1,47 @@
+// Exports of fills, line styles and borders.
+#include "model/objects/exports/frames_exports.h"
+
+#include "model/objects/border.h"
+#include "model/objects/fill.h"
+#include "runtime/frame.h"
+
+using namespace NorvaFramework::Model::Plumbing;
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_FillStyle, FillStyle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_FillStyle_FillType_get, FillStyle, GetFillType)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_FillStyle, FillStyle)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_FillStyle, FillStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_ColorFill, ColorFill)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ColorFill_GetColor, ColorFill, GetColor)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_ColorFill, ColorFill, FillStyle)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_ColorFill, ColorFill, FillStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_GradientFill, GradientFill)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GradientFill_GetFromColor, GradientFill, GetFromColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GradientFill_GetToColor, GradientFill, GetToColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GradientFill_Angle_get, GradientFill, GetAngle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GradientFill_Focus_get, GradientFill, GetFocus)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_GradientFill, GradientFill, FillStyle)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_GradientFill, GradientFill, FillStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_ImageFill, ImageFill)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ImageFill_GetImage, ImageFill, GetImage)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_ImageFill, ImageFill, FillStyle)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_ImageFill, ImageFill, FillStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_LineStyle, LineStyle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_LineStyle_GetColor, LineStyle, GetColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_LineStyle_Weight_get, LineStyle, GetWeight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_LineStyle_DashType_get, LineStyle, GetDashType)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_LineStyle_CompoundType_get, LineStyle, GetCompoundType)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_LineStyle, LineStyle)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_LineStyle, LineStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Borders, Borders)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Borders_GetLeft, Borders, GetLeft)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Borders_GetTop, Borders, GetTop)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Borders_GetRight, Borders, GetRight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Borders_GetBottom, Borders, GetBottom)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Borders, Borders)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Borders, Borders)

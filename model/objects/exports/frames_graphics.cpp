@@ -1,0 +1,33 @@
+// Exports of graphics, their paths and segments.
+#include "model/objects/exports/frames_exports.h"
+
+#include "model/objects/graphic.h"
+#include "runtime/frame.h"
+
+using namespace NorvaFramework::Model::Plumbing;
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Graphic, Graphic)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Graphic_GetPaths, Graphic, GetPaths)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Graphic_Count_get, Graphic, GetCount)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_Graphic, Graphic, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_Graphic, Graphic, Shape)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_GraphicPath, GraphicPath)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicPath_Count_get, GraphicPath, GetCount)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicPath_GetSegments, GraphicPath, GetSegments)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicPath_IsClosed_get, GraphicPath, IsClosed)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_GraphicPath, GraphicPath)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_GraphicPath, GraphicPath)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_GraphicSegment, GraphicSegment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicSegment_GetStart, GraphicSegment, GetStart)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicSegment_GetEnd, GraphicSegment, GetEnd)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_GraphicSegment_GetObjectType, GraphicSegment, GetObjectType)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_GraphicSegment, GraphicSegment)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_GraphicSegment, GraphicSegment)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_BezierGraphicSegment, BezierGraphicSegment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_BezierGraphicSegment_GetStartHandle, BezierGraphicSegment, GetStartHandle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_BezierGraphicSegment_GetEndHandle, BezierGraphicSegment, GetEndHandle)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_BezierGraphicSegment, BezierGraphicSegment, GraphicSegment)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_BezierGraphicSegment, BezierGraphicSegment, GraphicSegment)

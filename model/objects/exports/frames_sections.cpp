@@ -1,0 +1,64 @@
+// Exports of sections, their margins and columns, and headers and footers.
+#include "model/objects/exports/frames_exports.h"
+
+#include "model/objects/header_footer.h"
+#include "model/objects/section.h"
+#include "runtime/frame.h"
+
+using namespace NorvaFramework::Model::Plumbing;
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Section, Section)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_PageWidth_get, Section, GetPageWidth)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_PageHeight_get, Section, GetPageHeight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_IsSoftPageBreak_get, Section, IsSoftPageBreak)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_HasDifferentHeaderFooterForEvenPages_get, Section, HasDifferentHeaderFooterForEvenPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_HasPageBackgroundColor_get, Section, HasPageBackgroundColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_SlideLayout_get, Section, GetSlideLayout)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_SectionBreak_get, Section, GetSectionBreak)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_TextDirection_get, Section, GetTextDirection)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetOriginalPageNumber, Section, GetOriginalPageNumber)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetPageBackgroundColor, Section, GetPageBackgroundColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetMargins, Section, GetMargins)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetPageBorderMargins, Section, GetPageBorderMargins)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetColumns, Section, GetColumns)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_GetPageBorder, Section, GetPageBorder)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_Section, Section, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_Section, Section, NorvaCollection)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Margins, Margins)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Margins_Left_get, Margins, GetLeft)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Margins_Right_get, Margins, GetRight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Margins_Top_get, Margins, GetTop)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Margins_Bottom_get, Margins, GetBottom)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Margins_ToString, Margins, ToString)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Margins, Margins)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Margins, Margins)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Columns, Columns)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Columns_Count_get, Columns, GetCount)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Columns_GetColumns, Columns, GetColumns)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Columns_ToString, Columns, ToString)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Columns, Columns)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Columns, Columns)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Column, Column)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Column_Width_get, Column, GetWidth)
+NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Column_Width_set, Column, SetWidth)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Column_Spacing_get, Column, GetSpacing)
+NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Column_Spacing_set, Column, SetSpacing)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Column, Column)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Column, Column)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_HeaderFooter, HeaderFooter)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooter_IsHeader_get, HeaderFooter, IsHeader)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooter_Offset_get, HeaderFooter, GetOffset)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_HeaderFooter, HeaderFooter, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_HeaderFooter, HeaderFooter, NorvaCollection)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberStartValue_get, HeaderFooterBlockCollection,
+               GetPageNumberStartValue)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberFormat_get, HeaderFooterBlockCollection,
+               GetPageNumberFormat)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection, NorvaCollection)

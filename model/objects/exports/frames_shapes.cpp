@@ -1,0 +1,56 @@
+// Exports of shapes, groups, pictures, text boxes and their placement.
+#include "model/objects/exports/frames_exports.h"
+
+#include "model/objects/group.h"
+#include "model/objects/image_shape.h"
+#include "model/objects/text_box.h"
+#include "runtime/frame.h"
+
+using namespace NorvaFramework::Model::Plumbing;
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Shape, Shape)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_GetLineStyle, Shape, GetLineStyle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_GetFillStyle, Shape, GetFillStyle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_GetTransform, Shape, GetTransform)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_GetAltText, Shape, GetAltText)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_GetAnnotID, Shape, GetAnnotID)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_Width_get, Shape, GetWidth)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_Height_get, Shape, GetHeight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_WrappingType_get, Shape, GetWrappingType)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_VerticalAlignment_get, Shape, GetVerticalAlignment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_VerticalAnchoring_get, Shape, GetVerticalAnchoring)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_HorizontalAlignment_get, Shape, GetHorizontalAlignment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Shape_HorizontalAnchoring_get, Shape, GetHorizontalAnchoring)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_Shape, Shape, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_Shape, Shape, NorvaObject)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Group, Group)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Group_GetNorvaObjects, Group, GetNorvaObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Group_Count_get, Group, GetCount)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_Group, Group, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_Group, Group, Shape)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_ImageShape, ImageShape)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ImageShape_GetImage, ImageShape, GetImage)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_ImageShape, ImageShape, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_ImageShape, ImageShape, Shape)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_TextBox, TextBox)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_GetNorvaObjects, TextBox, GetNorvaObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_Count_get, TextBox, GetCount)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_GetMargins, TextBox, GetMargins)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_TextDirection_get, TextBox, GetTextDirection)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_IsAnnotation_get, TextBox, IsAnnotation)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextBox_Rotation_get, TextBox, GetRotation)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_TextBox, TextBox, NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_TextBox, TextBox, Shape)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_MatrixSO, MatrixSO)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_Skew_get, MatrixSO, GetSkew)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_XScale_get, MatrixSO, GetXScale)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_YScale_get, MatrixSO, GetYScale)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_XOffset_get, MatrixSO, GetXOffset)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_YOffset_get, MatrixSO, GetYOffset)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_MatrixSO_Rotation_get, MatrixSO, GetRotation)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_MatrixSO, MatrixSO)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_MatrixSO, MatrixSO)
