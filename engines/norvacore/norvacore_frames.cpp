@@ -240,7 +240,7 @@ void RegisterSections(TypeRegistry& types)
                   })
         .Integral(L"ColumnSpace",
                   [](const PageSetup& s, uint32_t i, int32_t& v) {
-                      v = i + 1 < uint32_t(s.columns) ? Twentieths(s.spacing) : 0;
+                      v = Twentieths(s.spacing);
                       return s.columns > 0 && i < uint32_t(s.columns);
                   })
         .Integral(L"PageBorderColor", [](const PageSetup&) { return kNone; })

@@ -65,6 +65,7 @@ inline Document FramesDocument()
     Section plain;
     plain.pageWidth = 841.9;
     plain.pageHeight = 595.3;
+    plain.body = {{BlockKind::Image, 1}};
     document.sections = {section, plain};
     document.headersFooters = {{{{BlockKind::Paragraph, 1}}, false}, {{{BlockKind::Paragraph, 2}}, false}};
 

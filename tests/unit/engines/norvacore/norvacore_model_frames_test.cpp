@@ -111,7 +111,7 @@ TEST_F(FramesEngineTest, IntegralMembers)
         {"section", L"ColumnWidth", 0, (12240 - 1440 - 1080 - 720) / 2},
         {"section", L"ColumnWidth", 1, (12240 - 1440 - 1080 - 720) / 2},
         {"section", L"ColumnSpace", 0, 720},
-        {"section", L"ColumnSpace", 1, 0},
+        {"section", L"ColumnSpace", 1, 720},
         {"section", L"PageBackgroundColor", 0, 0x00FF8040},
         {"plain section", L"PageBackgroundColor", 0, -1},
         {"section", L"PageBorderColor", 0, -1},
@@ -210,7 +210,7 @@ TEST_F(FramesEngineTest, ChildrenAndCellsKeepTheirIdentity)
     EXPECT_EQ(Items(objects["number cell"]).size(), 1u);
     EXPECT_EQ(TypeOf(Items(objects["text box content"]).at(0)), TypeOf(objects["paragraph"]));
     EXPECT_EQ(Items(objects["header"]).size(), 1u);
-    EXPECT_TRUE(Items(objects["plain section"]).empty()) << "no headers, no footers, no body";
+    EXPECT_EQ(Items(objects["plain section"]).size(), 1u) << "no headers and footers after the body";
 }
 
 TEST_F(FramesEngineTest, FillsAreReferencedRecords)
