@@ -90,16 +90,38 @@ TEST_F(FramesEngineTest, EachObjectHasTheTypeOfItsKind)
     }
 }
 
-struct IntegralCase {
+template <class Value>
+struct MemberCase {
     const char* object;
     const wchar_t* member;
     uint32_t index;
-    int32_t expected;
+    Value expected;
 };
+
+EngineStatus ReadMember(uint64_t object, const wchar_t* member, uint32_t index, int32_t& value)
+{
+    return NorvaObjectGetIntegralMember(object, member, index, &value);
+}
+
+EngineStatus ReadMember(uint64_t object, const wchar_t* member, uint32_t index, double& value)
+{
+    return NorvaObjectGetDoubleMember(object, member, index, &value);
+}
+
+template <class Value, size_t N>
+void ExpectMembers(std::map<std::string, uint64_t>& objects, const MemberCase<Value> (&cases)[N])
+{
+    for (const MemberCase<Value>& c : cases) {
+        Value value{};
+        const std::string what = std::string(c.object) + " " + std::string(c.member, c.member + wcslen(c.member));
+        EXPECT_EQ(ReadMember(objects[c.object], c.member, c.index, value), Status::Success) << what;
+        EXPECT_EQ(value, c.expected) << what;
+    }
+}
 
 TEST_F(FramesEngineTest, IntegralMembers)
 {
-    const IntegralCase cases[] = {
+    const MemberCase<int32_t> cases[] = {
         {"section", L"PageWidth", 0, 12240},
         {"section", L"PageHeight", 0, 15840},
         {"plain section", L"PageWidth", 0, 16838},
@@ -139,36 +161,19 @@ TEST_F(FramesEngineTest, IntegralMembers)
         {"text box", L"IsAnnotation", 0, 0},
         {"number cell", L"TextDirection", 0, 0},
     };
-    for (const IntegralCase& c : cases) {
-        int32_t value = 12345;
-        EXPECT_EQ(NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index, &value), Status::Success)
-            << c.object;
-        EXPECT_EQ(value, c.expected) << c.object << " " << std::string(c.member, c.member + wcslen(c.member));
-    }
+    ExpectMembers(objects, cases);
 }
-
-struct DoubleCase {
-    const char* object;
-    const wchar_t* member;
-    uint32_t index;
-    double expected;
-};
 
 TEST_F(FramesEngineTest, DoubleMembers)
 {
-    const DoubleCase cases[] = {
+    const MemberCase<double> cases[] = {
         {"image", L"Width", 0, 144},         {"image", L"Height", 0, 108},     {"table", L"Width", 0, 300},
         {"table", L"CellsGap", 0, 1.5},      {"graphic", L"LineWeight", 0, 1.25},
         {"graphic", L"Rotation", 1, 30},     {"graphic", L"XOffset", 1, 300},  {"graphic", L"YOffset", 0, 300},
         {"graphic", L"XScale", 1, 1},        {"header", L"Offset", 0, 30},     {"footer", L"Offset", 0, 22},
         {"section", L"LeftBorderMargin", 0, 0},
     };
-    for (const DoubleCase& c : cases) {
-        double value = -1;
-        EXPECT_EQ(NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &value), Status::Success)
-            << c.object;
-        EXPECT_DOUBLE_EQ(value, c.expected) << c.object;
-    }
+    ExpectMembers(objects, cases);
 }
 
 TEST_F(FramesEngineTest, IndexesBeyondTheObjectAndUnknownMembersAreBadData)
