@@ -11,8 +11,6 @@
 #include "foundation/tracer.h"
 #include "pdf/repair/repair_xref.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <stdexcept>
 
 namespace NorvaFramework::Model {
@@ -24,17 +22,10 @@ namespace {
 
 constexpr int32_t kFullPathCapacity = 1024;
 
-// A handle in the hexadecimal form of the printf-style failure texts.
-std::string Hex(uint64_t value)
+// A handle as the printf-style failure texts show it (%llx).
+unsigned long long Hex(const void* handle)
 {
-    char text[2 * sizeof(value) + 1];
-    std::snprintf(text, sizeof(text), "%" PRIx64, value);
-    return text;
-}
-
-std::string Hex(const void* pointer)
-{
-    return Hex(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)));
+    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle));
 }
 
 // Both builders of a model hold the registry's lock while they make it, so
@@ -48,19 +39,20 @@ public:
 };
 
 // A converter of the engine for one creation or export, released on every
-// path: its progress callbacks detached first when they were attached.
+// path; a creation's converter has its progress callbacks detached first.
 class Converter {
 public:
-    Converter()
+    explicit Converter(bool forCreation) : m_forCreation(forCreation)
     {
         const EngineStatus status = ConversionEngine().Create(&m_handle);
         if (status != EngineStatusCode::Success) {
-            throw framework_error("PdfConverterCreate(" + Hex(m_handle) + ") == " + StatusName(status));
+            throw framework_error(
+                PrintfFailureText("PdfConverterCreate(%llx) == %s", Hex(m_handle), StatusName(status).c_str()));
         }
     }
     ~Converter()
     {
-        if (m_attached) {
+        if (m_forCreation) {
             TraceEngineStatus(ConversionEngine().DetachProgressCallback(m_handle),
                               L"PdfConverterDetachProgressCallback(%1%) == %2%", HandleNumber(m_handle));
         }
@@ -78,15 +70,15 @@ public:
         const EngineStatus status = ConversionEngine().AttachProgressCallback(
             m_handle, &PdfOptions::ProgressCallback, &PdfOptions::WarningCallback, &options);
         if (status != EngineStatusCode::Success) {
-            throw framework_error("PdfConverterAttachProgressCallback(" + Hex(m_handle) + ", " + Hex(progress) + ", " +
-                                  Hex(warning) + ", " + Hex(&options) + ") == " + StatusName(status));
+            throw framework_error(PrintfFailureText("PdfConverterAttachProgressCallback(%llx, %llx, %llx, %llx) == %s",
+                                                    Hex(m_handle), Hex(progress), Hex(warning), Hex(&options),
+                                                    StatusName(status).c_str()));
         }
-        m_attached = true;
     }
 
 private:
     PDFCONVERTERHANDLE m_handle = nullptr;
-    bool m_attached = false;
+    bool m_forCreation;
 };
 
 // The engine model of the file, built with the converter's options; the
@@ -118,7 +110,8 @@ NORVAMODELHANDLE CreateNativeModel(Converter& converter, const std::wstring& pat
         }
     }
     if (status != EngineStatusCode::Success) {
-        throw framework_error("NorvaModelCreate(" + Hex(converter.Handle()) + ", ...) == " + StatusName(status));
+        throw framework_error(PrintfFailureText("NorvaModelCreate(%llx, ...) == %s", Hex(converter.Handle()),
+                                                StatusName(status).c_str()));
     }
     return model;
 }
@@ -149,7 +142,7 @@ std::shared_ptr<CoreModel> CoreModel::Create(const std::wstring& path, PdfOption
     if (!options) {
         options = std::make_shared<PdfOptions>();
     }
-    Converter converter;
+    Converter converter(true);
     int32_t conversionStatus = 0;
     const NORVAMODELHANDLE handle = CreateNativeModel(converter, fullPath, *options, noRepairing, conversionStatus);
     try {
@@ -227,13 +220,13 @@ void CoreModel::Export(const std::wstring& path, Export::ExportOptionsSmartPtr o
     if (options->GetOverwriteMode() == 0 && npal_File_Exists(target.c_str()) != 0) {
         throw invalid_operation("FileAlreadyExists");
     }
-    Converter converter;
+    Converter converter(false);
     options->Execute(converter.Handle());
     int32_t status = 0;
     const EngineStatus result = NorvaModelExport(converter.Handle(), handle, target.c_str(), &status);
     if (result != EngineStatusCode::Success) {
-        throw framework_error("NorvaModelExport(" + Hex(converter.Handle()) + ", " + Hex(handle) +
-                              ", ...) == " + StatusName(result));
+        throw framework_error(PrintfFailureText("NorvaModelExport(%llx, %llx, ...) == %s", Hex(converter.Handle()),
+                                                Hex(handle), StatusName(result).c_str()));
     }
     m_conversionStatus = static_cast<uint32_t>(status);
 }

@@ -6,14 +6,22 @@
 
 #include "foundation/memory_size.h"
 #include "model/export_options.h"
+#include "model/model_collections.h"
 #include "model/native_model.h"
 #include "model/norva_object.h"
 #include "model/pdf_options.h"
+#include "model/topic.h"
 #include "runtime/crossing.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace NorvaFramework::Model::Plumbing {
+class Paragraph;
+class ParagraphStyleTemplate;
+class Section;
+} // namespace NorvaFramework::Model::Plumbing
 
 namespace NorvaFramework::Model {
 
@@ -48,6 +56,18 @@ public:
     // The wrapper of the store object of an ID, empty for 0, an ID the store
     // does not know or a type without a wrapper.
     Plumbing::NorvaObjectSmartPtr GetNorvaObject(uint64_t id);
+    // A paragraph over an engine handle; the handle's type is not checked,
+    // but a handle the engine does not know is refused.
+    std::shared_ptr<Plumbing::Paragraph> GetParagraph(uint64_t handle);
+    std::shared_ptr<Plumbing::ParagraphStyleTemplate> GetDefaultParagraphStyleTemplate();
+    std::shared_ptr<Plumbing::Section> GetDefaultSection();
+    // New collections of the model, asked from the engine each time.
+    FontsCollectionSmartPtr GetFonts();
+    ListsCollectionSmartPtr GetLists();
+    BookmarksCollectionSmartPtr GetBookmarks();
+    HyperlinksCollectionSmartPtr GetHyperlinks();
+    TopicSmartPtr GetTopic();
+    StyleTemplatesCollectionSmartPtr GetParagraphStyleTemplates();
 
     uint32_t CalcMemorySize() override;
 

@@ -1,8 +1,14 @@
 // The core model's ways into the contents of its model: any object by its
-// store ID.
+// store ID, a paragraph by its handle, the defaults and the model-level
+// collections. Each asks the engine only while the model is open.
 #include "model/core_model.h"
 
+#include "engines/norvacore/norvacore.h"
+#include "foundation/engine_failure.h"
 #include "model/model_object_makers.h"
+#include "model/objects/paragraph.h"
+#include "model/objects/section.h"
+#include "model/objects/style_template.h"
 
 #include <map>
 
@@ -66,6 +72,64 @@ NorvaObjectSmartPtr CoreModel::GetNorvaObject(uint64_t id)
         return nullptr;
     }
     return found->second(m_nativeModel, id, object->m_typeCode, object->m_parent);
+}
+
+std::shared_ptr<Paragraph> CoreModel::GetParagraph(uint64_t handle)
+{
+    OpenHandle();
+    // The engine looks the handle up among its live objects: a value that
+    // names none is refused here instead of in the paragraph's first read.
+    uint32_t type = 0;
+    CheckEngineStatus(NorvaObjectGetType(handle, &type), "NorvaObjectGetType(%1%, %2%) == %3%", handle, type);
+    return std::make_shared<Paragraph>(m_nativeModel, handle);
+}
+
+std::shared_ptr<ParagraphStyleTemplate> CoreModel::GetDefaultParagraphStyleTemplate()
+{
+    const NORVAMODELHANDLE model = OpenHandle();
+    NORVAOBJECTHANDLE style = 0;
+    CheckEngineStatus(NorvaDefaultParagraphStyle(model, &style), "NorvaDefaultParagraphStyle(%1%, %2%) == %3%",
+                      static_cast<const void*>(model), static_cast<const void*>(&style));
+    return std::make_shared<ParagraphStyleTemplate>(m_nativeModel, style);
+}
+
+std::shared_ptr<Section> CoreModel::GetDefaultSection()
+{
+    const NORVAMODELHANDLE model = OpenHandle();
+    NORVAOBJECTHANDLE section = 0;
+    CheckEngineStatus(NorvaDefaultSection(model, &section), "NorvaDefaultSection(%1%, %2%) == %3%",
+                      static_cast<const void*>(model), static_cast<const void*>(&section));
+    return std::make_shared<Section>(m_nativeModel, section);
+}
+
+FontsCollectionSmartPtr CoreModel::GetFonts()
+{
+    return std::make_shared<FontsCollection>(m_nativeModel);
+}
+
+ListsCollectionSmartPtr CoreModel::GetLists()
+{
+    return std::make_shared<ListsCollection>(m_nativeModel);
+}
+
+BookmarksCollectionSmartPtr CoreModel::GetBookmarks()
+{
+    return std::make_shared<BookmarksCollection>(m_nativeModel);
+}
+
+HyperlinksCollectionSmartPtr CoreModel::GetHyperlinks()
+{
+    return std::make_shared<HyperlinksCollection>(m_nativeModel);
+}
+
+TopicSmartPtr CoreModel::GetTopic()
+{
+    return std::make_shared<Topic>(m_nativeModel);
+}
+
+StyleTemplatesCollectionSmartPtr CoreModel::GetParagraphStyleTemplates()
+{
+    return std::make_shared<Model::StyleTemplatesCollection>(m_nativeModel);
 }
 
 } // namespace NorvaFramework::Model

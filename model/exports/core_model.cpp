@@ -2,6 +2,9 @@
 #include "model/exports/core_model_exports.h"
 
 #include "model/core_model.h"
+#include "model/objects/paragraph.h"
+#include "model/objects/section.h"
+#include "model/objects/style_template.h"
 #include "runtime/export_rows.h"
 
 using NorvaFramework::Model::CoreModel;
@@ -76,3 +79,13 @@ NF_EXPORT_CALL1(NorvaFramework_Model_CoreModel_GetPageWasOCRd, CoreModel, GetPag
 NF_EXPORT_CALL1(NorvaFramework_Model_CoreModel_GetPageWasAutoRotated, CoreModel, GetPageWasAutoRotated)
 NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_ConversionStatus_get, CoreModel, GetConversionStatus)
 NF_EXPORT_CALL1(NorvaFramework_Model_CoreModel_GetNorvaObject, CoreModel, GetNorvaObject)
+NF_EXPORT_CALL1(NorvaFramework_Model_CoreModel_GetParagraph, CoreModel, GetParagraph)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate, CoreModel,
+               GetDefaultParagraphStyleTemplate)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetDefaultSection, CoreModel, GetDefaultSection)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetFonts, CoreModel, GetFonts)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetLists, CoreModel, GetLists)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetBookmarks, CoreModel, GetBookmarks)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetHyperlinks, CoreModel, GetHyperlinks)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetTopic, CoreModel, GetTopic)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates, CoreModel, GetParagraphStyleTemplates)
