@@ -4,8 +4,11 @@
 #include "engines/norvacore/norvacore_store.h"
 #include "engines/reflowcore/reflow_model.h"
 #include "engines/reflowcore/reflowcore.h"
+#include "tests/unit/engines/norvacore/norvacore_test_model.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include <set>
 #include <string>
@@ -15,65 +18,7 @@
 namespace {
 
 using namespace norvacore;
-
-reflowcore::Document SampleDocument()
-{
-    reflowcore::Document document;
-    document.language = L"de-DE";
-    reflowcore::Style normal;
-    normal.name = L"Normal";
-    normal.text.font = L"Arial";
-    reflowcore::Style emphasis;
-    emphasis.name = L"Emphasis";
-    emphasis.kind = reflowcore::StyleKind::Character;
-    emphasis.text.font = L"Arial";
-    reflowcore::Style heading;
-    heading.name = L"Heading 1";
-    heading.basedOn = 0;
-    heading.text.font = L"Cambria";
-    document.styles = {normal, emphasis, heading};
-    reflowcore::Paragraph paragraph;
-    reflowcore::Run run;
-    run.text = L"Hello";
-    run.style.font = L"Courier New";
-    paragraph.runs.push_back(run);
-    run.style.font = L"Arial";
-    paragraph.runs.push_back(run);
-    document.paragraphs = {paragraph, paragraph};
-    document.sections.resize(2);
-    document.lists.resize(1);
-    document.lists[0].levels.resize(1);
-    document.bookmarks = {{L"_Toc1", 0}, {L"Two", 1}};
-    document.hyperlinks = {{L"https://example.org/", -1}, {L"", 1}};
-    return document;
-}
-
-// A live model over a document, deleted with the test unless it was already.
-class Model {
-public:
-    explicit Model(reflowcore::Document document = SampleDocument())
-        : m_handle(reflowcore::AdoptModelDocument(std::move(document)))
-    {
-    }
-    ~Model()
-    {
-        if (m_handle != nullptr) {
-            NorvaModelDelete(m_handle);
-        }
-    }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
-
-    NORVAMODELHANDLE handle() const { return m_handle; }
-    void Delete()
-    {
-        ASSERT_EQ(NorvaModelDelete(m_handle), EngineStatusCode::Success);
-        m_handle = nullptr;
-    }
-
-private:
-    NORVAMODELHANDLE m_handle;
-};
+using namespace norvacore_test;
 
 uint64_t Collection(NORVAMODELHANDLE model, uint32_t kind)
 {
@@ -153,9 +98,7 @@ TEST(NorvaCoreModelCollections, UnknownKindsAndBadArgumentsAreStatuses)
     uint64_t item = 7;
     EXPECT_EQ(NorvaCollectionGetItem(topic, 2, &item), EngineStatusCode::BadData);
     EXPECT_EQ(item, 0u);
-    // A section is no collection of this engine's core.
-    uint32_t size = 0;
-    EXPECT_EQ(NorvaCollectionGetSize(Items(topic)[0], &size), NorvaCollectionGetSize(Items(topic)[0], &size));
+    EXPECT_EQ(NorvaCollectionGetItem(topic, 0, nullptr), EngineStatusCode::BadData);
 }
 
 TEST(NorvaCoreModel, LanguageDefaultsAndIds)
@@ -187,6 +130,220 @@ TEST(NorvaCoreModel, LanguageDefaultsAndIds)
     EXPECT_EQ(NorvaDefaultParagraphStyle(empty.handle(), &style), EngineStatusCode::BadData);
     EXPECT_EQ(style, 0u);
     EXPECT_EQ(NorvaDefaultSection(empty.handle(), &section), EngineStatusCode::BadData);
+}
+
+
+TEST(NorvaCoreMembers, AreFoundByNameAndGetTheCallsIndex)
+{
+    Model model;
+    const uint64_t object = TestObject(model.handle());
+    ASSERT_NE(object, 0u);
+    EXPECT_EQ(TypeOf(object), kTestType);
+
+    int32_t integral = -1;
+    EXPECT_EQ(NorvaObjectGetIntegralMember(object, L"Index", 0xFFFFFFFFu, &integral), EngineStatusCode::Success);
+    EXPECT_EQ(integral, -1); // the paragraph-level index, all bits set
+    double half = 0;
+    EXPECT_EQ(NorvaObjectGetDoubleMember(object, L"Half", 5, &half), EngineStatusCode::Success);
+    EXPECT_EQ(half, 2.5);
+
+    const wchar_t* first = nullptr;
+    const wchar_t* second = nullptr;
+    uint32_t unused1 = 1;
+    uint32_t unused2 = 1;
+    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 3, &unused1, &unused2, &first),
+              EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(first), L"de-DE#3");
+    const std::wstring kept = first;
+    // The thread's next text call replaces the text; copies stay right.
+    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 4, nullptr, nullptr, &second),
+              EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(second), L"de-DE#4");
+    EXPECT_EQ(kept, L"de-DE#3");
+
+    uint64_t target = 5;
+    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Topic", 0, &target), EngineStatusCode::Success);
+    EXPECT_EQ(target, Collection(model.handle(), 10));
+    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Nothing", 0, &target),
+              EngineStatusCode::Success);
+    EXPECT_EQ(target, 0u);
+
+    // A kind that lists children is a collection to the engine.
+    EXPECT_EQ(Items(object), Items(Collection(model.handle(), 10)));
+}
+
+TEST(NorvaCoreMembers, UnknownNamesObjectsAndFailuresAreStatusesWithZeroResults)
+{
+    Model model;
+    Model other;
+    const uint64_t object = TestObject(model.handle());
+    const uint64_t topic = Collection(model.handle(), 10);
+    const uint64_t unknown = object + 1000000;
+    int32_t value = 9;
+    struct Case {
+        const char* what;
+        uint64_t object;
+        const wchar_t* name;
+        EngineStatus status;
+    };
+    const Case cases[] = {
+        {"unknown member", object, L"NoSuchMember", EngineStatusCode::BadData},
+        {"member of another table", object, L"Half", EngineStatusCode::BadData},
+        {"null name", object, nullptr, EngineStatusCode::BadData},
+        {"kind without members", topic, L"Index", EngineStatusCode::BadData},
+        {"unknown object", unknown, L"Index", EngineStatusCode::BadData},
+        {"null object", 0, L"Index", EngineStatusCode::BadData},
+        {"refusing member", object, L"Refuses", EngineStatusCode::UnavailableAction},
+        {"throwing member", object, L"Throws", EngineStatusCode::Fail},
+    };
+    for (const Case& c : cases) {
+        value = 9;
+        EXPECT_EQ(NorvaObjectGetIntegralMember(c.object, c.name, 0, &value), c.status) << c.what;
+        if (c.status == EngineStatusCode::BadData) {
+            EXPECT_EQ(value, 0) << c.what;
+        }
+    }
+    EXPECT_EQ(NorvaObjectGetIntegralMember(object, L"Index", 0, nullptr), EngineStatusCode::BadData);
+    uint32_t type = 3;
+    EXPECT_EQ(NorvaObjectGetType(unknown, &type), EngineStatusCode::BadData);
+    EXPECT_EQ(type, 0u);
+    uint32_t size = 3;
+    EXPECT_EQ(NorvaCollectionGetSize(unknown, &size), EngineStatusCode::BadData);
+    EXPECT_EQ(size, 0u);
+    const wchar_t* text = L"left";
+    EXPECT_EQ(NorvaObjectGetStringMember(unknown, L"Language", 0, nullptr, nullptr, &text), EngineStatusCode::BadData);
+    EXPECT_EQ(text, nullptr);
+
+    // A reference is read only with the object's own model.
+    uint64_t target = 0;
+    EXPECT_EQ(NorvaObjectGetReferenceMember(other.handle(), object, L"Topic", 0, &target), EngineStatusCode::BadData);
+    EXPECT_EQ(NorvaObjectGetReferenceMember(nullptr, object, L"Topic", 0, &target), EngineStatusCode::BadData);
+}
+
+TEST(NorvaCoreStore, IdsAreUniqueAcrossModelsAndKeptPerElement)
+{
+    Model first;
+    Model second;
+    ModelStore* a = StoreOf(first.handle());
+    ModelStore* b = StoreOf(second.handle());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(StoreOf(first.handle()), a);
+    const uint64_t idA = a->IdOf(Element::Paragraph, 1);
+    const uint64_t idB = b->IdOf(Element::Paragraph, 1);
+    EXPECT_NE(idA, idB);
+    // The parent of the first request stays.
+    EXPECT_EQ(a->IdOf(Element::Paragraph, 1, 0, 12345), idA);
+    ASSERT_NE(a->Find(idA), nullptr);
+    EXPECT_EQ(a->Find(idA)->parent, 0u);
+    EXPECT_EQ(a->Find(idB), nullptr);
+    const Entry* entry = nullptr;
+    EXPECT_EQ(StoreOfObject(idB, &entry), b);
+    EXPECT_EQ(entry->element, Element::Paragraph);
+    EXPECT_EQ(entry->index, 1);
+    EXPECT_EQ(StoreOfObject(0, &entry), nullptr);
+    EXPECT_EQ(entry, nullptr);
+    // Cells tell their position apart through `sub`.
+    EXPECT_NE(a->IdOf(Element::Cell, 0, 1 << 16), a->IdOf(Element::Cell, 0, 1));
+    EXPECT_EQ(a->FontIndex(L"Cambria"), 1);
+    EXPECT_EQ(a->FontIndex(L"Wingdings"), -1);
+
+    int bogus = 0;
+    EXPECT_EQ(StoreOf(reinterpret_cast<NORVAMODELHANDLE>(&bogus)), nullptr);
+    EXPECT_EQ(StoreOf(nullptr), nullptr);
+}
+
+TEST(NorvaCoreStore, ADeletedModelsIdsAreUnknownToEveryCall)
+{
+    Model model;
+    const uint64_t object = TestObject(model.handle());
+    const uint64_t topic = Collection(model.handle(), 10);
+    const std::vector<uint64_t> sections = Items(topic);
+    model.Delete();
+
+    uint32_t type = 1;
+    EXPECT_EQ(NorvaObjectGetType(object, &type), EngineStatusCode::BadData);
+    int32_t value = 1;
+    EXPECT_EQ(NorvaObjectGetIntegralMember(object, L"Index", 0, &value), EngineStatusCode::BadData);
+    uint32_t size = 1;
+    EXPECT_EQ(NorvaCollectionGetSize(topic, &size), EngineStatusCode::BadData);
+    uint64_t item = 1;
+    EXPECT_EQ(NorvaCollectionGetItem(topic, 0, &item), EngineStatusCode::BadData);
+    for (uint64_t section : sections) {
+        EXPECT_EQ(StoreOfObject(section, nullptr), nullptr);
+    }
+    const wchar_t* language = nullptr;
+    EXPECT_EQ(NorvaModelGetLanguage(model.handle(), false, nullptr, nullptr, &language), EngineStatusCode::BadData);
+
+    // The store's records are gone with it: the transaction opens nothing.
+    CNDBTransaction* transaction = norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
+    EXPECT_FALSE(transaction->OpenObject(object, false, false));
+    transaction->EndTransaction();
+}
+
+TEST(NorvaCoreStore, RecordsAreTheKindsWithTheEntrysFields)
+{
+    Model model;
+    const uint64_t object = TestObject(model.handle());
+    const uint64_t topic = Collection(model.handle(), 10);
+    const uint64_t section = Items(topic)[1];
+    CNDBTransaction* transaction = norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
+    {
+        CNDBObjectPtr record = transaction->OpenObject(object, false, false);
+        ASSERT_TRUE(record);
+        auto* test = dynamic_cast<TestRecord*>(record.get());
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(test->payload, static_cast<int32_t>(kTestType));
+        EXPECT_EQ(record->m_typeCode, kTestType);
+        EXPECT_EQ(record->m_id, object);
+
+        // A kind without a record class gets the store's fields alone.
+        CNDBObjectPtr plain = transaction->OpenObject(section, false, false);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->m_typeCode, 9u);
+        EXPECT_EQ(plain->m_parent, topic);
+        EXPECT_NE(plain->m_readAssertion, 0u);
+        record->CloseObject();
+        plain->CloseObject();
+    }
+    transaction->EndTransaction();
+}
+
+// Two models, each on a thread of its own with its own transaction: each
+// thread reads its model while the other deletes its own.
+TEST(NorvaCoreStore, ModelsOnTwoThreadsKeepApart)
+{
+    auto work = [](const wchar_t* language, int rounds) {
+        reflowcore::Document document = SampleDocument();
+        document.language = language;
+        for (int round = 0; round < rounds; ++round) {
+            Model model(document);
+            CNDBTransaction* transaction = norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
+            const uint64_t object = TestObject(model.handle());
+            for (int i = 0; i < 20; ++i) {
+                const wchar_t* text = nullptr;
+                ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", static_cast<uint32_t>(i), nullptr, nullptr,
+                                                     &text),
+                          EngineStatusCode::Success);
+                ASSERT_EQ(std::wstring(text), std::wstring(language) + L"#" + std::to_wstring(i));
+                CNDBObjectPtr record = NDBGetActiveTransaction()->OpenObject(object, false, false);
+                ASSERT_TRUE(record);
+                ASSERT_EQ(NDBGetActiveTransaction(), transaction);
+                record->CloseObject();
+            }
+            EXPECT_EQ(Items(Collection(model.handle(), 8)).size(), 2u);
+            model.Delete();
+            transaction->EndTransaction();
+            uint32_t type = 0;
+            ASSERT_EQ(NorvaObjectGetType(object, &type), EngineStatusCode::BadData);
+        }
+    };
+    RegisterTestKind();
+    std::thread first(work, L"en-GB", 30);
+    std::thread second(work, L"fr-FR", 30);
+    first.join();
+    second.join();
 }
 
 } // namespace
