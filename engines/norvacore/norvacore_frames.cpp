@@ -67,19 +67,24 @@ std::optional<reflowcore::Rect> BlockBounds(const Document& document, const Bloc
 {
     switch (block.kind) {
     case BlockKind::Paragraph:
-        if (auto* p = At(document.paragraphs, block.index)) return p->bounds;
+        if (auto* p = At(document.paragraphs, block.index))
+            return p->bounds;
         break;
     case BlockKind::Table:
-        if (auto* t = At(document.tables, block.index)) return t->bounds;
+        if (auto* t = At(document.tables, block.index))
+            return t->bounds;
         break;
     case BlockKind::Image:
-        if (auto* i = At(document.images, block.index)) return i->bounds;
+        if (auto* i = At(document.images, block.index))
+            return i->bounds;
         break;
     case BlockKind::Shape:
-        if (auto* s = At(document.shapes, block.index)) return s->bounds;
+        if (auto* s = At(document.shapes, block.index))
+            return s->bounds;
         break;
     case BlockKind::TextBox:
-        if (auto* b = At(document.textBoxes, block.index)) return b->bounds;
+        if (auto* b = At(document.textBoxes, block.index))
+            return b->bounds;
         break;
     }
     return std::nullopt;
@@ -352,9 +357,8 @@ void RegisterHeadersFooters(TypeRegistry& types)
         };
     }
 
-    types.SetTypeOf(Element::HeaderFooterBlocks, [](const Document&, int32_t, int32_t) {
-        return kHeaderFooterBlocksType;
-    });
+    types.SetTypeOf(Element::HeaderFooterBlocks,
+                    [](const Document&, int32_t, int32_t) { return kHeaderFooterBlocksType; });
     TypeTraits& blocks = types.Type(kHeaderFooterBlocksType);
     auto sectionOf = [](ModelStore& store, const Entry& entry) -> std::optional<const reflowcore::Section*> {
         const reflowcore::Section* section = At(store.Document().sections, entry.index);
@@ -653,7 +657,8 @@ void RegisterTables(TypeRegistry& types)
     TypeTraits& table = types.Type(kTableType);
     AddFrameMembers(table);
     auto tableOf = [](ModelStore& store, const Entry& entry) -> std::optional<const reflowcore::Table*> {
-        const reflowcore::Table* t = entry.element == Element::Table ? At(store.Document().tables, entry.index) : nullptr;
+        const reflowcore::Table* t =
+            entry.element == Element::Table ? At(store.Document().tables, entry.index) : nullptr;
         return t != nullptr ? std::optional(t) : std::nullopt;
     };
     MembersOf<const reflowcore::Table*>(table, tableOf)

@@ -46,8 +46,7 @@ inline constexpr int32_t kFillSub = 2;           // Element::Shape, Element::Tex
 
 // The cell at (row, position in the row) of a table: BadData for a handle
 // that is no table or a position the row does not have.
-EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column,
-                                     NORVAOBJECTHANDLE* cell);
+EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column, NORVAOBJECTHANDLE* cell);
 // The section that holds a text box's content.
 EngineStatus NorvaTextBoxCollection(NORVAOBJECTHANDLE textBox, NORVAOBJECTHANDLE* section);
 // A new PixelKit image of a picture (an image object, or the reference an

@@ -27,8 +27,7 @@ Found<Item> Find(NORVAOBJECTHANDLE object, Element element, const std::vector<It
 {
     Found<Item> found;
     found.store = norvacore::StoreOfObject(object, &found.entry);
-    if (found.store == nullptr || found.entry == nullptr || found.entry->element != element ||
-        found.entry->sub != 0) {
+    if (found.store == nullptr || found.entry == nullptr || found.entry->element != element || found.entry->sub != 0) {
         return {};
     }
     const std::vector<Item>& all = found.store->Document().*items;
@@ -64,8 +63,7 @@ constexpr uint32_t kMaxCellsInRow = 0xFFFF;
 
 } // namespace
 
-EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column,
-                                     NORVAOBJECTHANDLE* cell)
+EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column, NORVAOBJECTHANDLE* cell)
 {
     return Guarded(cell, [&](NORVAOBJECTHANDLE& out) {
         const auto found = Find(table, Element::Table, &reflowcore::Document::tables);

@@ -18,9 +18,10 @@ std::vector<CNorvaSubpath> SubpathsOf(const reflowcore::Shape& shape)
     if (shape.path.empty()) {
         if (shape.kind == reflowcore::ShapeKind::Line) {
             CNorvaSubpath line;
-            line.m_segments.emplace_back(std::vector<std::pair<double, double>>{{shape.bounds.left, shape.bounds.top},
-                                                                                {shape.bounds.right, shape.bounds.bottom}},
-                                         true);
+            line.m_segments.emplace_back(
+                std::vector<std::pair<double, double>>{{shape.bounds.left, shape.bounds.top},
+                                                       {shape.bounds.right, shape.bounds.bottom}},
+                true);
             subpaths.push_back(std::move(line));
         }
         return subpaths;

@@ -160,8 +160,14 @@ TEST_F(FramesWrapperTest, TableCellsByGridColumn)
         CellSmartPtr expected;
     };
     const Case cases[] = {
-        {0, 0, rows[0]->GetCells()[0]}, {0, 1, rows[0]->GetCells()[1]}, {0, 2, nullptr}, {1, 0, wide},
-        {1, 1, wide},                   {1, 2, nullptr},               {2, 0, nullptr}, {-1, 0, nullptr},
+        {0, 0, rows[0]->GetCells()[0]},
+        {0, 1, rows[0]->GetCells()[1]},
+        {0, 2, nullptr},
+        {1, 0, wide},
+        {1, 1, wide},
+        {1, 2, nullptr},
+        {2, 0, nullptr},
+        {-1, 0, nullptr},
         {0, -1, nullptr},
     };
     for (const Case& c : cases) {
@@ -310,11 +316,11 @@ TEST_F(FramesWrapperTest, NothingReachesTheEngineAfterClose)
     const std::wstring kept = number->GetText();
     Close();
     const std::function<void()> calls[] = {
-        [&] { section->GetPageWidth(); },     [&] { margins->GetLeft(); },       [&] { section->GetColumns(); },
-        [&] { placement->GetXOffset(); },     [&] { image->GetImage(); },        [&] { group->GetNorvaObjects(); },
-        [&] { textBox->GetCount(); },         [&] { number->GetBorders(); },     [&] { number->GetValue(); },
-        [&] { row->GetHeight(); },            [&] { table->GetHeaderRowCount(); },
-        [&] { number->SetTextType(1); },      [&] { image->GetAltText(); },
+        [&] { section->GetPageWidth(); }, [&] { margins->GetLeft(); },         [&] { section->GetColumns(); },
+        [&] { placement->GetXOffset(); }, [&] { image->GetImage(); },          [&] { group->GetNorvaObjects(); },
+        [&] { textBox->GetCount(); },     [&] { number->GetBorders(); },       [&] { number->GetValue(); },
+        [&] { row->GetHeight(); },        [&] { table->GetHeaderRowCount(); }, [&] { number->SetTextType(1); },
+        [&] { image->GetAltText(); },
     };
     for (size_t i = 0; i < std::size(calls); ++i) {
         EXPECT_EQ(Raised(calls[i]), "DontUseCoreModelAfterClose") << "call " << i;
@@ -386,9 +392,11 @@ TEST(FramesImageLoading, TheEngineImageIsReleasedOnEveryPath)
          "ImageCloneExtFromCxImage(",
          false,
          2},
-        {"the copy is null", {handOut, [](const pixelkit::CxImage*, pixelkit::CxImage**) -> EngineStatus { return 0; },
-                              ReleaseCounted},
-         "", false, 1},
+        {"the copy is null",
+         {handOut, [](const pixelkit::CxImage*, pixelkit::CxImage**) -> EngineStatus { return 0; }, ReleaseCounted},
+         "",
+         false,
+         1},
         {"the copy is made", {handOut, SafeImageCloneExtFromCxImage, ReleaseCounted}, "", true, 1},
     };
     for (const Case& c : cases) {
@@ -453,7 +461,10 @@ TEST(FramesBorderLines, LinesOrNone)
         bool line;
     };
     const Case cases[] = {
-        {0x11223344, 1, 0, true}, {0xFFFFFFFF, 1, 0, false}, {0, 0, 0, false}, {0, 1, 0xFFFFFFFF, false},
+        {0x11223344, 1, 0, true},
+        {0xFFFFFFFF, 1, 0, false},
+        {0, 0, 0, false},
+        {0, 1, 0xFFFFFFFF, false},
     };
     for (const Case& c : cases) {
         const CNorvaBorderLine record{c.colour, c.compound, c.dash, 0.5};

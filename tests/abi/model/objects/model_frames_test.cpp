@@ -89,7 +89,8 @@ protected:
             void* collection = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section),
                                     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection));
             for (void* child : Children(collection)) {
-                if (child != nullptr && NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(child) == type) {
+                if (child != nullptr &&
+                    NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(child) == type) {
                     found.push_back(child);
                 }
             }
@@ -238,9 +239,8 @@ TEST_F(FramesApi, BadHandlesIndexesAndUseAfterCloseAreReported)
                         NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection));
     void* base = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_SWIGSmartPtrUpcast)(object),
                       NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaObject));
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_1)(
-                  base, u"ColumnWidth", 99),
-              0);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_1)(base, u"ColumnWidth", 99), 0);
     Report report = Single();
     EXPECT_EQ(report.slot, "framework");
     EXPECT_NE(report.message.find("== BadData"), std::string::npos) << report.message;
@@ -257,15 +257,18 @@ TEST_F(FramesApi, BadHandlesIndexesAndUseAfterCloseAreReported)
     NF_FN(Lib(), NorvaFramework_Model_CoreModel_Close)(model);
     ClearReports();
     const std::pair<const char*, std::function<void()>> afterClose[] = {
-        {"PageWidth", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_PageWidth_get)(section); }},
+        {"PageWidth", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_PageWidth_get)
+                            (section); }},
         {"GetMargins then Left",
          [&] {
              void* margins = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_GetMargins)(section),
                                   NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Margins));
              NF_FN(Lib(), NorvaFramework_Model_Plumbing_Margins_Left_get)(margins);
          }},
-        {"HeaderRowCount", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_GetHeaderRowCount)(grid); }},
-        {"CellSpacing", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_CellSpacing_get)(grid); }},
+        {"HeaderRowCount", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_GetHeaderRowCount)
+                                 (grid); }},
+        {"CellSpacing", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_CellSpacing_get)
+                              (grid); }},
     };
     for (const auto& [what, call] : afterClose) {
         call();

@@ -65,8 +65,8 @@ protected:
         ASSERT_EQ(grouped.size(), 2u) << "a group that lists itself is cut short";
         objects["graphic"] = grouped[0];
         objects["rectangle"] = grouped[1];
-        for (const auto& [name, row, column] : {std::tuple{"number cell", 0u, 0u}, {"name cell", 0u, 1u},
-                                                 {"wide cell", 1u, 0u}}) {
+        for (const auto& [name, row, column] :
+             {std::tuple{"number cell", 0u, 0u}, {"name cell", 0u, 1u}, {"wide cell", 1u, 0u}}) {
             ASSERT_EQ(NorvaTableGetCellMember(objects["table"], row, column, &objects[name]), Status::Success);
         }
         ASSERT_EQ(NorvaTextBoxCollection(objects["text box"], &objects["text box content"]), Status::Success);
@@ -80,10 +80,10 @@ protected:
 TEST_F(FramesEngineTest, EachObjectHasTheTypeOfItsKind)
 {
     const std::map<std::string, uint32_t> expected = {
-        {"section", 9},       {"table", 17},       {"image", 14},      {"group", 13},
-        {"text box", 16},     {"headers and footers", 21},             {"header", 19},
-        {"footer", 20},       {"graphic", 15},     {"rectangle", 12},  {"number cell", 18},
-        {"text box content", 9},
+        {"section", 9},    {"table", 17},       {"image", 14},
+        {"group", 13},     {"text box", 16},    {"headers and footers", 21},
+        {"header", 19},    {"footer", 20},      {"graphic", 15},
+        {"rectangle", 12}, {"number cell", 18}, {"text box content", 9},
     };
     for (const auto& [name, type] : expected) {
         EXPECT_EQ(TypeOf(objects[name]), type) << name;
@@ -167,11 +167,10 @@ TEST_F(FramesEngineTest, IntegralMembers)
 TEST_F(FramesEngineTest, DoubleMembers)
 {
     const MemberCase<double> cases[] = {
-        {"image", L"Width", 0, 144},         {"image", L"Height", 0, 108},     {"table", L"Width", 0, 300},
-        {"table", L"CellsGap", 0, 1.5},      {"graphic", L"LineWeight", 0, 1.25},
-        {"graphic", L"Rotation", 1, 30},     {"graphic", L"XOffset", 1, 300},  {"graphic", L"YOffset", 0, 300},
-        {"graphic", L"XScale", 1, 1},        {"header", L"Offset", 0, 30},     {"footer", L"Offset", 0, 22},
-        {"section", L"LeftBorderMargin", 0, 0},
+        {"image", L"Width", 0, 144},     {"image", L"Height", 0, 108},        {"table", L"Width", 0, 300},
+        {"table", L"CellsGap", 0, 1.5},  {"graphic", L"LineWeight", 0, 1.25}, {"graphic", L"Rotation", 1, 30},
+        {"graphic", L"XOffset", 1, 300}, {"graphic", L"YOffset", 0, 300},     {"graphic", L"XScale", 1, 1},
+        {"header", L"Offset", 0, 30},    {"footer", L"Offset", 0, 22},        {"section", L"LeftBorderMargin", 0, 0},
     };
     ExpectMembers(objects, cases);
 }
@@ -184,16 +183,16 @@ TEST_F(FramesEngineTest, IndexesBeyondTheObjectAndUnknownMembersAreBadData)
         uint32_t index;
     };
     const Case cases[] = {
-        {"section", L"ColumnWidth", 2},  {"section", L"ColumnSpace", 5},   {"table", L"ColumnCount", 2},
-        {"graphic", L"Skew", 2},         {"section", L"NoSuchMember", 0}, {"text box", L"RowCount", 0},
+        {"section", L"ColumnWidth", 2}, {"section", L"ColumnSpace", 5},  {"table", L"ColumnCount", 2},
+        {"graphic", L"Skew", 2},        {"section", L"NoSuchMember", 0}, {"text box", L"RowCount", 0},
     };
     for (const Case& c : cases) {
         int32_t integral = 0;
         double real = 0;
         const bool isDouble = std::wstring(c.member) == L"Skew";
-        const EngineStatus status = isDouble ? NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &real)
-                                             : NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index,
-                                                                            &integral);
+        const EngineStatus status = isDouble
+                                        ? NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &real)
+                                        : NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index, &integral);
         EXPECT_NE(status, Status::Success) << c.object;
     }
     uint64_t cell = 7;
@@ -255,7 +254,8 @@ TEST(FramesEngineRecords, PathsBecomeSubpathsOfStraightRunsAndCurves)
     EXPECT_EQ(subpaths[0].m_segments[0].m_points.size(), 3u) << "a run of lines is one polyline";
     EXPECT_FALSE(subpaths[0].m_segments[1].IsStraight());
     ASSERT_EQ(subpaths[0].m_segments[1].m_points.size(), 4u);
-    EXPECT_EQ(subpaths[0].m_segments[1].m_points[0], std::make_pair(10.0, 10.0)) << "a curve starts where the line ended";
+    EXPECT_EQ(subpaths[0].m_segments[1].m_points[0], std::make_pair(10.0, 10.0))
+        << "a curve starts where the line ended";
     EXPECT_EQ(subpaths[0].m_segments[1].m_points[3], std::make_pair(0.0, 10.0));
     EXPECT_FALSE(subpaths[1].IsClosed());
 
@@ -270,9 +270,8 @@ TEST(FramesEngineRecords, PathsBecomeSubpathsOfStraightRunsAndCurves)
 TEST(FramesEngineRecords, CellValues)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
-        {L" 1,234.50 $ ", L"1234.50"}, {L"-12", L"-12"},     {L"12 %", L"12 %"},
-        {L"  Name ", L"Name"},        {L"", L""},           {L"1.2.3", L"1.2.3"},
-        {L"\x20AC 5", L"5"},          {L"-", L"-"},
+        {L" 1,234.50 $ ", L"1234.50"}, {L"-12", L"-12"},    {L"12 %", L"12 %"}, {L"  Name ", L"Name"}, {L"", L""},
+        {L"1.2.3", L"1.2.3"},          {L"\x20AC 5", L"5"}, {L"-", L"-"},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(norvacore::CellValueOf(text), value);
