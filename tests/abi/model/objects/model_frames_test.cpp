@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ using namespace fe;
 
 namespace {
 
+// A fixture of tests/data, or of the shared corpus with "corpus:" before it.
 std::string TestData(const std::string& relative)
 {
+    const std::string corpus = "corpus:";
+    if (relative.rfind(corpus, 0) == 0) {
+        return (std::filesystem::path(NF_CORPUS_DIR) / relative.substr(corpus.size())).string();
+    }
     return (std::filesystem::path(NF_TEST_DATA_DIR) / relative).string();
 }
 
@@ -257,24 +263,228 @@ TEST_F(FramesApi, BadHandlesIndexesAndUseAfterCloseAreReported)
     NF_FN(Lib(), NorvaFramework_Model_CoreModel_Close)(model);
     ClearReports();
     const std::pair<const char*, std::function<void()>> afterClose[] = {
-        {"PageWidth", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_PageWidth_get)
-                            (section); }},
+        {"PageWidth",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_PageWidth_get)
+             (section);
+         }},
         {"GetMargins then Left",
          [&] {
              void* margins = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_GetMargins)(section),
                                   NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Margins));
              NF_FN(Lib(), NorvaFramework_Model_Plumbing_Margins_Left_get)(margins);
          }},
-        {"HeaderRowCount", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_GetHeaderRowCount)
-                                 (grid); }},
-        {"CellSpacing", [&] { NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_CellSpacing_get)
-                              (grid); }},
+        {"HeaderRowCount",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_GetHeaderRowCount)
+             (grid);
+         }},
+        {"CellSpacing",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_Plumbing_Table_CellSpacing_get)
+             (grid);
+         }},
     };
     for (const auto& [what, call] : afterClose) {
         call();
         report = Single();
         EXPECT_EQ(report.slot, "invalid") << what;
         EXPECT_EQ(report.message, "DontUseCoreModelAfterClose") << what;
+        ClearReports();
+    }
+}
+
+namespace {
+
+// Walks every frame object under a model's sections through the exports,
+// reading each one's members, and counts the objects by type code.
+class FrameWalk {
+public:
+    FrameWalk(Library& lib, std::function<void*(void*, void (*)(void*))> keep) : m_lib(lib), m_keep(std::move(keep)) {}
+
+    std::map<uint32_t, int> counts;
+
+    void Children(void* collection)
+    {
+        const ListApi<void*> list = NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_NorvaObjectsCollection);
+        void* items = NF_FN(m_lib, NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(collection);
+        ChildList(items, list);
+    }
+
+    void Object(void* object)
+    {
+        if (object == nullptr) {
+            return;
+        }
+        const uint32_t type = NF_FN(m_lib, NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(object);
+        ++counts[type];
+        switch (type) {
+        case 9:
+            Section(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_DynamicCast)(object),
+                         NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Section)));
+            break;
+        case 13: {
+            void* group = Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Group_DynamicCast)(object),
+                               NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Group));
+            NF_FN(m_lib, NorvaFramework_Model_Plumbing_Group_Count_get)(group);
+            ChildList(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Group_GetNorvaObjects)(group),
+                      NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_NorvaObjectsCollection));
+            break;
+        }
+        case 14: {
+            void* picture = Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_ImageShape_DynamicCast)(object),
+                                 NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_ImageShape));
+            Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_ImageShape_GetImage)(picture),
+                 NF_FN(m_lib, delete_NorvaFramework_Imaging_Image));
+            break;
+        }
+        case 15:
+            Graphic(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Graphic_DynamicCast)(object),
+                         NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Graphic)));
+            break;
+        case 16: {
+            void* box = Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_TextBox_DynamicCast)(object),
+                             NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_TextBox));
+            NF_FN(m_lib, NorvaFramework_Model_Plumbing_TextBox_TextDirection_get)(box);
+            Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_TextBox_GetMargins)(box),
+                 NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Margins));
+            ChildList(NF_FN(m_lib, NorvaFramework_Model_Plumbing_TextBox_GetNorvaObjects)(box),
+                      NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_NorvaObjectsCollection));
+            break;
+        }
+        case 17:
+            Table(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Table_DynamicCast)(object),
+                       NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Table)));
+            break;
+        case 19:
+        case 20: {
+            void* part = Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooter_DynamicCast)(object),
+                              NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_HeaderFooter));
+            EXPECT_EQ(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooter_IsHeader_get)(part),
+                      type == 19 ? 1u : 0u);
+            EXPECT_GE(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooter_Offset_get)(part), 0.0);
+            Children(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooter_SWIGSmartPtrUpcast)(part),
+                          NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_NorvaCollection)));
+            break;
+        }
+        case 21: {
+            void* blocks =
+                Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_DynamicCast)(object),
+                     NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection));
+            const int32_t format =
+                NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberFormat_get)(blocks);
+            EXPECT_TRUE(format >= 0 && format <= 5);
+            Children(
+                Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_SWIGSmartPtrUpcast)(blocks),
+                     NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_NorvaCollection)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Section(void* section)
+    {
+        EXPECT_GT(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_PageWidth_get)(section), 0.0);
+        EXPECT_GT(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_PageHeight_get)(section), 0.0);
+        Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_GetColumns)(section),
+             NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Columns));
+        void* margins = Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_GetMargins)(section),
+                             NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Margins));
+        m_lib.TakeString(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Margins_ToString)(margins));
+        EXPECT_EQ(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_GetPageBorder)(section), nullptr);
+        Children(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section),
+                      NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_NorvaCollection)));
+    }
+
+    void Graphic(void* graphic)
+    {
+        const ListApi<void*> paths = NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_GraphicPathsCollection);
+        const ListApi<void*> segments = NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_GraphicSegmentsCollection);
+        void* list = NF_FN(m_lib, NorvaFramework_Model_Plumbing_Graphic_GetPaths)(graphic);
+        for (uint32_t i = 0; i < paths.size(list); ++i) {
+            void* path =
+                Keep(paths.getitem(list, int32_t(i)), NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_GraphicPath));
+            void* pieces = NF_FN(m_lib, NorvaFramework_Model_Plumbing_GraphicPath_GetSegments)(path);
+            EXPECT_EQ(int32_t(segments.size(pieces)),
+                      NF_FN(m_lib, NorvaFramework_Model_Plumbing_GraphicPath_Count_get)(path));
+        }
+    }
+
+    void Table(void* table)
+    {
+        const ListApi<void*> rows = NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_RowsCollection);
+        const ListApi<void*> cells = NF_LIST_API(m_lib, NorvaFramework_Model_Plumbing_CellsCollection);
+        NF_FN(m_lib, NorvaFramework_Model_Plumbing_Table_GetHeaderRowCount)(table);
+        void* rowList = NF_FN(m_lib, NorvaFramework_Model_Plumbing_Table_GetRows)(table);
+        for (uint32_t r = 0; r < rows.size(rowList); ++r) {
+            void* row = Keep(rows.getitem(rowList, int32_t(r)), NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Row));
+            NF_FN(m_lib, NorvaFramework_Model_Plumbing_Row_HeightRule_get)(row);
+            EXPECT_GE(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Row_CalculateExcelHeight)(row), 15.0);
+            void* cellList = NF_FN(m_lib, NorvaFramework_Model_Plumbing_Row_GetCells)(row);
+            for (uint32_t c = 0; c < cells.size(cellList); ++c) {
+                void* cell =
+                    Keep(cells.getitem(cellList, int32_t(c)), NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Cell));
+                EXPECT_NE(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Cell_GetText)(cell), nullptr);
+                EXPECT_NE(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Cell_GetValue)(cell), nullptr);
+                Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Cell_GetBorders)(cell),
+                     NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_Borders));
+                EXPECT_EQ(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Cell_GetHyperlink)(cell), nullptr)
+                    << "the fixtures' tables hold no links";
+                Children(Keep(NF_FN(m_lib, NorvaFramework_Model_Plumbing_Cell_SWIGSmartPtrUpcast)(cell),
+                              NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_NorvaCollection)));
+            }
+        }
+    }
+
+private:
+    void* Keep(void* box, void (*release)(void*)) { return m_keep(box, release); }
+
+    void ChildList(void* items, const ListApi<void*>& list)
+    {
+        for (uint32_t i = 0; items != nullptr && i < list.size(items); ++i) {
+            Object(
+                Keep(list.getitem(items, int32_t(i)), NF_FN(m_lib, delete_NorvaFramework_Model_Plumbing_NorvaObject)));
+        }
+    }
+
+    Library& m_lib;
+    std::function<void*(void*, void (*)(void*))> m_keep;
+};
+
+} // namespace
+
+TEST_F(FramesApi, EveryFrameObjectOfOfficeFilesReadsWithoutAReport)
+{
+    struct Case {
+        const char* file;
+        uint32_t type; // a kind the file must show
+    };
+    const Case cases[] = {
+        {"reflow/tables.pdf", 17},
+        {"reflow/images.pdf", 14},
+        {"reflow/notes.pdf", 19},
+        {"reflow/notes.pdf", 21},
+        {"reflow/long.pdf", 9},
+        {"reflow_tables/merged_cells.pdf", 17},
+        {"corpus:sample-files/012-libreoffice-form/libreoffice-form.pdf", 15},
+        {"corpus:sample-files/011-google-doc-document/google-doc-document.pdf", 15},
+        {"corpus:sample-files/026-latex-multicolumn/multicolumn.pdf", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        void* model = Create(TestData(c.file));
+        ASSERT_NE(model, nullptr) << (Reports().empty() ? "" : Reports()[0].message);
+        FrameWalk walk(Lib(), [this](void* box, void (*release)(void*)) { return Keep(box, release); });
+        for (void* section : Sections(model)) {
+            void* collection = Keep(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section),
+                                    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection));
+            walk.Object(
+                Object(NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_SWIGSmartPtrUpcast)(collection)));
+        }
+        EXPECT_GT(walk.counts[c.type], 0) << c.type;
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
         ClearReports();
     }
 }
