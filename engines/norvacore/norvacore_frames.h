@@ -207,15 +207,15 @@ class CNorvaCell;
 // The text properties of a cell, held by its record.
 class CNorvaCellTextProperties {
 public:
-    CNorvaCellTextProperties(CNorvaCell& cell, int32_t textType) : m_cell(cell), m_textType(textType) {}
-    // 0 general, 1 text, 2 number.
+    explicit CNorvaCellTextProperties(CNorvaCell& cell) : m_cell(cell) {}
+    // 0 general, 1 text, 2 number (a cell whose text is a number) unless
+    // written otherwise.
     int32_t GetTextType() const;
     // Only through a record opened for writing (CNDBAccessException otherwise).
     void SetTextType(int32_t textType);
 
 private:
     CNorvaCell& m_cell;
-    int32_t m_textType;
 };
 
 class CNorvaCell : public CNDBObject {

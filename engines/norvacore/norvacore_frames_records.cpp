@@ -216,7 +216,7 @@ std::wstring CellText(const reflowcore::Document& document, const reflowcore::Ta
 CNorvaCell::CNorvaCell(uint64_t id, uint64_t parent, const reflowcore::Document& document,
                        const reflowcore::TableCell& cell, CNorvaCellEdits& edits, bool forWrite)
     : CNDBObject(norvacore::kCellType, id, parent), m_document(document), m_cell(cell), m_edits(edits),
-      m_textProperties(*this, norvacore::IsCellNumber(CellText(document, cell)) ? 2 : 0), m_forWrite(forWrite)
+      m_textProperties(*this), m_forWrite(forWrite)
 {
     const reflowcore::Border* sides[4] = {&cell.left, &cell.top, &cell.right, &cell.bottom};
     for (int i = 0; i < 4; ++i) {
@@ -262,7 +262,10 @@ void CNorvaCell::SetVerticalAlignment(int32_t alignment)
 
 int32_t CNorvaCellTextProperties::GetTextType() const
 {
-    return m_cell.m_edits.textTypeSet ? m_cell.m_edits.textType : m_textType;
+    if (m_cell.m_edits.textTypeSet) {
+        return m_cell.m_edits.textType;
+    }
+    return norvacore::IsCellNumber(m_cell.GetText(false)) ? 2 : 0;
 }
 
 void CNorvaCellTextProperties::SetTextType(int32_t textType)
