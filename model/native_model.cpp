@@ -87,7 +87,10 @@ NativeModel::~NativeModel()
     }
 }
 
-uint32_t NativeModel::CalcMemorySize() { return sizeof(NativeModel); }
+uint32_t NativeModel::CalcMemorySize()
+{
+    return sizeof(NativeModel);
+}
 
 bool NativeModel::IsValid(std::shared_ptr<NativeModel> model)
 {
@@ -161,7 +164,8 @@ void NativeModelsCollection::addModel(const NativeModelHandles& handles)
     // A transaction the thread already had is its owner's: neither recorded
     // nor ended here.
     if (!NDBHasActiveTransaction()) {
-        m_state->threadTransactions[thread] = norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
+        m_state->threadTransactions[thread] =
+            norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
     }
     m_state->modelThreads[handles.handle] = State::Registration{thread, &handles};
 }
@@ -184,8 +188,7 @@ void NativeModelsCollection::closeModel(const NativeModelHandles& handles)
         }
         if (stillOpen == 0 && owner == calling) {
             auto transaction = m_state->threadTransactions.find(owner);
-            if (transaction != m_state->threadTransactions.end() &&
-                transaction->second == NDBGetActiveTransaction()) {
+            if (transaction != m_state->threadTransactions.end() && transaction->second == NDBGetActiveTransaction()) {
                 ending = transaction->second;
                 m_state->threadTransactions.erase(transaction);
             }
@@ -217,18 +220,27 @@ void NativeModelsCollection::disposeModel(const NativeModelHandles& handles)
         left.swap(m_state->undisposed);
     }
     for (NORVAMODELHANDLE handle : left) {
-        TraceEngineStatus(NorvaModelDelete(handle), L"NorvaModelDelete(%1%) == %2%", handle);
+        // One wrapped again since is its new owner's.
+        if (!contains(handle)) {
+            TraceEngineStatus(NorvaModelDelete(handle), L"NorvaModelDelete(%1%) == %2%", handle);
+        }
     }
     const EngineStatus status = NorvaModelDelete(handles.handle);
     if (status != EngineStatusCode::Success) {
-        throw framework_error(PrintfFailureText("NorvaModelDispose(%llx) == %s",
-                                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handles.handle)),
-                                         StatusName(status).c_str()));
+        throw framework_error(PrintfFailureText(
+            "NorvaModelDispose(%llx) == %s",
+            static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handles.handle)), StatusName(status).c_str()));
     }
 }
 
-void NativeModelsCollection::Lock() { m_state->lock.lock(); }
+void NativeModelsCollection::Lock()
+{
+    m_state->lock.lock();
+}
 
-void NativeModelsCollection::Unlock() { m_state->lock.unlock(); }
+void NativeModelsCollection::Unlock()
+{
+    m_state->lock.unlock();
+}
 
 } // namespace NorvaFramework::Model

@@ -17,13 +17,13 @@ namespace {
 
 using namespace NorvaFramework::Model;
 using namespace NorvaFramework::Model::Plumbing;
-using NorvaFramework::ErrorKind;
-using NorvaFramework::framework_error;
-using NorvaFramework::invalid_operation;
 using norvacore_test::kBrokenType;
 using norvacore_test::kMixedType;
 using norvacore_test::kTestType;
 using norvacore_test::TestObject;
+using NorvaFramework::ErrorKind;
+using NorvaFramework::framework_error;
+using NorvaFramework::invalid_operation;
 
 // What a call raised: its class and text, or nothing.
 struct Raised {
@@ -224,8 +224,8 @@ TEST_F(NorvaObjectTest, CollectionsFillTheirChildrenOnceWithEmptyEntriesForClass
     EXPECT_EQ(mixed.GetNorvaObjects()[0].get(), first);
     // The memory size counts the children that are there.
     const uint32_t own = NorvaCollection(model, uint64_t{1}).CalcMemorySize();
-    EXPECT_EQ(mixed.GetMemorySize(), own + children[0]->GetMemorySize() +
-                                         (children[1] != nullptr ? children[1]->GetMemorySize() : 0));
+    EXPECT_EQ(mixed.GetMemorySize(),
+              own + children[0]->GetMemorySize() + (children[1] != nullptr ? children[1]->GetMemorySize() : 0));
 }
 
 TEST_F(NorvaObjectTest, AFailedChildLeavesTheCollectionEmptyAndSaysSo)
@@ -244,8 +244,8 @@ TEST_F(NorvaObjectTest, CollectionFailuresWriteTheirCalls)
     ExpectRaisedMatching(RaisedBy([&] { NorvaCollection(model, int32_t{2}); }),
                          "NorvaModelGetCollection\\([0-9a-f]+, 2, 0\\) == BadData", "kind");
     NorvaCollection notOne(model, norvacore::StoreOf(engine)->IdOf(norvacore::Element::Collection, 0));
-    ExpectRaisedMatching(RaisedBy([&] { notOne.Count(); }),
-                         "NorvaCollectionGetSize\\([0-9]+, -?[0-9]+\\) == BadData", "size");
+    ExpectRaisedMatching(RaisedBy([&] { notOne.Count(); }), "NorvaCollectionGetSize\\([0-9]+, -?[0-9]+\\) == BadData",
+                         "size");
 }
 
 TEST_F(NorvaObjectTest, ModelCollectionsCarryTheirKindAndTypeCode)
