@@ -147,29 +147,27 @@ int32_t UnderlineCode(reflowcore::Underline underline)
 template <class Value>
 using ViewReader = Value (*)(const StyleView&);
 
+// A member read from the formatting a kind finds for the call.
+template <class Table, class Value>
+void AddViewMember(Table& table, const wchar_t* name, ViewOf viewOf, ViewReader<Value> read)
+{
+    table[name] = [viewOf, read](const MemberCall& call, Value& value) {
+        const std::optional<StyleView> view = viewOf(call);
+        if (!view) {
+            return EngineStatusCode::BadData;
+        }
+        value = read(*view);
+        return EngineStatusCode::Success;
+    };
+}
+
 // The style members of one kind.
 void AddStyleMembers(TypeTraits& traits, ViewOf viewOf)
 {
     const auto integral = [&](const wchar_t* name, ViewReader<int32_t> read) {
-        traits.integral[name] = [viewOf, read](const MemberCall& call, int32_t& value) {
-            const std::optional<StyleView> view = viewOf(call);
-            if (!view) {
-                return EngineStatusCode::BadData;
-            }
-            value = read(*view);
-            return EngineStatusCode::Success;
-        };
+        AddViewMember(traits.integral, name, viewOf, read);
     };
-    const auto real = [&](const wchar_t* name, ViewReader<double> read) {
-        traits.doubles[name] = [viewOf, read](const MemberCall& call, double& value) {
-            const std::optional<StyleView> view = viewOf(call);
-            if (!view) {
-                return EngineStatusCode::BadData;
-            }
-            value = read(*view);
-            return EngineStatusCode::Success;
-        };
-    };
+    const auto real = [&](const wchar_t* name, ViewReader<double> read) { AddViewMember(traits.doubles, name, viewOf, read); };
     integral(L"Italic", [](const StyleView& v) { return int32_t{v.text.italic}; });
     integral(L"SmallCaps", [](const StyleView& v) { return int32_t{v.text.smallCaps}; });
     integral(L"RightToLeft", [](const StyleView& v) { return int32_t{v.text.rightToLeft || v.format.rightToLeft}; });

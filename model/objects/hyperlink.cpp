@@ -51,17 +51,20 @@ int32_t Hyperlink::Compare(std::shared_ptr<Hyperlink> first, std::shared_ptr<Hyp
 // Links of two kinds order by kind, so that a.Compare(b) is always
 // -b.Compare(a); a link whose record cannot be read sorts before one that
 // can, as an empty link does.
-int32_t Hyperlink::CompareTargets(Hyperlink& other)
+int32_t Hyperlink::CompareTargets(const std::shared_ptr<Hyperlink>& other)
 {
-    CheckModelOpen(m_model);
-    if (!IsLinkKind(other.GetObjectType())) {
+    if (!other) {
         return 1;
     }
-    if (other.GetObjectType() != GetObjectType()) {
-        return GetObjectType() < other.GetObjectType() ? -1 : 1;
+    CheckModelOpen(m_model);
+    if (!IsLinkKind(other->GetObjectType())) {
+        return 1;
+    }
+    if (other->GetObjectType() != GetObjectType()) {
+        return GetObjectType() < other->GetObjectType() ? -1 : 1;
     }
     const std::optional<std::wstring> mine = CompareKey();
-    const std::optional<std::wstring> theirs = other.CompareKey();
+    const std::optional<std::wstring> theirs = other->CompareKey();
     if (!mine || !theirs) {
         return mine ? 1 : theirs ? -1 : 0;
     }
@@ -81,7 +84,7 @@ InternalHyperlink::InternalHyperlink(NativeModelPtr model, uint64_t handle) : Hy
 
 int32_t InternalHyperlink::Compare(std::shared_ptr<Hyperlink> other)
 {
-    return other ? CompareTargets(*other) : 1;
+    return CompareTargets(other);
 }
 
 std::optional<std::wstring> InternalHyperlink::CompareKey()
@@ -123,7 +126,7 @@ ExternalHyperlink::ExternalHyperlink(NativeModelPtr model, uint64_t handle) : Hy
 
 int32_t ExternalHyperlink::Compare(std::shared_ptr<Hyperlink> other)
 {
-    return other ? CompareTargets(*other) : 1;
+    return CompareTargets(other);
 }
 
 std::optional<std::wstring> ExternalHyperlink::CompareKey()

@@ -32,8 +32,8 @@ protected:
     // store record cannot be opened.
     virtual std::optional<std::wstring> CompareKey() { return std::nullopt; }
     // The order of two links of the kinds: by kind first (internal before
-    // external), then by target.
-    int32_t CompareTargets(Hyperlink& other);
+    // external), then by target; an empty other sorts first.
+    int32_t CompareTargets(const std::shared_ptr<Hyperlink>& other);
 };
 
 class InternalHyperlink : public Hyperlink {

@@ -4,14 +4,8 @@
 #include "model/objects/bookmark.h"
 #include "model/objects/font.h"
 #include "model/objects/hyperlink.h"
-#include "model/objects/style_reads.h"
-
-// The shapes are built beside this class; until they are, a run's inline
-// picture has no wrapper to be handed out as.
-#if __has_include("model/objects/shape.h")
 #include "model/objects/shape.h"
-#define NF_MODEL_HAS_SHAPES 1
-#endif
+#include "model/objects/style_reads.h"
 
 namespace NorvaFramework::Model::Plumbing {
 
@@ -58,12 +52,7 @@ std::shared_ptr<NorvaObject> Run::ReadReference(const wchar_t* name)
 std::shared_ptr<Shape> Run::GetInlineShape()
 {
     CheckModelOpen(m_model);
-    const NorvaObjectSmartPtr shape = ReadReference(L"InlineShape");
-#ifdef NF_MODEL_HAS_SHAPES
-    return std::dynamic_pointer_cast<Shape>(shape);
-#else
-    return nullptr;
-#endif
+    return std::dynamic_pointer_cast<Shape>(ReadReference(L"InlineShape"));
 }
 
 std::shared_ptr<Hyperlink> Run::GetHyperlink()

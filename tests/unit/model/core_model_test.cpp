@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace NorvaFramework;
 using NorvaFramework::Model::CoreModel;
@@ -144,9 +145,19 @@ TEST(CoreModelExport, TheExtensionChoosesTheOptionsAndAnyOtherOneIsWord)
         EXPECT_EQ(engine.Functions().front(), "Create");
         EXPECT_EQ(engine.Functions().back(), "Close");
     }
-    // An existing target is refused before any converter is made.
+    // An existing target, or the Word 97 form on a thread of the
+    // multithreaded apartment, is refused before any converter is made.
     engine.Clear();
     EXPECT_THROW(model->Export(folder.File("a.docx"), false), invalid_operation);
+    std::thread([&] {
+        Model::Export::EnterThreadApartment(Model::Export::ThreadApartment::MultiThreaded);
+        try {
+            model->Export(folder.File("b.doc"), true);
+            ADD_FAILURE() << "exported";
+        } catch (const invalid_operation& error) {
+            EXPECT_STREQ(error.what(), "BadThreadingModel");
+        }
+    }).join();
     EXPECT_TRUE(engine.calls.empty());
     model->Close();
 }

@@ -1,0 +1,173 @@
+// The contract of the exports of the text classes of the document model:
+// paragraphs, runs, tab stops, styles, style templates, fonts, lists,
+// hyperlinks, bookmarks and the TOC (see runtime/exports/runtime_exports.h).
+#pragma once
+
+#include "runtime/exports/runtime_exports.h"
+
+extern "C" {
+// text_fonts.cpp
+void delete_NorvaFramework_Model_Plumbing_Font(void*);
+void* NorvaFramework_Model_Plumbing_Font_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_Font_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Plumbing_Font_GetName(void*);
+double NorvaFramework_Model_Plumbing_Font_GetGlyphWidth(void*, uint32_t);
+char16_t* NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode(void*, const char16_t*);
+uint32_t NorvaFramework_Model_Plumbing_Font_Bold_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_Font_Italic_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_Font_EastAsiaFont_get(void*);
+
+// text_links.cpp
+void delete_NorvaFramework_Model_Plumbing_Hyperlink(void*);
+void* NorvaFramework_Model_Plumbing_Hyperlink_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_Hyperlink_DynamicCast(void*);
+int32_t NorvaFramework_Model_Plumbing_Hyperlink_Compare(void*, void*);
+void delete_NorvaFramework_Model_Plumbing_InternalHyperlink(void*);
+void* NorvaFramework_Model_Plumbing_InternalHyperlink_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_InternalHyperlink_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_InternalHyperlink_GetBookmark(void*);
+int32_t NorvaFramework_Model_Plumbing_InternalHyperlink_GetAnnotID(void*);
+void delete_NorvaFramework_Model_Plumbing_ExternalHyperlink(void*);
+void* NorvaFramework_Model_Plumbing_ExternalHyperlink_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_ExternalHyperlink_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_ExternalHyperlink_GetUrl(void*);
+char16_t* NorvaFramework_Model_Plumbing_ExternalHyperlink_GetDestination(void*);
+int32_t NorvaFramework_Model_Plumbing_ExternalHyperlink_GetAnnotID(void*);
+void delete_NorvaFramework_Model_Plumbing_Bookmark(void*);
+void* NorvaFramework_Model_Plumbing_Bookmark_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_Bookmark_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Plumbing_Bookmark_GetName(void*);
+int32_t NorvaFramework_Model_Plumbing_Bookmark_PageNumber_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_Bookmark_IsHidden_get(void*);
+int32_t NorvaFramework_Model_Plumbing_Bookmark_Type_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_Bookmark_Count_get(void*);
+void* NorvaFramework_Model_Plumbing_Bookmark_GetChild(void*, int32_t);
+void delete_NorvaFramework_Model_Plumbing_TOC(void*);
+void* NorvaFramework_Model_Plumbing_TOC_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_TOC_DynamicCast(void*);
+
+// text_lists.cpp
+void delete_NorvaFramework_Model_Plumbing_List(void*);
+void* NorvaFramework_Model_Plumbing_List_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_List_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_List_GetAttachedParagraphs(void*);
+int32_t NorvaFramework_Model_Plumbing_List_Count_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_List_CalculateNumericValue(void*, void*);
+char16_t* NorvaFramework_Model_Plumbing_List_GenerateLevelText(void*, void*);
+void* NorvaFramework_Model_Plumbing_List_GetTopic(void*);
+void* NorvaFramework_Model_Plumbing_List_GetListLevels(void*);
+void delete_NorvaFramework_Model_Plumbing_ListLevels(void*);
+void* NorvaFramework_Model_Plumbing_ListLevels_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_ListLevels_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_ListLevels_GetListStyles(void*);
+void* NorvaFramework_Model_Plumbing_ListLevels_GetListStyle(void*, int32_t);
+int32_t NorvaFramework_Model_Plumbing_ListLevels_Count_get(void*);
+void delete_NorvaFramework_Model_Plumbing_ListStyle(void*);
+void* NorvaFramework_Model_Plumbing_ListStyle_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_ListStyle_DynamicCast(void*);
+int32_t NorvaFramework_Model_Plumbing_ListStyle_Format_get(void*);
+int32_t NorvaFramework_Model_Plumbing_ListStyle_StartValue_get(void*);
+char16_t* NorvaFramework_Model_Plumbing_ListStyle_GetTemplate(void*);
+NF_DECLARE_LIST(NorvaFramework_Model_Plumbing_ListStylesCollection, void*, void*)
+
+// text_paragraphs.cpp
+void delete_NorvaFramework_Model_Plumbing_Paragraph(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_GetRuns(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_GetTabStops(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_GetParagraphStyle(void*);
+void* NorvaFramework_Model_Plumbing_Paragraph_GetAttachedList(void*);
+int32_t NorvaFramework_Model_Plumbing_Paragraph_Count_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_Paragraph_AttachedListLevel_get(void*);
+void delete_NorvaFramework_Model_Plumbing_Run(void*);
+uint32_t NorvaFramework_Model_Plumbing_Run_GetMemorySize(void*);
+void NorvaFramework_Model_Plumbing_Run_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Plumbing_Run_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Plumbing_Run_IsEqual(void*, void*);
+char16_t* NorvaFramework_Model_Plumbing_Run_GetText(void*);
+void* NorvaFramework_Model_Plumbing_Run_GetTextStyle(void*);
+uint32_t NorvaFramework_Model_Plumbing_Run_IsPageNumberField_get(void*);
+void* NorvaFramework_Model_Plumbing_Run_GetInlineShape(void*);
+void* NorvaFramework_Model_Plumbing_Run_GetHyperlink(void*);
+void* NorvaFramework_Model_Plumbing_Run_GetBookmarkStart(void*);
+void* NorvaFramework_Model_Plumbing_Run_GetBookmarkEnd(void*);
+void delete_NorvaFramework_Model_Plumbing_TabStop(void*);
+uint32_t NorvaFramework_Model_Plumbing_TabStop_GetMemorySize(void*);
+void NorvaFramework_Model_Plumbing_TabStop_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Plumbing_TabStop_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Plumbing_TabStop_IsEqual(void*, void*);
+double NorvaFramework_Model_Plumbing_TabStop_TabPosition_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TabStop_Alignment_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TabStop_Leader_get(void*);
+NF_DECLARE_LIST(NorvaFramework_Model_Plumbing_ParagraphsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Plumbing_RunsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Plumbing_TabStopCollection, void*, void*)
+
+// text_styles.cpp
+void delete_NorvaFramework_Model_Plumbing_Style(void*);
+uint32_t NorvaFramework_Model_Plumbing_Style_GetMemorySize(void*);
+void NorvaFramework_Model_Plumbing_Style_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Plumbing_Style_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Plumbing_Style_IsEqual(void*, void*);
+int32_t NorvaFramework_Model_Plumbing_Style_GetObjectType(void*);
+void delete_NorvaFramework_Model_Plumbing_TextStyle(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_DynamicCast(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_Italic_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_SmallCaps_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_RightToLeft_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_HasTextColor_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_HasHighlightColor_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_HasUnderlineColor_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_GetStrikeThrough(void*);
+uint32_t NorvaFramework_Model_Plumbing_TextStyle_FontWeight_get(void*);
+int32_t NorvaFramework_Model_Plumbing_TextStyle_CharacterPosition_get(void*);
+int32_t NorvaFramework_Model_Plumbing_TextStyle_UnderlineType_get(void*);
+double NorvaFramework_Model_Plumbing_TextStyle_FontSize_get(void*);
+double NorvaFramework_Model_Plumbing_TextStyle_TextScale_get(void*);
+double NorvaFramework_Model_Plumbing_TextStyle_CharSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_TextStyle_WordSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_TextStyle_TextRise_get(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_GetTextColor(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_GetHighlightColor(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_GetUnderlineColor(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_GetBasedOn(void*);
+void* NorvaFramework_Model_Plumbing_TextStyle_GetFont(void*);
+void delete_NorvaFramework_Model_Plumbing_ParagraphStyle(void*);
+void* NorvaFramework_Model_Plumbing_ParagraphStyle_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_ParagraphStyle_DynamicCast(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyle_Alignment_get(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyle_LineSpacingType_get(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyle_OutlineLevel_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_LeftIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_RightIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_FirstLineIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_BeforeSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_AfterSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyle_LineSpacing_get(void*);
+void delete_NorvaFramework_Model_Plumbing_StyleTemplate(void*);
+void* NorvaFramework_Model_Plumbing_StyleTemplate_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_StyleTemplate_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Plumbing_StyleTemplate_GetName(void*);
+void* NorvaFramework_Model_Plumbing_StyleTemplate_GetStyleBasedOn(void*);
+void delete_NorvaFramework_Model_Plumbing_TextStyleTemplate(void*);
+void* NorvaFramework_Model_Plumbing_TextStyleTemplate_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_TextStyleTemplate_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_TextStyleTemplate_GetTextStyle(void*);
+void delete_NorvaFramework_Model_Plumbing_ParagraphStyleTemplate(void*);
+void* NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_DynamicCast(void*);
+void* NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_GetParagraphStyle(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_OutlineLevel_get(void*);
+uint32_t NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_RightToLeftWriting_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LeftIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_FirstLineIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_RightIndent_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LineSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_BeforeSpacing_get(void*);
+double NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_AfterSpacing_get(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_Alignment_get(void*);
+int32_t NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LineSpacingType_get(void*);
+NF_DECLARE_LIST(NorvaFramework_Model_Plumbing_StyleTemplatesCollection, void*, void*)
+}

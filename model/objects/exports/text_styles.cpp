@@ -1,0 +1,91 @@
+// Exports of the styles (character, paragraph) and the style templates.
+#include "model/objects/exports/text_exports.h"
+
+#include "model/objects/font.h"
+#include "model/objects/style.h"
+#include "model/objects/style_template.h"
+#include "runtime/collections.h"
+
+using namespace NorvaFramework::Model::Plumbing;
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Style, Style)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Style, Style)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Style, Style)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Style_GetObjectType, Style, GetObjectType)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_TextStyle, TextStyle)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_TextStyle, TextStyle, Style)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_TextStyle, TextStyle, Style)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_Italic_get, TextStyle, GetItalic)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_SmallCaps_get, TextStyle, GetSmallCaps)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_RightToLeft_get, TextStyle, GetRightToLeft)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_HasTextColor_get, TextStyle, GetHasTextColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_HasHighlightColor_get, TextStyle, GetHasHighlightColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_HasUnderlineColor_get, TextStyle, GetHasUnderlineColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetStrikeThrough, TextStyle, GetStrikeThrough)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_FontWeight_get, TextStyle, GetFontWeight)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_CharacterPosition_get, TextStyle, GetCharacterPosition)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_UnderlineType_get, TextStyle, GetUnderlineType)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_FontSize_get, TextStyle, GetFontSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_TextScale_get, TextStyle, GetTextScale)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_CharSpacing_get, TextStyle, GetCharSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_WordSpacing_get, TextStyle, GetWordSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_TextRise_get, TextStyle, GetTextRise)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetTextColor, TextStyle, GetTextColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetHighlightColor, TextStyle, GetHighlightColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetUnderlineColor, TextStyle, GetUnderlineColor)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetBasedOn, TextStyle, GetBasedOn)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyle_GetFont, TextStyle, GetFont)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_ParagraphStyle, ParagraphStyle)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_ParagraphStyle, ParagraphStyle, TextStyle)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_ParagraphStyle, ParagraphStyle, Style)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_Alignment_get, ParagraphStyle, GetAlignment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_LineSpacingType_get, ParagraphStyle, GetLineSpacingType)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_OutlineLevel_get, ParagraphStyle, GetOutlineLevel)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_LeftIndent_get, ParagraphStyle, GetLeftIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_RightIndent_get, ParagraphStyle, GetRightIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_FirstLineIndent_get, ParagraphStyle, GetFirstLineIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_BeforeSpacing_get, ParagraphStyle, GetBeforeSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_AfterSpacing_get, ParagraphStyle, GetAfterSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyle_LineSpacing_get, ParagraphStyle, GetLineSpacing)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_StyleTemplate, StyleTemplate)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_StyleTemplate, StyleTemplate, NorvaObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_StyleTemplate, StyleTemplate, NorvaObject)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_StyleTemplate_GetName, StyleTemplate, GetName)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_StyleTemplate_GetStyleBasedOn, StyleTemplate, GetStyleBasedOn)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_TextStyleTemplate, TextStyleTemplate)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_TextStyleTemplate, TextStyleTemplate, StyleTemplate)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_TextStyleTemplate, TextStyleTemplate, NorvaObject)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_TextStyleTemplate_GetTextStyle, TextStyleTemplate, GetTextStyle)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate, ParagraphStyleTemplate)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate, ParagraphStyleTemplate, TextStyleTemplate)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate, ParagraphStyleTemplate, NorvaObject)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_GetParagraphStyle, ParagraphStyleTemplate,
+               GetParagraphStyle)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_OutlineLevel_get, ParagraphStyleTemplate,
+               GetOutlineLevel)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_RightToLeftWriting_get, ParagraphStyleTemplate,
+               GetRightToLeftWriting)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LeftIndent_get, ParagraphStyleTemplate,
+               GetLeftIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_FirstLineIndent_get, ParagraphStyleTemplate,
+               GetFirstLineIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_RightIndent_get, ParagraphStyleTemplate,
+               GetRightIndent)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LineSpacing_get, ParagraphStyleTemplate,
+               GetLineSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_BeforeSpacing_get, ParagraphStyleTemplate,
+               GetBeforeSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_AfterSpacing_get, ParagraphStyleTemplate,
+               GetAfterSpacing)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_Alignment_get, ParagraphStyleTemplate,
+               GetAlignment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LineSpacingType_get, ParagraphStyleTemplate,
+               GetLineSpacingType)
+
+NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_StyleTemplatesCollection, StyleTemplatesCollection,
+               "std::vector< NorvaFramework::Model::Plumbing::ParagraphStyleTemplateSmartPtr >")
