@@ -41,7 +41,11 @@ std::string PrintfFailureText(const char* format, ...)
 struct NativeModelsCollection::State {
     std::recursive_mutex lock;
     std::map<uint32_t, CNDBTransaction*> threadTransactions;
-    std::map<NORVAMODELHANDLE, uint32_t> modelThreads;
+    struct Registration {
+        uint32_t thread = 0;
+        const NativeModelHandles* owner = nullptr;
+    };
+    std::map<NORVAMODELHANDLE, Registration> modelThreads;
     // Owned engine models that left the registry on a thread without a
     // transaction, so that they could not be deleted then: the next disposal
     // on a thread that has one deletes them.
@@ -74,7 +78,7 @@ NativeModel::~NativeModel()
     // thread's transaction held until the process ends.
     try {
         NativeModelsCollection& models = NativeModelsCollection::Instance();
-        if (m_handles.handle != nullptr && models.contains(m_handles.handle)) {
+        if (m_handles.handle != nullptr && models.registers(m_handles)) {
             models.closeModel(m_handles);
         }
     } catch (const std::exception& failure) {
@@ -83,11 +87,14 @@ NativeModel::~NativeModel()
     }
 }
 
-uint32_t NativeModel::CalcMemorySize() { return sizeof(NativeModel); }
+uint32_t NativeModel::CalcMemorySize()
+{
+    return sizeof(NativeModel);
+}
 
 bool NativeModel::IsValid(std::shared_ptr<NativeModel> model)
 {
-    return model != nullptr && NativeModelsCollection::Instance().contains(model->m_handles.handle);
+    return model != nullptr && NativeModelsCollection::Instance().registers(model->m_handles);
 }
 
 NORVAMODELHANDLE NativeModel::GetHandle(std::shared_ptr<NativeModel> model)
@@ -111,7 +118,7 @@ void NativeModel::closeNativeModel(std::shared_ptr<NativeModel>& model)
         const NativeModelHandles& handles = model->m_handles;
         if (handles.handle != nullptr) {
             NativeModelsCollection& models = NativeModelsCollection::Instance();
-            if (models.contains(handles.handle)) {
+            if (models.registers(handles)) {
                 models.closeModel(handles);
             } else {
                 TraceInfo(L"NativeModel::closeNativeModelInternal(const NativeModelHandles&). nativeModel is absent "
@@ -143,6 +150,13 @@ bool NativeModelsCollection::contains(NORVAMODELHANDLE handle)
     return m_state->modelThreads.count(handle) != 0;
 }
 
+bool NativeModelsCollection::registers(const NativeModelHandles& handles)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_state->lock);
+    auto found = m_state->modelThreads.find(handles.handle);
+    return found != m_state->modelThreads.end() && found->second.owner == &handles;
+}
+
 void NativeModelsCollection::addModel(const NativeModelHandles& handles)
 {
     const uint32_t thread = npal_GetCurrentThreadId();
@@ -150,9 +164,10 @@ void NativeModelsCollection::addModel(const NativeModelHandles& handles)
     // A transaction the thread already had is its owner's: neither recorded
     // nor ended here.
     if (!NDBHasActiveTransaction()) {
-        m_state->threadTransactions[thread] = norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
+        m_state->threadTransactions[thread] =
+            norva::storecore::transactions::ForwardOnlyTransaction::StartTransaction();
     }
-    m_state->modelThreads[handles.handle] = thread;
+    m_state->modelThreads[handles.handle] = State::Registration{thread, &handles};
 }
 
 void NativeModelsCollection::closeModel(const NativeModelHandles& handles)
@@ -164,17 +179,16 @@ void NativeModelsCollection::closeModel(const NativeModelHandles& handles)
         if (found == m_state->modelThreads.end()) {
             return;
         }
-        const uint32_t owner = found->second;
+        const uint32_t owner = found->second.thread;
         const uint32_t calling = npal_GetCurrentThreadId();
         m_state->modelThreads.erase(found);
         size_t stillOpen = 0;
-        for (const auto& [handle, thread] : m_state->modelThreads) {
-            stillOpen += thread == owner ? 1 : 0;
+        for (const auto& [handle, registration] : m_state->modelThreads) {
+            stillOpen += registration.thread == owner ? 1 : 0;
         }
         if (stillOpen == 0 && owner == calling) {
             auto transaction = m_state->threadTransactions.find(owner);
-            if (transaction != m_state->threadTransactions.end() &&
-                transaction->second == NDBGetActiveTransaction()) {
+            if (transaction != m_state->threadTransactions.end() && transaction->second == NDBGetActiveTransaction()) {
                 ending = transaction->second;
                 m_state->threadTransactions.erase(transaction);
             }
@@ -210,14 +224,20 @@ void NativeModelsCollection::disposeModel(const NativeModelHandles& handles)
     }
     const EngineStatus status = NorvaModelDelete(handles.handle);
     if (status != EngineStatusCode::Success) {
-        throw framework_error(PrintfFailureText("NorvaModelDispose(%llx) == %s",
-                                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handles.handle)),
-                                         StatusName(status).c_str()));
+        throw framework_error(PrintfFailureText(
+            "NorvaModelDispose(%llx) == %s",
+            static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handles.handle)), StatusName(status).c_str()));
     }
 }
 
-void NativeModelsCollection::Lock() { m_state->lock.lock(); }
+void NativeModelsCollection::Lock()
+{
+    m_state->lock.lock();
+}
 
-void NativeModelsCollection::Unlock() { m_state->lock.unlock(); }
+void NativeModelsCollection::Unlock()
+{
+    m_state->lock.unlock();
+}
 
 } // namespace NorvaFramework::Model

@@ -56,6 +56,11 @@ public:
     static NativeModelsCollection& Instance();
 
     bool contains(NORVAMODELHANDLE handle);
+    // Whether these handles (this NativeModel's own record) are the ones
+    // registered: an engine model's address can come back for a new model
+    // once the old one is deleted, and the old NativeModel must not take the
+    // new registration for its own.
+    bool registers(const NativeModelHandles& handles);
     void addModel(const NativeModelHandles& handles);
     void closeModel(const NativeModelHandles& handles);
     void disposeModel(const NativeModelHandles& handles);

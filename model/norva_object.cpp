@@ -9,7 +9,6 @@
 
 #include <boost/format.hpp>
 
-
 namespace NorvaFramework::Model::Plumbing {
 
 namespace {
@@ -17,7 +16,10 @@ namespace {
 constexpr uint32_t kNorvaObjectType = 1;
 constexpr uint32_t kNorvaCollectionType = 104;
 
-std::string Multibyte(const std::wstring& name) { return norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage); }
+std::string Multibyte(const std::wstring& name)
+{
+    return norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage);
+}
 
 // The engine's member reads, shared by the wrappers and the bare-handle
 // readers of the value classes.
@@ -25,8 +27,8 @@ int32_t EngineIntegral(uint64_t handle, const std::wstring& name, uint32_t index
 {
     int32_t value = 0;
     const EngineStatus status = NorvaObjectGetIntegralMember(handle, name.c_str(), index, &value);
-    CheckEngineStatus(status, "NorvaObjectGetIntegralMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name),
-                      index, &value);
+    CheckEngineStatus(status, "NorvaObjectGetIntegralMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name), index,
+                      &value);
     return value;
 }
 
@@ -34,8 +36,8 @@ double EngineDouble(uint64_t handle, const std::wstring& name, uint32_t index)
 {
     double value = 0.0;
     const EngineStatus status = NorvaObjectGetDoubleMember(handle, name.c_str(), index, &value);
-    CheckEngineStatus(status, "NorvaObjectGetDoubleMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name),
-                      index, &value);
+    CheckEngineStatus(status, "NorvaObjectGetDoubleMember(%1%, %2%, %3%, %4%) == %5%", handle, Multibyte(name), index,
+                      &value);
     return value;
 }
 
@@ -50,6 +52,15 @@ std::wstring EngineString(uint64_t handle, const std::wstring& name, uint32_t in
     return text == nullptr ? std::wstring() : std::wstring(text);
 }
 
+// A 32-bit answer of the engine about a handle (its ID, its item count),
+// whose failure text shows the handle and the answer's address.
+uint32_t EngineCount(EngineStatus (*call)(uint64_t, uint32_t*), EngineFailureFormat<2> format, uint64_t handle)
+{
+    uint32_t value = 0;
+    CheckEngineStatus(call(handle, &value), format, handle, &value);
+    return value;
+}
+
 uint32_t EngineType(uint64_t handle)
 {
     uint32_t type = 0;
@@ -57,7 +68,6 @@ uint32_t EngineType(uint64_t handle)
     CheckEngineStatus(status, "NorvaObjectGetType(%1%, %2%) == %3%", handle, type);
     return type;
 }
-
 
 void CheckBareHandle(uint64_t handle)
 {
@@ -132,7 +142,10 @@ NorvaObject::~NorvaObject()
     m_handle = 0;
 }
 
-uint32_t NorvaObject::CalcMemorySize() { return sizeof(NorvaObject); }
+uint32_t NorvaObject::CalcMemorySize()
+{
+    return sizeof(NorvaObject);
+}
 
 void NorvaObject::CheckReadable() const
 {
@@ -175,10 +188,7 @@ uint64_t NorvaObject::GetReferenceMember(const std::wstring& name)
 uint32_t NorvaObject::GetID()
 {
     CheckReadable();
-    uint32_t id = 0;
-    const EngineStatus status = NorvaObjectGetID(m_handle, &id);
-    CheckEngineStatus(status, "NorvaObjectGetID(%1%, %2%) == %3%", m_handle, &id);
-    return id;
+    return EngineCount(NorvaObjectGetID, "NorvaObjectGetID(%1%, %2%) == %3%", m_handle);
 }
 
 uint64_t NorvaObject::GetParentRef()
@@ -219,12 +229,15 @@ NorvaCollection::NorvaCollection(NativeModelPtr model, int32_t kind) : NorvaObje
     const EngineStatus status = NorvaModelGetCollection(handle, static_cast<uint32_t>(kind), &m_handle);
     if (status != EngineStatusCode::Success) {
         throw framework_error(PrintfFailureText("NorvaModelGetCollection(%x, %d, %llx) == %s",
-                                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)), kind,
-                                         static_cast<unsigned long long>(m_handle), StatusName(status).c_str()));
+                                                static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)), kind,
+                                                static_cast<unsigned long long>(m_handle), StatusName(status).c_str()));
     }
 }
 
-NorvaCollection::~NorvaCollection() { m_children.clear(); }
+NorvaCollection::~NorvaCollection()
+{
+    m_children.clear();
+}
 
 uint32_t NorvaCollection::CalcMemorySize()
 {
@@ -240,10 +253,8 @@ uint32_t NorvaCollection::CalcMemorySize()
 int32_t NorvaCollection::Count()
 {
     CheckReadable();
-    uint32_t count = 0;
-    const EngineStatus status = NorvaCollectionGetSize(m_handle, &count);
-    CheckEngineStatus(status, "NorvaCollectionGetSize(%1%, %2%) == %3%", m_handle, &count);
-    return static_cast<int32_t>(count);
+    return static_cast<int32_t>(
+        EngineCount(NorvaCollectionGetSize, "NorvaCollectionGetSize(%1%, %2%) == %3%", m_handle));
 }
 
 NorvaObjectsCollection& NorvaCollection::GetNorvaObjects()
@@ -333,7 +344,10 @@ StoreObjectReader::StoreObjectReader(uint64_t id, bool forWrite)
     }
 }
 
-StoreObjectReader::~StoreObjectReader() { CloseStoreObject(m_object); }
+StoreObjectReader::~StoreObjectReader()
+{
+    CloseStoreObject(m_object);
+}
 
 int32_t ReadIntegralMember(uint64_t handle, const std::wstring& name, uint32_t index)
 {

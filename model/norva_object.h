@@ -96,7 +96,10 @@ public:
 
     CNDBObject* get() const { return m_object.get(); }
     template <typename Record>
-    Record* as() const { return dynamic_cast<Record*>(m_object.get()); }
+    Record* as() const
+    {
+        return dynamic_cast<Record*>(m_object.get());
+    }
 
 private:
     CNDBObjectPtr m_object;

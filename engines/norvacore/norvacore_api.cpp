@@ -51,12 +51,12 @@ EngineStatus Guarded(Read&& read)
     }
 }
 
+// A member of the object's kind, by name, from one of its kind's tables.
 template <class Table, class Value>
-EngineStatus ReadMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index, Table TypeTraits::*table,
+EngineStatus ReadMember(const Located& found, const wchar_t* name, uint32_t index, Table TypeTraits::*table,
                         Value& value)
 {
-    Located found;
-    if (name == nullptr || !Locate(object, found) || found.traits == nullptr) {
+    if (name == nullptr || found.traits == nullptr) {
         return EngineStatusCode::BadData;
     }
     const Table& members = found.traits->*table;
@@ -64,16 +64,7 @@ EngineStatus ReadMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t 
     if (member == members.end() || !member->second) {
         return EngineStatusCode::BadData;
     }
-    return Guarded([&] { return member->second(MemberCall{*found.store, *found.entry, index}, value); });
-}
-
-const std::vector<uint64_t>* CollectionChildren(NORVAOBJECTHANDLE collection)
-{
-    Located found;
-    if (!Locate(collection, found)) {
-        return nullptr;
-    }
-    return ChildrenOfEntry(*found.store, *found.entry);
+    return member->second(MemberCall{*found.store, *found.entry, index}, value);
 }
 
 // The model-level collection a kind of NorvaModelGetCollection names: the
@@ -96,10 +87,7 @@ uint32_t CollectionTypeOfKind(uint32_t kind)
     }
 }
 
-} // namespace
-
-EngineStatus NorvaModelGetLanguage(NORVAMODELHANDLE model, bool /*detectLanguage*/, uint32_t* unused1,
-                                   uint32_t* unused2, const wchar_t** language)
+void ZeroUnused(uint32_t* unused1, uint32_t* unused2)
 {
     if (unused1 != nullptr) {
         *unused1 = 0;
@@ -107,208 +95,173 @@ EngineStatus NorvaModelGetLanguage(NORVAMODELHANDLE model, bool /*detectLanguage
     if (unused2 != nullptr) {
         *unused2 = 0;
     }
-    if (language == nullptr) {
+}
+
+// A call about a model: its out-parameter zeroed first, the model's store
+// found (BadData for a handle that is not a live model), then `read`.
+template <class Out, class Read>
+EngineStatus ModelCall(NORVAMODELHANDLE model, Out* out, Read&& read)
+{
+    if (out == nullptr) {
         return EngineStatusCode::BadData;
     }
-    *language = nullptr;
+    *out = Out();
     StoreReadScope reading;
     ModelStore* store = StoreOf(model);
     if (store == nullptr) {
         return EngineStatusCode::BadData;
     }
+    return Guarded([&] { return read(*store, *out); });
+}
+
+// The same for a call about an object of any live model.
+template <class Out, class Read>
+EngineStatus ObjectCall(NORVAOBJECTHANDLE object, Out* out, Read&& read)
+{
+    if (out == nullptr) {
+        return EngineStatusCode::BadData;
+    }
+    *out = Out();
+    StoreReadScope reading;
+    Located found;
+    if (!Locate(object, found)) {
+        return EngineStatusCode::BadData;
+    }
+    return Guarded([&] { return read(found, *out); });
+}
+
+} // namespace
+
+EngineStatus NorvaModelGetLanguage(NORVAMODELHANDLE model, bool /*detectLanguage*/, uint32_t* unused1,
+                                   uint32_t* unused2, const wchar_t** language)
+{
+    ZeroUnused(unused1, unused2);
     // The conversion engine settled the language when it built the model
     // (the declared one, else the one the body text reads as), so there is
     // nothing left to detect here.
-    return Guarded([&] {
-        *language = KeepText(store->Document().language);
+    return ModelCall(model, language, [](ModelStore& store, const wchar_t*& text) {
+        text = KeepText(store.Document().language);
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus NorvaDefaultParagraphStyle(NORVAMODELHANDLE model, NORVAOBJECTHANDLE* object)
 {
-    if (object == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *object = 0;
-    StoreReadScope reading;
-    ModelStore* store = StoreOf(model);
-    // styles[0] is the body text's style, "Normal".
-    if (store == nullptr || store->Document().styles.empty()) {
-        return EngineStatusCode::BadData;
-    }
-    return Guarded([&] {
-        *object = store->IdOf(Element::Style, 0);
+    return ModelCall(model, object, [](ModelStore& store, NORVAOBJECTHANDLE& style) {
+        // styles[0] is the body text's style, "Normal".
+        if (store.Document().styles.empty()) {
+            return EngineStatusCode::BadData;
+        }
+        style = store.IdOf(Element::Style, 0);
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus NorvaDefaultSection(NORVAMODELHANDLE model, NORVAOBJECTHANDLE* object)
 {
-    if (object == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *object = 0;
-    StoreReadScope reading;
-    ModelStore* store = StoreOf(model);
-    if (store == nullptr || store->Document().sections.empty()) {
-        return EngineStatusCode::BadData;
-    }
-    return Guarded([&] {
-        *object = store->IdOf(Element::Section, 0, 0, store->IdOf(Element::Topic));
+    return ModelCall(model, object, [](ModelStore& store, NORVAOBJECTHANDLE& section) {
+        if (store.Document().sections.empty()) {
+            return EngineStatusCode::BadData;
+        }
+        section = store.IdOf(Element::Section, 0, 0, store.IdOf(Element::Topic));
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus NorvaModelGetCollection(NORVAMODELHANDLE model, uint32_t kind, NORVAOBJECTHANDLE* collection)
 {
-    if (collection == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *collection = 0;
-    const uint32_t type = CollectionTypeOfKind(kind);
-    if (type == 0 && kind != 10) {
-        return EngineStatusCode::BadData;
-    }
-    StoreReadScope reading;
-    ModelStore* store = StoreOf(model);
-    if (store == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    return Guarded([&] {
-        *collection = kind == 10 ? store->IdOf(Element::Topic)
-                                 : store->IdOf(Element::Collection, static_cast<int32_t>(type));
+    return ModelCall(model, collection, [kind](ModelStore& store, NORVAOBJECTHANDLE& found) {
+        if (kind == 10) {
+            found = store.IdOf(Element::Topic);
+            return EngineStatusCode::Success;
+        }
+        const uint32_t type = CollectionTypeOfKind(kind);
+        if (type == 0) {
+            return EngineStatusCode::BadData;
+        }
+        found = store.IdOf(Element::Collection, static_cast<int32_t>(type));
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus NorvaObjectGetType(NORVAOBJECTHANDLE object, uint32_t* type)
 {
-    if (type == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *type = 0;
-    StoreReadScope reading;
-    Located found;
-    if (!Locate(object, found)) {
-        return EngineStatusCode::BadData;
-    }
-    *type = found.entry->type;
-    return EngineStatusCode::Success;
+    return ObjectCall(object, type, [](const Located& found, uint32_t& value) {
+        value = found.entry->type;
+        return EngineStatusCode::Success;
+    });
 }
 
 EngineStatus NorvaObjectGetID(NORVAOBJECTHANDLE object, uint32_t* id)
 {
-    if (id == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *id = 0;
-    StoreReadScope reading;
-    Located found;
-    if (!Locate(object, found)) {
-        return EngineStatusCode::BadData;
-    }
     // IDs count up from 1 across the process; the 32-bit ID is the handle's
     // low half.
-    *id = static_cast<uint32_t>(found.entry->id);
-    return EngineStatusCode::Success;
+    return ObjectCall(object, id, [](const Located& found, uint32_t& value) {
+        value = static_cast<uint32_t>(found.entry->id);
+        return EngineStatusCode::Success;
+    });
 }
 
-EngineStatus NorvaObjectGetIntegralMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
-                                          int32_t* value)
+EngineStatus NorvaObjectGetIntegralMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index, int32_t* value)
 {
-    if (value == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *value = 0;
-    StoreReadScope reading;
-    return ReadMember(object, name, index, &TypeTraits::integral, *value);
+    return ObjectCall(object, value, [&](const Located& found, int32_t& read) {
+        return ReadMember(found, name, index, &TypeTraits::integral, read);
+    });
 }
 
-EngineStatus NorvaObjectGetDoubleMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
-                                        double* value)
+EngineStatus NorvaObjectGetDoubleMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index, double* value)
 {
-    if (value == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *value = 0;
-    StoreReadScope reading;
-    return ReadMember(object, name, index, &TypeTraits::doubles, *value);
+    return ObjectCall(object, value, [&](const Located& found, double& read) {
+        return ReadMember(found, name, index, &TypeTraits::doubles, read);
+    });
 }
 
 EngineStatus NorvaObjectGetStringMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
                                         uint32_t* unused1, uint32_t* unused2, const wchar_t** text)
 {
-    if (unused1 != nullptr) {
-        *unused1 = 0;
-    }
-    if (unused2 != nullptr) {
-        *unused2 = 0;
-    }
-    if (text == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *text = nullptr;
-    StoreReadScope reading;
-    std::wstring value;
-    const EngineStatus status = ReadMember(object, name, index, &TypeTraits::strings, value);
-    if (status == EngineStatusCode::Success) {
-        return Guarded([&] {
-            *text = KeepText(std::move(value));
-            return EngineStatusCode::Success;
-        });
-    }
-    return status;
+    ZeroUnused(unused1, unused2);
+    return ObjectCall(object, text, [&](const Located& found, const wchar_t*& kept) {
+        std::wstring value;
+        const EngineStatus status = ReadMember(found, name, index, &TypeTraits::strings, value);
+        if (status == EngineStatusCode::Success) {
+            kept = KeepText(std::move(value));
+        }
+        return status;
+    });
 }
 
 EngineStatus NorvaObjectGetReferenceMember(NORVAMODELHANDLE model, NORVAOBJECTHANDLE object, const wchar_t* name,
                                            uint32_t index, NORVAOBJECTHANDLE* target)
 {
-    if (target == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *target = 0;
-    StoreReadScope reading;
-    // The object must belong to the model named: a reference never leads
-    // from one model into another.
-    const Entry* entry = nullptr;
-    ModelStore* store = StoreOfObject(object, &entry);
-    if (store == nullptr || store != StoreOf(model)) {
-        return EngineStatusCode::BadData;
-    }
-    return ReadMember(object, name, index, &TypeTraits::references, *target);
+    return ObjectCall(object, target, [&](const Located& found, NORVAOBJECTHANDLE& read) {
+        // A reference never leads from one model into another.
+        if (found.store != StoreOf(model)) {
+            return EngineStatusCode::BadData;
+        }
+        return ReadMember(found, name, index, &TypeTraits::references, read);
+    });
 }
 
 EngineStatus NorvaCollectionGetSize(NORVAOBJECTHANDLE collection, uint32_t* size)
 {
-    if (size == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *size = 0;
-    StoreReadScope reading;
-    return Guarded([&] {
-        const std::vector<uint64_t>* children = CollectionChildren(collection);
+    return ObjectCall(collection, size, [](const Located& found, uint32_t& count) {
+        const std::vector<uint64_t>* children = ChildrenOfEntry(*found.store, *found.entry);
         if (children == nullptr) {
             return EngineStatusCode::BadData;
         }
-        *size = static_cast<uint32_t>(children->size());
+        count = static_cast<uint32_t>(children->size());
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus NorvaCollectionGetItem(NORVAOBJECTHANDLE collection, uint32_t index, NORVAOBJECTHANDLE* item)
 {
-    if (item == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *item = 0;
-    StoreReadScope reading;
-    return Guarded([&] {
-        const std::vector<uint64_t>* children = CollectionChildren(collection);
+    return ObjectCall(collection, item, [index](const Located& found, NORVAOBJECTHANDLE& child) {
+        const std::vector<uint64_t>* children = ChildrenOfEntry(*found.store, *found.entry);
         if (children == nullptr || index >= children->size()) {
             return EngineStatusCode::BadData;
         }
-        *item = (*children)[index];
+        child = (*children)[index];
         return EngineStatusCode::Success;
     });
 }

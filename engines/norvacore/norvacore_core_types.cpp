@@ -3,13 +3,10 @@
 // model-level collections with their children.
 #include "engines/norvacore/norvacore_store.h"
 
+#include <utility>
+
 namespace norvacore {
 namespace {
-
-TypeOfElement Fixed(uint32_t code)
-{
-    return [code](const reflowcore::Document&, int32_t, int32_t) { return code; };
-}
 
 // The IDs of elements 0 to count-1 of one kind, children of `entry`.
 std::vector<uint64_t> Each(ModelStore& store, const Entry& entry, Element element, size_t count)
@@ -24,19 +21,19 @@ std::vector<uint64_t> Each(ModelStore& store, const Entry& entry, Element elemen
 
 void RegisterTypeCodes(TypeRegistry& types)
 {
-    types.SetTypeOf(Element::Topic, Fixed(kTopicType));
-    types.SetTypeOf(Element::Section, Fixed(9));
-    types.SetTypeOf(Element::Paragraph, Fixed(8));
-    types.SetTypeOf(Element::Table, Fixed(17));
-    types.SetTypeOf(Element::Cell, Fixed(18));
-    types.SetTypeOf(Element::Image, Fixed(14));
-    types.SetTypeOf(Element::TextBox, Fixed(16));
-    types.SetTypeOf(Element::HeaderFooterBlocks, Fixed(21));
-    types.SetTypeOf(Element::Font, Fixed(7));
-    types.SetTypeOf(Element::List, Fixed(40));
-    types.SetTypeOf(Element::ListLevels, Fixed(38));
-    types.SetTypeOf(Element::Bookmark, Fixed(36));
-    types.SetTypeOf(Element::Toc, Fixed(43));
+    // The kinds whose code the element alone decides.
+    const std::pair<Element, uint32_t> fixed[] = {
+        {Element::Topic, kTopicType}, {Element::Section, 9},
+        {Element::Paragraph, 8},      {Element::Table, 17},
+        {Element::Cell, 18},          {Element::Image, 14},
+        {Element::TextBox, 16},       {Element::HeaderFooterBlocks, 21},
+        {Element::Font, 7},           {Element::List, 40},
+        {Element::ListLevels, 38},    {Element::Bookmark, 36},
+        {Element::Toc, 43},
+    };
+    for (const auto& [element, code] : fixed) {
+        types.SetTypeOf(element, [code = code](const reflowcore::Document&, int32_t, int32_t) { return code; });
+    }
     types.SetTypeOf(Element::Collection,
                     [](const reflowcore::Document&, int32_t index, int32_t) { return static_cast<uint32_t>(index); });
     // A character style is a text style template, any other a paragraph one.

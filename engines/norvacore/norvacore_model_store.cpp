@@ -180,8 +180,7 @@ void ForgetDeletedModel(NORVAMODELHANDLE model)
 }
 
 // Records of the kinds that register none: the store's fields only.
-class PlainRecord final : public CNDBObject {
-};
+class PlainRecord final : public CNDBObject {};
 
 class RecordSource final : public CNDBObjectSource {
 public:
@@ -194,8 +193,8 @@ public:
             return nullptr;
         }
         const TypeTraits* traits = Types().Find(entry->type);
-        CNDBObject* record = traits != nullptr && traits->record ? traits->record(*store, *entry, forWrite)
-                                                                 : new PlainRecord();
+        CNDBObject* record =
+            traits != nullptr && traits->record ? traits->record(*store, *entry, forWrite) : new PlainRecord();
         if (record != nullptr) {
             record->m_typeCode = entry->type;
             record->m_id = entry->id;
@@ -304,6 +303,9 @@ TypeRegistry& TypesForTesting()
     return types;
 }
 
-const TypeRegistry& Types() { return TypesForTesting(); }
+const TypeRegistry& Types()
+{
+    return TypesForTesting();
+}
 
 } // namespace norvacore

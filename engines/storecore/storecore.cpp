@@ -101,11 +101,20 @@ CNDBObject::CNDBObject(uint32_t typeCode, uint64_t id, uint64_t parent)
 
 CNDBObject::~CNDBObject() = default;
 
-void CNDBObject::CloseObject() { m_closed = 1; }
+void CNDBObject::CloseObject()
+{
+    m_closed = 1;
+}
 
-CNDBObjectPtr::CNDBObjectPtr(CNDBObject* object) : m_object(object) { addRef(); }
+CNDBObjectPtr::CNDBObjectPtr(CNDBObject* object) : m_object(object)
+{
+    addRef();
+}
 
-CNDBObjectPtr::CNDBObjectPtr(const CNDBObjectPtr& other) : m_object(other.m_object) { addRef(); }
+CNDBObjectPtr::CNDBObjectPtr(const CNDBObjectPtr& other) : m_object(other.m_object)
+{
+    addRef();
+}
 
 CNDBObjectPtr& CNDBObjectPtr::operator=(const CNDBObjectPtr& other)
 {
@@ -120,7 +129,10 @@ CNDBObjectPtr& CNDBObjectPtr::operator=(const CNDBObjectPtr& other)
     return *this;
 }
 
-CNDBObjectPtr::~CNDBObjectPtr() { dispose(); }
+CNDBObjectPtr::~CNDBObjectPtr()
+{
+    dispose();
+}
 
 void CNDBObjectPtr::addRef()
 {
@@ -140,9 +152,15 @@ void CNDBObjectPtr::dispose()
 
 CNDBTransaction::~CNDBTransaction() = default;
 
-bool NDBHasActiveTransaction() { return NDBGetActiveTransaction() != nullptr; }
+bool NDBHasActiveTransaction()
+{
+    return NDBGetActiveTransaction() != nullptr;
+}
 
-CNDBTransaction* NDBGetActiveTransaction() { return ActiveOf(npal_GetCurrentThreadId()); }
+CNDBTransaction* NDBGetActiveTransaction()
+{
+    return ActiveOf(npal_GetCurrentThreadId());
+}
 
 CNDBTransaction* NDBGetTransaction(uint32_t threadId)
 {
@@ -164,13 +182,25 @@ void AssertAccess(const CNDBObject* object)
 
 } // namespace
 
-void NDBAssertReadAllowed(const CNDBObject* object) { AssertAccess(object); }
+void NDBAssertReadAllowed(const CNDBObject* object)
+{
+    AssertAccess(object);
+}
 
-void NDBAssertWriteAllowed(const CNDBObject* object) { AssertAccess(object); }
+void NDBAssertWriteAllowed(const CNDBObject* object)
+{
+    AssertAccess(object);
+}
 
-void NDBSetObjectSource(CNDBObjectSource* source) { g_source.store(source); }
+void NDBSetObjectSource(CNDBObjectSource* source)
+{
+    g_source.store(source);
+}
 
-CNDBObjectSource* NDBGetObjectSource() { return g_source.load(); }
+CNDBObjectSource* NDBGetObjectSource()
+{
+    return g_source.load();
+}
 
 namespace norva::storecore::transactions {
 

@@ -24,10 +24,10 @@ public:
     bool IsClosed() const { return m_closed != 0; }
 
     uint32_t m_reserved8 = 0;
-    uint32_t m_typeCode = 0;     // offset 12: the engine's type code of the object
-    uint64_t m_id = 0;           // offset 16: the object's ID (its engine handle)
+    uint32_t m_typeCode = 0;      // offset 12: the engine's type code of the object
+    uint64_t m_id = 0;            // offset 16: the object's ID (its engine handle)
     uint64_t m_readAssertion = 0; // offset 24: not 0 when reads must be asserted first
-    uint64_t m_parent = 0;       // offset 32: the parent object's ID, 0 for none
+    uint64_t m_parent = 0;        // offset 32: the parent object's ID, 0 for none
 
 protected:
     CNDBObject() = default;

@@ -14,23 +14,18 @@ NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_NorvaObject, NorvaObject)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_NorvaObject, NorvaObject)
 
 // The overloads without an index read index 0.
-NF_EXPORT int32_t NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_0(void* self, const char16_t* name)
-{
-    return nf::call<NorvaObject>(
-        self, [](NorvaObject& object, const std::wstring& member) { return object.GetIntegralMember(member, 0); }, name);
-}
+#define NF_EXPORT_MEMBER_AT_INDEX_0(Export, Member)                                                                    \
+    NF_EXPORT ::nf::member_result_t<&NorvaObject::Member> Export(void* self, const char16_t* name)                     \
+    {                                                                                                                  \
+        return nf::call<NorvaObject>(                                                                                  \
+            self, [](NorvaObject& object, const std::wstring& member) { return object.Member(member, 0); }, name);     \
+    }
+
+NF_EXPORT_MEMBER_AT_INDEX_0(NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_0, GetIntegralMember)
 NF_EXPORT_CALL2(NorvaFramework_Model_Plumbing_NorvaObject_GetIntegralMember__SWIG_1, NorvaObject, GetIntegralMember)
-NF_EXPORT double NorvaFramework_Model_Plumbing_NorvaObject_GetDoubleMember__SWIG_0(void* self, const char16_t* name)
-{
-    return nf::call<NorvaObject>(
-        self, [](NorvaObject& object, const std::wstring& member) { return object.GetDoubleMember(member, 0); }, name);
-}
+NF_EXPORT_MEMBER_AT_INDEX_0(NorvaFramework_Model_Plumbing_NorvaObject_GetDoubleMember__SWIG_0, GetDoubleMember)
 NF_EXPORT_CALL2(NorvaFramework_Model_Plumbing_NorvaObject_GetDoubleMember__SWIG_1, NorvaObject, GetDoubleMember)
-NF_EXPORT char16_t* NorvaFramework_Model_Plumbing_NorvaObject_GetStringMember__SWIG_0(void* self, const char16_t* name)
-{
-    return nf::call<NorvaObject>(
-        self, [](NorvaObject& object, const std::wstring& member) { return object.GetStringMember(member, 0); }, name);
-}
+NF_EXPORT_MEMBER_AT_INDEX_0(NorvaFramework_Model_Plumbing_NorvaObject_GetStringMember__SWIG_0, GetStringMember)
 NF_EXPORT_CALL2(NorvaFramework_Model_Plumbing_NorvaObject_GetStringMember__SWIG_1, NorvaObject, GetStringMember)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_NorvaObject_GetParentRef, NorvaObject, GetParentRef)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_NorvaObject_GetID, NorvaObject, GetID)

@@ -22,9 +22,15 @@ using NorvaFramework::Model::NativeModel;
 using NorvaFramework::Model::NativeModelPtr;
 using NorvaFramework::Model::NativeModelsCollection;
 
-NORVAMODELHANDLE NewEngineModel() { return reflowcore::AdoptModelDocument(norvacore_test::SampleDocument()); }
+NORVAMODELHANDLE NewEngineModel()
+{
+    return reflowcore::AdoptModelDocument(norvacore_test::SampleDocument());
+}
 
-bool EngineModelLives(NORVAMODELHANDLE handle) { return reflowcore::ModelDocument(handle) != nullptr; }
+bool EngineModelLives(NORVAMODELHANDLE handle)
+{
+    return reflowcore::ModelDocument(handle) != nullptr;
+}
 
 NativeModelPtr Open(NORVAMODELHANDLE handle, bool owned = true)
 {
@@ -40,7 +46,24 @@ NativeModelPtr Open(NORVAMODELHANDLE handle, bool owned = true)
     }
 }
 
-void Close(NativeModelPtr model) { NativeModel::closeNativeModel(model); }
+void Close(NativeModelPtr model)
+{
+    NativeModel::closeNativeModel(model);
+}
+
+// The call raises invalid_operation itself (not framework_error) with the text.
+template <class Call>
+void ExpectInvalidOperation(Call&& call, const char* text)
+{
+    try {
+        call();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const framework_error&) {
+        ADD_FAILURE() << "the wrong class";
+    } catch (const invalid_operation& error) {
+        EXPECT_STREQ(error.what(), text);
+    }
+}
 
 // The registry's test runs on a thread that starts without a transaction.
 class NativeModelTest : public ::testing::Test {
@@ -109,35 +132,16 @@ TEST_F(NativeModelTest, EmptyPointersAndBadHandles)
     EXPECT_NO_THROW(NativeModel::closeNativeModel(empty));
     EXPECT_THROW(CheckModelOpen(nullptr), invalid_operation);
 
-    try {
-        Open(nullptr);
-        FAIL() << "a null model registered";
-    } catch (const framework_error&) {
-        FAIL() << "the wrong class";
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "UnknownFrameworkError");
-    }
+    ExpectInvalidOperation([] { Open(nullptr); }, "UnknownFrameworkError");
     EXPECT_FALSE(NDBHasActiveTransaction());
 
     const NORVAMODELHANDLE handle = NewEngineModel();
     NativeModelPtr model = Open(handle);
-    try {
-        Open(handle);
-        FAIL() << "a model registered twice";
-    } catch (const framework_error&) {
-        FAIL() << "the wrong class";
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "UnknownFrameworkError");
-    }
+    ExpectInvalidOperation([&] { Open(handle); }, "UnknownFrameworkError");
     EXPECT_TRUE(NativeModel::IsValid(model));
     EXPECT_NO_THROW(CheckModelOpen(model));
     Close(model);
-    try {
-        CheckModelOpen(model);
-        FAIL();
-    } catch (const invalid_operation& error) {
-        EXPECT_STREQ(error.what(), "DontUseCoreModelAfterClose");
-    }
+    ExpectInvalidOperation([&] { CheckModelOpen(model); }, "DontUseCoreModelAfterClose");
 }
 
 TEST_F(NativeModelTest, ClosingAnUnregisteredOwnedModelDeletesNothing)
@@ -208,6 +212,24 @@ TEST_F(NativeModelTest, AModelWhoseLastOwnerGoesWithoutClosingIsClosed)
     EXPECT_FALSE(NDBHasActiveTransaction());
 }
 
+// An engine model's address comes back for the next model once it is
+// deleted (here: the same model wrapped again): the closed NativeModel must
+// neither read as open again nor close its successor.
+TEST_F(NativeModelTest, AClosedModelDoesNotTakeTheRegistrationOfItsSuccessor)
+{
+    const NORVAMODELHANDLE handle = NewEngineModel();
+    NativeModelPtr old = Open(handle, false);
+    Close(old);
+    NativeModelPtr successor = Open(handle, false);
+    EXPECT_FALSE(NativeModel::IsValid(old));
+    EXPECT_THROW(CheckModelOpen(old), invalid_operation);
+    Close(old);
+    old.reset();
+    EXPECT_TRUE(NativeModel::IsValid(successor));
+    Close(successor);
+    EXPECT_EQ(NorvaModelDelete(handle), EngineStatusCode::Success);
+}
+
 TEST_F(NativeModelTest, ModelsOfTwoThreadsRunTransactionsOfTheirOwn)
 {
     auto run = [] {
@@ -228,6 +250,15 @@ TEST_F(NativeModelTest, ModelsOfTwoThreadsRunTransactionsOfTheirOwn)
     std::thread second(run);
     first.join();
     second.join();
+}
+
+TEST(NativeModelTexts, PrintfFailureTextsHaveNoLengthLimit)
+{
+    const std::string status(5000, 'S');
+    const std::string text =
+        NorvaFramework::Model::PrintfFailureText("NorvaModelDispose(%llx) == %s", 0xabcdefULL, status.c_str());
+    EXPECT_EQ(text, "NorvaModelDispose(abcdef) == " + status);
+    EXPECT_EQ(NorvaFramework::Model::PrintfFailureText("%s", ""), "");
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -57,12 +59,11 @@ TEST(NorvaCoreModelCollections, EachKindHasItsTypeAndChildren)
         std::vector<uint32_t> itemTypes;
     };
     const Case cases[] = {
-        {1, 45, 4, {7, 7, 7, 7}},   // Arial, Cambria, Courier New, the list label's Times New Roman
-        {6, 48, 1, {40}},
-        {8, 46, 2, {36, 36}},
-        {9, 47, 2, {42, 41}},       // the URL leaves the document, the other points at a bookmark
-        {10, 10, 2, {9, 9}},        // the sections
-        {11, 44, 2, {4, 4}},        // the paragraph styles only
+        {1, 45, 4, {7, 7, 7, 7}}, // Arial, Cambria, Courier New, the list label's Times New Roman
+        {6, 48, 1, {40}},         {8, 46, 2, {36, 36}},
+        {9, 47, 2, {42, 41}}, // the URL leaves the document, the other points at a bookmark
+        {10, 10, 2, {9, 9}},  // the sections
+        {11, 44, 2, {4, 4}},  // the paragraph styles only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -132,7 +133,6 @@ TEST(NorvaCoreModel, LanguageDefaultsAndIds)
     EXPECT_EQ(NorvaDefaultSection(empty.handle(), &section), EngineStatusCode::BadData);
 }
 
-
 TEST(NorvaCoreMembers, AreFoundByNameAndGetTheCallsIndex)
 {
     Model model;
@@ -156,16 +156,14 @@ TEST(NorvaCoreMembers, AreFoundByNameAndGetTheCallsIndex)
     EXPECT_EQ(std::wstring(first), L"de-DE#3");
     const std::wstring kept = first;
     // The thread's next text call replaces the text; copies stay right.
-    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 4, nullptr, nullptr, &second),
-              EngineStatusCode::Success);
+    ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", 4, nullptr, nullptr, &second), EngineStatusCode::Success);
     EXPECT_EQ(std::wstring(second), L"de-DE#4");
     EXPECT_EQ(kept, L"de-DE#3");
 
     uint64_t target = 5;
     EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Topic", 0, &target), EngineStatusCode::Success);
     EXPECT_EQ(target, Collection(model.handle(), 10));
-    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Nothing", 0, &target),
-              EngineStatusCode::Success);
+    EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), object, L"Nothing", 0, &target), EngineStatusCode::Success);
     EXPECT_EQ(target, 0u);
 
     // A kind that lists children is a collection to the engine.
@@ -323,9 +321,9 @@ TEST(NorvaCoreStore, ModelsOnTwoThreadsKeepApart)
             const uint64_t object = TestObject(model.handle());
             for (int i = 0; i < 20; ++i) {
                 const wchar_t* text = nullptr;
-                ASSERT_EQ(NorvaObjectGetStringMember(object, L"Language", static_cast<uint32_t>(i), nullptr, nullptr,
-                                                     &text),
-                          EngineStatusCode::Success);
+                ASSERT_EQ(
+                    NorvaObjectGetStringMember(object, L"Language", static_cast<uint32_t>(i), nullptr, nullptr, &text),
+                    EngineStatusCode::Success);
                 ASSERT_EQ(std::wstring(text), std::wstring(language) + L"#" + std::to_wstring(i));
                 CNDBObjectPtr record = NDBGetActiveTransaction()->OpenObject(object, false, false);
                 ASSERT_TRUE(record);
@@ -344,6 +342,52 @@ TEST(NorvaCoreStore, ModelsOnTwoThreadsKeepApart)
     std::thread second(work, L"fr-FR", 30);
     first.join();
     second.join();
+}
+
+// A model deleted on one thread while another reads it: each read either
+// sees the whole model or nothing (BadData), never a freed one.
+TEST(NorvaCoreStore, ReadsRacingADeletionOnAnotherThreadSeeAllOrNothing)
+{
+    for (int round = 0; round < 20; ++round) {
+        auto model = std::make_unique<Model>();
+        const uint64_t object = TestObject(model->handle());
+        const uint64_t bookmarks = Collection(model->handle(), 8);
+        std::atomic<bool> started{false};
+        std::thread reader([&] {
+            for (int i = 0;; ++i) {
+                const wchar_t* text = nullptr;
+                const EngineStatus status = NorvaObjectGetStringMember(object, L"Language", 1, nullptr, nullptr, &text);
+                started = true;
+                uint32_t size = 0;
+                const EngineStatus sized = NorvaCollectionGetSize(bookmarks, &size);
+                if (status == EngineStatusCode::BadData) {
+                    ASSERT_EQ(text, nullptr);
+                    break;
+                }
+                ASSERT_EQ(status, EngineStatusCode::Success);
+                ASSERT_EQ(std::wstring(text), L"de-DE#1");
+                ASSERT_TRUE(sized == EngineStatusCode::BadData || size == 2u) << i;
+            }
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+        model->Delete();
+        reader.join();
+    }
+}
+
+TEST(NorvaCoreMembers, TextsOfAnyLengthComeBackWhole)
+{
+    reflowcore::Document document = SampleDocument();
+    document.language.assign(100000, L'x');
+    Model model(document);
+    const wchar_t* text = nullptr;
+    ASSERT_EQ(NorvaObjectGetStringMember(TestObject(model.handle()), L"Language", 7, nullptr, nullptr, &text),
+              EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(text), document.language + L"#7");
+    ASSERT_EQ(NorvaModelGetLanguage(model.handle(), false, nullptr, nullptr, &text), EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(text), document.language);
 }
 
 } // namespace
