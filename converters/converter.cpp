@@ -334,12 +334,8 @@ int32_t Converter::OnEngineProgress(uint32_t progress, uint32_t maximum, uint32_
         return 0;
     }
     try {
-        auto args = std::make_shared<ProgressEventArgs>(
-            static_cast<int>(progress), static_cast<int>(maximum), static_cast<int>(statusCode),
-            statusText != nullptr ? statusText : L"", converter->m_customData);
-        if (converter->m_canceled) {
-            args->Cancel();
-        }
+        const ProgressEventArgsSmartPtr args = EngineProgressEvent(progress, maximum, statusCode, statusText,
+                                                                   converter->m_customData, converter->m_canceled);
         converter->OnProgress(args);
         converter->m_canceled = converter->m_canceled || args->IsCanceled();
     } catch (...) {

@@ -40,6 +40,18 @@ ProgressEventArgs::ProgressEventArgs(int progress, int maxProgress, int statusCo
 {
 }
 
+ProgressEventArgsSmartPtr EngineProgressEvent(uint32_t progress, uint32_t maximum, uint32_t statusCode,
+                                              const wchar_t* statusText, uint64_t customData, bool canceled)
+{
+    auto args = std::make_shared<ProgressEventArgs>(static_cast<int>(progress), static_cast<int>(maximum),
+                                                    static_cast<int>(statusCode),
+                                                    statusText != nullptr ? statusText : L"", customData);
+    if (canceled) {
+        args->Cancel();
+    }
+    return args;
+}
+
 WarningEventArgs::WarningEventArgs(std::wstring description, uint64_t customData)
     : m_description(std::move(description)), m_customData(customData), m_warning(WarningKindOf(m_description))
 {

@@ -83,4 +83,9 @@ using ProgressEventArgsSmartPtr = std::shared_ptr<ProgressEventArgs>;
 using WarningEventArgsSmartPtr = std::shared_ptr<WarningEventArgs>;
 using PdfAWarningEventArgsSmartPtr = std::shared_ptr<PdfAWarningEventArgs>;
 
+// The event of an engine's progress call: a null text is the empty one, and
+// the event starts cancelled when its receiver has already cancelled.
+ProgressEventArgsSmartPtr EngineProgressEvent(uint32_t progress, uint32_t maximum, uint32_t statusCode,
+                                              const wchar_t* statusText, uint64_t customData, bool canceled);
+
 } // namespace NorvaFramework

@@ -39,10 +39,10 @@ public:
 };
 
 // A converter of the engine for one creation or export, released on every
-// path: its progress callbacks detached first when they were attached.
+// path; a creation's converter has its progress callbacks detached first.
 class Converter {
 public:
-    Converter()
+    explicit Converter(bool forCreation) : m_forCreation(forCreation)
     {
         const EngineStatus status = ConversionEngine().Create(&m_handle);
         if (status != EngineStatusCode::Success) {
@@ -52,7 +52,7 @@ public:
     }
     ~Converter()
     {
-        if (m_attached) {
+        if (m_forCreation) {
             TraceEngineStatus(ConversionEngine().DetachProgressCallback(m_handle),
                               L"PdfConverterDetachProgressCallback(%1%) == %2%", HandleNumber(m_handle));
         }
@@ -74,12 +74,11 @@ public:
                                                     Hex(m_handle), Hex(progress), Hex(warning), Hex(&options),
                                                     StatusName(status).c_str()));
         }
-        m_attached = true;
     }
 
 private:
     PDFCONVERTERHANDLE m_handle = nullptr;
-    bool m_attached = false;
+    bool m_forCreation;
 };
 
 // The engine model of the file, built with the converter's options; the
@@ -143,7 +142,7 @@ std::shared_ptr<CoreModel> CoreModel::Create(const std::wstring& path, PdfOption
     if (!options) {
         options = std::make_shared<PdfOptions>();
     }
-    Converter converter;
+    Converter converter(true);
     int32_t conversionStatus = 0;
     const NORVAMODELHANDLE handle = CreateNativeModel(converter, fullPath, *options, noRepairing, conversionStatus);
     try {
@@ -221,7 +220,7 @@ void CoreModel::Export(const std::wstring& path, Export::ExportOptionsSmartPtr o
     if (options->GetOverwriteMode() == 0 && npal_File_Exists(target.c_str()) != 0) {
         throw invalid_operation("FileAlreadyExists");
     }
-    Converter converter;
+    Converter converter(false);
     options->Execute(converter.Handle());
     int32_t status = 0;
     const EngineStatus result = NorvaModelExport(converter.Handle(), handle, target.c_str(), &status);

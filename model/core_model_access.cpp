@@ -84,22 +84,32 @@ std::shared_ptr<Paragraph> CoreModel::GetParagraph(uint64_t handle)
     return std::make_shared<Paragraph>(m_nativeModel, handle);
 }
 
+namespace {
+
+// A model default the engine names by a flat call, wrapped with the model.
+template <class Wrapper>
+std::shared_ptr<Wrapper> ModelDefault(const NativeModelPtr& native, NORVAMODELHANDLE model,
+                                      EngineStatus (*call)(NORVAMODELHANDLE, NORVAOBJECTHANDLE*),
+                                      EngineFailureFormat<2> failure)
+{
+    NORVAOBJECTHANDLE object = 0;
+    CheckEngineStatus(call(model, &object), failure, static_cast<const void*>(model),
+                      static_cast<const void*>(&object));
+    return std::make_shared<Wrapper>(native, object);
+}
+
+} // namespace
+
 std::shared_ptr<ParagraphStyleTemplate> CoreModel::GetDefaultParagraphStyleTemplate()
 {
-    const NORVAMODELHANDLE model = OpenHandle();
-    NORVAOBJECTHANDLE style = 0;
-    CheckEngineStatus(NorvaDefaultParagraphStyle(model, &style), "NorvaDefaultParagraphStyle(%1%, %2%) == %3%",
-                      static_cast<const void*>(model), static_cast<const void*>(&style));
-    return std::make_shared<ParagraphStyleTemplate>(m_nativeModel, style);
+    return ModelDefault<ParagraphStyleTemplate>(m_nativeModel, OpenHandle(), &NorvaDefaultParagraphStyle,
+                                                "NorvaDefaultParagraphStyle(%1%, %2%) == %3%");
 }
 
 std::shared_ptr<Section> CoreModel::GetDefaultSection()
 {
-    const NORVAMODELHANDLE model = OpenHandle();
-    NORVAOBJECTHANDLE section = 0;
-    CheckEngineStatus(NorvaDefaultSection(model, &section), "NorvaDefaultSection(%1%, %2%) == %3%",
-                      static_cast<const void*>(model), static_cast<const void*>(&section));
-    return std::make_shared<Section>(m_nativeModel, section);
+    return ModelDefault<Section>(m_nativeModel, OpenHandle(), &NorvaDefaultSection,
+                                 "NorvaDefaultSection(%1%, %2%) == %3%");
 }
 
 FontsCollectionSmartPtr CoreModel::GetFonts()

@@ -39,38 +39,33 @@ private:
     uint32_t m_overwriteMode = 0;
 };
 
+// What every export set shares: its type code, its own size, and the cast
+// from the option base.
+template <class Self, uint32_t ObjectType>
+class ExportSet : public ExportOptions {
+public:
+    ExportSet() : ExportOptions(ObjectType) {}
+    uint32_t CalcMemorySize() override { return sizeof(Self); }
+    static std::shared_ptr<Self> DynamicCast(const Plumbing::OptionsSmartPtr& options)
+    {
+        return std::dynamic_pointer_cast<Self>(options);
+    }
+};
+
 // The sets that only choose the target format.
-class ExcelOptions : public ExportOptions {
+class ExcelOptions : public ExportSet<ExcelOptions, 6> {
 public:
-    ExcelOptions() : ExportOptions(6) {}
     void Execute(PDFCONVERTERHANDLE converter) override;
-    uint32_t CalcMemorySize() override { return sizeof(*this); }
-    static std::shared_ptr<ExcelOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)
-    {
-        return std::dynamic_pointer_cast<ExcelOptions>(options);
-    }
 };
 
-class PowerPointOptions : public ExportOptions {
+class PowerPointOptions : public ExportSet<PowerPointOptions, 7> {
 public:
-    PowerPointOptions() : ExportOptions(7) {}
     void Execute(PDFCONVERTERHANDLE converter) override;
-    uint32_t CalcMemorySize() override { return sizeof(*this); }
-    static std::shared_ptr<PowerPointOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)
-    {
-        return std::dynamic_pointer_cast<PowerPointOptions>(options);
-    }
 };
 
-class TxtOptions : public ExportOptions {
+class TxtOptions : public ExportSet<TxtOptions, 3> {
 public:
-    TxtOptions() : ExportOptions(3) {}
     void Execute(PDFCONVERTERHANDLE converter) override;
-    uint32_t CalcMemorySize() override { return sizeof(*this); }
-    static std::shared_ptr<TxtOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)
-    {
-        return std::dynamic_pointer_cast<TxtOptions>(options);
-    }
 
     int32_t GetLineLength() const { return m_lineLength; }
     void SetLineLength(int32_t value) { m_lineLength = value; }
@@ -85,15 +80,9 @@ private:
     int32_t m_lineTerminator = 0;
 };
 
-class HtmlOptions : public ExportOptions {
+class HtmlOptions : public ExportSet<HtmlOptions, 4> {
 public:
-    HtmlOptions() : ExportOptions(4) {}
     void Execute(PDFCONVERTERHANDLE converter) override;
-    uint32_t CalcMemorySize() override { return sizeof(*this); }
-    static std::shared_ptr<HtmlOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)
-    {
-        return std::dynamic_pointer_cast<HtmlOptions>(options);
-    }
 
     int32_t GetWidthLimit() const { return m_widthLimit; }
     void SetWidthLimit(int32_t value) { m_widthLimit = value; }
@@ -116,15 +105,9 @@ private:
     int32_t m_htmlNavigationType = 0;
 };
 
-class WordOptions : public ExportOptions {
+class WordOptions : public ExportSet<WordOptions, 5> {
 public:
-    WordOptions() : ExportOptions(5) {}
     void Execute(PDFCONVERTERHANDLE converter) override;
-    uint32_t CalcMemorySize() override { return sizeof(*this); }
-    static std::shared_ptr<WordOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)
-    {
-        return std::dynamic_pointer_cast<WordOptions>(options);
-    }
 
     int32_t GetWordDocumentType() const { return m_wordDocumentType; }
     // The value is stored first; the Word 97 form (3) then needs a thread

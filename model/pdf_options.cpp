@@ -198,12 +198,8 @@ int32_t PdfOptions::ProgressCallback(uint32_t progress, uint32_t maximum, uint32
         return 0;
     }
     try {
-        auto args = std::make_shared<ProgressEventArgs>(static_cast<int>(progress), static_cast<int>(maximum),
-                                                        static_cast<int>(statusCode),
-                                                        statusText != nullptr ? statusText : L"", options->m_customData);
-        if (options->m_canceled) {
-            args->Cancel();
-        }
+        const ProgressEventArgsSmartPtr args = EngineProgressEvent(progress, maximum, statusCode, statusText,
+                                                                   options->m_customData, options->m_canceled);
         options->OnProgress(args);
         options->m_canceled = options->m_canceled || args->IsCanceled();
     } catch (...) {

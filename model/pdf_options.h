@@ -148,6 +148,8 @@ private:
 
 using PdfOptionsSmartPtr = std::shared_ptr<PdfOptions>;
 
+#undef NF_PDF_OPTIONS_VALUES
+
 } // namespace NorvaFramework::Model
 
 NF_TYPE_NAME(NorvaFramework::Model::Plumbing::Options);

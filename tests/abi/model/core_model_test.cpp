@@ -355,6 +355,14 @@ uint32_t MemorySize()
     return g_memorySize;
 }
 
+std::vector<std::string> g_warnings;
+
+void OnWarning(void* args)
+{
+    g_warnings.push_back(Utf8(U16(NF_FN(RealLibrary(), NorvaFramework_WarningEventArgs_GetDescription)(args))));
+    NF_FN(RealLibrary(), delete_NorvaFramework_WarningEventArgs)(args);
+}
+
 } // namespace
 
 TEST_F(CoreModelApi, TheFrontEndsProgressHandlerSeesTheCreationAndCanCancelIt)
@@ -377,6 +385,22 @@ TEST_F(CoreModelApi, TheFrontEndsProgressHandlerSeesTheCreationAndCanCancelIt)
     // The flag is the options' until the next creation clears it.
     g_cancelAt = 0;
     EXPECT_NE(CreateWith(Corpus(kLinkFile), options), nullptr);
+}
+
+TEST_F(CoreModelApi, TheEventExportsReachTheFrontEndOnlyThroughTheVirtual)
+{
+    void* options = NewOptions();
+    NF_FN(Lib(), NorvaFramework_Model_PdfOptions_director_connect)(options, nullptr, nullptr, &OnWarning);
+    void* warning = NF_FN(Lib(), new_NorvaFramework_WarningEventArgs)(u"converter.warning.font", 0);
+    g_warnings.clear();
+    NF_FN(Lib(), NorvaFramework_Model_PdfOptions_OnWarning)(options, warning);
+    NF_FN(Lib(), NorvaFramework_Model_PdfOptions_OnWarningSwigExplicitPdfOptions)(options, warning);
+    EXPECT_EQ(g_warnings, std::vector<std::string>{"converter.warning.font"});
+    NF_FN(Lib(), delete_NorvaFramework_WarningEventArgs)(warning);
+    // Without a memory-size callback the class's own size answers.
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_PdfOptions_CalcMemorySize)(options),
+              NF_FN(Lib(), NorvaFramework_Model_PdfOptions_CalcMemorySizeSwigExplicitPdfOptions)(options));
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(CoreModelApi, HandlesFromTheFrontEndAreLookedUpNeverRead)
