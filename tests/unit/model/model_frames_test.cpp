@@ -219,6 +219,30 @@ TEST_F(FramesWrapperTest, CellTextsBordersAndWrites)
     EXPECT_EQ(name->GetHyperlink(), nullptr);
 }
 
+TEST_F(FramesWrapperTest, OnlyARecordOpenedForWritingWrites)
+{
+    const CellSmartPtr number = table->GetCell(0, 0);
+    CNDBTransaction* transaction = NDBGetActiveTransaction();
+    ASSERT_NE(transaction, nullptr);
+    for (const bool forWrite : {false, true}) {
+        CNDBObjectPtr record = transaction->OpenObject(number->GetRef(), forWrite, false);
+        auto* cell = dynamic_cast<CNorvaCell*>(record.get());
+        ASSERT_NE(cell, nullptr);
+        const auto write = [cell] {
+            cell->SetVerticalAlignment(0);
+            cell->GetTextProperties()->SetTextType(1);
+        };
+        if (forWrite) {
+            EXPECT_NO_THROW(write());
+        } else {
+            EXPECT_THROW(write(), CNDBAccessException);
+        }
+        CloseStoreObject(record);
+    }
+    EXPECT_EQ(number->GetCellVerticalAlignment(), 0);
+    EXPECT_EQ(number->GetTextType(), 1);
+}
+
 TEST_F(FramesWrapperTest, RowHeights)
 {
     RowsCollection& rows = table->GetRows();
