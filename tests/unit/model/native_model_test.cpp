@@ -252,4 +252,13 @@ TEST_F(NativeModelTest, ModelsOfTwoThreadsRunTransactionsOfTheirOwn)
     second.join();
 }
 
+TEST(NativeModelTexts, PrintfFailureTextsHaveNoLengthLimit)
+{
+    const std::string status(5000, 'S');
+    const std::string text =
+        NorvaFramework::Model::PrintfFailureText("NorvaModelDispose(%llx) == %s", 0xabcdefULL, status.c_str());
+    EXPECT_EQ(text, "NorvaModelDispose(abcdef) == " + status);
+    EXPECT_EQ(NorvaFramework::Model::PrintfFailureText("%s", ""), "");
+}
+
 } // namespace

@@ -450,3 +450,64 @@ TEST_F(ModelTextApi, ListLevelsAreCheckedAndLinksCompareBothWays)
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection)(linksCollection);
     NF_FN(Lib(), delete_NorvaFramework_Model_HyperlinksCollection)(links);
 }
+
+TEST_F(ModelTextApi, FontsStylesAndTemplatesAtTheBoundary)
+{
+    void* model = Create(Corpus(kWriterFile));
+    ASSERT_NE(model, nullptr);
+    void* fonts = NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetFonts)(model);
+    void* fontsCollection = NF_FN(Lib(), NorvaFramework_Model_FontsCollection_SWIGSmartPtrUpcast)(fonts);
+    const std::vector<void*> items = Children(fontsCollection);
+    ASSERT_FALSE(items.empty());
+    void* font = NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_DynamicCast)(items[0]);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_GetName)(font))), "DejaVu Sans");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_Bold_get)(font), 0u);
+    EXPECT_GT(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_GetGlyphWidth)(font, 'm'),
+              NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_GetGlyphWidth)(font, 'i'));
+    // A null text reads as empty; the font's tag is not part of the result.
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, nullptr)),
+              u"");
+    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, u"\xF041z")),
+              u"Az");
+    EXPECT_TRUE(Reports().empty());
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Font)(font);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection)(fontsCollection);
+    NF_FN(Lib(), delete_NorvaFramework_Model_FontsCollection)(fonts);
+
+    void* normal = NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate)(model);
+    ASSERT_NE(normal, nullptr);
+    void* text = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_SWIGSmartPtrUpcast)(normal);
+    void* plain = NF_FN(Lib(), NorvaFramework_Model_Plumbing_TextStyleTemplate_SWIGSmartPtrUpcast)(text);
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetName)(plain))), "Normal");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetStyleBasedOn)(plain), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_OutlineLevel_get)(normal), 0);
+    void* style = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_GetParagraphStyle)(normal);
+    void* textStyle = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyle_SWIGSmartPtrUpcast)(style);
+    void* base = NF_FN(Lib(), NorvaFramework_Model_Plumbing_TextStyle_SWIGSmartPtrUpcast)(textStyle);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Style_GetObjectType)(base), 2);
+    // A box of one style class is no box of another.
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Style_GetObjectType)(style), 0);
+    EXPECT_EQ(Reports().size(), 1u);
+    ClearReports();
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyle_DynamicCast)(base), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ListStyle_DynamicCast)(base), nullptr);
+    EXPECT_TRUE(Reports().empty());
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Style)(base);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_TextStyle)(textStyle);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_ParagraphStyle)(style);
+    EXPECT_TRUE(Reports().empty());
+
+    // After the close, the wrappers still held reach nothing.
+    NF_FN(Lib(), NorvaFramework_Model_CoreModel_Close)(model);
+    ClearReports();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetName)(plain), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LeftIndent_get)(normal), 0.0);
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[0].message, "DontUseCoreModelAfterClose");
+    EXPECT_EQ(Reports()[1].message, "DontUseCoreModelAfterClose");
+    ClearReports();
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_StyleTemplate)(plain);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_TextStyleTemplate)(text);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_ParagraphStyleTemplate)(normal);
+}

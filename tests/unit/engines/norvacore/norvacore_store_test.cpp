@@ -377,4 +377,17 @@ TEST(NorvaCoreStore, ReadsRacingADeletionOnAnotherThreadSeeAllOrNothing)
     }
 }
 
+TEST(NorvaCoreMembers, TextsOfAnyLengthComeBackWhole)
+{
+    reflowcore::Document document = SampleDocument();
+    document.language.assign(100000, L'x');
+    Model model(document);
+    const wchar_t* text = nullptr;
+    ASSERT_EQ(NorvaObjectGetStringMember(TestObject(model.handle()), L"Language", 7, nullptr, nullptr, &text),
+              EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(text), document.language + L"#7");
+    ASSERT_EQ(NorvaModelGetLanguage(model.handle(), false, nullptr, nullptr, &text), EngineStatusCode::Success);
+    EXPECT_EQ(std::wstring(text), document.language);
+}
+
 } // namespace
