@@ -502,24 +502,23 @@ void RegisterBookmarks(TypeRegistry& types)
     types.SetTypeOf(Element::Toc, [](const Document&, int32_t, int32_t) { return kToc; });
 }
 
+// The bookmark an internal link leads to, 0 for none.
+uint64_t TargetOf(ModelStore& store, const reflowcore::Hyperlink& link)
+{
+    return At(store.Document().bookmarks, link.bookmark) != nullptr ? store.IdOf(Element::Bookmark, link.bookmark) : 0;
+}
+
+// The annotation of a hyperlink is its place among the document's links, from 1.
 void RegisterHyperlinks(TypeRegistry& types)
 {
-    // The annotation of a hyperlink is its place among the document's links, from 1.
-    types.Type(kInternalHyperlink).references[L"Bookmark"] =
-        ItemMember<uint64_t>(&Document::hyperlinks, [](const MemberCall& call, const reflowcore::Hyperlink& link) {
-            return At(call.store.Document().bookmarks, link.bookmark) != nullptr
-                       ? call.store.IdOf(Element::Bookmark, link.bookmark)
-                       : uint64_t{0};
-        });
+    types.Type(kInternalHyperlink).references[L"Bookmark"] = ItemMember<uint64_t>(
+        &Document::hyperlinks, [](const MemberCall& call, const reflowcore::Hyperlink& link) { return TargetOf(call.store, link); });
     types.Type(kInternalHyperlink).record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
-        const Document& document = store.Document();
-        const reflowcore::Hyperlink* link = At(document.hyperlinks, entry.index);
+        const reflowcore::Hyperlink* link = At(store.Document().hyperlinks, entry.index);
         if (link == nullptr) {
             return nullptr;
         }
-        const uint64_t target =
-            At(document.bookmarks, link->bookmark) != nullptr ? store.IdOf(Element::Bookmark, link->bookmark) : 0;
-        return new CNorvaInternalHyperlink(entry.type, entry.id, entry.parent, target, entry.index + 1);
+        return new CNorvaInternalHyperlink(entry.type, entry.id, entry.parent, TargetOf(store, *link), entry.index + 1);
     };
     for (const uint32_t code : {kInternalHyperlink, kExternalHyperlink}) {
         types.Type(code).strings[L"Url"] = ItemMember<std::wstring>(
