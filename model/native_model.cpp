@@ -220,7 +220,10 @@ void NativeModelsCollection::disposeModel(const NativeModelHandles& handles)
         left.swap(m_state->undisposed);
     }
     for (NORVAMODELHANDLE handle : left) {
-        TraceEngineStatus(NorvaModelDelete(handle), L"NorvaModelDelete(%1%) == %2%", handle);
+        // One wrapped again since is its new owner's.
+        if (!contains(handle)) {
+            TraceEngineStatus(NorvaModelDelete(handle), L"NorvaModelDelete(%1%) == %2%", handle);
+        }
     }
     const EngineStatus status = NorvaModelDelete(handles.handle);
     if (status != EngineStatusCode::Success) {
