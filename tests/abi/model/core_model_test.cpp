@@ -4,6 +4,8 @@
 // and its close, after which nothing reaches the engine's deleted model.
 #include "model/exports/core_model_exports.h"
 #include "model/exports/norva_object_exports.h"
+#include "model/objects/exports/frames_exports.h"
+#include "model/objects/exports/text_exports.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/private_temporary_folder.h"
 #include "tests/common/command_line.h"
@@ -102,11 +104,11 @@ TEST_F(CoreModelApi, ObjectsAndCollectionsComeFromTheOpenModel)
 
     using Getter = void* (*)(void*);
     using Deleter = void (*)(void*);
-    // The section and the style template are released by their own classes'
-    // exports, which this test does not reach.
     const std::tuple<const char*, Getter, Deleter> getters[] = {
-        {"section", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultSection), nullptr},
-        {"style", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate), nullptr},
+        {"section", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultSection),
+         NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Section)},
+        {"style", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate),
+         NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_ParagraphStyleTemplate)},
         {"fonts", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetFonts),
          NF_FN(Lib(), delete_NorvaFramework_Model_FontsCollection)},
         {"lists", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetLists),
@@ -125,9 +127,7 @@ TEST_F(CoreModelApi, ObjectsAndCollectionsComeFromTheOpenModel)
         EXPECT_NE(made, nullptr);
         EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
         ClearReports();
-        if (release != nullptr) {
-            release(made);
-        }
+        release(made);
     }
     // The topic's ID names it again through the store.
     void* topic = NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetTopic)(model);
@@ -145,6 +145,29 @@ TEST_F(CoreModelApi, ObjectsAndCollectionsComeFromTheOpenModel)
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaObject)(object);
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection)(collection);
     NF_FN(Lib(), delete_NorvaFramework_Model_Topic)(topic);
+
+    // A paragraph among the default section's children is found again by
+    // its handle.
+    void* section = NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultSection)(model);
+    void* sectionCollection = NF_FN(Lib(), NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section);
+    void* children = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(sectionCollection);
+    uint64_t paragraphHandle = 0;
+    const uint32_t count = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(children);
+    for (uint32_t i = 0; i < count && paragraphHandle == 0; ++i) {
+        void* child =
+            NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(children, static_cast<int32_t>(i));
+        if (child != nullptr && NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(child) == 8) {
+            paragraphHandle = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(child);
+        }
+        NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaObject)(child);
+    }
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection)(sectionCollection);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Section)(section);
+    ASSERT_NE(paragraphHandle, 0u);
+    void* paragraph = NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraph)(model, paragraphHandle);
+    EXPECT_NE(paragraph, nullptr);
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Paragraph)(paragraph);
 
     // A value that names no engine object is refused, not wrapped.
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraph)(model, 0x7fffffffffffull), nullptr);

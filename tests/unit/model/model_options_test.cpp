@@ -298,6 +298,15 @@ TEST_F(ModelOptions, AHandlerThatThrowsCancelsInsteadOfCrossingTheEngine)
 
 TEST_F(ModelOptions, ExportSetsWriteTheirTargetFormatAndSettingsInOrder)
 {
+    const auto Word = [](int32_t type, int32_t format, int32_t graphics) {
+        return [=]() -> ModelPlumbing::OptionsSmartPtr {
+            auto word = std::make_shared<WordOptions>();
+            word->SetWordDocumentType(type);
+            word->SetTargetWordFormat(format);
+            word->SetDocxGraphicObjectWritingMode(graphics);
+            return word;
+        };
+    };
     struct Case {
         const char* name;
         std::function<ModelPlumbing::OptionsSmartPtr()> make;
@@ -345,50 +354,19 @@ TEST_F(ModelOptions, ExportSetsWriteTheirTargetFormatAndSettingsInOrder)
          {L"replace.action=1", L"target.format=5", L"reconstruction.mode=1", L"headers.and.footers=2", L"footnotes=2",
           L"html.image.export=0", L"html.image.format=0", L"html.image.width.limit=0", L"detect.lists=true",
           L"html.compose.navigation=0"}},
-        {"word", [] { return std::make_shared<WordOptions>(); }, "",
+        {"word", Word(4, 0, 0), "",
          {L"replace.action=1", L"target.format=7", L"msword.compatibility.version=0",
           L"docx.graphic.object.writing.mode=0"}},
-        {"word 97",
-         [] {
-             auto word = std::make_shared<WordOptions>();
-             word->SetWordDocumentType(3);
-             word->SetTargetWordFormat(14);
-             return word;
-         },
-         "",
+        {"word 97", Word(3, 14, 0), "",
          {L"replace.action=1", L"target.format=1", L"msword.compatibility.version=14",
           L"docx.graphic.object.writing.mode=0"}},
-        {"rtf",
-         [] {
-             auto word = std::make_shared<WordOptions>();
-             word->SetWordDocumentType(1);
-             word->SetDocxGraphicObjectWritingMode(2);
-             return word;
-         },
-         "",
+        {"rtf", Word(1, 0, 2), "",
          {L"replace.action=1", L"target.format=0", L"msword.compatibility.version=0",
           L"docx.graphic.object.writing.mode=2"}},
-        {"word type 2",
-         [] {
-             auto word = std::make_shared<WordOptions>();
-             word->SetWordDocumentType(2);
-             return word;
-         },
-         "Unsupported outputType = 2", {L"replace.action=1"}},
-        {"word format 13",
-         [] {
-             auto word = std::make_shared<WordOptions>();
-             word->SetTargetWordFormat(13);
-             return word;
-         },
-         "Unsupported Target Word Format = 13", {L"replace.action=1", L"target.format=7"}},
-        {"word graphics mode 3",
-         [] {
-             auto word = std::make_shared<WordOptions>();
-             word->SetDocxGraphicObjectWritingMode(3);
-             return word;
-         },
-         "Unsupported Docx Graphic Object Writing Mode = 3",
+        {"word type 2", Word(2, 0, 0), "Unsupported outputType = 2", {L"replace.action=1"}},
+        {"word format 13", Word(4, 13, 0), "Unsupported Target Word Format = 13",
+         {L"replace.action=1", L"target.format=7"}},
+        {"word graphics mode 3", Word(4, 0, 3), "Unsupported Docx Graphic Object Writing Mode = 3",
          {L"replace.action=1", L"target.format=7", L"msword.compatibility.version=0"}},
     };
     for (const Case& c : cases) {
