@@ -31,32 +31,41 @@ int32_t Twentieths(double points)
     return int32_t(std::lround(points * 20.0));
 }
 
-// The object of a block of a container, made with the container as parent;
-// 0 for a block whose index the document does not have.
-uint64_t BlockId(ModelStore& store, const BlockRef& block, uint64_t parent)
+// Calls `use` with the element kind and the document's item a block names;
+// `none` when the document has no such item.
+template <class Use, class Result>
+Result WithBlock(const Document& document, const BlockRef& block, Use use, Result none)
 {
-    const Document& document = store.Document();
+    auto with = [&](Element element, const auto& items) {
+        const auto* item = At(items, block.index);
+        return item != nullptr ? use(element, *item) : none;
+    };
     switch (block.kind) {
     case BlockKind::Paragraph:
-        return At(document.paragraphs, block.index) ? store.IdOf(Element::Paragraph, block.index, 0, parent) : 0;
+        return with(Element::Paragraph, document.paragraphs);
     case BlockKind::Table:
-        return At(document.tables, block.index) ? store.IdOf(Element::Table, block.index, 0, parent) : 0;
+        return with(Element::Table, document.tables);
     case BlockKind::Image:
-        return At(document.images, block.index) ? store.IdOf(Element::Image, block.index, 0, parent) : 0;
+        return with(Element::Image, document.images);
     case BlockKind::Shape:
-        return At(document.shapes, block.index) ? store.IdOf(Element::Shape, block.index, 0, parent) : 0;
+        return with(Element::Shape, document.shapes);
     case BlockKind::TextBox:
-        return At(document.textBoxes, block.index) ? store.IdOf(Element::TextBox, block.index, 0, parent) : 0;
+        return with(Element::TextBox, document.textBoxes);
     }
-    return 0;
+    return none;
 }
 
+// The objects of a container's blocks, made with the container as parent;
+// a block whose item the document does not have is left out.
 std::vector<uint64_t> BlockIds(ModelStore& store, const std::vector<BlockRef>& blocks, uint64_t parent)
 {
     std::vector<uint64_t> ids;
     ids.reserve(blocks.size());
     for (const BlockRef& block : blocks) {
-        if (const uint64_t id = BlockId(store, block, parent); id != 0) {
+        const uint64_t id = WithBlock(
+            store.Document(), block,
+            [&](Element element, const auto&) { return store.IdOf(element, block.index, 0, parent); }, uint64_t{0});
+        if (id != 0) {
             ids.push_back(id);
         }
     }
@@ -65,24 +74,9 @@ std::vector<uint64_t> BlockIds(ModelStore& store, const std::vector<BlockRef>& b
 
 std::optional<reflowcore::Rect> BlockBounds(const Document& document, const BlockRef& block)
 {
-    switch (block.kind) {
-    case BlockKind::Paragraph:
-        if (auto* p = At(document.paragraphs, block.index)) return p->bounds;
-        break;
-    case BlockKind::Table:
-        if (auto* t = At(document.tables, block.index)) return t->bounds;
-        break;
-    case BlockKind::Image:
-        if (auto* i = At(document.images, block.index)) return i->bounds;
-        break;
-    case BlockKind::Shape:
-        if (auto* s = At(document.shapes, block.index)) return s->bounds;
-        break;
-    case BlockKind::TextBox:
-        if (auto* b = At(document.textBoxes, block.index)) return b->bounds;
-        break;
-    }
-    return std::nullopt;
+    return WithBlock(
+        document, block, [](Element, const auto& item) { return std::optional<reflowcore::Rect>(item.bounds); },
+        std::optional<reflowcore::Rect>());
 }
 
 // Adds a member to one of a kind's tables. `get` takes what `resolve` found
@@ -240,7 +234,7 @@ void RegisterSections(TypeRegistry& types)
                   })
         .Integral(L"ColumnSpace",
                   [](const PageSetup& s, uint32_t i, int32_t& v) {
-                      v = i + 1 < uint32_t(s.columns) ? Twentieths(s.spacing) : 0;
+                      v = Twentieths(s.spacing);
                       return s.columns > 0 && i < uint32_t(s.columns);
                   })
         .Integral(L"PageBorderColor", [](const PageSetup&) { return kNone; })
@@ -352,9 +346,8 @@ void RegisterHeadersFooters(TypeRegistry& types)
         };
     }
 
-    types.SetTypeOf(Element::HeaderFooterBlocks, [](const Document&, int32_t, int32_t) {
-        return kHeaderFooterBlocksType;
-    });
+    types.SetTypeOf(Element::HeaderFooterBlocks,
+                    [](const Document&, int32_t, int32_t) { return kHeaderFooterBlocksType; });
     TypeTraits& blocks = types.Type(kHeaderFooterBlocksType);
     auto sectionOf = [](ModelStore& store, const Entry& entry) -> std::optional<const reflowcore::Section*> {
         const reflowcore::Section* section = At(store.Document().sections, entry.index);
@@ -653,7 +646,8 @@ void RegisterTables(TypeRegistry& types)
     TypeTraits& table = types.Type(kTableType);
     AddFrameMembers(table);
     auto tableOf = [](ModelStore& store, const Entry& entry) -> std::optional<const reflowcore::Table*> {
-        const reflowcore::Table* t = entry.element == Element::Table ? At(store.Document().tables, entry.index) : nullptr;
+        const reflowcore::Table* t =
+            entry.element == Element::Table ? At(store.Document().tables, entry.index) : nullptr;
         return t != nullptr ? std::optional(t) : std::nullopt;
     };
     MembersOf<const reflowcore::Table*>(table, tableOf)

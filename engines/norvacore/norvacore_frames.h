@@ -46,8 +46,7 @@ inline constexpr int32_t kFillSub = 2;           // Element::Shape, Element::Tex
 
 // The cell at (row, position in the row) of a table: BadData for a handle
 // that is no table or a position the row does not have.
-EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column,
-                                     NORVAOBJECTHANDLE* cell);
+EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column, NORVAOBJECTHANDLE* cell);
 // The section that holds a text box's content.
 EngineStatus NorvaTextBoxCollection(NORVAOBJECTHANDLE textBox, NORVAOBJECTHANDLE* section);
 // A new PixelKit image of a picture (an image object, or the reference an
@@ -208,15 +207,15 @@ class CNorvaCell;
 // The text properties of a cell, held by its record.
 class CNorvaCellTextProperties {
 public:
-    CNorvaCellTextProperties(CNorvaCell& cell, int32_t textType) : m_cell(cell), m_textType(textType) {}
-    // 0 general, 1 text, 2 number.
+    explicit CNorvaCellTextProperties(CNorvaCell& cell) : m_cell(cell) {}
+    // 0 general, 1 text, 2 number (a cell whose text is a number) unless
+    // written otherwise.
     int32_t GetTextType() const;
     // Only through a record opened for writing (CNDBAccessException otherwise).
     void SetTextType(int32_t textType);
 
 private:
     CNorvaCell& m_cell;
-    int32_t m_textType;
 };
 
 class CNorvaCell : public CNDBObject {

@@ -14,14 +14,47 @@ using norvacore::Element;
 using norvacore::Entry;
 using norvacore::ModelStore;
 
-// The store and entry of an object of one element kind (and sub), or null.
-ModelStore* Find(NORVAOBJECTHANDLE object, Element element, int32_t sub, const Entry** entry)
+// An object of one element kind: its store, entry and document element.
+template <class Item>
+struct Found {
+    ModelStore* store = nullptr;
+    const Entry* entry = nullptr;
+    const Item* item = nullptr;
+};
+
+template <class Item>
+Found<Item> Find(NORVAOBJECTHANDLE object, Element element, const std::vector<Item> reflowcore::Document::*items)
 {
-    ModelStore* store = norvacore::StoreOfObject(object, entry);
-    if (store == nullptr || *entry == nullptr || (*entry)->element != element || (*entry)->sub != sub) {
-        return nullptr;
+    Found<Item> found;
+    found.store = norvacore::StoreOfObject(object, &found.entry);
+    if (found.store == nullptr || found.entry == nullptr || found.entry->element != element || found.entry->sub != 0) {
+        return {};
     }
-    return store;
+    const std::vector<Item>& all = found.store->Document().*items;
+    if (found.entry->index < 0 || size_t(found.entry->index) >= all.size()) {
+        return {};
+    }
+    found.item = &all[size_t(found.entry->index)];
+    return found;
+}
+
+// Runs a call's body inside the stores' read scope with its out-parameter
+// cleared first; nothing thrown leaves the call.
+template <class Out, class Body>
+EngineStatus Guarded(Out* out, Body body)
+{
+    if (out == nullptr) {
+        return Status::Fail;
+    }
+    *out = Out{};
+    try {
+        const norvacore::StoreReadScope scope;
+        return body(*out);
+    } catch (const std::bad_alloc&) {
+        return Status::NotEnoughMemory;
+    } catch (...) {
+        return Status::Fail;
+    }
 }
 
 // Cells are numbered within their table by row << 16 | position in the row.
@@ -30,79 +63,43 @@ constexpr uint32_t kMaxCellsInRow = 0xFFFF;
 
 } // namespace
 
-EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column,
-                                     NORVAOBJECTHANDLE* cell)
+EngineStatus NorvaTableGetCellMember(NORVAOBJECTHANDLE table, uint32_t row, uint32_t column, NORVAOBJECTHANDLE* cell)
 {
-    if (cell == nullptr) {
-        return Status::Fail;
-    }
-    *cell = 0;
-    try {
-        const norvacore::StoreReadScope scope;
-        const Entry* entry = nullptr;
-        ModelStore* store = Find(table, Element::Table, 0, &entry);
-        if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().tables.size()) {
+    return Guarded(cell, [&](NORVAOBJECTHANDLE& out) {
+        const auto found = Find(table, Element::Table, &reflowcore::Document::tables);
+        if (found.item == nullptr || row >= found.item->rows.size() || column >= found.item->rows[row].cells.size() ||
+            row > kMaxRows || column > kMaxCellsInRow) {
             return Status::BadData;
         }
-        const reflowcore::Table& model = store->Document().tables[size_t(entry->index)];
-        if (row >= model.rows.size() || column >= model.rows[row].cells.size() || row > kMaxRows ||
-            column > kMaxCellsInRow) {
-            return Status::BadData;
-        }
-        *cell = store->IdOf(Element::Cell, entry->index, int32_t(row << 16 | column), entry->id);
+        out = found.store->IdOf(Element::Cell, found.entry->index, int32_t(row << 16 | column), found.entry->id);
         return Status::Success;
-    } catch (const std::bad_alloc&) {
-        return Status::NotEnoughMemory;
-    } catch (...) {
-        return Status::Fail;
-    }
+    });
 }
 
 EngineStatus NorvaTextBoxCollection(NORVAOBJECTHANDLE textBox, NORVAOBJECTHANDLE* section)
 {
-    if (section == nullptr) {
-        return Status::Fail;
-    }
-    *section = 0;
-    try {
-        const norvacore::StoreReadScope scope;
-        const Entry* entry = nullptr;
-        ModelStore* store = Find(textBox, Element::TextBox, 0, &entry);
-        if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().textBoxes.size()) {
+    return Guarded(section, [&](NORVAOBJECTHANDLE& out) {
+        const auto found = Find(textBox, Element::TextBox, &reflowcore::Document::textBoxes);
+        if (found.item == nullptr) {
             return Status::BadData;
         }
-        *section = store->IdOf(Element::TextBox, entry->index, norvacore::kContentSectionSub, entry->id);
+        out = found.store->IdOf(Element::TextBox, found.entry->index, norvacore::kContentSectionSub, found.entry->id);
         return Status::Success;
-    } catch (const std::bad_alloc&) {
-        return Status::NotEnoughMemory;
-    } catch (...) {
-        return Status::Fail;
-    }
+    });
 }
 
 EngineStatus NorvaImageGetCxImage(NORVAOBJECTHANDLE image, pixelkit::CxImage** result)
 {
-    if (result == nullptr) {
-        return Status::Fail;
-    }
-    *result = nullptr;
-    try {
-        const norvacore::StoreReadScope scope;
-        const Entry* entry = nullptr;
-        ModelStore* store = Find(image, Element::Image, 0, &entry);
-        if (store == nullptr || entry->index < 0 || size_t(entry->index) >= store->Document().images.size()) {
+    return Guarded(result, [&](pixelkit::CxImage*& out) {
+        const auto found = Find(image, Element::Image, &reflowcore::Document::images);
+        if (found.item == nullptr) {
             return Status::BadData;
         }
-        const reflowcore::Image& picture = store->Document().images[size_t(entry->index)];
         auto decoded = std::make_unique<pixelkit::CxImage>();
-        if (picture.data.empty() || !decoded->Decode(picture.data.data(), picture.data.size())) {
+        if (found.item->data.empty() || !decoded->Decode(found.item->data.data(), found.item->data.size())) {
             return Status::BadData;
         }
-        *result = decoded.release();
+        out = decoded.release();
         return Status::Success;
-    } catch (const std::bad_alloc&) {
-        return Status::NotEnoughMemory;
-    } catch (...) {
-        return Status::Fail;
-    }
+    });
 }

@@ -18,9 +18,10 @@ std::vector<CNorvaSubpath> SubpathsOf(const reflowcore::Shape& shape)
     if (shape.path.empty()) {
         if (shape.kind == reflowcore::ShapeKind::Line) {
             CNorvaSubpath line;
-            line.m_segments.emplace_back(std::vector<std::pair<double, double>>{{shape.bounds.left, shape.bounds.top},
-                                                                                {shape.bounds.right, shape.bounds.bottom}},
-                                         true);
+            line.m_segments.emplace_back(
+                std::vector<std::pair<double, double>>{{shape.bounds.left, shape.bounds.top},
+                                                       {shape.bounds.right, shape.bounds.bottom}},
+                true);
             subpaths.push_back(std::move(line));
         }
         return subpaths;
@@ -215,7 +216,7 @@ std::wstring CellText(const reflowcore::Document& document, const reflowcore::Ta
 CNorvaCell::CNorvaCell(uint64_t id, uint64_t parent, const reflowcore::Document& document,
                        const reflowcore::TableCell& cell, CNorvaCellEdits& edits, bool forWrite)
     : CNDBObject(norvacore::kCellType, id, parent), m_document(document), m_cell(cell), m_edits(edits),
-      m_textProperties(*this, norvacore::IsCellNumber(CellText(document, cell)) ? 2 : 0), m_forWrite(forWrite)
+      m_textProperties(*this), m_forWrite(forWrite)
 {
     const reflowcore::Border* sides[4] = {&cell.left, &cell.top, &cell.right, &cell.bottom};
     for (int i = 0; i < 4; ++i) {
@@ -261,7 +262,10 @@ void CNorvaCell::SetVerticalAlignment(int32_t alignment)
 
 int32_t CNorvaCellTextProperties::GetTextType() const
 {
-    return m_cell.m_edits.textTypeSet ? m_cell.m_edits.textType : m_textType;
+    if (m_cell.m_edits.textTypeSet) {
+        return m_cell.m_edits.textType;
+    }
+    return norvacore::IsCellNumber(m_cell.GetText(false)) ? 2 : 0;
 }
 
 void CNorvaCellTextProperties::SetTextType(int32_t textType)

@@ -3,8 +3,8 @@
 
 #include "interop/color.h"
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/border.h"
+#include "runtime/crossing.h"
 
 #include <string>
 

@@ -15,11 +15,22 @@ constexpr uint32_t kBlockCollectionTypeCode = 21;
 HeaderFooter::HeaderFooter(NativeModelPtr model, uint64_t handle) : NorvaCollection(std::move(model), handle)
 {
     CheckModelOpen(m_model);
-    const StoreObjectReader record(handle, true);
-    if (record.get() == nullptr) {
-        throw framework_error();
+    // Opened as for writing, but only read: the read is what is asserted.
+    CNDBTransaction* transaction = NDBGetActiveTransaction();
+    CNDBObjectPtr record = transaction != nullptr ? transaction->OpenObject(handle, true, false) : CNDBObjectPtr();
+    try {
+        if (!record) {
+            throw framework_error();
+        }
+        if (record->m_readAssertion != 0) {
+            NDBAssertReadAllowed(record.get());
+        }
+        m_isHeader = record->m_typeCode == kHeaderTypeCode;
+    } catch (...) {
+        CloseStoreObject(record);
+        throw;
     }
-    m_isHeader = record.get()->m_typeCode == kHeaderTypeCode;
+    CloseStoreObject(record);
     SetTypeCode(m_isHeader ? kHeaderTypeCode : kFooterTypeCode);
 }
 

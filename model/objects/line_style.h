@@ -38,7 +38,10 @@ using LineStyleSmartPtr = std::shared_ptr<LineStyle>;
 // green, blue and alpha.
 Interop::Color EngineColor(uint32_t value);
 // The value with all bits set stands for no colour.
-inline bool IsNoColor(uint32_t value) { return value == 0xFFFFFFFFu; }
+inline bool IsNoColor(uint32_t value)
+{
+    return value == 0xFFFFFFFFu;
+}
 
 } // namespace NorvaFramework::Model::Plumbing
 

@@ -49,7 +49,8 @@ double Row::GetHeight()
 
 int32_t Row::GetHeightRule()
 {
-    const int32_t rule = WithTable(m_model, m_table, [this](const CNorvaTable& t) { return t.GetRowHeightRule(m_index); });
+    const int32_t rule =
+        WithTable(m_model, m_table, [this](const CNorvaTable& t) { return t.GetRowHeightRule(m_index); });
     switch (rule) {
     case 0:
         return 1;
@@ -67,8 +68,9 @@ double Row::CalculateWordHeight()
 
 double Row::CalculateExcelHeight()
 {
-    return WithTable(m_model, m_table,
-                     [this](const CNorvaTable& t) { return CExcelLayouter::EstimateExcelRowHeight(&t, m_index, nullptr); });
+    return WithTable(m_model, m_table, [this](const CNorvaTable& t) {
+        return CExcelLayouter::EstimateExcelRowHeight(&t, m_index, nullptr);
+    });
 }
 
 Rows::Rows(NativeModelPtr model, uint64_t table) : m_table(table), m_model(std::move(model))

@@ -36,9 +36,9 @@ LineStyleSmartPtr Section::GetPageBorder()
     }
     const auto color = static_cast<uint32_t>(GetIntegralMember(L"PageBorderColor"));
     const double weight = GetDoubleMember(L"PageBorderWeight");
-    m_pageBorder = IsNoColor(color) ? nullptr
-                                    : std::make_shared<LineStyle>(weight, EngineColor(color), kPageBorderDash,
-                                                                  kPageBorderCompound);
+    m_pageBorder = IsNoColor(color)
+                       ? nullptr
+                       : std::make_shared<LineStyle>(weight, EngineColor(color), kPageBorderDash, kPageBorderCompound);
     m_pageBorderRead = true;
     return m_pageBorder;
 }

@@ -4,10 +4,10 @@
 
 #include "interop/color.h"
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/column.h"
 #include "model/objects/line_style.h"
 #include "model/objects/margins.h"
+#include "runtime/crossing.h"
 
 namespace NorvaFramework::Model::Plumbing {
 
@@ -25,7 +25,10 @@ public:
     int32_t GetSlideLayout() { return GetIntegralMember(L"SlideLayout"); }
     int32_t GetSectionBreak() { return GetIntegralMember(L"SectionBreak"); }
     int32_t GetTextDirection() { return GetIntegralMember(L"TextDirection"); }
-    bool HasPageBackgroundColor() { return !IsNoColor(static_cast<uint32_t>(GetIntegralMember(L"PageBackgroundColor"))); }
+    bool HasPageBackgroundColor()
+    {
+        return !IsNoColor(static_cast<uint32_t>(GetIntegralMember(L"PageBackgroundColor")));
+    }
     Interop::Color GetPageBackgroundColor();
     int32_t GetOriginalPageNumber() { return GetIntegralMember(L"OriginalPageNumber"); }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/fill.h"
 #include "model/objects/line_style.h"
 #include "model/objects/matrix.h"
+#include "runtime/crossing.h"
 
 namespace NorvaFramework::Model::Plumbing {
 

@@ -11,9 +11,11 @@ NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_CellsCollection, NorvaFramework::Mo
                "std::vector< NorvaFramework::Model::Plumbing::CellSmartPtr >")
 NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_ColumnsCollection, NorvaFramework::Model::Plumbing::ColumnsCollection,
                "std::vector< NorvaFramework::Model::Plumbing::ColumnSmartPtr >")
-NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_GraphicPathsCollection, NorvaFramework::Model::Plumbing::GraphicPathsCollection,
+NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_GraphicPathsCollection,
+               NorvaFramework::Model::Plumbing::GraphicPathsCollection,
                "std::vector< NorvaFramework::Model::Plumbing::GraphicPathSmartPtr >")
-NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_GraphicSegmentsCollection, NorvaFramework::Model::Plumbing::GraphicSegmentsCollection,
+NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_GraphicSegmentsCollection,
+               NorvaFramework::Model::Plumbing::GraphicSegmentsCollection,
                "std::vector< NorvaFramework::Model::Plumbing::GraphicSegmentSmartPtr >")
 NF_EXPORT_LIST(NorvaFramework_Model_Plumbing_RowsCollection, NorvaFramework::Model::Plumbing::RowsCollection,
                "std::vector< NorvaFramework::Model::Plumbing::RowSmartPtr >")

@@ -11,7 +11,8 @@ NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Section, Section)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_PageWidth_get, Section, GetPageWidth)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_PageHeight_get, Section, GetPageHeight)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_IsSoftPageBreak_get, Section, IsSoftPageBreak)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_HasDifferentHeaderFooterForEvenPages_get, Section, HasDifferentHeaderFooterForEvenPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_HasDifferentHeaderFooterForEvenPages_get, Section,
+               HasDifferentHeaderFooterForEvenPages)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_HasPageBackgroundColor_get, Section, HasPageBackgroundColor)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_SlideLayout_get, Section, GetSlideLayout)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Section_SectionBreak_get, Section, GetSectionBreak)
@@ -56,9 +57,11 @@ NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_HeaderFooter, HeaderFooter,
 NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_HeaderFooter, HeaderFooter, NorvaCollection)
 
 NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberStartValue_get, HeaderFooterBlockCollection,
-               GetPageNumberStartValue)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberFormat_get, HeaderFooterBlockCollection,
-               GetPageNumberFormat)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection, NorvaObject)
-NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection, NorvaCollection)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberStartValue_get,
+               HeaderFooterBlockCollection, GetPageNumberStartValue)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection_PageNumberFormat_get,
+               HeaderFooterBlockCollection, GetPageNumberFormat)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection,
+                       NorvaObject)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_HeaderFooterBlockCollection, HeaderFooterBlockCollection,
+                 NorvaCollection)

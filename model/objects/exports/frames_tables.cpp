@@ -1,6 +1,7 @@
 // Exports of tables, rows and cells.
 #include "model/objects/exports/frames_exports.h"
 
+#include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
 #include "runtime/frame.h"
 
@@ -30,7 +31,7 @@ NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Row, Row)
 #define NF_CELL_TEXT(Export, Member)                                                                                   \
     NF_EXPORT const char16_t* Export(void* self)                                                                       \
     {                                                                                                                  \
-        return static_cast<const char16_t*>(::nf::call<Cell>(self, &Cell::Member));                                   \
+        return static_cast<const char16_t*>(::nf::call<Cell>(self, &Cell::Member));                                    \
     }
 
 NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Cell, Cell)

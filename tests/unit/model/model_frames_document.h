@@ -60,11 +60,12 @@ inline Document FramesDocument()
     section.header = 0;
     section.footer = 1;
     section.firstPage = 2;
-    section.body = {{BlockKind::Paragraph, 0}, {BlockKind::Table, 0}, {BlockKind::Image, 0},
+    section.body = {{BlockKind::Paragraph, 0}, {BlockKind::Table, 0},   {BlockKind::Image, 0},
                     {BlockKind::Shape, 0},     {BlockKind::TextBox, 0}, {BlockKind::Paragraph, 99}};
     Section plain;
     plain.pageWidth = 841.9;
     plain.pageHeight = 595.3;
+    plain.body = {{BlockKind::Image, 1}};
     document.sections = {section, plain};
     document.headersFooters = {{{{BlockKind::Paragraph, 1}}, false}, {{{BlockKind::Paragraph, 2}}, false}};
 
@@ -123,12 +124,9 @@ inline Document FramesDocument()
     path.lineWeight = 1.25;
     path.lineStyle = 2;
     path.rotation = 30;
-    path.path = {{PathSegmentKind::MoveTo, {{0.1, 0}}},
-                 {PathSegmentKind::LineTo, {{10, 0}}},
-                 {PathSegmentKind::LineTo, {{10, 10}}},
-                 {PathSegmentKind::CurveTo, {{8, 12}, {2, 12}, {0, 10}}},
-                 {PathSegmentKind::Close, {}},
-                 {PathSegmentKind::MoveTo, {{20, 20}}},
+    path.path = {{PathSegmentKind::MoveTo, {{0.1, 0}}}, {PathSegmentKind::LineTo, {{10, 0}}},
+                 {PathSegmentKind::LineTo, {{10, 10}}}, {PathSegmentKind::CurveTo, {{8, 12}, {2, 12}, {0, 10}}},
+                 {PathSegmentKind::Close, {}},          {PathSegmentKind::MoveTo, {{20, 20}}},
                  {PathSegmentKind::LineTo, {{30, 30}}}};
     Shape box;
     box.kind = ShapeKind::Rectangle;

@@ -65,8 +65,8 @@ protected:
         ASSERT_EQ(grouped.size(), 2u) << "a group that lists itself is cut short";
         objects["graphic"] = grouped[0];
         objects["rectangle"] = grouped[1];
-        for (const auto& [name, row, column] : {std::tuple{"number cell", 0u, 0u}, {"name cell", 0u, 1u},
-                                                 {"wide cell", 1u, 0u}}) {
+        for (const auto& [name, row, column] :
+             {std::tuple{"number cell", 0u, 0u}, {"name cell", 0u, 1u}, {"wide cell", 1u, 0u}}) {
             ASSERT_EQ(NorvaTableGetCellMember(objects["table"], row, column, &objects[name]), Status::Success);
         }
         ASSERT_EQ(NorvaTextBoxCollection(objects["text box"], &objects["text box content"]), Status::Success);
@@ -80,26 +80,48 @@ protected:
 TEST_F(FramesEngineTest, EachObjectHasTheTypeOfItsKind)
 {
     const std::map<std::string, uint32_t> expected = {
-        {"section", 9},       {"table", 17},       {"image", 14},      {"group", 13},
-        {"text box", 16},     {"headers and footers", 21},             {"header", 19},
-        {"footer", 20},       {"graphic", 15},     {"rectangle", 12},  {"number cell", 18},
-        {"text box content", 9},
+        {"section", 9},    {"table", 17},       {"image", 14},
+        {"group", 13},     {"text box", 16},    {"headers and footers", 21},
+        {"header", 19},    {"footer", 20},      {"graphic", 15},
+        {"rectangle", 12}, {"number cell", 18}, {"text box content", 9},
     };
     for (const auto& [name, type] : expected) {
         EXPECT_EQ(TypeOf(objects[name]), type) << name;
     }
 }
 
-struct IntegralCase {
+template <class Value>
+struct MemberCase {
     const char* object;
     const wchar_t* member;
     uint32_t index;
-    int32_t expected;
+    Value expected;
 };
+
+EngineStatus ReadMember(uint64_t object, const wchar_t* member, uint32_t index, int32_t& value)
+{
+    return NorvaObjectGetIntegralMember(object, member, index, &value);
+}
+
+EngineStatus ReadMember(uint64_t object, const wchar_t* member, uint32_t index, double& value)
+{
+    return NorvaObjectGetDoubleMember(object, member, index, &value);
+}
+
+template <class Value, size_t N>
+void ExpectMembers(std::map<std::string, uint64_t>& objects, const MemberCase<Value> (&cases)[N])
+{
+    for (const MemberCase<Value>& c : cases) {
+        Value value{};
+        const std::string what = std::string(c.object) + " " + std::string(c.member, c.member + wcslen(c.member));
+        EXPECT_EQ(ReadMember(objects[c.object], c.member, c.index, value), Status::Success) << what;
+        EXPECT_EQ(value, c.expected) << what;
+    }
+}
 
 TEST_F(FramesEngineTest, IntegralMembers)
 {
-    const IntegralCase cases[] = {
+    const MemberCase<int32_t> cases[] = {
         {"section", L"PageWidth", 0, 12240},
         {"section", L"PageHeight", 0, 15840},
         {"plain section", L"PageWidth", 0, 16838},
@@ -111,7 +133,7 @@ TEST_F(FramesEngineTest, IntegralMembers)
         {"section", L"ColumnWidth", 0, (12240 - 1440 - 1080 - 720) / 2},
         {"section", L"ColumnWidth", 1, (12240 - 1440 - 1080 - 720) / 2},
         {"section", L"ColumnSpace", 0, 720},
-        {"section", L"ColumnSpace", 1, 0},
+        {"section", L"ColumnSpace", 1, 720},
         {"section", L"PageBackgroundColor", 0, 0x00FF8040},
         {"plain section", L"PageBackgroundColor", 0, -1},
         {"section", L"PageBorderColor", 0, -1},
@@ -139,36 +161,18 @@ TEST_F(FramesEngineTest, IntegralMembers)
         {"text box", L"IsAnnotation", 0, 0},
         {"number cell", L"TextDirection", 0, 0},
     };
-    for (const IntegralCase& c : cases) {
-        int32_t value = 12345;
-        EXPECT_EQ(NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index, &value), Status::Success)
-            << c.object;
-        EXPECT_EQ(value, c.expected) << c.object << " " << std::string(c.member, c.member + wcslen(c.member));
-    }
+    ExpectMembers(objects, cases);
 }
-
-struct DoubleCase {
-    const char* object;
-    const wchar_t* member;
-    uint32_t index;
-    double expected;
-};
 
 TEST_F(FramesEngineTest, DoubleMembers)
 {
-    const DoubleCase cases[] = {
-        {"image", L"Width", 0, 144},         {"image", L"Height", 0, 108},     {"table", L"Width", 0, 300},
-        {"table", L"CellsGap", 0, 1.5},      {"graphic", L"LineWeight", 0, 1.25},
-        {"graphic", L"Rotation", 1, 30},     {"graphic", L"XOffset", 1, 300},  {"graphic", L"YOffset", 0, 300},
-        {"graphic", L"XScale", 1, 1},        {"header", L"Offset", 0, 30},     {"footer", L"Offset", 0, 22},
-        {"section", L"LeftBorderMargin", 0, 0},
+    const MemberCase<double> cases[] = {
+        {"image", L"Width", 0, 144},     {"image", L"Height", 0, 108},        {"table", L"Width", 0, 300},
+        {"table", L"CellsGap", 0, 1.5},  {"graphic", L"LineWeight", 0, 1.25}, {"graphic", L"Rotation", 1, 30},
+        {"graphic", L"XOffset", 1, 300}, {"graphic", L"YOffset", 0, 300},     {"graphic", L"XScale", 1, 1},
+        {"header", L"Offset", 0, 30},    {"footer", L"Offset", 0, 22},        {"section", L"LeftBorderMargin", 0, 0},
     };
-    for (const DoubleCase& c : cases) {
-        double value = -1;
-        EXPECT_EQ(NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &value), Status::Success)
-            << c.object;
-        EXPECT_DOUBLE_EQ(value, c.expected) << c.object;
-    }
+    ExpectMembers(objects, cases);
 }
 
 TEST_F(FramesEngineTest, IndexesBeyondTheObjectAndUnknownMembersAreBadData)
@@ -179,16 +183,16 @@ TEST_F(FramesEngineTest, IndexesBeyondTheObjectAndUnknownMembersAreBadData)
         uint32_t index;
     };
     const Case cases[] = {
-        {"section", L"ColumnWidth", 2},  {"section", L"ColumnSpace", 5},   {"table", L"ColumnCount", 2},
-        {"graphic", L"Skew", 2},         {"section", L"NoSuchMember", 0}, {"text box", L"RowCount", 0},
+        {"section", L"ColumnWidth", 2}, {"section", L"ColumnSpace", 5},  {"table", L"ColumnCount", 2},
+        {"graphic", L"Skew", 2},        {"section", L"NoSuchMember", 0}, {"text box", L"RowCount", 0},
     };
     for (const Case& c : cases) {
         int32_t integral = 0;
         double real = 0;
         const bool isDouble = std::wstring(c.member) == L"Skew";
-        const EngineStatus status = isDouble ? NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &real)
-                                             : NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index,
-                                                                            &integral);
+        const EngineStatus status = isDouble
+                                        ? NorvaObjectGetDoubleMember(objects[c.object], c.member, c.index, &real)
+                                        : NorvaObjectGetIntegralMember(objects[c.object], c.member, c.index, &integral);
         EXPECT_NE(status, Status::Success) << c.object;
     }
     uint64_t cell = 7;
@@ -210,7 +214,7 @@ TEST_F(FramesEngineTest, ChildrenAndCellsKeepTheirIdentity)
     EXPECT_EQ(Items(objects["number cell"]).size(), 1u);
     EXPECT_EQ(TypeOf(Items(objects["text box content"]).at(0)), TypeOf(objects["paragraph"]));
     EXPECT_EQ(Items(objects["header"]).size(), 1u);
-    EXPECT_TRUE(Items(objects["plain section"]).empty()) << "no headers, no footers, no body";
+    EXPECT_EQ(Items(objects["plain section"]).size(), 1u) << "no headers and footers after the body";
 }
 
 TEST_F(FramesEngineTest, FillsAreReferencedRecords)
@@ -250,7 +254,8 @@ TEST(FramesEngineRecords, PathsBecomeSubpathsOfStraightRunsAndCurves)
     EXPECT_EQ(subpaths[0].m_segments[0].m_points.size(), 3u) << "a run of lines is one polyline";
     EXPECT_FALSE(subpaths[0].m_segments[1].IsStraight());
     ASSERT_EQ(subpaths[0].m_segments[1].m_points.size(), 4u);
-    EXPECT_EQ(subpaths[0].m_segments[1].m_points[0], std::make_pair(10.0, 10.0)) << "a curve starts where the line ended";
+    EXPECT_EQ(subpaths[0].m_segments[1].m_points[0], std::make_pair(10.0, 10.0))
+        << "a curve starts where the line ended";
     EXPECT_EQ(subpaths[0].m_segments[1].m_points[3], std::make_pair(0.0, 10.0));
     EXPECT_FALSE(subpaths[1].IsClosed());
 
@@ -265,9 +270,8 @@ TEST(FramesEngineRecords, PathsBecomeSubpathsOfStraightRunsAndCurves)
 TEST(FramesEngineRecords, CellValues)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
-        {L" 1,234.50 $ ", L"1234.50"}, {L"-12", L"-12"},     {L"12 %", L"12 %"},
-        {L"  Name ", L"Name"},        {L"", L""},           {L"1.2.3", L"1.2.3"},
-        {L"\x20AC 5", L"5"},          {L"-", L"-"},
+        {L" 1,234.50 $ ", L"1234.50"}, {L"-12", L"-12"},    {L"12 %", L"12 %"}, {L"  Name ", L"Name"}, {L"", L""},
+        {L"1.2.3", L"1.2.3"},          {L"\x20AC 5", L"5"}, {L"-", L"-"},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(norvacore::CellValueOf(text), value);
