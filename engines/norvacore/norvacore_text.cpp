@@ -12,6 +12,7 @@
 #include "engines/npal/npal_privates.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace norvacore {
@@ -38,6 +39,22 @@ template <class T>
 const T* At(const std::vector<T>& items, int64_t index)
 {
     return index >= 0 && static_cast<uint64_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
+}
+
+// A member of an item of one of the document's arrays (the entry's index
+// into it), read from the call and the item: BadData for an index the
+// array does not hold.
+template <class Value, class Item, class Read>
+std::function<EngineStatus(const MemberCall&, Value&)> ItemMember(const std::vector<Item> Document::*items, Read read)
+{
+    return [items, read](const MemberCall& call, Value& value) {
+        const Item* item = At(call.store.Document().*items, call.entry.index);
+        if (item == nullptr) {
+            return EngineStatusCode::BadData;
+        }
+        value = read(call, *item);
+        return EngineStatusCode::Success;
+    };
 }
 
 // The formatting a style member reads, as one kind finds it at one index.
@@ -300,14 +317,8 @@ void RegisterStyles(TypeRegistry& types)
     for (const uint32_t code : {kTextStyleTemplate, kParagraphStyleTemplate}) {
         TypeTraits& traits = types.Type(code);
         AddStyleMembers(traits, &StyleTemplateView);
-        traits.strings[L"Name"] = [](const MemberCall& call, std::wstring& value) {
-            const reflowcore::Style* style = At(call.store.Document().styles, call.entry.index);
-            if (style == nullptr) {
-                return EngineStatusCode::BadData;
-            }
-            value = style->name;
-            return EngineStatusCode::Success;
-        };
+        traits.strings[L"Name"] = ItemMember<std::wstring>(
+            &Document::styles, [](const MemberCall&, const reflowcore::Style& style) { return style.name; });
         traits.record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
             const Document& document = store.Document();
             const reflowcore::Style* style = At(document.styles, entry.index);
@@ -456,34 +467,18 @@ CNorvaBookmark::BookmarkType TypeOfBookmark(const Document& document, const refl
 void RegisterBookmarks(TypeRegistry& types)
 {
     TypeTraits& traits = types.Type(kBookmark);
-    traits.strings[L"Name"] = [](const MemberCall& call, std::wstring& value) {
-        const reflowcore::Bookmark* bookmark = At(call.store.Document().bookmarks, call.entry.index);
-        if (bookmark == nullptr) {
-            return EngineStatusCode::BadData;
-        }
-        value = bookmark->name;
-        return EngineStatusCode::Success;
-    };
+    traits.strings[L"Name"] = ItemMember<std::wstring>(
+        &Document::bookmarks, [](const MemberCall&, const reflowcore::Bookmark& bookmark) { return bookmark.name; });
     // The page (from 1) of the paragraph it starts at, 0 when it has none.
-    traits.integral[L"PageNumber"] = [](const MemberCall& call, int32_t& value) {
-        const Document& document = call.store.Document();
-        const reflowcore::Bookmark* bookmark = At(document.bookmarks, call.entry.index);
-        if (bookmark == nullptr) {
-            return EngineStatusCode::BadData;
-        }
-        const reflowcore::Paragraph* paragraph = At(document.paragraphs, bookmark->paragraph);
-        value = paragraph != nullptr ? paragraph->page + 1 : 0;
-        return EngineStatusCode::Success;
-    };
+    traits.integral[L"PageNumber"] =
+        ItemMember<int32_t>(&Document::bookmarks, [](const MemberCall& call, const reflowcore::Bookmark& bookmark) {
+            const reflowcore::Paragraph* paragraph = At(call.store.Document().paragraphs, bookmark.paragraph);
+            return paragraph != nullptr ? paragraph->page + 1 : 0;
+        });
     // Names that begin with "_" are the writing program's own.
-    traits.integral[L"IsHidden"] = [](const MemberCall& call, int32_t& value) {
-        const reflowcore::Bookmark* bookmark = At(call.store.Document().bookmarks, call.entry.index);
-        if (bookmark == nullptr) {
-            return EngineStatusCode::BadData;
-        }
-        value = bookmark->name.starts_with(L"_") ? 1 : 0;
-        return EngineStatusCode::Success;
-    };
+    traits.integral[L"IsHidden"] = ItemMember<int32_t>(
+        &Document::bookmarks,
+        [](const MemberCall&, const reflowcore::Bookmark& bookmark) { return bookmark.name.starts_with(L"_") ? 1 : 0; });
     traits.record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
         const reflowcore::Bookmark* bookmark = At(store.Document().bookmarks, entry.index);
         if (bookmark == nullptr) {
@@ -507,37 +502,27 @@ void RegisterBookmarks(TypeRegistry& types)
     types.SetTypeOf(Element::Toc, [](const Document&, int32_t, int32_t) { return kToc; });
 }
 
+// The bookmark an internal link leads to, 0 for none.
+uint64_t TargetOf(ModelStore& store, const reflowcore::Hyperlink& link)
+{
+    return At(store.Document().bookmarks, link.bookmark) != nullptr ? store.IdOf(Element::Bookmark, link.bookmark) : 0;
+}
+
+// The annotation of a hyperlink is its place among the document's links, from 1.
 void RegisterHyperlinks(TypeRegistry& types)
 {
-    // The annotation of a hyperlink is its place among the document's links, from 1.
-    types.Type(kInternalHyperlink).references[L"Bookmark"] = [](const MemberCall& call, uint64_t& target) {
-        const Document& document = call.store.Document();
-        const reflowcore::Hyperlink* link = At(document.hyperlinks, call.entry.index);
-        if (link == nullptr) {
-            return EngineStatusCode::BadData;
-        }
-        target = At(document.bookmarks, link->bookmark) != nullptr ? call.store.IdOf(Element::Bookmark, link->bookmark) : 0;
-        return EngineStatusCode::Success;
-    };
+    types.Type(kInternalHyperlink).references[L"Bookmark"] = ItemMember<uint64_t>(
+        &Document::hyperlinks, [](const MemberCall& call, const reflowcore::Hyperlink& link) { return TargetOf(call.store, link); });
     types.Type(kInternalHyperlink).record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
-        const Document& document = store.Document();
-        const reflowcore::Hyperlink* link = At(document.hyperlinks, entry.index);
+        const reflowcore::Hyperlink* link = At(store.Document().hyperlinks, entry.index);
         if (link == nullptr) {
             return nullptr;
         }
-        const uint64_t target =
-            At(document.bookmarks, link->bookmark) != nullptr ? store.IdOf(Element::Bookmark, link->bookmark) : 0;
-        return new CNorvaInternalHyperlink(entry.type, entry.id, entry.parent, target, entry.index + 1);
+        return new CNorvaInternalHyperlink(entry.type, entry.id, entry.parent, TargetOf(store, *link), entry.index + 1);
     };
     for (const uint32_t code : {kInternalHyperlink, kExternalHyperlink}) {
-        types.Type(code).strings[L"Url"] = [](const MemberCall& call, std::wstring& value) {
-            const reflowcore::Hyperlink* link = At(call.store.Document().hyperlinks, call.entry.index);
-            if (link == nullptr) {
-                return EngineStatusCode::BadData;
-            }
-            value = link->url;
-            return EngineStatusCode::Success;
-        };
+        types.Type(code).strings[L"Url"] = ItemMember<std::wstring>(
+            &Document::hyperlinks, [](const MemberCall&, const reflowcore::Hyperlink& link) { return link.url; });
     }
     types.Type(kExternalHyperlink).record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
         const reflowcore::Hyperlink* link = At(store.Document().hyperlinks, entry.index);

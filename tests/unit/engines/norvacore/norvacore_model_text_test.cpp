@@ -30,6 +30,20 @@ struct Ids {
     ModelStore& store;
 };
 
+// One member read: the object, the member, the index and what it reads.
+template <class Value>
+struct MemberCase {
+    uint64_t object;
+    const wchar_t* name;
+    uint32_t index;
+    Value expected;
+};
+
+std::string Narrow(const wchar_t* name)
+{
+    return std::string(name, name + wcslen(name));
+}
+
 class TextKinds : public ::testing::Test {
 protected:
     Model model{norvacore_test::TextDocument()};
@@ -61,12 +75,7 @@ TEST_F(TextKinds, IntegralMembers)
     const uint64_t title = ids.Of(Element::Paragraph, 0);
     const uint64_t levels = ids.Of(Element::ListLevels);
     const uint64_t heading = ids.Of(Element::Style, 1);
-    const struct {
-        uint64_t object;
-        const wchar_t* name;
-        uint32_t index;
-        int32_t expected;
-    } cases[] = {
+    const MemberCase<int32_t> cases[] = {
         {body, L"FontWeight", 0, 400},
         {body, L"FontWeight", 1, 700},
         {body, L"Italic", 1, 0},
@@ -104,8 +113,8 @@ TEST_F(TextKinds, IntegralMembers)
     for (const auto& c : cases) {
         int32_t value = 12345;
         EXPECT_EQ(NorvaObjectGetIntegralMember(c.object, c.name, c.index, &value), EngineStatusCode::Success)
-            << c.object << " " << std::string(c.name, c.name + wcslen(c.name)) << " " << c.index;
-        EXPECT_EQ(value, c.expected) << std::string(c.name, c.name + wcslen(c.name)) << " " << c.index;
+            << c.object << " " << Narrow(c.name) << " " << c.index;
+        EXPECT_EQ(value, c.expected) << Narrow(c.name) << " " << c.index;
     }
 }
 
@@ -113,12 +122,7 @@ TEST_F(TextKinds, DoubleMembersInPoints)
 {
     const uint64_t body = ids.Of(Element::Paragraph, 1);
     const uint64_t levels = ids.Of(Element::ListLevels);
-    const struct {
-        uint64_t object;
-        const wchar_t* name;
-        uint32_t index;
-        double expected;
-    } cases[] = {
+    const MemberCase<double> cases[] = {
         {body, L"FontSize", 0, 11},          {body, L"FontSize", 2, 9.5},
         {body, L"TextRise", 2, 3},           {body, L"CharSpacing", 2, 0.5},
         {body, L"TextScale", 2, 90},         {body, L"TextScale", 0, 100},
@@ -133,19 +137,14 @@ TEST_F(TextKinds, DoubleMembersInPoints)
     for (const auto& c : cases) {
         double value = -1;
         EXPECT_EQ(NorvaObjectGetDoubleMember(c.object, c.name, c.index, &value), EngineStatusCode::Success);
-        EXPECT_DOUBLE_EQ(value, c.expected) << std::string(c.name, c.name + wcslen(c.name)) << " " << c.index;
+        EXPECT_DOUBLE_EQ(value, c.expected) << Narrow(c.name) << " " << c.index;
     }
 }
 
 TEST_F(TextKinds, StringMembers)
 {
     const uint64_t body = ids.Of(Element::Paragraph, 1);
-    const struct {
-        uint64_t object;
-        const wchar_t* name;
-        uint32_t index;
-        std::wstring expected;
-    } cases[] = {
+    const MemberCase<std::wstring> cases[] = {
         {body, L"Text", 0, L"Plain "},
         {body, L"Text", 1, L"bold"},
         {body, L"Text", kWhole, L"Plain bold italic7"},
@@ -170,12 +169,7 @@ TEST_F(TextKinds, ReferenceMembers)
 {
     const uint64_t body = ids.Of(Element::Paragraph, 1);
     const uint64_t title = ids.Of(Element::Paragraph, 0);
-    const struct {
-        uint64_t object;
-        const wchar_t* name;
-        uint32_t index;
-        uint64_t expected;
-    } cases[] = {
+    const MemberCase<uint64_t> cases[] = {
         {body, L"HyperLink", 1, ids.Of(Element::Hyperlink, 0)},
         {body, L"HyperLink", 0, 0},
         {body, L"HyperLink", kWhole, 0},
@@ -199,7 +193,7 @@ TEST_F(TextKinds, ReferenceMembers)
         uint64_t target = 99;
         EXPECT_EQ(NorvaObjectGetReferenceMember(model.handle(), c.object, c.name, c.index, &target),
                   EngineStatusCode::Success);
-        EXPECT_EQ(target, c.expected) << std::string(c.name, c.name + wcslen(c.name)) << " " << c.index;
+        EXPECT_EQ(target, c.expected) << Narrow(c.name) << " " << c.index;
     }
 }
 
