@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CNDBTransaction;
 
@@ -41,6 +42,10 @@ private:
 };
 
 using NativeModelPtr = std::shared_ptr<NativeModel>;
+
+// The engine-failure texts that are printf-style ("NorvaModelDispose(%llx)
+// == %s"), of any length.
+std::string PrintfFailureText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Raises invalid_operation "DontUseCoreModelAfterClose" unless the model is
 // open: the check every wrapper makes before it hands a handle to the engine.

@@ -39,6 +39,11 @@ public:
     void SetTypeCode(uint32_t typeCode) { m_typeCode = typeCode; }
 
 protected:
+    // Raises "DontUseCoreModelAfterClose" for a closed model, then
+    // framework_error "UnknownFrameworkError" without a handle: the checks
+    // before a handle goes to the engine.
+    void CheckReadable() const;
+
     uint64_t m_handle = 0;
     NativeModelPtr m_model;
     uint32_t m_typeCode = 1;

@@ -23,6 +23,15 @@
 
 namespace norvacore {
 
+// The type codes of the core's kinds: the topic and the model-level
+// collections.
+inline constexpr uint32_t kTopicType = 10;
+inline constexpr uint32_t kStyleTemplatesType = 44;
+inline constexpr uint32_t kFontsType = 45;
+inline constexpr uint32_t kBookmarksType = 46;
+inline constexpr uint32_t kHyperlinksType = 47;
+inline constexpr uint32_t kListsType = 48;
+
 // What an object stands for in the conversion engine's model.
 enum class Element : uint8_t {
     Topic,              // the model's sections, in order
@@ -133,5 +142,23 @@ void RegisterLayoutTypes(TypeRegistry& types); // norvacore_layout.cpp: the pagi
 ModelStore* StoreOf(NORVAMODELHANDLE model);
 // The store and entry of an object ID of any live model; null when unknown.
 ModelStore* StoreOfObject(uint64_t id, const Entry** entry);
+
+// Holds every store in place while it lives: a model deleted meanwhile
+// (NorvaModelDelete on another thread) loses its store only once the scope
+// ends. Every flat call of the engine reads inside one; the scopes of one
+// thread nest. A store or entry found outside a scope is good only while
+// its model lives.
+class StoreReadScope {
+public:
+    StoreReadScope();
+    ~StoreReadScope();
+    StoreReadScope(const StoreReadScope&) = delete;
+    StoreReadScope& operator=(const StoreReadScope&) = delete;
+};
+
+// The children of a collection entry as its kind lists them, listed once
+// per entry and kept with the store (the model does not change); null when
+// the entry's kind is no collection.
+const std::vector<uint64_t>* ChildrenOfEntry(ModelStore& store, const Entry& entry);
 
 } // namespace norvacore

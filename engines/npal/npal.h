@@ -41,6 +41,10 @@ struct npal_SystemTime {
 };
 int32_t npal_GetSystemTime(npal_SystemTime* time);
 
+// The calling thread's id, unique among the threads alive at the moment
+// (an id can come back after its thread ended). Never 0.
+uint32_t npal_GetCurrentThreadId();
+
 namespace norva::pal {
 
 // Code page 0 (the system default) and 65001 are UTF-8; others go through iconv.

@@ -123,6 +123,17 @@ struct Document;
 // The model behind a handle, for the document-model readers; null for a
 // handle that is not a live model.
 const Document* ModelDocument(NORVAMODELHANDLE model);
+
+// Told of every model NorvaModelDelete deletes, after the handle stopped
+// being live (ModelDocument answers null) and before the model is freed, so
+// that a reader can drop what it keeps of the model; one observer, set by
+// the document-model engine (null: none).
+using ModelDeleteObserver = void (*)(NORVAMODELHANDLE model);
+void SetModelDeleteObserver(ModelDeleteObserver observer);
+
+// A live model over a document built elsewhere (tests and tools), with no
+// options and no source file; deleted with NorvaModelDelete.
+NORVAMODELHANDLE AdoptModelDocument(Document document);
 } // namespace reflowcore
 
 static_assert(offsetof(NorvaModelRecord, marker) == 8 && offsetof(NorvaModelRecord, optionSource) == 24 &&

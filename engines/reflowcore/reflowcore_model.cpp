@@ -3,6 +3,7 @@
 // place; the set of live models guards every call that takes one.
 #include "engines/reflowcore/reflowcore_api_internal.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -67,6 +68,16 @@ LiveModels& Live()
     return live;
 }
 
+std::atomic<reflowcore::ModelDeleteObserver> g_deleteObserver{nullptr};
+
+NORVAMODELHANDLE Register(std::unique_ptr<Model> made)
+{
+    NORVAMODELHANDLE handle = &made->record;
+    std::lock_guard<std::mutex> guard(Live().lock);
+    Live().models.emplace(handle, std::move(made));
+    return handle;
+}
+
 // The model behind a live handle, else null. Models are only read once
 // made, so the pointer stays good until NorvaModelDelete.
 Model* Find(NORVAMODELHANDLE handle)
@@ -93,11 +104,7 @@ EngineStatus NorvaModelCreate(PDFCONVERTERHANDLE converter, const wchar_t* path,
         *status = reflowcore::api::BuildDocument(*converter, path, 0, true, document);
         if (!reflowcore::api::Converted(*status))
             return static_cast<EngineStatus>(*status);
-        auto made = std::make_unique<Model>(std::move(document), converter->options, path);
-        NORVAMODELHANDLE handle = &made->record;
-        std::lock_guard<std::mutex> guard(Live().lock);
-        Live().models.emplace(handle, std::move(made));
-        *model = handle;
+        *model = Register(std::make_unique<Model>(std::move(document), converter->options, path));
         return EngineStatusCode::Success;
     } catch (const std::bad_alloc&) {
         *status = static_cast<int32_t>(EngineStatusCode::NotEnoughMemory);
@@ -130,6 +137,11 @@ EngineStatus NorvaModelDelete(NORVAMODELHANDLE model)
         gone = std::move(found->second);
         Live().models.erase(found);
     }
+    // Outside the lock: the observer waits for the readers that are still
+    // inside the model, and they may look models up meanwhile.
+    if (reflowcore::ModelDeleteObserver observer = g_deleteObserver.load()) {
+        observer(model);
+    }
     return EngineStatusCode::Success;
 }
 
@@ -139,6 +151,13 @@ const Document* ModelDocument(NORVAMODELHANDLE model)
 {
     const Model* found = Find(model);
     return found == nullptr ? nullptr : &found->document;
+}
+
+void SetModelDeleteObserver(ModelDeleteObserver observer) { g_deleteObserver.store(observer); }
+
+NORVAMODELHANDLE AdoptModelDocument(Document document)
+{
+    return Register(std::make_unique<Model>(std::move(document), OptionStore(), std::wstring()));
 }
 
 } // namespace reflowcore

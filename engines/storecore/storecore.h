@@ -108,7 +108,10 @@ void NDBSetObjectSource(CNDBObjectSource* source);
 namespace norva::storecore::transactions {
 class ForwardOnlyTransaction {
 public:
-    // Starts a transaction that becomes the calling thread's active one.
+    // Starts a transaction that becomes the calling thread's active one; a
+    // transaction the thread had before becomes active again when this one
+    // ends. The store owns the transaction: the pointer is good until
+    // EndTransaction.
     static CNDBTransaction* StartTransaction();
 };
 } // namespace norva::storecore::transactions
