@@ -1,0 +1,163 @@
+// The contract of the exports of the layout tree: its document, pages and
+// objects, the paragraph text objects and the chunk view, with their
+// collections (see runtime/exports/runtime_exports.h).
+#pragma once
+
+#include "runtime/exports/runtime_exports.h"
+
+#include <cstdint>
+
+extern "C" {
+// layout_tree.cpp, layout_text.cpp
+char16_t* NorvaFramework_Model_Layout_LayoutChunk_GetText(void*);
+char16_t* NorvaFramework_Model_Layout_LayoutParagraphLine_GetAllText(void*);
+char16_t* NorvaFramework_Model_Layout_LayoutParagraphListItem_GetText(void*);
+char16_t* NorvaFramework_Model_Layout_LayoutParagraphWord_GetText(void*);
+char16_t* NorvaFramework_Model_Layout_LayoutParagraph_GetAllText(void*);
+double NorvaFramework_Model_Layout_LayoutChunkParagraph_Rotation_get(void*);
+double NorvaFramework_Model_Layout_LayoutParagraph_Rotation_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunkLine_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunkParagraph_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunkParagraph_PageNumber_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutDocument_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutGraphic_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutGroup_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutGroup_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutImage_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutObject_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutObject_GetObjectType(void*);
+int32_t NorvaFramework_Model_Layout_LayoutObject_GetPageNumber(void*);
+int32_t NorvaFramework_Model_Layout_LayoutPage_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutPage_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutPage_GetPageNumber(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_FirstRunCharIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_FirstRunIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_LastRunCharIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphLine_LastRunIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphWord_FirstRunCharIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphWord_FirstRunIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphWord_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphWord_LastRunCharIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraphWord_LastRunIndex_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraph_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutParagraph_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutTable_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutTable_GetID(void*);
+int32_t NorvaFramework_Model_Layout_LayoutTextBox_Count_get(void*);
+int32_t NorvaFramework_Model_Layout_LayoutTextBox_GetID(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutGraphic_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutGroup_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutImage_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutObject_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutPage_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutParagraphLine_GetParagraphRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutParagraphLine_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutParagraphWord_GetParagraphRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutParagraphWord_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutParagraph_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutTable_GetRef(void*);
+uint64_t NorvaFramework_Model_Layout_LayoutTextBox_GetRef(void*);
+void* NorvaFramework_Model_Layout_LayoutChunkLine_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutChunkLine_GetChunks(void*);
+void* NorvaFramework_Model_Layout_LayoutChunkParagraph_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutChunkParagraph_GetChunkParagraph(void*);
+void* NorvaFramework_Model_Layout_LayoutChunkParagraph_GetLines(void*);
+void* NorvaFramework_Model_Layout_LayoutChunk_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutDocument_FindLayoutObject(void*, int32_t);
+void* NorvaFramework_Model_Layout_LayoutDocument_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutGraphic_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutGraphic_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutGroup_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutGroup_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutGroup_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutImage_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutImage_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutObject_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutObject_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutObject_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutPage_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutPage_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutPage_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphLine_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphLine_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphListItem_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphListItem_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphListItem_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphWord_GetBounds(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphWord_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphWord_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_GetChunkLines(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutTable_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutTable_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutTable_GetTransform(void*);
+void* NorvaFramework_Model_Layout_LayoutTextBox_GetLayoutObjects(void*);
+void* NorvaFramework_Model_Layout_LayoutTextBox_GetSize(void*);
+void* NorvaFramework_Model_Layout_LayoutTextBox_GetTransform(void*);
+
+void delete_NorvaFramework_Model_Layout_LayoutObject(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutObject_GetMemorySize(void*);
+void NorvaFramework_Model_Layout_LayoutObject_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Layout_LayoutObject_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutObject_IsEqual(void*, void*);
+void delete_NorvaFramework_Model_Layout_LayoutDocument(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutDocument_GetMemorySize(void*);
+void NorvaFramework_Model_Layout_LayoutDocument_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Layout_LayoutDocument_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutDocument_IsEqual(void*, void*);
+void delete_NorvaFramework_Model_Layout_LayoutChunk(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunk_GetMemorySize(void*);
+void NorvaFramework_Model_Layout_LayoutChunk_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunk_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunk_IsEqual(void*, void*);
+void delete_NorvaFramework_Model_Layout_LayoutChunkLine(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunkLine_GetMemorySize(void*);
+void NorvaFramework_Model_Layout_LayoutChunkLine_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunkLine_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunkLine_IsEqual(void*, void*);
+void delete_NorvaFramework_Model_Layout_LayoutChunkParagraph(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunkParagraph_GetMemorySize(void*);
+void NorvaFramework_Model_Layout_LayoutChunkParagraph_OnMemorySizeChanged(void*);
+int32_t NorvaFramework_Model_Layout_LayoutChunkParagraph_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Layout_LayoutChunkParagraph_IsEqual(void*, void*);
+void delete_NorvaFramework_Model_Layout_LayoutPage(void*);
+void* NorvaFramework_Model_Layout_LayoutPage_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutPage_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutImage(void*);
+void* NorvaFramework_Model_Layout_LayoutImage_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutImage_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutGraphic(void*);
+void* NorvaFramework_Model_Layout_LayoutGraphic_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutGraphic_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutGroup(void*);
+void* NorvaFramework_Model_Layout_LayoutGroup_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutGroup_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutTable(void*);
+void* NorvaFramework_Model_Layout_LayoutTable_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutTable_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutTextBox(void*);
+void* NorvaFramework_Model_Layout_LayoutTextBox_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutTextBox_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutParagraph(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraph_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutParagraphLine(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphLine_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphLine_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutParagraphWord(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphWord_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphWord_DynamicCast(void*);
+void delete_NorvaFramework_Model_Layout_LayoutParagraphListItem(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphListItem_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Layout_LayoutParagraphListItem_DynamicCast(void*);
+void* new_NorvaFramework_Model_Layout_LayoutDocument();
+
+NF_DECLARE_LIST(NorvaFramework_Model_Layout_LayoutObjectsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Layout_LayoutChunkLinesCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Layout_LayoutChunksCollection, void*, void*)
+}

@@ -1,0 +1,99 @@
+// Exports of the layout tree: the document, its pages, the pictures,
+// graphics and containers on them, and the collection of layout objects.
+#include "model/layout/exports/layout_exports.h"
+
+#include "model/layout/exports/layout_rows.h"
+#include "model/layout/layout_objects.h"
+#include "runtime/collections.h"
+
+using namespace NorvaFramework::Model::Layout;
+
+NF_EXPORT void* new_NorvaFramework_Model_Layout_LayoutDocument()
+{
+    return nf::create<LayoutDocument>();
+}
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutObject, LayoutObject)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Layout_LayoutObject, LayoutObject)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Layout_LayoutObject, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutDocument, LayoutDocument)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Layout_LayoutDocument, LayoutDocument)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Layout_LayoutDocument, LayoutDocument)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutPage, LayoutPage)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutPage, LayoutPage, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutPage, LayoutPage, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutImage, LayoutImage)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutImage, LayoutImage, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutImage, LayoutImage, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutGraphic, LayoutGraphic)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutGraphic, LayoutGraphic, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutGraphic, LayoutGraphic, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutGroup, LayoutGroup)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutGroup, LayoutGroup, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutGroup, LayoutGroup, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutTable, LayoutTable)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutTable, LayoutTable, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutTable, LayoutTable, LayoutObject)
+NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutTextBox, LayoutTextBox)
+NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_LayoutTextBox, LayoutTextBox, LayoutObject)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_LayoutTextBox, LayoutTextBox, LayoutObject)
+
+// LayoutDocument
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutDocument_Count_get, LayoutDocument, Count)
+NF_EXPORT_CALL1(NorvaFramework_Model_Layout_LayoutDocument_FindLayoutObject, LayoutDocument, FindLayoutObject)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutDocument_GetLayoutObjects, LayoutDocument, GetLayoutObjects)
+
+// LayoutGraphic
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGraphic_GetID, LayoutGraphic, GetID)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGraphic_GetRef, LayoutGraphic, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGraphic_GetSize, LayoutGraphic, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGraphic_GetTransform, LayoutGraphic, GetTransform)
+
+// LayoutGroup
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGroup_Count_get, LayoutGroup, Count)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGroup_GetID, LayoutGroup, GetID)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutGroup_GetLayoutObjects, LayoutGroup, GetLayoutObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGroup_GetRef, LayoutGroup, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGroup_GetSize, LayoutGroup, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutGroup_GetTransform, LayoutGroup, GetTransform)
+
+// LayoutImage
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutImage_GetID, LayoutImage, GetID)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutImage_GetRef, LayoutImage, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutImage_GetSize, LayoutImage, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutImage_GetTransform, LayoutImage, GetTransform)
+
+// LayoutObject
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetBounds, LayoutObject, GetBounds)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetID, LayoutObject, GetID)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetObjectType, LayoutObject, GetObjectType)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetPageNumber, LayoutObject, GetPageNumber)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetRef, LayoutObject, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetSize, LayoutObject, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutObject_GetTransform, LayoutObject, GetTransform)
+
+// LayoutPage
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_Count_get, LayoutPage, Count)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_GetID, LayoutPage, GetID)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutPage_GetLayoutObjects, LayoutPage, GetLayoutObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_GetPageNumber, LayoutPage, GetPageNumber)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_GetRef, LayoutPage, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_GetSize, LayoutPage, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutPage_GetTransform, LayoutPage, GetTransform)
+
+// LayoutTable
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTable_Count_get, LayoutTable, Count)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTable_GetID, LayoutTable, GetID)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutTable_GetLayoutObjects, LayoutTable, GetLayoutObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTable_GetRef, LayoutTable, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTable_GetSize, LayoutTable, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTable_GetTransform, LayoutTable, GetTransform)
+
+// LayoutTextBox
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTextBox_Count_get, LayoutTextBox, Count)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTextBox_GetID, LayoutTextBox, GetID)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutTextBox_GetLayoutObjects, LayoutTextBox, GetLayoutObjects)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTextBox_GetRef, LayoutTextBox, GetRef)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTextBox_GetSize, LayoutTextBox, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutTextBox_GetTransform, LayoutTextBox, GetTransform)
+NF_EXPORT_LIST(NorvaFramework_Model_Layout_LayoutObjectsCollection, LayoutObjectsCollection,
+               "std::vector< NorvaFramework::Model::Layout::LayoutObjectSmartPtr >")
