@@ -6,6 +6,7 @@
 
 #include "foundation/memory_size.h"
 #include "model/export_options.h"
+#include "model/layout/layout_objects.h"
 #include "model/model_collections.h"
 #include "model/native_model.h"
 #include "model/norva_object.h"
@@ -68,6 +69,9 @@ public:
     HyperlinksCollectionSmartPtr GetHyperlinks();
     TopicSmartPtr GetTopic();
     StyleTemplatesCollectionSmartPtr GetParagraphStyleTemplates();
+    // The page layout, built on the first request that finds the engine's
+    // paginator and kept (also after Close); empty when there is none.
+    Layout::LayoutDocumentSmartPtr GetLayout();
 
     uint32_t CalcMemorySize() override;
 
@@ -87,6 +91,7 @@ private:
 
     NativeModelPtr m_nativeModel;
     PdfOptionsSmartPtr m_options;
+    Layout::LayoutDocumentSmartPtr m_layout;
     uint32_t m_conversionStatus = 0;
 };
 

@@ -142,4 +142,21 @@ StyleTemplatesCollectionSmartPtr CoreModel::GetParagraphStyleTemplates()
     return std::make_shared<Model::StyleTemplatesCollection>(m_nativeModel);
 }
 
+Layout::LayoutDocumentSmartPtr CoreModel::GetLayout()
+{
+    if (m_layout || !NativeModel::IsValid(m_nativeModel))
+        return m_layout;
+    const NORVAMODELHANDLE handle = NativeModel::GetHandle(m_nativeModel);
+    // The engine readies the model's page layout on request; the record
+    // then names its paginator.
+    if (handle == nullptr || NorvaModelAttach(handle) != EngineStatusCode::Success || handle->paginator == nullptr)
+        return m_layout;
+    auto layout = std::make_shared<Layout::LayoutDocument>();
+    layout->SetPages(Layout::BuildLayoutPages(*static_cast<const CNorvaPaginator*>(handle->paginator), m_nativeModel));
+    layout->OnMemorySizeChanged();
+    m_layout = std::move(layout);
+    RefreshMemorySize();
+    return m_layout;
+}
+
 } // namespace NorvaFramework::Model

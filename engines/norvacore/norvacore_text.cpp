@@ -306,8 +306,10 @@ void RegisterParagraphs(TypeRegistry& types)
         }
         const uint64_t list =
             At(document.lists, paragraph->list) != nullptr ? store.IdOf(Element::List, paragraph->list) : 0;
-        return new CNorvaParagraph(entry.type, entry.id, entry.parent, std::move(tabs), list,
+        auto* record = new CNorvaParagraph(entry.type, entry.id, entry.parent, std::move(tabs), list,
                                    static_cast<uint32_t>(std::max(paragraph->listLevel, 0)));
+        FillParagraphLayout(store, entry.index, *record);
+        return record;
     };
     types.SetTypeOf(Element::Paragraph, [](const Document&, int32_t, int32_t) { return kParagraph; });
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engines/norvacore/norvacore.h"
+#include "engines/norvacore/norvacore_layout.h"
 #include "engines/storecore/storecore.h"
 
 #include <cstdint>
@@ -24,7 +25,9 @@ EngineStatus NorvaParagraphSize(NORVAOBJECTHANDLE paragraph, int32_t* size);
 EngineStatus NorvaDocObjectCollectionGetSize(NORVAOBJECTHANDLE object, uint32_t* size);
 EngineStatus NorvaDocObjectCollectionGetItem(NORVAOBJECTHANDLE object, uint32_t index, NORVAOBJECTHANDLE* item);
 
-class CNorvaParagraph : public CNDBObject {
+// The layout part holds the paragraph's items and chunk lines, which the
+// page layout keeps (norvacore_layout.h).
+class CNorvaParagraph : public CNDBObject, public CNorvaParagraphLayoutPart {
 public:
     struct SParagraphTabulator {
         int32_t kind = 0;   // 0 left, 1 right, 2 centre, 3 decimal

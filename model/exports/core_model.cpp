@@ -89,3 +89,4 @@ NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetBookmarks, CoreModel, GetBookma
 NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetHyperlinks, CoreModel, GetHyperlinks)
 NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetTopic, CoreModel, GetTopic)
 NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates, CoreModel, GetParagraphStyleTemplates)
+NF_EXPORT_CALL(NorvaFramework_Model_CoreModel_GetLayout, CoreModel, GetLayout)

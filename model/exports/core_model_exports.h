@@ -48,6 +48,7 @@ void* NorvaFramework_Model_CoreModel_GetBookmarks(void*);
 void* NorvaFramework_Model_CoreModel_GetHyperlinks(void*);
 void* NorvaFramework_Model_CoreModel_GetTopic(void*);
 void* NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates(void*);
+void* NorvaFramework_Model_CoreModel_GetLayout(void*);
 uint32_t NorvaFramework_Model_CoreModel_GetMemorySize(void*);
 void NorvaFramework_Model_CoreModel_OnMemorySizeChanged(void*);
 int32_t NorvaFramework_Model_CoreModel_GetNativeHashCode(void*);

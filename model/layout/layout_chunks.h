@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace NorvaFramework::Model::Plumbing {
+class Paragraph;
+}
+
 namespace NorvaFramework::Model::Layout {
 
 class LayoutChunk : public MemorySized {
@@ -58,7 +62,7 @@ public:
 
     // The chunk view of a model paragraph; empty for none, for a paragraph
     // without engine handle and for one the engine has no chunks of.
-    static LayoutChunkParagraphSmartPtr GetChunkParagraph(const std::shared_ptr<Plumbing::NorvaObject>& paragraph);
+    static LayoutChunkParagraphSmartPtr GetChunkParagraph(const std::shared_ptr<Plumbing::Paragraph>& paragraph);
     // The same from the model paragraph's engine handle.
     static LayoutChunkParagraphSmartPtr BuildChunkParagraph(uint64_t ref);
 

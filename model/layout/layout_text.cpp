@@ -3,6 +3,7 @@
 #include "model/layout/layout_chunks.h"
 #include "model/layout/layout_objects.h"
 #include "model/norva_object.h"
+#include "model/objects/paragraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,7 +328,7 @@ uint32_t LayoutChunkParagraph::CalcMemorySize()
     return total;
 }
 
-LayoutChunkParagraphSmartPtr LayoutChunkParagraph::GetChunkParagraph(const std::shared_ptr<Plumbing::NorvaObject>& paragraph)
+LayoutChunkParagraphSmartPtr LayoutChunkParagraph::GetChunkParagraph(const std::shared_ptr<Plumbing::Paragraph>& paragraph)
 {
     if (!paragraph || paragraph->GetRef() == 0)
         return nullptr;

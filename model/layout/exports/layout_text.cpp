@@ -5,11 +5,10 @@
 #include "model/layout/exports/layout_rows.h"
 #include "model/layout/layout_chunks.h"
 #include "model/layout/layout_objects.h"
-#include "model/norva_object.h"
+#include "model/objects/paragraph.h"
 #include "runtime/collections.h"
 
 using namespace NorvaFramework::Model::Layout;
-using NorvaFramework::Model::Plumbing::NorvaObject;
 
 NF_EXPORT_DELETE(NorvaFramework_Model_Layout_LayoutChunk, LayoutChunk)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Layout_LayoutChunk, LayoutChunk)
