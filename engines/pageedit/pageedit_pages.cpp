@@ -1,0 +1,160 @@
+// The page list and page copies shared by the editing and composing calls.
+#include "engines/pageedit/pageedit_pages.h"
+
+#include "engines/pdfvault/pdfvault_page_tree.h"
+#include "engines/pdfvault/pdfvault_pages.h"
+
+#include <map>
+
+namespace pageedit {
+namespace {
+
+constexpr const char* kInherited[] = {"/MediaBox", "/CropBox", "/Rotate", "/Resources"};
+
+// A value of the page for the target document: itself in its own document,
+// qpdf's foreign copy (one per source object) in another.
+QPDFObjectHandle ForTarget(QPDF& target, QPDFObjectHandle value)
+{
+    if (value.isIndirect() && value.getOwningQPDF() != &target) {
+        return target.copyForeignObject(value);
+    }
+    if (!value.isIndirect() && value.getOwningQPDF() != nullptr && value.getOwningQPDF() != &target &&
+        (value.isArray() || value.isDictionary())) {
+        // A direct container of another document: copy its elements.
+        if (value.isArray()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+            for (QPDFObjectHandle item : value.getArrayAsVector()) {
+                copy.appendItem(ForTarget(target, item));
+            }
+            return copy;
+        }
+        if (!value.isStream()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+            for (const std::string& key : value.getKeys()) {
+                copy.replaceKey(key, ForTarget(target, value.getKey(key)));
+            }
+            return copy;
+        }
+    }
+    return value.isIndirect() ? value : value.shallowCopy();
+}
+
+} // namespace
+
+EngineStatus ReadDocumentPages(PdfDocumentHandle document, DocumentPages& out)
+{
+    pdfvault::DocumentView view;
+    EngineStatus status = pdfvault::ViewDocument(document, view);
+    if (status != EngineStatusCode::Success) {
+        return status;
+    }
+    const PdfObjectTable table(document);
+    PdfItemHandle catalog = nullptr;
+    status = PdfDocumentGetRoot(document, &catalog);
+    if (status != EngineStatusCode::Success) {
+        return status;
+    }
+    PdfItemHandle rootItem = table.Lookup(table.Resolve(catalog), "Pages");
+    if (rootItem == nullptr || pdfvault::ItemObject(document, rootItem, out.root) != EngineStatusCode::Success ||
+        !out.root.isDictionary()) {
+        return EngineStatusCode::BadData;
+    }
+    out.pdf = view.pdf;
+    out.pages.clear();
+    std::map<PdfItemHandle, QPDFObjectHandle> nodes;
+    for (const PageTreeLeaf& leaf : WalkPageTree(table, rootItem)) {
+        PageEntry entry;
+        if (pdfvault::ItemObject(document, leaf.page, entry.page) != EngineStatusCode::Success) {
+            return EngineStatusCode::Fail;
+        }
+        for (PdfItemHandle node : leaf.nodes) {
+            auto found = nodes.find(node);
+            if (found == nodes.end()) {
+                QPDFObjectHandle object;
+                if (pdfvault::ItemObject(document, node, object) != EngineStatusCode::Success) {
+                    return EngineStatusCode::Fail;
+                }
+                found = nodes.emplace(node, object).first;
+            }
+            entry.nodes.push_back(found->second);
+        }
+        out.pages.push_back(std::move(entry));
+    }
+    return EngineStatusCode::Success;
+}
+
+QPDFObjectHandle InheritedValue(PageEntry entry, const char* key)
+{
+    if (entry.page.hasKey(key)) {
+        return entry.page.getKey(key);
+    }
+    for (auto node = entry.nodes.rbegin(); node != entry.nodes.rend(); ++node) {
+        if (node->hasKey(key)) {
+            return node->getKey(key);
+        }
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+QPDFObjectHandle CopyPage(QPDF& target, PageEntry entry)
+{
+    QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+    for (const std::string& key : entry.page.getKeys()) {
+        if (key != "/Parent" && key != "/Annots") {
+            copy.replaceKey(key, ForTarget(target, entry.page.getKey(key)));
+        }
+    }
+    for (const char* key : kInherited) {
+        if (!copy.hasKey(key)) {
+            QPDFObjectHandle value = InheritedValue(entry, key);
+            if (!value.isNull()) {
+                copy.replaceKey(key, ForTarget(target, value));
+            }
+        }
+    }
+    copy = target.makeIndirectObject(copy);
+    QPDFObjectHandle annots = entry.page.getKey("/Annots");
+    if (annots.isArray()) {
+        // Each annotation gets a copy of its own; links among the page's
+        // annotations (a popup and its parent) point at the copies.
+        std::map<QPDFObjGen, QPDFObjectHandle> copies;
+        QPDFObjectHandle list = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle annot : annots.getArrayAsVector()) {
+            if (!annot.isDictionary()) {
+                continue;
+            }
+            QPDFObjectHandle made = QPDFObjectHandle::newDictionary();
+            for (const std::string& key : annot.getKeys()) {
+                if (key != "/P" && key != "/Popup" && key != "/Parent") {
+                    made.replaceKey(key, ForTarget(target, annot.getKey(key)));
+                }
+            }
+            made.replaceKey("/P", copy);
+            made = target.makeIndirectObject(made);
+            if (annot.isIndirect()) {
+                copies.emplace(annot.getObjGen(), made);
+            }
+            list.appendItem(made);
+        }
+        std::size_t position = 0;
+        for (QPDFObjectHandle annot : annots.getArrayAsVector()) {
+            if (!annot.isDictionary()) {
+                continue;
+            }
+            QPDFObjectHandle made = list.getArrayItem(static_cast<int>(position++));
+            for (const char* link : {"/Popup", "/Parent"}) {
+                QPDFObjectHandle other = annot.getKey(link);
+                if (other.isIndirect()) {
+                    auto found = copies.find(other.getObjGen());
+                    if (found != copies.end()) {
+                        made.replaceKey(link, found->second);
+                    }
+                }
+            }
+        }
+        copy.replaceKey("/Annots", list);
+    }
+    return copy;
+}
+
+} // namespace pageedit

@@ -1,0 +1,226 @@
+#include "pages/page_holder.h"
+
+#include "engines/pageedit/pageedit.h"
+#include "foundation/exceptions.h"
+#include "foundation/path_helpers.h"
+#include "pages/live_registry.h"
+#include "pages/pages_model.h"
+#include "pdf/document/pdf_document.h"
+#include "pdf/objects/pdf_page.h"
+
+#include <boost/format.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace NorvaFramework::Model::Pdf::Pages {
+
+namespace {
+uint32_t g_holderCounter = 0;
+} // namespace
+
+int32_t NormalizeAngle(int32_t angle)
+{
+    int64_t value = angle;
+    if (value < 0) {
+        value += ((-value - 1) / 360 + 1) * 360;
+    }
+    return static_cast<int32_t>(value % 360);
+}
+
+IPageHolder::IPageHolder(int32_t originalIndex, PagesModelBase* model, uint32_t objectType)
+    : m_model(model), m_id(0), m_originalIndex(originalIndex), m_objectType(objectType)
+{
+    LiveHolders().Enter(this, L"IPageHolder::IPageHolder(...). IPageHolder already is in the collection");
+    m_id = g_holderCounter++;
+}
+
+IPageHolder::~IPageHolder()
+{
+    m_model = nullptr;
+    LiveHolders().Leave(this, L"IPageHolder::~IPageHolder(). IPageHolder is absent in the collection");
+}
+
+uint32_t IPageHolder::GetInstance()
+{
+    return g_holderCounter;
+}
+
+void IPageHolder::SetInstance(uint32_t next)
+{
+    g_holderCounter = next;
+}
+
+PagesModelBase* IPageHolder::GetModel() const
+{
+    if (m_model == nullptr || !LiveModels().Contains(m_model)) {
+        throw invalid_operation("DontUsePagesModelAfterClose");
+    }
+    return m_model;
+}
+
+int32_t IPageHolder::GetCurrentIndex() const
+{
+    const PagesModelBase* model = GetModel();
+    if (!m_visible) {
+        return -1;
+    }
+    int32_t index = 0;
+    for (const IPageHolderSmartPtr& holder : const_cast<PagesModelBase*>(model)->GetAllPages()) {
+        if (holder.get() == this) {
+            return index;
+        }
+        if (holder && holder->GetVisible()) {
+            ++index;
+        }
+    }
+    return -1;
+}
+
+bool IPageHolder::SidesExchanged()
+{
+    switch (GetRotation()) {
+    case 0:
+    case 180:
+        return false;
+    case 90:
+    case 270:
+        return true;
+    default:
+        throw invalid_operation("PageRotationAngleInvalid");
+    }
+}
+
+float IPageHolder::GetWidth()
+{
+    return SidesExchanged() ? m_height : m_width;
+}
+
+float IPageHolder::GetHeight()
+{
+    return SidesExchanged() ? m_width : m_height;
+}
+
+Interop::SizeF IPageHolder::GetSize()
+{
+    const bool exchanged = SidesExchanged();
+    return exchanged ? Interop::SizeF(m_height, m_width) : Interop::SizeF(m_width, m_height);
+}
+
+void IPageHolder::SetThumbnailGenerated(bool generated)
+{
+    m_thumbnailGenerated = generated;
+    RefreshMemorySize();
+}
+
+std::wstring IPageHolder::ToString()
+{
+    const int32_t index = m_visible ? GetCurrentIndex() : -1;
+    const std::wstring text = (boost::wformat(L"%1%(%2%|%3%): %4% Rotate:%5%") % index % m_id % m_targetId %
+                               (m_visible ? L"Visible" : L"Hidden") % GetRotation())
+                                  .str();
+    return text;
+}
+
+// ----------------------------------------------------------------- images
+
+ImagePageHolder::ImagePageHolder(int32_t originalIndex, const std::wstring& path, PagesModelBase* model)
+    : IPageHolder(originalIndex, model, 2), m_path(PathForFrontEnd(NormalizePathSeparators(path)))
+{
+    m_thumbnailDpi = static_cast<uint32_t>(GetModel()->GetThumbnailDpi());
+    GenerateThumbnail();
+}
+
+IPageHolderSmartPtr ImagePageHolder::Clone()
+{
+    return std::make_shared<ImagePageHolder>(GetOriginalIndex(), m_path, GetModel());
+}
+
+// The page size comes from the image's pixels and resolution; a file that
+// cannot be read gives a page of no size.
+void ImagePageHolder::GenerateThumbnail()
+{
+    const uint32_t dpi = static_cast<uint32_t>(GetModel()->GetThumbnailDpi());
+    if (GetThumbnailGenerated() && dpi == m_thumbnailDpi) {
+        return;
+    }
+    m_thumbnailDpi = dpi;
+    uint32_t width = 0, height = 0, xDpi = 0, yDpi = 0;
+    if (pageedit::ReadImageFacts(NormalizePathSeparators(m_path), &width, &height, &xDpi, &yDpi) ==
+        EngineStatusCode::Success) {
+        const double horizontal = xDpi == 0 ? 72.0 : static_cast<double>(xDpi);
+        const double vertical = yDpi == 0 ? 72.0 : static_cast<double>(yDpi);
+        SetBaseSize(static_cast<float>(width * 72.0 / horizontal), static_cast<float>(height * 72.0 / vertical));
+    }
+    SetThumbnailGenerated(true);
+}
+
+uint32_t ImagePageHolder::CalcMemorySize()
+{
+    return IPageHolder::CalcMemorySize() + 16 + static_cast<uint32_t>(m_path.capacity() * sizeof(wchar_t));
+}
+
+std::shared_ptr<ImagePageHolder> ImagePageHolder::DynamicCast(IPageHolderSmartPtr holder)
+{
+    return std::dynamic_pointer_cast<ImagePageHolder>(holder);
+}
+
+// -------------------------------------------------------------- PDF pages
+
+PdfPageHolder::PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t originalIndex, PagesModelBase* model)
+    : IPageHolder(originalIndex, model, 1), m_source(std::move(source))
+{
+    GetModel();
+    std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfPage> page = GetPage();
+    const Interop::RectangleF box = page->GetVisibleBox();
+    const double unit = page->GetUserUnit();
+    SetBaseSize(static_cast<float>(std::fabs(box.getRight() - box.getLeft()) * unit),
+                static_cast<float>(std::fabs(box.getTop() - box.getBottom()) * unit));
+}
+
+PdfPageHolder::~PdfPageHolder() = default;
+
+std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfPage> PdfPageHolder::GetPage() const
+{
+    if (!m_source) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    const auto& pages = m_source->GetDocument()->GetPages();
+    const int32_t index = GetOriginalIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= pages.size() || !pages[static_cast<std::size_t>(index)]) {
+        throw std::out_of_range("InvalidParameter");
+    }
+    return pages[static_cast<std::size_t>(index)];
+}
+
+Interop::RectangleF PdfPageHolder::GetPdfVisibleBox() const
+{
+    return GetPage()->GetVisibleBox();
+}
+
+IPageHolderSmartPtr PdfPageHolder::Clone()
+{
+    return std::make_shared<PdfPageHolder>(m_source, GetOriginalIndex(), GetModel());
+}
+
+int32_t PdfPageHolder::GetRotation()
+{
+    return NormalizeAngle(GetPage()->GetRotation());
+}
+
+void PdfPageHolder::SetRotation(int32_t angle)
+{
+    GetPage()->SetRotation(NormalizeAngle(angle));
+}
+
+uint32_t PdfPageHolder::CalcMemorySize()
+{
+    return IPageHolder::CalcMemorySize() + 96 + (m_source ? m_source->GetMemorySize() : 0);
+}
+
+std::shared_ptr<PdfPageHolder> PdfPageHolder::DynamicCast(IPageHolderSmartPtr holder)
+{
+    return std::dynamic_pointer_cast<PdfPageHolder>(holder);
+}
+
+} // namespace NorvaFramework::Model::Pdf::Pages
