@@ -118,7 +118,8 @@ private:
 
 using PdfPageSourceSmartPtr = std::shared_ptr<PdfPageSource>;
 using PdfPageSourcesCollection = std::vector<PdfPageSourceSmartPtr>;
-using ImagePageSourcesCollection = std::vector<std::shared_ptr<ImagePageSource>>;
+using ImagePageSourceSmartPtr = std::shared_ptr<ImagePageSource>;
+using ImagePageSourcesCollection = std::vector<ImagePageSourceSmartPtr>;
 
 namespace insert_pages {
 // A source the model made itself over a temporary PDF of chosen pages.

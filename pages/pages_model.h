@@ -11,6 +11,7 @@
 #include "pages/page_holder.h"
 #include "pages/page_source.h"
 #include "pages/records.h"
+#include "pdf/objects/pdf_array.h"
 #include "runtime/collection_types.h"
 #include "runtime/crossing.h"
 
@@ -24,10 +25,6 @@
 
 namespace NorvaFramework::Plumbing {
 class Document;
-}
-namespace NorvaFramework::Pdf::Plumbing {
-class PdfArray;
-class PdfDictionary;
 }
 
 namespace NorvaFramework::Model::Pdf::Pages {
@@ -44,9 +41,9 @@ private:
     Interop::RectangleF m_area;
 };
 
-using PageSelectionsCollection = std::vector<std::shared_ptr<PageSelection>>;
-using PdfNamedDestinationsCollection =
-    StringKeyedMap<NorvaFramework::Pdf::Plumbing::PdfArray>;
+using PageSelectionSmartPtr = std::shared_ptr<PageSelection>;
+using PageSelectionsCollection = std::vector<PageSelectionSmartPtr>;
+using NorvaFramework::Pdf::Plumbing::PdfNamedDestinationsCollection;
 
 class PagesModelBase : public MemorySized {
 public:
