@@ -1,8 +1,10 @@
 #include "pages/page_holder.h"
 
 #include "engines/pageedit/pageedit.h"
+#include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
+#include "pages/engine_edit.h"
 #include "pages/live_registry.h"
 #include "pages/pages_model.h"
 #include "pdf/document/pdf_document.h"
@@ -203,9 +205,18 @@ IPageHolderSmartPtr PdfPageHolder::Clone()
     return std::make_shared<PdfPageHolder>(m_source, GetOriginalIndex(), GetModel());
 }
 
+// The rotation as the editing engine holds it: the edits and their undo
+// and redo are its own.
 int32_t PdfPageHolder::GetRotation()
 {
-    return NormalizeAngle(GetPage()->GetRotation());
+    if (!m_source) {
+        throw invalid_operation("DontUseNativeDocumentAfterClose");
+    }
+    int32_t rotation = 0;
+    const EngineStatus status = EditorOf(m_source->GetDocument()).GetPageRotation(
+        static_cast<uint32_t>(GetOriginalIndex()), &rotation);
+    CheckEngineStatus(status, "CPdfDoc::GetPageRotation(%1%) == %2%", GetOriginalIndex());
+    return NormalizeAngle(rotation);
 }
 
 void PdfPageHolder::SetRotation(int32_t angle)

@@ -10,33 +10,35 @@ namespace pageedit {
 namespace {
 
 constexpr const char* kInherited[] = {"/MediaBox", "/CropBox", "/Rotate", "/Resources"};
+// Deeper structures than this are no page a writer makes.
+constexpr int kMaxDepth = 64;
 
-// A value of the page for the target document: itself in its own document,
-// qpdf's foreign copy (one per source object) in another.
-QPDFObjectHandle ForTarget(QPDF& target, QPDFObjectHandle value)
+// A value of the page for the target document: itself (direct containers
+// copied) in its own document; in another, qpdf's foreign copy of what is
+// indirect (one per source object) inside copies of the direct containers.
+QPDFObjectHandle ForTarget(QPDF& target, QPDFObjectHandle value, bool foreign, int depth = 0)
 {
-    if (value.isIndirect() && value.getOwningQPDF() != &target) {
-        return target.copyForeignObject(value);
+    if (value.isIndirect()) {
+        return foreign ? target.copyForeignObject(value) : value;
     }
-    if (!value.isIndirect() && value.getOwningQPDF() != nullptr && value.getOwningQPDF() != &target &&
-        (value.isArray() || value.isDictionary())) {
-        // A direct container of another document: copy its elements.
-        if (value.isArray()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-            for (QPDFObjectHandle item : value.getArrayAsVector()) {
-                copy.appendItem(ForTarget(target, item));
-            }
-            return copy;
-        }
-        if (!value.isStream()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-            for (const std::string& key : value.getKeys()) {
-                copy.replaceKey(key, ForTarget(target, value.getKey(key)));
-            }
-            return copy;
-        }
+    if (depth > kMaxDepth) {
+        return QPDFObjectHandle::newNull();
     }
-    return value.isIndirect() ? value : value.shallowCopy();
+    if (value.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle item : value.getArrayAsVector()) {
+            copy.appendItem(ForTarget(target, item, foreign, depth + 1));
+        }
+        return copy;
+    }
+    if (value.isDictionary() && !value.isStream()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (const std::string& key : value.getKeys()) {
+            copy.replaceKey(key, ForTarget(target, value.getKey(key), foreign, depth + 1));
+        }
+        return copy;
+    }
+    return value.shallowCopy();
 }
 
 } // namespace
@@ -98,17 +100,18 @@ QPDFObjectHandle InheritedValue(PageEntry entry, const char* key)
 
 QPDFObjectHandle CopyPage(QPDF& target, PageEntry entry)
 {
+    const bool foreign = entry.page.getOwningQPDF() != &target;
     QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
     for (const std::string& key : entry.page.getKeys()) {
         if (key != "/Parent" && key != "/Annots") {
-            copy.replaceKey(key, ForTarget(target, entry.page.getKey(key)));
+            copy.replaceKey(key, ForTarget(target, entry.page.getKey(key), foreign));
         }
     }
     for (const char* key : kInherited) {
         if (!copy.hasKey(key)) {
             QPDFObjectHandle value = InheritedValue(entry, key);
             if (!value.isNull()) {
-                copy.replaceKey(key, ForTarget(target, value));
+                copy.replaceKey(key, ForTarget(target, value, foreign));
             }
         }
     }
@@ -126,7 +129,7 @@ QPDFObjectHandle CopyPage(QPDF& target, PageEntry entry)
             QPDFObjectHandle made = QPDFObjectHandle::newDictionary();
             for (const std::string& key : annot.getKeys()) {
                 if (key != "/P" && key != "/Popup" && key != "/Parent") {
-                    made.replaceKey(key, ForTarget(target, annot.getKey(key)));
+                    made.replaceKey(key, ForTarget(target, annot.getKey(key), foreign));
                 }
             }
             made.replaceKey("/P", copy);

@@ -1,0 +1,256 @@
+// The page organiser through the real ABI: opening plain, encrypted and
+// image files, copying, moving, rotating and deleting pages with undo and
+// redo, and saving, judged by qpdf.
+#include "tests/abi/pages/organiser_front_end.h"
+
+#include "tests/common/command_line.h"
+#include "tests/common/page_fixture.h"
+#include "tests/common/temp_folder.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <leptonica/allheaders.h>
+
+#include <filesystem>
+
+namespace {
+
+using fe::Organiser;
+
+constexpr int32_t kMove = 2, kCopy = 3, kRotate = 4, kDelete = 5;
+
+std::string Corpus(const std::string& path)
+{
+    return std::string(NF_CORPUS_DIR) + "/" + path;
+}
+
+// A file of n pages told apart by their widths: page i is 101 + i wide.
+std::string WriteNumberedPages(const nf_test::TempFolder& folder, int n, const std::string& name = "pages.pdf")
+{
+    std::vector<nf_test::FixturePage> pages;
+    for (int i = 0; i < n; ++i) {
+        pages.push_back({"0 0 " + std::to_string(101 + i) + " 100", "BT /F1 12 Tf 10 10 Td (" + std::to_string(i) +
+                                                                          ") Tj ET"});
+    }
+    const std::string path = (folder / name).string();
+    nf_test::WritePageFixture(path, pages);
+    return path;
+}
+
+struct SavedPage {
+    int number; // width - 101: the page of the fixture it shows
+    int rotation;
+    bool operator==(const SavedPage&) const = default;
+};
+
+// What qpdf reads in a saved file, after `qpdf --check` passed on it.
+std::vector<SavedPage> ReadSaved(const std::string& path)
+{
+    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(path));
+    EXPECT_EQ(check.code, 0) << check.text;
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<SavedPage> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QPDFObjectHandle box = page.getAttribute("/MediaBox", false);
+        QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+        pages.push_back({static_cast<int>(box.getArrayItem(2).getNumericValue()) - 101,
+                         rotate.isInteger() ? static_cast<int>(rotate.getIntValue()) : 0});
+    }
+    return pages;
+}
+
+std::vector<SavedPage> Plain(std::initializer_list<int> numbers)
+{
+    std::vector<SavedPage> pages;
+    for (int number : numbers) {
+        pages.push_back({number, 0});
+    }
+    return pages;
+}
+
+class PageOrganiserTest : public fe::ExportTest {
+protected:
+    nf_test::TempFolder folder{"nf-organiser"};
+};
+
+TEST_F(PageOrganiserTest, OpensAPlainPdfWithOneHolderPerPageAndEndsWithEventFour)
+{
+    const std::string path = WriteNumberedPages(folder, 4);
+    Organiser model;
+    model.Open(path);
+    EXPECT_TRUE(fe::Reports().empty());
+    EXPECT_EQ(model.PageCount(), 4);
+    EXPECT_EQ(model.TargetIds(), (std::vector<int32_t>{0, 1, 2, 3}));
+    // Cleared, the insertion's two, then the end of the open.
+    EXPECT_EQ(model.Events().modelChanged, (std::vector<uint32_t>{0, 2, 3, 4}));
+    EXPECT_TRUE(model.Events().prompts.empty());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanUndo)(model.Handle()), 0u);
+    // The caller's file is neither changed nor removed by the model.
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(PageOrganiserTest, AUserPasswordWithoutTheAssemblyRightAsksForTheOwnerPasswordAfterTheUserPassword)
+{
+    Organiser model;
+    model.Events().answers = {u"openpassword", u"permissionpassword"};
+    model.Open(Corpus("sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf"));
+    EXPECT_EQ(model.Events().prompts, (std::vector<std::string>{"PasswordPrompt", "NeedOwnerPasswordPrompt"}));
+    EXPECT_EQ(model.Events().passwordsEntered, (std::vector<std::string>{"permissionpassword"}));
+    EXPECT_GT(model.PageCount(), 0);
+    void* info = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetReadOnlyInfo)(model.Handle());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_AuthenticationMode_get)(info), 2u);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo)(info);
+}
+
+TEST_F(PageOrganiserTest, DecliningThePasswordPromptLeavesTheModelEmptyAndStillEndsTheOpen)
+{
+    Organiser model;
+    model.Open(Corpus("sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf"));
+    EXPECT_EQ(model.Events().prompts, (std::vector<std::string>{"PasswordPrompt"}));
+    EXPECT_EQ(model.PageCount(), 0);
+    EXPECT_EQ(model.Events().modelChanged.back(), 4u);
+    EXPECT_TRUE(model.Events().repairsFailed.empty());
+}
+
+TEST_F(PageOrganiserTest, EveryPageOperationIsUndoneAndRedoneAndSavedInItsOrder)
+{
+    // Selection, operation and value; the pages shown after it; the file
+    // saved after undo, then after redo, shows the same as before and after.
+    struct Case {
+        const char* name;
+        std::vector<int32_t> selection;
+        int32_t code;
+        int32_t value;
+        std::vector<SavedPage> after;
+    };
+    const std::vector<Case> cases = {
+        {"copy two pages to the front", {1, 3}, kCopy, 0, Plain({1, 3, 0, 1, 2, 3})},
+        {"move the last page to the front", {3}, kMove, 0, Plain({3, 0, 1, 2})},
+        {"move the first two pages to the end", {0, 1}, kMove, 4, Plain({2, 3, 0, 1})},
+        {"rotate two pages", {0, 2}, kRotate, 90, {{0, 90}, {1, 0}, {2, 90}, {3, 0}}},
+        {"rotate backwards", {1}, kRotate, -90, {{0, 0}, {1, 270}, {2, 0}, {3, 0}}},
+        {"delete two pages", {1, 2}, kDelete, 0, Plain({0, 3})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteNumberedPages(folder, 4, std::string(c.name) + ".pdf");
+        Organiser model;
+        model.Open(path);
+        model.Select(c.selection);
+        ASSERT_TRUE(model.Execute(c.code, c.value, c.code != kDelete));
+        EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+        const std::string edited = (folder / "edited.pdf").string();
+        ASSERT_TRUE(model.Save(edited));
+        EXPECT_EQ(ReadSaved(edited), c.after);
+
+        model.Undo();
+        const std::string undone = (folder / "undone.pdf").string();
+        ASSERT_TRUE(model.Save(undone));
+        EXPECT_EQ(ReadSaved(undone), Plain({0, 1, 2, 3}));
+        EXPECT_EQ(model.PageCount(), 4);
+
+        model.Redo();
+        const std::string redone = (folder / "redone.pdf").string();
+        ASSERT_TRUE(model.Save(redone));
+        EXPECT_EQ(ReadSaved(redone), c.after);
+        EXPECT_EQ(model.Rotations().size(), c.after.size());
+        for (std::size_t i = 0; i < c.after.size() && i < model.Rotations().size(); ++i) {
+            EXPECT_EQ(model.Rotations()[i], c.after[i].rotation);
+        }
+    }
+}
+
+TEST_F(PageOrganiserTest, RepeatedSelectedIndicesMakeNoExtraPages)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 3));
+    model.Select({2, 2, 2});
+    ASSERT_TRUE(model.Execute(kCopy, 0));
+    EXPECT_EQ(model.PageCount(), 4);
+    const std::string saved = (folder / "saved.pdf").string();
+    ASSERT_TRUE(model.Save(saved));
+    EXPECT_EQ(ReadSaved(saved), Plain({2, 0, 1, 2}));
+}
+
+TEST_F(PageOrganiserTest, AnIndexPastTheLastPageIsAnErrorNotTheFirstPage)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 2));
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(model.Handle(), 2), nullptr);
+    EXPECT_EQ(fe::Single().message, "InvalidParameter");
+    fe::ClearReports();
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(model.Handle(), -1), nullptr);
+    EXPECT_EQ(fe::Single().message, "InvalidParameter");
+}
+
+TEST_F(PageOrganiserTest, AReadOnlyModelRefusesEditsButMayCopy)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 3));
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ReadOnly_set)(model.Handle(), 1);
+    model.Select({0});
+    EXPECT_FALSE(model.Execute(kRotate, 90));
+    EXPECT_EQ(fe::Single().message, "OperationNotPermitted");
+    fe::ClearReports();
+    EXPECT_EQ(model.Rotations(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_TRUE(model.Execute(kCopy, 3));
+    EXPECT_EQ(model.PageCount(), 4);
+}
+
+TEST_F(PageOrganiserTest, AnEmptySaveDeletesNothingAndReportsFailure)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 2));
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_EmptyModelAllowed_set)(model.Handle(), 1);
+    model.Select({0, 1});
+    ASSERT_TRUE(model.Execute(kDelete, 0, false));
+    EXPECT_EQ(model.PageCount(), 0);
+    const std::string target = (folder / "kept.pdf").string();
+    std::filesystem::copy_file(WriteNumberedPages(folder, 1, "one.pdf"), target);
+    EXPECT_FALSE(model.Save(target));
+    EXPECT_EQ(ReadSaved(target), Plain({0}));
+}
+
+// Images of known sizes, written by leptonica.
+std::string WriteImage(const nf_test::TempFolder& folder, const std::string& name, int format, int frames = 1)
+{
+    const std::string path = (folder / name).string();
+    for (int frame = 0; frame < frames; ++frame) {
+        PIX* pix = pixCreate(200 + 10 * frame, 100, 32);
+        pixSetAllArbitrary(pix, 0x80402000);
+        pixSetResolution(pix, 100, 100);
+        if (format == IFF_TIFF_ZIP) {
+            pixWriteTiff(path.c_str(), pix, IFF_TIFF_ZIP, frame == 0 ? "w" : "a");
+        } else {
+            pixWrite(path.c_str(), pix, format);
+        }
+        pixDestroy(&pix);
+    }
+    return path;
+}
+
+TEST_F(PageOrganiserTest, ImageFilesOpenWithOnePagePerImageOrFrame)
+{
+    const struct {
+        const char* name;
+        int format;
+        int frames;
+    } images[] = {{"one.png", IFF_PNG, 1}, {"one.jpg", IFF_JFIF_JPEG, 1}, {"three.tif", IFF_TIFF_ZIP, 3}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.name);
+        Organiser model;
+        model.Open(WriteImage(folder, image.name, image.format, image.frames));
+        EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+        EXPECT_EQ(model.PageCount(), image.frames);
+        // A page of an image turns like any other.
+        model.Select({0});
+        ASSERT_TRUE(model.Execute(kRotate, 90));
+        EXPECT_EQ(model.Rotations().front(), 90);
+        model.Undo();
+        EXPECT_EQ(model.Rotations().front(), 0);
+    }
+}
+
+} // namespace
