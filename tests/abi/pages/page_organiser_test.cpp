@@ -5,6 +5,7 @@
 
 #include "tests/common/command_line.h"
 #include "tests/common/page_fixture.h"
+#include "tests/common/pdf_file.h"
 #include "tests/common/temp_folder.h"
 
 #include <qpdf/QPDF.hh>
@@ -13,6 +14,8 @@
 #include <leptonica/allheaders.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -251,6 +254,66 @@ TEST_F(PageOrganiserTest, ImageFilesOpenWithOnePagePerImageOrFrame)
         model.Undo();
         EXPECT_EQ(model.Rotations().front(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The document behind the model's only source, closed under it.
+void CloseSourceDocument(fe::Library& lib, Organiser& model)
+{
+    void* document = NF_FN(lib, NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSinglePDFSource)(model.Handle());
+    ASSERT_NE(document, nullptr);
+    NF_FN(lib, NorvaFramework_Pdf_PdfDocument_Close)(document);
+    NF_FN(lib, delete_NorvaFramework_Pdf_PdfDocument)(document);
+}
+
+TEST_F(PageOrganiserTest, AnEditTheEngineCannotMakeLeavesHoldersAndStacksAsTheyWere)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 3));
+    model.Select({0});
+    ASSERT_TRUE(model.Execute(kRotate, 90));
+    const std::vector<int32_t> ids = model.TargetIds();
+    CloseSourceDocument(Lib(), model);
+    fe::ClearReports();
+
+    model.Select({1});
+    EXPECT_FALSE(model.Execute(kCopy, 0));
+    EXPECT_EQ(fe::Single().message, "DontUseNativeDocumentAfterClose");
+    fe::ClearReports();
+    EXPECT_EQ(model.TargetIds(), ids);
+
+    // The undo that fails keeps its transaction where it was.
+    model.Undo();
+    EXPECT_EQ(fe::Single().message, "DontUseNativeDocumentAfterClose");
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanUndo)(model.Handle()), 1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanRedo)(model.Handle()), 0u);
+}
+
+TEST_F(PageOrganiserTest, ASourceOverTheCallersFileNeitherRepairsNorDeletesIt)
+{
+    // A file whose cross-reference table points nowhere: it opens only
+    // after a repair.
+    std::string bytes = nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"});
+    bytes.replace(bytes.find("startxref\n") + 10, 3, "999");
+    const std::string path = (folder / "damaged.pdf").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    {
+        Organiser model;
+        const std::u16string wide = fe::U16(path);
+        void* source = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2)(
+            model.Handle(), wide.c_str(), wide.c_str(), 3900, u"");
+        if (source != nullptr) {
+            NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageSource)(source);
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, bytes);
 }
 
 } // namespace
