@@ -151,7 +151,7 @@ int32_t PagesModelBase::GetPageCount() const
     return count;
 }
 
-IPageHolderSmartPtr PagesModelBase::GetPageHolder(int32_t index) const
+IPageHolderSmartPtr PagesModelBase::VisibleAt(int32_t index) const
 {
     if (index >= 0) {
         int32_t visible = 0;
@@ -160,6 +160,14 @@ IPageHolderSmartPtr PagesModelBase::GetPageHolder(int32_t index) const
                 return holder;
             }
         }
+    }
+    return nullptr;
+}
+
+IPageHolderSmartPtr PagesModelBase::GetPageHolder(int32_t index) const
+{
+    if (IPageHolderSmartPtr holder = VisibleAt(index)) {
+        return holder;
     }
     throw std::out_of_range("InvalidParameter");
 }
@@ -179,13 +187,8 @@ void PagesModelBase::ValidateIndices(const PagesArray& indices) const
 
 int32_t PagesModelBase::IndexToTargetID(int32_t index) const
 {
-    if (index >= 0) {
-        int32_t visible = 0;
-        for (const IPageHolderSmartPtr& holder : m_holders) {
-            if (holder && holder->GetVisible() && visible++ == index) {
-                return holder->GetTargetID();
-            }
-        }
+    if (IPageHolderSmartPtr holder = VisibleAt(index)) {
+        return holder->GetTargetID();
     }
     throw invalid_operation("InvalidParameter");
 }

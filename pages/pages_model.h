@@ -195,6 +195,8 @@ public:
     void NotifyPagesChanged(OperationSmartPtr operation);
 
 private:
+    // The holder that is the index-th visible one; empty when none is.
+    IPageHolderSmartPtr VisibleAt(int32_t index) const;
     struct SourcePageGroup;
     std::vector<SourcePageGroup> GroupPagesBySource(const IPageHoldersCollection& holders);
     IPageSourceSmartPtr ExtractPagesToTempPdf(const SourcePageGroup& group);

@@ -126,26 +126,25 @@ bool Organiser::Save(const std::string& path)
     return NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_1)(m_model, U16(path).c_str(), 0) != 0;
 }
 
-std::vector<int32_t> Organiser::TargetIds() const
+std::vector<int32_t> Organiser::EachPage(int32_t (*read)(void*)) const
 {
-    std::vector<int32_t> ids;
+    std::vector<int32_t> values;
     for (int32_t i = 0; i < PageCount(); ++i) {
         void* holder = NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(m_model, i);
-        ids.push_back(NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IPageHolder_TargetID_get)(holder));
+        values.push_back(read(holder));
         NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_IPageHolder)(holder);
     }
-    return ids;
+    return values;
+}
+
+std::vector<int32_t> Organiser::TargetIds() const
+{
+    return EachPage(NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IPageHolder_TargetID_get));
 }
 
 std::vector<int32_t> Organiser::Rotations() const
 {
-    std::vector<int32_t> rotations;
-    for (int32_t i = 0; i < PageCount(); ++i) {
-        void* holder = NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(m_model, i);
-        rotations.push_back(NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IPageHolder_GetRotation)(holder));
-        NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_IPageHolder)(holder);
-    }
-    return rotations;
+    return EachPage(NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IPageHolder_GetRotation));
 }
 
 } // namespace fe

@@ -49,6 +49,9 @@ public:
     std::vector<int32_t> Rotations() const;
 
 private:
+    // What the reader gives for each visible page, in order.
+    std::vector<int32_t> EachPage(int32_t (*read)(void*)) const;
+
     void* m_model;
     OrganiserEvents m_events;
 };
