@@ -10,6 +10,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <leptonica/allheaders.h>
 
@@ -294,12 +295,12 @@ TEST_F(PageOrganiserTest, AnEditTheEngineCannotMakeLeavesHoldersAndStacksAsTheyW
 
 TEST_F(PageOrganiserTest, ASourceOverTheCallersFileNeitherRepairsNorDeletesIt)
 {
-    // A file whose cross-reference table points nowhere: it opens only
-    // after a repair.
+    // A file whose trailer names no catalog: it opens only after a repair,
+    // which finds the catalog among the objects.
     std::string bytes = nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>",
                                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"});
-    bytes.replace(bytes.find("startxref\n") + 10, 3, "999");
+    bytes.replace(bytes.find("/Root 1 0 R"), 11, "/Root 9 0 R");
     const std::string path = (folder / "damaged.pdf").string();
     std::ofstream(path, std::ios::binary) << bytes;
     {
@@ -307,13 +308,101 @@ TEST_F(PageOrganiserTest, ASourceOverTheCallersFileNeitherRepairsNorDeletesIt)
         const std::u16string wide = fe::U16(path);
         void* source = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2)(
             model.Handle(), wide.c_str(), wide.c_str(), 3900, u"");
-        if (source != nullptr) {
-            NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageSource)(source);
-        }
+        // The repair made it open, on a copy of ours.
+        ASSERT_NE(source, nullptr);
+        void* pdf = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageSource_DynamicCast)(source);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_get)(pdf), 1u);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_PdfPageSource)(pdf);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageSource)(source);
     }
     std::ifstream in(path, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, bytes);
+}
+
+} // namespace
+
+namespace {
+
+// A one-page file whose catalog has the XMP text as its metadata, written
+// by qpdf with the stream Flate-compressed or as it is.
+std::string WriteWithMetadata(const nf_test::TempFolder& folder, const std::string& name, const std::string& xmp,
+                              bool compressed)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper(pdf).addPage(
+        QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 100] >>"))),
+        false);
+    QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, xmp);
+    metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+    metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+    pdf.getRoot().replaceKey("/Metadata", metadata);
+    const std::string path = (folder / name).string();
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setCompressStreams(compressed);
+    writer.write();
+    return path;
+}
+
+TEST_F(PageOrganiserTest, InitializeReadsTheClaimedPdfALevelWhateverTheMetadataFilter)
+{
+    const struct {
+        const char* name;
+        std::string xmp;
+        bool compressed;
+        int32_t mode;
+    } cases[] = {
+        {"elements", "<pdfaid:part>1</pdfaid:part> <pdfaid:conformance>B</pdfaid:conformance>", false, 2},
+        {"compressed elements", "<pdfaid:part>2</pdfaid:part><pdfaid:conformance>U</pdfaid:conformance>", true, 6},
+        {"attributes", "<rdf:Description pdfaid:part=\"3\" pdfaid:conformance=\"A\"/>", true, 8},
+        {"lower case", "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>b</pdfaid:conformance>", false, 1},
+        {"no claim", "<x:xmpmeta/>", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Organiser model;
+        model.Open(WriteWithMetadata(folder, std::string(c.name) + ".pdf", c.xmp, c.compressed));
+        void* document = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSinglePDFSource)(model.Handle());
+        ASSERT_NE(document, nullptr);
+        void* base = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(document);
+        // A second Initialize reads the same facts again, nothing more.
+        for (int round = 0; round < 2; ++round) {
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Initialize)(model.Handle(), base);
+            EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+            EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ClaimedValidationMode_get)(
+                          model.Handle()),
+                      c.mode);
+        }
+        NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(base);
+        NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(document);
+    }
+}
+
+TEST_F(PageOrganiserTest, OperationsAreNamedAndUndoTellsWhatItWouldUndo)
+{
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 2));
+    const char* names[] = {"Insert", "Move", "Copy", "Rotate", "Delete", "Undo", "Redo"};
+    for (int32_t code = 1; code <= 7; ++code) {
+        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
+        EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetName)(operation))),
+                  names[code - 1]);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetModelOperation)(operation), code);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
+    }
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), 8), nullptr);
+
+    model.Select({1});
+    ASSERT_TRUE(model.Execute(kRotate, 180));
+    EXPECT_EQ(model.Events().modelChanged.back(), 1u);
+    EXPECT_EQ(model.Events().pagesChanged, 1);
+    void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), 6);
+    void* undo = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Undo_DynamicCast)(operation);
+    EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Undo_ToString)(undo))),
+              "Undo Rotate");
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operations_Undo)(undo);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
 }
 
 } // namespace
