@@ -8,6 +8,7 @@
 #include "pages/operations/page_operations.h"
 #include "pdf/document/pdf_document.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace NorvaFramework::Model::Pdf::Pages {
@@ -259,6 +260,24 @@ void PagesModelBase::SetPageSelections(const PageSelectionsCollection& selection
 bool PagesModelBase::IsSinglePDFSource() const
 {
     return m_sources.size() == 1 && PdfPageSource::DynamicCast(m_sources.front()) != nullptr;
+}
+
+bool PagesModelBase::IsSecurityEditable() const
+{
+    return !m_readOnly && !m_fileReadOnly && m_claimedValidationMode == 1 && IsSinglePDFSource();
+}
+
+int32_t PagesModelBase::FindPageIndex(int32_t objectNumber) const
+{
+    const auto found = std::find(m_pageObjectNumbers.begin(), m_pageObjectNumbers.end(), objectNumber);
+    return found == m_pageObjectNumbers.end() ? -1 : static_cast<int32_t>(found - m_pageObjectNumbers.begin());
+}
+
+bool PagesModelBase::HasVisibleNewScannedPages() const
+{
+    return std::any_of(m_holders.begin(), m_holders.end(), [](const IPageHolderSmartPtr& holder) {
+        return holder && holder->GetVisible() && ImagePageHolder::DynamicCast(holder) != nullptr;
+    });
 }
 
 std::shared_ptr<NorvaFramework::Pdf::PdfDocument> PagesModelBase::GetSinglePDFSource() const

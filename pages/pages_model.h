@@ -181,6 +181,12 @@ public:
     uint32_t GetAuthenticationRequired() const { return m_authenticationRequired; }
     int32_t GetNextTargetID() { return static_cast<int32_t>(m_nextTargetId++); }
     bool IsSinglePDFSource() const;
+    // Neither read-only flag set, no PDF/A claim, one PDF source.
+    bool IsSecurityEditable() const;
+    // The position of the object number among the pages', -1 when absent.
+    int32_t FindPageIndex(int32_t objectNumber) const;
+    // Whether a visible page is an image page not yet made a PDF page.
+    bool HasVisibleNewScannedPages() const;
     std::shared_ptr<NorvaFramework::Pdf::PdfDocument> GetSinglePDFSource() const;
 
     static int32_t GetInstance();

@@ -260,6 +260,10 @@ NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_SetInstance(int32_t
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetNextTargetID, Model, GetNextTargetID)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsSinglePDFSource_get, Model, IsSinglePDFSource)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSinglePDFSource, Model, GetSinglePDFSource)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsSecurityEditable, Model, IsSecurityEditable)
+NF_EXPORT_CALL1(NorvaFramework_Model_Pdf_Pages_PagesModelBase_FindPageIndex, Model, FindPageIndex)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleNewScannedPages, Model,
+               HasVisibleNewScannedPages)
 
 // Operations and the stacks.
 NF_EXPORT_CALL1(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation, Model, GetOperation)

@@ -374,6 +374,11 @@ TEST_F(PageOrganiserTest, InitializeReadsTheClaimedPdfALevelWhateverTheMetadataF
                           model.Handle()),
                       c.mode);
         }
+        QPDF written;
+        written.processFile((folder / (std::string(c.name) + ".pdf")).string().c_str());
+        const int page = QPDFPageDocumentHelper(written).getAllPages().front().getObjectHandle().getObjectID();
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_FindPageIndex)(model.Handle(), page), 0);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_FindPageIndex)(model.Handle(), 999), -1);
         NF_FN(Lib(), delete_NorvaFramework_Plumbing_Document)(base);
         NF_FN(Lib(), delete_NorvaFramework_Pdf_PdfDocument)(document);
     }
