@@ -230,6 +230,7 @@ void PagesModelBase::FillFacts(const IPageSourceSmartPtr& source, const std::wst
     m_readOnlyInfo->SetWasRepaired(pdfSource->GetWasRepaired());
     SetOriginalPath(GetFullPath(path));
     Interop::DateTime fileDate;
+    m_fileReadOnly = false;
     struct stat facts {};
     std::string bytes;
     if (norva::pal::ToUTF8Exact(path, bytes) && ::stat(bytes.c_str(), &facts) == 0) {

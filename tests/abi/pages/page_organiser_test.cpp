@@ -411,3 +411,56 @@ TEST_F(PageOrganiserTest, OperationsAreNamedAndUndoTellsWhatItWouldUndo)
 }
 
 } // namespace
+
+namespace {
+
+struct DirectorCalls {
+    std::vector<std::string> opened;
+};
+DirectorCalls* g_calls = nullptr;
+
+void OpenWithFour(const char16_t* path, int32_t permissions, int32_t authentication, const char16_t* password)
+{
+    g_calls->opened.push_back(fe::Utf8(fe::U16(path)) + " " + std::to_string(permissions) + " " +
+                              std::to_string(authentication) + " [" + fe::Utf8(fe::U16(password)) + "]");
+}
+
+char16_t* Localized(const char16_t* key)
+{
+    const std::u16string text = fe::U16(key) == u"ModelOperationRotate" ? u"Drehen" : fe::U16(key);
+    return NF_FN(fe::RealLibrary(), SWIG_CreateWBuffer)(text.c_str());
+}
+
+TEST_F(PageOrganiserTest, TheDirectorAnswersTheModelsOwnCallsToItsVirtuals)
+{
+    DirectorCalls calls;
+    g_calls = &calls;
+    void* model = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_PagesModelBase)();
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)(
+        model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, OpenWithFour, nullptr, nullptr, nullptr, nullptr, Localized, nullptr);
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_0)(model, u"a.pdf");
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1)(model, u"b.pdf", u"pw");
+    EXPECT_EQ(calls.opened, (std::vector<std::string>{"a.pdf 3900 2 []", "b.pdf 3900 2 [pw]"}));
+
+    const struct {
+        int32_t code;
+        const char* name;
+    } names[] = {{4, "Drehen"}, {2, "Move"}};
+    for (const auto& n : names) {
+        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model, n.code);
+        EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetName)(operation))),
+                  n.name);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
+    }
+    // The explicit twin runs the model's own, past the callback.
+    EXPECT_EQ(fe::Utf8(Lib().TakeString(
+                  NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase)(
+                      model, u"ModelOperationRotate"))),
+              "ModelOperationRotate");
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_PagesModelBase)(model);
+    EXPECT_TRUE(fe::Reports().empty());
+    g_calls = nullptr;
+}
+
+} // namespace
