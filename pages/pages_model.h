@@ -26,6 +26,9 @@
 namespace NorvaFramework::Plumbing {
 class Document;
 }
+namespace NorvaFramework::Pdf {
+class Catalog;
+}
 
 namespace NorvaFramework::Model::Pdf::Pages {
 
@@ -211,6 +214,9 @@ private:
                                        uint32_t permissionsRequired, const std::wstring& password);
     void InsertRangeWith(int32_t index, const std::function<void(int32_t, const TransactionSmartPtr&)>& insert);
     void FillFacts(const IPageSourceSmartPtr& source, const std::wstring& path);
+    // The open action's page and zoom.
+    void ReadOpenAction(NorvaFramework::Pdf::Catalog& catalog,
+                        const std::shared_ptr<NorvaFramework::Pdf::PdfDocument>& document);
     void ResetState();
 
     uint32_t m_permissionsRequired = 3900;

@@ -16,11 +16,15 @@
 #include "pdf/objects/pdf_date.h"
 #include "pdf/objects/pdf_dictionary.h"
 #include "pdf/objects/pdf_page.h"
+#include "pdf/objects/pdf_name.h"
+#include "pdf/objects/pdf_number.h"
+#include "pdf/objects/pdf_reference.h"
 #include "pdf/objects/pdf_string.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <set>
@@ -119,6 +123,58 @@ int32_t ClaimedMode(const std::string& metadata)
         }
     }
     return 1;
+}
+
+using NorvaFramework::Pdf::Plumbing::PdfName;
+using NorvaFramework::Pdf::Plumbing::PdfNumber;
+using NorvaFramework::Pdf::Plumbing::PdfReference;
+using NorvaFramework::Pdf::Plumbing::PdfString;
+
+// A destination given as an array, a name or a string (these looked up
+// among the named destinations); empty for anything else.
+std::shared_ptr<PdfArray> DestinationFrom(const std::shared_ptr<PdfItem>& given,
+                                          const PdfNamedDestinationsCollection& named)
+{
+    std::shared_ptr<PdfItem> item = PdfItem::GetIndirectionItem(given);
+    if (auto array = PdfArray::DynamicCast(item)) {
+        return array;
+    }
+    std::wstring key;
+    if (auto name = PdfName::DynamicCast(item)) {
+        key = name->GetValue();
+    } else if (auto text = PdfString::DynamicCast(item)) {
+        key = NorvaFramework::Pdf::Plumbing::DecodePdfTextString(text->GetRawValue());
+    } else {
+        return nullptr;
+    }
+    for (const std::wstring& candidate : {key, L"/" + key}) {
+        if (auto found = named.find(candidate); found != named.end()) {
+            return found->second;
+        }
+    }
+    return nullptr;
+}
+
+// The destination of the catalog's open action: a destination itself, or a
+// GoTo action's D (or Dest).
+std::shared_ptr<PdfArray> OpenDestination(const std::shared_ptr<PdfItem>& action,
+                                          const PdfNamedDestinationsCollection& named)
+{
+    std::shared_ptr<PdfItem> item = PdfItem::GetIndirectionItem(action);
+    auto dictionary = PdfDictionary::DynamicCast(item);
+    if (!dictionary) {
+        return DestinationFrom(item, named);
+    }
+    auto kind = PdfName::DynamicCast(PdfItem::GetIndirectionItem(dictionary->GetDictionaryValue(std::wstring(L"S"))));
+    if (!kind || kind->GetValue() != L"GoTo") {
+        return nullptr;
+    }
+    for (const wchar_t* key : {L"D", L"Dest"}) {
+        if (dictionary->ContainsKey(std::wstring(key))) {
+            return DestinationFrom(dictionary->GetDictionaryValue(std::wstring(key)), named);
+        }
+    }
+    return nullptr;
 }
 
 Interop::DateTime DateOf(const std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfDate>& date,
@@ -224,6 +280,42 @@ void PagesModelBase::OpenPDF(const std::wstring& path, int32_t permissionsRequir
     NotifyModelChanged(4);
 }
 
+void PagesModelBase::ReadOpenAction(NorvaFramework::Pdf::Catalog& catalog,
+                                    const std::shared_ptr<NorvaFramework::Pdf::PdfDocument>& document)
+{
+    m_initialView->SetMagnification(0);
+    int32_t pageIndex = 0;
+    std::shared_ptr<PdfArray> destination = OpenDestination(catalog.GetOpenAction(), m_namedDestinations);
+    if (destination && destination->GetCount() > 0) {
+        if (auto reference = PdfReference::DynamicCast(destination->Get(0))) {
+            std::vector<int32_t> numbers;
+            pageedit::GetPageObjectNumbers(NorvaFramework::Plumbing::NativeDocument::GetNativeHandle(document), numbers);
+            const auto found = std::find(numbers.begin(), numbers.end(), reference->GetObjectId());
+            pageIndex = found == numbers.end() ? 0 : static_cast<int32_t>(found - numbers.begin());
+        }
+    }
+    m_initialView->SetOpenToPageTargetID(static_cast<uint32_t>(IndexToTargetID(pageIndex)));
+    if (!destination || destination->GetCount() < 2) {
+        return;
+    }
+    auto fit = PdfName::DynamicCast(PdfItem::GetIndirectionItem(destination->Get(1)));
+    const std::wstring kind = fit ? fit->GetValue() : std::wstring();
+    static const std::pair<const wchar_t*, uint32_t> kFits[] = {
+        {L"Fit", 2}, {L"FitH", 3}, {L"FitV", 4}, {L"FitBH", 5}, {L"FitB", 5}};
+    for (const auto& [name, magnification] : kFits) {
+        if (kind == name) {
+            m_initialView->SetMagnification(magnification);
+        }
+    }
+    if (kind == L"XYZ" && destination->GetCount() > 4) {
+        auto zoom = PdfNumber::DynamicCast(PdfItem::GetIndirectionItem(destination->Get(4)));
+        if (zoom && zoom->GetValue() != 0) {
+            m_initialView->SetMagnification(1);
+            m_initialView->SetPercent(std::clamp(zoom->GetValue() * 100.0, 8.0, 6400.0));
+        }
+    }
+}
+
 void PagesModelBase::FillFacts(const IPageSourceSmartPtr& source, const std::wstring& path)
 {
     PdfPageSourceSmartPtr pdfSource = PdfPageSource::DynamicCast(source);
@@ -304,7 +396,7 @@ void PagesModelBase::FillFacts(const IPageSourceSmartPtr& source, const std::wst
             m_initialView->SetNavigationTab(kNonFullScreenTabs[nonFullScreen]);
         }
     }
-    m_initialView->SetOpenToPageTargetID(static_cast<uint32_t>(IndexToTargetID(0)));
+    ReadOpenAction(*catalog, document);
     // The view read is the file's, not an edit.
     m_initialView->SetModified(false);
 }

@@ -464,3 +464,45 @@ TEST_F(PageOrganiserTest, TheDirectorAnswersTheModelsOwnCallsToItsVirtuals)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageOrganiserTest, TheOpenActionGivesTheInitialPageAndZoom)
+{
+    // Objects 3 to 6 are the four pages.
+    const struct {
+        const char* name;
+        std::string action;
+        uint32_t page; // the TargetID the view opens at
+        uint32_t magnification;
+        double percent;
+    } cases[] = {
+        {"xyz", "[6 0 R /XYZ 0 792 2.5]", 3, 1, 250},
+        {"small zoom", "[5 0 R /XYZ 0 792 0.01]", 2, 1, 8},
+        {"large zoom", "[4 0 R /XYZ null null 100]", 1, 1, 6400},
+        {"no zoom", "[4 0 R /XYZ 0 0 0]", 1, 0, 0},
+        {"fit b", "[5 0 R /FitB]", 2, 5, 0},
+        {"go-to action", "<< /S /GoTo /D [4 0 R /FitH 10] >>", 1, 3, 0},
+        {"no such page", "[9 0 R /Fit]", 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>";
+        const std::string path = (folder / (std::string(c.name) + ".pdf")).string();
+        std::ofstream(path, std::ios::binary) << nf_test::PdfFileOf(
+            {"<< /Type /Catalog /Pages 2 0 R /OpenAction " + c.action + " >>",
+             "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>", page, page, page, page});
+        Organiser model;
+        model.Open(path);
+        void* view = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetInitialView)(model.Handle());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenToPageTargetID_get)(view), c.page);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Magnification_get)(view),
+                  c.magnification);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Percent_get)(view), c.percent);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Modified_get)(view), 0u);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView)(view);
+    }
+}
+
+} // namespace
