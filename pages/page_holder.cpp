@@ -1,9 +1,12 @@
 #include "pages/page_holder.h"
 
 #include "engines/pageedit/pageedit.h"
+#include "engines/pixelkit/pixelkit.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
+#include "foundation/tracer.h"
+#include "interop/bitmap.h"
 #include "pages/engine_edit.h"
 #include "pages/live_registry.h"
 #include "pages/pages_model.h"
@@ -12,6 +15,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,6 +43,7 @@ IPageHolder::IPageHolder(int32_t originalIndex, PagesModelBase* model, uint32_t 
 
 IPageHolder::~IPageHolder()
 {
+    DropThumbnail();
     m_model = nullptr;
     LiveHolders().Leave(this, L"IPageHolder::~IPageHolder(). IPageHolder is absent in the collection");
 }
@@ -111,7 +116,82 @@ Interop::SizeF IPageHolder::GetSize()
 
 void IPageHolder::SetThumbnailGenerated(bool generated)
 {
+    if (!generated) {
+        DropThumbnail();
+    }
     m_thumbnailGenerated = generated;
+    RefreshMemorySize();
+}
+
+void IPageHolder::DropThumbnail()
+{
+    m_thumbnailImage.reset();
+    m_thumbnail.reset();
+}
+
+uint32_t IPageHolder::CalcMemorySize()
+{
+    uint32_t size = 72;
+    if (m_thumbnailImage) {
+        size += m_thumbnailImage->GetEffWidth() * m_thumbnailImage->GetHeight();
+    }
+    if (m_thumbnail) {
+        size += m_thumbnail->GetMemorySize();
+    }
+    return size;
+}
+
+Interop::Bitmap IPageHolder::GetThumbnail()
+{
+    GenerateThumbnail();
+    return m_thumbnail ? Interop::Bitmap(*m_thumbnail) : Interop::Bitmap();
+}
+
+void IPageHolder::MakeThumbnail(const std::function<bool(pixelkit::CxImage&, int32_t)>& load, int32_t loadedRotation)
+{
+    PagesModelBase* model = GetModel();
+    const int32_t dpi = model->GetThumbnailDpi();
+    if (!m_thumbnailImage || dpi != m_thumbnailDpi) {
+        DropThumbnail();
+        m_thumbnailDpi = dpi;
+        m_thumbnailRotation = loadedRotation;
+        auto image = std::make_shared<pixelkit::CxImage>();
+        if (load(*image, dpi) && image->IsValid()) {
+            // Fitted to a letter page (landscape for a wide image) at the
+            // thumbnail resolution.
+            const double w = image->GetWidth();
+            const double h = image->GetHeight();
+            const double scale =
+                w > h ? std::min(dpi * 11.0 / w, dpi * 8.5 / h) : std::min(dpi * 8.5 / w, dpi * 11.0 / h);
+            const auto width = static_cast<uint32_t>(w * scale);
+            const auto height = static_cast<uint32_t>(h * scale);
+            if (width > 0 && height > 0 && image->Resample(width, height)) {
+                m_thumbnailImage = std::move(image);
+            }
+        }
+    }
+    const int32_t rotation = GetRotation();
+    if (m_thumbnailImage && rotation != m_thumbnailRotation) {
+        m_thumbnail.reset();
+        const int32_t turn = NormalizeAngle(rotation - m_thumbnailRotation);
+        const bool turned = turn == 90    ? m_thumbnailImage->RotateRight()
+                            : turn == 180 ? m_thumbnailImage->Rotate180()
+                            : turn == 270 ? m_thumbnailImage->RotateLeft()
+                                          : false;
+        if (!turned) {
+            TraceText(4, L"\tIPageHolder::InitializeThumbnail(). CxImage cannot be transformed.");
+        }
+        m_thumbnailRotation = rotation;
+    }
+    if (m_thumbnailImage && !m_thumbnail) {
+        auto bitmap = std::make_shared<Interop::Bitmap>();
+        bitmap->SetImage(std::make_shared<pixelkit::CxImage>(*m_thumbnailImage));
+        m_thumbnail = std::move(bitmap);
+        auto args = std::make_shared<ThumbnailChangedEventArgs>(model->GetCustomData());
+        args->SetPageHolder(model->FindHolderShared(this));
+        model->OnThumbnailChanged(args);
+    }
+    m_thumbnailGenerated = true;
     RefreshMemorySize();
 }
 
@@ -129,7 +209,6 @@ std::wstring IPageHolder::ToString()
 ImagePageHolder::ImagePageHolder(int32_t originalIndex, const std::wstring& path, PagesModelBase* model)
     : IPageHolder(originalIndex, model, 2), m_path(PathForFrontEnd(NormalizePathSeparators(path)))
 {
-    m_thumbnailDpi = static_cast<uint32_t>(GetModel()->GetThumbnailDpi());
     GenerateThumbnail();
 }
 
@@ -139,22 +218,21 @@ IPageHolderSmartPtr ImagePageHolder::Clone()
 }
 
 // The page size comes from the image's pixels and resolution; a file that
-// cannot be read gives a page of no size.
+// cannot be read gives a page of no size and no thumbnail.
 void ImagePageHolder::GenerateThumbnail()
 {
-    const uint32_t dpi = static_cast<uint32_t>(GetModel()->GetThumbnailDpi());
-    if (GetThumbnailGenerated() && dpi == m_thumbnailDpi) {
-        return;
-    }
-    m_thumbnailDpi = dpi;
-    uint32_t width = 0, height = 0, xDpi = 0, yDpi = 0;
-    if (pageedit::ReadImageFacts(NormalizePathSeparators(m_path), &width, &height, &xDpi, &yDpi) ==
-        EngineStatusCode::Success) {
-        const double horizontal = xDpi == 0 ? 72.0 : static_cast<double>(xDpi);
-        const double vertical = yDpi == 0 ? 72.0 : static_cast<double>(yDpi);
-        SetBaseSize(static_cast<float>(width * 72.0 / horizontal), static_cast<float>(height * 72.0 / vertical));
-    }
-    SetThumbnailGenerated(true);
+    MakeThumbnail(
+        [this](pixelkit::CxImage& image, int32_t) {
+            if (!image.Load(NormalizePathSeparators(m_path))) {
+                return false;
+            }
+            const double horizontal = image.GetXDPI() > 0 ? image.GetXDPI() : 72.0;
+            const double vertical = image.GetYDPI() > 0 ? image.GetYDPI() : 72.0;
+            SetBaseSize(static_cast<float>(image.GetWidth() * 72.0 / horizontal),
+                        static_cast<float>(image.GetHeight() * 72.0 / vertical));
+            return true;
+        },
+        0);
 }
 
 uint32_t ImagePageHolder::CalcMemorySize()
@@ -222,6 +300,14 @@ int32_t PdfPageHolder::GetRotation()
 void PdfPageHolder::SetRotation(int32_t angle)
 {
     GetPage()->SetRotation(NormalizeAngle(angle));
+}
+
+// Rendered with the page's rotation, at the thumbnail resolution.
+void PdfPageHolder::GenerateThumbnail()
+{
+    MakeThumbnail([this](pixelkit::CxImage& image,
+                         int32_t dpi) { return GetPage()->DrawToImage(static_cast<uint32_t>(dpi), 0, 0, image); },
+                  GetRotation());
 }
 
 uint32_t PdfPageHolder::CalcMemorySize()

@@ -9,12 +9,19 @@
 #include "runtime/crossing.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace NorvaFramework::Pdf {
 class PdfDocument;
+}
+namespace NorvaFramework::Interop {
+class Bitmap;
+}
+namespace pixelkit {
+class CxImage;
 }
 namespace NorvaFramework::Pdf::Plumbing {
 class PdfPage;
@@ -36,7 +43,11 @@ public:
     virtual int32_t GetRotation() { return 0; }
     virtual void SetRotation(int32_t) {}
     virtual std::wstring ToString();
-    uint32_t CalcMemorySize() override { return 72; }
+    uint32_t CalcMemorySize() override;
+
+    // The thumbnail as the front end gets it (GenerateThumbnail first): a
+    // copy, or an empty bitmap when there is none.
+    Interop::Bitmap GetThumbnail();
 
     // The model while it is alive; "DontUsePagesModelAfterClose" after.
     PagesModelBase* GetModel() const;
@@ -70,9 +81,16 @@ protected:
         m_width = width;
         m_height = height;
     }
+    // Makes the thumbnail: `load` fills the image at the resolution given,
+    // already turned by `loadedRotation`; the image is fitted to a letter
+    // page at the model's thumbnail resolution, turned to GetRotation(), and
+    // the model hears of a new bitmap. Nothing is loaded again while the
+    // resolution stays.
+    void MakeThumbnail(const std::function<bool(pixelkit::CxImage&, int32_t)>& load, int32_t loadedRotation);
 
 private:
     bool SidesExchanged();
+    void DropThumbnail();
 
     PagesModelBase* m_model;
     uint32_t m_id;
@@ -83,6 +101,10 @@ private:
     int32_t m_originalIndex;
     uint32_t m_objectType;
     bool m_thumbnailGenerated = false;
+    std::shared_ptr<pixelkit::CxImage> m_thumbnailImage;
+    std::shared_ptr<Interop::Bitmap> m_thumbnail;
+    int32_t m_thumbnailDpi = 0;
+    int32_t m_thumbnailRotation = 0;
 };
 
 using IPageHolderSmartPtr = std::shared_ptr<IPageHolder>;
@@ -106,7 +128,6 @@ public:
     static std::shared_ptr<ImagePageHolder> DynamicCast(IPageHolderSmartPtr holder);
 
 private:
-    uint32_t m_thumbnailDpi = 0;
     int32_t m_rotation = 0;
     std::wstring m_path;
 };
@@ -122,6 +143,7 @@ public:
     IPageHolderSmartPtr Clone() override;
     int32_t GetRotation() override;
     void SetRotation(int32_t angle) override;
+    void GenerateThumbnail() override;
     uint32_t CalcMemorySize() override;
 
     std::shared_ptr<PdfPageSource> GetSource() const { return m_source; }

@@ -79,9 +79,6 @@ EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const Comp
 EngineStatus SplitImageToJpegs(const std::wstring& path, bool tiff, const std::function<std::wstring()>& makeName,
                                std::vector<std::wstring>& files);
 
-// Pixel size and resolution of an image file (resolution 0 when not stored).
-EngineStatus ReadImageFacts(const std::wstring& path, uint32_t* width, uint32_t* height, uint32_t* xDpi, uint32_t* yDpi);
-
 } // namespace pageedit
 
 namespace pageedit {

@@ -5,7 +5,6 @@
 
 #include <leptonica/allheaders.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -105,24 +104,6 @@ EngineStatus SplitImageToJpegs(const std::wstring& path, bool tiff, const std::f
         emit(pix.pix);
     }
     return files.size() > first ? EngineStatusCode::Success : EngineStatusCode::BadData;
-}
-
-EngineStatus ReadImageFacts(const std::wstring& path, uint32_t* width, uint32_t* height, uint32_t* xDpi, uint32_t* yDpi)
-{
-    std::string source;
-    if (!Utf8(path, source) || width == nullptr || height == nullptr || xDpi == nullptr || yDpi == nullptr) {
-        return EngineStatusCode::Fail;
-    }
-    PixOwner pix;
-    pix.pix = pixRead(source.c_str());
-    if (pix.pix == nullptr) {
-        return EngineStatusCode::BadData;
-    }
-    *width = static_cast<uint32_t>(pixGetWidth(pix.pix));
-    *height = static_cast<uint32_t>(pixGetHeight(pix.pix));
-    *xDpi = static_cast<uint32_t>(std::max<l_int32>(0, pixGetXRes(pix.pix)));
-    *yDpi = static_cast<uint32_t>(std::max<l_int32>(0, pixGetYRes(pix.pix)));
-    return EngineStatusCode::Success;
 }
 
 } // namespace pageedit

@@ -3,6 +3,7 @@
 
 #include "pages/page_holder.h"
 #include "pages/page_source.h"
+#include "interop/bitmap.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/frame.h"
 
@@ -19,6 +20,7 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_GetObjectType, IPageHo
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_GetRotation, IPageHolder, GetRotation)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_IPageHolder_SetRotation, IPageHolder, SetRotation)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_GetSize, IPageHolder, GetSize)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_GetThumbnail, IPageHolder, GetThumbnail)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_Width_get, IPageHolder, GetWidth)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_Height_get, IPageHolder, GetHeight)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_IPageHolder_TargetID_get, IPageHolder, GetTargetID)

@@ -137,6 +137,7 @@ uint32_t NorvaFramework_Model_Pdf_Pages_IPageHolder_GetObjectType(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_IPageHolder_GetRotation(void*);
 void NorvaFramework_Model_Pdf_Pages_IPageHolder_SetRotation(void*, int32_t);
 void* NorvaFramework_Model_Pdf_Pages_IPageHolder_GetSize(void*);
+void* NorvaFramework_Model_Pdf_Pages_IPageHolder_GetThumbnail(void*);
 float NorvaFramework_Model_Pdf_Pages_IPageHolder_Width_get(void*);
 float NorvaFramework_Model_Pdf_Pages_IPageHolder_Height_get(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_IPageHolder_TargetID_get(void*);

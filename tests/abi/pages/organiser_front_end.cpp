@@ -25,6 +25,12 @@ void OnPagesChanged(void* args)
     NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs)(args);
 }
 
+void OnThumbnailChanged(void* args)
+{
+    ++g_events->thumbnailsChanged;
+    NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs)(args);
+}
+
 void OnPasswordEntered(void* args)
 {
     g_events->passwordsEntered.push_back(
@@ -59,7 +65,7 @@ Organiser::Organiser() : m_model(NF_FN(L(), new_NorvaFramework_Model_Pdf_Pages_P
     g_events = &m_events;
     // The events the tests watch; the other slots keep the model's own.
     NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)(
-        m_model, OnModelChanged, OnPagesChanged, nullptr, OnPasswordEntered, OnOfferPasswordPrompt, nullptr,
+        m_model, OnModelChanged, OnPagesChanged, nullptr, OnPasswordEntered, OnOfferPasswordPrompt, OnThumbnailChanged,
         OnRepairFailed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr);
 }

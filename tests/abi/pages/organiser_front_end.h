@@ -16,6 +16,7 @@ namespace fe {
 struct OrganiserEvents {
     std::vector<uint32_t> modelChanged;
     int pagesChanged = 0;
+    int thumbnailsChanged = 0;
     // Each prompt as "PasswordPrompt" or "NeedOwnerPasswordPrompt".
     std::vector<std::string> prompts;
     std::vector<std::string> passwordsEntered;

@@ -506,3 +506,34 @@ TEST_F(PageOrganiserTest, TheOpenActionGivesTheInitialPageAndZoom)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageOrganiserTest, AThumbnailIsMadeOnceAndFollowsTheRotation)
+{
+    Organiser model;
+    // 101 by 100 points: landscape, fitted to 8.5 inches high at 30 DPI.
+    model.Open(WriteNumberedPages(folder, 1));
+    void* holder = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(model.Handle(), 0);
+    auto size = [&](void* bitmap) {
+        const std::pair<uint32_t, uint32_t> wh{NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Width_get)(bitmap),
+                                               NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Height_get)(bitmap)};
+        NF_FN(Lib(), delete_NorvaFramework_Interop_Bitmap)(bitmap);
+        return wh;
+    };
+    const auto first = size(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IPageHolder_GetThumbnail)(holder));
+    EXPECT_EQ(first.second, 255u);
+    EXPECT_GT(first.first, first.second);
+    EXPECT_EQ(size(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IPageHolder_GetThumbnail)(holder)), first);
+    EXPECT_EQ(model.Events().thumbnailsChanged, 1);
+
+    model.Select({0});
+    ASSERT_TRUE(model.Execute(kRotate, 90));
+    const auto turned = size(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IPageHolder_GetThumbnail)(holder));
+    EXPECT_EQ(turned, std::make_pair(first.second, first.first));
+    EXPECT_EQ(model.Events().thumbnailsChanged, 2);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageHolder)(holder);
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+}
+
+} // namespace
