@@ -438,41 +438,34 @@ std::wstring Described(Operation& self, const TransactionCollection& stack)
 
 } // namespace
 
-bool Undo::GetEnabled()
+template <ModelOperation Code, const wchar_t* PlainName, bool Forward>
+bool StackStep<Code, PlainName, Forward>::GetEnabled()
 {
-    return GetModel()->CanUndo();
+    PagesModelBase& model = *this->GetModel();
+    return Forward ? model.CanRedo() : model.CanUndo();
 }
 
-bool Undo::Execute()
+template <ModelOperation Code, const wchar_t* PlainName, bool Forward>
+bool StackStep<Code, PlainName, Forward>::Execute()
 {
-    PagesModelBase& model = *GetModel();
-    return Step(model, model.GetUndoStack(), model.GetRedoStack(), false);
+    PagesModelBase& model = *this->GetModel();
+    return Forward ? Step(model, model.GetRedoStack(), model.GetUndoStack(), true)
+                   : Step(model, model.GetUndoStack(), model.GetRedoStack(), false);
 }
 
-std::wstring Undo::ToString()
+template <ModelOperation Code, const wchar_t* PlainName, bool Forward>
+std::wstring StackStep<Code, PlainName, Forward>::ToString()
 {
-    return Described(*this, GetModel()->GetUndoStack());
+    PagesModelBase& model = *this->GetModel();
+    return Described(*this, Forward ? model.GetRedoStack() : model.GetUndoStack());
 }
+
+template class StackStep<OperationUndo, kUndoName, false>;
+template class StackStep<OperationRedo, kRedoName, true>;
 
 std::shared_ptr<Undo> Undo::DynamicCast(OperationSmartPtr operation)
 {
     return ExactCast<Undo>(operation);
-}
-
-bool Redo::GetEnabled()
-{
-    return GetModel()->CanRedo();
-}
-
-bool Redo::Execute()
-{
-    PagesModelBase& model = *GetModel();
-    return Step(model, model.GetRedoStack(), model.GetUndoStack(), true);
-}
-
-std::wstring Redo::ToString()
-{
-    return Described(*this, GetModel()->GetRedoStack());
 }
 
 std::shared_ptr<Redo> Redo::DynamicCast(OperationSmartPtr operation)

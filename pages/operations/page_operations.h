@@ -95,19 +95,24 @@ private:
     static void Show(const TransactionSmartPtr& transaction, bool visible);
 };
 
-class Undo : public CodedOperation<OperationUndo, kUndoName> {
+// Undo (Forward false) and Redo: one transaction from one stack to the
+// other, replayed by its own operation.
+template <ModelOperation Code, const wchar_t* PlainName, bool Forward>
+class StackStep : public CodedOperation<Code, PlainName> {
 public:
     bool GetEnabled() override;
     bool Execute() override;
+    // The name, and that of the operation the next Execute replays.
     std::wstring ToString();
+};
+
+class Undo : public StackStep<OperationUndo, kUndoName, false> {
+public:
     static std::shared_ptr<Undo> DynamicCast(OperationSmartPtr operation);
 };
 
-class Redo : public CodedOperation<OperationRedo, kRedoName> {
+class Redo : public StackStep<OperationRedo, kRedoName, true> {
 public:
-    bool GetEnabled() override;
-    bool Execute() override;
-    std::wstring ToString();
     static std::shared_ptr<Redo> DynamicCast(OperationSmartPtr operation);
 };
 
