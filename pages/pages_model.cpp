@@ -73,14 +73,9 @@ void PagesModelBase::CloseOwn()
     m_initialView.reset();
     m_description.reset();
     m_readOnlyInfo.reset();
-    // The file of an untitled model is the model's own; any other file is
-    // the caller's and stays.
-    if (m_isUntitled && !m_originalPath.empty()) {
-        const std::wstring path = NormalizePathSeparators(m_originalPath);
-        if (npal_File_Exists(path.c_str()) != 0) {
-            npal_File_Delete(path.c_str());
-        }
-    }
+    // The file an untitled model shows is the caller's (the model makes no
+    // such file): it stays. The model's own files (the copies its sources
+    // opened) went with the sources.
 }
 
 uint32_t PagesModelBase::CalcMemorySize()

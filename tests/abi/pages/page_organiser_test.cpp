@@ -537,3 +537,20 @@ TEST_F(PageOrganiserTest, AThumbnailIsMadeOnceAndFollowsTheRotation)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageOrganiserTest, ClosingAnUntitledModelLeavesTheCallersFile)
+{
+    const std::string path = WriteNumberedPages(folder, 2);
+    Organiser model;
+    model.Open(path);
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsUntitled_set)(model.Handle(), 1);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Modified_get)(model.Handle()), 1u);
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Close)(model.Handle());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(model.PageCount(), 0);
+    EXPECT_TRUE(fe::Reports().empty());
+}
+
+} // namespace
