@@ -169,10 +169,11 @@ int32_t PagesModelBase::PastePages(int32_t rawIndex, const IPageHoldersCollectio
             rounds[round].insert(static_cast<uint32_t>(index));
         }
         for (const std::set<uint32_t>& indices : rounds) {
-            uint32_t before = 0;
+            // The document's page list as the holders read it; the engine
+            // refuses a count that is not its own.
+            const auto before = static_cast<uint32_t>(document->GetPages().size());
             const EngineStatus status = InBracket(document, m_undoDisabled, [&](pageedit::CPdfDoc& editor) {
-                EngineStatus counted = editor.GetNumberOfPages(&before);
-                return counted == EngineStatusCode::Success ? editor.PastePagesByIndex(indices, before) : counted;
+                return editor.PastePagesByIndex(indices, before);
             });
             CheckEngineStatus(status, "CPdfDoc::PastePagesByIndex(%1%, %2%) == %3%", indices.size(), before);
             transaction->AddDocument(document);
