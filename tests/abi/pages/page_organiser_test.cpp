@@ -554,3 +554,36 @@ TEST_F(PageOrganiserTest, ClosingAnUntitledModelLeavesTheCallersFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageOrganiserTest, PagesOfAnotherModelArePastedThroughATemporaryFileAndUndone)
+{
+    Organiser other;
+    other.Open(WriteNumberedPages(folder, 4, "other.pdf"));
+    // The other model's pages 2 and 3 (widths 103 and 104).
+    void* holders = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_IPageHoldersCollection__SWIG_0)();
+    for (int32_t index : {2, 3}) {
+        void* holder = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageHolder)(other.Handle(), index);
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IPageHoldersCollection_Add)(holders, holder);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageHolder)(holder);
+    }
+    Organiser model;
+    model.Open(WriteNumberedPages(folder, 2));
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_1)(model.Handle(), 1, holders);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IPageHoldersCollection)(holders);
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+    EXPECT_EQ(model.PageCount(), 4);
+
+    const std::string saved = (folder / "saved.pdf").string();
+    ASSERT_TRUE(model.Save(saved));
+    EXPECT_EQ(ReadSaved(saved), Plain({0, 2, 3, 1}));
+    model.Undo();
+    ASSERT_TRUE(model.Save(saved));
+    EXPECT_EQ(ReadSaved(saved), Plain({0, 1}));
+    model.Redo();
+    ASSERT_TRUE(model.Save(saved));
+    EXPECT_EQ(ReadSaved(saved), Plain({0, 2, 3, 1}));
+}
+
+} // namespace
