@@ -1,0 +1,94 @@
+// The undoable page editing of the PDF engine: one CPdfDoc per open engine
+// document, with its own history of steps. Every edit and every replay is
+// made inside a bracket (EnableUndoRedo ... DisableUndoRedo); an edit inside
+// a recording bracket is one step. Results are engine statuses (0 success);
+// a failed call changes nothing.
+#pragma once
+
+#include "engines/engine_status.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using PdfDocumentHandle = void*;
+
+namespace pageedit {
+
+class CPdfDoc {
+public:
+    // The editing view of a live, loaded engine document, made on first
+    // use and kept while that document lives; null for any other handle.
+    static CPdfDoc* Of(PdfDocumentHandle document);
+    // Drops the history of a document that is being closed.
+    static void Forget(PdfDocumentHandle document);
+
+    virtual ~CPdfDoc() = default;
+
+    // Opens a bracket; with record false the edits in it leave no step.
+    // A bracket already open gives UnavailableAction.
+    virtual EngineStatus EnableUndoRedo(bool record) = 0;
+    virtual EngineStatus DisableUndoRedo() = 0;
+    virtual bool CanUndo() const = 0;
+    virtual bool CanRedo() const = 0;
+    // One step back or forward; needs an open bracket. Nothing to replay
+    // gives UnavailableAction.
+    virtual EngineStatus Undo() = 0;
+    virtual EngineStatus Redo() = 0;
+
+    virtual EngineStatus GetNumberOfPages(uint32_t* count) = 0;
+    // Appends copies of the pages (0-based indices, ascending) after the
+    // last page; position must be the page count. Each copy has its own
+    // annotations. An index past the last page gives Fail and copies nothing.
+    virtual EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) = 0;
+    // Adds the angle (a multiple of 90, any sign) to each page's rotation.
+    virtual EngineStatus RotatePagesByIndex(const std::set<uint32_t>& indices, int32_t angle) = 0;
+    // The rotation a page shows now (0, 90, 180 or 270).
+    virtual EngineStatus GetPageRotation(uint32_t index, int32_t* rotation) = 0;
+};
+
+// One page of a composed file: the document and its 0-based page index.
+struct ComposedPage {
+    PdfDocumentHandle document = nullptr;
+    uint32_t index = 0;
+};
+
+// Document information written into a composed file; empty texts are left out.
+struct ComposedInfo {
+    std::wstring title;
+    std::wstring author;
+    std::wstring subject;
+    std::wstring keywords;
+    std::wstring producer;
+};
+
+// Writes a new, unencrypted PDF holding copies of the pages in the given
+// order (a page named twice is copied twice), with their annotations and
+// inherited attributes. The file is written whole or not at all: a failure
+// leaves the path as it was.
+EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const ComposedInfo& info,
+                              const std::wstring& path);
+
+// An image file as JPEG page files: one per frame of a TIFF, one for any
+// other image (a JPEG is copied as it is, others are encoded at quality
+// 100). `makeName` gives each new file's path; the files made are
+// appended to `files`. Frames that cannot be read are skipped.
+EngineStatus SplitImageToJpegs(const std::wstring& path, bool tiff, const std::function<std::wstring()>& makeName,
+                               std::vector<std::wstring>& files);
+
+} // namespace pageedit
+
+namespace pageedit {
+
+// The object number of every page, in the order of the engine's page walk
+// (bounded and cycle-safe); a direct page has 0.
+EngineStatus GetPageObjectNumbers(PdfDocumentHandle document, std::vector<int32_t>& numbers);
+
+// The catalog's XMP metadata stream, decoded whatever its filters (empty
+// when the document has none or it cannot be decoded).
+EngineStatus ReadMetadataText(PdfDocumentHandle document, std::string& text);
+
+} // namespace pageedit

@@ -1,0 +1,314 @@
+// The editing view of an engine document and its history. A step is the
+// state of every object an edit changed, before and after (dictionaries by
+// their keys, arrays by their elements), so undoing puts the "before"
+// states back and redoing the "after" states; pages a paste made stay in
+// the file unreferenced after an undo, which a writer drops.
+#include "engines/pageedit/pageedit.h"
+
+#include "engines/pageedit/pageedit_pages.h"
+#include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_pages.h"
+
+#include <map>
+#include <mutex>
+
+namespace pageedit {
+namespace {
+
+// What an object held at one moment.
+struct ObjectState {
+    QPDFObjectHandle object;
+    QPDFObjectHandle before;
+    QPDFObjectHandle after;
+};
+
+QPDFObjectHandle Snapshot(QPDFObjectHandle object)
+{
+    if (object.isArray()) {
+        return QPDFObjectHandle::newArray(object.getArrayAsVector());
+    }
+    return QPDFObjectHandle::newDictionary(object.getDictAsMap());
+}
+
+void Restore(QPDFObjectHandle object, QPDFObjectHandle state)
+{
+    if (object.isArray()) {
+        object.setArrayFromVector(state.getArrayAsVector());
+        return;
+    }
+    for (const std::string& key : object.getKeys()) {
+        if (!state.hasKey(key)) {
+            object.removeKey(key);
+        }
+    }
+    for (const auto& [key, value] : state.getDictAsMap()) {
+        object.replaceKey(key, value);
+    }
+}
+
+using Step = std::vector<ObjectState>;
+
+// The edit being made: the first "before" of each object it touches.
+class StepRecorder {
+public:
+    void Touch(QPDFObjectHandle object)
+    {
+        for (ObjectState& state : m_states) {
+            if (state.object.isSameObjectAs(object)) {
+                return;
+            }
+        }
+        m_states.push_back({object, Snapshot(object), QPDFObjectHandle()});
+    }
+    Step Finish()
+    {
+        for (ObjectState& state : m_states) {
+            state.after = Snapshot(state.object);
+        }
+        return std::move(m_states);
+    }
+    // Puts everything touched back (an edit that failed part-way).
+    void Abandon()
+    {
+        for (auto state = m_states.rbegin(); state != m_states.rend(); ++state) {
+            Restore(state->object, state->before);
+        }
+        m_states.clear();
+    }
+
+private:
+    std::vector<ObjectState> m_states;
+};
+
+int32_t NormalizedAngle(int64_t angle)
+{
+    angle %= 360;
+    return static_cast<int32_t>(angle < 0 ? angle + 360 : angle);
+}
+
+class Document final : public CPdfDoc {
+public:
+    Document(PdfDocumentHandle handle, uint32_t serial) : m_handle(handle), m_serial(serial) {}
+
+    bool IsFor(PdfDocumentHandle handle) const { return handle == m_handle && pdfvault::IsLiveDocument(handle, m_serial); }
+
+    EngineStatus EnableUndoRedo(bool record) override
+    {
+        if (m_bracketOpen) {
+            return EngineStatusCode::UnavailableAction;
+        }
+        m_bracketOpen = true;
+        m_recording = record;
+        return EngineStatusCode::Success;
+    }
+    EngineStatus DisableUndoRedo() override
+    {
+        if (!m_bracketOpen) {
+            return EngineStatusCode::UnavailableAction;
+        }
+        m_bracketOpen = false;
+        m_recording = false;
+        return EngineStatusCode::Success;
+    }
+    bool CanUndo() const override { return !m_undo.empty(); }
+    bool CanRedo() const override { return !m_redo.empty(); }
+
+    EngineStatus Undo() override { return Replay(m_undo, m_redo, &ObjectState::before); }
+    EngineStatus Redo() override { return Replay(m_redo, m_undo, &ObjectState::after); }
+
+    EngineStatus GetNumberOfPages(uint32_t* count) override
+    {
+        if (count == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        DocumentPages pages;
+        const EngineStatus status = ReadDocumentPages(m_handle, pages);
+        if (status == EngineStatusCode::Success) {
+            *count = static_cast<uint32_t>(pages.pages.size());
+        }
+        return status;
+    }
+
+    EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) override
+    {
+        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
+            if (position != pages.pages.size() || (!indices.empty() && *indices.rbegin() >= pages.pages.size())) {
+                return EngineStatusCode::Fail;
+            }
+            QPDFObjectHandle kids = pages.root.getKey("/Kids");
+            if (!kids.isArray()) {
+                return EngineStatusCode::BadData;
+            }
+            std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
+            for (uint32_t index : indices) {
+                QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
+                copy.replaceKey("/Parent", pages.root);
+                elements.push_back(copy);
+            }
+            recorder.Touch(pages.root);
+            if (kids.isIndirect()) {
+                recorder.Touch(kids);
+                kids.setArrayFromVector(elements);
+            } else {
+                // A new array, so that the recorded state keeps the old one.
+                pages.root.replaceKey("/Kids", QPDFObjectHandle::newArray(elements));
+            }
+            QPDFObjectHandle count = pages.root.getKey("/Count");
+            const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(position);
+            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
+            return EngineStatusCode::Success;
+        });
+    }
+
+    EngineStatus RotatePagesByIndex(const std::set<uint32_t>& indices, int32_t angle) override
+    {
+        if (angle % 90 != 0) {
+            return EngineStatusCode::Fail;
+        }
+        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
+            if (!indices.empty() && *indices.rbegin() >= pages.pages.size()) {
+                return EngineStatusCode::Fail;
+            }
+            for (uint32_t index : indices) {
+                PageEntry& entry = pages.pages[index];
+                recorder.Touch(entry.page);
+                const int32_t rotation = NormalizedAngle(static_cast<int64_t>(CurrentRotation(entry)) + angle);
+                entry.page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation));
+            }
+            return EngineStatusCode::Success;
+        });
+    }
+
+    EngineStatus GetPageRotation(uint32_t index, int32_t* rotation) override
+    {
+        if (rotation == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        DocumentPages pages;
+        EngineStatus status = ReadDocumentPages(m_handle, pages);
+        if (status == EngineStatusCode::Success) {
+            if (index >= pages.pages.size()) {
+                return EngineStatusCode::Fail;
+            }
+            *rotation = CurrentRotation(pages.pages[index]);
+        }
+        return status;
+    }
+
+private:
+    static int32_t CurrentRotation(PageEntry entry)
+    {
+        QPDFObjectHandle value = InheritedValue(entry, "/Rotate");
+        const int64_t angle = value.isNumber() ? static_cast<int64_t>(value.getNumericValue()) : 0;
+        return NormalizedAngle(angle - angle % 90);
+    }
+
+    template <class Body>
+    EngineStatus Edit(Body&& body)
+    {
+        if (!m_bracketOpen) {
+            return EngineStatusCode::UnavailableAction;
+        }
+        StepRecorder recorder;
+        try {
+            DocumentPages pages;
+            EngineStatus status = ReadDocumentPages(m_handle, pages);
+            if (status == EngineStatusCode::Success) {
+                status = body(pages, recorder);
+            }
+            if (status != EngineStatusCode::Success) {
+                recorder.Abandon();
+                Changed();
+                return status;
+            }
+            Step step = recorder.Finish();
+            if (m_recording && !step.empty()) {
+                m_undo.push_back(std::move(step));
+                m_redo.clear();
+            }
+            Changed();
+            return EngineStatusCode::Success;
+        } catch (...) {
+            recorder.Abandon();
+            Changed();
+            return pdfvault::StatusOfCurrentException();
+        }
+    }
+
+    EngineStatus Replay(std::vector<Step>& from, std::vector<Step>& to, QPDFObjectHandle ObjectState::*state)
+    {
+        if (!m_bracketOpen || from.empty()) {
+            return EngineStatusCode::UnavailableAction;
+        }
+        if (!IsFor(m_handle)) {
+            return EngineStatusCode::Fail;
+        }
+        try {
+            Step& step = from.back();
+            for (auto entry = step.rbegin(); entry != step.rend(); ++entry) {
+                Restore(entry->object, (*entry).*state);
+            }
+        } catch (...) {
+            Changed();
+            return pdfvault::StatusOfCurrentException();
+        }
+        to.push_back(std::move(from.back()));
+        from.pop_back();
+        Changed();
+        return EngineStatusCode::Success;
+    }
+
+    // Every cached item view of the engine is dropped: the objects changed
+    // under it.
+    void Changed()
+    {
+        pdfvault::NoteEdit();
+        PdfDocumentSetDirty(m_handle, 1);
+    }
+
+    PdfDocumentHandle m_handle;
+    uint32_t m_serial;
+    bool m_bracketOpen = false;
+    bool m_recording = false;
+    // Newest last.
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+};
+
+std::mutex g_documentsLock;
+std::map<PdfDocumentHandle, std::unique_ptr<Document>>& Documents()
+{
+    static auto* documents = new std::map<PdfDocumentHandle, std::unique_ptr<Document>>();
+    return *documents;
+}
+
+} // namespace
+
+CPdfDoc* CPdfDoc::Of(PdfDocumentHandle handle)
+{
+    pdfvault::DocumentView view;
+    if (handle == nullptr || pdfvault::ViewDocument(handle, view) != EngineStatusCode::Success) {
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> lock(g_documentsLock);
+    auto& documents = Documents();
+    auto found = documents.find(handle);
+    // A handle of a closed document may come back for a new one: its history
+    // is not the new document's.
+    if (found != documents.end() && !found->second->IsFor(handle)) {
+        documents.erase(found);
+        found = documents.end();
+    }
+    if (found == documents.end()) {
+        found = documents.emplace(handle, std::make_unique<Document>(handle, view.serial)).first;
+    }
+    return found->second.get();
+}
+
+void CPdfDoc::Forget(PdfDocumentHandle handle)
+{
+    const std::lock_guard<std::mutex> lock(g_documentsLock);
+    Documents().erase(handle);
+}
+
+} // namespace pageedit

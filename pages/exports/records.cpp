@@ -1,0 +1,75 @@
+// Exports of the description, the initial view and the read-only facts.
+#include "pages/exports/pages_exports.h"
+
+#include "pages/records.h"
+#include "runtime/frame.h"
+
+using namespace NorvaFramework::Model::Pdf::Pages::Plumbing;
+
+NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_Description()
+{
+    return nf::create<Description>();
+}
+NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_Description, Description)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Pdf_Pages_Plumbing_Description, Description)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Pdf_Pages_Plumbing_Description, Description)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_GetTitle, Description, GetTitle)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_SetTitle, Description, SetTitle)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_GetAuthor, Description, GetAuthor)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_SetAuthor, Description, SetAuthor)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_GetSubject, Description, GetSubject)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_SetSubject, Description, SetSubject)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_GetKeywords, Description, GetKeywords)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_SetKeywords, Description, SetKeywords)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_Modified_get, Description, GetModified)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_Description_Modified_set, Description, SetModified)
+
+NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView, InitialView)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView, InitialView)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView, InitialView)
+#define NF_INITIAL_VIEW_PROPERTY(Name)                                                                                 \
+    NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_##Name##_get, InitialView, Get##Name)           \
+    NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_##Name##_set, InitialView, Set##Name)
+NF_INITIAL_VIEW_PROPERTY(Percent)
+NF_INITIAL_VIEW_PROPERTY(Modified)
+NF_INITIAL_VIEW_PROPERTY(HideMenuBar)
+NF_INITIAL_VIEW_PROPERTY(HideToolBars)
+NF_INITIAL_VIEW_PROPERTY(HideWindowControls)
+NF_INITIAL_VIEW_PROPERTY(CenterWindowOnScreen)
+NF_INITIAL_VIEW_PROPERTY(DisplayDocumentTitle)
+NF_INITIAL_VIEW_PROPERTY(OpenInFullScreenMode)
+NF_INITIAL_VIEW_PROPERTY(ResizeWindowToInitialPage)
+NF_INITIAL_VIEW_PROPERTY(OpenToPageTargetID)
+NF_INITIAL_VIEW_PROPERTY(NavigationTab)
+NF_INITIAL_VIEW_PROPERTY(InitialPageLayout)
+NF_INITIAL_VIEW_PROPERTY(Magnification)
+#undef NF_INITIAL_VIEW_PROPERTY
+
+NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo()
+{
+    return nf::create<ReadOnlyInfo>();
+}
+NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo, ReadOnlyInfo)
+NF_EXPORT_IDENTITY(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo, ReadOnlyInfo)
+NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo, ReadOnlyInfo)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_AccessPermissions_get, ReadOnlyInfo,
+               GetAccessPermissions)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_AuthenticationMode_get, ReadOnlyInfo,
+               GetAuthenticationMode)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_EncryptionAlgorithm_get, ReadOnlyInfo,
+               GetEncryptionAlgorithm)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_FirstPageHeight_get, ReadOnlyInfo,
+               GetFirstPageHeight)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_FirstPageWidth_get, ReadOnlyInfo,
+               GetFirstPageWidth)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetCreationDate, ReadOnlyInfo, GetCreationDate)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetModificationDate, ReadOnlyInfo,
+               GetModificationDate)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetCreator, ReadOnlyInfo, GetCreator)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetProducer, ReadOnlyInfo, GetProducer)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetVersion, ReadOnlyInfo, GetVersion)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetOpenPassword, ReadOnlyInfo, GetOpenPassword)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_IsLinearized_get, ReadOnlyInfo, GetIsLinearized)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_IsTagged_get, ReadOnlyInfo, GetIsTagged)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_SizeInBytes_get, ReadOnlyInfo, GetSizeInBytes)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_WasRepaired_get, ReadOnlyInfo, GetWasRepaired)
