@@ -220,6 +220,8 @@ private:
 };
 
 using PdfDocumentSmartPtr = std::shared_ptr<PdfDocument>;
+// A list of documents, as batches of them (the transformers') hand it out.
+using PdfDocumentsCollection = std::vector<PdfDocumentSmartPtr>;
 
 } // namespace NorvaFramework::Pdf
 

@@ -24,4 +24,7 @@ void* NorvaFramework_Pdf_PdfDocument_GetRoot(void*);
 void* NorvaFramework_Pdf_PdfDocument_GetTrailer(void*);
 void* NorvaFramework_Pdf_PdfDocument_GetInfoDictionary(void*);
 
+// pdf_documents_collection.cpp
+NF_DECLARE_LIST(NorvaFramework_Pdf_PdfDocumentsCollection, void*, void*)
+
 } // extern "C"
