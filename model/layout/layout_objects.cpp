@@ -23,6 +23,22 @@ Matrix NarrowedMatrix(const CNorvaTransform& t)
                   NarrowToSingle(t.tx), NarrowToSingle(t.ty));
 }
 
+// The model a public read on this thread checked already: the reads it
+// makes of the object's ancestors (a word's bounds walk its line, its
+// paragraph and its page) need not ask the registry again.
+thread_local const NativeModel* t_checkedModel = nullptr;
+
+class CheckedScope {
+public:
+    explicit CheckedScope(const NativeModel* model) : m_previous(t_checkedModel) { t_checkedModel = model; }
+    ~CheckedScope() { t_checkedModel = m_previous; }
+    CheckedScope(const CheckedScope&) = delete;
+    CheckedScope& operator=(const CheckedScope&) = delete;
+
+private:
+    const NativeModel* m_previous;
+};
+
 // A child's cached size, computed and kept where it is still 0.
 template <class Object>
 uint32_t CachedSize(Object& object)
@@ -45,7 +61,7 @@ LayoutObject::~LayoutObject() = default;
 
 void LayoutObject::CheckOpen() const
 {
-    if (m_model && !NativeModel::IsValid(m_model))
+    if (m_model && t_checkedModel != m_model.get() && !NativeModel::IsValid(m_model))
         throw invalid_operation("DontUseCoreModelAfterClose");
 }
 
@@ -71,6 +87,8 @@ uint64_t LayoutObject::GetRef()
 
 RectangleF LayoutObject::BoundsThrough(LayoutObjectSmartPtr from)
 {
+    CheckOpen();
+    const CheckedScope checked(m_model.get());
     Matrix m = GetTransform();
     for (LayoutObjectSmartPtr ancestor = std::move(from); ancestor; ancestor = ancestor->Parent())
         m.Concat(ancestor->GetTransform());
@@ -82,7 +100,6 @@ RectangleF LayoutObject::BoundsThrough(LayoutObjectSmartPtr from)
 
 RectangleF LayoutObject::GetBounds()
 {
-    CheckOpen();
     return BoundsThrough(Parent());
 }
 

@@ -296,7 +296,6 @@ SizeF LayoutParagraphListItem::GetSize()
 // transform is left out.
 RectangleF LayoutParagraphListItem::GetBounds()
 {
-    CheckOpen();
     LayoutObjectSmartPtr parent = Parent();
     return BoundsThrough(parent ? parent->Parent() : nullptr);
 }
