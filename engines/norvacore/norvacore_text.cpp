@@ -83,7 +83,9 @@ std::optional<StyleView> ParagraphView(const MemberCall& call)
         return std::nullopt;
     }
     const Document& document = call.store.Document();
-    StyleView view{{}, paragraph->format, paragraph->style};
+    StyleView view;
+    view.format = paragraph->format;
+    view.basedOn = paragraph->style;
     if (call.index == kParagraphLevel) {
         // What the paragraph's text looks like: its first run, else its style.
         if (!paragraph->runs.empty()) {
@@ -137,7 +139,8 @@ std::optional<StyleView> ListLevelView(const MemberCall& call)
         return std::nullopt;
     }
     const reflowcore::ListLevel level = LevelOf(*list, call.index);
-    StyleView view{level.labelStyle, {}, -1};
+    StyleView view;
+    view.text = level.labelStyle;
     view.format.leftIndent = level.indent;
     view.format.firstLineIndent = -level.hanging;
     return view;

@@ -191,9 +191,13 @@ void Cell::SetTextType(int32_t textType)
 {
     WithRecord(true, [textType](CNorvaCell& record) {
         CNorvaCellTextProperties* properties = record.GetTextProperties();
-        if (properties->GetTextType() != textType) {
-            properties->SetTextType(textType);
+        if (properties->GetTextType() == textType) {
+            return;
         }
+        if (record.m_readAssertion != 0) {
+            NDBAssertWriteAllowed(&record);
+        }
+        properties->SetTextType(textType);
     });
 }
 
