@@ -13,7 +13,6 @@ namespace NorvaFramework::Model::Plumbing {
 
 namespace {
 
-constexpr uint32_t kNorvaObjectType = 1;
 constexpr uint32_t kNorvaCollectionType = 104;
 
 std::string Multibyte(const std::wstring& name)

@@ -25,6 +25,8 @@ public:
     double GetSpacing() const { return m_spacing; }
     void SetSpacing(double spacing) { m_spacing = spacing; }
     uint32_t GetPosition() const { return m_position; }
+    // The section's engine object the column was read from.
+    uint64_t GetSectionHandle() const { return m_handle; }
 
 private:
     uint64_t m_handle;

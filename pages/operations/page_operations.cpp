@@ -18,7 +18,10 @@ using DocumentPtr = std::shared_ptr<NorvaFramework::Pdf::PdfDocument>;
 template <class T>
 std::shared_ptr<T> ExactCast(const OperationSmartPtr& operation)
 {
-    return operation && typeid(*operation) == typeid(T) ? std::static_pointer_cast<T>(operation) : nullptr;
+    if (!operation)
+        return nullptr;
+    const Operation& object = *operation;
+    return typeid(object) == typeid(T) ? std::static_pointer_cast<T>(operation) : nullptr;
 }
 
 bool Selected(PagesModelBase& model)
@@ -294,7 +297,9 @@ void TurnPages(PagesModelBase& model, const TransactionSmartPtr& transaction, in
     IPageHoldersCollection holders = transaction->GetPageHolders();
     std::vector<DocumentPtr> done;
     try {
-        for (const auto& [document, indices] : GroupPageIndicesByDocument(holders)) {
+        for (const auto& group : GroupPageIndicesByDocument(holders)) {
+            const DocumentPtr& document = group.first;
+            const std::set<uint32_t>& indices = group.second;
             const EngineStatus status = InBracket(document, model.GetUndoDisabled(), [&](pageedit::CPdfDoc& editor) {
                 return step(editor, indices);
             });

@@ -45,7 +45,7 @@ std::string WriteNumberedPages(const nf_test::TempFolder& folder, int n, const s
 struct SavedPage {
     int number; // width - 101: the page of the fixture it shows
     int rotation;
-    bool operator==(const SavedPage&) const = default;
+    bool operator==(const SavedPage& other) const { return number == other.number && rotation == other.rotation; }
 };
 
 // What qpdf reads in a saved file, after `qpdf --check` passed on it.

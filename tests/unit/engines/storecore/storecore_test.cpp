@@ -64,7 +64,8 @@ TEST(StoreCorePointer, CopiesShareOneRecordFreedWithTheLastReference)
         CNDBObjectPtr copy(first);
         CNDBObjectPtr assigned;
         assigned = copy;
-        assigned = assigned; // self-assignment keeps the reference
+        const CNDBObjectPtr& same = assigned;
+        assigned = same; // self-assignment keeps the reference
         first.dispose();
         EXPECT_FALSE(first);
         copy.dispose();
