@@ -1,4 +1,4 @@
-// Scans drawn with known words (clean, noisy, skewed), each made a PDF of
+// Scans drawn with known words (clean, noisy, skewed, turned), each a PDF of
 // its picture alone, made searchable twice in the same run: by the OCR
 // transformer through the exports (one transformer per file, the files on
 // as many threads as there are cores) and by ocrmypdf (English, every core,
@@ -51,14 +51,15 @@ const std::vector<Scan>& Scans()
         struct Kind {
             double noise;
             double skew;
+            int turns;
         };
-        const Kind kinds[] = {{0, 0}, {0.02, 0}, {0, 3}, {0.01, -2}};
+        const Kind kinds[] = {{0, 0, 0}, {0.02, 0, 0}, {0, 3, 0}, {0.01, -2, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}};
         std::vector<Scan> made;
         for (int copy = 0; copy < 2; ++copy) {
             for (std::size_t k = 0; k < std::size(kinds); ++k) {
                 const std::string name = "scan" + std::to_string(copy) + "_" + std::to_string(k);
                 const std::string png = (folder / (name + ".png")).string();
-                const nf_test::OcrScan scan = nf_test::WriteOcrScan(png, kinds[k].noise, kinds[k].skew);
+                const nf_test::OcrScan scan = nf_test::WriteOcrScan(png, kinds[k].noise, kinds[k].skew, kinds[k].turns);
                 Scan entry;
                 entry.pdf = (folder / "in" / (name + ".pdf")).string();
                 for (const nf_test::DrawnWord& word : scan.words)
