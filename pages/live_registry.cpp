@@ -3,6 +3,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/tracer.h"
 
+#include <new>
+
 namespace NorvaFramework::Model::Pdf::Pages {
 
 void LiveRegistry::Enter(const void* object, const wchar_t* duplicateText)
@@ -24,24 +26,34 @@ void LiveRegistry::Leave(const void* object, const wchar_t* absentText) noexcept
     }
 }
 
-// Made at first use and never destroyed, so that objects destroyed during
-// unload still find their set.
+namespace {
+
+// Made at first use in storage of the library's own and never destroyed,
+// so that objects destroyed during unload still find their set; nothing of
+// it is on the heap, so unloading the library loses nothing.
+template <int Which>
+LiveRegistry& ImmortalRegistry()
+{
+    alignas(LiveRegistry) static unsigned char storage[sizeof(LiveRegistry)];
+    static LiveRegistry* registry = new (storage) LiveRegistry();
+    return *registry;
+}
+
+} // namespace
+
 LiveRegistry& LiveModels()
 {
-    static auto* models = new LiveRegistry();
-    return *models;
+    return ImmortalRegistry<0>();
 }
 
 LiveRegistry& LiveHolders()
 {
-    static auto* holders = new LiveRegistry();
-    return *holders;
+    return ImmortalRegistry<1>();
 }
 
 LiveRegistry& LiveSources()
 {
-    static auto* sources = new LiveRegistry();
-    return *sources;
+    return ImmortalRegistry<2>();
 }
 
 } // namespace NorvaFramework::Model::Pdf::Pages

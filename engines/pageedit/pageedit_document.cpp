@@ -276,10 +276,13 @@ private:
 };
 
 std::mutex g_documentsLock;
-std::map<PdfDocumentHandle, std::unique_ptr<Document>>& Documents()
+// The editing state of the documents still open goes with the library when
+// it is unloaded.
+using DocumentsMap = std::map<PdfDocumentHandle, std::unique_ptr<Document>>;
+DocumentsMap& Documents()
 {
-    static auto* documents = new std::map<PdfDocumentHandle, std::unique_ptr<Document>>();
-    return *documents;
+    static DocumentsMap documents;
+    return documents;
 }
 
 } // namespace

@@ -490,7 +490,9 @@ TEST_F(ModelTextApi, FontsStylesAndTemplatesAtTheBoundary)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Style_GetObjectType)(style), 0);
     EXPECT_EQ(Reports().size(), 1u);
     ClearReports();
-    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyle_DynamicCast)(base), nullptr);
+    void* cast = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyle_DynamicCast)(base);
+    EXPECT_NE(cast, nullptr);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_ParagraphStyle)(cast);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ListStyle_DynamicCast)(base), nullptr);
     EXPECT_TRUE(Reports().empty());
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Style)(base);
