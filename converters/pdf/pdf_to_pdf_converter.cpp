@@ -137,10 +137,6 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
     }
     if (status == 0)
         status = static_cast<uint32_t>(ApplyWatermark(document));
-    auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, static_cast<int32_t>(status));
-    if (ocrPass && ocr.stepResult)
-        result->SetOcrStepResults(ocr.stepResult);
-
     bool tagged = false;
     if (m_CreateTags && status == 0) {
         const uint64_t database = reinterpret_cast<uint64_t>(document->NativeDataBase());
@@ -148,9 +144,10 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
         tagging.SetAutoRotate(m_OcrAutoRotate);
         status = static_cast<uint32_t>(tagging.ConvertFile(tagging.GetEngineHandle(), sourcePath, target.path, database));
         tagged = status == 0;
-        if (status != 0)
-            result = std::make_shared<Plumbing::ConversionResult>(sourcePath, static_cast<int32_t>(status));
     }
+    auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, static_cast<int32_t>(status));
+    if (ocrPass && ocr.stepResult)
+        result->SetOcrStepResults(ocr.stepResult);
     bool written = tagged;
     // The tagging pass wrote the target from the document: saving the
     // document over it would drop the tags.

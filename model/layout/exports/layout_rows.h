@@ -1,5 +1,6 @@
-// The row the layout exports share: a child list handed out as the address
-// of the object's own vector, which the front end reads in place.
+// The rows the layout exports share: the generic family of a class, and a
+// child list handed out as the address of the object's own vector, which
+// the front end reads in place.
 #pragma once
 
 #include "runtime/export_rows.h"
@@ -9,3 +10,15 @@
     {                                                                                                                  \
         return ::nf::call<T>(self, [](T& object) -> void* { return &object.Member(); });                              \
     }
+
+// delete_, the memory size and the identity of a class of its own.
+#define NF_EXPORT_LAYOUT_ROOT(Name)                                                                                    \
+    NF_EXPORT_DELETE(NorvaFramework_Model_Layout_##Name, Name)                                                         \
+    NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Layout_##Name, Name)                                                    \
+    NF_EXPORT_IDENTITY(NorvaFramework_Model_Layout_##Name, Name)
+
+// delete_ and the casts of a class derived from LayoutObject.
+#define NF_EXPORT_LAYOUT_OBJECT(Name)                                                                                  \
+    NF_EXPORT_DELETE(NorvaFramework_Model_Layout_##Name, Name)                                                         \
+    NF_EXPORT_UPCAST(NorvaFramework_Model_Layout_##Name, Name, LayoutObject)                                           \
+    NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Layout_##Name, Name, LayoutObject)
