@@ -15,7 +15,6 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -38,8 +37,6 @@ constexpr double kAscent = 0.72;
 // A word's advance runs past its ink by the side bearings of its first and
 // last letters, about this much of the size each.
 constexpr double kBearing = 0.03;
-
-std::atomic<uint32_t> g_ocrEngine{0};
 
 // The OCR engine's two-letter codes and the data tesseract reads for them.
 std::string TesseractLanguage(const std::string& code)
@@ -196,9 +193,9 @@ std::string TextLayer(const std::vector<OcrWord>& words, const ShownToUser& map,
 
 using namespace pdfvault;
 
-int32_t SetupOCREngine(uint32_t engine)
+// One recognition stands behind every engine choice here.
+int32_t SetupOCREngine(uint32_t /*engine*/)
 {
-    g_ocrEngine.store(engine);
     return 0;
 }
 

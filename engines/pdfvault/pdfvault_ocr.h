@@ -24,5 +24,6 @@ struct OCRDocumentDetails {
     std::vector<OCRPageDetails> pages;
 };
 
-// Which recognition engine later recognitions use (0 the default).
+// Which recognition engine later recognitions use (0 the default); this
+// engine has one, whatever is chosen.
 int32_t SetupOCREngine(uint32_t engine);
