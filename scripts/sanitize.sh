@@ -10,15 +10,22 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/stage.sh
 
+# The suppressions name functions of system libraries that ship without
+# debugging symbols, which only llvm-symbolizer can name from their dynamic
+# symbols (the fallback, addr2line, leaves them unnamed and the suppressions
+# then match nothing). clang brings a versioned one.
+SYMBOLIZER=$(command -v llvm-symbolizer || ls /usr/bin/llvm-symbolizer-* 2>/dev/null | sort -V | tail -n 1 || true)
+SYMBOLIZER_OPTION=${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}
+
 configure() {
   cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DNF_WERROR=ON -DNF_SANITIZE="$2"
 }
 
 asan() {
-  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1$SYMBOLIZER_OPTION
   export LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp
-  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1$SYMBOLIZER_OPTION
   configure build-asan address,undefined
   cmake --build build-asan --parallel "$JOBS"
   # The crash filter's tests fault on purpose and check what the filter's own
@@ -29,7 +36,7 @@ asan() {
 }
 
 tsan() {
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/scripts/tsan.supp
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/scripts/tsan.supp$SYMBOLIZER_OPTION
   configure build-tsan thread
   cmake --build build-tsan --parallel "$JOBS" --target nf_unit_tests nf_abi_tests
   for program in nf_unit_tests nf_abi_tests; do

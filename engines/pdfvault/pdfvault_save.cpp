@@ -7,7 +7,9 @@
 #include "engines/pdfvault/pdfvault_internal.h"
 #include "engines/pdfvault/pdfvault_security.h"
 
+#include <qpdf/QPDFCryptoProvider.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +20,16 @@
 namespace pdfvault {
 
 namespace {
+
+// qpdf builds its crypto provider and its random source on first use, behind
+// a static of its own. They are built here, while the library loads, so a
+// first save made on several threads at once finds them ready rather than
+// racing to see them built.
+[[maybe_unused]] const bool g_qpdfProcessStateReady = [] {
+    QPDFCryptoProvider::getImpl();
+    QUtil::getRandomDataProvider();
+    return true;
+}();
 
 // Creates the staging file beside `target`; -1 when none can be made. An
 // empty regular file (the temporary file the framework makes for each save)
