@@ -72,10 +72,11 @@ struct PixDeleter {
 };
 using PixPtr = std::unique_ptr<PIX, PixDeleter>;
 
-// The drawing (24-bit BGR) as the 8-bit grey picture tesseract reads
+// The drawing (BGR, or BGRA) as the 8-bit grey picture tesseract reads
 // anyway.
 PixPtr GreyOf(const PdfRaster& raster)
 {
+    const int bytes = raster.bitsPerPixel == 32 ? 4 : 3;
     PixPtr grey(pixCreate(raster.width, raster.height, 8));
     if (!grey)
         return grey;
@@ -86,7 +87,7 @@ PixPtr GreyOf(const PdfRaster& raster)
         const uint8_t* row = raster.pixels.data() + static_cast<std::ptrdiff_t>(y) * raster.stride;
         l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * words;
         for (int x = 0; x < raster.width; ++x)
-            SET_DATA_BYTE(line, x, (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3);
+            SET_DATA_BYTE(line, x, (row[bytes * x] + row[bytes * x + 1] + row[bytes * x + 2]) / 3);
     }
     return grey;
 }
@@ -105,13 +106,18 @@ void Show(tesseract::TessBaseAPI& api, PIX* pix)
 
 // The quarter turns clockwise that stand the drawn page's text upright,
 // told by tesseract's orientation data (`osd`); without that data, or when
-// it is unsure, by reading the page each way at half the resolution and
-// keeping the way its words read most surely. A page where the data finds
+// it is unsure, by reading the page each way and keeping the way its words
+// read most surely, both at half the resolution. A page where the data finds
 // too little text to tell is read as drawn.
 int UprightTurns(tesseract::TessBaseAPI& reader, tesseract::TessBaseAPI* orientation, PIX* page)
 {
+    // Half the resolution tells the turn as surely, in two thirds of the time.
+    const PixPtr small(pixScaleAreaMap2(page));
+    if (!small)
+        return 0;
+    pixSetResolution(small.get(), Resolution(page) / 2, Resolution(page) / 2);
     if (orientation != nullptr) {
-        Show(*orientation, page);
+        Show(*orientation, small.get());
         int degrees = 0;
         float confidence = 0;
         // The detected clockwise turn of the page as drawn.
@@ -122,10 +128,6 @@ int UprightTurns(tesseract::TessBaseAPI& reader, tesseract::TessBaseAPI* orienta
         if (confidence >= kSureOrientation)
             return (4 - (degrees / 90) % 4) % 4;
     }
-    const PixPtr small(pixScaleAreaMap2(page));
-    if (!small)
-        return 0;
-    pixSetResolution(small.get(), Resolution(page) / 2, Resolution(page) / 2);
     int best = 0;
     int bestConfidence = 0;
     for (int quarters = 0; quarters < 4; ++quarters) {
