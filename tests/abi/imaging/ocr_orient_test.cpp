@@ -31,9 +31,14 @@ namespace {
 
 // Tesseract's OpenMP threads spin on a machine shared by parallel builds;
 // the limit is read when the library is loaded, before any test runs.
-[[maybe_unused]] const int kOneThread = setenv("OMP_THREAD_LIMIT", "1", 1);
+[[maybe_unused]] const int kOneThread = setenv("OMP_THREAD_LIMIT", "1", 0);
 
-constexpr const char* kTessdata = "/usr/share/tesseract-ocr/5/tessdata";
+// Where tesseract finds its data unless told otherwise.
+fs::path Tessdata()
+{
+    const char* given = std::getenv("TESSDATA_PREFIX");
+    return given != nullptr && *given != '\0' ? fs::path(given) : fs::path("/usr/share/tesseract-ocr/5/tessdata");
+}
 
 struct Box {
     std::string text;
@@ -216,7 +221,7 @@ TEST_P(OcrOrientScanTest, EveryWordOfTheTextLayerSitsOverThePrintedWord)
     if (!kind.orientationData) {
         // The English data alone.
         fs::create_directories(dir / "tessdata");
-        fs::create_symlink(fs::path(kTessdata) / "eng.traineddata", dir / "tessdata" / "eng.traineddata");
+        fs::create_symlink(Tessdata() / "eng.traineddata", dir / "tessdata" / "eng.traineddata");
         tessdata = (dir / "tessdata").string();
     }
     const TessdataFolder data(tessdata);
@@ -273,7 +278,7 @@ TEST_F(OcrOrientTest, APageScannedTurnedIsReadAsDrawnWithoutAutoRotation)
 
 TEST_F(OcrOrientTest, WordsBeyondLatin1ReachTheTextLayerWhole)
 {
-    if (!fs::exists(fs::path(kTessdata) / "ell.traineddata"))
+    if (!fs::exists(Tessdata() / "ell.traineddata"))
         GTEST_SKIP() << "tesseract's Greek data (tesseract-ocr-ell) is not installed";
     // Three lines of Greek printed at 22 points and scanned at 300 dpi.
     const fs::path png = fs::path(folder.path) / "greek.png";
