@@ -3,7 +3,8 @@
 // transformer through the exports (one transformer per file, the files on
 // as many threads as there are cores) and by ocrmypdf (English, every core,
 // the files side by side). Reported: the seconds of each and the share of
-// the known words that pdftotext finds in each output.
+// the known words that pdftotext finds in each output, over all scans and
+// over the upright (clean, noisy, skewed) and the turned ones apart.
 #include "bench/loaded_library.h"
 #include "imaging/transformers/exports/transformers_exports.h"
 #include "pdf/document/exports/services_exports.h"
@@ -35,6 +36,7 @@ const bench::LoadedLibrary& Lib()
 struct Scan {
     std::string pdf;
     std::vector<std::string> words;
+    bool turned = false;
 };
 
 std::u16string Wide(const std::string& text)
@@ -62,6 +64,7 @@ const std::vector<Scan>& Scans()
                 const nf_test::OcrScan scan = nf_test::WriteOcrScan(png, kinds[k].noise, kinds[k].skew, kinds[k].turns);
                 Scan entry;
                 entry.pdf = (folder / "in" / (name + ".pdf")).string();
+                entry.turned = kinds[k].turns % 4 != 0;
                 for (const nf_test::DrawnWord& word : scan.words)
                     entry.words.push_back(word.text);
                 void* images = NF_BENCH_FN(new_NorvaFramework_StringsArray__SWIG_0)();
@@ -96,12 +99,21 @@ double Accuracy(const std::string& file, const std::vector<std::string>& words)
     return words.empty() ? 0 : static_cast<double>(matched) / static_cast<double>(words.size());
 }
 
-double MeanAccuracy(const fs::path& outputs)
+void ReportAccuracy(benchmark::State& state, const fs::path& outputs)
 {
-    double total = 0;
-    for (const Scan& scan : Scans())
-        total += Accuracy((outputs / fs::path(scan.pdf).filename()).string(), scan.words);
-    return total / static_cast<double>(Scans().size());
+    double all = 0, upright = 0, turned = 0;
+    int turnedCount = 0;
+    for (const Scan& scan : Scans()) {
+        const double accuracy = Accuracy((outputs / fs::path(scan.pdf).filename()).string(), scan.words);
+        all += accuracy;
+        (scan.turned ? turned : upright) += accuracy;
+        turnedCount += scan.turned ? 1 : 0;
+    }
+    const int count = static_cast<int>(Scans().size());
+    state.counters["accuracy"] = all / count;
+    state.counters["accuracy_upright"] = count > turnedCount ? upright / (count - turnedCount) : 0;
+    state.counters["accuracy_turned"] = turnedCount > 0 ? turned / turnedCount : 0;
+    state.counters["files"] = count;
 }
 
 void Transform(const std::string& file, const fs::path& out)
@@ -131,8 +143,7 @@ void OcrTransformer(benchmark::State& state)
         for (std::thread& thread : threads)
             thread.join();
     }
-    state.counters["accuracy"] = MeanAccuracy(out);
-    state.counters["files"] = static_cast<double>(Scans().size());
+    ReportAccuracy(state, out);
 }
 
 void Ocrmypdf(benchmark::State& state)
@@ -152,8 +163,7 @@ void Ocrmypdf(benchmark::State& state)
                        nf_test::ShellQuoted((out / fs::path(scan.pdf).filename()).string()) + " & ";
         nf_test::RunTool(command + "wait");
     }
-    state.counters["accuracy"] = MeanAccuracy(out);
-    state.counters["files"] = static_cast<double>(Scans().size());
+    ReportAccuracy(state, out);
 }
 
 BENCHMARK(OcrTransformer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
