@@ -1,6 +1,6 @@
 // Saving every corpus document that opens without a password, plain and
-// optimised: through the exports (the engine writes a temporary file that
-// is copied over the target) and with qpdf writing the target directly
+// optimised: through the exports (the engine writes a temporary file beside
+// the target, renamed over it) and with qpdf writing the target directly
 // with the engine's settings. Each document is opened once, outside the
 // timing; an iteration marks each modified and saves it. The counter
 // "bytes" is the size of one round of outputs, to compare with qpdf's.

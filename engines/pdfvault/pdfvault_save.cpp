@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,12 +37,14 @@ namespace {
 // empty regular file (the temporary file the framework makes for each save)
 // is written in place: there is nothing in it a failed write could lose,
 // and it cannot be the input of an open document. `staging` stays empty.
+// It is opened without O_TRUNC: on ext4 a truncation marks the file to be
+// flushed when closed, which a fresh file (as qpdf's own output) is not.
 int CreateStaging(const std::string& target, std::string& staging)
 {
     staging.clear();
     struct stat existing {};
     if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_size == 0) {
-        const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd >= 0) {
             return fd;
         }
@@ -90,6 +94,16 @@ EngineStatus Document::Save(bool optimized)
         close(fd);
         unlink(staging.c_str());
         return EngineStatusCode::IOError;
+    }
+    // qpdf hands the file many small pieces: a buffer larger than stdio's
+    // block-sized default makes them fewer system calls. It stays below
+    // malloc's mapping threshold, so that a save reuses heap memory rather
+    // than mapping pages of its own and faulting them in. It outlives the
+    // fclose below.
+    constexpr std::size_t kOutputBuffer = std::size_t(64) << 10;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kOutputBuffer]);
+    if (buffer) {
+        setvbuf(out, buffer.get(), _IOFBF, kOutputBuffer);
     }
     EngineStatus status = Guarded([&] {
         QPDFWriter writer(*pdf);

@@ -11,7 +11,10 @@
 #include "pdf/objects/pdf_item.h"
 #include "runtime/utf16.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <random>
 
@@ -35,6 +38,48 @@ void CreateFolders(const std::wstring& target)
     if (folderEnd != std::wstring::npos) {
         npal_Directory_CreateDirectory(target.substr(0, folderEnd).c_str());
     }
+}
+
+// The folder a rename into the target's name stays within.
+std::wstring FolderOf(const std::wstring& target)
+{
+    const std::wstring::size_type end = target.find_last_of(L'/');
+    if (end == std::wstring::npos) {
+        return L".";
+    }
+    return end == 0 ? L"/" : target.substr(0, end);
+}
+
+// The mode open() gives a file it creates with 0666, read where reading it
+// changes nothing (umask() sets it, racing other threads).
+mode_t NewFileMode()
+{
+    unsigned mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// The written file takes the target's place in one rename within its
+// folder. The temporary file was made owner-only: it takes the mode the
+// target has, or a new file's. The platform layer refuses a folder or a
+// locked target as its copy does.
+bool MoveOver(const std::wstring& temporary, const std::wstring& target)
+{
+    std::string from;
+    std::string to;
+    if (norva::pal::ToUTF8Exact(temporary, from) && norva::pal::ToUTF8Exact(target, to)) {
+        struct stat existing {};
+        chmod(from.c_str(), stat(to.c_str(), &existing) == 0 ? existing.st_mode & 07777 : NewFileMode());
+    }
+    return npal_File_Move(temporary.c_str(), target.c_str(), true) != 0;
 }
 
 // Why a write of the saved file over its target failed, from the platform
@@ -178,7 +223,20 @@ uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>&
     if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
-    const std::wstring temporary = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(L"pdf", L".pdf", L"");
+    const std::wstring target = GetPath();
+    // Beside the target when its folder is there, so that the written file
+    // is renamed over the target rather than copied. Folders still to be
+    // made, or one that takes no new file, leave the temporary folder and
+    // the copy, which makes the folders once the engine has written, and
+    // reports why a target cannot be written.
+    const std::wstring folder = FolderOf(target);
+    bool beside = npal_Directory_Exists(folder.c_str()) != 0;
+    norva::pal::NorvaTempFileManager files(nullptr);
+    std::wstring temporary = beside ? files.GetTempFile(L"pdf", L".pdf", folder.c_str()) : std::wstring();
+    if (temporary.empty()) {
+        beside = false;
+        temporary = files.GetTempFile(L"pdf", L".pdf", L"");
+    }
     if (temporary.empty()) {
         return EngineStatusCode::IOError;
     }
@@ -190,12 +248,16 @@ uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>&
     }
     if (status == EngineStatusCode::Success) {
         try {
-            const std::wstring target = GetPath();
-            CreateFolders(target);
-            // A copy that did not complete is a failed save: the document
-            // stays modified and the target keeps its old content. A
-            // completed one is cleared by the document's save protocol.
-            if (npal_File_Copy(temporary.c_str(), target.c_str(), true) == 0) {
+            // Either way the target is replaced whole or not at all: a
+            // failure is a failed save, the document stays modified and the
+            // target keeps its old content. A completed one is cleared by
+            // the document's save protocol.
+            if (!beside) {
+                CreateFolders(target);
+            }
+            const bool placed = beside ? MoveOver(temporary, target)
+                                       : npal_File_Copy(temporary.c_str(), target.c_str(), true) != 0;
+            if (!placed) {
                 const WriteFailure failure = WriteFailureOf(npal_File_GetLastError());
                 status = failure.status;
                 SetSaveFailureReason(failure.reason);

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +35,29 @@ bool IsPdf(const std::string& path)
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What a save may leave only while it runs, anywhere below the folder: the
+// temporary file written beside the target, and the staging files of the
+// copy and of the engine.
+std::vector<std::string> SaveLeftovers(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if ((name.rfind("pdf-", 0) == 0 && it->path().extension() == ".pdf") ||
+            name.find(".nfcopy-") != std::string::npos || name.find(".nfsave-") != std::string::npos) {
+            found.push_back(it->path().string());
+        }
+    }
+    return found;
+}
+
+fs::perms ModeOf(const std::string& path)
+{
+    return fs::status(path).permissions() & fs::perms::mask;
 }
 
 // Temporary files of the saves go to a folder of the test's own.
@@ -107,6 +132,37 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     EXPECT_TRUE(Reports().empty());
     ExpectOpens(nested);
     EXPECT_TRUE(TemporaryFolderEmpty());
+    EXPECT_EQ(SaveLeftovers(m_scratch.Path()), std::vector<std::string>());
+}
+
+// The written file is renamed over its target: it has the mode of a file
+// the process creates, or the one of the file it replaces, whichever way
+// it reached its place (beside a folder that was there, or copied into one
+// the save made).
+TEST_F(DocumentSaveTest, SavedFilesTakeTheModeOfANewFileOrOfTheFileTheyReplace)
+{
+    const std::string input = m_scratch.Copy(kFourPages, "in.pdf");
+    const std::string existing = m_scratch / "existing.pdf";
+    WriteFile(existing, "replaced");
+    fs::permissions(existing, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const mode_t previousMask = umask(027);
+    {
+        FrontDocument doc(Lib(), input.c_str());
+        doc.Open();
+        const std::string fresh = m_scratch / "fresh.pdf";
+        const std::string nested = m_scratch / "made/for it.pdf";
+        doc.SaveAs(fresh, 0);
+        doc.SaveAs(nested, 0);
+        doc.SaveAs(existing, 1);
+        EXPECT_TRUE(Reports().empty());
+        const fs::perms created = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        EXPECT_EQ(ModeOf(fresh), created);
+        EXPECT_EQ(ModeOf(nested), created);
+        EXPECT_EQ(ModeOf(existing), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        EXPECT_TRUE(IsPdf(existing));
+    }
+    umask(previousMask);
+    EXPECT_EQ(SaveLeftovers(m_scratch.Path()), std::vector<std::string>());
 }
 
 TEST_F(DocumentSaveTest, SavingOverTheOpenedFileNeedsNoMode)
@@ -188,6 +244,7 @@ TEST_F(DocumentSaveTest, FailedCopyKeepsTheDocumentModified)
     EXPECT_EQ(doc.Path(), input);
     EXPECT_EQ(FileBytes(blocker), "a file where a folder would have to be");
     EXPECT_TRUE(TemporaryFolderEmpty());
+    EXPECT_EQ(SaveLeftovers(m_scratch.Path()), std::vector<std::string>());
 
     // Nothing was lost: the next save writes the document.
     const std::string good = m_scratch / "good.pdf";
@@ -268,6 +325,7 @@ TEST_F(DocumentSaveTest, FailedSaveAsLeavesTheDocumentAsItWas)
         }
         close(holder);
         EXPECT_TRUE(TemporaryFolderEmpty());
+        EXPECT_EQ(SaveLeftovers(m_scratch.Path()), std::vector<std::string>());
     }
 }
 
