@@ -93,7 +93,8 @@ public:
                                           descriptor.hasKey("/FontFile3"))) {
             return;
         }
-        if (!HasWinAnsiCodes(font)) {
+        const SimpleEncoding* encoding = EncodingOf(font);
+        if (encoding == nullptr) {
             return;
         }
         std::string name = NameOf(font, "/BaseFont");
@@ -137,16 +138,17 @@ public:
             !font.getKey("/LastChar").isInteger()) {
             font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
             font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(255));
-            font.replaceKey("/Widths", IntegerArray(WinAnsiWidths(*program)));
+            font.replaceKey("/Widths", IntegerArray(CodeWidths(*program, encoding->unicodeOf)));
         }
         const int first = static_cast<int>(font.getKey("/FirstChar").getIntValue());
         const int last = static_cast<int>(font.getKey("/LastChar").getIntValue());
-        const std::string key = found->path + "|" + std::to_string(first) + "|" + std::to_string(last);
+        const std::string key =
+            found->path + "|" + encoding->name + "|" + std::to_string(first) + "|" + std::to_string(last);
         auto cached = m_embedded.find(key);
         if (cached == m_embedded.end()) {
             std::set<uint32_t> codePoints;
             for (int code = std::max(first, 0); code <= std::min(last, 255); ++code) {
-                if (const uint32_t c = UnicodeOfWinAnsi(code)) {
+                if (const uint32_t c = encoding->unicodeOf(code)) {
                     codePoints.insert(c);
                 }
             }
@@ -158,24 +160,34 @@ public:
         }
         font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
         font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + cached->second.baseFont));
-        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::newName(std::string("/") + encoding->name));
         font.replaceKey("/FontDescriptor", cached->second.descriptor);
         m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
     }
 
 private:
-    // WinAnsi, or the standard encoding (which differs from it in two quotes
-    // of the printable ASCII codes), with no differences.
-    static bool HasWinAnsiCodes(QPDFObjectHandle font)
+    // The encoding the embedded TrueType font keeps: WinAnsi for WinAnsi
+    // and the standard encoding (which differs from it in two quotes of the
+    // printable ASCII codes), MacRoman for MacRoman; none with differences.
+    struct SimpleEncoding {
+        const char* name;
+        uint32_t (*unicodeOf)(int);
+    };
+    static const SimpleEncoding* EncodingOf(QPDFObjectHandle font)
     {
+        static const SimpleEncoding winAnsi{"WinAnsiEncoding", UnicodeOfWinAnsi};
+        static const SimpleEncoding macRoman{"MacRomanEncoding", UnicodeOfMacRoman};
         QPDFObjectHandle encoding = font.getKey("/Encoding");
         if (encoding.isDictionary()) {
             if (encoding.hasKey("/Differences")) {
-                return false;
+                return nullptr;
             }
             encoding = encoding.getKey("/BaseEncoding");
         }
-        return encoding.isNull() || IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/StandardEncoding");
+        if (encoding.isNull() || IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/StandardEncoding")) {
+            return &winAnsi;
+        }
+        return IsNamed(encoding, "/MacRomanEncoding") ? &macRoman : nullptr;
     }
 
     QPDF& m_pdf;
@@ -194,13 +206,18 @@ QPDFObjectHandle IntegerArray(const std::vector<int>& values)
     return array;
 }
 
-std::vector<int> WinAnsiWidths(const TrueType& font)
+std::vector<int> CodeWidths(const TrueType& font, uint32_t (*unicodeOf)(int))
 {
     std::vector<int> widths;
     for (int code = 32; code <= 255; ++code) {
-        widths.push_back(font.Width(UnicodeOfWinAnsi(code)));
+        widths.push_back(font.Width(unicodeOf(code)));
     }
     return widths;
+}
+
+std::vector<int> WinAnsiWidths(const TrueType& font)
+{
+    return CodeWidths(font, UnicodeOfWinAnsi);
 }
 
 QPDFObjectHandle TrueTypeDescriptor(QPDF& pdf, const TrueType& font, const std::string& program,

@@ -16,6 +16,8 @@ namespace archivon {
 // The code point of a WinAnsi code (0: none), and the code of a code point ('?': none).
 uint32_t UnicodeOfWinAnsi(int code);
 char WinAnsiOfUnicode(uint32_t c);
+// The code point of a MacRoman code (0: none).
+uint32_t UnicodeOfMacRoman(int code);
 // UTF-8 text in WinAnsi codes.
 std::string ToWinAnsi(const std::string& utf8);
 

@@ -1,0 +1,200 @@
+// Every PDF of the shared corpus converted to PDF/A-2B through the
+// converter's exports with the build's own engine, files that no one here
+// wrote. Each output is judged by our validator and by programs that know
+// nothing of it: qpdf's check, poppler's page count, text and font list.
+// A file the engine cannot make conform must come back as a failed
+// conversion with its reason, never as an output.
+#include "tests/abi/converters/converter_api.h"
+
+#include "converters/directors/exports/converter_directors_exports.h"
+#include "converters/pdfa/exports/pdfa_exports.h"
+#include "tests/common/command_line.h"
+#include "tests/common/file_bytes.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace fe;
+using nf_test::CommandOutput;
+using nf_test::RunTool;
+using nf_test::ShellQuoted;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files the engine refuses, by their path below the corpus, with a
+// text the reason in its report holds. Every other file must convert.
+const std::map<std::string, std::string>& Refused()
+{
+    static const std::map<std::string, std::string> refused = {
+        {"qpdf/encrypted/c-r2.pdf", "6.1.3"},
+        {"qpdf/encrypted/c-r3.pdf", "6.1.3"},
+        {"qpdf/encrypted/c-r4.pdf", "6.1.3"},
+        {"qpdf/encrypted/c-r5-in.pdf", "6.1.3"},
+        // Only its owner password opens it.
+        {"qpdf/encrypted/c-r6-in.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-R2,V1,U=view,O=master.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-R2,V1,U=view,O=view.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-R3,V2,U=view,O=master.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-R3,V2,U=view,O=view.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-XI-R6,V5,U=attachment,encrypted-attachments.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-XI-R6,V5,U=view,O=master.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-XI-R6,V5,U=view,attachments,cleartext-metadata.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-XI-R6,V5,U=wwwww,O=wwwww.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-XI-long-password.pdf", "6.1.3"},
+        {"qpdf/encrypted/enc-long-password.pdf", "6.1.3"},
+        {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "6.1.3"},
+        // Its cross-reference table is broken: qpdf reads it only by reconstruction.
+        {"sample-files/017-unreadable-meta-data/unreadablemetadata.pdf", "6.1.4"},
+        // It embeds a PNG image, which the level allows only as a PDF/A file.
+        {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
+    };
+    return refused;
+}
+
+// The corpus's PDF files by their path below it, those damaged on purpose
+// aside (the repair's tests own them).
+std::vector<std::string> CorpusPdfs()
+{
+    std::vector<std::string> files;
+    if (!fs::is_directory(NF_CORPUS_DIR)) {
+        return files;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        const std::string relative = fs::relative(entry.path(), NF_CORPUS_DIR).string();
+        if (entry.is_regular_file() && entry.path().extension() == ".pdf" && relative.rfind("qpdf/damaged/", 0) != 0) {
+            files.push_back(relative);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (const char c : fs::path(info.param).stem().string()) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+std::string PageCount(const std::string& path)
+{
+    return RunTool("qpdf --password= --show-npages " + ShellQuoted(path)).text;
+}
+
+std::string Text(const std::string& path)
+{
+    return CommandOutput("pdftotext -enc UTF-8 " + ShellQuoted(path) + " -");
+}
+
+// The fonts pdffonts lists that are not embedded, one line each.
+std::vector<std::string> FontsNotEmbedded(const std::string& path)
+{
+    std::vector<std::string> missing;
+    std::istringstream lines(CommandOutput("pdffonts " + ShellQuoted(path)));
+    int row = 0;
+    for (std::string line; std::getline(lines, line); ++row) {
+        std::vector<std::string> words;
+        std::istringstream split(line);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        // name, type, encoding, then emb sub uni and the object's number and generation.
+        if (row >= 2 && words.size() >= 6 && words[words.size() - 5] != "yes") {
+            missing.push_back(line);
+        }
+    }
+    return missing;
+}
+
+class PdfACorpus : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(std::string(NF_SUPPORT_DIR) + "/libArchivon.so")) {
+            GTEST_SKIP() << "no engine in the build's support folder";
+        }
+        for (const char* program : {"qpdf", "pdftotext", "pdffonts"}) {
+            if (!nf_test::HasProgram(program)) {
+                GTEST_SKIP() << program << " is not installed";
+            }
+        }
+        RealLibrary().RegisterAll();
+        ClearReports();
+    }
+
+    static const Library& Lib() { return RealLibrary(); }
+
+    // Our own verdict on a file at PDF/A-2B: the result's status and PdfAStatus.
+    static std::pair<int32_t, int32_t> Validated(const std::string& path)
+    {
+        const Library& lib = Lib();
+        FrontConverter check(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
+                             NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
+                             NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
+        check.Add(path);
+        NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Validate__SWIG_0)(check.Handle());
+        FrontResult result(lib, check.Base(), 0);
+        void* pdfa = NF_FN(lib, NorvaFramework_Converters_Plumbing_PdfAConversionResult_DynamicCast)(result.Handle());
+        const std::pair<int32_t, int32_t> verdict{
+            result.Status(), NF_FN(lib, NorvaFramework_Converters_Plumbing_PdfAConversionResult_PdfAStatus_get)(pdfa)};
+        NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_PdfAConversionResult)(pdfa);
+        return verdict;
+    }
+
+    nf_test::TempFolder scratch{"nf-pdfa-corpus"};
+};
+
+TEST_P(PdfACorpus, ConvertsToAFileEveryoneJudgesConformingOrRefusesItWithItsReason)
+{
+    const std::string source = CorpusFile(GetParam());
+    const Library& lib = Lib();
+    const fs::path out = scratch / "out";
+    const fs::path log = scratch / "log.xml";
+    FrontConverter converter(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
+                             NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
+                             NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
+    ASSERT_NE(converter.Handle(), nullptr) << Single().message;
+    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath)(converter.Handle(),
+                                                                        U16(log.string()).c_str());
+    converter.Add(source);
+    converter.ConvertInto(out.string());
+    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+    ASSERT_EQ(ResultCount(lib, converter.Base()), 1u);
+    FrontResult result(lib, converter.Base(), 0);
+    const std::string report = nf_test::FileBytes(log);
+
+    const auto refused = Refused().find(GetParam());
+    if (refused != Refused().end()) {
+        EXPECT_NE(result.Status(), 0);
+        EXPECT_TRUE(result.Paths().empty());
+        EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out));
+        EXPECT_NE(report.find(refused->second), std::string::npos) << report;
+        return;
+    }
+    ASSERT_EQ(result.Status(), 0) << report;
+    ASSERT_EQ(result.Paths().size(), 1u);
+    const std::string output = result.Paths()[0];
+
+    EXPECT_EQ(Validated(output), std::make_pair(0, 0));
+    const nf_test::ToolOutput qpdfCheck = RunTool("qpdf --check " + ShellQuoted(output));
+    EXPECT_EQ(qpdfCheck.code, 0) << qpdfCheck.text;
+    EXPECT_EQ(PageCount(output), PageCount(source));
+    EXPECT_EQ(Text(output), Text(source));
+    EXPECT_EQ(FontsNotEmbedded(output), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, PdfACorpus, ::testing::ValuesIn(CorpusPdfs()), TestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PdfACorpus);
+
+} // namespace
