@@ -84,6 +84,8 @@ enum class Rule {
     FontEmbedded,
     UnicodeMapMade,
     ContentUnreadable,
+    CmykProfileAdded,
+    LongStringMoved,
 };
 
 enum class Severity { Error, FatalError, Warning };
