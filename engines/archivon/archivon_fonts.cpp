@@ -1,6 +1,7 @@
 #include "engines/archivon/archivon_fonts.h"
 
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_type1.h"
 #include "engines/archivon/archivon_unicode.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,27 +18,33 @@ namespace {
 
 constexpr int kFixedPitch = 1;
 constexpr int kSerif = 2;
+constexpr int kSymbolic = 4;
 constexpr int kNonSymbolic = 32;
 constexpr int kItalic = 64;
 
 // The standard families with the installed families whose glyphs have
-// their widths, so that embedding one keeps the text where it was.
+// their widths, so that embedding one keeps the text where it was: a
+// TrueType family (none for the symbolic fonts) and a Type 1 family, whose
+// glyph names serve any encoding.
 struct MetricFamily {
     std::vector<std::string> names;
     const char* lookup;
     std::vector<std::string> compatible;
     int flags;
+    const char* type1;
 };
 
 const std::vector<MetricFamily>& MetricFamilies()
 {
     static const std::vector<MetricFamily> families = {
         {{"Helvetica", "Arial", "ArialMT"}, "Liberation Sans",
-         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0},
+         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0, "Nimbus Sans"},
         {{"Times", "TimesNewRoman", "TimesNewRomanPSMT", "Times New Roman"}, "Liberation Serif",
-         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif},
+         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif, "Nimbus Roman"},
         {{"Courier", "CourierNew", "CourierNewPSMT", "Courier New"}, "Liberation Mono",
-         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch},
+         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch, "Nimbus Mono PS"},
+        {{"Symbol"}, nullptr, {}, kSymbolic, "Standard Symbols PS"},
+        {{"ZapfDingbats"}, nullptr, {}, kSymbolic, "D050000L"},
     };
     return families;
 }
@@ -78,6 +85,13 @@ struct Embedded {
     std::string baseFont;
 };
 
+// The encoding the embedded TrueType font keeps: WinAnsi for WinAnsi
+// and the standard encoding (which differs from it in two quotes of the
+// printable ASCII codes), MacRoman for MacRoman; none with differences.
+struct SimpleEncoding {
+    const char* name;
+    uint32_t (*unicodeOf)(int);
+};
 class FontEmbedder {
 public:
     FontEmbedder(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings) {}
@@ -93,10 +107,6 @@ public:
                                           descriptor.hasKey("/FontFile3"))) {
             return;
         }
-        const SimpleEncoding* encoding = EncodingOf(font);
-        if (encoding == nullptr) {
-            return;
-        }
         std::string name = NameOf(font, "/BaseFont");
         if (name.size() > 7 && name[6] == '+') {
             name = name.substr(7);
@@ -106,14 +116,28 @@ public:
         const std::string style = split == std::string::npos ? std::string() : name.substr(split + 1);
         const bool bold = Contains(style, "bold");
         const bool italic = Contains(style, "italic") || Contains(style, "oblique");
-        int flags = kNonSymbolic | (italic ? kItalic : 0);
-        std::optional<SystemFont> found;
         const MetricFamily* metric = nullptr;
         for (const MetricFamily& candidate : MetricFamilies()) {
             if (std::find(candidate.names.begin(), candidate.names.end(), family) != candidate.names.end()) {
                 metric = &candidate;
             }
         }
+        const SimpleEncoding* encoding = EncodingOf(font);
+        if (encoding != nullptr && (metric == nullptr || metric->lookup != nullptr) &&
+            EmbedTrueType(font, name, family, metric, encoding, bold, italic)) {
+            return;
+        }
+        if (metric != nullptr && subtype != "TrueType") {
+            EmbedType1(font, name, *metric, bold, italic);
+        }
+    }
+
+private:
+    bool EmbedTrueType(QPDFObjectHandle font, const std::string& name, const std::string& family,
+                       const MetricFamily* metric, const SimpleEncoding* encoding, bool bold, bool italic)
+    {
+        int flags = kNonSymbolic | (italic ? kItalic : 0);
+        std::optional<SystemFont> found;
         if (metric != nullptr) {
             found = FindSystemFont(metric->lookup, bold, italic);
             flags |= metric->flags;
@@ -128,11 +152,11 @@ public:
             }
         }
         if (!found) {
-            return;
+            return false;
         }
         const std::optional<TrueType> program = TrueType::Load(found->path);
         if (!program) {
-            return;
+            return false;
         }
         if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
             !font.getKey("/LastChar").isInteger()) {
@@ -163,16 +187,100 @@ public:
         font.replaceKey("/Encoding", QPDFObjectHandle::newName(std::string("/") + encoding->name));
         font.replaceKey("/FontDescriptor", cached->second.descriptor);
         m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+        return true;
+    }
+
+    // The whole Type 1 program of the family's Type 1 match: the font keeps
+    // its encoding and differences, its codes still name the same glyphs.
+    void EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold,
+                    bool italic)
+    {
+        const std::optional<SystemFont> found = FindType1Font(metric.type1, bold, italic);
+        if (!found) {
+            return;
+        }
+        const std::optional<Type1Metrics> metrics = ReadType1Metrics(MetricsFileOf(found->path));
+        if (!metrics) {
+            return;
+        }
+        if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
+            !font.getKey("/LastChar").isInteger()) {
+            const std::map<int, std::string> names = GlyphNames(font, *metrics);
+            if (names.empty()) {
+                return;
+            }
+            std::vector<int> widths;
+            for (int code = names.begin()->first; code <= names.rbegin()->first; ++code) {
+                const auto named = names.find(code);
+                const auto width = named == names.end() ? metrics->widths.end() : metrics->widths.find(named->second);
+                widths.push_back(width == metrics->widths.end() ? 0 : width->second);
+            }
+            font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(names.begin()->first));
+            font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(names.rbegin()->first));
+            font.replaceKey("/Widths", IntegerArray(widths));
+        }
+        const std::string key = found->path + "|" + name;
+        auto cached = m_embedded.find(key);
+        if (cached == m_embedded.end()) {
+            const std::optional<Type1Program> program = ReadType1Program(found->path);
+            if (!program) {
+                return;
+            }
+            QPDFObjectHandle file = QPDFObjectHandle::newStream(&m_pdf, program->data);
+            file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program->length1));
+            file.getDict().replaceKey("/Length2", QPDFObjectHandle::newInteger(program->length2));
+            file.getDict().replaceKey("/Length3", QPDFObjectHandle::newInteger(program->length3));
+            const int flags = ((metric.flags & kSymbolic) != 0 ? metric.flags : metric.flags | kNonSymbolic) |
+                              (italic || metrics->italicAngle != 0 ? kItalic : 0);
+            QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+            descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+            descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + name));
+            descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(flags));
+            descriptor.replaceKey("/FontBBox", IntegerArray(metrics->box));
+            descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newReal(metrics->italicAngle, 1));
+            descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(metrics->ascender));
+            descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(metrics->descender));
+            descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metrics->capHeight));
+            descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(metrics->stemV));
+            descriptor.replaceKey("/FontFile", file);
+            cached = m_embedded.emplace(key, Embedded{m_pdf.makeIndirectObject(descriptor), name}).first;
+        }
+        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+        font.replaceKey("/FontDescriptor", cached->second.descriptor);
+        m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+    }
+
+    // The glyph name of each code the font names: its differences over its
+    // base encoding, WinAnsi's names or else the program's own encoding.
+    static std::map<int, std::string> GlyphNames(QPDFObjectHandle font, const Type1Metrics& metrics)
+    {
+        QPDFObjectHandle encoding = font.getKey("/Encoding");
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        std::map<int, std::string> names;
+        if (IsNamed(base, "/WinAnsiEncoding")) {
+            for (int code = 32; code <= 255; ++code) {
+                if (std::string glyph = GlyphNameOfWinAnsi(code); !glyph.empty()) {
+                    names[code] = glyph;
+                }
+            }
+        } else {
+            names = metrics.builtin;
+        }
+        QPDFObjectHandle differences =
+            encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle::newNull();
+        int code = 0;
+        for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+            QPDFObjectHandle item = differences.getArrayItem(i);
+            if (item.isInteger()) {
+                code = static_cast<int>(item.getIntValue());
+            } else if (item.isName() && code >= 0 && code <= 255) {
+                names[code++] = item.getName().substr(1);
+            }
+        }
+        return names;
     }
 
 private:
-    // The encoding the embedded TrueType font keeps: WinAnsi for WinAnsi
-    // and the standard encoding (which differs from it in two quotes of the
-    // printable ASCII codes), MacRoman for MacRoman; none with differences.
-    struct SimpleEncoding {
-        const char* name;
-        uint32_t (*unicodeOf)(int);
-    };
     static const SimpleEncoding* EncodingOf(QPDFObjectHandle font)
     {
         static const SimpleEncoding winAnsi{"WinAnsiEncoding", UnicodeOfWinAnsi};

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <harfbuzz/hb-subset.h>
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <utility>
 
 namespace archivon {
 
@@ -74,7 +77,19 @@ std::string ToWinAnsi(const std::string& utf8)
     return out;
 }
 
-std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, bool italic)
+namespace {
+
+std::string FontString(FcPattern* font, const char* key)
+{
+    FcChar8* value = nullptr;
+    return FcPatternGetString(font, key, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value)
+                                                                      : std::string();
+}
+
+// The installed fonts in fontconfig's order of preference for the family
+// and style, each as its file, family and format; `pick` chooses one.
+template <class Pick>
+std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bool italic, Pick&& pick)
 {
     // fontconfig's configuration is read once; matching on it is guarded,
     // since sessions may convert on several threads.
@@ -94,23 +109,60 @@ std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, b
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) {
+    if (sorted == nullptr) {
         return std::nullopt;
     }
     std::optional<SystemFont> found;
-    FcChar8* file = nullptr;
-    FcChar8* name = nullptr;
-    FcChar8* format = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
-        FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-        std::string(reinterpret_cast<const char*>(format)) == "TrueType") {
-        found = SystemFont{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(name)};
+    for (int i = 0; i < sorted->nfont && !found; ++i) {
+        const std::string file = FontString(sorted->fonts[i], FC_FILE);
+        const std::string name = FontString(sorted->fonts[i], FC_FAMILY);
+        if (!file.empty() && !name.empty()) {
+            found = pick(i, SystemFont{file, name}, FontString(sorted->fonts[i], FC_FONTFORMAT));
+        }
     }
-    FcPatternDestroy(match);
+    FcFontSetDestroy(sorted);
     return found;
+}
+
+} // namespace
+
+std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, bool italic)
+{
+    bool first = true;
+    return FindInstalled(family, bold, italic,
+                         [&first](int, const SystemFont& font, const std::string& format) -> std::optional<SystemFont> {
+                             // The best match only, and only a TrueType one.
+                             const bool best = std::exchange(first, false);
+                             if (best && format == "TrueType") {
+                                 return font;
+                             }
+                             return std::nullopt;
+                         });
+}
+
+std::optional<SystemFont> FindType1Font(const std::string& family, bool bold, bool italic)
+{
+    std::string bestFamily;
+    return FindInstalled(family, bold, italic,
+                         [&bestFamily](int index, const SystemFont& font,
+                                       const std::string& format) -> std::optional<SystemFont> {
+                             if (index == 0) {
+                                 bestFamily = font.family;
+                             }
+                             std::error_code error;
+                             if (font.family == bestFamily && format == "Type 1" &&
+                                 std::filesystem::exists(MetricsFileOf(font.path), error)) {
+                                 return font;
+                             }
+                             return std::nullopt;
+                         });
+}
+
+std::string MetricsFileOf(const std::string& program)
+{
+    return std::filesystem::path(program).replace_extension(".afm").string();
 }
 
 std::string SubsetFont(const std::string& program, const std::set<uint32_t>& codePoints)

@@ -13,6 +13,8 @@
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +56,8 @@ const std::map<std::string, std::string>& Refused()
         {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "6.1.3"},
         // Its cross-reference table is broken: qpdf reads it only by reconstruction.
         {"sample-files/017-unreadable-meta-data/unreadablemetadata.pdf", "6.1.4"},
+        // A form font of a family not installed (Ubuntu), so it cannot be embedded.
+        {"sample-files/012-libreoffice-form/libreoffice-form.pdf", "6.2.11.4.1"},
         // It embeds a PNG image, which the level allows only as a PDF/A file.
         {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
     };
@@ -95,6 +99,25 @@ std::string PageCount(const std::string& path)
 std::string Text(const std::string& path)
 {
     return CommandOutput("pdftotext -enc UTF-8 " + ShellQuoted(path) + " -");
+}
+
+// The source as a viewer shows it once the form's NeedAppearances is gone
+// (the level forbids it): with the fields' own appearances, not ones the
+// viewer makes. The source itself when it does not ask for new ones.
+std::string AsStored(const std::string& source, const fs::path& folder)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(source.c_str());
+    QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
+    if (!form.isDictionary() || !form.hasKey("/NeedAppearances")) {
+        return source;
+    }
+    form.removeKey("/NeedAppearances");
+    const std::string copy = (folder / "stored.pdf").string();
+    QPDFWriter writer(pdf, copy.c_str());
+    writer.write();
+    return copy;
 }
 
 // The fonts pdffonts lists that are not embedded, one line each.
@@ -190,7 +213,7 @@ TEST_P(PdfACorpus, ConvertsToAFileEveryoneJudgesConformingOrRefusesItWithItsReas
     const nf_test::ToolOutput qpdfCheck = RunTool("qpdf --check " + ShellQuoted(output));
     EXPECT_EQ(qpdfCheck.code, 0) << qpdfCheck.text;
     EXPECT_EQ(PageCount(output), PageCount(source));
-    EXPECT_EQ(Text(output), Text(source));
+    EXPECT_EQ(Text(output), Text(AsStored(source, scratch.Path())));
     EXPECT_EQ(FontsNotEmbedded(output), std::vector<std::string>{});
 }
 
