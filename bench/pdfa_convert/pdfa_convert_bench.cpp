@@ -5,7 +5,7 @@
 // without an empty password and files damaged on purpose are left out: it
 // refuses them). After the run, the clauses our validator finds in the
 // outputs of each peer are listed on the error output.
-#include "pdfa_engine.h"
+#include "pdfa_validate/pdfa_engine.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

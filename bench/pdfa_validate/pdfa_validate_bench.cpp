@@ -1,7 +1,7 @@
 // Files per second that the PDF/A engine validates: the corpus's PDF files,
 // one validation call each at PDF/A-2B and at PDF/A-1B, the report written
 // as in a run of the converter.
-#include "pdfa_engine.h"
+#include "pdfa_validate/pdfa_engine.h"
 
 #include <benchmark/benchmark.h>
 

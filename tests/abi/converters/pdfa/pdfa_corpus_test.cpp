@@ -60,12 +60,18 @@ const std::map<std::string, std::string>& Refused()
         {"sample-files/012-libreoffice-form/libreoffice-form.pdf", "6.2.11.4.1"},
         // It embeds a PNG image, which the level allows only as a PDF/A file.
         {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
+        // Damaged on purpose: these qpdf cannot read at all, and one whose
+        // written file qpdf still reads only by reconstructing it. The
+        // others qpdf reconstructs whole, and the written file is sound.
+        {"qpdf/damaged/bad1.pdf", "clause=\"6.1\""},
+        {"qpdf/damaged/bad7.pdf", "clause=\"6.1\""},
+        {"qpdf/damaged/bad16.pdf", "clause=\"6.1\""},
+        {"qpdf/damaged/bad9.pdf", "6.1.4"},
     };
     return refused;
 }
 
-// The corpus's PDF files by their path below it, those damaged on purpose
-// aside (the repair's tests own them).
+// The corpus's PDF files by their path below it.
 std::vector<std::string> CorpusPdfs()
 {
     std::vector<std::string> files;
@@ -74,7 +80,7 @@ std::vector<std::string> CorpusPdfs()
     }
     for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
         const std::string relative = fs::relative(entry.path(), NF_CORPUS_DIR).string();
-        if (entry.is_regular_file() && entry.path().extension() == ".pdf" && relative.rfind("qpdf/damaged/", 0) != 0) {
+        if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
             files.push_back(relative);
         }
     }
@@ -93,7 +99,7 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info)
 
 std::string PageCount(const std::string& path)
 {
-    return RunTool("qpdf --password= --show-npages " + ShellQuoted(path)).text;
+    return CommandOutput("qpdf --password= --show-npages " + ShellQuoted(path));
 }
 
 std::string Text(const std::string& path)
