@@ -80,6 +80,23 @@ std::string SubsetTag(const std::string& key)
     return tag + "+";
 }
 
+// The glyph names an encoding dictionary's Differences give codes, over
+// those already in `names`.
+void ApplyDifferences(QPDFObjectHandle encoding, std::map<int, std::string>& names)
+{
+    QPDFObjectHandle differences =
+        encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle::newNull();
+    int code = 0;
+    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = differences.getArrayItem(i);
+        if (item.isInteger()) {
+            code = static_cast<int>(item.getIntValue());
+        } else if (item.isName() && code >= 0 && code <= 255) {
+            names[code++] = item.getName().substr(1);
+        }
+    }
+}
+
 struct Embedded {
     QPDFObjectHandle descriptor;
     std::string baseFont;
@@ -99,12 +116,17 @@ public:
     void Embed(QPDFObjectHandle font)
     {
         const std::string subtype = NameOf(font, "/Subtype");
-        if (!OneOf(subtype, {"Type1", "MMType1", "TrueType"})) {
+        if (subtype == "Type0") {
+            QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+            if (descendants.isArray() && descendants.getArrayNItems() > 0 &&
+                !HasProgram(descendants.getArrayItem(0).getKey("/FontDescriptor"))) {
+                m_findings.AddWarning(Rule::FontNotEmbeddable,
+                                      NameOf(font, "/BaseFont") +
+                                          ": a composite font, whose glyph numbers are those of its own program");
+            }
             return;
         }
-        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
-        if (descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
-                                          descriptor.hasKey("/FontFile3"))) {
+        if (!OneOf(subtype, {"Type1", "MMType1", "TrueType"}) || HasProgram(font.getKey("/FontDescriptor"))) {
             return;
         }
         std::string name = NameOf(font, "/BaseFont");
@@ -127,9 +149,14 @@ public:
             EmbedTrueType(font, name, family, metric, encoding, bold, italic)) {
             return;
         }
-        if (metric != nullptr && subtype != "TrueType") {
-            EmbedType1(font, name, *metric, bold, italic);
+        if (metric != nullptr && subtype != "TrueType" && EmbedType1(font, name, *metric, bold, italic)) {
+            return;
         }
+        m_findings.AddWarning(Rule::FontNotEmbeddable,
+                              name + (metric != nullptr ? ": no installed font of the same glyphs and widths"
+                                      : encoding == nullptr
+                                          ? ": its family is no standard one and its encoding not a simple one"
+                                          : ": no installed TrueType font of its family"));
     }
 
 private:
@@ -192,22 +219,22 @@ private:
 
     // The whole Type 1 program of the family's Type 1 match: the font keeps
     // its encoding and differences, its codes still name the same glyphs.
-    void EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold,
+    bool EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold,
                     bool italic)
     {
         const std::optional<SystemFont> found = FindType1Font(metric.type1, bold, italic);
         if (!found) {
-            return;
+            return false;
         }
         const std::optional<Type1Metrics> metrics = ReadType1Metrics(MetricsFileOf(found->path));
         if (!metrics) {
-            return;
+            return false;
         }
         if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
             !font.getKey("/LastChar").isInteger()) {
             const std::map<int, std::string> names = GlyphNames(font, *metrics);
             if (names.empty()) {
-                return;
+                return false;
             }
             std::vector<int> widths;
             for (int code = names.begin()->first; code <= names.rbegin()->first; ++code) {
@@ -224,7 +251,7 @@ private:
         if (cached == m_embedded.end()) {
             const std::optional<Type1Program> program = ReadType1Program(found->path);
             if (!program) {
-                return;
+                return false;
             }
             QPDFObjectHandle file = QPDFObjectHandle::newStream(&m_pdf, program->data);
             file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program->length1));
@@ -248,6 +275,7 @@ private:
         font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
         font.replaceKey("/FontDescriptor", cached->second.descriptor);
         m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+        return true;
     }
 
     // The glyph name of each code the font names: its differences over its
@@ -266,21 +294,17 @@ private:
         } else {
             names = metrics.builtin;
         }
-        QPDFObjectHandle differences =
-            encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle::newNull();
-        int code = 0;
-        for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
-            QPDFObjectHandle item = differences.getArrayItem(i);
-            if (item.isInteger()) {
-                code = static_cast<int>(item.getIntValue());
-            } else if (item.isName() && code >= 0 && code <= 255) {
-                names[code++] = item.getName().substr(1);
-            }
-        }
+        ApplyDifferences(encoding, names);
         return names;
     }
 
 private:
+    static bool HasProgram(QPDFObjectHandle descriptor)
+    {
+        return descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
+                                             descriptor.hasKey("/FontFile3"));
+    }
+
     static const SimpleEncoding* EncodingOf(QPDFObjectHandle font)
     {
         static const SimpleEncoding winAnsi{"WinAnsiEncoding", UnicodeOfWinAnsi};
@@ -382,16 +406,7 @@ std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
 {
     std::map<int, std::string> names;
     QPDFObjectHandle encoding = font.getKey("/Encoding");
-    QPDFObjectHandle differences = encoding.isDictionary() ? encoding.getKey("/Differences") : encoding;
-    int code = 0;
-    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
-        QPDFObjectHandle item = differences.getArrayItem(i);
-        if (item.isInteger()) {
-            code = static_cast<int>(item.getIntValue());
-        } else if (item.isName() && code >= 0 && code <= 255) {
-            names[code++] = item.getName().substr(1);
-        }
-    }
+    ApplyDifferences(encoding, names);
     QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
     AddProgramEncoding(descriptor, names);
     const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));

@@ -153,6 +153,8 @@ constexpr RuleText kRules[] = {
      "No font could be embedded for the text watermark"},
     {Rule::FontEmbedded, "Fonts", "Embedded font programs", "6.3.4", 3, "6.2.11.4.1", 3, W,
      "A font the file lacked was embedded from the system"},
+    {Rule::FontNotEmbeddable, "Fonts", "Embedded font programs", "6.3.4", 4, "6.2.11.4.1", 4, W,
+     "A font the file lacks could not be embedded"},
     {Rule::UnicodeMapMade, "Fonts", "Unicode character maps", "6.3.8", 2, "6.2.11.7.2", 2, W,
      "A ToUnicode map was made from the font's glyph names"},
     {Rule::ContentUnreadable, "File_structure", "Content streams", "6.2.10", 1, "6.2.2", 1, W,

@@ -82,6 +82,7 @@ enum class Rule {
     ConversionRemoved,
     WatermarkFont,
     FontEmbedded,
+    FontNotEmbeddable,
     UnicodeMapMade,
     ContentUnreadable,
     CmykProfileAdded,

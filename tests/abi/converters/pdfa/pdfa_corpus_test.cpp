@@ -57,7 +57,7 @@ const std::map<std::string, std::string>& Refused()
         // Its cross-reference table is broken: qpdf reads it only by reconstruction.
         {"sample-files/017-unreadable-meta-data/unreadablemetadata.pdf", "6.1.4"},
         // A form font of a family not installed (Ubuntu), so it cannot be embedded.
-        {"sample-files/012-libreoffice-form/libreoffice-form.pdf", "6.2.11.4.1"},
+        {"sample-files/012-libreoffice-form/libreoffice-form.pdf", "could not be embedded: Ubuntu"},
         // It embeds a PNG image, which the level allows only as a PDF/A file.
         {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
         // Damaged on purpose: these qpdf cannot read at all, and one whose
