@@ -4,7 +4,9 @@
 // conforming. The files are those the engine converts (encrypted files
 // without an empty password and files damaged on purpose are left out: it
 // refuses them). After the run, the clauses our validator finds in the
-// outputs of each peer are listed on the error output.
+// outputs of each peer are listed on the error output, with the outputs
+// whose page or image count is not the source's (those do not count as
+// conforming).
 #include "pdfa_validate/pdfa_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -108,6 +110,32 @@ Engine* TheEngine()
     return engine;
 }
 
+// The number the shell command prints; -1 when it prints none.
+int ToolNumber(const std::string& command)
+{
+    std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    int number = -1;
+    if (std::fscanf(pipe, "%d", &number) != 1) {
+        number = -1;
+    }
+    pclose(pipe);
+    return number;
+}
+
+int PageCount(const fs::path& file)
+{
+    return ToolNumber("qpdf --password= --show-npages " + Quoted(file.string()));
+}
+
+// The images poppler lists as painted on the pages.
+int ImageCount(const fs::path& file)
+{
+    return ToolNumber("pdfimages -list " + Quoted(file.string()) + " | tail -n +3 | wc -l");
+}
+
 bool GhostscriptConvert(const fs::path& source, const fs::path& target)
 {
     const std::string command =
@@ -166,7 +194,15 @@ void Convert(benchmark::State& state, Peer peer, std::vector<fs::path> files)
             continue;
         }
         outputBytes += static_cast<double>(fs::file_size(targets[i]));
-        const std::set<std::string> clauses = engine->Validate(targets[i]);
+        std::set<std::string> clauses = engine->Validate(targets[i]);
+        // A program can finish without an error and still leave out a page
+        // or an image.
+        if (PageCount(targets[i]) != PageCount(files[i])) {
+            clauses.insert("pages lost");
+        }
+        if (ImageCount(targets[i]) != ImageCount(files[i])) {
+            clauses.insert("images lost");
+        }
         conforming += clauses.empty() ? 1 : 0;
         Verdicts()[PeerName(peer)][files[i].filename().string()] = clauses;
         fs::remove(targets[i]);

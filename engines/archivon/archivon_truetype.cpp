@@ -87,9 +87,8 @@ std::string FontString(FcPattern* font, const char* key)
 }
 
 // The installed fonts in fontconfig's order of preference for the family
-// and style, each as its file, family and format; `pick` chooses one.
-template <class Pick>
-std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bool italic, Pick&& pick)
+// and style; null when fontconfig fails. The caller destroys the set.
+FcFontSet* SortedFonts(const std::string& family, bool bold, bool italic)
 {
     // fontconfig's configuration is read once; matching on it is guarded,
     // since sessions may convert on several threads.
@@ -99,7 +98,7 @@ std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bo
     if (config == nullptr) {
         config = FcInitLoadConfigAndFonts();
         if (config == nullptr) {
-            return std::nullopt;
+            return nullptr;
         }
     }
     FcPattern* pattern = FcPatternCreate();
@@ -111,6 +110,16 @@ std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bo
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
+    return sorted;
+}
+
+// The first of the installed fonts, in fontconfig's order for the family
+// and style, that `pick` takes: it is given each one's file and family,
+// and its format.
+template <class Pick>
+std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bool italic, Pick&& pick)
+{
+    FcFontSet* sorted = SortedFonts(family, bold, italic);
     if (sorted == nullptr) {
         return std::nullopt;
     }
@@ -119,7 +128,7 @@ std::optional<SystemFont> FindInstalled(const std::string& family, bool bold, bo
         const std::string file = FontString(sorted->fonts[i], FC_FILE);
         const std::string name = FontString(sorted->fonts[i], FC_FAMILY);
         if (!file.empty() && !name.empty()) {
-            found = pick(i, SystemFont{file, name}, FontString(sorted->fonts[i], FC_FONTFORMAT));
+            found = pick(SystemFont{file, name}, FontString(sorted->fonts[i], FC_FONTFORMAT));
         }
     }
     FcFontSetDestroy(sorted);
@@ -132,7 +141,7 @@ std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, b
 {
     bool first = true;
     return FindInstalled(family, bold, italic,
-                         [&first](int, const SystemFont& font, const std::string& format) -> std::optional<SystemFont> {
+                         [&first](const SystemFont& font, const std::string& format) -> std::optional<SystemFont> {
                              // The best match only, and only a TrueType one.
                              const bool best = std::exchange(first, false);
                              if (best && format == "TrueType") {
@@ -146,9 +155,8 @@ std::optional<SystemFont> FindType1Font(const std::string& family, bool bold, bo
 {
     std::string bestFamily;
     return FindInstalled(family, bold, italic,
-                         [&bestFamily](int index, const SystemFont& font,
-                                       const std::string& format) -> std::optional<SystemFont> {
-                             if (index == 0) {
+                         [&bestFamily](const SystemFont& font, const std::string& format) -> std::optional<SystemFont> {
+                             if (bestFamily.empty()) {
                                  bestFamily = font.family;
                              }
                              std::error_code error;
