@@ -133,7 +133,7 @@ int PageCount(const fs::path& file)
 // The images poppler lists as painted on the pages.
 int ImageCount(const fs::path& file)
 {
-    return ToolNumber("pdfimages -list " + Quoted(file.string()) + " | tail -n +3 | wc -l");
+    return ToolNumber("pdfimages -list " + Quoted(file.string()) + " 2>/dev/null | tail -n +3 | wc -l");
 }
 
 bool GhostscriptConvert(const fs::path& source, const fs::path& target)
