@@ -276,8 +276,9 @@ int main(int argc, char** argv)
     }
     for (const fs::path& file : files) {
         for (const Peer peer : {Peer::Ours, Peer::Ghostscript}) {
-            benchmark::RegisterBenchmark((std::string("File/") + PeerName(peer) + "/" + file.filename().string()).c_str(),
-                                         [peer, file](benchmark::State& state) { Convert(state, peer, {file}); })
+            benchmark::RegisterBenchmark(
+                (std::string("File/") + PeerName(peer) + "/" + file.filename().string()).c_str(),
+                [peer, file](benchmark::State& state) { Convert(state, peer, {file}); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
         }

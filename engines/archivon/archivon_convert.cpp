@@ -242,7 +242,8 @@ private:
         for (const std::string& key : keys) {
             const std::string bytes = dictionary.getKey(key).getStringValue();
             dictionary.replaceKey(key, QPDFObjectHandle::newStream(&m_pdf, bytes));
-            m_findings.AddWarning(Rule::LongStringMoved, key.substr(1) + " (" + std::to_string(bytes.size()) + " bytes)");
+            m_findings.AddWarning(Rule::LongStringMoved,
+                                  key.substr(1) + " (" + std::to_string(bytes.size()) + " bytes)");
         }
     }
 
@@ -440,8 +441,8 @@ bool AddDefaultCmyk(QPDF& pdf)
     }
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, profile);
     stream.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(4));
-    QPDFObjectHandle space = QPDFObjectHandle::newArray(
-        std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), stream});
+    QPDFObjectHandle space =
+        QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), stream});
     space = pdf.makeIndirectObject(space);
     std::vector<QPDFObjectHandle> resources;
     ForEachDictionary(pdf.getTrailer(), [&resources](QPDFObjectHandle object) {

@@ -43,9 +43,9 @@ uint32_t UnicodeOfWinAnsi(int code)
 
 uint32_t UnicodeOfMacRoman(int code)
 {
-    return code >= 128 && code < 256 ? kMacRomanHigh[code - 128]
+    return code >= 128 && code < 256  ? kMacRomanHigh[code - 128]
            : code >= 32 && code < 127 ? static_cast<uint32_t>(code)
-                                       : 0;
+                                      : 0;
 }
 
 char WinAnsiOfUnicode(uint32_t c)
@@ -83,7 +83,7 @@ std::string FontString(FcPattern* font, const char* key)
 {
     FcChar8* value = nullptr;
     return FcPatternGetString(font, key, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value)
-                                                                      : std::string();
+                                                                     : std::string();
 }
 
 // The installed fonts in fontconfig's order of preference for the family

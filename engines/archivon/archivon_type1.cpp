@@ -34,8 +34,8 @@ std::optional<Type1Program> FromSegments(const std::string& bytes)
         if (at + 6 > bytes.size()) {
             return std::nullopt;
         }
-        const std::size_t length = byte(at + 2) | byte(at + 3) << 8 | byte(at + 4) << 16 |
-                                   static_cast<std::size_t>(byte(at + 5)) << 24;
+        const std::size_t length =
+            byte(at + 2) | byte(at + 3) << 8 | byte(at + 4) << 16 | static_cast<std::size_t>(byte(at + 5)) << 24;
         if (at + 6 + length > bytes.size()) {
             return std::nullopt;
         }
@@ -70,8 +70,8 @@ std::optional<Type1Program> FromText(const std::string& bytes)
     if (trailer == std::string::npos || trailer < clear) {
         return std::nullopt;
     }
-    while (trailer > clear && (bytes[trailer - 1] == '0' || bytes[trailer - 1] == '\r' ||
-                               bytes[trailer - 1] == '\n' || bytes[trailer - 1] == ' ')) {
+    while (trailer > clear && (bytes[trailer - 1] == '0' || bytes[trailer - 1] == '\r' || bytes[trailer - 1] == '\n' ||
+                               bytes[trailer - 1] == ' ')) {
         --trailer;
     }
     std::string binary = bytes.substr(clear, trailer - clear);

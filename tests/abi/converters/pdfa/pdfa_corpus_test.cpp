@@ -146,7 +146,14 @@ std::vector<std::string> FontsNotEmbedded(const std::string& path)
     return missing;
 }
 
-class PdfACorpus : public ::testing::TestWithParam<std::string> {
+// What a conversion gave: the result's status and paths, and its report.
+struct Converted {
+    int32_t status = -1;
+    std::vector<std::string> paths;
+    std::string report;
+};
+
+class PdfAJudged : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -163,6 +170,30 @@ protected:
     }
 
     static const Library& Lib() { return RealLibrary(); }
+
+    // The source converted to PDF/A-2B into a folder of the scratch folder.
+    Converted Convert(const std::string& source)
+    {
+        const Library& lib = Lib();
+        const fs::path log = scratch / "log.xml";
+        FrontConverter converter(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
+                                 NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
+                                 NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
+        EXPECT_NE(converter.Handle(), nullptr) << Single().message;
+        NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath)
+        (converter.Handle(), U16(log.string()).c_str());
+        converter.Add(source);
+        converter.ConvertInto(Out().string());
+        EXPECT_TRUE(Reports().empty()) << Reports().front().message;
+        Converted converted;
+        if (ResultCount(lib, converter.Base()) == 1) {
+            FrontResult result(lib, converter.Base(), 0);
+            converted.status = result.Status();
+            converted.paths = result.Paths();
+        }
+        converted.report = nf_test::FileBytes(log);
+        return converted;
+    }
 
     // Our own verdict on a file at PDF/A-2B: the result's status and PdfAStatus.
     static std::pair<int32_t, int32_t> Validated(const std::string& path)
@@ -181,49 +212,82 @@ protected:
         return verdict;
     }
 
+    // The conversion succeeded and every judge finds its one output sound.
+    void ExpectConformingCopy(const std::string& source, const Converted& converted)
+    {
+        ASSERT_EQ(converted.status, 0) << converted.report;
+        ASSERT_EQ(converted.paths.size(), 1u);
+        const std::string output = converted.paths[0];
+        EXPECT_EQ(Validated(output), std::make_pair(0, 0));
+        const nf_test::ToolOutput qpdfCheck = RunTool("qpdf --check " + ShellQuoted(output));
+        EXPECT_EQ(qpdfCheck.code, 0) << qpdfCheck.text;
+        EXPECT_EQ(PageCount(output), PageCount(source));
+        EXPECT_EQ(Text(output), Text(AsStored(source, scratch.Path())));
+        EXPECT_EQ(FontsNotEmbedded(output), std::vector<std::string>{});
+    }
+
+    fs::path Out() const { return scratch / "out"; }
+
     nf_test::TempFolder scratch{"nf-pdfa-corpus"};
 };
+
+class PdfACorpus : public PdfAJudged, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PdfACorpus, ConvertsToAFileEveryoneJudgesConformingOrRefusesItWithItsReason)
 {
     const std::string source = CorpusFile(GetParam());
-    const Library& lib = Lib();
-    const fs::path out = scratch / "out";
-    const fs::path log = scratch / "log.xml";
-    FrontConverter converter(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToPdfAConverter),
-                             NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SWIGSmartPtrUpcast),
-                             NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfAConverter));
-    ASSERT_NE(converter.Handle(), nullptr) << Single().message;
-    NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetLogPath)(converter.Handle(),
-                                                                        U16(log.string()).c_str());
-    converter.Add(source);
-    converter.ConvertInto(out.string());
-    ASSERT_TRUE(Reports().empty()) << Reports().front().message;
-    ASSERT_EQ(ResultCount(lib, converter.Base()), 1u);
-    FrontResult result(lib, converter.Base(), 0);
-    const std::string report = nf_test::FileBytes(log);
-
+    const Converted converted = Convert(source);
     const auto refused = Refused().find(GetParam());
-    if (refused != Refused().end()) {
-        EXPECT_NE(result.Status(), 0);
-        EXPECT_TRUE(result.Paths().empty());
-        EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out));
-        EXPECT_NE(report.find(refused->second), std::string::npos) << report;
+    if (refused == Refused().end()) {
+        ExpectConformingCopy(source, converted);
         return;
     }
-    ASSERT_EQ(result.Status(), 0) << report;
-    ASSERT_EQ(result.Paths().size(), 1u);
-    const std::string output = result.Paths()[0];
-
-    EXPECT_EQ(Validated(output), std::make_pair(0, 0));
-    const nf_test::ToolOutput qpdfCheck = RunTool("qpdf --check " + ShellQuoted(output));
-    EXPECT_EQ(qpdfCheck.code, 0) << qpdfCheck.text;
-    EXPECT_EQ(PageCount(output), PageCount(source));
-    EXPECT_EQ(Text(output), Text(AsStored(source, scratch.Path())));
-    EXPECT_EQ(FontsNotEmbedded(output), std::vector<std::string>{});
+    EXPECT_NE(converted.status, 0);
+    EXPECT_TRUE(converted.paths.empty());
+    EXPECT_TRUE(!fs::exists(Out()) || fs::is_empty(Out()));
+    EXPECT_NE(converted.report.find(refused->second), std::string::npos) << converted.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PdfACorpus, ::testing::ValuesIn(CorpusPdfs()), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PdfACorpus);
+
+using PdfAStandardFonts = PdfAJudged;
+
+// Standard fonts that no TrueType font can stand in for, painted on the
+// page: one with differences, and the two symbolic ones. Each becomes an
+// embedded Type 1 font of its own encoding, the text unchanged.
+TEST_F(PdfAStandardFonts, ThoseWithDifferencesAndTheSymbolicOnesAreEmbeddedAsType1)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const auto font = [&pdf](const std::string& text) { return pdf.makeIndirectObject(QPDFObjectHandle::parse(text)); };
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", font("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold "
+                                 "/Encoding << /Differences [65 /Oslash] >> >>"));
+    fonts.replaceKey("/F2", font("<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"));
+    fonts.replaceKey("/F3", font("<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+    QPDFObjectHandle page =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 300 200] >>"));
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "BT /F1 24 Tf 20 150 Td (AAB Hello) Tj ET "
+                                                                   "BT /F2 24 Tf 20 100 Td (3456) Tj ET "
+                                                                   "BT /F3 24 Tf 20 50 Td (abg) Tj ET"));
+    pdf.addPage(page, false);
+    const std::string source = (scratch / "standard-fonts.pdf").string();
+    QPDFWriter writer(pdf, source.c_str());
+    writer.write();
+
+    const Converted converted = Convert(source);
+    ExpectConformingCopy(source, converted);
+    ASSERT_EQ(converted.paths.size(), 1u);
+    const std::string fontList = CommandOutput("pdffonts " + ShellQuoted(converted.paths[0]));
+    for (const char* name : {"Helvetica-Bold", "ZapfDingbats", "Symbol"}) {
+        EXPECT_NE(fontList.find(std::string(name) + " "), std::string::npos) << fontList;
+    }
+    EXPECT_EQ(fontList.find("TrueType"), std::string::npos) << fontList;
+    EXPECT_NE(Text(source).find("\u00D8\u00D8B Hello"), std::string::npos);
+}
 
 } // namespace
