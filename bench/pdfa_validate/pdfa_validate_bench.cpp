@@ -1,10 +1,9 @@
 // Files per second that the PDF/A engine validates: the corpus's PDF files,
 // one validation call each at PDF/A-2B and at PDF/A-1B, the report written
 // as in a run of the converter.
-#include "engines/archivon/archivon.h"
+#include "pdfa_validate/pdfa_engine.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,46 +12,17 @@
 
 namespace {
 
-// The entries, bound by name as the framework binds them.
-struct Engine {
-#define NF_BENCH_ENTRY(name, result, params) result(*name) params = nullptr;
-    NF_ARCHIVON_ENTRY_POINTS(NF_BENCH_ENTRY)
-#undef NF_BENCH_ENTRY
-};
-
-const Engine* Load()
-{
-    static const Engine engine = [] {
-        Engine bound;
-        if (void* module = dlopen(NF_SUPPORT_DIR "/libArchivon.so", RTLD_NOW | RTLD_LOCAL)) {
-#define NF_BENCH_BIND(name, result, params) bound.name = reinterpret_cast<result(*) params>(dlsym(module, #name));
-            NF_ARCHIVON_ENTRY_POINTS(NF_BENCH_BIND)
-#undef NF_BENCH_BIND
-        }
-        return bound;
-    }();
-    return engine.PdfAConverterValidate != nullptr ? &engine : nullptr;
-}
-
-std::vector<std::wstring> CorpusPdfs()
-{
-    std::vector<std::wstring> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(NF_CORPUS_DIR)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
-            files.push_back(entry.path().wstring());
-        }
-    }
-    return files;
-}
-
 void ValidateCorpus(benchmark::State& state)
 {
-    const Engine* engine = Load();
+    const bench::PdfAEngine* engine = bench::LoadPdfAEngine();
     if (engine == nullptr) {
         state.SkipWithError("libArchivon.so not in the support directory");
         return;
     }
-    const std::vector<std::wstring> files = CorpusPdfs();
+    std::vector<std::wstring> files;
+    for (const std::filesystem::path& file : bench::PdfACorpusFiles()) {
+        files.push_back(file.wstring());
+    }
     const std::wstring log = (std::filesystem::temp_directory_path() / "nf-pdfa-bench-log.xml").wstring();
     PdfAConverterHandle handle = nullptr;
     engine->PdfAConverterCreate(&handle);

@@ -21,6 +21,8 @@ namespace archivon {
 
 namespace {
 
+constexpr std::size_t kMaxStringBytes = 65535;
+
 // Control characters become blanks (NUL goes): XMP cannot hold them, and
 // the dictionary must say what the metadata says.
 std::string WithoutControls(const std::string& text)
@@ -219,11 +221,30 @@ private:
         if (m_level.part == 3 && dictionary.hasKey("/EF")) {
             FixFileSpec(dictionary);
         }
+        MoveLongStrings(dictionary);
         QPDFObjectHandle mask = dictionary.getKey("/SMask");
         QPDFObjectHandle blend = dictionary.getKey("/BM");
         m_transparent = m_transparent || (!mask.isNull() && !IsNamed(mask, "/None")) ||
                         (!blend.isNull() && !IsNamed(blend, "/Normal") && !IsNamed(blend, "/Compatible")) ||
                         NumberOf(dictionary, "/CA", 1.0) < 1.0 || NumberOf(dictionary, "/ca", 1.0) < 1.0;
+    }
+
+    // Private data of other programs (a page piece's) can hold strings over
+    // the limit; their bytes stay, in a stream.
+    void MoveLongStrings(QPDFObjectHandle dictionary)
+    {
+        std::vector<std::string> keys;
+        for (auto [key, value] : dictionary.ditems()) {
+            if (value.isString() && value.getStringValue().size() > kMaxStringBytes) {
+                keys.push_back(key);
+            }
+        }
+        for (const std::string& key : keys) {
+            const std::string bytes = dictionary.getKey(key).getStringValue();
+            dictionary.replaceKey(key, QPDFObjectHandle::newStream(&m_pdf, bytes));
+            m_findings.AddWarning(Rule::LongStringMoved,
+                                  key.substr(1) + " (" + std::to_string(bytes.size()) + " bytes)");
+        }
     }
 
     static void FixFileSpec(QPDFObjectHandle spec)
@@ -364,25 +385,14 @@ private:
 
 } // namespace
 
-FileCheck ConvertFile(const std::string& source, const std::string& target, const Watermark* watermark,
-                      Findings& findings)
+namespace {
+
+// Writes the file beside the target, then over it, and validates what was
+// written; its findings go to `output`, a failed write's to `findings`.
+FileCheck WriteAndValidate(QPDF& pdf, const std::string& target, Findings& findings, Findings& output)
 {
-    FileCheck check;
-    QPDF pdf;
-    check.status = OpenPdf(pdf, source, &findings);
-    if (check.status != kFileConforms) {
-        return check;
-    }
     const Level level = findings.GetLevel();
-    Converter converter(pdf, findings);
-    converter.Run();
-    EmbedMissingFonts(pdf, findings);
-    if (level.NeedsUnicode()) {
-        AddUnicodeMaps(pdf, findings);
-    }
-    if (watermark != nullptr) {
-        ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
-    }
+    FileCheck check;
     // qpdf reads the source while it writes: the file goes beside the
     // target first, so that a target that is the source is not cut short.
     const std::string written = target + ".archivon-part";
@@ -414,14 +424,76 @@ FileCheck ConvertFile(const std::string& source, const std::string& target, cons
         check.status = kFileIOError;
         return check;
     }
-    // The output's own findings say whether the conversion reached the level.
-    Findings output(level);
     check = ValidateFile(target, output);
-    for (const Finding& finding : output.List()) {
-        findings.Append(finding);
-    }
     if (output.HasErrors() && check.status == kFileConforms) {
         check.status = kFileFails;
+    }
+    return check;
+}
+
+// Every resource dictionary paints DeviceCMYK through the engine's CMYK
+// profile; false when lcms2 cannot make one.
+bool AddDefaultCmyk(QPDF& pdf)
+{
+    const std::string profile = CmykProfile();
+    if (profile.empty()) {
+        return false;
+    }
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, profile);
+    stream.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(4));
+    QPDFObjectHandle space =
+        QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), stream});
+    space = pdf.makeIndirectObject(space);
+    std::vector<QPDFObjectHandle> resources;
+    ForEachDictionary(pdf.getTrailer(), [&resources](QPDFObjectHandle object) {
+        QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+        if (dictionary.getKey("/Resources").isDictionary()) {
+            resources.push_back(dictionary.getKey("/Resources"));
+        }
+    });
+    for (QPDFObjectHandle dictionary : resources) {
+        QPDFObjectHandle spaces = dictionary.getKey("/ColorSpace");
+        if (!spaces.isDictionary()) {
+            spaces = QPDFObjectHandle::newDictionary();
+            dictionary.replaceKey("/ColorSpace", spaces);
+        }
+        if (!spaces.hasKey("/DefaultCMYK")) {
+            spaces.replaceKey("/DefaultCMYK", space);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+FileCheck ConvertFile(const std::string& source, const std::string& target, const Watermark* watermark,
+                      Findings& findings)
+{
+    FileCheck opened;
+    QPDF pdf;
+    opened.status = OpenPdf(pdf, source, &findings);
+    if (opened.status != kFileConforms) {
+        return opened;
+    }
+    const Level level = findings.GetLevel();
+    Converter converter(pdf, findings);
+    converter.Run();
+    EmbedMissingFonts(pdf, findings);
+    if (level.NeedsUnicode()) {
+        AddUnicodeMaps(pdf, findings);
+    }
+    if (watermark != nullptr) {
+        ApplyWatermark(pdf, *watermark, converter.Intent(), findings);
+    }
+    Findings output(level);
+    FileCheck check = WriteAndValidate(pdf, target, findings, output);
+    if (check.status != kFileIOError && output.Has(Rule::DeviceCmyk) && AddDefaultCmyk(pdf)) {
+        findings.AddWarning(Rule::CmykProfileAdded, std::string());
+        output = Findings(level);
+        check = WriteAndValidate(pdf, target, findings, output);
+    }
+    for (const Finding& finding : output.List()) {
+        findings.Append(finding);
     }
     return check;
 }

@@ -1,6 +1,7 @@
 #include "engines/archivon/archivon_fonts.h"
 
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_type1.h"
 #include "engines/archivon/archivon_unicode.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,27 +18,33 @@ namespace {
 
 constexpr int kFixedPitch = 1;
 constexpr int kSerif = 2;
+constexpr int kSymbolic = 4;
 constexpr int kNonSymbolic = 32;
 constexpr int kItalic = 64;
 
 // The standard families with the installed families whose glyphs have
-// their widths, so that embedding one keeps the text where it was.
+// their widths, so that embedding one keeps the text where it was: a
+// TrueType family (none for the symbolic fonts) and a Type 1 family, whose
+// glyph names serve any encoding.
 struct MetricFamily {
     std::vector<std::string> names;
     const char* lookup;
     std::vector<std::string> compatible;
     int flags;
+    const char* type1;
 };
 
 const std::vector<MetricFamily>& MetricFamilies()
 {
     static const std::vector<MetricFamily> families = {
         {{"Helvetica", "Arial", "ArialMT"}, "Liberation Sans",
-         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0},
+         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0, "Nimbus Sans"},
         {{"Times", "TimesNewRoman", "TimesNewRomanPSMT", "Times New Roman"}, "Liberation Serif",
-         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif},
+         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif, "Nimbus Roman"},
         {{"Courier", "CourierNew", "CourierNewPSMT", "Courier New"}, "Liberation Mono",
-         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch},
+         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch, "Nimbus Mono PS"},
+        {{"Symbol"}, nullptr, {}, kSymbolic, "Standard Symbols PS"},
+        {{"ZapfDingbats"}, nullptr, {}, kSymbolic, "D050000L"},
     };
     return families;
 }
@@ -73,11 +80,35 @@ std::string SubsetTag(const std::string& key)
     return tag + "+";
 }
 
+// The glyph names an encoding dictionary's Differences give codes, over
+// those already in `names`.
+void ApplyDifferences(QPDFObjectHandle encoding, std::map<int, std::string>& names)
+{
+    QPDFObjectHandle differences =
+        encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle::newNull();
+    int code = 0;
+    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = differences.getArrayItem(i);
+        if (item.isInteger()) {
+            code = static_cast<int>(item.getIntValue());
+        } else if (item.isName() && code >= 0 && code <= 255) {
+            names[code++] = item.getName().substr(1);
+        }
+    }
+}
+
 struct Embedded {
     QPDFObjectHandle descriptor;
     std::string baseFont;
 };
 
+// The encoding the embedded TrueType font keeps: WinAnsi for WinAnsi
+// and the standard encoding (which differs from it in two quotes of the
+// printable ASCII codes), MacRoman for MacRoman; none with differences.
+struct SimpleEncoding {
+    const char* name;
+    uint32_t (*unicodeOf)(int);
+};
 class FontEmbedder {
 public:
     FontEmbedder(QPDF& pdf, Findings& findings) : m_pdf(pdf), m_findings(findings) {}
@@ -85,15 +116,17 @@ public:
     void Embed(QPDFObjectHandle font)
     {
         const std::string subtype = NameOf(font, "/Subtype");
-        if (!OneOf(subtype, {"Type1", "MMType1", "TrueType"})) {
+        if (subtype == "Type0") {
+            QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+            if (descendants.isArray() && descendants.getArrayNItems() > 0 &&
+                !HasProgram(descendants.getArrayItem(0).getKey("/FontDescriptor"))) {
+                m_findings.AddWarning(Rule::FontNotEmbeddable,
+                                      NameOf(font, "/BaseFont") +
+                                          ": a composite font, whose glyph numbers are those of its own program");
+            }
             return;
         }
-        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
-        if (descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
-                                          descriptor.hasKey("/FontFile3"))) {
-            return;
-        }
-        if (!HasWinAnsiCodes(font)) {
+        if (!OneOf(subtype, {"Type1", "MMType1", "TrueType"}) || HasProgram(font.getKey("/FontDescriptor"))) {
             return;
         }
         std::string name = NameOf(font, "/BaseFont");
@@ -105,14 +138,33 @@ public:
         const std::string style = split == std::string::npos ? std::string() : name.substr(split + 1);
         const bool bold = Contains(style, "bold");
         const bool italic = Contains(style, "italic") || Contains(style, "oblique");
-        int flags = kNonSymbolic | (italic ? kItalic : 0);
-        std::optional<SystemFont> found;
         const MetricFamily* metric = nullptr;
         for (const MetricFamily& candidate : MetricFamilies()) {
             if (std::find(candidate.names.begin(), candidate.names.end(), family) != candidate.names.end()) {
                 metric = &candidate;
             }
         }
+        const SimpleEncoding* encoding = EncodingOf(font);
+        if (encoding != nullptr && (metric == nullptr || metric->lookup != nullptr) &&
+            EmbedTrueType(font, name, family, metric, encoding, bold, italic)) {
+            return;
+        }
+        if (metric != nullptr && subtype != "TrueType" && EmbedType1(font, name, *metric, bold, italic)) {
+            return;
+        }
+        m_findings.AddWarning(Rule::FontNotEmbeddable,
+                              name + (metric != nullptr ? ": no installed font of the same glyphs and widths"
+                                      : encoding == nullptr
+                                          ? ": its family is no standard one and its encoding not a simple one"
+                                          : ": no installed TrueType font of its family"));
+    }
+
+private:
+    bool EmbedTrueType(QPDFObjectHandle font, const std::string& name, const std::string& family,
+                       const MetricFamily* metric, const SimpleEncoding* encoding, bool bold, bool italic)
+    {
+        int flags = kNonSymbolic | (italic ? kItalic : 0);
+        std::optional<SystemFont> found;
         if (metric != nullptr) {
             found = FindSystemFont(metric->lookup, bold, italic);
             flags |= metric->flags;
@@ -127,26 +179,27 @@ public:
             }
         }
         if (!found) {
-            return;
+            return false;
         }
         const std::optional<TrueType> program = TrueType::Load(found->path);
         if (!program) {
-            return;
+            return false;
         }
         if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
             !font.getKey("/LastChar").isInteger()) {
             font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
             font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(255));
-            font.replaceKey("/Widths", IntegerArray(WinAnsiWidths(*program)));
+            font.replaceKey("/Widths", IntegerArray(CodeWidths(*program, encoding->unicodeOf)));
         }
         const int first = static_cast<int>(font.getKey("/FirstChar").getIntValue());
         const int last = static_cast<int>(font.getKey("/LastChar").getIntValue());
-        const std::string key = found->path + "|" + std::to_string(first) + "|" + std::to_string(last);
+        const std::string key =
+            found->path + "|" + encoding->name + "|" + std::to_string(first) + "|" + std::to_string(last);
         auto cached = m_embedded.find(key);
         if (cached == m_embedded.end()) {
             std::set<uint32_t> codePoints;
             for (int code = std::max(first, 0); code <= std::min(last, 255); ++code) {
-                if (const uint32_t c = UnicodeOfWinAnsi(code)) {
+                if (const uint32_t c = encoding->unicodeOf(code)) {
                     codePoints.insert(c);
                 }
             }
@@ -158,24 +211,115 @@ public:
         }
         font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
         font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + cached->second.baseFont));
-        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::newName(std::string("/") + encoding->name));
         font.replaceKey("/FontDescriptor", cached->second.descriptor);
         m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+        return true;
+    }
+
+    // The whole Type 1 program of the family's Type 1 match: the font keeps
+    // its encoding and differences, its codes still name the same glyphs.
+    bool EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold,
+                    bool italic)
+    {
+        const std::optional<SystemFont> found = FindType1Font(metric.type1, bold, italic);
+        if (!found) {
+            return false;
+        }
+        const std::optional<Type1Metrics> metrics = ReadType1Metrics(MetricsFileOf(found->path));
+        if (!metrics) {
+            return false;
+        }
+        if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
+            !font.getKey("/LastChar").isInteger()) {
+            const std::map<int, std::string> names = GlyphNames(font, *metrics);
+            if (names.empty()) {
+                return false;
+            }
+            std::vector<int> widths;
+            for (int code = names.begin()->first; code <= names.rbegin()->first; ++code) {
+                const auto named = names.find(code);
+                const auto width = named == names.end() ? metrics->widths.end() : metrics->widths.find(named->second);
+                widths.push_back(width == metrics->widths.end() ? 0 : width->second);
+            }
+            font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(names.begin()->first));
+            font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(names.rbegin()->first));
+            font.replaceKey("/Widths", IntegerArray(widths));
+        }
+        const std::string key = found->path + "|" + name;
+        auto cached = m_embedded.find(key);
+        if (cached == m_embedded.end()) {
+            const std::optional<Type1Program> program = ReadType1Program(found->path);
+            if (!program) {
+                return false;
+            }
+            QPDFObjectHandle file = QPDFObjectHandle::newStream(&m_pdf, program->data);
+            file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program->length1));
+            file.getDict().replaceKey("/Length2", QPDFObjectHandle::newInteger(program->length2));
+            file.getDict().replaceKey("/Length3", QPDFObjectHandle::newInteger(program->length3));
+            const int flags = ((metric.flags & kSymbolic) != 0 ? metric.flags : metric.flags | kNonSymbolic) |
+                              (italic || metrics->italicAngle != 0 ? kItalic : 0);
+            QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+            descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+            descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + name));
+            descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(flags));
+            descriptor.replaceKey("/FontBBox", IntegerArray(metrics->box));
+            descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newReal(metrics->italicAngle, 1));
+            descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(metrics->ascender));
+            descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(metrics->descender));
+            descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metrics->capHeight));
+            descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(metrics->stemV));
+            descriptor.replaceKey("/FontFile", file);
+            cached = m_embedded.emplace(key, Embedded{m_pdf.makeIndirectObject(descriptor), name}).first;
+        }
+        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+        font.replaceKey("/FontDescriptor", cached->second.descriptor);
+        m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+        return true;
+    }
+
+    // The glyph name of each code the font names: its differences over its
+    // base encoding, WinAnsi's names or else the program's own encoding.
+    static std::map<int, std::string> GlyphNames(QPDFObjectHandle font, const Type1Metrics& metrics)
+    {
+        QPDFObjectHandle encoding = font.getKey("/Encoding");
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        std::map<int, std::string> names;
+        if (IsNamed(base, "/WinAnsiEncoding")) {
+            for (int code = 32; code <= 255; ++code) {
+                if (std::string glyph = GlyphNameOfWinAnsi(code); !glyph.empty()) {
+                    names[code] = glyph;
+                }
+            }
+        } else {
+            names = metrics.builtin;
+        }
+        ApplyDifferences(encoding, names);
+        return names;
     }
 
 private:
-    // WinAnsi, or the standard encoding (which differs from it in two quotes
-    // of the printable ASCII codes), with no differences.
-    static bool HasWinAnsiCodes(QPDFObjectHandle font)
+    static bool HasProgram(QPDFObjectHandle descriptor)
     {
+        return descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
+                                             descriptor.hasKey("/FontFile3"));
+    }
+
+    static const SimpleEncoding* EncodingOf(QPDFObjectHandle font)
+    {
+        static const SimpleEncoding winAnsi{"WinAnsiEncoding", UnicodeOfWinAnsi};
+        static const SimpleEncoding macRoman{"MacRomanEncoding", UnicodeOfMacRoman};
         QPDFObjectHandle encoding = font.getKey("/Encoding");
         if (encoding.isDictionary()) {
             if (encoding.hasKey("/Differences")) {
-                return false;
+                return nullptr;
             }
             encoding = encoding.getKey("/BaseEncoding");
         }
-        return encoding.isNull() || IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/StandardEncoding");
+        if (encoding.isNull() || IsNamed(encoding, "/WinAnsiEncoding") || IsNamed(encoding, "/StandardEncoding")) {
+            return &winAnsi;
+        }
+        return IsNamed(encoding, "/MacRomanEncoding") ? &macRoman : nullptr;
     }
 
     QPDF& m_pdf;
@@ -194,13 +338,18 @@ QPDFObjectHandle IntegerArray(const std::vector<int>& values)
     return array;
 }
 
-std::vector<int> WinAnsiWidths(const TrueType& font)
+std::vector<int> CodeWidths(const TrueType& font, uint32_t (*unicodeOf)(int))
 {
     std::vector<int> widths;
     for (int code = 32; code <= 255; ++code) {
-        widths.push_back(font.Width(UnicodeOfWinAnsi(code)));
+        widths.push_back(font.Width(unicodeOf(code)));
     }
     return widths;
+}
+
+std::vector<int> WinAnsiWidths(const TrueType& font)
+{
+    return CodeWidths(font, UnicodeOfWinAnsi);
 }
 
 QPDFObjectHandle TrueTypeDescriptor(QPDF& pdf, const TrueType& font, const std::string& program,
@@ -257,16 +406,7 @@ std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
 {
     std::map<int, std::string> names;
     QPDFObjectHandle encoding = font.getKey("/Encoding");
-    QPDFObjectHandle differences = encoding.isDictionary() ? encoding.getKey("/Differences") : encoding;
-    int code = 0;
-    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
-        QPDFObjectHandle item = differences.getArrayItem(i);
-        if (item.isInteger()) {
-            code = static_cast<int>(item.getIntValue());
-        } else if (item.isName() && code >= 0 && code <= 255) {
-            names[code++] = item.getName().substr(1);
-        }
-    }
+    ApplyDifferences(encoding, names);
     QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
     AddProgramEncoding(descriptor, names);
     const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));

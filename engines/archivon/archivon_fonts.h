@@ -19,6 +19,8 @@ QPDFObjectHandle TrueTypeDescriptor(QPDF& pdf, const TrueType& font, const std::
                                     const std::string& name, int flags);
 // The widths of the WinAnsi codes 32 to 255, in thousandths of the size.
 std::vector<int> WinAnsiWidths(const TrueType& font);
+// The widths of the codes 32 to 255 of an encoding (code to code point, 0 for none).
+std::vector<int> CodeWidths(const TrueType& font, uint32_t (*unicodeOf)(int));
 QPDFObjectHandle IntegerArray(const std::vector<int>& values);
 
 // Embeds a system font for each simple font that is not embedded, when the

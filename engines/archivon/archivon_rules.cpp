@@ -153,10 +153,16 @@ constexpr RuleText kRules[] = {
      "No font could be embedded for the text watermark"},
     {Rule::FontEmbedded, "Fonts", "Embedded font programs", "6.3.4", 3, "6.2.11.4.1", 3, W,
      "A font the file lacked was embedded from the system"},
+    {Rule::FontNotEmbeddable, "Fonts", "Embedded font programs", "6.3.4", 4, "6.2.11.4.1", 4, W,
+     "A font the file lacks could not be embedded"},
     {Rule::UnicodeMapMade, "Fonts", "Unicode character maps", "6.3.8", 2, "6.2.11.7.2", 2, W,
      "A ToUnicode map was made from the font's glyph names"},
     {Rule::ContentUnreadable, "File_structure", "Content streams", "6.2.10", 1, "6.2.2", 1, W,
      "A content stream cannot be read completely"},
+    {Rule::CmykProfileAdded, "Color_Space", "Device colour spaces", "6.2.3.3", 4, "6.2.4.3", 5, W,
+     "DeviceCMYK is painted through an uncalibrated CMYK profile (DefaultCMYK)"},
+    {Rule::LongStringMoved, "File_structure", "Implementation limits", "6.1.12", 10, "6.1.13", 7, W,
+     "A string longer than the limit was moved into a stream of the same bytes"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -174,7 +180,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::ContentUnreadable;
+    return kRules[kRuleCount - 1].rule == Rule::LongStringMoved;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

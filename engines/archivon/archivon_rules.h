@@ -82,8 +82,11 @@ enum class Rule {
     ConversionRemoved,
     WatermarkFont,
     FontEmbedded,
+    FontNotEmbeddable,
     UnicodeMapMade,
     ContentUnreadable,
+    CmykProfileAdded,
+    LongStringMoved,
 };
 
 enum class Severity { Error, FatalError, Warning };

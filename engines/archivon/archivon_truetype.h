@@ -16,6 +16,8 @@ namespace archivon {
 // The code point of a WinAnsi code (0: none), and the code of a code point ('?': none).
 uint32_t UnicodeOfWinAnsi(int code);
 char WinAnsiOfUnicode(uint32_t c);
+// The code point of a MacRoman code (0: none).
+uint32_t UnicodeOfMacRoman(int code);
 // UTF-8 text in WinAnsi codes.
 std::string ToWinAnsi(const std::string& utf8);
 
@@ -26,6 +28,12 @@ struct SystemFont {
     std::string family;
 };
 std::optional<SystemFont> FindSystemFont(const std::string& family, bool bold, bool italic);
+// The Type 1 font file (PFA or PFB) of the family fontconfig matches best
+// for the family and style, among those with their metrics file (AFM)
+// beside them.
+std::optional<SystemFont> FindType1Font(const std::string& family, bool bold, bool italic);
+// The metrics file beside a Type 1 program.
+std::string MetricsFileOf(const std::string& program);
 
 // The font program reduced to the glyphs of the code points (and what they
 // need); the program unchanged when HarfBuzz cannot subset it.

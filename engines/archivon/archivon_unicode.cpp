@@ -48,13 +48,26 @@ const std::pair<const char*, const char32_t*> kMoreNames[] = {
     {"pi", U"\u03C0"},     {"sigma", U"\u03C3"},    {"mu1", U"\u00B5"},      {"quoteleftreversed", U"\u201B"},
 };
 
+// The names of the WinAnsi codes 32 to 255, "-" where a code has none.
+const std::vector<std::string>& WinAnsiNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        std::istringstream in(kWinAnsiNames);
+        for (std::string name; in >> name;) {
+            list.push_back(name);
+        }
+        return list;
+    }();
+    return names;
+}
+
 const std::map<std::string, std::u32string>& Names()
 {
     static const std::map<std::string, std::u32string> names = [] {
         std::map<std::string, std::u32string> table;
-        std::istringstream in(kWinAnsiNames);
-        std::string name;
-        for (int code = 32; in >> name; ++code) {
+        for (int code = 32; code < 32 + static_cast<int>(WinAnsiNames().size()); ++code) {
+            const std::string& name = WinAnsiNames()[static_cast<std::size_t>(code - 32)];
             if (name != "-" && UnicodeOfWinAnsi(code) != 0) {
                 table.emplace(name, std::u32string(1, static_cast<char32_t>(UnicodeOfWinAnsi(code))));
             }
@@ -81,6 +94,15 @@ bool IsHex(const std::string& text, std::size_t from, std::size_t count)
 }
 
 } // namespace
+
+std::string GlyphNameOfWinAnsi(int code)
+{
+    const std::size_t index = static_cast<std::size_t>(code - 32);
+    if (code < 32 || index >= WinAnsiNames().size() || WinAnsiNames()[index] == "-") {
+        return std::string();
+    }
+    return WinAnsiNames()[index];
+}
 
 std::u32string UnicodeOfGlyphName(const std::string& glyph)
 {

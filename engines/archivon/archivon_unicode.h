@@ -11,6 +11,9 @@ namespace archivon {
 // does not know.
 std::u32string UnicodeOfGlyphName(const std::string& name);
 
+// The glyph name of a WinAnsi code; empty for a code without one.
+std::string GlyphNameOfWinAnsi(int code);
+
 // A ToUnicode CMap of one-byte codes.
 std::string ToUnicodeCMap(const std::map<int, std::u32string>& codes);
 
