@@ -44,7 +44,7 @@ bool NameByteNeedsEscape(unsigned char byte)
 
 // NameByteNeedsEscape false, for a character of a text: printable ASCII but
 // '#' and the delimiters, without the character-class table.
-bool IsPlainNameChar(wchar_t c)
+constexpr bool IsPlainNameChar(wchar_t c)
 {
     switch (c) {
     case '#':
@@ -158,7 +158,7 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
 {
     // Keys are nearly always plain ASCII needing no escape: those are their
     // own bytes, with no UTF-8 pass and no second string.
-    if (!text.empty() && std::all_of(text.begin(), text.end(), IsPlainNameChar)) {
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return IsPlainNameChar(c); })) {
         return std::string(text.begin(), text.end());
     }
     std::string utf8;
