@@ -104,16 +104,19 @@ std::wstring FromUtf16(const char16_t* text, std::size_t length)
     if (text == nullptr) {
         return out;
     }
-    out.reserve(length);
+    // Written in place and cut to what it came to: a pair makes one character.
+    out.resize(length);
+    wchar_t* cursor = out.data();
     for (std::size_t i = 0; i < length; ++i) {
         const char32_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             const char32_t low = text[++i];
-            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00)));
+            *cursor++ = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            out.push_back(static_cast<wchar_t>(c));
+            *cursor++ = static_cast<wchar_t>(c);
         }
     }
+    out.resize(static_cast<std::size_t>(cursor - out.data()));
     return out;
 }
 

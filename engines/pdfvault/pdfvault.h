@@ -56,6 +56,9 @@ EngineStatus PdfOptimizedDocumentSave(PdfDocumentHandle document);
 
 // Items.
 EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type);
+// Grows with every edit of any item of any document: what a caller read of
+// the items at one count still holds while the count stays.
+uint64_t PdfItemEditCount() noexcept;
 
 // ---------------------------------------------------------------------------
 // The object layer's item functions (pdfvault_objects.cpp).

@@ -241,6 +241,11 @@ PdfItemHandle ItemTable::ItemOf(const QPDFObjectHandle& object)
 
 using namespace pdfvault;
 
+uint64_t PdfItemEditCount() noexcept
+{
+    return EditCount();
+}
+
 EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
 {
     return Guarded([&]() -> EngineStatus {

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace pdfvault {
@@ -169,6 +170,19 @@ std::string QpdfName(const char* encoded)
         }
     }
     return out;
+}
+
+// Whether a slot sorts before, or is, the qpdf name "/" + bare.
+bool SlotBefore(std::string_view slot, std::string_view bare)
+{
+    if (slot.empty() || slot.front() != '/') {
+        return slot.empty() || slot.front() < '/';
+    }
+    return slot.substr(1) < bare;
+}
+bool SlotIs(std::string_view slot, std::string_view bare)
+{
+    return !slot.empty() && slot.front() == '/' && slot.substr(1) == bare;
 }
 
 EngineStatus HandOut(Document& d, std::string bytes, const char** pointer, uint32_t* length)
@@ -986,14 +1000,18 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         if (key == nullptr) {
             return EngineStatusCode::Fail;
         }
-        // Absent keys and direct nulls are not in the key list.
-        const std::string name = QpdfName(key);
+        // Absent keys and direct nulls are not in the key list. A key
+        // without escapes, nearly every one, is compared as it came: qpdf's
+        // form is the same bytes behind the slash.
+        const bool plain = *key != 0 && std::strchr(key, '#') == nullptr;
+        const std::string escaped = plain ? std::string() : QpdfName(key);
+        const std::string_view wanted = plain ? std::string_view(key) : std::string_view(escaped).substr(1);
         const ItemTable& items = at.document->items;
         const KeyList& keys = KeysOf(at);
-        const auto found = std::lower_bound(keys.begin(), keys.end(), name, [&](uint32_t key, const std::string& n) {
-            return items.SlotName(key) < n;
+        const auto found = std::lower_bound(keys.begin(), keys.end(), wanted, [&](uint32_t slot, std::string_view n) {
+            return SlotBefore(items.SlotName(slot), n);
         });
-        if (found != keys.end() && items.SlotName(*found) == name) {
+        if (found != keys.end() && SlotIs(items.SlotName(*found), wanted)) {
             *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
         return EngineStatusCode::Success;

@@ -3,6 +3,8 @@
 
 #include "pdf/objects/pdf_item.h"
 
+#include <string_view>
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfName : public PdfItem {
@@ -19,6 +21,10 @@ public:
     std::wstring ToString() override;
 
     NF_PDF_DYNAMIC_CAST(PdfName);
+
+private:
+    // The engine's bytes, valid until its next call that hands out bytes.
+    std::string_view EngineBytes() const;
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -93,34 +94,57 @@ std::shared_ptr<PdfRectangle> PdfPage::OwnBox(const char* key) const
     return PdfRectangle::DynamicCast(Resolved(key, L"RectangleF"));
 }
 
-std::shared_ptr<PdfRectangle> PdfPage::OwnOrInherited(
-    const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const
+const std::vector<std::shared_ptr<PdfPages>>& PdfPage::Ancestors() const
 {
-    if (auto own = OwnBox(key)) {
-        return own;
+    const uint64_t edits = PdfItemEditCount();
+    if (m_ancestorsEdits != 0 && m_ancestorsEdits == edits) {
+        return m_ancestors;
     }
-    auto parent = GetParent();
-    auto theirs = parent ? ((*parent).*inherited)() : nullptr;
-    if (!theirs) {
-        return nullptr;
-    }
-    // A copy in no container: changing it changes neither the ancestor
-    // nor the page. An ancestor's box that is no four numbers reads as the
-    // zeros its edges give; a number given by reference is copied as the
-    // number.
-    auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
-    if (theirs->GetCount() == 4) {
-        for (int32_t i = 0; i < 4; ++i) {
-            auto number = PdfNumber::DynamicCast(GetIndirectionItem(theirs->Get(i)));
-            PdfNumber::DynamicCast(copy->Get(i))->SetValue(number ? number->GetValue() : 0.0);
+    std::vector<std::shared_ptr<PdfPages>> ancestors;
+    if (auto parent = GetParent()) {
+        std::set<void*> passed{parent->GetHandle()};
+        ancestors.push_back(std::move(parent));
+        for (auto node = ancestors.back()->GetParent(); node && passed.insert(node->GetHandle()).second;
+             node = ancestors.back()->GetParent()) {
+            ancestors.push_back(std::move(node));
         }
     }
-    return copy;
+    m_ancestors = std::move(ancestors);
+    m_ancestorsEdits = edits;
+    return m_ancestors;
+}
+
+std::shared_ptr<PdfRectangle> PdfPage::FindBox(std::initializer_list<const char*> keys) const
+{
+    for (const char* key : keys) {
+        if (auto own = OwnBox(key)) {
+            return own;
+        }
+        for (const auto& node : Ancestors()) {
+            auto theirs = PdfPages::OwnBoxOf(*node, key);
+            if (!theirs) {
+                continue;
+            }
+            // A copy in no container: changing it changes neither the
+            // ancestor nor the page. An ancestor's box that is no four
+            // numbers reads as the zeros its edges give; a number given by
+            // reference is copied as the number.
+            auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
+            if (theirs->GetCount() == 4) {
+                for (int32_t i = 0; i < 4; ++i) {
+                    auto number = PdfNumber::DynamicCast(GetIndirectionItem(theirs->Get(i)));
+                    PdfNumber::DynamicCast(copy->Get(i))->SetValue(number ? number->GetValue() : 0.0);
+                }
+            }
+            return copy;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetMediaBox() const
 {
-    if (auto box = OwnOrInherited("MediaBox", &PdfPages::GetMediaBox)) {
+    if (auto box = FindBox({"MediaBox"})) {
         return box;
     }
     return MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 612.0, 792.0);
@@ -128,30 +152,26 @@ std::shared_ptr<PdfRectangle> PdfPage::GetMediaBox() const
 
 std::shared_ptr<PdfRectangle> PdfPage::GetCropBox() const
 {
-    auto box = OwnOrInherited("CropBox", &PdfPages::GetCropBox);
+    auto box = FindBox({"CropBox"});
     return box ? box : GetMediaBox();
-}
-
-std::shared_ptr<PdfRectangle> PdfPage::OwnInheritedOrCrop(
-    const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const
-{
-    auto box = OwnOrInherited(key, inherited);
-    return box ? box : GetCropBox();
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetBleedBox() const
 {
-    return OwnInheritedOrCrop("BleedBox", &PdfPages::GetBleedBox);
+    auto box = FindBox({"BleedBox", "CropBox"});
+    return box ? box : GetMediaBox();
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetTrimBox() const
 {
-    return OwnInheritedOrCrop("TrimBox", &PdfPages::GetTrimBox);
+    auto box = FindBox({"TrimBox", "CropBox"});
+    return box ? box : GetMediaBox();
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetArtBox() const
 {
-    return OwnInheritedOrCrop("ArtBox", &PdfPages::GetArtBox);
+    auto box = FindBox({"ArtBox", "CropBox"});
+    return box ? box : GetMediaBox();
 }
 
 void PdfPage::ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill)

@@ -7,7 +7,9 @@
 #include "interop/geometry.h"
 #include "pdf/objects/pdf_dictionary.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -150,12 +152,14 @@ public:
 
 private:
     std::shared_ptr<PdfRectangle> OwnBox(const char* key) const;
-    // The page's own box, else a copy of the nearest ancestor's.
-    std::shared_ptr<PdfRectangle> OwnOrInherited(const char* key,
-                                                 std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
-    // The same, else the crop box.
-    std::shared_ptr<PdfRectangle>
-    OwnInheritedOrCrop(const char* key, std::shared_ptr<PdfRectangle> (PdfPages::*inherited)() const) const;
+    // The first of the keys the page has, else the first an ancestor has
+    // (a copy), each key looked for on the page and up its ancestors before
+    // the next; empty when none has any.
+    std::shared_ptr<PdfRectangle> FindBox(std::initializer_list<const char*> keys) const;
+    // The page's Parent chain as PdfPages::ParentOf walks it, nearest first,
+    // ending where it comes back to a node it passed. Kept while the engine
+    // reports no edit of any item: every box getter that falls back walks it.
+    const std::vector<std::shared_ptr<PdfPages>>& Ancestors() const;
     void SetBox(const char* key, const std::shared_ptr<PdfRectangle>& box);
     void SetNumber(const char* key, double value);
     // The key's entry replaced by a new item of the engine type, which
@@ -168,6 +172,9 @@ private:
 
     std::shared_ptr<PdfArray> m_annots;
     PdfItemSmartPtr m_originalReference;
+    mutable std::vector<std::shared_ptr<PdfPages>> m_ancestors;
+    // The engine's edit count m_ancestors was walked at; 0 before the walk.
+    mutable uint64_t m_ancestorsEdits = 0;
     // The engine writes the flags, non-zero meaning true.
     bool m_scannedPageInfoLoaded = false;
     int32_t m_isScanned = 0;

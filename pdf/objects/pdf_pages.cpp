@@ -52,7 +52,7 @@ std::shared_ptr<PdfRectangle> PdfPages::Box(const char* key) const
 {
     using Result = std::shared_ptr<PdfRectangle>;
     return Inherited<Result>(*this, [key](const PdfDictionary& node) -> std::optional<Result> {
-        auto box = PdfRectangle::DynamicCast(Lookup(node, key, L"RectangleF"));
+        auto box = OwnBoxOf(node, key);
         return box ? std::optional(box) : std::nullopt;
     });
 }
@@ -108,6 +108,11 @@ std::shared_ptr<PdfDictionary> PdfPages::GetResources() const
 std::shared_ptr<PdfPages> PdfPages::ParentOf(const PdfDictionary& item)
 {
     return PdfPages::DynamicCast(Lookup(item, "Parent", L"Pages"));
+}
+
+std::shared_ptr<PdfRectangle> PdfPages::OwnBoxOf(const PdfDictionary& item, const char* key)
+{
+    return PdfRectangle::DynamicCast(Lookup(item, key, L"RectangleF"));
 }
 
 std::shared_ptr<PdfDictionary> PdfPages::ResourcesOf(const PdfDictionary& item)

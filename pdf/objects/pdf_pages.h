@@ -42,6 +42,9 @@ public:
     // item's own Resources, else the nearest ancestor's.
     static std::shared_ptr<PdfPages> ParentOf(const PdfDictionary& item);
     static std::shared_ptr<PdfDictionary> ResourcesOf(const PdfDictionary& item);
+    // The item's own box of the key (followed through references), without
+    // looking up the chain; empty when absent or no array.
+    static std::shared_ptr<PdfRectangle> OwnBoxOf(const PdfDictionary& item, const char* key);
     uint32_t CalcMemorySize() override { return BaseMemorySize() + 8; }
 
     NF_PDF_DYNAMIC_CAST(PdfPages);

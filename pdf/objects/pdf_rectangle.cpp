@@ -45,12 +45,8 @@ double PdfRectangle::Edge(int32_t first, int32_t second, bool larger) const
     if (GetCount() != 4) {
         return 0.0;
     }
-    auto valueAt = [&](int32_t index) {
-        auto number = PdfNumber::DynamicCast(Get(index));
-        return number ? number->GetValue() : 0.0;
-    };
-    const double a = valueAt(first);
-    const double b = valueAt(second);
+    const double a = NumberOrZeroAt(first);
+    const double b = NumberOrZeroAt(second);
     return larger ? std::max(a, b) : std::min(a, b);
 }
 

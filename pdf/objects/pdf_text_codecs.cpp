@@ -42,6 +42,28 @@ bool NameByteNeedsEscape(unsigned char byte)
     return byte == '#' || byte < 0x21 || byte > 0x7E || (PdfCharClassTable()[byte] & PdfCharDelimiter) != 0;
 }
 
+// NameByteNeedsEscape false, for a character of a text: printable ASCII but
+// '#' and the delimiters, without the character-class table.
+constexpr bool IsPlainNameChar(wchar_t c)
+{
+    switch (c) {
+    case '#':
+    case '%':
+    case '(':
+    case ')':
+    case '/':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+        return false;
+    default:
+        return c > 0x20 && c < 0x7F;
+    }
+}
+
 } // namespace
 
 std::wstring DecodePdfTextString(const std::string& bytes)
@@ -123,6 +145,10 @@ std::string EscapePdfNameBytes(const std::string& raw)
 
 std::wstring DecodePdfName(const std::string& bytes)
 {
+    // Plain ASCII without escapes, nearly every name, reads as itself.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; })) {
+        return std::wstring(bytes.begin(), bytes.end());
+    }
     std::string raw = ResolvePdfNameEscapes(bytes);
     raw.resize(std::min(raw.size(), raw.find('\0')));
     return norva::pal::ToUCS2(raw, norva::pal::kUtf8CodePage);
@@ -132,9 +158,7 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
 {
     // Keys are nearly always plain ASCII needing no escape: those are their
     // own bytes, with no UTF-8 pass and no second string.
-    if (!text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) {
-            return c > 0 && c < 0x80 && !NameByteNeedsEscape(static_cast<unsigned char>(c));
-        })) {
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return IsPlainNameChar(c); })) {
         return std::string(text.begin(), text.end());
     }
     std::string utf8;

@@ -2,7 +2,7 @@
 // for each behaviour: the boxes with their inheritance and defaults, which
 // are read without writing to the page; the visible box; rotation and user
 // unit with the values they refuse; annotations; Emit; a closed document;
-// Parent chains that loop.
+// Parent chains that loop, and a Parent changed under a page already read.
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
@@ -485,6 +485,27 @@ TEST_F(PdfPageTest, ParentChainsThatLoopEnd)
         page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Emit), static_cast<void*>(&writer));
         EXPECT_EQ(XmlEvents().size(), 8u);
     }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(PdfPageTest, ABoxReadAgainFollowsAParentChangedSinceOnTheSameWrapper)
+{
+    Load(kTree);
+    const auto bleed = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetBleedBox);
+    const auto value = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue);
+    Item page = Page(2);
+    Item asDictionary = page.Up().As("PdfDictionary");
+    EXPECT_EQ(Edges(page.Call(bleed)), "5 700 500 5"); // the middle node's
+    // The page now hangs from the root, which has no BleedBox and no
+    // CropBox: the same wrapper reads the root's MediaBox.
+    Item toRoot = Content(1).As("PdfDictionary").Get(value, u"Parent");
+    asDictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), u"Parent", toRoot.Box());
+    ASSERT_TRUE(Reports().empty()) << Reports()[0].message;
+    EXPECT_EQ(Edges(page.Call(bleed)), "0 842 595 0");
+    // And back below the middle node.
+    Item toMiddle = Content(3).As("PdfDictionary").Get(value, u"Parent");
+    asDictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), u"Parent", toMiddle.Box());
+    EXPECT_EQ(Edges(page.Call(bleed)), "5 700 500 5");
     EXPECT_TRUE(Reports().empty());
 }
 

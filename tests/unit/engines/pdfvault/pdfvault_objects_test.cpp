@@ -101,6 +101,33 @@ TEST(PdfVaultObjects, ScalarsAreReplacedWhereTheyStandAfterAMove)
     EXPECT_EQ(value, 5);
 }
 
+// A key is found by its bytes with the escapes resolved, whether it comes
+// with escapes or without; keys that sort next to it are not taken for it.
+TEST(PdfVaultObjects, KeysAreFoundByTheirResolvedBytes)
+{
+    PdfItemHandle dictionary = nullptr;
+    ASSERT_EQ(PdfItemCreate(3, &dictionary), 0u);
+    const char* stored[] = {"A", "A#20B", "Ab", "B", "A#2FB"};
+    for (int i = 0; i < 5; ++i) {
+        PdfItemHandle entry = nullptr;
+        ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 7, stored[i], &entry), 0u) << stored[i];
+        ASSERT_EQ(PdfNumberSetValue(entry, i + 1), 0u);
+    }
+    const std::tuple<const char*, double> cases[] = {
+        {"A", 1},   {"#41", 1},   {"A#20B", 2}, {"A B", 2}, {"Ab", 3}, {"B", 4}, {"A#2FB", 5},
+        {"A#2fB", 5}, {"A/B", 5}, {"AB", 0},    {"A#42", 0}, {"C", 0}, {"", 0},  {"A#2", 0},
+    };
+    for (const auto& [key, expected] : cases) {
+        PdfItemHandle value = nullptr;
+        ASSERT_EQ(PdfDictionaryGetValueByKey(dictionary, key, &value), 0u) << key;
+        double number = 0;
+        if (value != nullptr) {
+            EXPECT_EQ(PdfNumberGetValue(value, &number), 0u) << key;
+        }
+        EXPECT_EQ(number, expected) << key;
+    }
+}
+
 // Slots named past the first digits, a value stored back to a slot, and a
 // dictionary's /Type as noted when it is listed (an empty name is a name).
 TEST(PdfVaultObjects, SlotsKeepTheirItemsAcrossEdits)
