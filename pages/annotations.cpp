@@ -247,35 +247,42 @@ namespace {
 using NorvaFramework::Pdf::Plumbing::PdfArray;
 using NorvaFramework::Pdf::Plumbing::PdfReference;
 
-// Where a link goes: the page of its destination array, after a named
-// destination is looked up; -1 when that is no page of the model.
+// Where a link goes: the page of its destination array, a named one looked
+// up in the model's table (or, before the model has read the document's
+// destinations, in the document's own); -1 when that is no page.
 int32_t ResolveTarget(PdfPageHolder& holder, const pageedit::LinkDestination& destination)
 {
+    using Kind = pageedit::LinkDestination::Kind;
     PagesModelBase& model = *holder.GetModel();
-    std::wstring key;
-    if (destination.kind == pageedit::LinkDestination::Kind::Name) {
-        key = L"/" + destination.name;
-    } else if (destination.kind == pageedit::LinkDestination::Kind::String) {
-        key = NorvaFramework::Pdf::Plumbing::DecodePdfTextString(destination.bytes);
-    }
-    int32_t objectNumber = 0;
-    if (!key.empty()) {
+    int32_t count = destination.elementCount;
+    bool reference = destination.firstIsReference;
+    int32_t objectNumber = destination.pageObjectNumber;
+    if (destination.kind == Kind::Name || destination.kind == Kind::String) {
+        const std::wstring key = destination.kind == Kind::Name
+                                     ? L"/" + destination.name
+                                     : NorvaFramework::Pdf::Plumbing::DecodePdfTextString(destination.bytes);
         auto found = model.GetNamedDestinations().find(key);
-        if (found == model.GetNamedDestinations().end() || !found->second || found->second->GetCount() < 2) {
+        if (found != model.GetNamedDestinations().end() && found->second) {
+            std::shared_ptr<PdfReference> first =
+                found->second->GetCount() > 0 ? PdfReference::DynamicCast(found->second->Get(0)) : nullptr;
+            count = found->second->GetCount();
+            reference = first != nullptr;
+            objectNumber = first ? first->GetObjectId() : 0;
+        } else if (!model.GetNamedDestinations().empty()) {
             return -1;
         }
-        std::shared_ptr<PdfReference> first = PdfReference::DynamicCast(found->second->Get(0));
-        if (!first) {
-            return -1;
-        }
-        objectNumber = first->GetObjectId();
-    } else if (destination.kind == pageedit::LinkDestination::Kind::Array && destination.elementCount >= 2 &&
-               destination.firstIsReference) {
-        objectNumber = destination.pageObjectNumber;
-    } else {
+    }
+    if (count < 2 || !reference) {
         return -1;
     }
-    return model.FindPageIndex(objectNumber);
+    if (!model.GetPageObjectNumbers().empty()) {
+        return model.FindPageIndex(objectNumber);
+    }
+    std::vector<int32_t> numbers;
+    pageedit::GetPageObjectNumbers(
+        NorvaFramework::Plumbing::NativeDocument::GetNativeHandle(holder.GetSource()->GetDocument()), numbers);
+    const auto found = std::find(numbers.begin(), numbers.end(), objectNumber);
+    return found == numbers.end() ? -1 : static_cast<int32_t>(found - numbers.begin());
 }
 
 std::wstring Trimmed(const std::wstring& text)

@@ -131,14 +131,16 @@ EngineStatus ReadMetadataText(PdfDocumentHandle document, std::string& text);
 
 namespace pageedit {
 
-// A link's destination as the file gives it.
+// A link's destination as the file gives it, and the destination array it
+// stands for (a named one looked up in the document's own destinations).
 struct LinkDestination {
     enum class Kind { None, Name, String, Array };
     Kind kind = Kind::None;
     std::wstring name;   // a name's text, without its slash
     std::string bytes;   // a string's raw bytes
+    // The array: its length, and whether element 0 is a reference (and
+    // the object number it names).
     int32_t elementCount = 0;
-    // Element 0 is a reference: the object number it names.
     bool firstIsReference = false;
     int32_t pageObjectNumber = 0;
 };

@@ -167,31 +167,96 @@ std::wstring TextOf(QPDFObjectHandle annotation, const char* key)
     return DecodeTextString(annotation.getKey(key));
 }
 
-LinkDestination ReadDestination(QPDFObjectHandle value)
+// A destination array, or the /D of a destination dictionary.
+QPDFObjectHandle DestinationArray(QPDFObjectHandle value)
+{
+    if (value.isDictionary()) {
+        value = value.getKey("/D");
+    }
+    return value.isArray() ? value : QPDFObjectHandle::newNull();
+}
+
+// The value of a key of a name tree; null when absent. Nodes met twice and
+// deeper ones than a writer makes are not followed.
+QPDFObjectHandle FindInNameTree(QPDFObjectHandle node, const std::string& key, std::vector<QPDFObjGen>& seen, int depth)
+{
+    if (!node.isDictionary() || depth > kMaxReplyDepth) {
+        return QPDFObjectHandle::newNull();
+    }
+    if (node.isIndirect()) {
+        if (std::find(seen.begin(), seen.end(), node.getObjGen()) != seen.end()) {
+            return QPDFObjectHandle::newNull();
+        }
+        seen.push_back(node.getObjGen());
+    }
+    QPDFObjectHandle names = node.getKey("/Names");
+    if (names.isArray()) {
+        const int count = names.getArrayNItems();
+        for (int i = 0; i + 1 < count; i += 2) {
+            QPDFObjectHandle name = names.getArrayItem(i);
+            if (name.isString() && name.getStringValue() == key) {
+                return names.getArrayItem(i + 1);
+            }
+        }
+    }
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (kids.isArray()) {
+        for (QPDFObjectHandle kid : kids.getArrayAsVector()) {
+            QPDFObjectHandle found = FindInNameTree(kid, key, seen, depth + 1);
+            if (!found.isNull()) {
+                return found;
+            }
+        }
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+// The array a named destination stands for in the document (the catalog's
+// /Dests for a name, its name tree of destinations for a string).
+QPDFObjectHandle NamedDestination(QPDF& pdf, QPDFObjectHandle name)
+{
+    QPDFObjectHandle catalog = pdf.getRoot();
+    if (name.isName()) {
+        QPDFObjectHandle dests = catalog.getKey("/Dests");
+        return dests.isDictionary() ? DestinationArray(dests.getKey(name.getName())) : QPDFObjectHandle::newNull();
+    }
+    QPDFObjectHandle names = catalog.getKey("/Names");
+    std::vector<QPDFObjGen> seen;
+    return names.isDictionary()
+               ? DestinationArray(FindInNameTree(names.getKey("/Dests"), name.getStringValue(), seen, 0))
+               : QPDFObjectHandle::newNull();
+}
+
+LinkDestination ReadDestination(QPDF& pdf, QPDFObjectHandle value)
 {
     LinkDestination destination;
+    QPDFObjectHandle array = value;
     if (value.isName()) {
         destination.kind = LinkDestination::Kind::Name;
         const std::string name = value.getName();
         for (std::size_t i = 1; i < name.size(); ++i) {
             destination.name += static_cast<wchar_t>(static_cast<unsigned char>(name[i]));
         }
+        array = NamedDestination(pdf, value);
     } else if (value.isString()) {
         destination.kind = LinkDestination::Kind::String;
         destination.bytes = value.getStringValue();
+        array = NamedDestination(pdf, value);
     } else if (value.isArray()) {
         destination.kind = LinkDestination::Kind::Array;
-        destination.elementCount = value.getArrayNItems();
-        QPDFObjectHandle first = destination.elementCount > 0 ? value.getArrayItem(0) : QPDFObjectHandle::newNull();
+    }
+    if (array.isArray()) {
+        destination.elementCount = array.getArrayNItems();
+        QPDFObjectHandle first = destination.elementCount > 0 ? array.getArrayItem(0) : QPDFObjectHandle::newNull();
         destination.firstIsReference = first.isIndirect();
         destination.pageObjectNumber = first.isIndirect() ? first.getObjectID() : 0;
     }
     return destination;
 }
 
-void ReadLink(QPDFObjectHandle annotation, AnnotationRecord& record)
+void ReadLink(QPDF& pdf, QPDFObjectHandle annotation, AnnotationRecord& record)
 {
-    record.destination = ReadDestination(annotation.getKey("/Dest"));
+    record.destination = ReadDestination(pdf, annotation.getKey("/Dest"));
     QPDFObjectHandle action = annotation.getKey("/A");
     if (!action.isDictionary()) {
         return;
@@ -200,7 +265,7 @@ void ReadLink(QPDFObjectHandle annotation, AnnotationRecord& record)
     if (kind.isName()) {
         record.actionType = kind.getName().substr(1);
     }
-    record.actionDestination = ReadDestination(action.getKey("/D"));
+    record.actionDestination = ReadDestination(pdf, action.getKey("/D"));
     record.hasUri = action.hasKey("/URI");
     QPDFObjectHandle uri = action.getKey("/URI");
     record.uriIsString = uri.isString();
@@ -208,7 +273,7 @@ void ReadLink(QPDFObjectHandle annotation, AnnotationRecord& record)
 }
 
 // The values of one annotation, without what hangs from it.
-AnnotationRecord ReadRecord(PdfDocumentHandle document, uint32_t serial, QPDFObjectHandle annotation)
+AnnotationRecord ReadRecord(QPDF& pdf, PdfDocumentHandle document, uint32_t serial, QPDFObjectHandle annotation)
 {
     AnnotationRecord record;
     record.handle = HandleOf(document, serial, annotation);
@@ -232,7 +297,7 @@ AnnotationRecord ReadRecord(PdfDocumentHandle document, uint32_t serial, QPDFObj
     // Hidden (2) and NoView (32) keep an annotation off the screen.
     record.visible = !flags.isInteger() || (flags.getIntValue() & (2 | 32)) == 0;
     if (record.type == 2) {
-        ReadLink(annotation, record);
+        ReadLink(pdf, annotation, record);
     }
     return record;
 }
@@ -240,8 +305,8 @@ AnnotationRecord ReadRecord(PdfDocumentHandle document, uint32_t serial, QPDFObj
 // The annotations of one /Annots and how they hang together.
 class PageAnnotations {
 public:
-    PageAnnotations(PdfDocumentHandle document, QPDFObjectHandle annots)
-        : m_document(document), m_serial(SerialOf(document))
+    PageAnnotations(QPDF& pdf, PdfDocumentHandle document, QPDFObjectHandle annots)
+        : m_pdf(pdf), m_document(document), m_serial(SerialOf(document))
     {
         for (QPDFObjectHandle annotation : annots.getArrayAsVector()) {
             if (annotation.isDictionary() && Find(annotation) < 0) {
@@ -312,7 +377,7 @@ private:
     AnnotationRecord Emit(std::size_t index, int depth)
     {
         m_emitted[index] = true;
-        AnnotationRecord record = ReadRecord(m_document, m_serial, m_objects[index]);
+        AnnotationRecord record = ReadRecord(m_pdf, m_document, m_serial, m_objects[index]);
         if (depth >= kMaxReplyDepth) {
             return record;
         }
@@ -328,6 +393,7 @@ private:
         return record;
     }
 
+    QPDF& m_pdf;
     PdfDocumentHandle m_document;
     uint32_t m_serial;
     std::vector<QPDFObjectHandle> m_objects;
@@ -487,7 +553,7 @@ EngineStatus ReadPageAnnotations(PdfDocumentHandle document, uint32_t page, std:
         }
         QPDFObjectHandle annots = pages.pages[page].page.getKey("/Annots");
         if (annots.isArray()) {
-            records = PageAnnotations(document, annots).Read();
+            records = PageAnnotations(*pages.pdf, document, annots).Read();
         }
         return EngineStatusCode::Success;
     } catch (...) {
@@ -514,7 +580,7 @@ EngineStatus CPdfDoc::AddMarkupAnnotation(uint32_t page, int32_t subtype, const 
             PlaceAnnotation(annotation, quadPoints, subtype == kText);
         }
         Append(context, target, annotation);
-        added = ReadRecord(context.document, SerialOf(context.document), annotation);
+        added = ReadRecord(*context.pages.pdf, context.document, SerialOf(context.document), annotation);
         return EngineStatusCode::Success;
     });
 }
@@ -536,7 +602,7 @@ EngineStatus CPdfDoc::AddReplyAnnotation(uint32_t page, AnnotationHandle parent,
             }
         }
         Append(context, target, annotation);
-        added = ReadRecord(context.document, SerialOf(context.document), annotation);
+        added = ReadRecord(*context.pages.pdf, context.document, SerialOf(context.document), annotation);
         return EngineStatusCode::Success;
     });
 }
