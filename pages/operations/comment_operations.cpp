@@ -142,8 +142,8 @@ std::shared_ptr<ModifyCommentParameter> ModifyCommentParameter::DynamicCast(Para
 
 // ------------------------------------------------------- the common frame
 
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
-IPageHolderSmartPtr CommentOperation<Code, PlainName, Param>::PageOf(const Param& parameter)
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+IPageHolderSmartPtr CommentOperation<Self, Code, PlainName, Param>::PageOf(const Param& parameter)
 {
     if constexpr (std::is_same_v<Param, AddCommentParameter>) {
         return parameter.GetIPageHolder();
@@ -154,15 +154,15 @@ IPageHolderSmartPtr CommentOperation<Code, PlainName, Param>::PageOf(const Param
     }
 }
 
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
-bool CommentOperation<Code, PlainName, Param>::GetEnabled()
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+bool CommentOperation<Self, Code, PlainName, Param>::GetEnabled()
 {
     PagesModelBase& model = *this->GetModel();
     return MayEdit(model, Code) && !model.GetSelection().empty();
 }
 
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
-bool CommentOperation<Code, PlainName, Param>::Execute(ParameterSmartPtr parameter)
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+bool CommentOperation<Self, Code, PlainName, Param>::Execute(ParameterSmartPtr parameter)
 {
     std::shared_ptr<Param> typed = Param::DynamicCast(parameter);
     if (!typed) {
@@ -181,49 +181,50 @@ bool CommentOperation<Code, PlainName, Param>::Execute(ParameterSmartPtr paramet
     return true;
 }
 
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
-void CommentOperation<Code, PlainName, Param>::ForEachPage(
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+void CommentOperation<Self, Code, PlainName, Param>::EachPdfPage(
+    const TransactionSmartPtr& transaction,
+    const std::function<void(PdfPageHolder&, Param&, const std::shared_ptr<NorvaFramework::Pdf::PdfDocument>&)>& body)
+{
+    std::shared_ptr<Param> parameter = Param::DynamicCast(transaction->GetParameter());
+    if (!parameter) {
+        return;
+    }
+    for (const IPageHolderSmartPtr& holder : transaction->GetPageHolders()) {
+        PdfPageHolderSmartPtr pdf = PdfPageHolder::DynamicCast(holder);
+        if (pdf && pdf->GetSource()) {
+            body(*pdf, *parameter, pdf->GetSource()->GetDocument());
+        }
+    }
+}
+
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+void CommentOperation<Self, Code, PlainName, Param>::ForEachPage(
     const TransactionSmartPtr& transaction, const std::function<EngineStatus(PdfPageHolder&, Param&)>& step,
     const char* call)
 {
-    std::shared_ptr<Param> parameter = Param::DynamicCast(transaction->GetParameter());
-    if (!parameter) {
-        return;
-    }
-    PagesModelBase& model = *this->GetModel();
-    for (const IPageHolderSmartPtr& holder : transaction->GetPageHolders()) {
-        PdfPageHolderSmartPtr pdf = PdfPageHolder::DynamicCast(holder);
-        if (!pdf || !pdf->GetSource()) {
-            continue;
-        }
-        const EngineStatus status = InBracket(pdf->GetSource()->GetDocument(), model.GetUndoDisabled(),
-                                              [&](pageedit::CPdfDoc&) { return step(*pdf, *parameter); });
-        CheckEngineStatus(status, "%1%(%2%) == %3%", call, pdf->GetOriginalIndex());
-    }
+    const bool undoDisabled = this->GetModel()->GetUndoDisabled();
+    EachPdfPage(transaction, [&](PdfPageHolder& holder, Param& parameter, const auto& document) {
+        const EngineStatus status = InBracket(document, undoDisabled,
+                                              [&](pageedit::CPdfDoc&) { return step(holder, parameter); });
+        CheckEngineStatus(status, "%1%(%2%) == %3%", call, holder.GetOriginalIndex());
+    });
 }
 
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
-void CommentOperation<Code, PlainName, Param>::Replay(const TransactionSmartPtr& transaction, bool forward,
-                                                      const std::function<void(PdfPageHolder&, Param&)>& after)
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
+void CommentOperation<Self, Code, PlainName, Param>::Replay(const TransactionSmartPtr& transaction, bool forward,
+                                                            const std::function<void(PdfPageHolder&, Param&)>& after)
 {
-    std::shared_ptr<Param> parameter = Param::DynamicCast(transaction->GetParameter());
-    if (!parameter) {
-        return;
-    }
-    PagesModelBase& model = *this->GetModel();
-    for (const IPageHolderSmartPtr& holder : transaction->GetPageHolders()) {
-        PdfPageHolderSmartPtr pdf = PdfPageHolder::DynamicCast(holder);
-        if (!pdf || !pdf->GetSource()) {
-            continue;
-        }
-        ReplayStep(pdf->GetSource()->GetDocument(), model.GetUndoDisabled(), forward);
-        after(*pdf, *parameter);
-    }
+    const bool undoDisabled = this->GetModel()->GetUndoDisabled();
+    EachPdfPage(transaction, [&](PdfPageHolder& holder, Param& parameter, const auto& document) {
+        ReplayStep(document, undoDisabled, forward);
+        after(holder, parameter);
+    });
 }
 
-template class CommentOperation<OperationAddComment, kAddCommentName, AddCommentParameter>;
-template class CommentOperation<OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter>;
-template class CommentOperation<OperationModifyComment, kModifyCommentName, ModifyCommentParameter>;
+template class CommentOperation<AddComment, OperationAddComment, kAddCommentName, AddCommentParameter>;
+template class CommentOperation<DeleteComment, OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter>;
+template class CommentOperation<ModifyComment, OperationModifyComment, kModifyCommentName, ModifyCommentParameter>;
 
 // ------------------------------------------------------------- AddComment
 
@@ -277,11 +278,6 @@ void AddComment::Undo(TransactionSmartPtr transaction)
     Replay(transaction, false, [](PdfPageHolder& holder, AddCommentParameter& added) {
         WithList(holder, added.GetParentComment(), [&](auto& list) { RemoveLast(list, added.GetAddedComment()); });
     });
-}
-
-std::shared_ptr<AddComment> AddComment::DynamicCast(OperationSmartPtr operation)
-{
-    return ExactCast<AddComment>(operation);
 }
 
 // ---------------------------------------------------------- DeleteComment
@@ -344,11 +340,6 @@ void DeleteComment::Undo(TransactionSmartPtr transaction)
     });
 }
 
-std::shared_ptr<DeleteComment> DeleteComment::DynamicCast(OperationSmartPtr operation)
-{
-    return ExactCast<DeleteComment>(operation);
-}
-
 // ---------------------------------------------------------- ModifyComment
 
 void ModifyComment::Do(TransactionSmartPtr transaction)
@@ -372,11 +363,6 @@ void ModifyComment::Redo(TransactionSmartPtr transaction)
 void ModifyComment::Undo(TransactionSmartPtr transaction)
 {
     Replay(transaction, false, [](PdfPageHolder&, ModifyCommentParameter&) {});
-}
-
-std::shared_ptr<ModifyComment> ModifyComment::DynamicCast(OperationSmartPtr operation)
-{
-    return ExactCast<ModifyComment>(operation);
 }
 
 } // namespace NorvaFramework::Model::Pdf::Pages::Operations

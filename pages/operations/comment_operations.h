@@ -98,13 +98,14 @@ inline constexpr wchar_t kAddCommentName[] = L"AddComment";
 inline constexpr wchar_t kDeleteCommentName[] = L"DeleteComment";
 inline constexpr wchar_t kModifyCommentName[] = L"ModifyComment";
 
-// What the three share: enablement, the execution on one page holder, and
-// the bracket every step of theirs runs in.
-template <ModelOperation Code, const wchar_t* PlainName, class Param>
+// What the three share: enablement, the execution on one page holder, the
+// bracket every step of theirs runs in, and the class's DynamicCast.
+template <class Self, ModelOperation Code, const wchar_t* PlainName, class Param>
 class CommentOperation : public CodedOperation<Code, PlainName> {
 public:
     bool GetEnabled() override;
     bool Execute(ParameterSmartPtr parameter) override;
+    static std::shared_ptr<Self> DynamicCast(OperationSmartPtr operation) { return ExactCast<Self>(operation); }
 
 protected:
     // The page the parameter names (empty when there is none).
@@ -117,30 +118,33 @@ protected:
     // `after` bring the lists along.
     void Replay(const TransactionSmartPtr& transaction, bool forward,
                 const std::function<void(PdfPageHolder&, Param&)>& after);
+
+private:
+    // The body for each PDF holder of the transaction that has a document.
+    void EachPdfPage(const TransactionSmartPtr& transaction,
+                     const std::function<void(PdfPageHolder&, Param&,
+                                              const std::shared_ptr<NorvaFramework::Pdf::PdfDocument>&)>& body);
 };
 
-class AddComment : public CommentOperation<OperationAddComment, kAddCommentName, AddCommentParameter> {
+class AddComment : public CommentOperation<AddComment, OperationAddComment, kAddCommentName, AddCommentParameter> {
 public:
     void Do(TransactionSmartPtr transaction) override;
     void Redo(TransactionSmartPtr transaction) override;
     void Undo(TransactionSmartPtr transaction) override;
-    static std::shared_ptr<AddComment> DynamicCast(OperationSmartPtr operation);
 };
 
-class DeleteComment : public CommentOperation<OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter> {
+class DeleteComment : public CommentOperation<DeleteComment, OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter> {
 public:
     void Do(TransactionSmartPtr transaction) override;
     void Redo(TransactionSmartPtr transaction) override;
     void Undo(TransactionSmartPtr transaction) override;
-    static std::shared_ptr<DeleteComment> DynamicCast(OperationSmartPtr operation);
 };
 
-class ModifyComment : public CommentOperation<OperationModifyComment, kModifyCommentName, ModifyCommentParameter> {
+class ModifyComment : public CommentOperation<ModifyComment, OperationModifyComment, kModifyCommentName, ModifyCommentParameter> {
 public:
     void Do(TransactionSmartPtr transaction) override;
     void Redo(TransactionSmartPtr transaction) override;
     void Undo(TransactionSmartPtr transaction) override;
-    static std::shared_ptr<ModifyComment> DynamicCast(OperationSmartPtr operation);
 };
 
 } // namespace NorvaFramework::Model::Pdf::Pages::Operations
