@@ -76,7 +76,11 @@ Interop::RectangleF Annotation::GetCanvasRectangle(const Interop::RectangleF& ca
     if (holder == nullptr) {
         throw invalid_operation("DontUsePageHolderAfterClose");
     }
-    const Interop::RectangleF box = holder->GetPdfVisibleBox();
+    // The box's top is its smaller y here, as on a canvas whose y grows
+    // downwards; the page's own box may give its edges either way round.
+    const Interop::RectangleF page = holder->GetPdfVisibleBox();
+    const Interop::RectangleF box(page.getLeft(), std::min(page.getTop(), page.getBottom()), page.getRight(),
+                                  std::max(page.getTop(), page.getBottom()));
     const int32_t rotation = holder->GetRotation();
     const double width = std::fabs(box.getRight() - box.getLeft());
     const double height = std::fabs(box.getBottom() - box.getTop());

@@ -593,4 +593,115 @@ TEST_F(PageCommentsTest, OnlyNavigationalUrisAreSafe)
     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink)(goTo);
 }
 
+// One letter page with one highlight whose rectangle is given as
+// x1 y1 x2 y2 = 100 700 200 720.
+std::string WriteHighlighted(const nf_test::TempFolder& folder)
+{
+    const std::string plain = (folder / "plain.pdf").string();
+    nf_test::WritePageFixture(plain, {{"0 0 612 792", "BT /F1 12 Tf 72 700 Td (x) Tj ET"}});
+    QPDF pdf;
+    pdf.processFile(plain.c_str());
+    QPDFObjectHandle highlight = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Highlight /Rect [100 700 200 720] /C [1 0 0] /Contents (h) >>"));
+    QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle().replaceKey(
+        "/Annots", QPDFObjectHandle::newArray({highlight}));
+    const std::string path = (folder / "highlighted.pdf").string();
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
+    return path;
+}
+
+TEST_F(PageCommentsTest, CanvasRectangleFollowsThePageRotation)
+{
+    Organiser model;
+    model.Open(WriteHighlighted(folder));
+    Owned highlight = Comment(model, 0);
+    ASSERT_NE(highlight.get(), nullptr);
+    Owned annotation = AsAnnotation(highlight.get());
+    // Left, right, top, bottom on the canvas left 10, right 622, top 20,
+    // bottom 812, at 0, 90, 180 and 270 degrees.
+    const double expected[4][4] = {{110, 210, 92, 112}, {710, 730, 120, 220}, {422, 522, 720, 740}, {82, 102, 432, 532}};
+    void* canvas = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(10, 20, 622, 812);
+    model.Select({0});
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn * 90);
+        void* mapped =
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRectangle)(annotation.get(), canvas);
+        ASSERT_NE(mapped, nullptr);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft)(mapped), expected[turn][0]);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight)(mapped), expected[turn][1]);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getTop)(mapped), expected[turn][2]);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getBottom)(mapped), expected[turn][3]);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(mapped);
+        ASSERT_TRUE(model.Execute(4, 90));
+    }
+    NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(canvas);
+    // Without quadrilateral points the location is the rectangle's corners.
+    void* location = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation)(highlight.get());
+    void* first = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_getitem)(location, 0);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getX)(first), 100.0f);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getY)(first), 720.0f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointFsCollection)(location);
+    EXPECT_TRUE(fe::Reports().empty());
+}
+
+TEST_F(PageCommentsTest, HolderMembersEditOutsideOperationsWithDefaultsForNullValues)
+{
+    Organiser model;
+    model.Open(Pages(1));
+    Owned holder = Holder(model, 0);
+    void* added = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddHighlightComment)(
+        holder.get(), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(CommentCount(model), 1);
+    // No points: the quadrilateral is all zeros, and so is the location.
+    void* location = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation)(added);
+    void* point = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_getitem)(location, 3);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getX)(point), 0.0f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointFsCollection)(location);
+    // Three points are no quadrilateral either; a reply with a null parent
+    // is nothing.
+    Owned three = Points({{1, 2}, {3, 4}, {5, 6}});
+    void* strike = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddStrikeOutComment)(
+        holder.get(), three.get(), Colour(1, 2, 3).get(), u"t", u"c");
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1)(holder.get(), nullptr,
+                                                                                               u"t", u"c"),
+              nullptr);
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment)(
+        holder.get(), strike, nullptr, nullptr, u"new title", nullptr));
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_DeleteComment)(holder.get(), added));
+    EXPECT_EQ(CommentCount(model), 1);
+    // A second delete finds nothing to take off.
+    EXPECT_FALSE(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_DeleteComment)(holder.get(), added));
+    EXPECT_EQ(UndoCount(model), 0);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment)(strike);
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment)(added);
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+
+    const std::string saved = (folder / "direct.pdf").string();
+    ASSERT_TRUE(model.Save(saved));
+    Organiser reopened;
+    reopened.Open(saved);
+    ASSERT_EQ(CommentCount(reopened), 1);
+    EXPECT_EQ(Label(Comment(reopened, 0).get()), "new title");
+    EXPECT_EQ(Type(Comment(reopened, 0).get()), kStrikeOut);
+}
+
+TEST_F(PageCommentsTest, WithUndoDisabledEditsAreMadeAndNothingIsRecorded)
+{
+    Organiser model;
+    model.Open(Pages(1));
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_UndoDisabled_set)(model.Handle(), 1);
+    ASSERT_TRUE(Add(model, 0, kUnderline, u"Author", u"under"));
+    EXPECT_EQ(CommentCount(model), 1);
+    EXPECT_EQ(UndoCount(model), 0);
+    Owned comment = Comment(model, 0);
+    ASSERT_TRUE(Remove(model, comment.get()));
+    EXPECT_EQ(CommentCount(model), 0);
+    model.Undo();
+    EXPECT_EQ(CommentCount(model), 0);
+    EXPECT_TRUE(fe::Reports().empty());
+}
+
 } // namespace
