@@ -539,6 +539,12 @@ void Append(EditContext& context, QPDFObjectHandle page, QPDFObjectHandle annota
 
 } // namespace
 
+void ForgetAnnotations(PdfDocumentHandle document)
+{
+    const std::lock_guard<std::mutex> lock(g_tablesLock);
+    Tables().erase(document);
+}
+
 EngineStatus ReadPageAnnotations(PdfDocumentHandle document, uint32_t page, std::vector<AnnotationRecord>& records)
 {
     records.clear();

@@ -319,6 +319,7 @@ CPdfDoc* CPdfDoc::Of(PdfDocumentHandle handle)
 
 void CPdfDoc::Forget(PdfDocumentHandle handle)
 {
+    ForgetAnnotations(handle);
     const std::lock_guard<std::mutex> lock(g_documentsLock);
     Documents().erase(handle);
 }

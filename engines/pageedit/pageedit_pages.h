@@ -43,6 +43,9 @@ EngineStatus ReadDocumentPages(PdfDocumentHandle document, DocumentPages& out);
 // Resources): its own, else the nearest node's; null when none has it.
 QPDFObjectHandle InheritedValue(PageEntry entry, const char* key);
 
+// Drops the annotation handles of a document that is being closed.
+void ForgetAnnotations(PdfDocumentHandle document);
+
 // A PDF text string: UTF-16BE with its byte-order mark.
 QPDFObjectHandle TextString(const std::wstring& text);
 // A text string's text, whatever its encoding.
