@@ -83,7 +83,12 @@ AddCommentParameter::AddCommentParameter(CommentSmartPtr parent, const std::wstr
     if (m_parent) {
         m_color = m_parent->GetColor();
         m_position = m_parent->GetLocation();
-        m_holder = m_parent->GetIPageHolder();
+        // A comment whose model is gone has no page to reply on.
+        try {
+            m_holder = m_parent->GetIPageHolder();
+        } catch (const invalid_operation&) {
+            m_holder = nullptr;
+        }
     }
 }
 

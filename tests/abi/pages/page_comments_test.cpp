@@ -704,4 +704,35 @@ TEST_F(PageCommentsTest, WithUndoDisabledEditsAreMadeAndNothingIsRecorded)
     EXPECT_TRUE(fe::Reports().empty());
 }
 
+TEST_F(PageCommentsTest, CommentsOfAnotherOrAClosedModelNameNoPageOfThisOne)
+{
+    Organiser other;
+    Owned foreign(nullptr, NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment));
+    {
+        Organiser first;
+        first.Open(Pages(1, "first.pdf"));
+        ASSERT_TRUE(Add(first, 0, kHighlight, u"Author", u"first"));
+        foreign = Comment(first, 0);
+        other.Open(Pages(1, "other.pdf"));
+        // This model does not edit the other's pages.
+        EXPECT_FALSE(Remove(other, foreign.get()));
+        EXPECT_FALSE(Modify(other, foreign.get(), u"x", u"y"));
+        EXPECT_EQ(CommentCount(first), 1);
+        EXPECT_EQ(UndoCount(other), 0);
+    }
+    // The first model is gone, and with it the comment's page.
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetIPageHolder)(
+                  AsAnnotation(foreign.get()).get()),
+              nullptr);
+    void* reply =
+        NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1)(foreign.get(), nullptr, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder)(reply), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get)(reply), 8u);
+    EXPECT_FALSE(Run(other, kAddComment, reply,
+                     NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_SWIGSmartPtrUpcast)));
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter)(reply);
+    EXPECT_FALSE(Remove(other, foreign.get()));
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+}
+
 } // namespace
