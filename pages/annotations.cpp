@@ -9,6 +9,7 @@
 #include "pdf/document/pdf_document.h"
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_date.h"
+#include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_reference.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
@@ -398,7 +399,8 @@ void LoadPageAnnotations(PdfPageHolder& holder, AnnotationsCollection& annotatio
         return;
     }
     std::vector<pageedit::AnnotationRecord> records;
-    if (pageedit::ReadPageAnnotations(handle, static_cast<uint32_t>(index), records) != EngineStatusCode::Success) {
+    void* page = holder.GetPage()->GetHandle();
+    if (pageedit::ReadPageAnnotations(handle, page, records) != EngineStatusCode::Success) {
         return;
     }
     for (const pageedit::AnnotationRecord& record : records) {

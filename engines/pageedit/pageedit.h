@@ -16,6 +16,7 @@
 #include <vector>
 
 using PdfDocumentHandle = void*;
+using PdfItemHandle = void*;
 
 namespace pageedit {
 
@@ -178,9 +179,11 @@ struct AnnotationRecord {
     std::wstring uri;                  // decoded, as the file has it
 };
 
-// The annotations of a page, in the order of its /Annots (replies and
-// popups under the annotation they belong to; each annotation once, so
-// loops of /IRT or /Popup end). Fail for a page index past the last page.
-EngineStatus ReadPageAnnotations(PdfDocumentHandle document, uint32_t page, std::vector<AnnotationRecord>& records);
+// The annotations of a page (an item of the document), in the order of its
+// /Annots (replies and popups under the annotation they belong to; each
+// annotation once, so loops of /IRT or /Popup end). Fail for an item that
+// is no dictionary of the document.
+EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
+                                 std::vector<AnnotationRecord>& records);
 
 } // namespace pageedit

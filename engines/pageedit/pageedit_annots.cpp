@@ -545,21 +545,26 @@ void ForgetAnnotations(PdfDocumentHandle document)
     Tables().erase(document);
 }
 
-EngineStatus ReadPageAnnotations(PdfDocumentHandle document, uint32_t page, std::vector<AnnotationRecord>& records)
+EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
+                                 std::vector<AnnotationRecord>& records)
 {
     records.clear();
     try {
-        DocumentPages pages;
-        const EngineStatus status = ReadDocumentPages(document, pages);
+        pdfvault::DocumentView view;
+        EngineStatus status = pdfvault::ViewDocument(document, view);
+        QPDFObjectHandle object;
+        if (status == EngineStatusCode::Success) {
+            status = pdfvault::ItemObject(document, page, object);
+        }
         if (status != EngineStatusCode::Success) {
             return status;
         }
-        if (page >= pages.pages.size()) {
+        if (!object.isDictionary()) {
             return EngineStatusCode::Fail;
         }
-        QPDFObjectHandle annots = pages.pages[page].page.getKey("/Annots");
+        QPDFObjectHandle annots = object.getKey("/Annots");
         if (annots.isArray()) {
-            records = PageAnnotations(*pages.pdf, document, annots).Read();
+            records = PageAnnotations(*view.pdf, document, annots).Read();
         }
         return EngineStatusCode::Success;
     } catch (...) {
