@@ -36,7 +36,8 @@ std::wstring Formatted(const wchar_t* format, const std::wstring& text)
 // The date of a PDF or XMP date text; the default when it does not parse.
 Interop::DateTime DateOf(const std::wstring& text, const Interop::DateTime& fallback)
 {
-    std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfDate> date = NorvaFramework::Pdf::Plumbing::PdfDate::SafeParse(text);
+    std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfDate> date =
+        NorvaFramework::Pdf::Plumbing::PdfDate::SafeParse(text);
     return date ? date->GetDateTime() : fallback;
 }
 
@@ -58,7 +59,7 @@ uint32_t MemorySizeOf(const AnnotationsCollection& annotations)
 PdfPageHolder* Annotation::LiveHolder() const
 {
     return m_holder != nullptr && LiveHolders().Contains(static_cast<const IPageHolder*>(m_holder)) ? m_holder
-                                                                                                      : nullptr;
+                                                                                                    : nullptr;
 }
 
 std::shared_ptr<IPageHolder> Annotation::GetIPageHolder() const
@@ -90,10 +91,17 @@ Interop::RectangleF Annotation::GetCanvasRectangle(const Interop::RectangleF& ca
     float a = 1, b = 0, c = 0, d = 1;
     double shiftX = 0, shiftY = 0;
     switch (rotation) {
-    case 90: a = 0, b = 1, c = -1, d = 0, shiftX = height / 2, shiftY = width / 2; break;
-    case 180: a = -1, b = 0, c = 0, d = -1, shiftX = width / 2, shiftY = height / 2; break;
-    case 270: a = 0, b = -1, c = 1, d = 0, shiftX = height / 2, shiftY = width / 2; break;
-    default: break;
+    case 90:
+        a = 0, b = 1, c = -1, d = 0, shiftX = height / 2, shiftY = width / 2;
+        break;
+    case 180:
+        a = -1, b = 0, c = 0, d = -1, shiftX = width / 2, shiftY = height / 2;
+        break;
+    case 270:
+        a = 0, b = -1, c = 1, d = 0, shiftX = height / 2, shiftY = width / 2;
+        break;
+    default:
+        break;
     }
     const bool turned = rotation == 90 || rotation == 180 || rotation == 270;
     auto transform = [&](double x, double y) {
@@ -151,7 +159,8 @@ void Annotation::Fill(const pageedit::AnnotationRecord& record)
     if (record.colour == 0xFFFFFFFFu) {
         m_color = Interop::Color(0, 0, 0, 0);
     } else {
-        m_color = Interop::Color(static_cast<uint8_t>(record.colour & 0xFF), static_cast<uint8_t>((record.colour >> 8) & 0xFF),
+        m_color = Interop::Color(static_cast<uint8_t>(record.colour & 0xFF),
+                                 static_cast<uint8_t>((record.colour >> 8) & 0xFF),
                                  static_cast<uint8_t>((record.colour >> 16) & 0xFF), 255);
     }
     m_rectangle = Interop::RectangleF(record.rect[0], record.rect[1], record.rect[2], record.rect[3]);
@@ -357,11 +366,21 @@ AnnotationSmartPtr CreateAnnotationObject(PdfPageHolder& holder, const pageedit:
 {
     AnnotationSmartPtr result;
     switch (record.type) {
-    case 12: result = CreateComment<StrikeOutComment>(holder, record); break;
-    case 10: result = CreateComment<UnderlineComment>(holder, record); break;
-    case 9: result = CreateComment<HighlightComment>(holder, record); break;
-    case 1: result = CreateComment<TextComment>(holder, record); break;
-    case 2: result = CreateLink(holder, record); break;
+    case 12:
+        result = CreateComment<StrikeOutComment>(holder, record);
+        break;
+    case 10:
+        result = CreateComment<UnderlineComment>(holder, record);
+        break;
+    case 9:
+        result = CreateComment<HighlightComment>(holder, record);
+        break;
+    case 1:
+        result = CreateComment<TextComment>(holder, record);
+        break;
+    case 2:
+        result = CreateLink(holder, record);
+        break;
     default:
         result = std::make_shared<Annotation>(&holder);
         result->SetModificationDate(DateOf(record.modificationDate, result->GetModificationDate()));

@@ -16,8 +16,7 @@ namespace {
 // edit is that bracket's step; called on its own (a holder member from the
 // front end) it gets a bracket that records nothing. A page index past the
 // document's pages fails without calling the engine.
-EngineStatus EditPage(PdfPageHolder& holder,
-                      const std::function<EngineStatus(pageedit::CPdfDoc&, uint32_t)>& edit)
+EngineStatus EditPage(PdfPageHolder& holder, const std::function<EngineStatus(pageedit::CPdfDoc&, uint32_t)>& edit)
 {
     if (!holder.GetSource()) {
         return EngineStatusCode::Fail;
@@ -65,11 +64,16 @@ void CollectAnnotationHandles(const AnnotationSmartPtr& annotation, std::vector<
 int32_t EngineSubtype(AnnotationType kind)
 {
     switch (kind) {
-    case AnnotationTypeHighlightComment: return 9;
-    case AnnotationTypeStrikeOutComment: return 12;
-    case AnnotationTypeUnderlineComment: return 10;
-    case AnnotationTypeTextComment: return 1;
-    default: return 0;
+    case AnnotationTypeHighlightComment:
+        return 9;
+    case AnnotationTypeStrikeOutComment:
+        return 12;
+    case AnnotationTypeUnderlineComment:
+        return 10;
+    case AnnotationTypeTextComment:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -93,8 +97,8 @@ AnnotationSmartPtr AddPageAnnotation(PdfPageHolder& holder, AnnotationType kind,
 {
     pageedit::AnnotationRecord added;
     const EngineStatus status = EditPage(holder, [&](pageedit::CPdfDoc& editor, uint32_t page) {
-        return editor.AddMarkupAnnotation(page, EngineSubtype(kind), QuadPointsOf(points), color.ToRgbValue(),
-                                          title, content, added);
+        return editor.AddMarkupAnnotation(page, EngineSubtype(kind), QuadPointsOf(points), color.ToRgbValue(), title,
+                                          content, added);
     });
     return status == EngineStatusCode::Success ? CreateAnnotationObject(holder, added) : nullptr;
 }

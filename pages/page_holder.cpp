@@ -354,7 +354,7 @@ template <class List>
 typename List::value_type ElementAt(const List& list, int32_t index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+                                                                       : nullptr;
 }
 
 } // namespace

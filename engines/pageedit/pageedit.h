@@ -68,8 +68,7 @@ public:
     // annotation is described in `added`. An annotation that is not on the
     // page gives Fail and changes nothing.
     EngineStatus AddMarkupAnnotation(uint32_t page, int32_t subtype, const QuadPoints& quadPoints, uint32_t colour,
-                                     const std::wstring& title, const std::wstring& content,
-                                     AnnotationRecord& added);
+                                     const std::wstring& title, const std::wstring& content, AnnotationRecord& added);
     // A text annotation in reply to `parent`, placed where the parent is.
     EngineStatus AddReplyAnnotation(uint32_t page, AnnotationHandle parent, const std::wstring& title,
                                     const std::wstring& content, AnnotationRecord& added);
@@ -137,8 +136,8 @@ namespace pageedit {
 struct LinkDestination {
     enum class Kind { None, Name, String, Array };
     Kind kind = Kind::None;
-    std::wstring name;   // a name's text, without its slash
-    std::string bytes;   // a string's raw bytes
+    std::wstring name; // a name's text, without its slash
+    std::string bytes; // a string's raw bytes
     // The array: its length, and whether element 0 is a reference (and
     // the object number it names).
     int32_t elementCount = 0;
@@ -172,11 +171,11 @@ struct AnnotationRecord {
     bool visible = true;
     // Links: the /Dest and the action.
     LinkDestination destination;
-    std::string actionType; // the action's /S without its slash, empty for none
+    std::string actionType;            // the action's /S without its slash, empty for none
     LinkDestination actionDestination; // a GoTo action's /D
     bool hasUri = false;               // the action has a /URI key
     bool uriIsString = false;
-    std::wstring uri;                  // decoded, as the file has it
+    std::wstring uri; // decoded, as the file has it
 };
 
 // The annotations of a page (an item of the document), in the order of its

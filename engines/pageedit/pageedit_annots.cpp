@@ -22,10 +22,10 @@ namespace {
 constexpr int kMaxReplyDepth = 64;
 
 constexpr const char* kSubtypes[] = {
-    "/Text",          "/Link",     "/FreeText",   "/Line",       "/Square",   "/Circle",  "/Polygon",
-    "/PolyLine",      "/Highlight", "/Underline", "/Squiggly",   "/StrikeOut", "/Stamp",   "/Caret",
-    "/Ink",           "/Popup",    "/FileAttachment", "/Sound",  "/Movie",    "/Widget",  "/Screen",
-    "/PrinterMark",   "/TrapNet",  "/Watermark",  "/3D",         "/Redact",
+    "/Text",        "/Link",      "/FreeText",       "/Line",     "/Square",    "/Circle", "/Polygon",
+    "/PolyLine",    "/Highlight", "/Underline",      "/Squiggly", "/StrikeOut", "/Stamp",  "/Caret",
+    "/Ink",         "/Popup",     "/FileAttachment", "/Sound",    "/Movie",     "/Widget", "/Screen",
+    "/PrinterMark", "/TrapNet",   "/Watermark",      "/3D",       "/Redact",
 };
 constexpr int32_t kText = 1;
 
@@ -545,8 +545,7 @@ void ForgetAnnotations(PdfDocumentHandle document)
     Tables().erase(document);
 }
 
-EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
-                                 std::vector<AnnotationRecord>& records)
+EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page, std::vector<AnnotationRecord>& records)
 {
     records.clear();
     try {
@@ -573,8 +572,8 @@ EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
     }
 }
 
-EngineStatus CPdfDoc::AddMarkupAnnotation(uint32_t page, int32_t subtype, const QuadPoints& quadPoints,
-                                          uint32_t colour, const std::wstring& title, const std::wstring& content,
+EngineStatus CPdfDoc::AddMarkupAnnotation(uint32_t page, int32_t subtype, const QuadPoints& quadPoints, uint32_t colour,
+                                          const std::wstring& title, const std::wstring& content,
                                           AnnotationRecord& added)
 {
     if (subtype != kText && subtype != 9 && subtype != 10 && subtype != 12) {

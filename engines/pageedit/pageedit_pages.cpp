@@ -108,7 +108,8 @@ std::wstring DecodeTextString(QPDFObjectHandle string)
     const std::string bytes = QUtil::utf8_to_utf16(string.getUTF8Value());
     std::u16string units;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        units += static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1]));
+        units += static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                       static_cast<unsigned char>(bytes[i + 1]));
     }
     return norva::pal::FromUTF16(units.c_str());
 }

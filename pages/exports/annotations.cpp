@@ -80,7 +80,10 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation(void
 
 // The four comment kinds: a constructor, the casts and the text form.
 #define NF_COMMENT_KIND(Name)                                                                                          \
-    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name() { return nf::create<Name>(); }                \
+    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name()                                               \
+    {                                                                                                                  \
+        return nf::create<Name>();                                                                                     \
+    }                                                                                                                  \
     NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name)                                             \
     NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Comment)                                    \
     NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Annotation)                           \
@@ -101,13 +104,12 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PdfPageHolder_LinkCount_get, PdfPa
 // The add members with points: points, colour and texts as the front end
 // gives them, a null pointer for the default.
 #define NF_HOLDER_ADD_COMMENT(Export, Member)                                                                          \
-    NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_##Export(void* self, void* points, void* color,       \
-                                                                          const char16_t* title,                       \
-                                                                          const char16_t* content)                     \
+    NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_##Export(                                             \
+        void* self, void* points, void* color, const char16_t* title, const char16_t* content)                         \
     {                                                                                                                  \
         return nf::call<PdfPageHolder>(                                                                                \
             self,                                                                                                      \
-            [](PdfPageHolder& h, const Points* p, const Color* c, const std::wstring& t, const std::wstring& text) {  \
+            [](PdfPageHolder& h, const Points* p, const Color* c, const std::wstring& t, const std::wstring& text) {   \
                 return h.Member(PointsOr(p), ColorOr(c), t, text);                                                     \
             },                                                                                                         \
             points, color, title, content);                                                                            \
@@ -119,8 +121,8 @@ NF_HOLDER_ADD_COMMENT(AddTextComment__SWIG_0, AddTextComment)
 #undef NF_HOLDER_ADD_COMMENT
 
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1(void* self, void* parent,
-                                                                                  const char16_t* title,
-                                                                                  const char16_t* content)
+                                                                                    const char16_t* title,
+                                                                                    const char16_t* content)
 {
     return nf::call<PdfPageHolder>(
         self,
@@ -135,8 +137,8 @@ NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_DeleteComment(vo
         self, [](PdfPageHolder& h, CommentSmartPtr c) { return h.DeleteComment(c); }, comment);
 }
 NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment(void* self, void* comment, void* points,
-                                                                            void* color, const char16_t* title,
-                                                                            const char16_t* content)
+                                                                              void* color, const char16_t* title,
+                                                                              const char16_t* content)
 {
     return nf::call<PdfPageHolder>(
         self,

@@ -41,12 +41,14 @@ NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_CommentsCollection, Plumb
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::CommentSmartPtr >")
 NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_LinksCollection, Plumbing::LinksCollection,
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::LinkSmartPtr >")
-NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightCommentsCollection, Plumbing::HighlightCommentsCollection,
+NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightCommentsCollection,
+               Plumbing::HighlightCommentsCollection,
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::HighlightCommentSmartPtr >")
-NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutCommentsCollection, Plumbing::StrikeOutCommentsCollection,
+NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutCommentsCollection,
+               Plumbing::StrikeOutCommentsCollection,
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::StrikeOutCommentSmartPtr >")
-NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineCommentsCollection, Plumbing::UnderlineCommentsCollection,
+NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineCommentsCollection,
+               Plumbing::UnderlineCommentsCollection,
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::UnderlineCommentSmartPtr >")
 NF_EXPORT_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_TextCommentsCollection, Plumbing::TextCommentsCollection,
                "std::vector< NorvaFramework::Model::Pdf::Pages::Plumbing::TextCommentSmartPtr >")
-

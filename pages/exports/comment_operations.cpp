@@ -1,6 +1,6 @@
 // Exports of the comment operations and their parameters.
-#include "pages/exports/operation_rows.h"
 #include "pages/exports/export_defaults.h"
+#include "pages/exports/operation_rows.h"
 #include "pages/exports/pages_exports.h"
 
 #include "pages/operations/comment_operations.h"
@@ -23,16 +23,16 @@ NF_PAGES_EXECUTE_WITH(ModifyComment_Execute, ModifyComment)
 
 // The getters the add and modify parameters share: fresh copies.
 #define NF_COMMENT_PARAMETER_VALUES(Name)                                                                              \
-    NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetPosition(void* self)                        \
+    NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetPosition(void* self)                         \
     {                                                                                                                  \
         return nf::call<Ops::Name>(self, [](Ops::Name& p) { return Points(p.GetPosition()); });                        \
     }                                                                                                                  \
     NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetColor, Ops::Name, GetColor)                   \
-    NF_EXPORT char16_t* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetTitle(void* self)                       \
+    NF_EXPORT char16_t* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetTitle(void* self)                        \
     {                                                                                                                  \
         return nf::call<Ops::Name>(self, [](Ops::Name& p) { return std::wstring(p.GetTitle()); });                     \
     }                                                                                                                  \
-    NF_EXPORT char16_t* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetContent(void* self)                     \
+    NF_EXPORT char16_t* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetContent(void* self)                      \
     {                                                                                                                  \
         return nf::call<Ops::Name>(self, [](Ops::Name& p) { return std::wstring(p.GetContent()); });                   \
     }                                                                                                                  \
@@ -44,8 +44,10 @@ NF_COMMENT_PARAMETER_VALUES(AddCommentParameter)
 NF_COMMENT_PARAMETER_VALUES(ModifyCommentParameter)
 #undef NF_COMMENT_PARAMETER_VALUES
 
-NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0(
-    void* holder, uint32_t type, void* points, void* color, const char16_t* title, const char16_t* content)
+NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0(void* holder, uint32_t type,
+                                                                                          void* points, void* color,
+                                                                                          const char16_t* title,
+                                                                                          const char16_t* content)
 {
     return nf::call_static(
         [](IPageHolderSmartPtr h, uint32_t t, const Points* p, const Color* c, const std::wstring& ti,
@@ -55,8 +57,8 @@ NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParamete
         holder, type, points, color, title, content);
 }
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1(void* comment,
-                                                                                         const char16_t* title,
-                                                                                         const char16_t* content)
+                                                                                          const char16_t* title,
+                                                                                          const char16_t* content)
 {
     return nf::call_static(
         [](CommentSmartPtr c, const std::wstring& ti, const std::wstring& text) {
@@ -66,8 +68,8 @@ NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParamete
 }
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get, Ops::AddCommentParameter,
                GetType)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder,
-               Ops::AddCommentParameter, GetIPageHolder)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder, Ops::AddCommentParameter,
+               GetIPageHolder)
 
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter(void* comment)
 {
@@ -81,8 +83,10 @@ NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentPa
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_GetDeletedComment,
                Ops::DeleteCommentParameter, GetDeletedComment)
 
-NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_0(
-    void* comment, void* points, void* color, const char16_t* title, const char16_t* content)
+NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_0(void* comment,
+                                                                                             void* points, void* color,
+                                                                                             const char16_t* title,
+                                                                                             const char16_t* content)
 {
     return nf::call_static(
         [](CommentSmartPtr c, const Points* p, const Color* colour, const std::wstring& ti, const std::wstring& text) {
@@ -91,14 +95,15 @@ NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParam
         comment, points, color, title, content);
 }
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_1(void* comment,
-                                                                                            void* points)
+                                                                                             void* points)
 {
     return nf::call_static(
-        [](CommentSmartPtr c, const Points* p) { return std::make_shared<Ops::ModifyCommentParameter>(c, PointsOr(p)); },
+        [](CommentSmartPtr c, const Points* p) {
+            return std::make_shared<Ops::ModifyCommentParameter>(c, PointsOr(p));
+        },
         comment, points);
 }
-NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_2(void* comment,
-                                                                                            void* color)
+NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_2(void* comment, void* color)
 {
     return nf::call_static(
         [](CommentSmartPtr c, const Color* colour) {
@@ -107,8 +112,8 @@ NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParam
         comment, color);
 }
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_3(void* comment,
-                                                                                            const char16_t* title,
-                                                                                            const char16_t* content)
+                                                                                             const char16_t* title,
+                                                                                             const char16_t* content)
 {
     return nf::call_static(
         [](CommentSmartPtr c, const std::wstring& ti, const std::wstring& text) {

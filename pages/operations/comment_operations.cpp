@@ -27,8 +27,8 @@ int32_t IndexIn(const List& list, const CommentSmartPtr& comment)
 template <class List>
 void InsertAt(List& list, int32_t index, const CommentSmartPtr& comment)
 {
-    const auto at = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)),
-                                                                        0, list.size()));
+    const auto at = static_cast<std::ptrdiff_t>(
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, list.size()));
     list.insert(list.begin() + at, comment);
 }
 
@@ -71,13 +71,12 @@ void WithList(PdfPageHolder& holder, const CommentSmartPtr& parent, Body&& body)
 AddCommentParameter::AddCommentParameter(IPageHolderSmartPtr holder, uint32_t type,
                                          const std::vector<Interop::PointF>& position, const Interop::Color& color,
                                          const std::wstring& title, const std::wstring& content)
-    : Parameter(1), m_title(title), m_content(content), m_holder(std::move(holder)), m_type(type),
-      m_position(position), m_color(color)
+    : Parameter(1), m_title(title), m_content(content), m_holder(std::move(holder)), m_type(type), m_position(position),
+      m_color(color)
 {
 }
 
-AddCommentParameter::AddCommentParameter(CommentSmartPtr parent, const std::wstring& title,
-                                         const std::wstring& content)
+AddCommentParameter::AddCommentParameter(CommentSmartPtr parent, const std::wstring& title, const std::wstring& content)
     : Parameter(1), m_title(title), m_content(content), m_parent(std::move(parent))
 {
     if (m_parent) {
@@ -102,9 +101,7 @@ std::shared_ptr<AddCommentParameter> AddCommentParameter::DynamicCast(ParameterS
     return std::dynamic_pointer_cast<AddCommentParameter>(parameter);
 }
 
-DeleteCommentParameter::DeleteCommentParameter(CommentSmartPtr comment) : Parameter(2), m_comment(std::move(comment))
-{
-}
+DeleteCommentParameter::DeleteCommentParameter(CommentSmartPtr comment) : Parameter(2), m_comment(std::move(comment)) {}
 
 std::shared_ptr<DeleteCommentParameter> DeleteCommentParameter::DynamicCast(ParameterSmartPtr parameter)
 {
@@ -210,8 +207,8 @@ void CommentOperation<Self, Code, PlainName, Param>::ForEachPage(
 {
     const bool undoDisabled = this->GetModel()->GetUndoDisabled();
     EachPdfPage(transaction, [&](PdfPageHolder& holder, Param& parameter, const auto& document) {
-        const EngineStatus status = InBracket(document, undoDisabled,
-                                              [&](pageedit::CPdfDoc&) { return step(holder, parameter); });
+        const EngineStatus status =
+            InBracket(document, undoDisabled, [&](pageedit::CPdfDoc&) { return step(holder, parameter); });
         CheckEngineStatus(status, "%1%(%2%) == %3%", call, holder.GetOriginalIndex());
     });
 }
@@ -272,8 +269,7 @@ void AddComment::Redo(TransactionSmartPtr transaction)
 {
     Replay(transaction, true, [](PdfPageHolder& holder, AddCommentParameter& added) {
         if (added.GetAddedComment()) {
-            WithList(holder, added.GetParentComment(),
-                     [&](auto& list) { list.push_back(added.GetAddedComment()); });
+            WithList(holder, added.GetParentComment(), [&](auto& list) { list.push_back(added.GetAddedComment()); });
         }
     });
 }

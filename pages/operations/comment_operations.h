@@ -133,14 +133,16 @@ public:
     void Undo(TransactionSmartPtr transaction) override;
 };
 
-class DeleteComment : public CommentOperation<DeleteComment, OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter> {
+class DeleteComment
+    : public CommentOperation<DeleteComment, OperationDeleteComment, kDeleteCommentName, DeleteCommentParameter> {
 public:
     void Do(TransactionSmartPtr transaction) override;
     void Redo(TransactionSmartPtr transaction) override;
     void Undo(TransactionSmartPtr transaction) override;
 };
 
-class ModifyComment : public CommentOperation<ModifyComment, OperationModifyComment, kModifyCommentName, ModifyCommentParameter> {
+class ModifyComment
+    : public CommentOperation<ModifyComment, OperationModifyComment, kModifyCommentName, ModifyCommentParameter> {
 public:
     void Do(TransactionSmartPtr transaction) override;
     void Redo(TransactionSmartPtr transaction) override;

@@ -81,9 +81,9 @@ protected:
     }
     static Owned Comment(Organiser& model, int32_t index, int32_t page = 0)
     {
-        return Owned(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetComment)(Holder(model, page).get(),
-                                                                                           index),
-                     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment));
+        return Owned(
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetComment)(Holder(model, page).get(), index),
+            NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment));
     }
     static Owned AsAnnotation(void* comment)
     {
@@ -100,7 +100,8 @@ protected:
     }
     static int32_t Type(void* comment)
     {
-        return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetObjectType)(AsAnnotation(comment).get());
+        return NF_FN(Lib(),
+                     NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetObjectType)(AsAnnotation(comment).get());
     }
     static int32_t Replies(void* comment)
     {
@@ -108,8 +109,8 @@ protected:
     }
     static bool Same(void* comment, void* other)
     {
-        return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_IsEqual)(
-                   AsAnnotation(comment).get(), AsAnnotation(other).get()) != 0;
+        return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_IsEqual)(AsAnnotation(comment).get(),
+                                                                                        AsAnnotation(other).get()) != 0;
     }
     static std::string TextForm(void* comment)
     {
@@ -126,7 +127,8 @@ protected:
     // class, upcast here); the operation's result.
     static bool Run(Organiser& model, int32_t code, void* parameter, void* (*upcast)(void*))
     {
-        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
+        void* operation =
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
         void* base = upcast(parameter);
         const bool done = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation, base) != 0;
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Parameter)(base);
@@ -381,8 +383,8 @@ TEST_F(PageCommentsTest, EachKindIsAddedModifiedDeletedUndoneRedoneSavedAndReadB
         Owned added = Comment(model, count - 1);
         EXPECT_EQ(Type(added.get()), static_cast<int32_t>(type));
         EXPECT_EQ(Label(added.get()), "Author");
-        void* colour = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetColor)(
-            AsAnnotation(added.get()).get());
+        void* colour =
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetColor)(AsAnnotation(added.get()).get());
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Color_getRed)(colour), 200);
         NF_FN(Lib(), delete_NorvaFramework_Interop_Color)(colour);
         model.Undo();
@@ -540,8 +542,8 @@ TEST_F(PageCommentsTest, TheRightToModifyAnnotationsIsTestedBitByBit)
                              nf_test::ShellQuoted(plain) + " " + nf_test::ShellQuoted(locked));
         ASSERT_EQ(made.code, 0) << made.text;
         Organiser model;
-        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2)(model.Handle(),
-                                                                                   fe::U16(locked).c_str(), 0, 0, u"user");
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2)
+        (model.Handle(), fe::U16(locked).c_str(), 0, 0, u"user");
         ASSERT_EQ(model.PageCount(), 1);
         fe::ClearReports();
         EXPECT_EQ(Add(model, 0, kUnderline, u"Author", u"under"), c.permitted);
@@ -558,10 +560,10 @@ TEST_F(PageCommentsTest, OnlyNavigationalUrisAreSafe)
         const char16_t* uri;
         bool safe;
     } cases[] = {
-        {u"https://example.org/", true}, {u"HTTP://EXAMPLE.ORG", true}, {u"ftp://host/file", true},
-        {u"news:comp.lang", true},       {u"www.example.org", true},    {u"mailto:someone@example.org", true},
-        {u"javascript:alert(1)", false}, {u"file:///etc/passwd", false}, {u"data:text/html,x", false},
-        {u"HTTPexample", false},         {u"/relative/path", false},     {u"", false},
+        {u"https://example.org/", true},   {u"HTTP://EXAMPLE.ORG", true},  {u"ftp://host/file", true},
+        {u"news:comp.lang", true},         {u"www.example.org", true},     {u"mailto:someone@example.org", true},
+        {u"javascript:alert(1)", false},   {u"file:///etc/passwd", false}, {u"data:text/html,x", false},
+        {u"HTTPexample", false},           {u"/relative/path", false},     {u"", false},
         {u" http://leading.blank", false},
     };
     void* link = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Plumbing_URILink)();
@@ -620,13 +622,14 @@ TEST_F(PageCommentsTest, CanvasRectangleFollowsThePageRotation)
     Owned annotation = AsAnnotation(highlight.get());
     // Left, right, top, bottom on the canvas left 10, right 622, top 20,
     // bottom 812, at 0, 90, 180 and 270 degrees.
-    const double expected[4][4] = {{110, 210, 92, 112}, {710, 730, 120, 220}, {422, 522, 720, 740}, {82, 102, 432, 532}};
+    const double expected[4][4] = {
+        {110, 210, 92, 112}, {710, 730, 120, 220}, {422, 522, 720, 740}, {82, 102, 432, 532}};
     void* canvas = NF_FN(Lib(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(10, 20, 622, 812);
     model.Select({0});
     for (int turn = 0; turn < 4; ++turn) {
         SCOPED_TRACE(turn * 90);
-        void* mapped =
-            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRectangle)(annotation.get(), canvas);
+        void* mapped = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRectangle)(
+            annotation.get(), canvas);
         ASSERT_NE(mapped, nullptr);
         EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft)(mapped), expected[turn][0]);
         EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight)(mapped), expected[turn][1]);
@@ -666,7 +669,7 @@ TEST_F(PageCommentsTest, HolderMembersEditOutsideOperationsWithDefaultsForNullVa
         holder.get(), three.get(), Colour(1, 2, 3).get(), u"t", u"c");
     ASSERT_NE(strike, nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1)(holder.get(), nullptr,
-                                                                                               u"t", u"c"),
+                                                                                                u"t", u"c"),
               nullptr);
     EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment)(
         holder.get(), strike, nullptr, nullptr, u"new title", nullptr));
@@ -724,9 +727,10 @@ TEST_F(PageCommentsTest, CommentsOfAnotherOrAClosedModelNameNoPageOfThisOne)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetIPageHolder)(
                   AsAnnotation(foreign.get()).get()),
               nullptr);
-    void* reply =
-        NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1)(foreign.get(), nullptr, nullptr);
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder)(reply), nullptr);
+    void* reply = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1)(
+        foreign.get(), nullptr, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder)(reply),
+              nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get)(reply), 8u);
     EXPECT_FALSE(Run(other, kAddComment, reply,
                      NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_SWIGSmartPtrUpcast)));
