@@ -460,6 +460,16 @@ TEST_F(PageCommentsTest, RepliesJoinTheirParentAndLeaveIt)
     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment)(replyComment);
     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation)(reply);
 
+    // A saved reply stays its parent's reply.
+    const std::string withReply = (folder / "with-reply.pdf").string();
+    ASSERT_TRUE(model.Save(withReply));
+    {
+        Organiser reopened;
+        reopened.Open(withReply);
+        ASSERT_EQ(CommentCount(reopened), 1);
+        EXPECT_EQ(Replies(Comment(reopened, 0).get()), 1);
+    }
+
     // Deleting the parent takes its reply with it, in the file too.
     ASSERT_TRUE(Remove(model, parent.get()));
     const std::string saved = (folder / "replies.pdf").string();
