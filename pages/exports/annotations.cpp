@@ -42,33 +42,29 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRect
 
 // ------------------------------------------------------------ the classes
 
-NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_Link, Link)
-NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_Link, Link, Annotation)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_Link, Link, Annotation)
+// Each class of the family: its delete_ and casts (DynamicCast from any
+// annotation, the upcast to the class above it).
+#define NF_ANNOTATION_CLASS(Name, Base)                                                                                \
+    NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name)                                             \
+    NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Base)                                       \
+    NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Annotation)
+// The classes the front end makes itself.
+#define NF_ANNOTATION_NEW(Name)                                                                                        \
+    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name() { return nf::create<Name>(); }
 
-NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_URILink()
-{
-    return nf::create<URILink>();
-}
-NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink, URILink)
-NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink, URILink, Link)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink, URILink, Annotation)
+NF_ANNOTATION_CLASS(Link, Annotation)
+
+NF_ANNOTATION_NEW(URILink)
+NF_ANNOTATION_CLASS(URILink, Link)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_GetURI, URILink, GetURI)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_SetURI, URILink, SetURI)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_IsSafe_get, URILink, GetIsSafe)
 
-NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink()
-{
-    return nf::create<GoToLink>();
-}
-NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink, GoToLink)
-NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink, GoToLink, Link)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink, GoToLink, Annotation)
+NF_ANNOTATION_NEW(GoToLink)
+NF_ANNOTATION_CLASS(GoToLink, Link)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink_Index_get, GoToLink, GetIndex)
 
-NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment, Comment)
-NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment, Comment, Annotation)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment, Comment, Annotation)
+NF_ANNOTATION_CLASS(Comment, Annotation)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLabel, Comment, GetLabel)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetCreationDate, Comment, GetCreationDate)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetChildren, Comment, GetChildren)
@@ -78,21 +74,18 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation(void
     return nf::call<Comment>(self, [](Comment& c) { return Points(c.GetLocation()); });
 }
 
-// The four comment kinds: a constructor, the casts and the text form.
+// The four comment kinds share their text form.
 #define NF_COMMENT_KIND(Name)                                                                                          \
-    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name()                                               \
-    {                                                                                                                  \
-        return nf::create<Name>();                                                                                     \
-    }                                                                                                                  \
-    NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name)                                             \
-    NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Comment)                                    \
-    NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Annotation)                           \
+    NF_ANNOTATION_NEW(Name)                                                                                            \
+    NF_ANNOTATION_CLASS(Name, Comment)                                                                                 \
     NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name##_ToString, Name, ToString)
 NF_COMMENT_KIND(HighlightComment)
 NF_COMMENT_KIND(StrikeOutComment)
 NF_COMMENT_KIND(UnderlineComment)
 NF_COMMENT_KIND(TextComment)
 #undef NF_COMMENT_KIND
+#undef NF_ANNOTATION_NEW
+#undef NF_ANNOTATION_CLASS
 
 // ------------------------------------------- the holders' comment members
 
