@@ -38,7 +38,9 @@ Interop::DateTime DateOf(const std::wstring& text, const Interop::DateTime& fall
 {
     std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfDate> date =
         NorvaFramework::Pdf::Plumbing::PdfDate::SafeParse(text);
-    return date ? date->GetDateTime() : fallback;
+    // A date text that parses into no valid date leaves the default, so
+    // that one bad annotation does not keep its page from opening.
+    return date && date->IsValid() ? date->GetDateTime() : fallback;
 }
 
 uint32_t MemorySizeOf(const AnnotationsCollection& annotations)

@@ -606,7 +606,7 @@ TEST_F(PageCommentsTest, OnlyNavigationalUrisAreSafe)
 }
 
 // One letter page with one highlight whose rectangle is given as
-// x1 y1 x2 y2 = 100 700 200 720.
+// x1 y1 x2 y2 = 100 700 200 720, with a modification date that is none.
 std::string WriteHighlighted(const nf_test::TempFolder& folder)
 {
     const std::string plain = (folder / "plain.pdf").string();
@@ -614,7 +614,8 @@ std::string WriteHighlighted(const nf_test::TempFolder& folder)
     QPDF pdf;
     pdf.processFile(plain.c_str());
     QPDFObjectHandle highlight = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Annot /Subtype /Highlight /Rect [100 700 200 720] /C [1 0 0] /Contents (h) >>"));
+        "<< /Type /Annot /Subtype /Highlight /Rect [100 700 200 720] /C [1 0 0] /Contents (h) /M (D:2024xx) "
+        "/CreationDate (D:20240131120000Z) >>"));
     QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle().replaceKey(
         "/Annots", QPDFObjectHandle::newArray({highlight}));
     const std::string path = (folder / "highlighted.pdf").string();
@@ -649,6 +650,14 @@ TEST_F(PageCommentsTest, CanvasRectangleFollowsThePageRotation)
         ASSERT_TRUE(model.Execute(4, 90));
     }
     NF_FN(Lib(), delete_NorvaFramework_Interop_RectangleF)(canvas);
+    // The date that is none is left unset; the other one is read.
+    void* modified =
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetModificationDate)(annotation.get());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_getYear)(modified), 1);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(modified);
+    void* created = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetCreationDate)(highlight.get());
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_getYear)(created), 2024);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_DateTime)(created);
     // Without quadrilateral points the location is the rectangle's corners.
     void* location = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation)(highlight.get());
     void* first = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_getitem)(location, 0);
