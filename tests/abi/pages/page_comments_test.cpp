@@ -758,4 +758,70 @@ TEST_F(PageCommentsTest, CommentsOfAnotherOrAClosedModelNameNoPageOfThisOne)
     EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
 }
 
+TEST_F(PageCommentsTest, ParametersTakeWhatIsNotGivenFromTheComment)
+{
+    Organiser model;
+    model.Open(Pages(1));
+    ASSERT_TRUE(Add(model, 0, kHighlight, u"Author", u"marked"));
+    Owned comment = Comment(model, 0);
+    auto title = [&](void* p) {
+        return fe::Utf8(Lib().TakeString(
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetTitle)(p)));
+    };
+    auto content = [&](void* p) {
+        return fe::Utf8(Lib().TakeString(
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetContent)(p)));
+    };
+    auto points = [&](void* p) {
+        void* list = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetPosition)(p);
+        const uint32_t size = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_size)(list);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_PointFsCollection)(list);
+        return size;
+    };
+    auto red = [&](void* p) {
+        void* colour = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetColor)(p);
+        const uint8_t value = NF_FN(Lib(), NorvaFramework_Interop_Color_getRed)(colour);
+        NF_FN(Lib(), delete_NorvaFramework_Interop_Color)(colour);
+        return value;
+    };
+    Owned blue = Colour(0, 0, 255);
+    Owned two = Points({{1, 1}, {2, 2}});
+    void* byColour = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_2)(
+        comment.get(), blue.get());
+    EXPECT_EQ(title(byColour), "Author");
+    EXPECT_EQ(content(byColour), "marked");
+    EXPECT_EQ(points(byColour), 4u);
+    EXPECT_EQ(red(byColour), 0);
+    void* byPoints = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_1)(
+        comment.get(), two.get());
+    EXPECT_EQ(points(byPoints), 2u);
+    EXPECT_EQ(red(byPoints), 200);
+    EXPECT_EQ(title(byPoints), "Author");
+    void* empty = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_3)(
+        nullptr, nullptr, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetModifiedComment)(empty),
+              nullptr);
+    EXPECT_EQ(points(empty), 0u);
+    EXPECT_EQ(title(empty), "");
+    // A parameter without a comment names no page: nothing runs.
+    EXPECT_FALSE(
+        Run(model, kModifyComment, empty,
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_SWIGSmartPtrUpcast)));
+    for (void* p : {byColour, byPoints, empty}) {
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter)(p);
+    }
+
+    void* added = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0)(
+        nullptr, kUnderline, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get)(added),
+              static_cast<uint32_t>(kUnderline));
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder)(added),
+              nullptr);
+    EXPECT_FALSE(Run(model, kAddComment, added,
+                     NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_SWIGSmartPtrUpcast)));
+    NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter)(added);
+    EXPECT_EQ(UndoCount(model), 1);
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+}
+
 } // namespace
