@@ -35,6 +35,8 @@ struct AnnotationTable {
     uint32_t serial = 0;
     std::vector<QPDFObjectHandle> objects;
     std::map<QPDFObjGen, std::size_t> indirect;
+    // The entries of direct annotations, known by identity alone.
+    std::vector<std::size_t> direct;
 };
 
 std::mutex g_tablesLock;
@@ -73,10 +75,12 @@ AnnotationHandle HandleOf(PdfDocumentHandle document, uint32_t serial, QPDFObjec
             table.objects.push_back(annotation);
         }
     } else {
-        auto found = std::find_if(table.objects.begin(), table.objects.end(),
-                                  [&](const QPDFObjectHandle& known) { return known.isSameObjectAs(annotation); });
-        index = static_cast<std::size_t>(found - table.objects.begin());
-        if (found == table.objects.end()) {
+        auto found = std::find_if(table.direct.begin(), table.direct.end(),
+                                  [&](std::size_t known) { return table.objects[known].isSameObjectAs(annotation); });
+        if (found != table.direct.end()) {
+            index = *found;
+        } else {
+            table.direct.push_back(index);
             table.objects.push_back(annotation);
         }
     }
@@ -310,17 +314,24 @@ public:
     {
         for (QPDFObjectHandle annotation : annots.getArrayAsVector()) {
             if (annotation.isDictionary() && Find(annotation) < 0) {
+                if (annotation.isIndirect()) {
+                    m_indirect.emplace(annotation.getObjGen(), m_objects.size());
+                }
                 m_objects.push_back(annotation);
             }
         }
         const std::size_t count = m_objects.size();
         m_parent.assign(count, -1);
+        m_children.assign(count, {});
         m_popup.assign(count, -1);
         m_claimedPopup.assign(count, false);
         m_emitted.assign(count, false);
         for (std::size_t i = 0; i < count; ++i) {
             const int32_t parent = Find(m_objects[i].getKey("/IRT"));
             m_parent[i] = parent == static_cast<int32_t>(i) ? -1 : parent;
+            if (m_parent[i] >= 0) {
+                m_children[static_cast<std::size_t>(m_parent[i])].push_back(i);
+            }
             const int32_t popup = Find(m_objects[i].getKey("/Popup"));
             if (popup >= 0 && popup != static_cast<int32_t>(i) && !m_claimedPopup[static_cast<std::size_t>(popup)]) {
                 m_popup[i] = popup;
@@ -352,6 +363,10 @@ private:
         if (!object.isDictionary()) {
             return -1;
         }
+        if (object.isIndirect()) {
+            auto found = m_indirect.find(object.getObjGen());
+            return found == m_indirect.end() ? -1 : static_cast<int32_t>(found->second);
+        }
         for (std::size_t i = 0; i < m_objects.size(); ++i) {
             if (m_objects[i].isSameObjectAs(object)) {
                 return static_cast<int32_t>(i);
@@ -381,9 +396,9 @@ private:
         if (depth >= kMaxReplyDepth) {
             return record;
         }
-        for (std::size_t i = 0; i < m_objects.size(); ++i) {
-            if (!m_emitted[i] && m_parent[i] == static_cast<int32_t>(index)) {
-                record.children.push_back(Emit(i, depth + 1));
+        for (std::size_t child : m_children[index]) {
+            if (!m_emitted[child]) {
+                record.children.push_back(Emit(child, depth + 1));
             }
         }
         const int32_t popup = m_popup[index];
@@ -397,7 +412,10 @@ private:
     PdfDocumentHandle m_document;
     uint32_t m_serial;
     std::vector<QPDFObjectHandle> m_objects;
+    std::map<QPDFObjGen, std::size_t> m_indirect;
     std::vector<int32_t> m_parent;
+    // The replies of each, in page order.
+    std::vector<std::vector<std::size_t>> m_children;
     std::vector<int32_t> m_popup;
     std::vector<bool> m_claimedPopup;
     std::vector<bool> m_emitted;

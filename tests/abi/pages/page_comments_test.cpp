@@ -245,6 +245,21 @@ TEST_F(PageCommentsTest, CorpusCommentsAreReadAndTheOtherAnnotationsAreNotCounte
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetLink)(page.get(), index), nullptr);
     }
     EXPECT_TRUE(fe::Reports().empty());
+
+    // The file's annotations are direct objects of its /Annots: they are
+    // changed and removed all the same.
+    ASSERT_TRUE(Modify(model, highlight.get(), u"Reader", u"Highlight changed"));
+    ASSERT_TRUE(Remove(model, note.get()));
+    EXPECT_EQ(CommentCount(model), 1);
+    model.Undo();
+    EXPECT_EQ(CommentCount(model), 2);
+    ASSERT_TRUE(Remove(model, note.get()));
+    const std::string saved = (folder / "annotated.pdf").string();
+    ASSERT_TRUE(model.Save(saved));
+    const std::vector<SavedAnnotation> expected = {{"/Highlight", "Reader", "Highlight changed"},
+                                                   {"/Ink", "Lucas", "Hello world!"}};
+    EXPECT_EQ(ReadSavedAnnotations(saved), expected);
+    EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
 }
 
 TEST_F(PageCommentsTest, CorpusLinksAreDataWithTheirTargets)
