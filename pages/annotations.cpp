@@ -291,14 +291,9 @@ int32_t ResolveTarget(PdfPageHolder& holder, const pageedit::LinkDestination& de
     if (count < 2 || !reference) {
         return -1;
     }
-    if (!model.GetPageObjectNumbers().empty()) {
-        return model.FindPageIndex(objectNumber);
-    }
-    std::vector<int32_t> numbers;
-    pageedit::GetPageObjectNumbers(
-        NorvaFramework::Plumbing::NativeDocument::GetNativeHandle(holder.GetSource()->GetDocument()), numbers);
-    const auto found = std::find(numbers.begin(), numbers.end(), objectNumber);
-    return found == numbers.end() ? -1 : static_cast<int32_t>(found - numbers.begin());
+    // Before the model has read the document's pages, the engine's own
+    // position of the page stands in for the model's.
+    return model.GetPageObjectNumbers().empty() ? destination.pageIndex : model.FindPageIndex(objectNumber);
 }
 
 std::wstring Trimmed(const std::wstring& text)

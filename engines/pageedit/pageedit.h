@@ -143,6 +143,8 @@ struct LinkDestination {
     int32_t elementCount = 0;
     bool firstIsReference = false;
     int32_t pageObjectNumber = 0;
+    // The position of that page in the engine's page walk; -1 for none.
+    int32_t pageIndex = -1;
 };
 
 // One annotation of a page, with what hangs from it.

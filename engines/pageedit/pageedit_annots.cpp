@@ -180,16 +180,17 @@ QPDFObjectHandle DestinationArray(QPDFObjectHandle value)
     return value.isArray() ? value : QPDFObjectHandle::newNull();
 }
 
-// The value of a key of a name tree; null when absent. Nodes met twice and
-// deeper ones than a writer makes are not followed.
-QPDFObjectHandle FindInNameTree(QPDFObjectHandle node, const std::string& key, std::vector<QPDFObjGen>& seen, int depth)
+// Every (key, value) of a name tree. Nodes met twice and deeper ones than
+// a writer makes are not followed.
+void ReadNameTree(QPDFObjectHandle node, std::map<std::string, QPDFObjectHandle>& out, std::vector<QPDFObjGen>& seen,
+                  int depth)
 {
     if (!node.isDictionary() || depth > kMaxReplyDepth) {
-        return QPDFObjectHandle::newNull();
+        return;
     }
     if (node.isIndirect()) {
         if (std::find(seen.begin(), seen.end(), node.getObjGen()) != seen.end()) {
-            return QPDFObjectHandle::newNull();
+            return;
         }
         seen.push_back(node.getObjGen());
     }
@@ -198,40 +199,100 @@ QPDFObjectHandle FindInNameTree(QPDFObjectHandle node, const std::string& key, s
         const int count = names.getArrayNItems();
         for (int i = 0; i + 1 < count; i += 2) {
             QPDFObjectHandle name = names.getArrayItem(i);
-            if (name.isString() && name.getStringValue() == key) {
-                return names.getArrayItem(i + 1);
+            if (name.isString()) {
+                out.emplace(name.getStringValue(), names.getArrayItem(i + 1));
             }
         }
     }
     QPDFObjectHandle kids = node.getKey("/Kids");
     if (kids.isArray()) {
         for (QPDFObjectHandle kid : kids.getArrayAsVector()) {
-            QPDFObjectHandle found = FindInNameTree(kid, key, seen, depth + 1);
-            if (!found.isNull()) {
-                return found;
+            ReadNameTree(kid, out, seen, depth + 1);
+        }
+    }
+}
+
+// What links are resolved against, read once per document while its
+// content stays as it was: the catalog's /Dests by name, its name tree of
+// destinations by string, and the position of each page object in the
+// engine's page walk.
+struct NamedDestinations {
+    uint32_t serial = 0;
+    uint64_t edits = 0;
+    bool read = false;
+    std::map<std::string, QPDFObjectHandle> names;
+    std::map<std::string, QPDFObjectHandle> strings;
+    std::map<int32_t, int32_t> pages;
+};
+
+std::mutex g_destinationsLock;
+std::map<PdfDocumentHandle, NamedDestinations>& DestinationTables()
+{
+    static std::map<PdfDocumentHandle, NamedDestinations> tables;
+    return tables;
+}
+
+// The document's table, read afresh when the document or its content is
+// another than when it was read. Called with g_destinationsLock held.
+NamedDestinations& DestinationsOf(QPDF& pdf, PdfDocumentHandle document, const pdfvault::DocumentView& view)
+{
+    NamedDestinations& table = DestinationTables()[document];
+    if (table.read && table.serial == view.serial && table.edits == view.edits) {
+        return table;
+    }
+    table = NamedDestinations();
+    table.read = true;
+    table.serial = view.serial;
+    table.edits = view.edits;
+    QPDFObjectHandle catalog = pdf.getRoot();
+    QPDFObjectHandle dests = catalog.getKey("/Dests");
+    if (dests.isDictionary()) {
+        for (const auto& [key, value] : dests.getDictAsMap()) {
+            table.names.emplace(key, value);
+        }
+    }
+    QPDFObjectHandle names = catalog.getKey("/Names");
+    if (names.isDictionary()) {
+        std::vector<QPDFObjGen> seen;
+        ReadNameTree(names.getKey("/Dests"), table.strings, seen, 0);
+    }
+    DocumentPages pages;
+    if (ReadDocumentPages(document, pages) == EngineStatusCode::Success) {
+        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+            if (pages.pages[i].page.isIndirect()) {
+                table.pages.emplace(pages.pages[i].page.getObjectID(), static_cast<int32_t>(i));
             }
         }
     }
-    return QPDFObjectHandle::newNull();
+    return table;
 }
 
-// The array a named destination stands for in the document (the catalog's
-// /Dests for a name, its name tree of destinations for a string).
-QPDFObjectHandle NamedDestination(QPDF& pdf, QPDFObjectHandle name)
+// The array a named destination stands for (null for a name or string the
+// document does not define), or, for an array, the array; with the page
+// index of the page its element 0 names.
+QPDFObjectHandle ResolveDestination(QPDF& pdf, PdfDocumentHandle document, QPDFObjectHandle value, int32_t& pageIndex)
 {
-    QPDFObjectHandle catalog = pdf.getRoot();
-    if (name.isName()) {
-        QPDFObjectHandle dests = catalog.getKey("/Dests");
-        return dests.isDictionary() ? DestinationArray(dests.getKey(name.getName())) : QPDFObjectHandle::newNull();
+    pageIndex = -1;
+    pdfvault::DocumentView view;
+    if (pdfvault::ViewDocument(document, view) != EngineStatusCode::Success) {
+        return QPDFObjectHandle::newNull();
     }
-    QPDFObjectHandle names = catalog.getKey("/Names");
-    std::vector<QPDFObjGen> seen;
-    return names.isDictionary()
-               ? DestinationArray(FindInNameTree(names.getKey("/Dests"), name.getStringValue(), seen, 0))
-               : QPDFObjectHandle::newNull();
+    const std::lock_guard<std::mutex> lock(g_destinationsLock);
+    NamedDestinations& table = DestinationsOf(pdf, document, view);
+    QPDFObjectHandle array = value;
+    if (value.isName() || value.isString()) {
+        const auto& entries = value.isName() ? table.names : table.strings;
+        auto found = entries.find(value.isName() ? value.getName() : value.getStringValue());
+        array = found == entries.end() ? QPDFObjectHandle::newNull() : DestinationArray(found->second);
+    }
+    if (array.isArray() && array.getArrayNItems() > 0 && array.getArrayItem(0).isIndirect()) {
+        auto page = table.pages.find(array.getArrayItem(0).getObjectID());
+        pageIndex = page == table.pages.end() ? -1 : page->second;
+    }
+    return array;
 }
 
-LinkDestination ReadDestination(QPDF& pdf, QPDFObjectHandle value)
+LinkDestination ReadDestination(QPDF& pdf, PdfDocumentHandle document, QPDFObjectHandle value)
 {
     LinkDestination destination;
     QPDFObjectHandle array = value;
@@ -241,14 +302,15 @@ LinkDestination ReadDestination(QPDF& pdf, QPDFObjectHandle value)
         for (std::size_t i = 1; i < name.size(); ++i) {
             destination.name += static_cast<wchar_t>(static_cast<unsigned char>(name[i]));
         }
-        array = NamedDestination(pdf, value);
     } else if (value.isString()) {
         destination.kind = LinkDestination::Kind::String;
         destination.bytes = value.getStringValue();
-        array = NamedDestination(pdf, value);
     } else if (value.isArray()) {
         destination.kind = LinkDestination::Kind::Array;
+    } else {
+        return destination;
     }
+    array = ResolveDestination(pdf, document, value, destination.pageIndex);
     if (array.isArray()) {
         destination.elementCount = array.getArrayNItems();
         QPDFObjectHandle first = destination.elementCount > 0 ? array.getArrayItem(0) : QPDFObjectHandle::newNull();
@@ -258,9 +320,9 @@ LinkDestination ReadDestination(QPDF& pdf, QPDFObjectHandle value)
     return destination;
 }
 
-void ReadLink(QPDF& pdf, QPDFObjectHandle annotation, AnnotationRecord& record)
+void ReadLink(QPDF& pdf, PdfDocumentHandle document, QPDFObjectHandle annotation, AnnotationRecord& record)
 {
-    record.destination = ReadDestination(pdf, annotation.getKey("/Dest"));
+    record.destination = ReadDestination(pdf, document, annotation.getKey("/Dest"));
     QPDFObjectHandle action = annotation.getKey("/A");
     if (!action.isDictionary()) {
         return;
@@ -269,7 +331,7 @@ void ReadLink(QPDF& pdf, QPDFObjectHandle annotation, AnnotationRecord& record)
     if (kind.isName()) {
         record.actionType = kind.getName().substr(1);
     }
-    record.actionDestination = ReadDestination(pdf, action.getKey("/D"));
+    record.actionDestination = ReadDestination(pdf, document, action.getKey("/D"));
     record.hasUri = action.hasKey("/URI");
     QPDFObjectHandle uri = action.getKey("/URI");
     record.uriIsString = uri.isString();
@@ -301,7 +363,7 @@ AnnotationRecord ReadRecord(QPDF& pdf, PdfDocumentHandle document, uint32_t seri
     // Hidden (2) and NoView (32) keep an annotation off the screen.
     record.visible = !flags.isInteger() || (flags.getIntValue() & (2 | 32)) == 0;
     if (record.type == 2) {
-        ReadLink(pdf, annotation, record);
+        ReadLink(pdf, document, annotation, record);
     }
     return record;
 }
@@ -559,8 +621,12 @@ void Append(EditContext& context, QPDFObjectHandle page, QPDFObjectHandle annota
 
 void ForgetAnnotations(PdfDocumentHandle document)
 {
-    const std::lock_guard<std::mutex> lock(g_tablesLock);
-    Tables().erase(document);
+    {
+        const std::lock_guard<std::mutex> lock(g_tablesLock);
+        Tables().erase(document);
+    }
+    const std::lock_guard<std::mutex> lock(g_destinationsLock);
+    DestinationTables().erase(document);
 }
 
 EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page, std::vector<AnnotationRecord>& records)
