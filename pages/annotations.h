@@ -65,8 +65,8 @@ public:
     // The rectangle on a canvas of PDF units, the page turned as it shows;
     // "DontUsePageHolderAfterClose" without a live holder.
     Interop::RectangleF GetCanvasRectangle(const Interop::RectangleF& canvas) const;
-    // A device context of this platform is no surface the annotation can
-    // draw on: the border is drawn nowhere.
+    // The border on a device context's surface: not built yet, nothing is
+    // drawn (the surfaces have no line drawing so far).
     void Draw(void* deviceContext, const Interop::RectangleF& area) const;
     virtual std::wstring ToString();
     uint32_t CalcMemorySize() override;
