@@ -256,6 +256,7 @@ PdfPageHolder::PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t orig
     const double unit = page->GetUserUnit();
     SetBaseSize(static_cast<float>(std::fabs(box.getRight() - box.getLeft()) * unit),
                 static_cast<float>(std::fabs(box.getTop() - box.getBottom()) * unit));
+    LoadHolderAnnotations();
 }
 
 PdfPageHolder::~PdfPageHolder() = default;
@@ -312,7 +313,140 @@ void PdfPageHolder::GenerateThumbnail()
 
 uint32_t PdfPageHolder::CalcMemorySize()
 {
-    return IPageHolder::CalcMemorySize() + 96 + (m_source ? m_source->GetMemorySize() : 0);
+    uint32_t size = IPageHolder::CalcMemorySize() + 96 + (m_source ? m_source->GetMemorySize() : 0);
+    auto add = [&size](const auto& annotations) {
+        for (const auto& annotation : annotations) {
+            size += annotation ? annotation->GetMemorySize() : 0;
+        }
+    };
+    add(m_links);
+    add(m_comments);
+    add(m_otherAnnotations);
+    return size;
+}
+
+// ------------------------------------------------------------ annotations
+
+// A model of several sources keeps no annotations. While the first source
+// is being inserted the model does not list it yet.
+void PdfPageHolder::LoadHolderAnnotations()
+{
+    const IPageSourcesCollection sources = GetModel()->GetSources();
+    if (!(sources.empty() || (sources.size() == 1 && sources.front() == m_source))) {
+        return;
+    }
+    Plumbing::AnnotationsCollection annotations;
+    Plumbing::LoadPageAnnotations(*this, annotations);
+    for (Plumbing::AnnotationSmartPtr& annotation : annotations) {
+        if (Plumbing::LinkSmartPtr link = Plumbing::Link::DynamicCast(annotation)) {
+            m_links.push_back(std::move(link));
+        } else if (Plumbing::CommentSmartPtr comment = Plumbing::Comment::DynamicCast(annotation)) {
+            m_comments.push_back(std::move(comment));
+        } else {
+            m_otherAnnotations.push_back(std::move(annotation));
+        }
+    }
+}
+
+namespace {
+
+template <class List>
+typename List::value_type ElementAt(const List& list, int32_t index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
+}
+
+} // namespace
+
+Plumbing::CommentSmartPtr PdfPageHolder::GetComment(int32_t index) const
+{
+    return ElementAt(m_comments, index);
+}
+
+Plumbing::LinkSmartPtr PdfPageHolder::GetLink(int32_t index) const
+{
+    return ElementAt(m_links, index);
+}
+
+void PdfPageHolder::MarkDirty()
+{
+    m_source->GetDocument()->SetDirty(true);
+    RefreshMemorySize();
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddComment(Plumbing::AnnotationType kind,
+                                                    const std::vector<Interop::PointF>& points,
+                                                    const Interop::Color& color, const std::wstring& title,
+                                                    const std::wstring& content)
+{
+    Plumbing::CommentSmartPtr comment =
+        Plumbing::Comment::DynamicCast(Plumbing::AddPageAnnotation(*this, kind, points, color, title, content));
+    if (comment) {
+        m_comments.push_back(comment);
+        MarkDirty();
+    }
+    return comment;
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddHighlightComment(const std::vector<Interop::PointF>& points,
+                                                             const Interop::Color& color, const std::wstring& title,
+                                                             const std::wstring& content)
+{
+    return AddComment(Plumbing::AnnotationTypeHighlightComment, points, color, title, content);
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddStrikeOutComment(const std::vector<Interop::PointF>& points,
+                                                             const Interop::Color& color, const std::wstring& title,
+                                                             const std::wstring& content)
+{
+    return AddComment(Plumbing::AnnotationTypeStrikeOutComment, points, color, title, content);
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddUnderlineComment(const std::vector<Interop::PointF>& points,
+                                                             const Interop::Color& color, const std::wstring& title,
+                                                             const std::wstring& content)
+{
+    return AddComment(Plumbing::AnnotationTypeUnderlineComment, points, color, title, content);
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddTextComment(const std::vector<Interop::PointF>& points,
+                                                        const Interop::Color& color, const std::wstring& title,
+                                                        const std::wstring& content)
+{
+    return AddComment(Plumbing::AnnotationTypeTextComment, points, color, title, content);
+}
+
+Plumbing::CommentSmartPtr PdfPageHolder::AddTextComment(const Plumbing::CommentSmartPtr& parent,
+                                                        const std::wstring& title, const std::wstring& content)
+{
+    Plumbing::CommentSmartPtr reply =
+        Plumbing::Comment::DynamicCast(Plumbing::AddTextAnnotation(*this, parent, title, content));
+    if (reply) {
+        MarkDirty();
+    }
+    return reply;
+}
+
+bool PdfPageHolder::DeleteComment(const Plumbing::CommentSmartPtr& comment)
+{
+    const bool deleted = Plumbing::DeletePageAnnotation(*this, comment);
+    auto found = std::find(m_comments.begin(), m_comments.end(), comment);
+    if (comment && found != m_comments.end()) {
+        m_comments.erase(found);
+        MarkDirty();
+    }
+    return deleted;
+}
+
+bool PdfPageHolder::ModifyComment(const Plumbing::CommentSmartPtr& comment, const std::vector<Interop::PointF>& points,
+                                  const Interop::Color& color, const std::wstring& title, const std::wstring& content)
+{
+    const bool modified = Plumbing::ModifyPageAnnotation(*this, comment, points, color, title, content);
+    if (modified) {
+        MarkDirty();
+    }
+    return modified;
 }
 
 std::shared_ptr<PdfPageHolder> PdfPageHolder::DynamicCast(IPageHolderSmartPtr holder)

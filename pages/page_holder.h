@@ -6,6 +6,7 @@
 
 #include "foundation/memory_size.h"
 #include "interop/geometry.h"
+#include "pages/annotations.h"
 #include "runtime/crossing.h"
 
 #include <cstdint>
@@ -151,10 +152,50 @@ public:
     std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfPage> GetPage() const;
     Interop::RectangleF GetPdfVisibleBox() const;
 
+    // The page's comments and links, read when the holder was made (none
+    // in a model of several sources). An index outside the list gives an
+    // empty pointer.
+    Plumbing::CommentSmartPtr GetComment(int32_t index) const;
+    Plumbing::LinkSmartPtr GetLink(int32_t index) const;
+    int32_t GetCommentCount() const { return static_cast<int32_t>(m_comments.size()); }
+    int32_t GetLinkCount() const { return static_cast<int32_t>(m_links.size()); }
+    Plumbing::CommentsCollection& GetComments() { return m_comments; }
+    const Plumbing::AnnotationsCollection& GetOtherAnnotations() const { return m_otherAnnotations; }
+
+    // Comment edits through the engine; the list follows a successful add,
+    // and a delete takes the comment off the list whatever the engine said.
+    Plumbing::CommentSmartPtr AddHighlightComment(const std::vector<Interop::PointF>& points,
+                                                  const Interop::Color& color, const std::wstring& title,
+                                                  const std::wstring& content);
+    Plumbing::CommentSmartPtr AddStrikeOutComment(const std::vector<Interop::PointF>& points,
+                                                  const Interop::Color& color, const std::wstring& title,
+                                                  const std::wstring& content);
+    Plumbing::CommentSmartPtr AddUnderlineComment(const std::vector<Interop::PointF>& points,
+                                                  const Interop::Color& color, const std::wstring& title,
+                                                  const std::wstring& content);
+    Plumbing::CommentSmartPtr AddTextComment(const std::vector<Interop::PointF>& points, const Interop::Color& color,
+                                             const std::wstring& title, const std::wstring& content);
+    // A reply: it joins the parent's replies, not the holder's list.
+    Plumbing::CommentSmartPtr AddTextComment(const Plumbing::CommentSmartPtr& parent, const std::wstring& title,
+                                             const std::wstring& content);
+    bool DeleteComment(const Plumbing::CommentSmartPtr& comment);
+    // The comment object keeps its earlier values: only the file changes.
+    bool ModifyComment(const Plumbing::CommentSmartPtr& comment, const std::vector<Interop::PointF>& points,
+                       const Interop::Color& color, const std::wstring& title, const std::wstring& content);
+
     static std::shared_ptr<PdfPageHolder> DynamicCast(IPageHolderSmartPtr holder);
 
 private:
+    void LoadHolderAnnotations();
+    Plumbing::CommentSmartPtr AddComment(Plumbing::AnnotationType kind, const std::vector<Interop::PointF>& points,
+                                         const Interop::Color& color, const std::wstring& title,
+                                         const std::wstring& content);
+    void MarkDirty();
+
     std::shared_ptr<PdfPageSource> m_source;
+    Plumbing::LinksCollection m_links;
+    Plumbing::CommentsCollection m_comments;
+    Plumbing::AnnotationsCollection m_otherAnnotations;
 };
 
 using PdfPageHolderSmartPtr = std::shared_ptr<PdfPageHolder>;

@@ -5,6 +5,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/path_helpers.h"
 #include "pages/live_registry.h"
+#include "pages/operations/comment_operations.h"
 #include "pages/operations/page_operations.h"
 #include "pdf/document/pdf_document.h"
 
@@ -368,6 +369,9 @@ OperationSmartPtr PagesModelBase::GetOperation(int32_t code)
     case OperationDelete: operation = std::make_shared<Operations::Delete>(); break;
     case OperationUndo: operation = std::make_shared<Operations::Undo>(); break;
     case OperationRedo: operation = std::make_shared<Operations::Redo>(); break;
+    case OperationAddComment: operation = std::make_shared<Operations::AddComment>(); break;
+    case OperationDeleteComment: operation = std::make_shared<Operations::DeleteComment>(); break;
+    case OperationModifyComment: operation = std::make_shared<Operations::ModifyComment>(); break;
     default: return nullptr;
     }
     operation->Bind(this, static_cast<uint32_t>(code));

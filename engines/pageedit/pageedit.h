@@ -7,6 +7,7 @@
 
 #include "engines/engine_status.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,8 +16,20 @@
 #include <vector>
 
 using PdfDocumentHandle = void*;
+using PdfItemHandle = void*;
 
 namespace pageedit {
+
+struct EditContext;
+struct AnnotationRecord;
+
+// An annotation as the editing engine knows it: kept in a table of the
+// document while the document lives, so that it stays valid across edits,
+// undo and redo (0 is no annotation).
+using AnnotationHandle = uint64_t;
+
+// x1 y1 x2 y2 x3 y3 x4 y4 of one quadrilateral; all 0 for none.
+using QuadPoints = std::array<double, 8>;
 
 class CPdfDoc {
 public:
@@ -48,6 +61,29 @@ public:
     virtual EngineStatus RotatePagesByIndex(const std::set<uint32_t>& indices, int32_t angle) = 0;
     // The rotation a page shows now (0, 90, 180 or 270).
     virtual EngineStatus GetPageRotation(uint32_t index, int32_t* rotation) = 0;
+
+    // Annotation edits of one page (0-based index), each one step like the
+    // page edits. `subtype` is 1 Text, 9 Highlight, 10 Underline or 12
+    // StrikeOut; the colour is red | green << 8 | blue << 16. The added
+    // annotation is described in `added`. An annotation that is not on the
+    // page gives Fail and changes nothing.
+    EngineStatus AddMarkupAnnotation(uint32_t page, int32_t subtype, const QuadPoints& quadPoints, uint32_t colour,
+                                     const std::wstring& title, const std::wstring& content, AnnotationRecord& added);
+    // A text annotation in reply to `parent`, placed where the parent is.
+    EngineStatus AddReplyAnnotation(uint32_t page, AnnotationHandle parent, const std::wstring& title,
+                                    const std::wstring& content, AnnotationRecord& added);
+    // Takes the annotations off the page (all or none).
+    EngineStatus DeleteAnnotations(uint32_t page, const std::vector<AnnotationHandle>& annotations);
+    // Replaces the quadrilateral (and the rectangle around it, unless all
+    // eight values are 0), the colour, the title and the contents.
+    EngineStatus ModifyAnnotation(uint32_t page, AnnotationHandle annotation, const QuadPoints& quadPoints,
+                                  uint32_t colour, const std::wstring& title, const std::wstring& content);
+
+protected:
+    // Runs an edit of objects of the document as one step (the objects the
+    // body announces through the context are recorded); a failed body puts
+    // them back.
+    virtual EngineStatus EditObjects(const std::function<EngineStatus(EditContext&)>& body) = 0;
 };
 
 // One page of a composed file: the document and its 0-based page index.
@@ -90,5 +126,65 @@ EngineStatus GetPageObjectNumbers(PdfDocumentHandle document, std::vector<int32_
 // The catalog's XMP metadata stream, decoded whatever its filters (empty
 // when the document has none or it cannot be decoded).
 EngineStatus ReadMetadataText(PdfDocumentHandle document, std::string& text);
+
+} // namespace pageedit
+
+namespace pageedit {
+
+// A link's destination as the file gives it, and the destination array it
+// stands for (a named one looked up in the document's own destinations).
+struct LinkDestination {
+    enum class Kind { None, Name, String, Array };
+    Kind kind = Kind::None;
+    std::wstring name; // a name's text, without its slash
+    std::string bytes; // a string's raw bytes
+    // The array: its length, and whether element 0 is a reference (and
+    // the object number it names).
+    int32_t elementCount = 0;
+    bool firstIsReference = false;
+    int32_t pageObjectNumber = 0;
+    // The position of that page in the engine's page walk; -1 for none.
+    int32_t pageIndex = -1;
+};
+
+// One annotation of a page, with what hangs from it.
+struct AnnotationRecord {
+    AnnotationHandle handle = 0;
+    // The annotations in reply to it (their /IRT names it), in page order.
+    std::vector<AnnotationRecord> children;
+    // Its popup, when it has one of the page's annotations (0 or 1 entry).
+    std::vector<AnnotationRecord> associated;
+    // The subtype numbered from 1 in the order of the standard's table of
+    // annotation types (1 Text, 2 Link, 9 Highlight, 10 Underline, 11
+    // Squiggly, 12 StrikeOut, 16 Popup ...); 0 for a subtype not there.
+    int32_t type = 0;
+    QuadPoints quadPoints{};
+    // x1, y1, x2, y2 as the file gives them.
+    std::array<double, 4> rect{};
+    double borderWidth = 1.0;
+    // 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline.
+    int32_t borderStyle = 0;
+    std::wstring contents;
+    std::wstring title;
+    std::wstring creationDate;
+    std::wstring modificationDate;
+    // red | green << 8 | blue << 16; all bits set when it has none.
+    uint32_t colour = 0xFFFFFFFFu;
+    bool visible = true;
+    // Links: the /Dest and the action.
+    LinkDestination destination;
+    std::string actionType;            // the action's /S without its slash, empty for none
+    LinkDestination actionDestination; // a GoTo action's /D
+    bool hasUri = false;               // the action has a /URI key
+    bool uriIsString = false;
+    std::wstring uri; // decoded, as the file has it
+};
+
+// The annotations of a page (an item of the document), in the order of its
+// /Annots (replies and popups under the annotation they belong to; each
+// annotation once, so loops of /IRT or /Popup end). Fail for an item that
+// is no dictionary of the document.
+EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
+                                 std::vector<AnnotationRecord>& records);
 
 } // namespace pageedit

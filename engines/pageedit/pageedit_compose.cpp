@@ -19,16 +19,6 @@
 namespace pageedit {
 namespace {
 
-QPDFObjectHandle TextString(const std::wstring& text)
-{
-    std::string bytes = "\xFE\xFF";
-    for (char16_t unit : norva::pal::ToUTF16(text)) {
-        bytes += static_cast<char>(unit >> 8);
-        bytes += static_cast<char>(unit & 0xFF);
-    }
-    return QPDFObjectHandle::newString(bytes);
-}
-
 void WriteInfo(QPDF& pdf, const ComposedInfo& info)
 {
     QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();

@@ -195,6 +195,15 @@ public:
         return status;
     }
 
+protected:
+    EngineStatus EditObjects(const std::function<EngineStatus(EditContext&)>& body) override
+    {
+        return Edit([&](DocumentPages& pages, StepRecorder& recorder) {
+            EditContext context{m_handle, pages, [&recorder](QPDFObjectHandle object) { recorder.Touch(object); }};
+            return body(context);
+        });
+    }
+
 private:
     static int32_t CurrentRotation(PageEntry entry)
     {
@@ -310,6 +319,7 @@ CPdfDoc* CPdfDoc::Of(PdfDocumentHandle handle)
 
 void CPdfDoc::Forget(PdfDocumentHandle handle)
 {
+    ForgetAnnotations(handle);
     const std::lock_guard<std::mutex> lock(g_documentsLock);
     Documents().erase(handle);
 }

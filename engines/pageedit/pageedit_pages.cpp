@@ -1,8 +1,11 @@
 // The page list and page copies shared by the editing and composing calls.
 #include "engines/pageedit/pageedit_pages.h"
 
+#include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault_page_tree.h"
 #include "engines/pdfvault/pdfvault_pages.h"
+
+#include <qpdf/QUtil.hh>
 
 #include <map>
 
@@ -85,6 +88,32 @@ EngineStatus ReadDocumentPages(PdfDocumentHandle document, DocumentPages& out)
     return EngineStatusCode::Success;
 }
 
+QPDFObjectHandle TextString(const std::wstring& text)
+{
+    std::string bytes = "\xFE\xFF";
+    for (char16_t unit : norva::pal::ToUTF16(text)) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    return QPDFObjectHandle::newString(bytes);
+}
+
+std::wstring DecodeTextString(QPDFObjectHandle string)
+{
+    if (!string.isString()) {
+        return std::wstring();
+    }
+    // qpdf reads both encodings of a text string; its UTF-16BE form has the
+    // byte-order mark first.
+    const std::string bytes = QUtil::utf8_to_utf16(string.getUTF8Value());
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        units += static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                       static_cast<unsigned char>(bytes[i + 1]));
+    }
+    return norva::pal::FromUTF16(units.c_str());
+}
+
 QPDFObjectHandle InheritedValue(PageEntry entry, const char* key)
 {
     if (entry.page.hasKey(key)) {
@@ -128,7 +157,7 @@ QPDFObjectHandle CopyPage(QPDF& target, PageEntry entry)
             }
             QPDFObjectHandle made = QPDFObjectHandle::newDictionary();
             for (const std::string& key : annot.getKeys()) {
-                if (key != "/P" && key != "/Popup" && key != "/Parent") {
+                if (key != "/P" && key != "/Popup" && key != "/Parent" && key != "/IRT") {
                     made.replaceKey(key, ForTarget(target, annot.getKey(key), foreign));
                 }
             }
@@ -145,7 +174,7 @@ QPDFObjectHandle CopyPage(QPDF& target, PageEntry entry)
                 continue;
             }
             QPDFObjectHandle made = list.getArrayItem(static_cast<int>(position++));
-            for (const char* link : {"/Popup", "/Parent"}) {
+            for (const char* link : {"/Popup", "/Parent", "/IRT"}) {
                 QPDFObjectHandle other = annot.getKey(link);
                 if (other.isIndirect()) {
                     auto found = copies.find(other.getObjGen());

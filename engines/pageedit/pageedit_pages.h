@@ -9,6 +9,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <functional>
 #include <vector>
 
 namespace pageedit {
@@ -25,6 +26,15 @@ struct DocumentPages {
     std::vector<PageEntry> pages;
 };
 
+// What an edit of objects works on: the pages, and the recording of each
+// object before the edit changes it (a direct object is recorded with the
+// object that holds it).
+struct EditContext {
+    PdfDocumentHandle document;
+    DocumentPages& pages;
+    std::function<void(QPDFObjectHandle)> touch;
+};
+
 // Fail for a handle that is not a live loaded document; BadData when it has
 // no page-tree root.
 EngineStatus ReadDocumentPages(PdfDocumentHandle document, DocumentPages& out);
@@ -32,6 +42,14 @@ EngineStatus ReadDocumentPages(PdfDocumentHandle document, DocumentPages& out);
 // The page's value of an entry it inherits (MediaBox, CropBox, Rotate,
 // Resources): its own, else the nearest node's; null when none has it.
 QPDFObjectHandle InheritedValue(PageEntry entry, const char* key);
+
+// Drops the annotation handles of a document that is being closed.
+void ForgetAnnotations(PdfDocumentHandle document);
+
+// A PDF text string: UTF-16BE with its byte-order mark.
+QPDFObjectHandle TextString(const std::wstring& text);
+// A text string's text, whatever its encoding.
+std::wstring DecodeTextString(QPDFObjectHandle string);
 
 // A copy of the page for `target` (the page's own document or another):
 // inherited entries made its own, /Parent left out, its annotations copied

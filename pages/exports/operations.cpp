@@ -1,5 +1,6 @@
 // Exports of the operations, their parameters, the transactions and the
 // page selections.
+#include "pages/exports/operation_rows.h"
 #include "pages/exports/pages_exports.h"
 
 #include "pages/operations/page_operations.h"
@@ -26,27 +27,6 @@ NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1(void
     return nf::call<Operation>(self, [](Operation& o) { return o.Execute(); });
 }
 
-// Each operation class: its delete_, casts and the members it overrides.
-#define NF_PAGES_OPERATION(Name)                                                                                       \
-    NF_EXPORT_DELETE(NorvaFramework_Model_Pdf_Pages_Operations_##Name, Ops::Name)                                      \
-    NF_EXPORT_UPCAST(NorvaFramework_Model_Pdf_Pages_Operations_##Name, Ops::Name, Operation)                           \
-    NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Operations_##Name##_DynamicCast(void* other)                       \
-    {                                                                                                                  \
-        return nf::call_static([](OperationSmartPtr o) { return Ops::Name::DynamicCast(o); }, other);                  \
-    }                                                                                                                  \
-    NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetEnabled, Ops::Name, GetEnabled)               \
-    NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetModelOperation, Ops::Name, GetModelOperation) \
-    NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_##Name##_GetName, Ops::Name, GetName)
-#define NF_PAGES_EXECUTE_WITH(Export, Name)                                                                            \
-    NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operations_##Export(void* self, void* parameter)                \
-    {                                                                                                                  \
-        return nf::call<Ops::Name>(self, [](Ops::Name& o, ParameterSmartPtr p) { return o.Execute(p); }, parameter);  \
-    }
-#define NF_PAGES_EXECUTE_WITHOUT(Export, Name)                                                                         \
-    NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operations_##Export(void* self)                                 \
-    {                                                                                                                  \
-        return nf::call<Ops::Name>(self, [](Ops::Name& o) { return o.Execute(); });                                    \
-    }
 NF_PAGES_OPERATION(Insert)
 NF_PAGES_EXECUTE_WITH(Insert_Execute, Insert)
 NF_PAGES_OPERATION(Move)
@@ -64,9 +44,6 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_Undo_ToString, Ops::Und
 NF_PAGES_OPERATION(Redo)
 NF_PAGES_EXECUTE_WITHOUT(Redo_Execute, Redo)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_Redo_ToString, Ops::Redo, ToString)
-#undef NF_PAGES_OPERATION
-#undef NF_PAGES_EXECUTE_WITH
-#undef NF_PAGES_EXECUTE_WITHOUT
 
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Parameter()
 {

@@ -447,4 +447,135 @@ NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_PdfPageHoldersCollection, void*, 
 NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_PdfPageSourcesCollection, void*, void*)
 NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_TransactionCollection, void*, void*)
 NF_DECLARE_LIST_CORE(NorvaFramework_Model_Pdf_Pages_PageSelectionsCollection, void*, void*)
+// annotations.cpp
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetNativeHashCode(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_IsEqual(void*, void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetMemorySize(void*);
+void NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_OnMemorySizeChanged(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_IsActive(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetIPageHolder(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetColor(void*);
+const char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetText(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetModificationDate(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetObjectType(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_BorderStyle_get(void*);
+double NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_LineWidth_get(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_ToString(void*);
+void NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_Draw(void*, void*, void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRectangle(void*, void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Link(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Link_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Link_DynamicCast(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_URILink();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_URILink(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_DynamicCast(void*);
+const char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_GetURI(void*);
+void NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_SetURI(void*, const char16_t*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_URILink_IsSafe_get(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink_DynamicCast(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_GoToLink_Index_get(void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Comment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_DynamicCast(void*);
+const char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLabel(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetCreationDate(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetChildren(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_Count_get(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightComment();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightComment_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightComment_ToString(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutComment();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutComment_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutComment_ToString(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineComment();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineComment_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineComment_ToString(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_TextComment();
+void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_TextComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_TextComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Plumbing_TextComment_DynamicCast(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Plumbing_TextComment_ToString(void*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetComment(void*, int32_t);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetLink(void*, int32_t);
+int32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_CommentCount_get(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_LinkCount_get(void*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddHighlightComment(void*, void*, void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddStrikeOutComment(void*, void*, void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddUnderlineComment(void*, void*, void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_0(void*, void*, void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1(void*, void*, const char16_t*, const char16_t*);
+uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_DeleteComment(void*, void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment(void*, void*, void*, void*, const char16_t*, const char16_t*);
+
+// comment_operations.cpp
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_AddComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddComment_DynamicCast(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_AddComment_GetEnabled(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Operations_AddComment_GetModelOperation(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_AddComment_GetName(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_AddComment_Execute(void*, void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_DynamicCast(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_GetEnabled(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_GetModelOperation(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_GetName(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_DeleteComment_Execute(void*, void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_DynamicCast(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_GetEnabled(void*);
+int32_t NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_GetModelOperation(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_GetName(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_ModifyComment_Execute(void*, void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetPosition(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetColor(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetTitle(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetContent(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetPosition(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetColor(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetTitle(void*);
+char16_t* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetContent(void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_DynamicCast(void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_DynamicCast(void*);
+void delete_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_SWIGSmartPtrUpcast(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_DynamicCast(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0(void*, uint32_t, void*, void*, const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1(void*, const char16_t*, const char16_t*);
+uint32_t NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter(void*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_GetDeletedComment(void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_0(void*, void*, void*, const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_1(void*, void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_2(void*, void*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_3(void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetModifiedComment(void*);
+
+// collections.cpp: the annotation collections
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_AnnotationsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_CommentsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_LinksCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_HighlightCommentsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_StrikeOutCommentsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_UnderlineCommentsCollection, void*, void*)
+NF_DECLARE_LIST(NorvaFramework_Model_Pdf_Pages_Plumbing_TextCommentsCollection, void*, void*)
 }

@@ -6,7 +6,6 @@
 #include "pdf/document/pdf_document.h"
 
 #include <stdexcept>
-#include <typeinfo>
 
 namespace NorvaFramework::Model::Pdf::Pages::Operations {
 
@@ -14,37 +13,9 @@ namespace {
 
 using DocumentPtr = std::shared_ptr<NorvaFramework::Pdf::PdfDocument>;
 
-// The class's own objects only: a Move is no Copy to its DynamicCast.
-template <class T>
-std::shared_ptr<T> ExactCast(const OperationSmartPtr& operation)
-{
-    if (!operation)
-        return nullptr;
-    const Operation& object = *operation;
-    return typeid(object) == typeid(T) ? std::static_pointer_cast<T>(operation) : nullptr;
-}
-
 bool Selected(PagesModelBase& model)
 {
     return !model.GetSelection().empty();
-}
-
-// Copying changes no page of a file: a read-only model may copy, and the
-// right to extract suffices.
-bool MayEdit(PagesModelBase& model, ModelOperation code)
-{
-    if (code == OperationCopy) {
-        return model.EditPermitted({8, 16, 1024});
-    }
-    return !model.GetReadOnly() && model.EditPermitted({8, 1024});
-}
-
-// Execute, Undo and Redo hold to the rights whatever GetEnabled was asked.
-void RequireEditable(PagesModelBase& model, ModelOperation code)
-{
-    if (!MayEdit(model, code)) {
-        throw invalid_operation("OperationNotPermitted");
-    }
 }
 
 // Puts the engine documents back one step each, newest first, after an
@@ -103,6 +74,27 @@ void CheckPosition(PagesModelBase& model, int32_t position)
 }
 
 } // namespace
+
+// Copying changes no page of a file: a read-only model may copy, and the
+// right to extract suffices. Comments are annotations: the right to modify
+// annotations is theirs.
+bool MayEdit(PagesModelBase& model, ModelOperation code)
+{
+    if (code == OperationCopy) {
+        return model.EditPermitted({8, 16, 1024});
+    }
+    if (code == OperationAddComment || code == OperationDeleteComment || code == OperationModifyComment) {
+        return !model.GetReadOnly() && model.EditPermitted({32});
+    }
+    return !model.GetReadOnly() && model.EditPermitted({8, 1024});
+}
+
+void RequireEditable(PagesModelBase& model, ModelOperation code)
+{
+    if (!MayEdit(model, code)) {
+        throw invalid_operation("OperationNotPermitted");
+    }
+}
 
 // ------------------------------------------------------------------- Copy
 

@@ -9,8 +9,25 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 
 namespace NorvaFramework::Model::Pdf::Pages::Operations {
+
+// The class's own objects only: a Move is no Copy to its DynamicCast.
+template <class T>
+std::shared_ptr<T> ExactCast(const OperationSmartPtr& operation)
+{
+    if (!operation)
+        return nullptr;
+    const Operation& object = *operation;
+    return typeid(object) == typeid(T) ? std::static_pointer_cast<T>(operation) : nullptr;
+}
+
+// Whether the model's rights allow the operation of the code now.
+bool MayEdit(PagesModelBase& model, ModelOperation code);
+// Execute, Undo and Redo hold to the rights whatever GetEnabled was asked:
+// invalid_operation "OperationNotPermitted" when they do not allow it.
+void RequireEditable(PagesModelBase& model, ModelOperation code);
 
 // What each operation shares: its code, its plain name and the class's
 // DynamicCast.

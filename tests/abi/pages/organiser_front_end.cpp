@@ -5,7 +5,8 @@ namespace fe {
 namespace {
 
 // The callbacks are plain functions: they reach the recorder of the model
-// being called through this pointer (the tests use one model at a time).
+// being called through this pointer (the newest model's: a test with two
+// models at a time watches the events of the newer one).
 OrganiserEvents* g_events = nullptr;
 
 Library& L()
@@ -60,7 +61,8 @@ void OnRepairFailed(void* args)
 
 } // namespace
 
-Organiser::Organiser() : m_model(NF_FN(L(), new_NorvaFramework_Model_Pdf_Pages_PagesModelBase)())
+Organiser::Organiser()
+    : m_model(NF_FN(L(), new_NorvaFramework_Model_Pdf_Pages_PagesModelBase)()), m_previousEvents(g_events)
 {
     g_events = &m_events;
     // The events the tests watch; the other slots keep the model's own.
@@ -73,7 +75,7 @@ Organiser::Organiser() : m_model(NF_FN(L(), new_NorvaFramework_Model_Pdf_Pages_P
 Organiser::~Organiser()
 {
     NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_PagesModelBase)(m_model);
-    g_events = nullptr;
+    g_events = m_previousEvents;
 }
 
 void Organiser::Open(const std::string& path, const std::u16string& password)

@@ -55,6 +55,9 @@ private:
 
     void* m_model;
     OrganiserEvents m_events;
+    // The recorder of the model made before this one, which takes the
+    // events again when this one goes.
+    OrganiserEvents* m_previousEvents;
 };
 
 } // namespace fe

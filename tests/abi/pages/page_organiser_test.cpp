@@ -388,15 +388,16 @@ TEST_F(PageOrganiserTest, OperationsAreNamedAndUndoTellsWhatItWouldUndo)
 {
     Organiser model;
     model.Open(WriteNumberedPages(folder, 2));
-    const char* names[] = {"Insert", "Move", "Copy", "Rotate", "Delete", "Undo", "Redo"};
-    for (int32_t code = 1; code <= 7; ++code) {
+    const char* names[] = {"Insert", "Move",       "Copy",          "Rotate",        "Delete",
+                           "Undo",   "Redo",       "AddComment",    "DeleteComment", "ModifyComment"};
+    for (int32_t code = 1; code <= 10; ++code) {
         void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
         EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetName)(operation))),
                   names[code - 1]);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetModelOperation)(operation), code);
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
     }
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), 8), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), 11), nullptr);
 
     model.Select({1});
     ASSERT_TRUE(model.Execute(kRotate, 180));
