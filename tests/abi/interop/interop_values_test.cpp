@@ -154,9 +154,16 @@ TEST_F(Values, DefaultDateTimeIsTheFirstDayOfYearOneAndKeepsNoSizeCache)
 
 TEST_F(Values, NowIsTheCurrentUtcTimeInANewBox)
 {
-    const std::time_t before = std::time(nullptr);
+    // The library reads the fine real-time clock; std::time may read the
+    // coarse one, which can still show the second before.
+    const auto wall = [] {
+        timespec at{};
+        clock_gettime(CLOCK_REALTIME, &at);
+        return at.tv_sec;
+    };
+    const std::time_t before = wall();
     void* now = NF_FN(Lib(), NorvaFramework_Interop_DateTime_Now)();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = wall();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_DateTime_isLocalTime)(now), 0u);
     std::tm fields{};
