@@ -63,6 +63,8 @@ struct ComposedInfo {
     std::wstring subject;
     std::wstring keywords;
     std::wstring producer;
+    // A PDF date ("D:YYYYMMDDHHmmSS+HH'mm'"), written as ModDate.
+    std::string modificationDate;
 };
 
 // Writes a new, unencrypted PDF holding copies of the pages in the given
@@ -90,5 +92,60 @@ EngineStatus GetPageObjectNumbers(PdfDocumentHandle document, std::vector<int32_
 // The catalog's XMP metadata stream, decoded whatever its filters (empty
 // when the document has none or it cannot be decoded).
 EngineStatus ReadMetadataText(PdfDocumentHandle document, std::string& text);
+
+} // namespace pageedit
+
+// ------------------------------------------------------------ saving
+
+#include "engines/npal/npal_secure_text.h"
+
+#include <optional>
+
+namespace pageedit {
+
+// The viewer settings a composed file's catalog carries. Names are PDF
+// names without their slash; an empty name leaves the entry out.
+struct ComposedView {
+    // The open action: a destination to the page at this position of the
+    // composed file (none when negative), of the fit given, with its
+    // arguments (a missing one is written as null).
+    int32_t openPage = -1;
+    std::string fit;
+    std::vector<std::optional<double>> arguments;
+    std::string pageMode;
+    std::string pageLayout;
+    // Viewer preferences set to true, in the order given, and the
+    // NonFullScreenPageMode name.
+    std::vector<std::string> viewerFlags;
+    std::string nonFullScreenPageMode;
+};
+
+// What the write does with protection. Preserve keeps that of the
+// document of the first page (none when it has none); Remove writes no
+// protection; Protect writes the standard handler with these values.
+// The passwords are wiped with the object.
+struct ComposedSecurity {
+    enum class Mode { Preserve, Remove, Protect };
+    Mode mode = Mode::Preserve;
+    uint32_t algorithm = 0;
+    uint32_t permissions = 0;
+    norva::pal::SecureText<char16_t> ownerPassword;
+    norva::pal::SecureText<char16_t> userPassword;
+};
+
+struct ComposedFile {
+    ComposedInfo info;
+    ComposedView view;
+    ComposedSecurity security;
+    // Object streams generated; without it the objects are written as
+    // they are.
+    bool optimized = false;
+};
+
+// WriteComposedPdf with the catalog's view, the protection and the write
+// mode; the same whole-or-nothing write. A protected file is encrypted as
+// it is written: no unprotected copy of it reaches the disk.
+EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const ComposedFile& file,
+                              const std::wstring& path);
 
 } // namespace pageedit

@@ -231,6 +231,31 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG
         workingPath, filePath, permissions, password);
 }
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSources, Model, GetSources)
+NF_EXPORT_CALL2(NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateOwnerSource, Model, CreateOwnerSource)
+
+// Security.
+NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void* self, int32_t algorithm,
+                                                                             int32_t permissions,
+                                                                             const char16_t* ownerPassword,
+                                                                             const char16_t* openPassword,
+                                                                             const char16_t* securityPassword)
+{
+    nf::call<Model>(self, &Model::ModifySecurity, algorithm, permissions, ownerPassword, openPassword,
+                    securityPassword);
+}
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthenticationMode, Model,
+               EnterOwnerAuthenticationMode)
+
+// Page queries.
+NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle(void* self, int32_t layout,
+                                                                                int32_t index, double spacing)
+{
+    return nf::call<Model>(self, &Model::GetPageRectangle, layout, index, spacing);
+}
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleScannedPages, Model, HasVisibleScannedPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasSelectedScannedPages, Model, HasSelectedScannedPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSelectedPageRange, Model, GetSelectedPageRange)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetFonts, Model, GetFonts)
 
 // Pages.
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_Clear, Model, Clear)
