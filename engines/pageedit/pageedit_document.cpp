@@ -48,11 +48,14 @@ void Restore(QPDFObjectHandle object, QPDFObjectHandle state)
 
 using Step = std::vector<ObjectState>;
 
-// The edit being made: the first "before" of each object it touches.
+// The edit being made: the first "before" of each object it touches. An
+// object is touched before it changes.
 class StepRecorder {
 public:
+    explicit StepRecorder(PdfDocumentHandle document) : m_document(document) {}
     void Touch(QPDFObjectHandle object)
     {
+        pdfvault::PrepareObjectEdit(m_document, object);
         for (ObjectState& state : m_states) {
             if (state.object.isSameObjectAs(object)) {
                 return;
@@ -77,6 +80,7 @@ public:
     }
 
 private:
+    PdfDocumentHandle m_document;
     std::vector<ObjectState> m_states;
 };
 
@@ -209,7 +213,7 @@ private:
         if (!m_bracketOpen) {
             return EngineStatusCode::UnavailableAction;
         }
-        StepRecorder recorder;
+        StepRecorder recorder(m_handle);
         try {
             DocumentPages pages;
             EngineStatus status = ReadDocumentPages(m_handle, pages);
@@ -246,6 +250,7 @@ private:
         try {
             Step& step = from.back();
             for (auto entry = step.rbegin(); entry != step.rend(); ++entry) {
+                pdfvault::PrepareObjectEdit(m_handle, entry->object);
                 Restore(entry->object, (*entry).*state);
             }
         } catch (...) {
