@@ -180,6 +180,10 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
     if (!LiveModels().Contains(this)) {
         throw invalid_operation("DontUsePagesModelAfterClose");
     }
+    // Nothing to gather: no event, nothing written, the target kept.
+    if (m_holders.empty() || (selectedOnly && m_selection.empty())) {
+        return false;
+    }
     SaveProgress progress(*this);
     const uint32_t fraction = static_cast<uint32_t>(std::max(m_progressFraction, 0));
     progress.Phase(1, static_cast<uint32_t>(m_holders.size()) * fraction * 2, 0);
