@@ -44,6 +44,9 @@ public:
     // last page; position must be the page count. Each copy has its own
     // annotations. An index past the last page gives Fail and copies nothing.
     virtual EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) = 0;
+    // The same after whatever the last page is now: `first` gets the index
+    // of the first copy (the page count before the paste).
+    virtual EngineStatus AppendPagesByIndex(const std::set<uint32_t>& indices, uint32_t* first) = 0;
     // Adds the angle (a multiple of 90, any sign) to each page's rotation.
     virtual EngineStatus RotatePagesByIndex(const std::set<uint32_t>& indices, int32_t angle) = 0;
     // The rotation a page shows now (0, 90, 180 or 270).

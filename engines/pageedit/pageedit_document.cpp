@@ -135,32 +135,17 @@ public:
 
     EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) override
     {
-        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
-            if (position != pages.pages.size() || (!indices.empty() && *indices.rbegin() >= pages.pages.size())) {
-                return EngineStatusCode::Fail;
-            }
-            QPDFObjectHandle kids = pages.root.getKey("/Kids");
-            if (!kids.isArray()) {
-                return EngineStatusCode::BadData;
-            }
-            std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
-            for (uint32_t index : indices) {
-                QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
-                copy.replaceKey("/Parent", pages.root);
-                elements.push_back(copy);
-            }
-            recorder.Touch(pages.root);
-            if (kids.isIndirect()) {
-                recorder.Touch(kids);
-                kids.setArrayFromVector(elements);
-            } else {
-                // A new array, so that the recorded state keeps the old one.
-                pages.root.replaceKey("/Kids", QPDFObjectHandle::newArray(elements));
-            }
-            QPDFObjectHandle count = pages.root.getKey("/Count");
-            const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(position);
-            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
-            return EngineStatusCode::Success;
+        return Paste(indices, [position](uint32_t count) { return position == count; });
+    }
+
+    EngineStatus AppendPagesByIndex(const std::set<uint32_t>& indices, uint32_t* first) override
+    {
+        if (first == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        return Paste(indices, [first](uint32_t count) {
+            *first = count;
+            return true;
         });
     }
 
@@ -200,6 +185,42 @@ public:
     }
 
 private:
+    // Copies of the pages after the last one, when `at` accepts the page
+    // count as the place.
+    template <class At>
+    EngineStatus Paste(const std::set<uint32_t>& indices, At&& at)
+    {
+        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
+            const auto pageCount = static_cast<uint32_t>(pages.pages.size());
+            if (!at(pageCount) || (!indices.empty() && *indices.rbegin() >= pageCount)) {
+                return EngineStatusCode::Fail;
+            }
+            QPDFObjectHandle kids = pages.root.getKey("/Kids");
+            if (!kids.isArray()) {
+                return EngineStatusCode::BadData;
+            }
+            std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
+            for (uint32_t index : indices) {
+                QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
+                copy.replaceKey("/Parent", pages.root);
+                elements.push_back(copy);
+            }
+            recorder.Touch(pages.root);
+            if (kids.isIndirect()) {
+                recorder.Touch(kids);
+                kids.setArrayFromVector(elements);
+            } else {
+                // A new array, so that the recorded state keeps the old one.
+                pages.root.replaceKey("/Kids", QPDFObjectHandle::newArray(elements));
+            }
+            QPDFObjectHandle count = pages.root.getKey("/Count");
+            const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(pageCount);
+            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
+            return EngineStatusCode::Success;
+        });
+    }
+
+
     static int32_t CurrentRotation(PageEntry entry)
     {
         QPDFObjectHandle value = InheritedValue(entry, "/Rotate");
