@@ -125,10 +125,10 @@ public:
         if (count == nullptr) {
             return EngineStatusCode::Fail;
         }
-        DocumentPages pages;
-        const EngineStatus status = ReadDocumentPages(m_handle, pages);
+        DocumentPages* pages = nullptr;
+        const EngineStatus status = Pages(pages);
         if (status == EngineStatusCode::Success) {
-            *count = static_cast<uint32_t>(pages.pages.size());
+            *count = static_cast<uint32_t>(pages->pages.size());
         }
         return status;
     }
@@ -173,13 +173,13 @@ public:
         if (rotation == nullptr) {
             return EngineStatusCode::Fail;
         }
-        DocumentPages pages;
-        EngineStatus status = ReadDocumentPages(m_handle, pages);
+        DocumentPages* pages = nullptr;
+        EngineStatus status = Pages(pages);
         if (status == EngineStatusCode::Success) {
-            if (index >= pages.pages.size()) {
+            if (index >= pages->pages.size()) {
                 return EngineStatusCode::Fail;
             }
-            *rotation = CurrentRotation(pages.pages[index]);
+            *rotation = CurrentRotation(pages->pages[index]);
         }
         return status;
     }
@@ -200,10 +200,12 @@ private:
                 return EngineStatusCode::BadData;
             }
             std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
+            std::vector<PageEntry> copies;
             for (uint32_t index : indices) {
                 QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
                 copy.replaceKey("/Parent", pages.root);
                 elements.push_back(copy);
+                copies.push_back({copy, {pages.root}});
             }
             recorder.Touch(pages.root);
             if (kids.isIndirect()) {
@@ -216,6 +218,8 @@ private:
             QPDFObjectHandle count = pages.root.getKey("/Count");
             const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(pageCount);
             pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
+            // The copies close the walk's order, as the root's last kids.
+            pages.pages.insert(pages.pages.end(), copies.begin(), copies.end());
             return EngineStatusCode::Success;
         });
     }
@@ -236,14 +240,15 @@ private:
         }
         StepRecorder recorder(m_handle);
         try {
-            DocumentPages pages;
-            EngineStatus status = ReadDocumentPages(m_handle, pages);
+            DocumentPages* pages = nullptr;
+            EngineStatus status = Pages(pages);
             if (status == EngineStatusCode::Success) {
-                status = body(pages, recorder);
+                status = body(*pages, recorder);
             }
             if (status != EngineStatusCode::Success) {
                 recorder.Abandon();
                 Changed();
+                m_pagesKnown = false;
                 return status;
             }
             Step step = recorder.Finish();
@@ -252,10 +257,13 @@ private:
                 m_redo.clear();
             }
             Changed();
+            // The edit kept the page list up to date itself.
+            m_pagesEdits = pdfvault::EditCount();
             return EngineStatusCode::Success;
         } catch (...) {
             recorder.Abandon();
             Changed();
+            m_pagesKnown = false;
             return pdfvault::StatusOfCurrentException();
         }
     }
@@ -268,6 +276,9 @@ private:
         if (!IsFor(m_handle)) {
             return EngineStatusCode::Fail;
         }
+        // A replay may change the page tree in any way: the list is walked
+        // again when next asked for.
+        m_pagesKnown = false;
         try {
             Step& step = from.back();
             for (auto entry = step.rbegin(); entry != step.rend(); ++entry) {
@@ -284,6 +295,26 @@ private:
         return EngineStatusCode::Success;
     }
 
+    // The page list: the one kept while no edit but this view's own has
+    // been made since it was walked (the engine's edit count tells), else a
+    // new walk. Edits keep it up to date; a failed one drops it.
+    EngineStatus Pages(DocumentPages*& out)
+    {
+        if (!m_pagesKnown || m_pagesEdits != pdfvault::EditCount() || !IsFor(m_handle)) {
+            m_pagesKnown = false;
+            DocumentPages read;
+            const EngineStatus status = ReadDocumentPages(m_handle, read);
+            if (status != EngineStatusCode::Success) {
+                return status;
+            }
+            m_pages = std::move(read);
+            m_pagesKnown = true;
+            m_pagesEdits = pdfvault::EditCount();
+        }
+        out = &m_pages;
+        return EngineStatusCode::Success;
+    }
+
     // Every cached item view of the engine is dropped: the objects changed
     // under it.
     void Changed()
@@ -296,6 +327,9 @@ private:
     uint32_t m_serial;
     bool m_bracketOpen = false;
     bool m_recording = false;
+    bool m_pagesKnown = false;
+    uint64_t m_pagesEdits = 0;
+    DocumentPages m_pages;
     // Newest last.
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
