@@ -193,8 +193,8 @@ std::vector<SecureText<char>> PasswordCandidates(const std::u16string& password)
 
 bool EncodePassword(const char16_t* password, uint32_t algorithm, SecureText<char>& out)
 {
-    const std::u16string text = password != nullptr ? password : u"";
-    std::vector<SecureText<char>> candidates = PasswordCandidates(text);
+    const SecureText<char16_t> text(std::u16string(password != nullptr ? password : u""));
+    std::vector<SecureText<char>> candidates = PasswordCandidates(text.str());
     if (candidates.empty()) {
         return false;
     }

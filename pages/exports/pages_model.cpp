@@ -3,11 +3,14 @@
 // exports run the model's own operation, never the front end's callback.
 #include "pages/exports/pages_exports.h"
 
+#include "engines/npal/npal_secure_text.h"
+
 #include "pages/directors/pages_model_director.h"
 #include "pages/pages_model.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/director.h"
 #include "runtime/frame.h"
+#include "runtime/utf16.h"
 
 using namespace NorvaFramework::Model::Pdf::Pages;
 using NorvaFramework::PagesArray;
@@ -240,8 +243,18 @@ NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void
                                                                              const char16_t* openPassword,
                                                                              const char16_t* securityPassword)
 {
-    nf::call<Model>(self, &Model::ModifySecurity, algorithm, permissions, ownerPassword, openPassword,
-                    securityPassword);
+    // The passwords are read into texts wiped when the call ends, not into
+    // the frame's own copies.
+    using Secret = norva::pal::SecureText<wchar_t>;
+    nf::call<Model>(
+        self,
+        [=](Model& m, int32_t a, int32_t p) {
+            const Secret owner(nf::FromUtf16(ownerPassword));
+            const Secret open(nf::FromUtf16(openPassword));
+            const Secret proof(nf::FromUtf16(securityPassword));
+            m.ModifySecurity(a, p, owner.str(), open.str(), proof.str());
+        },
+        algorithm, permissions);
 }
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthenticationMode, Model,
                EnterOwnerAuthenticationMode)
