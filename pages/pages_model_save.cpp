@@ -237,9 +237,12 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
     }
     file.info.modificationDate = PdfDateNow();
     if (m_initialView) {
-        // A view that opens at a page no longer shown opens at the first.
+        // A view that opens at a page no longer shown opens at the first;
+        // that is no edit of the view's.
         if (TargetIDtoIndex(static_cast<int32_t>(openTarget)) < 0) {
+            const bool modified = m_initialView->GetModified();
             m_initialView->SetOpenToPageTargetID(static_cast<uint32_t>(IndexToTargetID(0)));
+            m_initialView->SetModified(modified);
             openPage = 0;
         }
         file.view = ViewOf(*m_initialView, openPage < 0 ? 0 : openPage, m_initialView->IsDefault(this));
