@@ -300,7 +300,7 @@ private:
     // new walk. Edits keep it up to date; a failed one drops it.
     EngineStatus Pages(DocumentPages*& out)
     {
-        if (!m_pagesKnown || m_pagesEdits != pdfvault::EditCount() || !IsFor(m_handle)) {
+        if (!m_pagesKnown || m_pagesEdits != pdfvault::EditCount() || !IsFor(m_handle) || !CountAgrees()) {
             m_pagesKnown = false;
             DocumentPages read;
             const EngineStatus status = ReadDocumentPages(m_handle, read);
@@ -313,6 +313,15 @@ private:
         }
         out = &m_pages;
         return EngineStatusCode::Success;
+    }
+
+    // The root's page count says what the kept list holds: a change of the
+    // tree that noted no edit shows there (a file whose count is wrong is
+    // walked every time).
+    bool CountAgrees()
+    {
+        QPDFObjectHandle count = m_pages.root.getKey("/Count");
+        return count.isInteger() && count.getIntValue() == static_cast<long long>(m_pages.pages.size());
     }
 
     // Every cached item view of the engine is dropped: the objects changed
