@@ -132,17 +132,17 @@ pageedit::ComposedView ViewOf(const Plumbing::InitialView& view, int32_t openPag
     return written;
 }
 
-// Consecutive pages of one source in rising order are one piece of the
+// Consecutive pages of one source in rising order are one run of the
 // output: what the progress counts as entries.
-std::size_t CountPieces(const std::vector<pageedit::ComposedPage>& pages)
+std::size_t CountRuns(const std::vector<pageedit::ComposedPage>& pages)
 {
-    std::size_t pieces = 0;
+    std::size_t runs = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i == 0 || pages[i].document != pages[i - 1].document || pages[i].index <= pages[i - 1].index) {
-            ++pieces;
+            ++runs;
         }
     }
-    return pieces;
+    return runs;
 }
 
 // The protection the save writes: the pending change, or the protection of
@@ -219,8 +219,8 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
     if (pages.empty()) {
         return false;
     }
-    const auto pieces = static_cast<uint32_t>(CountPieces(pages));
-    progress.Phase(2, pieces * fraction * 2, pieces);
+    const auto runs = static_cast<uint32_t>(CountRuns(pages));
+    progress.Phase(2, runs * fraction * 2, runs);
 
     pageedit::ComposedFile file;
     if (m_description) {
@@ -254,7 +254,7 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
     if (pageedit::WriteComposedPdf(pages, file, target) != EngineStatusCode::Success) {
         return false;
     }
-    for (uint32_t i = 0; i < pieces; ++i) {
+    for (uint32_t i = 0; i < runs; ++i) {
         progress.Tick();
     }
     if (m_readOnlyInfo && m_readOnlyInfo->GetSecurityChanged()) {

@@ -71,9 +71,9 @@ protected:
     nf_test::TempFolder folder{"nf-organiser-save"};
 };
 
-TEST_F(OrganiserSaveTest, ProgressCountsTheHoldersThenThePiecesThenEnds)
+TEST_F(OrganiserSaveTest, ProgressCountsTheHoldersThenTheRunsOfPagesThenEnds)
 {
-    // Pages 2, 3 then 0, 1 of one file are two pieces; one deleted page is
+    // Pages 2, 3 then 0, 1 of one file are two runs; one deleted page is
     // a holder the gathering passes but does not count.
     Organiser model;
     model.Open(WritePages(5, "five.pdf"));
@@ -91,7 +91,7 @@ TEST_F(OrganiserSaveTest, ProgressCountsTheHoldersThenThePiecesThenEnds)
     const uint32_t gathering = holders * 3 * 2;
     const Progress expected = {
         {1, 0, gathering}, {1, 1, gathering}, {1, 2, gathering}, {1, 3, gathering}, {1, 4, gathering},
-        {2, 2, 12}, {2, 3, 12}, {2, 4, 12}, // two pieces x 3 x 2
+        {2, 2, 12}, {2, 3, 12}, {2, 4, 12}, // two runs x 3 x 2
         {3, 4, 12},
     };
     EXPECT_EQ(model.Events().saveProgress, expected);
