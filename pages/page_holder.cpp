@@ -259,6 +259,14 @@ PdfPageHolder::PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t orig
     LoadHolderAnnotations();
 }
 
+PdfPageHolder::PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t originalIndex, PagesModelBase* model,
+                             const PdfPageHolder& original)
+    : IPageHolder(originalIndex, model, 1), m_source(std::move(source))
+{
+    GetModel();
+    CopyBaseSize(original);
+}
+
 PdfPageHolder::~PdfPageHolder() = default;
 
 std::shared_ptr<NorvaFramework::Pdf::Plumbing::PdfPage> PdfPageHolder::GetPage() const

@@ -82,6 +82,7 @@ protected:
         m_width = width;
         m_height = height;
     }
+    void CopyBaseSize(const IPageHolder& other) { SetBaseSize(other.m_width, other.m_height); }
     // Makes the thumbnail: `load` fills the image at the resolution given,
     // already turned by `loadedRotation`; the image is fitted to a letter
     // page at the model's thumbnail resolution, turned to GetRotation(), and
@@ -139,6 +140,10 @@ using ImagePageHoldersCollection = std::vector<ImagePageHolderSmartPtr>;
 class PdfPageHolder : public IPageHolder {
 public:
     PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t originalIndex, PagesModelBase* model);
+    // A holder of a copy of `original`'s page: its size is the original's,
+    // taken from it rather than from the page list an edit has just emptied.
+    PdfPageHolder(std::shared_ptr<PdfPageSource> source, int32_t originalIndex, PagesModelBase* model,
+                  const PdfPageHolder& original);
     ~PdfPageHolder() override;
 
     IPageHolderSmartPtr Clone() override;

@@ -10,6 +10,7 @@
 #include "pages/pages_model.h"
 #include "pdf/document/pdf_document.h"
 #include "pdf/repair/repair_xref.h"
+#include "runtime/utf16.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -117,7 +118,8 @@ PdfPageSource::PdfPageSource(const std::wstring& displayPath, const std::wstring
                              bool* opened, bool initializeModel, bool ownsFile)
     : IPageSource(1), m_temporaryPath(workingPath), m_ownsFile(ownsFile)
 {
-    if (password != nullptr) {
+    // An empty password is none: nothing was given to hand back.
+    if (password != nullptr && *password != L'\0') {
         SetPassword(password);
     }
     if (opened != nullptr) {
@@ -195,14 +197,21 @@ PdfPageSource::~PdfPageSource()
     if (m_ownsFile) {
         DeleteIfPresent(m_temporaryPath);
     }
-    norva::pal::WipeText(m_password);
+    WipePassword();
 }
 
 void PdfPageSource::SetPassword(const std::wstring& password)
 {
-    norva::pal::WipeText(m_password);
+    WipePassword();
     m_password = password;
+    m_boundaryPassword = nf::ToUtf16(password);
     m_noPassword = false;
+}
+
+void PdfPageSource::WipePassword() noexcept
+{
+    norva::pal::WipeText(m_password);
+    norva::pal::WipeText(m_boundaryPassword);
 }
 
 bool PdfPageSource::AskPassword(PagesModelBase* model, const std::wstring& displayPath, const wchar_t* prompt)
@@ -213,7 +222,7 @@ bool PdfPageSource::AskPassword(PagesModelBase* model, const std::wstring& displ
     model->OnOfferPasswordPrompt(args);
     if (!args->GetPasswordWasEntered()) {
         m_noPassword = true;
-        norva::pal::WipeText(m_password);
+        WipePassword();
         return false;
     }
     SetPassword(args->GetPassword());

@@ -87,9 +87,12 @@ public:
     // "DontUseNativeDocumentAfterClose" when the document is gone.
     std::shared_ptr<NorvaFramework::Pdf::PdfDocument> GetDocument() const;
     uint32_t GetPageCount() const;
-    // Null when the source has no password.
-    const wchar_t* GetPassword() const { return m_noPassword ? nullptr : m_password.c_str(); }
-    const wchar_t* GetTempPath() const { return m_temporaryPath.c_str(); }
+    // The password the source opened with, as the boundary hands it out (the
+    // source's own characters, wiped with it); null when it has none.
+    const char16_t* GetPassword() const { return m_noPassword ? nullptr : m_boundaryPassword.c_str(); }
+    const std::wstring& GetTempPath() const { return m_temporaryPath; }
+    // The same password for the calls inside (empty when none).
+    const std::wstring& GetOpenPassword() const { return m_password; }
     uint32_t GetRepairIssue() const { return m_repairIssue; }
     void SetRepairIssue(uint32_t issue) { m_repairIssue = issue; }
     bool GetWasRepaired() const { return m_wasRepaired; }
@@ -103,6 +106,7 @@ private:
     bool AskPassword(PagesModelBase* model, const std::wstring& displayPath, const wchar_t* prompt);
     void CloseDocument() noexcept;
     void SetPassword(const std::wstring& password);
+    void WipePassword() noexcept;
     // The repair of the working file; a file of the caller's is copied first.
     int32_t Repair();
 
@@ -111,6 +115,7 @@ private:
     bool m_ownsFile = true;
     bool m_noPassword = true;
     std::wstring m_password;
+    std::u16string m_boundaryPassword;
     std::shared_ptr<NorvaFramework::Pdf::PdfDocument> m_document;
     uint32_t m_repairIssue = 0;
     uint32_t m_openState = New;

@@ -30,6 +30,14 @@ namespace NorvaFramework::Pdf {
 class Catalog;
 }
 
+namespace NorvaFramework {
+class PageRange;
+}
+namespace NorvaFramework::Pdf::Plumbing {
+class PdfFont;
+using PdfFontsCollection = std::vector<std::shared_ptr<PdfFont>>;
+} // namespace NorvaFramework::Pdf::Plumbing
+
 namespace NorvaFramework::Model::Pdf::Pages {
 
 class PageSelection : public MemorySized {
@@ -191,6 +199,35 @@ public:
     // Whether a visible page is an image page not yet made a PDF page.
     bool HasVisibleNewScannedPages() const;
     std::shared_ptr<NorvaFramework::Pdf::PdfDocument> GetSinglePDFSource() const;
+
+    // Security (pages_model_security.cpp). ModifySecurity records the
+    // change the next save writes; it needs a security-editable model and
+    // owner rights proven against the file (the security password is the
+    // owner password when the file was opened with its user password).
+    void ModifySecurity(int32_t algorithm, int32_t permissions, const std::wstring& ownerPassword,
+                        const std::wstring& openPassword, const std::wstring& securityPassword);
+    // Raises the single PDF source to owner mode, prompting for the owner
+    // password; false when the prompt is declined.
+    bool EnterOwnerAuthenticationMode();
+    // A source that asks for the owner password; on a model without sources
+    // the working file is written again without protection.
+    IPageSourceSmartPtr CreateOwnerSource(const std::wstring& workingPath, const std::wstring& filePath);
+    // Whether protection may change: the file is not protected, was opened
+    // as owner, or takes the password given as its owner password (asked
+    // of the file itself).
+    static bool HoldsOwnerRights(NorvaFramework::Pdf::PdfDocument& document, const std::wstring& ownerPassword);
+
+    // Page queries over the visible pages (pages_model_queries.cpp). Layout
+    // 0 and 1 are one column; 2 and 3 two columns starting on the left; any
+    // other two columns starting on the right.
+    Interop::RectangleF GetPageRectangle(int32_t layout, int32_t index, double spacing);
+    bool HasVisibleScannedPages() const;
+    bool HasSelectedScannedPages() const;
+    // The page selections' pages, else the selected indices, else every
+    // page: one-based, each once.
+    std::shared_ptr<NorvaFramework::PageRange> GetSelectedPageRange() const;
+    // The fonts of the PDF sources, each base name and type once.
+    NorvaFramework::Pdf::Plumbing::PdfFontsCollection GetFonts() const;
 
     static int32_t GetInstance();
     static void SetInstance(int32_t next);

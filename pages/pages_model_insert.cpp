@@ -23,6 +23,8 @@ namespace NorvaFramework::Model::Pdf::Pages {
 struct PagesModelBase::SourcePageGroup {
     std::wstring path;
     std::vector<int32_t> indices;
+    // The holder of each index, whose page a paste copies.
+    std::map<int32_t, const PdfPageHolder*> originals;
     IPageSourceSmartPtr imageSource;
     PdfPageSourceSmartPtr modelSource;
     std::shared_ptr<NorvaFramework::Pdf::PdfDocument> document;
@@ -131,6 +133,7 @@ std::vector<PagesModelBase::SourcePageGroup> PagesModelBase::GroupPagesBySource(
                 current.document = document;
             }
             current.indices.push_back(pdf->GetOriginalIndex());
+            current.originals.emplace(pdf->GetOriginalIndex(), pdf.get());
         } else if (ImagePageHolderSmartPtr image = ImagePageHolder::DynamicCast(holder)) {
             finish();
             current.path = image->GetPath();
@@ -169,17 +172,19 @@ int32_t PagesModelBase::PastePages(int32_t rawIndex, const IPageHoldersCollectio
             rounds[round].insert(static_cast<uint32_t>(index));
         }
         for (const std::set<uint32_t>& indices : rounds) {
-            // The document's page list as the holders read it; the engine
-            // refuses a count that is not its own.
-            const auto before = static_cast<uint32_t>(document->GetPages().size());
+            // The copies go after the last page, the engine's count.
+            uint32_t before = 0;
             const EngineStatus status = InBracket(document, m_undoDisabled, [&](pageedit::CPdfDoc& editor) {
-                return editor.PastePagesByIndex(indices, before);
+                return editor.AppendPagesByIndex(indices, &before);
             });
-            CheckEngineStatus(status, "CPdfDoc::PastePagesByIndex(%1%, %2%) == %3%", indices.size(), before);
+            CheckEngineStatus(status, "CPdfDoc::AppendPagesByIndex(%1%) == %2%", indices.size());
             transaction->AddDocument(document);
             IPageHoldersCollection made;
-            for (uint32_t page = before; page < before + indices.size(); ++page) {
-                auto holder = std::make_shared<PdfPageHolder>(group.modelSource, static_cast<int32_t>(page), this);
+            // The engine appends the copies in the order of the indices.
+            uint32_t page = before;
+            for (uint32_t index : indices) {
+                auto holder = std::make_shared<PdfPageHolder>(group.modelSource, static_cast<int32_t>(page++), this,
+                                                              *group.originals.at(static_cast<int32_t>(index)));
                 holder->SetTargetID(GetNextTargetID());
                 holder->SetVisible(true);
                 transaction->AddPageHolder(holder);

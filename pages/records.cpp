@@ -1,6 +1,9 @@
 #include "pages/records.h"
 
 #include "engines/npal/npal_secure_text.h"
+#include "foundation/exceptions.h"
+#include "pages/live_registry.h"
+#include "pages/pages_model.h"
 
 namespace NorvaFramework::Model::Pdf::Pages::Plumbing {
 
@@ -33,9 +36,39 @@ void Description::Store(std::wstring& field, const std::wstring& text)
     }
 }
 
+bool InitialView::IsDefault(const PagesModelBase* model) const
+{
+    if (model == nullptr || !LiveModels().Contains(model)) {
+        throw invalid_operation("DontUsePagesModelAfterClose");
+    }
+    return m_OpenToPageTargetID == static_cast<uint32_t>(model->IndexToTargetID(0)) && m_Percent == 100.0 &&
+           !m_HideMenuBar && !m_HideToolBars && !m_HideWindowControls && !m_CenterWindowOnScreen &&
+           !m_DisplayDocumentTitle && !m_OpenInFullScreenMode && !m_ResizeWindowToInitialPage && m_NavigationTab == 0 &&
+           m_InitialPageLayout == 0 && m_Magnification == 0;
+}
+
 ReadOnlyInfo::~ReadOnlyInfo()
 {
     norva::pal::WipeText(m_openPassword);
+    ClearPendingSecurity();
+}
+
+void ReadOnlyInfo::SetPendingPasswords(const std::wstring& security, const std::wstring& owner,
+                                       const std::wstring& open)
+{
+    ClearPendingSecurity();
+    m_securityPassword = security;
+    m_newOwnerPassword = owner;
+    m_newOpenPassword = open;
+    m_securityChanged = true;
+}
+
+void ReadOnlyInfo::ClearPendingSecurity()
+{
+    norva::pal::WipeText(m_securityPassword);
+    norva::pal::WipeText(m_newOwnerPassword);
+    norva::pal::WipeText(m_newOpenPassword);
+    m_securityChanged = false;
 }
 
 uint32_t ReadOnlyInfo::CalcMemorySize()
@@ -45,7 +78,8 @@ uint32_t ReadOnlyInfo::CalcMemorySize()
 
 void ReadOnlyInfo::ResetFacts()
 {
-    m_isTagged = m_wasRepaired = m_securityChanged = m_isLinearized = false;
+    m_isTagged = m_wasRepaired = m_isLinearized = false;
+    ClearPendingSecurity();
     m_sizeInBytes = 0;
     m_firstPageWidth = m_firstPageHeight = 0;
     m_accessPermissions = m_encryptionAlgorithm = m_authenticationMode = 0;

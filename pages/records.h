@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace NorvaFramework::Model::Pdf::Pages {
+class PagesModelBase;
+}
+
 namespace NorvaFramework::Model::Pdf::Pages::Plumbing {
 
 class Description : public MemorySized {
@@ -68,6 +72,11 @@ public:
 #undef NF_INITIAL_VIEW_FIELD
     bool GetModified() const { return m_Modified; }
     void SetModified(bool modified) { m_Modified = modified; }
+    // Whether the view asks for nothing beyond a viewer's defaults: opening
+    // at the model's first visible page at 100 percent, no window flag, the
+    // first layout, tab and magnification. "DontUsePagesModelAfterClose"
+    // for a model that is gone.
+    bool IsDefault(const PagesModelBase* model) const;
 
 private:
     double m_Percent = 0;
@@ -129,6 +138,16 @@ public:
     void SetAuthenticationMode(uint32_t value) { m_authenticationMode = value; }
     void SetOpenPassword(const std::wstring& password);
 
+    // The security change the next save applies (ModifySecurity), with the
+    // password that proves the right to make it. None of them crosses the
+    // boundary; all are wiped when replaced and when the facts go.
+    const std::wstring& GetSecurityPassword() const { return m_securityPassword; }
+    const std::wstring& GetNewOwnerPassword() const { return m_newOwnerPassword; }
+    const std::wstring& GetNewOpenPassword() const { return m_newOpenPassword; }
+    void SetPendingPasswords(const std::wstring& security, const std::wstring& owner, const std::wstring& open);
+    // The change was written (or dropped): the passwords are wiped.
+    void ClearPendingSecurity();
+
 private:
     bool m_isTagged = false;
     bool m_wasRepaired = false;
@@ -146,6 +165,9 @@ private:
     uint32_t m_encryptionAlgorithm = 0;
     uint32_t m_authenticationMode = 0;
     std::wstring m_openPassword;
+    std::wstring m_securityPassword;
+    std::wstring m_newOwnerPassword;
+    std::wstring m_newOpenPassword;
 };
 
 } // namespace NorvaFramework::Model::Pdf::Pages::Plumbing

@@ -57,6 +57,9 @@ public:
     // last page; position must be the page count. Each copy has its own
     // annotations. An index past the last page gives Fail and copies nothing.
     virtual EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) = 0;
+    // The same after whatever the last page is now: `first` gets the index
+    // of the first copy (the page count before the paste).
+    virtual EngineStatus AppendPagesByIndex(const std::set<uint32_t>& indices, uint32_t* first) = 0;
     // Adds the angle (a multiple of 90, any sign) to each page's rotation.
     virtual EngineStatus RotatePagesByIndex(const std::set<uint32_t>& indices, int32_t angle) = 0;
     // The rotation a page shows now (0, 90, 180 or 270).
@@ -99,6 +102,8 @@ struct ComposedInfo {
     std::wstring subject;
     std::wstring keywords;
     std::wstring producer;
+    // A PDF date ("D:YYYYMMDDHHmmSS+HH'mm'"), written as ModDate.
+    std::string modificationDate;
 };
 
 // Writes a new, unencrypted PDF holding copies of the pages in the given
@@ -186,5 +191,60 @@ struct AnnotationRecord {
 // is no dictionary of the document.
 EngineStatus ReadPageAnnotations(PdfDocumentHandle document, PdfItemHandle page,
                                  std::vector<AnnotationRecord>& records);
+
+} // namespace pageedit
+
+// ------------------------------------------------------------ saving
+
+#include "engines/npal/npal_secure_text.h"
+
+#include <optional>
+
+namespace pageedit {
+
+// The viewer settings a composed file's catalog carries. Names are PDF
+// names without their slash; an empty name leaves the entry out.
+struct ComposedView {
+    // The open action: a destination to the page at this position of the
+    // composed file (none when negative), of the fit given, with its
+    // arguments (a missing one is written as null).
+    int32_t openPage = -1;
+    std::string fit;
+    std::vector<std::optional<double>> arguments;
+    std::string pageMode;
+    std::string pageLayout;
+    // Viewer preferences set to true, in the order given, and the
+    // NonFullScreenPageMode name.
+    std::vector<std::string> viewerFlags;
+    std::string nonFullScreenPageMode;
+};
+
+// What the write does with protection. Preserve keeps that of the
+// document of the first page (none when it has none); Remove writes no
+// protection; Protect writes the standard handler with these values.
+// The passwords are wiped with the object.
+struct ComposedSecurity {
+    enum class Mode { Preserve, Remove, Protect };
+    Mode mode = Mode::Preserve;
+    uint32_t algorithm = 0;
+    uint32_t permissions = 0;
+    norva::pal::SecureText<char16_t> ownerPassword;
+    norva::pal::SecureText<char16_t> userPassword;
+};
+
+struct ComposedFile {
+    ComposedInfo info;
+    ComposedView view;
+    ComposedSecurity security;
+    // Object streams generated; without it the objects are written as
+    // they are.
+    bool optimized = false;
+};
+
+// WriteComposedPdf with the catalog's view, the protection and the write
+// mode; the same whole-or-nothing write. A protected file is encrypted as
+// it is written: no unprotected copy of it reaches the disk.
+EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const ComposedFile& file,
+                              const std::wstring& path);
 
 } // namespace pageedit

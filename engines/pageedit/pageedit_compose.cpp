@@ -5,6 +5,7 @@
 #include "engines/npal/npal.h"
 #include "engines/pageedit/pageedit_pages.h"
 #include "engines/pdfvault/pdfvault_pages.h"
+#include "engines/pdfvault/pdfvault_security.h"
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -31,14 +32,87 @@ void WriteInfo(QPDF& pdf, const ComposedInfo& info)
             dictionary.replaceKey(key, TextString(*text));
         }
     }
+    if (!info.modificationDate.empty()) {
+        dictionary.replaceKey("/ModDate", QPDFObjectHandle::newString(info.modificationDate));
+    }
     if (!dictionary.getKeys().empty()) {
         pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(dictionary));
     }
 }
 
+QPDFObjectHandle Name(const std::string& name)
+{
+    return QPDFObjectHandle::newName("/" + name);
+}
+
+void WriteView(QPDF& pdf, const ComposedView& view)
+{
+    QPDFObjectHandle catalog = pdf.getRoot();
+    const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
+    if (view.openPage >= 0 && static_cast<std::size_t>(view.openPage) < pages.size()) {
+        std::vector<QPDFObjectHandle> destination{pages[static_cast<std::size_t>(view.openPage)], Name(view.fit)};
+        for (const std::optional<double>& argument : view.arguments) {
+            destination.push_back(argument ? QPDFObjectHandle::newReal(*argument, 4, true)
+                                           : QPDFObjectHandle::newNull());
+        }
+        catalog.replaceKey("/OpenAction", QPDFObjectHandle::newArray(destination));
+    }
+    if (!view.pageMode.empty()) {
+        catalog.replaceKey("/PageMode", Name(view.pageMode));
+    }
+    if (!view.pageLayout.empty()) {
+        catalog.replaceKey("/PageLayout", Name(view.pageLayout));
+    }
+    if (view.viewerFlags.empty() && view.nonFullScreenPageMode.empty()) {
+        return;
+    }
+    QPDFObjectHandle preferences = QPDFObjectHandle::newDictionary();
+    for (const std::string& flag : view.viewerFlags) {
+        preferences.replaceKey("/" + flag, QPDFObjectHandle::newBool(true));
+    }
+    if (!view.nonFullScreenPageMode.empty()) {
+        preferences.replaceKey("/NonFullScreenPageMode", Name(view.nonFullScreenPageMode));
+    }
+    catalog.replaceKey("/ViewerPreferences", preferences);
+}
+
+// The protection of the write; false when a password cannot be encoded.
+bool ApplySecurity(QPDFWriter& writer, const ComposedSecurity& security, QPDF* firstDocument)
+{
+    if (security.mode == ComposedSecurity::Mode::Preserve) {
+        if (firstDocument != nullptr && firstDocument->isEncrypted()) {
+            writer.copyEncryptionParameters(*firstDocument);
+        }
+        return true;
+    }
+    pdfvault::WriteSecurity write;
+    write.mode = pdfvault::WriteSecurity::Mode::Remove;
+    if (security.mode == ComposedSecurity::Mode::Protect) {
+        write.mode = pdfvault::WriteSecurity::Mode::Protect;
+        write.algorithm = security.algorithm;
+        write.permissions = security.permissions;
+        if (security.algorithm < 2 || security.algorithm > 6 ||
+            !pdfvault::EncodePassword(security.userPassword.c_str(), security.algorithm, write.user) ||
+            !pdfvault::EncodePassword(security.ownerPassword.c_str(), security.algorithm, write.owner)) {
+            return false;
+        }
+    }
+    write.Apply(writer);
+    return true;
+}
+
 } // namespace
 
 EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const ComposedInfo& info,
+                              const std::wstring& path)
+{
+    ComposedFile file;
+    file.info = info;
+    file.security.mode = ComposedSecurity::Mode::Remove;
+    return WriteComposedPdf(pages, file, path);
+}
+
+EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const ComposedFile& file,
                               const std::wstring& path)
 {
     std::string target;
@@ -58,6 +132,7 @@ EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const Comp
         out.emptyPDF();
         out.setSuppressWarnings(true);
         QPDFPageDocumentHelper helper(out);
+        QPDF* firstDocument = nullptr;
         std::map<PdfDocumentHandle, DocumentPages> documents;
         for (const ComposedPage& page : pages) {
             auto found = documents.find(page.document);
@@ -74,13 +149,24 @@ EngineStatus WriteComposedPdf(const std::vector<ComposedPage>& pages, const Comp
                 ::unlink(partial.c_str());
                 return EngineStatusCode::Fail;
             }
+            if (firstDocument == nullptr) {
+                firstDocument = found->second.pdf;
+            }
             QPDFObjectHandle copy = CopyPage(out, found->second.pages[page.index]);
             helper.addPage(QPDFPageObjectHelper(copy), false);
         }
-        WriteInfo(out, info);
+        WriteInfo(out, file.info);
+        WriteView(out, file.view);
         {
             QPDFWriter writer(out, partial.c_str());
             writer.setStaticID(false);
+            if (file.optimized) {
+                writer.setObjectStreamMode(qpdf_o_generate);
+            }
+            if (!ApplySecurity(writer, file.security, firstDocument)) {
+                ::unlink(partial.c_str());
+                return EngineStatusCode::BadData;
+            }
             writer.write();
         }
         if (std::rename(partial.c_str(), target.c_str()) != 0) {

@@ -48,11 +48,14 @@ void Restore(QPDFObjectHandle object, QPDFObjectHandle state)
 
 using Step = std::vector<ObjectState>;
 
-// The edit being made: the first "before" of each object it touches.
+// The edit being made: the first "before" of each object it touches. An
+// object is touched before it changes.
 class StepRecorder {
 public:
+    explicit StepRecorder(PdfDocumentHandle document) : m_document(document) {}
     void Touch(QPDFObjectHandle object)
     {
+        pdfvault::PrepareObjectEdit(m_document, object);
         for (ObjectState& state : m_states) {
             if (state.object.isSameObjectAs(object)) {
                 return;
@@ -77,6 +80,7 @@ public:
     }
 
 private:
+    PdfDocumentHandle m_document;
     std::vector<ObjectState> m_states;
 };
 
@@ -121,42 +125,27 @@ public:
         if (count == nullptr) {
             return EngineStatusCode::Fail;
         }
-        DocumentPages pages;
-        const EngineStatus status = ReadDocumentPages(m_handle, pages);
+        DocumentPages* pages = nullptr;
+        const EngineStatus status = Pages(pages);
         if (status == EngineStatusCode::Success) {
-            *count = static_cast<uint32_t>(pages.pages.size());
+            *count = static_cast<uint32_t>(pages->pages.size());
         }
         return status;
     }
 
     EngineStatus PastePagesByIndex(const std::set<uint32_t>& indices, uint32_t position) override
     {
-        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
-            if (position != pages.pages.size() || (!indices.empty() && *indices.rbegin() >= pages.pages.size())) {
-                return EngineStatusCode::Fail;
-            }
-            QPDFObjectHandle kids = pages.root.getKey("/Kids");
-            if (!kids.isArray()) {
-                return EngineStatusCode::BadData;
-            }
-            std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
-            for (uint32_t index : indices) {
-                QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
-                copy.replaceKey("/Parent", pages.root);
-                elements.push_back(copy);
-            }
-            recorder.Touch(pages.root);
-            if (kids.isIndirect()) {
-                recorder.Touch(kids);
-                kids.setArrayFromVector(elements);
-            } else {
-                // A new array, so that the recorded state keeps the old one.
-                pages.root.replaceKey("/Kids", QPDFObjectHandle::newArray(elements));
-            }
-            QPDFObjectHandle count = pages.root.getKey("/Count");
-            const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(position);
-            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
-            return EngineStatusCode::Success;
+        return Paste(indices, [position](uint32_t count) { return position == count; });
+    }
+
+    EngineStatus AppendPagesByIndex(const std::set<uint32_t>& indices, uint32_t* first) override
+    {
+        if (first == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        return Paste(indices, [first](uint32_t count) {
+            *first = count;
+            return true;
         });
     }
 
@@ -184,13 +173,13 @@ public:
         if (rotation == nullptr) {
             return EngineStatusCode::Fail;
         }
-        DocumentPages pages;
-        EngineStatus status = ReadDocumentPages(m_handle, pages);
+        DocumentPages* pages = nullptr;
+        EngineStatus status = Pages(pages);
         if (status == EngineStatusCode::Success) {
-            if (index >= pages.pages.size()) {
+            if (index >= pages->pages.size()) {
                 return EngineStatusCode::Fail;
             }
-            *rotation = CurrentRotation(pages.pages[index]);
+            *rotation = CurrentRotation(pages->pages[index]);
         }
         return status;
     }
@@ -205,6 +194,46 @@ protected:
     }
 
 private:
+    // Copies of the pages after the last one, when `at` accepts the page
+    // count as the place.
+    template <class At>
+    EngineStatus Paste(const std::set<uint32_t>& indices, At&& at)
+    {
+        return Edit([&](DocumentPages& pages, StepRecorder& recorder) -> EngineStatus {
+            const auto pageCount = static_cast<uint32_t>(pages.pages.size());
+            if (!at(pageCount) || (!indices.empty() && *indices.rbegin() >= pageCount)) {
+                return EngineStatusCode::Fail;
+            }
+            QPDFObjectHandle kids = pages.root.getKey("/Kids");
+            if (!kids.isArray()) {
+                return EngineStatusCode::BadData;
+            }
+            std::vector<QPDFObjectHandle> elements = kids.getArrayAsVector();
+            std::vector<PageEntry> copies;
+            for (uint32_t index : indices) {
+                QPDFObjectHandle copy = CopyPage(*pages.pdf, pages.pages[index]);
+                copy.replaceKey("/Parent", pages.root);
+                elements.push_back(copy);
+                copies.push_back({copy, {pages.root}});
+            }
+            recorder.Touch(pages.root);
+            if (kids.isIndirect()) {
+                recorder.Touch(kids);
+                kids.setArrayFromVector(elements);
+            } else {
+                // A new array, so that the recorded state keeps the old one.
+                pages.root.replaceKey("/Kids", QPDFObjectHandle::newArray(elements));
+            }
+            QPDFObjectHandle count = pages.root.getKey("/Count");
+            const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(pageCount);
+            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
+            // The copies close the walk's order, as the root's last kids.
+            pages.pages.insert(pages.pages.end(), copies.begin(), copies.end());
+            return EngineStatusCode::Success;
+        });
+    }
+
+
     static int32_t CurrentRotation(PageEntry entry)
     {
         QPDFObjectHandle value = InheritedValue(entry, "/Rotate");
@@ -218,16 +247,17 @@ private:
         if (!m_bracketOpen) {
             return EngineStatusCode::UnavailableAction;
         }
-        StepRecorder recorder;
+        StepRecorder recorder(m_handle);
         try {
-            DocumentPages pages;
-            EngineStatus status = ReadDocumentPages(m_handle, pages);
+            DocumentPages* pages = nullptr;
+            EngineStatus status = Pages(pages);
             if (status == EngineStatusCode::Success) {
-                status = body(pages, recorder);
+                status = body(*pages, recorder);
             }
             if (status != EngineStatusCode::Success) {
                 recorder.Abandon();
                 Changed();
+                m_pagesKnown = false;
                 return status;
             }
             Step step = recorder.Finish();
@@ -236,10 +266,13 @@ private:
                 m_redo.clear();
             }
             Changed();
+            // The edit kept the page list up to date itself.
+            m_pagesEdits = pdfvault::EditCount();
             return EngineStatusCode::Success;
         } catch (...) {
             recorder.Abandon();
             Changed();
+            m_pagesKnown = false;
             return pdfvault::StatusOfCurrentException();
         }
     }
@@ -252,9 +285,13 @@ private:
         if (!IsFor(m_handle)) {
             return EngineStatusCode::Fail;
         }
+        // A replay may change the page tree in any way: the list is walked
+        // again when next asked for.
+        m_pagesKnown = false;
         try {
             Step& step = from.back();
             for (auto entry = step.rbegin(); entry != step.rend(); ++entry) {
+                pdfvault::PrepareObjectEdit(m_handle, entry->object);
                 Restore(entry->object, (*entry).*state);
             }
         } catch (...) {
@@ -265,6 +302,35 @@ private:
         from.pop_back();
         Changed();
         return EngineStatusCode::Success;
+    }
+
+    // The page list: the one kept while no edit but this view's own has
+    // been made since it was walked (the engine's edit count tells), else a
+    // new walk. Edits keep it up to date; a failed one drops it.
+    EngineStatus Pages(DocumentPages*& out)
+    {
+        if (!m_pagesKnown || m_pagesEdits != pdfvault::EditCount() || !IsFor(m_handle) || !CountAgrees()) {
+            m_pagesKnown = false;
+            DocumentPages read;
+            const EngineStatus status = ReadDocumentPages(m_handle, read);
+            if (status != EngineStatusCode::Success) {
+                return status;
+            }
+            m_pages = std::move(read);
+            m_pagesKnown = true;
+            m_pagesEdits = pdfvault::EditCount();
+        }
+        out = &m_pages;
+        return EngineStatusCode::Success;
+    }
+
+    // The root's page count says what the kept list holds: a change of the
+    // tree that noted no edit shows there (a file whose count is wrong is
+    // walked every time).
+    bool CountAgrees()
+    {
+        QPDFObjectHandle count = m_pages.root.getKey("/Count");
+        return count.isInteger() && count.getIntValue() == static_cast<long long>(m_pages.pages.size());
     }
 
     // Every cached item view of the engine is dropped: the objects changed
@@ -279,6 +345,9 @@ private:
     uint32_t m_serial;
     bool m_bracketOpen = false;
     bool m_recording = false;
+    bool m_pagesKnown = false;
+    uint64_t m_pagesEdits = 0;
+    DocumentPages m_pages;
     // Newest last.
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;

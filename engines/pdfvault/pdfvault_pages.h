@@ -41,6 +41,10 @@ bool IsLiveDocument(PdfDocumentHandle document, uint32_t serial) noexcept;
 // The qpdf object an item of the document stands for; Fail for any other
 // handle.
 EngineStatus ItemObject(PdfDocumentHandle document, PdfItemHandle item, QPDFObjectHandle& object);
+// Before the qpdf object of a document is changed directly (outside the
+// engine's item calls): what the engine's items have read of it is let go,
+// as the engine's own edits do.
+EngineStatus PrepareObjectEdit(PdfDocumentHandle document, const QPDFObjectHandle& object);
 // The status of the exception being handled (call from a catch block).
 EngineStatus StatusOfPageException() noexcept;
 

@@ -49,21 +49,6 @@ void Ask(const Document& d, WriteSecurity&& security)
     pending.security = std::move(security);
 }
 
-// The password as the writer stores it for the algorithm: UTF-8 for
-// revisions 5 and 6, Latin-1 for the older ones when it fits (UTF-8 when
-// not: the loader tries both). False for a text with a lone surrogate.
-bool EncodePassword(const char16_t* password, uint32_t algorithm, SecureText<char>& out)
-{
-    const std::u16string text = password != nullptr ? password : u"";
-    std::vector<SecureText<char>> candidates = PasswordCandidates(text);
-    if (candidates.empty()) {
-        return false;
-    }
-    const bool latin1 = algorithm < 5 && candidates.size() > 1;
-    out = std::move(candidates[latin1 ? 1 : 0]);
-    return true;
-}
-
 qpdf_r3_print_e PrintRight(uint32_t permissions)
 {
     if ((permissions & kPrint) == 0) {
@@ -204,6 +189,18 @@ std::vector<SecureText<char>> PasswordCandidates(const std::u16string& password)
     }
     norva::pal::WipeText(latin1);
     return candidates;
+}
+
+bool EncodePassword(const char16_t* password, uint32_t algorithm, SecureText<char>& out)
+{
+    const SecureText<char16_t> text(std::u16string(password != nullptr ? password : u""));
+    std::vector<SecureText<char>> candidates = PasswordCandidates(text.str());
+    if (candidates.empty()) {
+        return false;
+    }
+    const bool latin1 = algorithm < 5 && candidates.size() > 1;
+    out = std::move(candidates[latin1 ? 1 : 0]);
+    return true;
 }
 
 void WriteSecurity::Apply(QPDFWriter& writer) const

@@ -21,6 +21,11 @@ class Document;
 // surrogate has no candidate. Each candidate is wiped when dropped.
 std::vector<norva::pal::SecureText<char>> PasswordCandidates(const std::u16string& password);
 
+// The password as the writer stores it for the algorithm: UTF-8 for
+// revisions 5 and 6, Latin-1 for the older ones when it fits (UTF-8 when
+// not: the loader tries both). False for a text with a lone surrogate.
+bool EncodePassword(const char16_t* password, uint32_t algorithm, norva::pal::SecureText<char>& out);
+
 // How one write treats the document's protection. By default the writer
 // keeps the protection the file was loaded with; removing it or writing
 // new protection is asked for by PdfDocumentClearSecuritySettings and

@@ -38,6 +38,26 @@ EngineStatus ItemObject(PdfDocumentHandle handle, PdfItemHandle item, QPDFObject
     return EngineStatusCode::Success;
 }
 
+EngineStatus PrepareObjectEdit(PdfDocumentHandle handle, const QPDFObjectHandle& object)
+{
+    Document* document = FindDocument(handle);
+    if (document == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    // As the engine's own edits do: the places handed out in the object
+    // become records first, so that an item read before the edit keeps its
+    // value instead of reading whatever stands at its old place after.
+    // An indirect object has a record as the object and, once reached as a
+    // value, another: both have read its slots.
+    ItemTable& items = document->items;
+    items.PromotePlaces(items.PositionOf(items.ItemOf(object)));
+    if (object.isIndirect() && items.HasValueRecord(object)) {
+        items.PromotePlaces(items.PositionOf(items.ValueItem(object)));
+    }
+    NoteEdit();
+    return EngineStatusCode::Success;
+}
+
 EngineStatus StatusOfPageException() noexcept
 {
     return StatusOfCurrentException();

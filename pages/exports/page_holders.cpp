@@ -3,6 +3,7 @@
 
 #include "pages/page_holder.h"
 #include "pages/page_source.h"
+#include "pages/pages_model.h"
 #include "interop/bitmap.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/frame.h"
@@ -72,3 +73,18 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_get, Pdf
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_set, PdfPageSource, SetRepairIssue)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_get, PdfPageSource, GetWasRepaired)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_set, PdfPageSource, SetWasRepaired)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetTempPath, PdfPageSource, GetTempPath)
+// The source's own characters, or null: a password is never copied into a
+// buffer that outlives the source.
+NF_EXPORT const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetPassword(void* self)
+{
+    return static_cast<const char16_t*>(
+        nf::call<PdfPageSource>(self, [](PdfPageSource& s) -> const void* { return s.GetPassword(); }));
+}
+NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PdfPageSource_CreateSource(const char16_t* path,
+                                                                           const char16_t* temporaryPath, void* model,
+                                                                           const char16_t* password,
+                                                                           uint32_t permissionsRequired)
+{
+    return nf::call_static(&PdfPageSource::CreateSource, path, temporaryPath, model, password, permissionsRequired);
+}

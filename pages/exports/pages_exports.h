@@ -76,6 +76,14 @@ void NorvaFramework_Model_Pdf_Pages_PagesModelBase_SetInstance(int32_t);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetNextTargetID(void*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsSinglePDFSource_get(void*);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSinglePDFSource(void*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateOwnerSource(void*, const char16_t*, const char16_t*);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void*, int32_t, int32_t, const char16_t*, const char16_t*, const char16_t*);
+uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthenticationMode(void*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle(void*, int32_t, int32_t, double);
+uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleScannedPages(void*);
+uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasSelectedScannedPages(void*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSelectedPageRange(void*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetFonts(void*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsSecurityEditable(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_FindPageIndex(void*, int32_t);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleNewScannedPages(void*);
@@ -185,6 +193,9 @@ uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_get(void*);
 void NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_set(void*, uint32_t);
 uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_get(void*);
 void NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_set(void*, uint32_t);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageSource_CreateSource(const char16_t*, const char16_t*, void*, const char16_t*, uint32_t);
+const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetPassword(void*);
+const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetTempPath(void*);
 
 // operations.cpp
 void delete_NorvaFramework_Model_Pdf_Pages_Operation(void*);
@@ -416,6 +427,7 @@ uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_InitialPageLayout_g
 void NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_InitialPageLayout_set(void*, uint32_t);
 uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Magnification_get(void*);
 void NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Magnification_set(void*, uint32_t);
+uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_GetIsDefault(void*, void*);
 void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo();
 void delete_NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetNativeHashCode(void*);

@@ -3,11 +3,14 @@
 // exports run the model's own operation, never the front end's callback.
 #include "pages/exports/pages_exports.h"
 
+#include "engines/npal/npal_secure_text.h"
+
 #include "pages/directors/pages_model_director.h"
 #include "pages/pages_model.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/director.h"
 #include "runtime/frame.h"
+#include "runtime/utf16.h"
 
 using namespace NorvaFramework::Model::Pdf::Pages;
 using NorvaFramework::PagesArray;
@@ -231,6 +234,41 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG
         workingPath, filePath, permissions, password);
 }
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSources, Model, GetSources)
+NF_EXPORT_CALL2(NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateOwnerSource, Model, CreateOwnerSource)
+
+// Security.
+NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void* self, int32_t algorithm,
+                                                                             int32_t permissions,
+                                                                             const char16_t* ownerPassword,
+                                                                             const char16_t* openPassword,
+                                                                             const char16_t* securityPassword)
+{
+    // The passwords are read into texts wiped when the call ends, not into
+    // the frame's own copies.
+    using Secret = norva::pal::SecureText<wchar_t>;
+    nf::call<Model>(
+        self,
+        [=](Model& m, int32_t a, int32_t p) {
+            const Secret owner(nf::FromUtf16(ownerPassword));
+            const Secret open(nf::FromUtf16(openPassword));
+            const Secret proof(nf::FromUtf16(securityPassword));
+            m.ModifySecurity(a, p, owner.str(), open.str(), proof.str());
+        },
+        algorithm, permissions);
+}
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthenticationMode, Model,
+               EnterOwnerAuthenticationMode)
+
+// Page queries.
+NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle(void* self, int32_t layout,
+                                                                                int32_t index, double spacing)
+{
+    return nf::call<Model>(self, &Model::GetPageRectangle, layout, index, spacing);
+}
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleScannedPages, Model, HasVisibleScannedPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasSelectedScannedPages, Model, HasSelectedScannedPages)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSelectedPageRange, Model, GetSelectedPageRange)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetFonts, Model, GetFonts)
 
 // Pages.
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_Clear, Model, Clear)

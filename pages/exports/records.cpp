@@ -1,6 +1,7 @@
 // Exports of the description, the initial view and the read-only facts.
 #include "pages/exports/pages_exports.h"
 
+#include "pages/pages_model.h"
 #include "pages/records.h"
 #include "runtime/frame.h"
 
@@ -73,3 +74,14 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_IsLinearized
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_IsTagged_get, ReadOnlyInfo, GetIsTagged)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_SizeInBytes_get, ReadOnlyInfo, GetSizeInBytes)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_WasRepaired_get, ReadOnlyInfo, GetWasRepaired)
+
+// A null model handle is no model: IsDefault reports it as closed.
+NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_GetIsDefault(void* self, void* model)
+{
+    return nf::call<InitialView>(
+        self,
+        [](InitialView& view, std::shared_ptr<NorvaFramework::Model::Pdf::Pages::PagesModelBase> owner) {
+            return view.IsDefault(owner.get());
+        },
+        model);
+}

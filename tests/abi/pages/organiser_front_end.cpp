@@ -26,6 +26,14 @@ void OnPagesChanged(void* args)
     NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs)(args);
 }
 
+void OnSaveProgress(void* args)
+{
+    g_events->saveProgress.push_back({NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Phase_get)(args),
+                                      NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Tick_get)(args),
+                                      NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Maximum_get)(args)});
+    NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs)(args);
+}
+
 void OnThumbnailChanged(void* args)
 {
     ++g_events->thumbnailsChanged;
@@ -67,7 +75,7 @@ Organiser::Organiser()
     g_events = &m_events;
     // The events the tests watch; the other slots keep the model's own.
     NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)(
-        m_model, OnModelChanged, OnPagesChanged, nullptr, OnPasswordEntered, OnOfferPasswordPrompt, OnThumbnailChanged,
+        m_model, OnModelChanged, OnPagesChanged, OnSaveProgress, OnPasswordEntered, OnOfferPasswordPrompt, OnThumbnailChanged,
         OnRepairFailed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr);
 }

@@ -21,6 +21,8 @@ struct OrganiserEvents {
     std::vector<std::string> prompts;
     std::vector<std::string> passwordsEntered;
     std::vector<std::string> repairsFailed;
+    // Each save progress event as {phase, tick, maximum}.
+    std::vector<std::vector<uint32_t>> saveProgress;
     // The answers to the prompts, in order; none left declines.
     std::deque<std::u16string> answers;
 };

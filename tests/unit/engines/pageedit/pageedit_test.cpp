@@ -124,3 +124,39 @@ TEST_F(PageEdit, AClosedDocumentHasNoEditor)
 }
 
 } // namespace
+
+TEST_F(PageEdit, AppendsGoAfterTheLastPageWhateverTheEditsBetween)
+{
+    uint32_t first = 0;
+    ASSERT_EQ(Bracket([&] { return editor->RotatePagesByIndex({2}, 90); }), 0u);
+    ASSERT_EQ(Bracket([&] { return editor->AppendPagesByIndex({0, 2}, &first); }), 0u);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(Pages(), 5u);
+    // A copy shows its page's rotation; so do the pages the list kept.
+    EXPECT_EQ(Rotation(4), 90);
+    EXPECT_EQ(Rotation(2), 90);
+    ASSERT_EQ(Bracket([&] { return editor->AppendPagesByIndex({4}, &first); }), 0u);
+    EXPECT_EQ(first, 5u);
+    EXPECT_EQ(Rotation(5), 90);
+
+    // After an undo the list is the tree's again.
+    ASSERT_EQ(Bracket([&] { return editor->Undo(); }), 0u);
+    EXPECT_EQ(Pages(), 5u);
+    ASSERT_EQ(Bracket([&] { return editor->AppendPagesByIndex({1}, &first); }), 0u);
+    EXPECT_EQ(first, 5u);
+    EXPECT_EQ(Rotation(5), 0);
+
+    // An edit of another document's items moves the engine's edit count on:
+    // the list is walked again and finds the same pages.
+    unit::FixtureDocument other(path);
+    CPdfDoc* otherEditor = CPdfDoc::Of(other.Handle());
+    ASSERT_NE(otherEditor, nullptr);
+    ASSERT_EQ(otherEditor->EnableUndoRedo(false), 0u);
+    ASSERT_EQ(otherEditor->RotatePagesByIndex({0}, 90), 0u);
+    ASSERT_EQ(otherEditor->DisableUndoRedo(), 0u);
+    EXPECT_EQ(Pages(), 6u);
+    EXPECT_EQ(Rotation(0), 0);
+
+    EXPECT_EQ(Bracket([&] { return editor->AppendPagesByIndex({9}, &first); }), EngineStatusCode::Fail);
+    EXPECT_EQ(Pages(), 6u);
+}
