@@ -1,5 +1,6 @@
 #include "pages/annotations.h"
 
+#include "engines/pdfvault/pdfvault.h"
 #include "foundation/exceptions.h"
 #include "foundation/native_document.h"
 #include "pages/live_registry.h"
@@ -130,7 +131,47 @@ Interop::RectangleF Annotation::GetCanvasRectangle(const Interop::RectangleF& ca
     return result;
 }
 
-void Annotation::Draw(void*, const Interop::RectangleF&) const {}
+void Annotation::Draw(void* deviceContext, const Interop::RectangleF& area) const
+{
+    if (deviceContext == nullptr || m_borderStyle == AnnotationBorderNone) {
+        return;
+    }
+    const auto pixel = [](double value) { return static_cast<int32_t>(value + 0.5); };
+    const int32_t pen = pixel(std::max(m_lineWidth, 1.0));
+    const uint32_t colour = uint32_t{m_color.getRed()} | uint32_t{m_color.getGreen()} << 8 |
+                            uint32_t{m_color.getBlue()} << 16;
+    const int32_t left = pixel(area.getLeft());
+    const int32_t top = pixel(area.getTop());
+    const int32_t right = pixel(area.getRight());
+    const int32_t bottom = pixel(area.getBottom());
+    std::vector<std::pair<int32_t, int32_t>> path;
+    if (m_borderStyle == AnnotationBorderRectangle) {
+        path = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    } else {
+        // The edge under the text as the page turns; a holder that is gone
+        // draws it as for an upright page.
+        PdfPageHolder* holder = LiveHolder();
+        switch (holder != nullptr ? holder->GetRotation() : 0) {
+        case 90:
+            path = {{left, top}, {left, bottom}};
+            break;
+        case 180:
+            path = {{left, top}, {right, top}};
+            break;
+        case 270:
+            path = {{right, top}, {right, bottom}};
+            break;
+        default:
+            path = {{left, bottom}, {right, bottom}};
+            break;
+        }
+    }
+    // Drawing reports nothing: a surface that is not live is left alone.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        PdfSurfaceDrawLine(deviceContext, path[i - 1].first, path[i - 1].second, path[i].first, path[i].second, pen,
+                           colour);
+    }
+}
 
 std::wstring Annotation::ToString()
 {

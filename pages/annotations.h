@@ -65,8 +65,10 @@ public:
     // The rectangle on a canvas of PDF units, the page turned as it shows;
     // "DontUsePageHolderAfterClose" without a live holder.
     Interop::RectangleF GetCanvasRectangle(const Interop::RectangleF& canvas) const;
-    // The border on a device context's surface: not built yet, nothing is
-    // drawn (the surfaces have no line drawing so far).
+    // The border on a device context's surface, in the annotation's colour:
+    // the outline of `area` (device units), or for an underline the edge
+    // under the text as the holder's page turns. A null context or a
+    // border style of none draws nothing.
     void Draw(void* deviceContext, const Interop::RectangleF& area) const;
     virtual std::wstring ToString();
     uint32_t CalcMemorySize() override;

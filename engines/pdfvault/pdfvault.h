@@ -209,6 +209,12 @@ EngineStatus PdfSurfaceGetWorldTransform(PdfSurfaceHandle surface, float transfo
 EngineStatus PdfSurfaceSetWorldTransform(PdfSurfaceHandle surface, const float transform[6]);
 EngineStatus PdfSurfaceGetClipBox(PdfSurfaceHandle surface, int32_t box[4]);
 EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4]);
+// Draws a straight line from (x0, y0) up to, not including, (x1, y1), in
+// surface pixels, as a device context's pen does: `width` pixels wide (1
+// when less), centred on the line, in `colour` (red | green << 8 | blue <<
+// 16). Only pixels inside the clip box change.
+EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                int32_t width, uint32_t colour);
 
 // Draws the page onto the surface. The transform maps the page as it shows
 // at 72 dpi (points, origin at its top left, y down) to surface pixels:

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -462,6 +463,105 @@ EngineStatus PdfSurfaceGetClipBox(PdfSurfaceHandle surface, int32_t box[4])
 EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4])
 {
     return CopyKept<int32_t, 4>(surface, &Surface::clip, box, nullptr);
+}
+
+EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle handle, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                int32_t width, uint32_t colour)
+{
+    return WithSurface(handle, [&](Surface& surface) {
+        // The clip box within the surface; one without area is the whole
+        // surface.
+        int32_t left = std::max(surface.clip[0], 0);
+        int32_t top = std::max(surface.clip[1], 0);
+        int32_t right = std::min(surface.clip[2], surface.width);
+        int32_t bottom = std::min(surface.clip[3], surface.height);
+        if (surface.clip[2] <= surface.clip[0] || surface.clip[3] <= surface.clip[1]) {
+            left = 0;
+            top = 0;
+            right = surface.width;
+            bottom = surface.height;
+        }
+        const int32_t pen = std::max(width, 1);
+        const int64_t before = (pen - 1) / 2;
+        const uint8_t bgra[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                 static_cast<uint8_t>(colour), 0xFF};
+        const auto plot = [&](int64_t x, int64_t y) {
+            const int64_t fromX = std::max<int64_t>(x - before, left);
+            const int64_t toX = std::min<int64_t>(x - before + pen, right);
+            const int64_t fromY = std::max<int64_t>(y - before, top);
+            const int64_t toY = std::min<int64_t>(y - before + pen, bottom);
+            for (int64_t row = fromY; row < toY; ++row) {
+                uint8_t* pixel = surface.pixels.data() + row * surface.stride + fromX * 4;
+                for (int64_t column = fromX; column < toX; ++column, pixel += 4) {
+                    std::copy_n(bgra, 4, pixel);
+                }
+            }
+        };
+        // The part of the line that can reach a pixel of the clip (the box
+        // grown by the pen), so a line of any length is walked only there.
+        double from = 0.0;
+        double to = 1.0;
+        const double ax = x0;
+        const double ay = y0;
+        const double bx = static_cast<double>(x1) - x0;
+        const double by = static_cast<double>(y1) - y0;
+        const double edges[4][2] = {{-bx, ax - (left - pen)},
+                                    {bx, (right + pen) - ax},
+                                    {-by, ay - (top - pen)},
+                                    {by, (bottom + pen) - ay}};
+        for (const auto& [p, q] : edges) {
+            if (p == 0.0) {
+                if (q < 0.0) {
+                    return EngineStatusCode::Success;
+                }
+                continue;
+            }
+            const double t = q / p;
+            if (p < 0.0) {
+                from = std::max(from, t);
+            } else {
+                to = std::min(to, t);
+            }
+        }
+        if (from > to) {
+            return EngineStatusCode::Success;
+        }
+        const int64_t startX = std::llround(ax + from * bx);
+        const int64_t startY = std::llround(ay + from * by);
+        const int64_t endX = std::llround(ax + to * bx);
+        const int64_t endY = std::llround(ay + to * by);
+        // Bresenham's walk over the longer axis. The line's own last point
+        // is left out, so a closed outline meets itself without drawing a
+        // corner twice; a point where the clip cut the line is drawn.
+        const bool lastDrawn = to < 1.0;
+        const int64_t dx = std::abs(endX - startX);
+        const int64_t dy = -std::abs(endY - startY);
+        const int64_t stepX = startX < endX ? 1 : -1;
+        const int64_t stepY = startY < endY ? 1 : -1;
+        int64_t error = dx + dy;
+        int64_t x = startX;
+        int64_t y = startY;
+        for (;;) {
+            const bool last = x == endX && y == endY;
+            if (last && !lastDrawn) {
+                break;
+            }
+            plot(x, y);
+            if (last) {
+                break;
+            }
+            const int64_t twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += stepY;
+            }
+        }
+        return EngineStatusCode::Success;
+    });
 }
 
 EngineStatus PdfPageDrawHDC(PdfDocumentHandle document, PdfItemHandle page, PdfSurfaceHandle handle, double m11,
