@@ -7,7 +7,8 @@
 // The member's own signature drives the conversions: the frame tests the
 // required (plain-pointer) arguments first and reports a null one through the
 // argument-null callback, unboxes the object and its shared-pointer
-// arguments, copies string arguments (null reads as empty), calls the member
+// arguments, copies string arguments (null reads as empty; a member that
+// takes nf::KeyText gets a short ASCII key as bytes in place), calls the member
 // inside one try block, converts the result, and turns any exception into
 // exactly one callback followed by the zero value of the result type.
 //
@@ -123,13 +124,15 @@ struct is_shared_ptr<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 inline constexpr bool is_string = std::is_same_v<bare<T>, std::wstring>;
 template <class T>
+inline constexpr bool is_key = std::is_same_v<bare<T>, KeyText>;
+template <class T>
 inline constexpr bool is_plain = std::is_class_v<bare<T>> && PlainClass<bare<T>>::value;
 template <class T>
 inline constexpr bool is_writer = std::is_same_v<bare<T>, NorvaFramework::Interop::IXmlWriter>;
 // A class held by shared pointer and passed as a reference or value.
 template <class T>
 inline constexpr bool is_boxed_object =
-    std::is_class_v<bare<T>> && !is_plain<T> && !is_string<T> && !is_writer<T> && !is_shared_ptr<bare<T>>::value;
+    std::is_class_v<bare<T>> && !is_plain<T> && !is_string<T> && !is_key<T> && !is_writer<T> && !is_shared_ptr<bare<T>>::value;
 
 template <class... T>
 struct TypeList {};
@@ -289,9 +292,10 @@ bool Present(const B& b)
 template <class P>
 using storage_t = std::conditional_t<
     is_string<P>, std::wstring,
+    std::conditional_t<is_key<P>, KeyText,
     std::conditional_t<is_writer<P>, SWIG_IXmlWriter,
                        std::conditional_t<is_plain<P>, bare<P>*,
-                                          std::conditional_t<is_boxed_object<P>, std::shared_ptr<bare<P>>, bare<P>>>>>;
+                                          std::conditional_t<is_boxed_object<P>, std::shared_ptr<bare<P>>, bare<P>>>>>>;
 
 template <class P, class B>
 storage_t<P> Convert(const B& b)
@@ -299,6 +303,8 @@ storage_t<P> Convert(const B& b)
     using D = bare<P>;
     if constexpr (is_string<P>) {
         return FromUtf16(b);
+    } else if constexpr (is_key<P>) {
+        return KeyText(b);
     } else if constexpr (is_writer<P>) {
         return SWIG_IXmlWriter(PointerOf(b));
     } else if constexpr (is_plain<P>) {
@@ -382,7 +388,7 @@ constexpr auto ArgumentTag()
         return std::type_identity<int32_t>{};
     } else if constexpr (std::is_arithmetic_v<D>) {
         return std::type_identity<D>{};
-    } else if constexpr (is_string<P>) {
+    } else if constexpr (is_string<P> || is_key<P>) {
         return std::type_identity<const char16_t*>{};
     } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
         return std::type_identity<D>{};

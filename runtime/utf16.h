@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace nf {
 
@@ -39,6 +40,44 @@ struct Utf16Order {
 char16_t* NewWBuffer(const std::wstring& text);
 char16_t* CopyWBuffer(const char16_t* text);
 void FreeWBuffer(char16_t* buffer);
+
+// A text argument that names something (a dictionary key): a short ASCII
+// text is held as its bytes in place, so that the common key reaches the
+// engine with no heap and no wide copy; any other text (non-ASCII, long,
+// null) is read as FromUtf16 reads it when asked. Valid while the call
+// lasts: it points at the caller's text.
+class KeyText {
+public:
+    static constexpr std::size_t kInline = 24;
+
+    explicit KeyText(const char16_t* text) noexcept : m_text(text)
+    {
+        if (text == nullptr) {
+            return;
+        }
+        std::size_t n = 0;
+        for (; text[n] != 0; ++n) {
+            if (n == kInline - 1 || text[n] >= 0x80) {
+                return;
+            }
+            m_bytes[n] = static_cast<char>(text[n]);
+        }
+        m_bytes[n] = 0;
+        m_length = n;
+        m_narrow = true;
+    }
+    // Whether Bytes() holds the whole text (ASCII, NUL-terminated).
+    bool Narrow() const { return m_narrow; }
+    std::string_view Bytes() const { return std::string_view(m_bytes, m_length); }
+    const char* CString() const { return m_bytes; }
+    std::wstring Wide() const { return FromUtf16(m_text); }
+
+private:
+    const char16_t* m_text;
+    char m_bytes[kInline] = {};
+    std::size_t m_length = 0;
+    bool m_narrow = false;
+};
 
 // UTF-16 view of a text for `const std::wstring&` results: valid until the
 // next such result on the calling thread.

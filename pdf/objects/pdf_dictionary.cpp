@@ -68,10 +68,16 @@ PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::wstring& key, const
 PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::string& key, const std::wstring& typeHint) const
 {
     RequireHandle();
-    void* value = nullptr;
-    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key.c_str(), &value); },
-                "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
+    void* value = EngineValueOf(key.c_str());
     return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), typeHint) : nullptr;
+}
+
+PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const nf::KeyText& key) const
+{
+    const PdfKeyBytes bytes(key);
+    RequireHandle();
+    void* value = EngineValueOf(bytes.c_str());
+    return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), std::wstring()) : nullptr;
 }
 
 bool PdfDictionary::ContainsKey(const std::wstring& key) const
@@ -81,10 +87,20 @@ bool PdfDictionary::ContainsKey(const std::wstring& key) const
 
 bool PdfDictionary::ContainsKey(const std::string& key) const
 {
+    return EngineValueOf(key.c_str()) != nullptr;
+}
+
+bool PdfDictionary::ContainsKey(const nf::KeyText& key) const
+{
+    return EngineValueOf(PdfKeyBytes(key).c_str()) != nullptr;
+}
+
+void* PdfDictionary::EngineValueOf(const char* key) const
+{
     void* value = nullptr;
-    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key.c_str(), &value); },
+    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key, &value); },
                 "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
-    return value != nullptr;
+    return value;
 }
 
 void PdfDictionary::AddPdfType(const std::wstring& key, PdfObjectType kind)

@@ -4,6 +4,10 @@
 
 #include "pdf/objects/pdf_item.h"
 
+namespace nf {
+class KeyText;
+}
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 using PdfDictionaryItemsCollection = StringKeyedMap<PdfItem>;
@@ -23,8 +27,11 @@ public:
     PdfItemSmartPtr GetDictionaryValue(const std::wstring& key) const;
     PdfItemSmartPtr GetDictionaryValue(const std::wstring& key, const std::wstring& typeHint) const;
     PdfItemSmartPtr GetDictionaryValue(const std::string& key, const std::wstring& typeHint = std::wstring()) const;
+    // The key as the front end passed it, encoded as the wide forms encode it.
+    PdfItemSmartPtr GetDictionaryValue(const nf::KeyText& key) const;
     bool ContainsKey(const std::wstring& key) const;
     bool ContainsKey(const std::string& key) const;
+    bool ContainsKey(const nf::KeyText& key) const;
     // A new entry holding a new item of the kind; invalid_operation
     // "PdfItemAlreadyExists" for a key already there.
     void AddPdfType(const std::wstring& key, PdfObjectType kind);
@@ -42,6 +49,8 @@ public:
 
 protected:
     NF_PDF_CONTAINER_CONSTRUCTORS(PdfDictionary);
+    // The engine's value of a key given as its name bytes, null when absent.
+    void* EngineValueOf(const char* key) const;
     // The value with indirection followed, or empty.
     PdfItemSmartPtr Resolved(const char* key, const std::wstring& typeHint = std::wstring()) const;
 };

@@ -173,6 +173,16 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
     return name;
 }
 
+PdfKeyBytes::PdfKeyBytes(const nf::KeyText& key) : m_bytes(key.CString())
+{
+    const std::string_view bytes = key.Bytes();
+    if (!key.Narrow() || bytes.empty() ||
+        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsPlainNameChar(static_cast<unsigned char>(c)); })) {
+        m_encoded = EncodePdfName(key.Wide(), true);
+        m_bytes = m_encoded.c_str();
+    }
+}
+
 std::wstring PdfNameSyntax(const std::string& engineBytes)
 {
     const std::string name = EscapePdfNameBytes(ResolvePdfNameEscapes(engineBytes));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/collection_types.h"
+#include "runtime/utf16.h"
 
 #include <string>
 
@@ -26,6 +27,23 @@ std::wstring DecodePdfName(const std::string& bytes);
 // invalid_operation "InvalidParameter" unless emptyAllowed; a text with a
 // lone surrogate has no UTF-8 form: invalid_operation "InvalidCharacterInName".
 std::string EncodePdfName(const std::wstring& text, bool emptyAllowed);
+
+// A key argument as the engine's name bytes, EncodePdfName's with an empty
+// key allowed: a short key of plain name characters is its own bytes, read
+// where the argument holds them; any other is encoded into a string of its
+// own (and raises as EncodePdfName does).
+class PdfKeyBytes {
+public:
+    explicit PdfKeyBytes(const nf::KeyText& key);
+    PdfKeyBytes(const PdfKeyBytes&) = delete;
+    PdfKeyBytes& operator=(const PdfKeyBytes&) = delete;
+
+    const char* c_str() const { return m_bytes; }
+
+private:
+    std::string m_encoded;
+    const char* m_bytes;
+};
 
 std::string BytesArrayToString(const BytesArray& bytes);
 

@@ -23,7 +23,7 @@ NF_EXPORT char16_t* NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey(v
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue(void* self, const char16_t* key)
 {
     return nf::call<PdfDictionary>(
-        self, [](PdfDictionary& d, const std::wstring& k) { return d.GetDictionaryValue(k); }, key);
+        self, [](PdfDictionary& d, const nf::KeyText& k) { return d.GetDictionaryValue(k); }, key);
 }
 NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue(void* self, const char16_t* key,
                                                                             void* item)
@@ -41,7 +41,7 @@ NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType(void* self, 
 NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey(void* self, const char16_t* key)
 {
     return nf::call<PdfDictionary>(
-        self, [](PdfDictionary& d, const std::wstring& k) { return d.ContainsKey(k); }, key);
+        self, [](PdfDictionary& d, const nf::KeyText& k) { return d.ContainsKey(k); }, key);
 }
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType, PdfDictionary, GetType)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_Clear, PdfDictionary, Clear)
