@@ -335,7 +335,9 @@ struct ExportPages {
             pages.insert(pages.end(), documents.back()->Pages().begin(), documents.back()->Pages().end());
         }
     }
-    void Read()
+    // Out of line, so that a profiler can collect this alone
+    // (callgrind --toggle-collect='*ExportPages::Read*').
+    [[gnu::noinline]] void Read()
     {
         for (void* page : pages) {
             ReadPage(page);

@@ -578,6 +578,18 @@ public:
     // table: the id of one (0 for ""), and the text of an id.
     uint32_t NameId(const std::string& name);
     const std::string& SlotName(uint32_t id) const { return id == 0 ? EmptySlot() : m_nameStore[id - 1]; }
+    // Whether the slot of an id sorts before, or is, the qpdf name "/" +
+    // bare: one load and one comparison per key of a key list searched.
+    bool SlotBefore(uint32_t id, std::string_view bare) const
+    {
+        const BareName& name = BareOf(id);
+        return name.rank != BareName::kKey ? name.rank == BareName::kFirst : name.text < bare;
+    }
+    bool SlotIs(uint32_t id, std::string_view bare) const
+    {
+        const BareName& name = BareOf(id);
+        return name.rank == BareName::kKey && name.text == bare;
+    }
     const std::string* Name(const std::string& name) { return &SlotName(NameId(name)); }
     // The slot id of an array index: the index itself, marked, so that
     // the slots of arrays need no names.
@@ -672,6 +684,21 @@ private:
     // The keys and slot names of this table's records and ChildSlots, each
     // held once, and the key lists of its dictionaries.
     std::deque<std::string> m_nameStore;
+    // Each name of the store as a key list is searched by: behind its
+    // slash, or ranked before or after every key when it has none.
+    struct BareName {
+        static constexpr uint8_t kFirst = 0;
+        static constexpr uint8_t kKey = 1;
+        static constexpr uint8_t kLast = 2;
+        std::string_view text;
+        uint8_t rank = kFirst;
+    };
+    std::vector<BareName> m_bareNames;
+    const BareName& BareOf(uint32_t id) const
+    {
+        static const BareName empty;
+        return id == 0 ? empty : m_bareNames[id - 1];
+    }
     static std::string_view NameKey(const void* store, uint32_t index)
     {
         return (*static_cast<const std::deque<std::string>*>(store))[index];

@@ -89,7 +89,20 @@ uint32_t ItemTable::NameId(const std::string& name)
     m_nameStore.push_back(name);
     const auto index = static_cast<uint32_t>(m_nameStore.size() - 1);
     try {
-        m_nameIndex.emplace(m_nameStore.back(), index);
+        const std::string_view stored = m_nameStore.back();
+        BareName bare;
+        if (stored.front() == '/') {
+            bare = {stored.substr(1), BareName::kKey};
+        } else {
+            bare.rank = stored.front() < '/' ? BareName::kFirst : BareName::kLast;
+        }
+        m_bareNames.push_back(bare);
+        try {
+            m_nameIndex.emplace(stored, index);
+        } catch (...) {
+            m_bareNames.pop_back();
+            throw;
+        }
     } catch (...) {
         m_nameStore.pop_back();
         throw;

@@ -172,19 +172,6 @@ std::string QpdfName(const char* encoded)
     return out;
 }
 
-// Whether a slot sorts before, or is, the qpdf name "/" + bare.
-bool SlotBefore(std::string_view slot, std::string_view bare)
-{
-    if (slot.empty() || slot.front() != '/') {
-        return slot.empty() || slot.front() < '/';
-    }
-    return slot.substr(1) < bare;
-}
-bool SlotIs(std::string_view slot, std::string_view bare)
-{
-    return !slot.empty() && slot.front() == '/' && slot.substr(1) == bare;
-}
-
 EngineStatus HandOut(Document& d, std::string bytes, const char** pointer, uint32_t* length)
 {
     d.scratch = std::move(bytes);
@@ -1009,9 +996,9 @@ EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* ke
         const ItemTable& items = at.document->items;
         const KeyList& keys = KeysOf(at);
         const auto found = std::lower_bound(keys.begin(), keys.end(), wanted, [&](uint32_t slot, std::string_view n) {
-            return SlotBefore(items.SlotName(slot), n);
+            return items.SlotBefore(slot, n);
         });
-        if (found != keys.end() && SlotIs(items.SlotName(*found), wanted)) {
+        if (found != keys.end() && items.SlotIs(*found, wanted)) {
             *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
         }
         return EngineStatusCode::Success;
