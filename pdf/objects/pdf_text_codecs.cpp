@@ -6,6 +6,7 @@
 #include "runtime/utf16.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace NorvaFramework::Pdf::Plumbing {
@@ -63,6 +64,15 @@ constexpr bool IsPlainNameChar(wchar_t c)
         return c > 0x20 && c < 0x7F;
     }
 }
+
+// The same for each ASCII byte, looked up once per byte of a key argument.
+constexpr auto kPlainNameBytes = [] {
+    std::array<bool, 0x80> plain{};
+    for (std::size_t c = 0; c < plain.size(); ++c) {
+        plain[c] = IsPlainNameChar(static_cast<wchar_t>(c));
+    }
+    return plain;
+}();
 
 } // namespace
 
@@ -177,7 +187,7 @@ PdfKeyBytes::PdfKeyBytes(const nf::KeyText& key) : m_bytes(key.CString())
 {
     const std::string_view bytes = key.Bytes();
     if (!key.Narrow() || bytes.empty() ||
-        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsPlainNameChar(static_cast<unsigned char>(c)); })) {
+        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; })) {
         m_encoded = EncodePdfName(key.Wide(), true);
         m_bytes = m_encoded.c_str();
     }

@@ -151,6 +151,31 @@ TEST(PdfName, EveryCharacterComesBackUnchanged)
     EXPECT_EQ(DecodePdfName(EncodePdfName(L"\U0001F600 /x", false)), L"\U0001F600 /x");
 }
 
+// A key argument held as bytes in the call gives the engine what the wide
+// form gives it, and raises where that raises: the short plain keys, and
+// each reason to leave the short form (length, escapes, characters beyond
+// ASCII, a lone surrogate, no text at all).
+TEST(PdfName, KeyArgumentsEncodeAsTheirWideForms)
+{
+    const std::u16string keys[] = {u"Type", u"FontFile2", u"A", u"", u"a b", u"x#20y", u"/Name", u"(p)",
+                                   std::u16string(22, u'k'), std::u16string(23, u'k'), std::u16string(24, u'k'),
+                                   std::u16string(40, u'k'), u"caf\u00E9", u"\u00E9", u"\U0001F600x", u"\x7F",
+                                   u"\x01ctl", std::u16string{u'a', 0xD800, u'b'}};
+    for (const std::u16string& key : keys) {
+        const nf::KeyText text(key.c_str());
+        try {
+            const std::string expected = EncodePdfName(nf::FromUtf16(key.c_str()), true);
+            EXPECT_EQ(PdfKeyBytes(text).c_str(), expected) << testing::PrintToString(key);
+        } catch (const invalid_operation&) {
+            EXPECT_THROW(PdfKeyBytes{text}, invalid_operation) << testing::PrintToString(key);
+        }
+    }
+    EXPECT_STREQ(PdfKeyBytes(nf::KeyText(nullptr)).c_str(), "");
+    EXPECT_TRUE(nf::KeyText(u"Subtype").Narrow());
+    EXPECT_FALSE(nf::KeyText(std::u16string(24, u'k').c_str()).Narrow());
+    EXPECT_FALSE(nf::KeyText(u"\u00E9").Narrow());
+}
+
 TEST(BytesArrayToString, KeepsEveryByteInOrder)
 {
     const BytesArray bytes = {0x00, 0x41, 0xFF, 0x00, 0x7F};
