@@ -678,6 +678,7 @@ TEST_F(PageCommentsTest, CanvasRectangleFollowsThePageRotation)
     void* first = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_getitem)(location, 0);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getX)(first), 100.0f);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getY)(first), 720.0f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(first);
     NF_FN(Lib(), delete_NorvaFramework_Interop_PointFsCollection)(location);
     EXPECT_TRUE(fe::Reports().empty());
 }
@@ -695,6 +696,7 @@ TEST_F(PageCommentsTest, HolderMembersEditOutsideOperationsWithDefaultsForNullVa
     void* location = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Comment_GetLocation)(added);
     void* point = NF_FN(Lib(), NorvaFramework_Interop_PointFsCollection_getitem)(location, 3);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_PointF_getX)(point), 0.0f);
+    NF_FN(Lib(), delete_NorvaFramework_Interop_PointF)(point);
     NF_FN(Lib(), delete_NorvaFramework_Interop_PointFsCollection)(location);
     // Three points are no quadrilateral either; a reply with a null parent
     // is nothing.

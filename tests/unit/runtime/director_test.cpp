@@ -28,9 +28,10 @@ void CountRelease(void* p) noexcept
 
 } // namespace
 
-// The array forms go to the single-object ones, both ways, so that every
-// allocation of the program (qpdf's buffers among them) is released by the
-// form that made it.
+// The array forms go to the single-object ones, both ways and the nothrow
+// forms too, so that every allocation of the program (qpdf's buffers and
+// the save's output buffer among them) is released by the form that made
+// it.
 void* operator new[](std::size_t size)
 {
     return ::operator new(size);
@@ -41,6 +42,15 @@ void operator delete[](void* p) noexcept
     ::operator delete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
+{
+    CountRelease(p);
+    ::operator delete(p);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ::operator new(size, std::nothrow);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     CountRelease(p);
     ::operator delete(p);
