@@ -19,7 +19,7 @@ SYMBOLIZER_OPTION=${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}
 
 configure() {
   cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DNF_WERROR=ON -DNF_SANITIZE="$2"
+    -DNF_WERROR=ON -DNF_SANITIZE="$2" -DNF_BENCH=OFF
 }
 
 asan() {
