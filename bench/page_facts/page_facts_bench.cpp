@@ -359,7 +359,7 @@ struct QpdfPages {
             }
         }
     }
-    void Read()
+    [[gnu::noinline]] void Read()
     {
         for (QPDFPageObjectHelper& page : pages) {
             ReadPage(page);
