@@ -81,7 +81,19 @@ std::shared_ptr<PdfPages> PdfPage::GetParent() const
 
 std::shared_ptr<PdfDictionary> PdfPage::GetResources() const
 {
-    return PdfPages::ResourcesOf(*this);
+    // Kept is where the dictionary was found, not its wrapper: each call
+    // hands out a wrapper of its own, of the class the factory gives it.
+    const uint64_t edits = PdfItemEditCount();
+    if (m_resources.HeldAt(edits)) {
+        RequireHandle();
+        RequireOpen();
+        return m_resources.value != nullptr ? PdfDictionary::DynamicCast(WrapEngineItem(
+                                                  m_resources.value, GetNativeDocument(), std::wstring()))
+                                            : nullptr;
+    }
+    auto resources = PdfPages::ResourcesOf(*this);
+    m_resources.Keep(edits, resources ? resources->GetHandle() : nullptr);
+    return resources;
 }
 
 PdfItemSmartPtr PdfPage::GetContents() const
@@ -114,64 +126,112 @@ const std::vector<std::shared_ptr<PdfPages>>& PdfPage::Ancestors() const
     return m_ancestors;
 }
 
-std::shared_ptr<PdfRectangle> PdfPage::FindBox(std::initializer_list<const char*> keys) const
+namespace {
+
+constexpr const char* kBoxKeys[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
+
+} // namespace
+
+PdfPage::FoundBox PdfPage::Search(BoxKey key) const
 {
-    for (const char* key : keys) {
-        if (auto own = OwnBox(key)) {
-            return own;
-        }
-        for (const auto& node : Ancestors()) {
-            auto theirs = PdfPages::OwnBoxOf(*node, key);
-            if (!theirs) {
-                continue;
-            }
-            // A copy in no container: changing it changes neither the
-            // ancestor nor the page. An ancestor's box that is no four
-            // numbers reads as the zeros its edges give; a number given by
-            // reference is copied as the number.
-            auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
-            if (theirs->GetCount() == 4) {
-                for (int32_t i = 0; i < 4; ++i) {
-                    auto number = PdfNumber::DynamicCast(GetIndirectionItem(theirs->Get(i)));
-                    PdfNumber::DynamicCast(copy->Get(i))->SetValue(number ? number->GetValue() : 0.0);
-                }
-            }
-            return copy;
-        }
+    const char* name = kBoxKeys[static_cast<std::size_t>(key)];
+    FoundBox found;
+    found.where = FoundBox::Where::Nowhere;
+    if (auto own = OwnBox(name)) {
+        found.where = FoundBox::Where::Own;
+        found.handle = own->GetHandle();
+        return found;
     }
-    return nullptr;
+    for (const auto& node : Ancestors()) {
+        auto theirs = PdfPages::OwnBoxOf(*node, name);
+        if (!theirs) {
+            continue;
+        }
+        // An ancestor's box that is no four numbers reads as the zeros its
+        // edges give; a number given by reference is copied as the number.
+        found.where = FoundBox::Where::Ancestor;
+        if (theirs->GetCount() == 4) {
+            for (int32_t i = 0; i < 4; ++i) {
+                auto number = PdfNumber::DynamicCast(GetIndirectionItem(theirs->Get(i)));
+                found.numbers[i] = number ? number->GetValue() : 0.0;
+            }
+        }
+        return found;
+    }
+    return found;
 }
 
-std::shared_ptr<PdfRectangle> PdfPage::GetMediaBox() const
+PdfPage::FoundBox PdfPage::Find(BoxKey key) const
 {
-    if (auto box = FindBox({"MediaBox"})) {
-        return box;
+    // The count is read before the search: should the search itself count
+    // an edit, what it found is kept at the older count and searched again
+    // by the next read.
+    const uint64_t edits = PdfItemEditCount();
+    if (m_boxesEdits != edits) {
+        m_boxes.fill(FoundBox());
+        m_boxesEdits = edits;
+    }
+    FoundBox& kept = m_boxes[static_cast<std::size_t>(key)];
+    if (kept.where == FoundBox::Where::Unknown) {
+        kept = Search(key);
+    }
+    return kept;
+}
+
+std::shared_ptr<PdfRectangle> PdfPage::MakeBox(const FoundBox& found) const
+{
+    if (found.where == FoundBox::Where::Own) {
+        return MakePooled<PdfRectangle>(GetNativeDocument(), found.handle);
+    }
+    // A copy in no container: changing it changes neither the ancestor nor
+    // the page.
+    auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
+    for (int32_t i = 0; i < 4; ++i) {
+        PdfNumber::DynamicCast(copy->Get(i))->SetValue(found.numbers[i]);
+    }
+    return copy;
+}
+
+std::shared_ptr<PdfRectangle> PdfPage::BoxOf(std::initializer_list<BoxKey> keys) const
+{
+    RequireHandle();
+    RequireOpen();
+    for (BoxKey key : keys) {
+        const FoundBox found = Find(key);
+        if (found.where != FoundBox::Where::Nowhere) {
+            return MakeBox(found);
+        }
+    }
+    const FoundBox media = Find(BoxKey::Media);
+    if (media.where != FoundBox::Where::Nowhere) {
+        return MakeBox(media);
     }
     return MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 612.0, 792.0);
 }
 
+std::shared_ptr<PdfRectangle> PdfPage::GetMediaBox() const
+{
+    return BoxOf({});
+}
+
 std::shared_ptr<PdfRectangle> PdfPage::GetCropBox() const
 {
-    auto box = FindBox({"CropBox"});
-    return box ? box : GetMediaBox();
+    return BoxOf({BoxKey::Crop});
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetBleedBox() const
 {
-    auto box = FindBox({"BleedBox", "CropBox"});
-    return box ? box : GetMediaBox();
+    return BoxOf({BoxKey::Bleed, BoxKey::Crop});
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetTrimBox() const
 {
-    auto box = FindBox({"TrimBox", "CropBox"});
-    return box ? box : GetMediaBox();
+    return BoxOf({BoxKey::Trim, BoxKey::Crop});
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetArtBox() const
 {
-    auto box = FindBox({"ArtBox", "CropBox"});
-    return box ? box : GetMediaBox();
+    return BoxOf({BoxKey::Art, BoxKey::Crop});
 }
 
 void PdfPage::ReplaceEntry(const char* key, int32_t type, const std::function<void(void* entry)>& fill)
@@ -247,12 +307,17 @@ int32_t PdfPage::GetRotation() const
 {
     RequireHandle();
     RequireOpen();
+    const uint64_t edits = PdfItemEditCount();
+    if (m_rotation.HeldAt(edits)) {
+        return m_rotation.value;
+    }
     if (PdfItemSmartPtr own = Resolved("Rotate")) {
-        return RotationOf(own);
+        return m_rotation.Keep(edits, RotationOf(own));
     }
     const PdfObjectTable table(NativeDocument::GetHandle(GetNativeDocument()));
     void* inherited = Pdfwerk_Std::inheritPageNodeProperty(table, m_handle, "Rotate");
-    return inherited != nullptr ? RotationOf(WrapEngineItem(inherited, GetNativeDocument(), std::wstring())) : 0;
+    return m_rotation.Keep(
+        edits, inherited != nullptr ? RotationOf(WrapEngineItem(inherited, GetNativeDocument(), std::wstring())) : 0);
 }
 
 void PdfPage::SetNumber(const char* key, double value)

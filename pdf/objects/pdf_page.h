@@ -7,6 +7,7 @@
 #include "interop/geometry.h"
 #include "pdf/objects/pdf_dictionary.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -151,11 +152,43 @@ public:
     NF_PDF_DYNAMIC_CAST(PdfPage);
 
 private:
+    // The box keys, in the order of kBoxKeys.
+    enum class BoxKey : uint8_t { Media, Crop, Bleed, Trim, Art };
+    // Where the page's box of a key was found: its own entry (the array's
+    // handle), an ancestor's (the numbers a copy gets), or nowhere.
+    struct FoundBox {
+        enum class Where : uint8_t { Unknown, Nowhere, Own, Ancestor };
+        Where where = Where::Unknown;
+        void* handle = nullptr;
+        double numbers[4] = {};
+    };
+
+    // A value read at an edit count of the engine, good while it stays.
+    template <class T>
+    struct KeptRead {
+        uint64_t edits = 0;
+        bool known = false;
+        T value{};
+        bool HeldAt(uint64_t now) const { return known && edits == now; }
+        const T& Keep(uint64_t at, T read)
+        {
+            edits = at;
+            known = true;
+            value = read;
+            return value;
+        }
+    };
+
     std::shared_ptr<PdfRectangle> OwnBox(const char* key) const;
-    // The first of the keys the page has, else the first an ancestor has
-    // (a copy), each key looked for on the page and up its ancestors before
-    // the next; empty when none has any.
-    std::shared_ptr<PdfRectangle> FindBox(std::initializer_list<const char*> keys) const;
+    // The key's own box, else the first an ancestor has; kept per key while
+    // the engine reports no edit of any item, so that every box getter and
+    // every fallback after the first asks the engine nothing.
+    FoundBox Find(BoxKey key) const;
+    FoundBox Search(BoxKey key) const;
+    // The first of the keys found, else the media box, else the default
+    // [0 0 612 792]; after the handle and open checks.
+    std::shared_ptr<PdfRectangle> BoxOf(std::initializer_list<BoxKey> keys) const;
+    std::shared_ptr<PdfRectangle> MakeBox(const FoundBox& found) const;
     // The page's Parent chain as PdfPages::ParentOf walks it, nearest first,
     // ending where it comes back to a node it passed. Kept while the engine
     // reports no edit of any item: every box getter that falls back walks it.
@@ -175,6 +208,13 @@ private:
     mutable std::vector<std::shared_ptr<PdfPages>> m_ancestors;
     // The engine's edit count m_ancestors was walked at; 0 before the walk.
     mutable uint64_t m_ancestorsEdits = 0;
+    // The boxes found, the rotation read and the resources dictionary's
+    // handle (null for none), each kept at the engine's edit count it was
+    // read at: every edit of any item reads them again.
+    mutable std::array<FoundBox, 5> m_boxes{};
+    mutable uint64_t m_boxesEdits = 0;
+    mutable KeptRead<int32_t> m_rotation;
+    mutable KeptRead<void*> m_resources;
     // The engine writes the flags, non-zero meaning true.
     bool m_scannedPageInfoLoaded = false;
     int32_t m_isScanned = 0;
