@@ -32,6 +32,7 @@
 #include "runtime/callbacks.h"
 #include "runtime/norva_exception.h"
 #include "runtime/crossing.h"
+#include "runtime/shared_cast.h"
 #include "runtime/utf16.h"
 #include "runtime/xml_writer.h"
 #include "runtime/xml_writer_bridge.h"
@@ -614,7 +615,7 @@ void* DynamicCastBox(void* other) noexcept
 {
     return detail::Frame<std::shared_ptr<Derived>>(
         detail::TypeList<std::shared_ptr<Base>>{}, [] { return true; },
-        [](std::shared_ptr<Base> base) { return std::dynamic_pointer_cast<Derived>(std::move(base)); }, other);
+        [](std::shared_ptr<Base> base) { return SharedCast<Derived>(std::move(base)); }, other);
 }
 
 // Both halves of the address go into the hash: objects whose addresses

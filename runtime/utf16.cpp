@@ -1,5 +1,6 @@
 #include "runtime/utf16.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace nf {
@@ -146,6 +147,23 @@ std::u16string ToUtf16(const std::wstring& text)
 
 char16_t* NewWBuffer(const std::wstring& text)
 {
+    // Nearly every text lies in the basic plane, one unit per character: a
+    // character past U+FFFF (or no code point) sets a bit from 16 up, so one
+    // pass of ORs tells, and the copy is a plain narrowing one.
+    const std::size_t size = text.size();
+    const wchar_t* chars = text.data();
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        bits |= static_cast<uint32_t>(chars[i]);
+    }
+    if (bits <= 0xFFFF) {
+        auto* buffer = new char16_t[size + 1];
+        for (std::size_t i = 0; i < size; ++i) {
+            buffer[i] = static_cast<char16_t>(chars[i]);
+        }
+        buffer[size] = 0;
+        return buffer;
+    }
     auto* buffer = new char16_t[Utf16Length(text) + 1];
     char16_t* cursor = buffer;
     EncodeUtf16(text, [&](char16_t u) { *cursor++ = u; });

@@ -509,6 +509,50 @@ TEST_F(PdfPageTest, ABoxReadAgainFollowsAParentChangedSinceOnTheSameWrapper)
     EXPECT_TRUE(Reports().empty());
 }
 
+// A wrapper keeps where it found its boxes, rotation and resources: every
+// edit since, of the page or of an ancestor, is read on the same wrapper.
+TEST_F(PdfPageTest, BoxesRotationAndResourcesReadAgainOnTheSameWrapperFollowEveryEdit)
+{
+    Load(kTree);
+    const auto crop = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetCropBox);
+    const auto art = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetArtBox);
+    const auto trim = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetTrimBox);
+    const auto rotation = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_get);
+    const auto resources = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetResources);
+    const auto add = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add);
+    const auto value = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue);
+    const auto element = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get);
+    const auto setValue = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set);
+    Item inheriting = Page(2);
+    Item own = Page(3);
+    auto resourcesText = [&] { return Item(Lib(), inheriting.Call(resources), "PdfDictionary").Up().ToString(); };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Edges(own.Call(crop)), "-10 500 700 -10");
+        EXPECT_EQ(Edges(own.Call(art)), "-10 500 700 -10");
+        EXPECT_EQ(Edges(inheriting.Call(trim)), "10 40 30 20");
+        EXPECT_EQ(inheriting.Call(rotation), 90);
+        EXPECT_EQ(resourcesText(), "<< /ProcSet [/PDF]>>");
+    }
+    Item root = Content(0).As("PdfDictionary");
+
+    // The page's own crop box replaced: the crop box and the art box that
+    // falls back to it.
+    own.Up().As("PdfDictionary").Call(add, u"CropBox", Rectangle(2, 3, 4, 5).Up().Box());
+    EXPECT_EQ(Edges(own.Call(crop)), "2 5 4 3");
+    EXPECT_EQ(Edges(own.Call(art)), "2 5 4 3");
+    // A number of the root's box, of which the page reads a copy.
+    root.Get(value, u"TrimBox").As("PdfArray").Get(element, 0).As("PdfNumber").Call(setValue, -7.0);
+    EXPECT_EQ(Edges(inheriting.Call(trim)), "-7 40 30 20");
+    // The inherited rotation changed at the root.
+    root.Get(value, u"Rotate").As("PdfNumber").Call(setValue, 180.0);
+    EXPECT_EQ(inheriting.Call(rotation), 180);
+    // Resources of its own given to the middle node, nearer than the root's.
+    Item fresh(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfDictionary)(Doc()), "PdfDictionary");
+    Content(1).As("PdfDictionary").Call(add, u"Resources", fresh.Up().Box());
+    EXPECT_EQ(resourcesText(), "<<>>");
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(PdfPageTest, CastsAndTheUpcastKeepTheClass)
 {
     Load(kTree);
