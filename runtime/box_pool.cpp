@@ -1,10 +1,10 @@
 #include "runtime/box.h"
 #include "runtime/load_order.h"
+#include "runtime/spin_lock.h"
 
 #include <atomic>
 #include <cstddef>
 #include <new>
-#include <thread>
 #include <utility>
 
 namespace nf {
@@ -28,8 +28,7 @@ Box*& Link(Box* box) noexcept
 }
 
 // Boxes are made and freed on every thread; the lock is held for a few
-// pointer moves only (and for the allocation of a new chunk), so a spin is
-// cheaper than a mutex.
+// pointer moves only (and for the allocation of a new chunk).
 class BoxPool {
 public:
     constexpr BoxPool() = default;
@@ -47,28 +46,25 @@ public:
 
     Box* Take()
     {
-        if (m_failTakes.load(std::memory_order_relaxed) > 0 && m_failTakes.fetch_sub(1) > 0) {
-            throw std::bad_alloc();
+        if (m_failTakes.load(std::memory_order_relaxed) > 0) [[unlikely]] {
+            FailTake();
         }
-        Guard guard(m_locked);
-        if (m_waiting > kQuarantine) {
+        SpinGuard guard(m_locked);
+        if (m_waiting > kQuarantine) [[likely]] {
             Box* box = m_oldest;
             m_oldest = Link(box);
             --m_waiting;
             return box;
         }
-        if (m_unused == 0) {
-            auto* chunk = new Chunk;
-            chunk->next = m_chunks;
-            m_chunks = chunk;
-            m_unused = kChunkBoxes;
+        if (m_unused == 0) [[unlikely]] {
+            AddChunk();
         }
         return &m_chunks->boxes[kChunkBoxes - m_unused--];
     }
 
     void Give(Box* box) noexcept
     {
-        Guard guard(m_locked);
+        SpinGuard guard(m_locked);
         new (box->held) Box*(nullptr);
         if (m_waiting == 0) {
             m_oldest = box;
@@ -82,23 +78,21 @@ public:
     void FailNextTakes(int count) noexcept { m_failTakes.store(count, std::memory_order_relaxed); }
 
 private:
-    class Guard {
-    public:
-        explicit Guard(std::atomic<bool>& locked) noexcept : m_locked(locked)
-        {
-            while (m_locked.exchange(true, std::memory_order_acquire)) {
-                while (m_locked.load(std::memory_order_relaxed)) {
-                    std::this_thread::yield();
-                }
-            }
+    [[gnu::cold, gnu::noinline]] void FailTake()
+    {
+        if (m_failTakes.fetch_sub(1) > 0) {
+            throw std::bad_alloc();
         }
-        ~Guard() { m_locked.store(false, std::memory_order_release); }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
+    }
 
-    private:
-        std::atomic<bool>& m_locked;
-    };
+    // Under the lock; throws std::bad_alloc.
+    [[gnu::noinline]] void AddChunk()
+    {
+        auto* chunk = new Chunk;
+        chunk->next = m_chunks;
+        m_chunks = chunk;
+        m_unused = kChunkBoxes;
+    }
 
     std::atomic<bool> m_locked{false};
     std::atomic<int> m_failTakes{0};

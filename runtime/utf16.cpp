@@ -1,7 +1,12 @@
 #include "runtime/utf16.h"
 
+#include "runtime/spin_lock.h"
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace nf {
 namespace {
@@ -66,6 +71,74 @@ private:
     int m_count = 0;
     int m_next = 0;
 };
+
+// Every buffer handed out has a header before its first unit that tells
+// how it was allocated. Most are short (names, keys, numbers as text): they
+// are blocks of one size, and freed blocks wait in a list of a bounded
+// length for the next buffer, so that a text result costs a few moves
+// instead of the heap's allocation and release.
+constexpr uint64_t kSmallBlock = 0x6E66536Du;
+constexpr uint64_t kHeapBlock = 0x6E66486Du;
+constexpr std::size_t kSmallBytes = 128;
+constexpr std::size_t kSmallUnits = (kSmallBytes - sizeof(uint64_t)) / sizeof(char16_t);
+constexpr std::size_t kKeptSmall = 1024;
+
+class SmallBlocks {
+public:
+    void* Take()
+    {
+        {
+            SpinGuard guard(m_locked);
+            if (m_free != nullptr) {
+                void* block = m_free;
+                m_free = *static_cast<void**>(block);
+                --m_count;
+                return block;
+            }
+        }
+        return ::operator new(kSmallBytes);
+    }
+
+    void Give(void* block) noexcept
+    {
+        {
+            SpinGuard guard(m_locked);
+            if (m_count < kKeptSmall) {
+                *static_cast<void**>(block) = m_free;
+                m_free = block;
+                ++m_count;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    std::atomic<bool> m_locked{false};
+    void* m_free = nullptr;
+    std::size_t m_count = 0;
+};
+
+// Never destroyed: a buffer may be freed while the library unloads; the
+// blocks it keeps stay reachable from it.
+constinit SmallBlocks g_smallBlocks;
+
+// A buffer of `units` units, the terminator included; throws std::bad_alloc.
+char16_t* AllocateWBuffer(std::size_t units)
+{
+    uint64_t* header = nullptr;
+    if (units <= kSmallUnits) {
+        header = static_cast<uint64_t*>(g_smallBlocks.Take());
+        *header = kSmallBlock;
+    } else {
+        if (units > (std::numeric_limits<std::size_t>::max() - sizeof(uint64_t)) / sizeof(char16_t)) {
+            throw std::bad_alloc();
+        }
+        header = static_cast<uint64_t*>(::operator new(sizeof(uint64_t) + units * sizeof(char16_t)));
+        *header = kHeapBlock;
+    }
+    return reinterpret_cast<char16_t*>(header + 1);
+}
 
 } // namespace
 
@@ -157,14 +230,14 @@ char16_t* NewWBuffer(const std::wstring& text)
         bits |= static_cast<uint32_t>(chars[i]);
     }
     if (bits <= 0xFFFF) {
-        auto* buffer = new char16_t[size + 1];
+        char16_t* buffer = AllocateWBuffer(size + 1);
         for (std::size_t i = 0; i < size; ++i) {
             buffer[i] = static_cast<char16_t>(chars[i]);
         }
         buffer[size] = 0;
         return buffer;
     }
-    auto* buffer = new char16_t[Utf16Length(text) + 1];
+    char16_t* buffer = AllocateWBuffer(Utf16Length(text) + 1);
     char16_t* cursor = buffer;
     EncodeUtf16(text, [&](char16_t u) { *cursor++ = u; });
     *cursor = 0;
@@ -177,14 +250,22 @@ char16_t* CopyWBuffer(const char16_t* text)
         return nullptr;
     }
     const std::size_t length = std::char_traits<char16_t>::length(text);
-    auto* buffer = new char16_t[length + 1];
+    char16_t* buffer = AllocateWBuffer(length + 1);
     std::memcpy(buffer, text, (length + 1) * sizeof(char16_t));
     return buffer;
 }
 
 void FreeWBuffer(char16_t* buffer)
 {
-    delete[] buffer;
+    if (buffer == nullptr) {
+        return;
+    }
+    uint64_t* header = reinterpret_cast<uint64_t*>(buffer) - 1;
+    if (*header == kSmallBlock) {
+        g_smallBlocks.Give(header);
+    } else {
+        ::operator delete(header);
+    }
 }
 
 const char16_t* ThreadUtf16(const std::wstring& text)

@@ -35,8 +35,8 @@ struct Utf16Order {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return Utf16Less(a, b); }
 };
 
-// Buffers handed to the front end: (length + 1) units from the library's one
-// allocator, freed by FreeWBuffer (SWIG_DeleteWBuffer).
+// Buffers handed to the front end: (length + 1) units, freed by FreeWBuffer
+// (SWIG_DeleteWBuffer) alone: how each was allocated is kept before it.
 char16_t* NewWBuffer(const std::wstring& text);
 char16_t* CopyWBuffer(const char16_t* text);
 void FreeWBuffer(char16_t* buffer);
