@@ -1,6 +1,7 @@
 #include "runtime/utf16.h"
 
 #include "runtime/spin_lock.h"
+#include "runtime/wbuffer_watch.h"
 
 #include <atomic>
 #include <cstdint>
@@ -118,6 +119,8 @@ private:
     void* m_free = nullptr;
     std::size_t m_count = 0;
 };
+
+std::atomic<void (*)(const char16_t*)> g_freeWatch{nullptr};
 
 // Never destroyed: a buffer may be freed while the library unloads; the
 // blocks it keeps stay reachable from it.
@@ -260,12 +263,20 @@ void FreeWBuffer(char16_t* buffer)
     if (buffer == nullptr) {
         return;
     }
+    if (auto watch = g_freeWatch.load(std::memory_order_relaxed)) [[unlikely]] {
+        watch(buffer);
+    }
     uint64_t* header = reinterpret_cast<uint64_t*>(buffer) - 1;
     if (*header == kSmallBlock) {
         g_smallBlocks.Give(header);
     } else {
         ::operator delete(header);
     }
+}
+
+void WatchWBufferFreesForTesting(void (*watch)(const char16_t* buffer)) noexcept
+{
+    g_freeWatch.store(watch, std::memory_order_relaxed);
 }
 
 const char16_t* ThreadUtf16(const std::wstring& text)

@@ -3,6 +3,7 @@
 // released, not leaked.
 #include "runtime/director.h"
 #include "runtime/utf16.h"
+#include "runtime/wbuffer_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@
 
 namespace {
 
-// Releases of one watched buffer, counted by the array delete this program
-// replaces (the library's buffers are arrays of char16_t).
+// Releases of one watched buffer, counted where the library frees its text
+// buffers.
 const void* g_watched = nullptr;
 int g_watchedReleases = 0;
 
-void CountRelease(void* p) noexcept
+void CountRelease(const char16_t* p) noexcept
 {
     if (p != nullptr && p == g_watched) {
         ++g_watchedReleases;
@@ -38,12 +39,10 @@ void* operator new[](std::size_t size)
 }
 void operator delete[](void* p) noexcept
 {
-    CountRelease(p);
     ::operator delete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    CountRelease(p);
     ::operator delete(p);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
@@ -52,7 +51,6 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    CountRelease(p);
     ::operator delete(p);
 }
 
@@ -87,6 +85,7 @@ TEST(DirectorCrossing, ACallbacksTextIsCopiedAndItsBufferReleasedOnce)
 {
     nf::DirectorSlots<char16_t* (*)()> slots;
     slots.Connect(&Answer);
+    nf::WatchWBufferFreesForTesting(&CountRelease);
     const auto own = [] { return std::wstring(L"own"); };
     struct Case {
         const wchar_t* text;
@@ -101,6 +100,7 @@ TEST(DirectorCrossing, ACallbacksTextIsCopiedAndItsBufferReleasedOnce)
         EXPECT_EQ(g_watchedReleases, c.text == nullptr ? 0 : 1);
         g_watched = nullptr;
     }
+    nf::WatchWBufferFreesForTesting(nullptr);
     slots.Connect(nullptr);
     EXPECT_EQ(slots.Dispatch<0>(own), L"own");
 }
