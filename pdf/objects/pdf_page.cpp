@@ -14,6 +14,7 @@
 #include "pdf/objects/pdf_rectangle.h"
 #include "pdf/objects/pdf_string.h"
 #include "pdf/objects/pdf_text_codecs.h"
+#include "runtime/shared_cast.h"
 #include "runtime/utf16.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ std::shared_ptr<PdfDictionary> PdfPage::GetResources() const
     if (m_resources.HeldAt(edits)) {
         RequireHandle();
         RequireOpen();
-        return m_resources.value != nullptr ? PdfDictionary::DynamicCast(WrapEngineItem(
+        return m_resources.value != nullptr ? nf::SharedCast<PdfDictionary>(WrapEngineItem(
                                                   m_resources.value, GetNativeDocument(), std::wstring()))
                                             : nullptr;
     }
