@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(Utf16, RoundTripsEveryPlane)
 {
     // Long texts too (the basic-plane copy runs in blocks), and a plane-1
@@ -56,4 +59,31 @@ TEST(Utf16, LoneSurrogatesFollowOneRuleInTheRuntimeAndTheEngines)
         EXPECT_EQ(norva::pal::ToUTF8Exact(inside, utf8), c.hasUtf8) << c.what;
         EXPECT_EQ(utf8, c.hasUtf8 ? norva::pal::ToUTF8(inside) : std::string()) << c.what;
     }
+}
+
+// Short buffers are blocks of one size kept for reuse, longer ones come from
+// the heap: texts of every length around the limit, more of them alive at
+// once than the list keeps, freed and made again, each read back whole.
+TEST(Utf16, BuffersOfEveryLengthHoldTheirTextThroughReuse)
+{
+    std::vector<std::wstring> texts;
+    for (std::size_t length = 0; length < 130; ++length) {
+        texts.push_back(std::wstring(length, static_cast<wchar_t>(L'a' + length % 26)));
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<char16_t*> buffers;
+        for (int copy = 0; copy < 20; ++copy) {
+            for (const std::wstring& text : texts) {
+                buffers.push_back(copy % 2 == 0 ? nf::NewWBuffer(text) : nf::CopyWBuffer(nf::ToUtf16(text).c_str()));
+            }
+        }
+        for (std::size_t i = 0; i < buffers.size(); ++i) {
+            EXPECT_EQ(std::u16string(buffers[i]), nf::ToUtf16(texts[i % texts.size()])) << i;
+        }
+        for (char16_t* buffer : buffers) {
+            nf::FreeWBuffer(buffer);
+        }
+    }
+    nf::FreeWBuffer(nullptr);
+    EXPECT_EQ(nf::CopyWBuffer(nullptr), nullptr);
 }
