@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace nf {
 namespace {
@@ -82,7 +83,20 @@ constexpr uint64_t kSmallBlock = 0x6E66536Du;
 constexpr uint64_t kHeapBlock = 0x6E66486Du;
 constexpr std::size_t kSmallBytes = 128;
 constexpr std::size_t kSmallUnits = (kSmallBytes - sizeof(uint64_t)) / sizeof(char16_t);
+// Under AddressSanitizer every buffer goes back to the heap at once, so that
+// a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define NF_HEAP_BUFFERS_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NF_HEAP_BUFFERS_ONLY 1
+#endif
+#endif
+#ifdef NF_HEAP_BUFFERS_ONLY
+constexpr std::size_t kKeptSmall = 0;
+#else
 constexpr std::size_t kKeptSmall = 1024;
+#endif
 
 class SmallBlocks {
 public:
@@ -100,11 +114,23 @@ public:
         return ::operator new(kSmallBytes);
     }
 
+    // At unload the blocks kept go back to the heap; a buffer freed later
+    // in the unload goes straight there.
+    ~SmallBlocks()
+    {
+        SpinGuard guard(m_locked);
+        m_closed = true;
+        while (m_free != nullptr) {
+            ::operator delete(std::exchange(m_free, *static_cast<void**>(m_free)));
+        }
+        m_count = 0;
+    }
+
     void Give(void* block) noexcept
     {
         {
             SpinGuard guard(m_locked);
-            if (m_count < kKeptSmall) {
+            if (!m_closed && m_count < kKeptSmall) {
                 *static_cast<void**>(block) = m_free;
                 m_free = block;
                 ++m_count;
@@ -118,12 +144,11 @@ private:
     std::atomic<bool> m_locked{false};
     void* m_free = nullptr;
     std::size_t m_count = 0;
+    bool m_closed = false;
 };
 
 std::atomic<void (*)(const char16_t*)> g_freeWatch{nullptr};
 
-// Never destroyed: a buffer may be freed while the library unloads; the
-// blocks it keeps stay reachable from it.
 constinit SmallBlocks g_smallBlocks;
 
 // A buffer of `units` units, the terminator included; throws std::bad_alloc.
