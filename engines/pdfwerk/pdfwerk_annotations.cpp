@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -41,38 +42,38 @@ bool Resolve(PdfObjectDBHandle database, PdfItemHandle value, CPdfItem& item)
 }
 
 // What GetEntry found on the calling thread since the last edit of any item
-// (PdfItemEditCount), by database, dictionary and key: a front end reads the
-// same few entries of an annotation through each wrapper it makes.
-struct EntryKey {
-    PdfObjectDBHandle database;
-    PdfItemHandle dictionary;
-    std::string key;
-    bool operator==(const EntryKey& other) const
-    {
-        return database == other.database && dictionary == other.dictionary && key == other.key;
-    }
-};
-
-struct EntryKeyHash {
-    std::size_t operator()(const EntryKey& entry) const
-    {
-        return std::hash<const void*>()(entry.dictionary) ^ (std::hash<const void*>()(entry.database) << 1) ^
-               (std::hash<std::string>()(entry.key) << 2);
-    }
-};
-
+// (PdfItemEditCount), by database and dictionary, then by key among the few
+// a caller asks: a front end reads the same entries of an annotation through
+// each wrapper it makes.
 struct KeptEntry {
+    std::string key;
     bool found = false;
     CPdfItem item;
 };
 
+struct AnnotKey {
+    PdfObjectDBHandle database;
+    PdfItemHandle dictionary;
+    bool operator==(const AnnotKey& other) const
+    {
+        return database == other.database && dictionary == other.dictionary;
+    }
+};
+
+struct AnnotKeyHash {
+    std::size_t operator()(const AnnotKey& key) const
+    {
+        return std::hash<const void*>()(key.dictionary) ^ (std::hash<const void*>()(key.database) << 1);
+    }
+};
+
 struct EntriesRead {
     uint64_t edits = 0;
-    std::unordered_map<EntryKey, KeptEntry, EntryKeyHash> entries;
+    std::unordered_map<AnnotKey, std::vector<KeptEntry>, AnnotKeyHash> annotations;
 };
 
 // Bounds what a long walk without edits keeps.
-constexpr std::size_t kMaxKeptEntries = std::size_t{1} << 14;
+constexpr std::size_t kMaxKeptAnnotations = std::size_t{1} << 13;
 
 EntriesRead& ThreadEntries()
 {
@@ -100,25 +101,24 @@ bool CPdfAnnot::GetEntry(const char* key, int32_t type, CPdfItem& entry) const
         return false;
     }
     EntriesRead& kept = ThreadEntries();
-    if (const uint64_t edits = PdfItemEditCount(); kept.edits != edits || kept.entries.size() >= kMaxKeptEntries) {
-        kept.entries.clear();
+    if (const uint64_t edits = PdfItemEditCount();
+        kept.edits != edits || kept.annotations.size() >= kMaxKeptAnnotations) {
+        kept.annotations.clear();
         kept.edits = edits;
     }
-    const auto [at, added] = kept.entries.try_emplace(EntryKey{m_database, m_dictionary, key});
-    if (added) {
-        try {
-            PdfItemHandle value = nullptr;
-            at->second.found = PdfDictionaryGetValueByKey(m_dictionary, key, &value) == EngineStatusCode::Success &&
-                               value != nullptr && Resolve(m_database, value, at->second.item);
-        } catch (...) {
-            kept.entries.erase(at);
-            throw;
-        }
+    std::vector<KeptEntry>& entries = kept.annotations[AnnotKey{m_database, m_dictionary}];
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const KeptEntry& e) { return e.key == key; });
+    if (found == entries.end()) {
+        KeptEntry read{key, false, CPdfItem{}};
+        PdfItemHandle value = nullptr;
+        read.found = PdfDictionaryGetValueByKey(m_dictionary, key, &value) == EngineStatusCode::Success &&
+                     value != nullptr && Resolve(m_database, value, read.item);
+        found = entries.insert(entries.end(), std::move(read));
     }
-    if (!at->second.found || at->second.item.type != type) {
+    if (!found->found || found->item.type != type) {
         return false;
     }
-    entry = at->second.item;
+    entry = found->item;
     return true;
 }
 
