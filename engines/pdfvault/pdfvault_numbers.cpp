@@ -22,7 +22,8 @@ constexpr int32_t kMaxNumbers = 32;
 // correctly rounded, as from_chars gives it.
 bool ShortDecimal(const std::string& text, double& value)
 {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     int64_t digits = 0;
     int count = 0;
@@ -111,7 +112,7 @@ struct NumbersRead {
 };
 
 // Bounds what a long walk without edits keeps.
-constexpr std::size_t kMaxKeptArrays = std::size_t{1} << 14;
+constexpr std::size_t kMaxKeptArrays = std::size_t{1} << 12;
 
 NumbersRead& ThreadNumbers()
 {
@@ -157,7 +158,7 @@ EngineStatus PdfArrayGetNumbers(PdfObjectDBHandle database, PdfItemHandle array,
         auto record = [&]() -> ItemRecord* {
             ItemRecord* found = document->items.Find(array);
             return found != nullptr && found->role == ItemRole::Value && TypeCode(*found) == ::ot_array ? found
-                                                                                                     : nullptr;
+                                                                                                        : nullptr;
         };
         if (capacity > kKeptNumbers) {
             ItemRecord* read = record();

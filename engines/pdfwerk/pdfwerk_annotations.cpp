@@ -73,7 +73,7 @@ struct EntriesRead {
 };
 
 // Bounds what a long walk without edits keeps.
-constexpr std::size_t kMaxKeptAnnotations = std::size_t{1} << 13;
+constexpr std::size_t kMaxKeptAnnotations = std::size_t{1} << 12;
 
 EntriesRead& ThreadEntries()
 {
@@ -132,8 +132,7 @@ int32_t PdfItemToEdges(const CPdfItem& array, double& left, double& top, double&
     std::array<double, 4> numbers{};
     uint32_t numbered = 0;
     int32_t count = 0;
-    const EngineStatus status =
-        PdfArrayGetNumbers(array.database, array.handle, 4, numbers.data(), &numbered, &count);
+    const EngineStatus status = PdfArrayGetNumbers(array.database, array.handle, 4, numbers.data(), &numbered, &count);
     if (status != EngineStatusCode::Success) {
         return EngineStatusCode::Fail;
     }

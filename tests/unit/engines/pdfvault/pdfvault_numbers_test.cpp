@@ -48,8 +48,7 @@ struct Numbers {
     std::vector<double> values;
     bool operator==(const Numbers& other) const
     {
-        return status == other.status && count == other.count && numbered == other.numbered &&
-               values == other.values;
+        return status == other.status && count == other.count && numbered == other.numbered && values == other.values;
     }
 };
 
