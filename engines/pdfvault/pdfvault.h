@@ -147,6 +147,21 @@ EngineStatus PdfStreamGetDecodeLimits(uint64_t* maxDecodedBytes, uint32_t* maxRa
 // to a place it passed), gives status 0 and no item, as does no value. A value of another database gives Fail.
 EngineStatus PdfObjectDBResolveValue(PdfObjectDBHandle database, PdfItemHandle value, PdfItemHandle* item);
 
+// Reads in one call what several item calls read (pdfvault_numbers.cpp).
+// The element count of an array and its first `capacity` elements (at most
+// 32) as numbers: an element that is a number gives its value
+// (PdfNumberGetValue) and sets bit i of *numbered for element i; any other
+// element gives 0. With a database, an element that is a reference is
+// followed as PdfObjectDBResolveValue follows it; without one (null) it is
+// no number. An array of another database than the one given gives Fail.
+// What was read is kept for the calling thread while no item is edited.
+EngineStatus PdfArrayGetNumbers(PdfObjectDBHandle database, PdfItemHandle array, int32_t capacity, double* numbers,
+                                uint32_t* numbered, int32_t* count);
+// PdfObjectDBResolveValue and the type of its result (PdfObjectGetType; 0
+// for no item): a direct value is its own item, unread by the database.
+EngineStatus PdfObjectDBResolveTyped(PdfObjectDBHandle database, PdfItemHandle value, PdfItemHandle* item,
+                                     int32_t* type);
+
 // ---------------------------------------------------------------------------
 // Page operations (pdfvault_page_tree.cpp).
 

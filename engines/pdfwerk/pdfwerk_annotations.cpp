@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kArrayType = 4;
-constexpr int32_t kNumberType = 7;
 constexpr int32_t kStringType = 8;
 constexpr int32_t kNameType = 9;
 
@@ -16,8 +18,8 @@ bool Resolve(PdfObjectDBHandle database, PdfItemHandle value, CPdfItem& item)
 {
     PdfItemHandle resolved = nullptr;
     int32_t type = 0;
-    if (PdfObjectDBResolveValue(database, value, &resolved) != EngineStatusCode::Success || resolved == nullptr ||
-        PdfObjectGetType(resolved, &type) != EngineStatusCode::Success) {
+    if (PdfObjectDBResolveTyped(database, value, &resolved, &type) != EngineStatusCode::Success ||
+        resolved == nullptr) {
         return false;
     }
     item = CPdfItem{database, resolved, type, std::string()};
@@ -39,6 +41,46 @@ bool Resolve(PdfObjectDBHandle database, PdfItemHandle value, CPdfItem& item)
     return true;
 }
 
+// What GetEntry found on the calling thread since the last edit of any item
+// (PdfItemEditCount), by database and dictionary, then by key among the few
+// a caller asks: a front end reads the same entries of an annotation through
+// each wrapper it makes.
+struct KeptEntry {
+    std::string key;
+    bool found = false;
+    CPdfItem item;
+};
+
+struct AnnotKey {
+    PdfObjectDBHandle database;
+    PdfItemHandle dictionary;
+    bool operator==(const AnnotKey& other) const
+    {
+        return database == other.database && dictionary == other.dictionary;
+    }
+};
+
+struct AnnotKeyHash {
+    std::size_t operator()(const AnnotKey& key) const
+    {
+        return std::hash<const void*>()(key.dictionary) ^ (std::hash<const void*>()(key.database) << 1);
+    }
+};
+
+struct EntriesRead {
+    uint64_t edits = 0;
+    std::unordered_map<AnnotKey, std::vector<KeptEntry>, AnnotKeyHash> annotations;
+};
+
+// Bounds what a long walk without edits keeps.
+constexpr std::size_t kMaxKeptAnnotations = std::size_t{1} << 12;
+
+EntriesRead& ThreadEntries()
+{
+    thread_local EntriesRead read;
+    return read;
+}
+
 } // namespace
 
 namespace Pdfwerk_Annotations {
@@ -51,18 +93,32 @@ std::unique_ptr<CPdfAnnot> CPdfAnnot::CreateTypedAnnotation(PdfObjectDBHandle da
     return std::unique_ptr<CPdfAnnot>(new CPdfAnnot(database, dictionary));
 }
 
-bool CPdfAnnot::GetEntry(const std::string& key, int32_t type, CPdfItem& entry) const
+bool CPdfAnnot::GetEntry(const char* key, int32_t type, CPdfItem& entry) const
 {
-    PdfItemHandle value = nullptr;
-    if (PdfDictionaryGetValueByKey(m_dictionary, key.c_str(), &value) != EngineStatusCode::Success ||
-        value == nullptr) {
+    // A dictionary of a closed document answers nothing, kept or not.
+    int32_t kind = 0;
+    if (key == nullptr || PdfObjectGetType(m_dictionary, &kind) != EngineStatusCode::Success) {
         return false;
     }
-    CPdfItem found;
-    if (!Resolve(m_database, value, found) || found.type != type) {
+    EntriesRead& kept = ThreadEntries();
+    if (const uint64_t edits = PdfItemEditCount();
+        kept.edits != edits || kept.annotations.size() >= kMaxKeptAnnotations) {
+        kept.annotations.clear();
+        kept.edits = edits;
+    }
+    std::vector<KeptEntry>& entries = kept.annotations[AnnotKey{m_database, m_dictionary}];
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const KeptEntry& e) { return e.key == key; });
+    if (found == entries.end()) {
+        KeptEntry read{key, false, CPdfItem{}};
+        PdfItemHandle value = nullptr;
+        read.found = PdfDictionaryGetValueByKey(m_dictionary, key, &value) == EngineStatusCode::Success &&
+                     value != nullptr && Resolve(m_database, value, read.item);
+        found = entries.insert(entries.end(), std::move(read));
+    }
+    if (!found->found || found->item.type != type) {
         return false;
     }
-    entry = std::move(found);
+    entry = found->item;
     return true;
 }
 
@@ -70,22 +126,18 @@ bool CPdfAnnot::GetEntry(const std::string& key, int32_t type, CPdfItem& entry) 
 
 int32_t PdfItemToEdges(const CPdfItem& array, double& left, double& top, double& right, double& bottom)
 {
-    int32_t count = 0;
-    if (array.type != kArrayType || PdfArrayGetCount(array.handle, &count) != EngineStatusCode::Success) {
+    if (array.type != kArrayType) {
         return EngineStatusCode::Fail;
     }
-    if (count != 4) {
-        return EngineStatusCode::BadData;
-    }
     std::array<double, 4> numbers{};
-    for (int32_t i = 0; i < count; ++i) {
-        PdfItemHandle value = nullptr;
-        CPdfItem element;
-        if (PdfArrayGetValue(array.handle, i, &value) != EngineStatusCode::Success ||
-            !Resolve(array.database, value, element) || element.type != kNumberType ||
-            PdfNumberGetValue(element.handle, &numbers[static_cast<std::size_t>(i)]) != EngineStatusCode::Success) {
-            return EngineStatusCode::BadData;
-        }
+    uint32_t numbered = 0;
+    int32_t count = 0;
+    const EngineStatus status = PdfArrayGetNumbers(array.database, array.handle, 4, numbers.data(), &numbered, &count);
+    if (status != EngineStatusCode::Success) {
+        return EngineStatusCode::Fail;
+    }
+    if (count != 4 || numbered != 0xFu) {
+        return EngineStatusCode::BadData;
     }
     left = std::min(numbers[0], numbers[2]);
     right = std::max(numbers[0], numbers[2]);

@@ -33,7 +33,7 @@ public:
 
     // The entry of the key resolved through the database, when it is there
     // and of the type; false for anything else, an engine failure included.
-    bool GetEntry(const std::string& key, int32_t type, CPdfItem& entry) const;
+    bool GetEntry(const char* key, int32_t type, CPdfItem& entry) const;
 
 protected:
     CPdfAnnot(PdfObjectDBHandle database, PdfItemHandle dictionary) : m_database(database), m_dictionary(dictionary)

@@ -8,7 +8,8 @@
 #include "pdf/objects/pdf_object.h"
 #include "pdf/objects/pdf_text_codecs.h"
 
-#include <map>
+#include <algorithm>
+#include <string_view>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -47,8 +48,7 @@ PdfAnnot::PdfAnnot(std::shared_ptr<NorvaFramework::Plumbing::Document> document,
 }
 
 PdfAnnot::PdfAnnot(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)
-    : PdfDictionary(std::move(nativeDocument), kind, handle),
-      m_annot(TypedAnnotation(GetNativeDocument(), m_handle))
+    : PdfDictionary(std::move(nativeDocument), kind, handle)
 {
 }
 
@@ -59,6 +59,10 @@ bool PdfAnnot::TypedEntry(const char* key, PdfObjectType type, CPdfItem& entry) 
     // The typed annotation holds engine handles of the document: after a
     // close it is not asked.
     RequireOpen();
+    if (!m_annotMade && m_handle != nullptr) {
+        m_annot = TypedAnnotation(GetNativeDocument(), m_handle);
+        m_annotMade = true;
+    }
     return m_annot && m_annot->GetEntry(key, static_cast<int32_t>(type), entry);
 }
 
@@ -68,10 +72,37 @@ std::wstring PdfAnnot::TypedText(const char* key) const
     return TypedEntry(key, PdfObjectType::String, entry) ? DecodePdfTextString(entry.bytes) : std::wstring();
 }
 
+const std::string* PdfAnnot::SubtypeBytes() const
+{
+    RequireOpen();
+    const uint64_t edits = PdfItemEditCount();
+    if (!m_subtypeRead || m_subtypeEdits != edits) {
+        CPdfItem entry;
+        m_subtypeRead = false;
+        m_subtypeFound = TypedEntry("Subtype", PdfObjectType::Name, entry);
+        m_subtype = std::move(entry.bytes);
+        m_subtypeEdits = edits;
+        m_subtypeRead = true;
+    }
+    return m_subtypeFound ? &m_subtype : nullptr;
+}
+
+void PdfAnnot::TakeReadsOf(PdfAnnot& other)
+{
+    m_annot = std::move(other.m_annot);
+    m_annotMade = other.m_annotMade;
+    m_subtypeRead = other.m_subtypeRead;
+    m_subtypeFound = other.m_subtypeFound;
+    m_subtypeEdits = other.m_subtypeEdits;
+    m_subtype = std::move(other.m_subtype);
+    other.m_annotMade = false;
+    other.m_subtypeRead = false;
+}
+
 std::wstring PdfAnnot::GetSubtype() const
 {
-    CPdfItem entry;
-    return TypedEntry("Subtype", PdfObjectType::Name, entry) ? DecodePdfName(entry.bytes) : std::wstring();
+    const std::string* bytes = SubtypeBytes();
+    return bytes != nullptr ? DecodePdfName(*bytes) : std::wstring();
 }
 
 Interop::RectangleF PdfAnnot::GetRect() const
@@ -200,37 +231,54 @@ NF_PDF_DEFINE_CONSTRUCTORS(PdfSoundAnnot, PdfMarkupAnnot, Sound)
 
 namespace {
 
-using AnnotMaker = PdfItemSmartPtr (*)(const std::shared_ptr<NativeDocument>&, void*);
+using AnnotMaker = std::shared_ptr<PdfAnnot> (*)(const std::shared_ptr<NativeDocument>&, void*);
 
 template <class T>
-PdfItemSmartPtr MakeAnnot(const std::shared_ptr<NativeDocument>& document, void* handle)
+std::shared_ptr<PdfAnnot> MakeAnnot(const std::shared_ptr<NativeDocument>& document, void* handle)
 {
     return MakePooled<T>(document, handle);
 }
 
-const std::map<std::wstring, AnnotMaker>& Subtypes()
+struct SubtypeRow {
+    std::string_view name;
+    AnnotMaker maker;
+};
+
+constexpr SubtypeRow kSubtypes[] = {
+    {"Link", &MakeAnnot<PdfLink>},
+    {"Popup", &MakeAnnot<PdfPopupAnnot>},
+    {"Text", &MakeAnnot<PdfTextAnnot>},
+    {"FreeText", &MakeAnnot<PdfFreeTextAnnot>},
+    {"Line", &MakeAnnot<PdfLineAnnot>},
+    {"Square", &MakeAnnot<PdfSquareAnnot>},
+    {"Circle", &MakeAnnot<PdfCircleAnnot>},
+    {"Polygon", &MakeAnnot<PdfPolygonAnnot>},
+    {"PolyLine", &MakeAnnot<PdfPolyLineAnnot>},
+    {"Highlight", &MakeAnnot<PdfHighlightAnnot>},
+    {"Underline", &MakeAnnot<PdfUnderlineAnnot>},
+    {"Squiggly", &MakeAnnot<PdfSquigglyAnnot>},
+    {"StrikeOut", &MakeAnnot<PdfStrikeOutAnnot>},
+    {"Stamp", &MakeAnnot<PdfStampAnnot>},
+    {"Caret", &MakeAnnot<PdfCaretAnnot>},
+    {"Ink", &MakeAnnot<PdfInkAnnot>},
+    {"FileAttachment", &MakeAnnot<PdfFileAttachmentAnnot>},
+    {"Sound", &MakeAnnot<PdfSoundAnnot>},
+};
+
+// The class of a Subtype name's bytes, compared after name decoding: bytes
+// without escapes are their own decoded text.
+AnnotMaker MakerOf(const std::string& bytes)
 {
-    static const std::map<std::wstring, AnnotMaker> subtypes{
-        {DecodePdfName("Link"), &MakeAnnot<PdfLink>},
-        {DecodePdfName("Popup"), &MakeAnnot<PdfPopupAnnot>},
-        {DecodePdfName("Text"), &MakeAnnot<PdfTextAnnot>},
-        {DecodePdfName("FreeText"), &MakeAnnot<PdfFreeTextAnnot>},
-        {DecodePdfName("Line"), &MakeAnnot<PdfLineAnnot>},
-        {DecodePdfName("Square"), &MakeAnnot<PdfSquareAnnot>},
-        {DecodePdfName("Circle"), &MakeAnnot<PdfCircleAnnot>},
-        {DecodePdfName("Polygon"), &MakeAnnot<PdfPolygonAnnot>},
-        {DecodePdfName("PolyLine"), &MakeAnnot<PdfPolyLineAnnot>},
-        {DecodePdfName("Highlight"), &MakeAnnot<PdfHighlightAnnot>},
-        {DecodePdfName("Underline"), &MakeAnnot<PdfUnderlineAnnot>},
-        {DecodePdfName("Squiggly"), &MakeAnnot<PdfSquigglyAnnot>},
-        {DecodePdfName("StrikeOut"), &MakeAnnot<PdfStrikeOutAnnot>},
-        {DecodePdfName("Stamp"), &MakeAnnot<PdfStampAnnot>},
-        {DecodePdfName("Caret"), &MakeAnnot<PdfCaretAnnot>},
-        {DecodePdfName("Ink"), &MakeAnnot<PdfInkAnnot>},
-        {DecodePdfName("FileAttachment"), &MakeAnnot<PdfFileAttachmentAnnot>},
-        {DecodePdfName("Sound"), &MakeAnnot<PdfSoundAnnot>},
-    };
-    return subtypes;
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
+    const std::wstring decoded = plain ? std::wstring() : DecodePdfName(bytes);
+    for (const SubtypeRow& row : kSubtypes) {
+        if (plain ? bytes == row.name
+                  : std::equal(decoded.begin(), decoded.end(), row.name.begin(), row.name.end(),
+                               [](wchar_t w, char c) { return w == static_cast<unsigned char>(c); })) {
+            return row.maker;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -238,11 +286,16 @@ const std::map<std::wstring, AnnotMaker>& Subtypes()
 PdfItemSmartPtr MakeAnnotOfSubtype(const std::shared_ptr<NativeDocument>& nativeDocument, void* handle)
 {
     // The provisional wrapper is the result unless its Subtype names a
-    // subclass; only then is a second typed annotation made.
+    // subclass, which then takes over what it has read.
     auto annot = MakePooled<PdfAnnot>(nativeDocument, handle);
-    const auto& subtypes = Subtypes();
-    auto row = subtypes.find(annot->GetSubtype());
-    return row != subtypes.end() ? row->second(nativeDocument, handle) : annot;
+    const std::string* subtype = annot->SubtypeBytes();
+    const AnnotMaker maker = subtype != nullptr ? MakerOf(*subtype) : nullptr;
+    if (maker == nullptr) {
+        return annot;
+    }
+    std::shared_ptr<PdfAnnot> typed = maker(nativeDocument, handle);
+    typed->TakeReadsOf(*annot);
+    return typed;
 }
 
 } // namespace NorvaFramework::Pdf::Plumbing

@@ -45,10 +45,23 @@ protected:
     std::shared_ptr<PdfObject> EntryObject(const char* key) const;
 
 private:
+    friend PdfItemSmartPtr MakeAnnotOfSubtype(const std::shared_ptr<NativeDocument>& nativeDocument, void* handle);
+
     bool TypedEntry(const char* key, PdfObjectType type, CPdfItem& entry) const;
     std::wstring TypedText(const char* key) const;
+    // The Subtype's bytes as the engine holds them, null when there is no
+    // name; read once while no item is edited (PdfItemEditCount).
+    const std::string* SubtypeBytes() const;
+    // Takes over what another wrapper of the same dictionary has read.
+    void TakeReadsOf(PdfAnnot& other);
 
-    std::unique_ptr<Pdfwerk_Annotations::CPdfAnnot> m_annot;
+    // Made on the first read (none for a wrapper made empty).
+    mutable std::unique_ptr<Pdfwerk_Annotations::CPdfAnnot> m_annot;
+    mutable bool m_annotMade = false;
+    mutable bool m_subtypeRead = false;
+    mutable bool m_subtypeFound = false;
+    mutable uint64_t m_subtypeEdits = 0;
+    mutable std::string m_subtype;
 };
 
 class PdfLink : public PdfAnnot {

@@ -1,5 +1,6 @@
 #include "pdf/objects/pdf_rectangle.h"
 
+#include "engines/pdfvault/pdfvault.h"
 #include "pdf/objects/pdf_number.h"
 
 #include <algorithm>
@@ -40,13 +41,27 @@ void PdfRectangle::Fill(double x1, double y1, double x2, double y2)
     }
 }
 
-double PdfRectangle::Edge(int32_t first, int32_t second, bool larger) const
+double PdfRectangle::Edge(std::size_t first, std::size_t second, bool larger) const
 {
-    if (GetCount() != 4) {
+    RequireHandle();
+    RequireOpen();
+    const uint64_t edits = PdfItemEditCount();
+    if (!m_numbersRead || m_numbersEdits != edits) {
+        uint32_t numbered = 0;
+        int32_t count = 0;
+        m_numbersRead = false;
+        CheckedCall([&] { return PdfArrayGetNumbers(nullptr, m_handle, 4, m_numbers.data(), &numbered, &count); },
+                    "PdfArrayGetNumbers(%1%, %2%, %3%, %4%, %5%, %6%) == %7%", static_cast<void*>(nullptr), m_handle, 4,
+                    m_numbers.data(), &numbered, &count);
+        m_four = count == 4;
+        m_numbersEdits = edits;
+        m_numbersRead = true;
+    }
+    if (!m_four) {
         return 0.0;
     }
-    const double a = NumberOrZeroAt(first);
-    const double b = NumberOrZeroAt(second);
+    const double a = m_numbers[first];
+    const double b = m_numbers[second];
     return larger ? std::max(a, b) : std::min(a, b);
 }
 

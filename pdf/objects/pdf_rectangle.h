@@ -3,6 +3,8 @@
 
 #include "pdf/objects/pdf_array.h"
 
+#include <array>
+
 namespace NorvaFramework::Pdf::Plumbing {
 
 class PdfRectangle : public PdfArray {
@@ -26,7 +28,15 @@ public:
 private:
     void Fill(double x1, double y1, double x2, double y2);
     // The smaller or larger of two elements.
-    double Edge(int32_t first, int32_t second, bool larger) const;
+    double Edge(std::size_t first, std::size_t second, bool larger) const;
+
+    // A front end reads the four edges one after the other: the numbers are
+    // read in one engine call and kept while no item is edited
+    // (PdfItemEditCount).
+    mutable std::array<double, 4> m_numbers{};
+    mutable uint64_t m_numbersEdits = 0;
+    mutable bool m_numbersRead = false;
+    mutable bool m_four = false;
 };
 
 } // namespace NorvaFramework::Pdf::Plumbing

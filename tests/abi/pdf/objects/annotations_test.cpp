@@ -322,6 +322,34 @@ TEST_F(AnnotationsTest, EachWrapperOwnsItsTypedAnnotation)
     EXPECT_TRUE(Reports().empty());
 }
 
+// What a typed annotation found is kept only while nothing is edited: the
+// Subtype and a Rect element edited through the dictionary are read anew,
+// by the wrapper that read them before and by the factory.
+TEST_F(AnnotationsTest, EntriesReadAfterAnEditSeeIt)
+{
+    Load({"<< /Subtype /Link /Rect [0 0 10 10] >>"});
+    Item annot = Fixture(0, "Annot");
+    EXPECT_EQ(annot.Kind(), 141u);
+    EXPECT_EQ(Subtype(annot), "Link");
+    EXPECT_EQ(Rect(annot), (Edges{0, 10, 10, 0}));
+
+    Item dictionary = Fixture(0).As("PdfDictionary");
+    Item name = NewItem(Lib(), "PdfName", Doc());
+    name.As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("Text").c_str());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("Subtype").c_str(), name.Box());
+    Item rect = Resolve(dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
+                                       U16("Rect").c_str()));
+    Item corner = rect.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0);
+    corner.As("PdfNumber").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), 25.0);
+
+    EXPECT_EQ(Subtype(annot), "Text");
+    EXPECT_EQ(Rect(annot), (Edges{10, 10, 25, 0}));
+    Item again = Fixture(0, "Annot");
+    EXPECT_EQ(again.Kind(), 151u);
+    EXPECT_EQ(Subtype(again), "Text");
+    EXPECT_TRUE(Reports().empty());
+}
+
 // Every class of the family: its new_ gives its kind, and each cast of it
 // succeeds exactly for the class and its bases.
 TEST_F(AnnotationsTest, CastsAcrossTheFamilyFollowTheClassTree)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -434,6 +435,33 @@ TEST_F(PdfObjectsTest, RectanglesNormaliseTheirCorners)
     EXPECT_EQ(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)), -100);
     EXPECT_EQ(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), 100);
     EXPECT_TRUE(Reports().empty());
+}
+
+// A rectangle keeps the numbers it read only while nothing is edited: an
+// edit of an element, through another wrapper, and a new element are seen
+// by the edges read after them.
+TEST_F(PdfObjectsTest, RectangleEdgesReadAfterAnEditSeeIt)
+{
+    Load({"[0 0 612 792]"});
+    Item rectangle = Resolve(FixtureReference(0), "RectangleF").As("PdfRectangle");
+    ASSERT_TRUE(rectangle);
+    auto edges = [&] {
+        return std::array<double, 4>{rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)),
+                                     rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get)),
+                                     rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)),
+                                     rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get))};
+    };
+    EXPECT_EQ(edges(), (std::array<double, 4>{0, 0, 612, 792}));
+    Item element = Content(0).As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 2);
+    element.As("PdfNumber").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set), -50.5);
+    EXPECT_EQ(edges(), (std::array<double, 4>{-50.5, 0, 0, 792}));
+    Item number = NewItem(Lib(), "PdfNumber", Doc());
+    Content(0).As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0), number.Box());
+    EXPECT_EQ(edges(), (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(Reports().empty());
+    Document().Close();
+    rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get));
+    EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 }
 
 TEST_F(PdfObjectsTest, PageTreeNodesInheritFromTheirAncestors)

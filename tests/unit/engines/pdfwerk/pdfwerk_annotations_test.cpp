@@ -132,6 +132,30 @@ TEST(WerkAnnotations, EntriesComeOnlyOfTheTypeAsked)
     EXPECT_FALSE(annot->GetEntry("Subtype", 9, entry));
 }
 
+// Entries found are kept only while no item is edited: an edited name and
+// a removed key are read anew, also by another typed annotation.
+TEST(WerkAnnotations, EntriesAreReadAnewAfterAnEdit)
+{
+    EngineFixture file({"<< /Subtype /Link /Rect [0 0 1 1] >>"});
+    using Pdfwerk_Annotations::CPdfAnnot;
+    const PdfItemHandle dictionary = file.Fixture(0);
+    auto annot = CPdfAnnot::CreateTypedAnnotation(file.database, dictionary);
+    ASSERT_NE(annot, nullptr);
+    CPdfItem subtype;
+    CPdfItem rect;
+    ASSERT_TRUE(annot->GetEntry("Subtype", 9, subtype));
+    ASSERT_TRUE(annot->GetEntry("Rect", 4, rect));
+    ASSERT_EQ(PdfNameSetValue(subtype.handle, "Text"), 0u);
+    ASSERT_EQ(PdfDictionaryRemoveKey(dictionary, "Rect"), 0u);
+    auto again = CPdfAnnot::CreateTypedAnnotation(file.database, dictionary);
+    for (const CPdfAnnot* typed : {annot.get(), again.get()}) {
+        CPdfItem entry;
+        EXPECT_TRUE(typed->GetEntry("Subtype", 9, entry));
+        EXPECT_EQ(entry.bytes, "Text");
+        EXPECT_FALSE(typed->GetEntry("Rect", 4, entry));
+    }
+}
+
 TEST(WerkAnnotations, RectanglesAreNormalisedOrLeftAlone)
 {
     EngineFixture file({"<< /A [10 20 110 220] /B [110 220 10 20] /C [1 2 3] /D [1 2 3 /x] /E [@1 0 1 -1] /F [1 2 3 4 5] "
