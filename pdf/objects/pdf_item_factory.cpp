@@ -71,10 +71,14 @@ constexpr Row kRows[] = {{"Pages", &Make<PdfPages>},
 template <class Char>
 const Row* RowNamed(std::basic_string_view<Char> name)
 {
+    // Most names classed are of no row ("Font", "FontDescriptor", ...): the
+    // first letter and the length tell nearly all of them apart.
+    const auto same = [](char a, Char b) { return static_cast<Char>(static_cast<unsigned char>(a)) == b; };
+    if (name.empty() || (!same('P', name.front()) && !same('A', name.front()) && !same('O', name.front()))) {
+        return nullptr;
+    }
     for (const Row& row : kRows) {
-        if (row.name.size() == name.size() &&
-            std::equal(row.name.begin(), row.name.end(), name.begin(),
-                       [](char a, Char b) { return static_cast<Char>(static_cast<unsigned char>(a)) == b; })) {
+        if (row.name.size() == name.size() && std::equal(row.name.begin(), row.name.end(), name.begin(), same)) {
             return &row;
         }
     }
