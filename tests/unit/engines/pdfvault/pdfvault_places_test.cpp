@@ -469,14 +469,13 @@ TEST_F(PlacesTest, AReferenceFollowedInOneCallGivesWhatTheStepsGive)
     EXPECT_NE(InOneCall(other.Handle(), slots[1]).status, 0u);
     EXPECT_EQ(InOneCall(other.Handle(), slots[1]).status, InSteps(other.Handle(), slots[1]).status);
     EXPECT_NE(InOneCall(nullptr, slots[1]).status, 0u);
-    PdfItemHandle object = nullptr;
-    PdfItemHandle content = nullptr;
-    int32_t type = 0;
-    int32_t kind = 0;
+    Followed out;
     const char* bytes = nullptr;
     uint32_t length = 0;
-    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &object, &content, nullptr, &kind, &bytes, &length), 0u);
-    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &object, nullptr, &type, &kind, &bytes, &length), 0u);
+    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, &out.content, nullptr, &out.kind, &bytes, &length),
+              0u);
+    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, nullptr, &out.type, &out.kind, &bytes, &length),
+              0u);
 }
 
 } // namespace
