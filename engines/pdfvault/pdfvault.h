@@ -106,6 +106,15 @@ EngineStatus PdfReferenceGetGenerationID(PdfItemHandle reference, int32_t* numbe
 EngineStatus PdfReferenceSetGenerationID(PdfItemHandle reference, int32_t number);
 // A reference to an object the document lacks gives status 0 and no item.
 EngineStatus PdfReferenceGetObject(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object);
+// PdfReferenceGetObject, then PdfObjectGetItem and PdfObjectGetType of the
+// object found, in one call: the same object, its content and the content's
+// item type, and for a dictionary its /Type entry as
+// PdfDictionaryGetTypeEntry gives it (kind 0, no bytes, for other items). A
+// reference to an object the document lacks gives status 0 and no items
+// (type 0).
+EngineStatus PdfReferenceGetContent(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object,
+                                    PdfItemHandle* content, int32_t* type, int32_t* typeKind, const char** typeBytes,
+                                    uint32_t* typeLength);
 
 EngineStatus PdfBooleanGetValue(PdfItemHandle item, uint8_t* value);
 EngineStatus PdfBooleanSetValue(PdfItemHandle item, uint8_t value);

@@ -261,7 +261,8 @@ struct ItemRecord {
     ItemRole role;
     // The qpdf type of a value's object, read once per edit count
     // (TypeCode); for a reference, whether object holds its place's value
-    // as read at that edit count (TargetOf).
+    // as read at that edit count (TargetOf); for an indirect object, whether
+    // the document had it (not null) at that edit count (TargetObject).
     int8_t typeCode = -1;
 
 private:
@@ -545,6 +546,8 @@ public:
     PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
     PdfItemHandle AddLoose(ItemRecord record);
+    // The position of the record of an indirect object, 0 when it has none.
+    uint32_t ListedObject(const QPDFObjGen& og) const;
     // Index + 1 of a handle's record (0 for a foreign handle, or a place
     // without a record) and back.
     uint32_t PositionOf(PdfItemHandle item)
@@ -733,6 +736,9 @@ private:
     }
     PlaceIndex m_references;
 };
+
+// The engine item type (PdfObjectGetType) of a value of the qpdf type.
+int32_t TypeOfValue(qpdf_object_type_e code);
 
 // The qpdf type of a record's object; an edit (which may replace an
 // object's content in place) makes it read again.

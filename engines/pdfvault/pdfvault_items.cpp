@@ -3,8 +3,6 @@
 
 namespace pdfvault {
 
-namespace {
-
 int32_t TypeOfValue(qpdf_object_type_e code)
 {
     switch (code) {
@@ -29,8 +27,6 @@ int32_t TypeOfValue(qpdf_object_type_e code)
         return ItemType::Other;
     }
 }
-
-} // namespace
 
 template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,

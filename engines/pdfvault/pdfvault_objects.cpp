@@ -725,6 +725,17 @@ PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const 
     return HandleOf(index);
 }
 
+uint32_t ItemTable::ListedObject(const QPDFObjGen& og) const
+{
+    const auto number = static_cast<std::size_t>(og.getObj());
+    if (number < m_objectsByNumber.size() && m_objectsByNumber[number] != 0 &&
+        m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
+        return m_objectsByNumber[number];
+    }
+    const auto found = m_objects.find(og);
+    return found != m_objects.end() ? found->second + 1 : 0;
+}
+
 PdfItemHandle ItemTable::AddLoose(ItemRecord record)
 {
     m_records.push_back(std::move(record));
@@ -1074,6 +1085,25 @@ EngineStatus PdfMetadataClear(PdfDocumentHandle document, PdfItemHandle dictiona
 
 namespace {
 
+// An indirect object's content (the position of its record). The content
+// keeps the object as its place, so that a scalar content is replaced as the
+// object's value.
+uint32_t ContentOf(ItemTable& items, uint32_t object)
+{
+    ItemRecord& record = *items.At(object);
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (const uint32_t content = record.KnownContent(edits); content != 0) {
+        const ItemRecord* known = items.At(content);
+        if (known->container == object && !known->placedElsewhere && known->slot == 0) {
+            return content;
+        }
+    }
+    const uint32_t content = items.PositionOf(items.ValueItem(record.object));
+    items.SetPlace(content, object, 0, 0);
+    record.KeepContent(content, edits);
+    return content;
+}
+
 template <class F>
 EngineStatus WithObject(PdfItemHandle object, F&& body) noexcept
 {
@@ -1105,23 +1135,8 @@ EngineStatus PdfObjectGetGenerationID(PdfItemHandle object, uint32_t* number)
 
 EngineStatus PdfObjectGetItem(PdfItemHandle object, PdfItemHandle* item)
 {
-    return WithObject(object, [&](Located& at, QPDFObjectHandle& o) -> EngineStatus {
-        // The content keeps the object as its place, so that a scalar
-        // content is replaced as the object's value.
-        ItemTable& items = at.document->items;
-        const auto edits = static_cast<uint32_t>(EditCount());
-        if (const uint32_t content = at.record->KnownContent(edits); content != 0) {
-            const ItemRecord* record = items.At(content);
-            if (record->container == at.position && !record->placedElsewhere && record->slot == 0) {
-                *item = items.HandleAt(content);
-                return EngineStatusCode::Success;
-            }
-        }
-        PdfItemHandle value = items.ValueItem(o);
-        const uint32_t content = items.PositionOf(value);
-        items.SetPlace(content, at.position, 0, 0);
-        at.record->KeepContent(content, edits);
-        *item = value;
+    return WithObject(object, [&](Located& at, QPDFObjectHandle&) -> EngineStatus {
+        *item = at.document->items.HandleAt(ContentOf(at.document->items, at.position));
         return EngineStatusCode::Success;
     });
 }
@@ -1170,22 +1185,99 @@ EngineStatus PdfReferenceSetGenerationID(PdfItemHandle reference, int32_t number
     });
 }
 
+namespace {
+
+// The record of the object a reference names (0 for none: a missing
+// object, or one of number 0 or less), in the table of the document given.
+// An object found once is known while no item is edited: the record keeps
+// the edit count it was found at, so that a walk that follows the same
+// references again asks qpdf for none of them.
+EngineStatus TargetObject(PdfDocumentHandle document, Located& at, Document*& d, uint32_t& object)
+{
+    object = 0;
+    // The reference's own document needs no look-up in the registry: its
+    // table is live while the reference is found.
+    d = document == at.document && at.document->pdf ? at.document : FindDocument(document);
+    auto target = TargetOf(at);
+    if (d == nullptr || !d->pdf || !target || (at.document->pdf && at.document != d)) {
+        return EngineStatusCode::Fail;
+    }
+    if (target->getObj() <= 0 || target->getGen() < 0) {
+        return EngineStatusCode::Success;
+    }
+    const auto edits = static_cast<uint32_t>(EditCount());
+    if (const uint32_t listed = d->items.ListedObject(*target); listed != 0) {
+        const ItemRecord& record = *d->items.At(listed);
+        if (record.typeCode == ItemType::Object && record.typeEdits == edits) {
+            object = listed;
+            return EngineStatusCode::Success;
+        }
+    }
+    // A reference to an object the file lacks reads as null, the same as
+    // one to an object whose value is null: no object, no item.
+    QPDFObjectHandle found = d->pdf->getObject(*target);
+    if (found.isNull()) {
+        return EngineStatusCode::Success;
+    }
+    object = d->items.PositionOf(d->items.ObjectItem(found));
+    ItemRecord& record = *d->items.At(object);
+    record.typeCode = ItemType::Object;
+    record.typeEdits = edits;
+    return EngineStatusCode::Success;
+}
+
+} // namespace
+
 EngineStatus PdfReferenceGetObject(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object)
 {
     return WithItem(reference, [&](Located& at) -> EngineStatus {
-        Document* d = FindDocument(document);
-        auto target = TargetOf(at);
-        if (d == nullptr || !d->pdf || !target || (at.document->pdf && at.document != d)) {
-            return EngineStatusCode::Fail;
+        Document* d = nullptr;
+        uint32_t position = 0;
+        const EngineStatus status = TargetObject(document, at, d, position);
+        if (position != 0) {
+            *object = d->items.HandleAt(position);
         }
-        if (target->getObj() <= 0 || target->getGen() < 0) {
-            return EngineStatusCode::Success;
+        return status;
+    });
+}
+
+EngineStatus PdfReferenceGetContent(PdfDocumentHandle document, PdfItemHandle reference, PdfItemHandle* object,
+                                    PdfItemHandle* content, int32_t* type, int32_t* typeKind, const char** typeBytes,
+                                    uint32_t* typeLength)
+{
+    if (object == nullptr || content == nullptr || type == nullptr || typeKind == nullptr || typeBytes == nullptr ||
+        typeLength == nullptr) {
+        return EngineStatusCode::Fail;
+    }
+    *object = nullptr;
+    *content = nullptr;
+    *type = 0;
+    *typeKind = 0;
+    *typeBytes = nullptr;
+    *typeLength = 0;
+    return WithItem(reference, [&](Located& at) -> EngineStatus {
+        Document* d = nullptr;
+        uint32_t position = 0;
+        const EngineStatus status = TargetObject(document, at, d, position);
+        if (position == 0) {
+            return status;
         }
-        // A reference to an object the file lacks reads as null, the same
-        // as one to an object whose value is null: no object, no item.
-        QPDFObjectHandle found = d->pdf->getObject(*target);
-        if (!found.isNull()) {
-            *object = d->items.ObjectItem(found);
+        ItemTable& items = d->items;
+        const uint32_t held = ContentOf(items, position);
+        *object = items.HandleAt(position);
+        *content = items.HandleAt(held);
+        ItemRecord& value = *items.At(held);
+        const qpdf_object_type_e code = TypeCode(value);
+        *type = TypeOfValue(code);
+        if (code == ::ot_dictionary) {
+            // As PdfDictionaryGetTypeEntry gives it.
+            const ChildSlots& slots = items.SlotsOf(value);
+            *typeKind = slots.typeKind;
+            if (slots.typeBytes != ChildSlots::kNoBytes) {
+                const std::string& bytes = items.SlotName(slots.typeBytes);
+                *typeBytes = bytes.data();
+                *typeLength = static_cast<uint32_t>(bytes.size());
+            }
         }
         return EngineStatusCode::Success;
     });

@@ -9,6 +9,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -173,7 +174,21 @@ PdfItemSmartPtr PdfItem::GetIndirectionItem(PdfItemSmartPtr item)
 
 PdfItemSmartPtr PdfItem::GetIndirectionItem(PdfItemSmartPtr item, const std::wstring& typeHint)
 {
-    if (EngineTypeOf(item) == static_cast<uint32_t>(PdfObjectType::Object)) {
+    const uint32_t type = EngineTypeOf(item);
+    if (type == static_cast<uint32_t>(PdfObjectType::Reference)) {
+        // Nearly every chain is one reference to an object that holds a
+        // direct item: one engine call, no object wrapper.
+        const PdfItem& wrapper = *item;
+        if (typeid(wrapper) == typeid(PdfReference)) {
+            PdfItemSmartPtr direct;
+            if (static_cast<const PdfReference&>(wrapper).GetDirectItem(typeHint, direct)) {
+                return direct;
+            }
+        }
+    } else if (type != static_cast<uint32_t>(PdfObjectType::Object)) {
+        return item;
+    }
+    if (type == static_cast<uint32_t>(PdfObjectType::Object)) {
         auto object = std::dynamic_pointer_cast<PdfObject>(item);
         item = object ? object->GetItem() : nullptr;
     }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace NorvaFramework::Plumbing {
@@ -70,6 +71,14 @@ enum class PdfObjectType : uint32_t {
     Ink = 164,
     FileAttachment = 165,
     Sound = 166,
+};
+
+// A dictionary's /Type entry as the engine gives it: the item type of its
+// value (0 when absent) and the bytes of a name or a string, which stay
+// while the document is open.
+struct PdfTypeEntry {
+    uint32_t kind = 0;
+    std::string_view bytes;
 };
 
 class PdfItem;
@@ -133,8 +142,9 @@ protected:
     void* m_handle = nullptr;
 
 private:
-    friend PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
-                                          const std::wstring& typeHint);
+    friend PdfItemSmartPtr WrapEngineItemOfType(void* handle, uint32_t type, const PdfTypeEntry* typeEntry,
+                                                const std::shared_ptr<NativeDocument>& nativeDocument,
+                                                const std::wstring& typeHint);
     friend std::shared_ptr<PdfObject> WrapEngineObject(void* handle,
                                                        const std::shared_ptr<NativeDocument>& nativeDocument);
     void Create(PdfObjectType kind);
@@ -156,6 +166,11 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
 // the open check: the same wrapper, without a second check.
 PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
                                const std::wstring& typeHint);
+// WrapEngineItem for a handle whose engine type, and for a dictionary whose
+// /Type entry (when not null), the engine gave with it.
+PdfItemSmartPtr WrapEngineItemOfType(void* handle, uint32_t type, const PdfTypeEntry* typeEntry,
+                                     const std::shared_ptr<NativeDocument>& nativeDocument,
+                                     const std::wstring& typeHint);
 // WrapEngineItem for a handle the engine gave as an indirect object (a
 // reference's target): no engine call to learn its type.
 std::shared_ptr<PdfObject> WrapEngineObject(void* handle, const std::shared_ptr<NativeDocument>& nativeDocument);

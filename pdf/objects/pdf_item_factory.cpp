@@ -23,7 +23,7 @@
 #include "pdf/objects/pdf_text_codecs.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -38,7 +38,7 @@ PdfItemSmartPtr Make(const std::shared_ptr<NativeDocument>& document, void* hand
 }
 
 // Plain ASCII without escapes reads as itself, with no UTF-8 decoding.
-bool IsPlain(const std::string& bytes)
+bool IsPlain(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c != '#'; });
 }
@@ -48,39 +48,50 @@ std::wstring NameOf(const std::string& bytes)
     return IsPlain(bytes) ? std::wstring(bytes.begin(), bytes.end()) : DecodePdfName(bytes);
 }
 
-// The names compared, built once from their ASCII text.
+// The classes dictionaries get by their name. Pages, outlines, annotations
+// and actions get their own classes as those classes come; until then their
+// dictionaries stay plain dictionaries. An annotation's class follows from
+// its Subtype, an action's from its S. Fonts have no row: a font dictionary
+// is read as one only through PdfFont's own constructors.
+struct Row {
+    std::string_view name;
+    Maker maker;
+};
+constexpr Row kRows[] = {{"Pages", &Make<PdfPages>},
+                         {"Page", &Make<PdfPage>},
+                         {"Annot", &MakeAnnotOfSubtype},
+                         {"Action", &MakeActionOfType},
+                         {"Outlines", &Make<PdfOutlines>},
+                         {"OutlineItem", &Make<PdfOutlineItem>},
+                         // Outline items need no Type; where producers write one it
+                         // is this, which would otherwise override the hint.
+                         {"Outline", &Make<PdfOutlineItem>}};
+
+// The row of a name, as its plain bytes or as wide text; null for none.
+template <class Char>
+const Row* RowNamed(std::basic_string_view<Char> name)
+{
+    // Most names classed are of no row ("Font", "FontDescriptor", ...): the
+    // first letter and the length tell nearly all of them apart.
+    const auto same = [](char a, Char b) { return static_cast<Char>(static_cast<unsigned char>(a)) == b; };
+    if (name.empty() || (!same('P', name.front()) && !same('A', name.front()) && !same('O', name.front()))) {
+        return nullptr;
+    }
+    for (const Row& row : kRows) {
+        if (row.name.size() == name.size() && std::equal(row.name.begin(), row.name.end(), name.begin(), same)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The hints compared, built once from their ASCII text.
 struct Names {
     std::wstring pagesOrPage = DecodePdfName("Pages|Page");
     std::wstring pages = DecodePdfName("Pages");
     std::wstring page = DecodePdfName("Page");
     std::wstring rectangle = DecodePdfName("RectangleF");
     std::wstring kids = DecodePdfName("Kids");
-    // Dictionaries by their name. Pages, outlines, annotations and actions
-    // get their own classes as those classes come; until then their
-    // dictionaries stay plain dictionaries. An annotation's class follows
-    // from its Subtype, an action's from its S. Fonts have no row: a font
-    // dictionary is read as one only through PdfFont's own constructors.
-    std::map<std::wstring, Maker> dictionaries{{pages, &Make<PdfPages>},
-                                               {page, &Make<PdfPage>},
-                                               {DecodePdfName("Annot"), &MakeAnnotOfSubtype},
-                                               {DecodePdfName("Action"), &MakeActionOfType},
-                                               {DecodePdfName("Outlines"), &Make<PdfOutlines>},
-                                               {DecodePdfName("OutlineItem"), &Make<PdfOutlineItem>},
-                                               // Outline items need no Type; where producers write one it
-                                               // is this, which would otherwise override the hint.
-                                               {DecodePdfName("Outline"), &Make<PdfOutlineItem>}};
-    // The same by the plain bytes of their names, for a /Type read without
-    // a hint: no decoding and no wide text per dictionary.
-    std::map<std::string, Maker, std::less<>> plainDictionaries = PlainRows(dictionaries);
-
-    static std::map<std::string, Maker, std::less<>> PlainRows(const std::map<std::wstring, Maker>& rows)
-    {
-        std::map<std::string, Maker, std::less<>> plain;
-        for (const auto& [name, maker] : rows) {
-            plain.emplace(std::string(name.begin(), name.end()), maker);
-        }
-        return plain;
-    }
 };
 
 const Names& TheNames()
@@ -117,18 +128,17 @@ PdfItemSmartPtr ByEngineType(uint32_t type, const std::shared_ptr<NativeDocument
     }
 }
 
-// The dictionary's /Type as the engine holds it: its item type (0 when
-// absent) and its bytes for a name or a string. One engine call, which the
+// The dictionary's /Type as the engine holds it. One engine call, which the
 // engine answers from what it noted when it listed the dictionary: no
 // wrapper, lookup or name text per dictionary.
-std::pair<uint32_t, std::string> TypeEntry(void* dictionary)
+PdfTypeEntry TypeEntryOf(void* dictionary)
 {
     int32_t kind = 0;
     const char* bytes = nullptr;
     uint32_t length = 0;
     CheckEngineStatus(PdfDictionaryGetTypeEntry(dictionary, &kind, &bytes, &length),
                       "PdfDictionaryGetTypeEntry(%1%, %2%, %3%, %4%) == %5%", dictionary, &kind, &bytes, &length);
-    return {static_cast<uint32_t>(kind), std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0)};
+    return {static_cast<uint32_t>(kind), bytes != nullptr ? std::string_view(bytes, length) : std::string_view()};
 }
 
 bool HasKey(void* dictionary, const char* key)
@@ -140,17 +150,16 @@ bool HasKey(void* dictionary, const char* key)
 }
 
 // The name that classes a dictionary: the hint, settled by /Type (as
-// TypeEntry read it).
-std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint,
-                            const std::pair<uint32_t, std::string>& typeEntry)
+// TypeEntryOf read it).
+std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint, const PdfTypeEntry& typeEntry)
 {
     const Names& n = TheNames();
     std::wstring name = typeHint;
     if (name == n.pagesOrPage) {
         name = HasKey(dictionary, "Kids") ? n.pages : HasKey(dictionary, "Contents") ? n.page : std::wstring();
     }
-    const auto& [kind, bytes] = typeEntry;
-    if (kind == static_cast<uint32_t>(PdfObjectType::Name)) {
+    const std::string bytes(typeEntry.bytes);
+    if (typeEntry.kind == static_cast<uint32_t>(PdfObjectType::Name)) {
         const std::wstring tn = NameOf(bytes);
         if (!tn.empty()) {
             bool keep = false;
@@ -164,29 +173,51 @@ std::wstring DictionaryName(void* dictionary, const std::wstring& typeHint,
                 name = tn;
             }
         }
-    } else if (kind == static_cast<uint32_t>(PdfObjectType::String) && !bytes.empty()) {
+    } else if (typeEntry.kind == static_cast<uint32_t>(PdfObjectType::String) && !bytes.empty()) {
         name = NameOf(bytes);
     }
     return name;
 }
 
-PdfItemSmartPtr ClassOf(uint32_t type, void* handle, const std::shared_ptr<NativeDocument>& nativeDocument,
-                        const std::wstring& typeHint)
+// The row of a dictionary when the page hints, which weigh the keys, and
+// escaped or encoded names, which need decoding, play no part: settled is
+// false for those, which DictionaryName decides.
+const Row* PlainRow(const std::wstring& typeHint, const PdfTypeEntry& typeEntry, bool& settled)
 {
-    const Names& n = TheNames();
+    settled = false;
+    if (!typeHint.empty()) {
+        const Names& n = TheNames();
+        if (typeHint == n.pagesOrPage || typeHint == n.pages || typeHint == n.page) {
+            return nullptr;
+        }
+    }
+    const bool named = typeEntry.kind == static_cast<uint32_t>(PdfObjectType::Name) ||
+                       typeEntry.kind == static_cast<uint32_t>(PdfObjectType::String);
+    if (named && !typeEntry.bytes.empty()) {
+        if (!IsPlain(typeEntry.bytes)) {
+            return nullptr;
+        }
+        settled = true;
+        return RowNamed(typeEntry.bytes);
+    }
+    settled = true;
+    return typeHint.empty() ? nullptr : RowNamed(std::wstring_view(typeHint));
+}
+
+PdfItemSmartPtr ClassOf(uint32_t type, const PdfTypeEntry* knownTypeEntry, void* handle,
+                        const std::shared_ptr<NativeDocument>& nativeDocument, const std::wstring& typeHint)
+{
     if (type == static_cast<uint32_t>(PdfObjectType::Dictionary)) {
-        const auto typeEntry = TypeEntry(handle);
-        if (typeHint.empty() && typeEntry.first == static_cast<uint32_t>(PdfObjectType::Name) &&
-            IsPlain(typeEntry.second)) {
-            auto maker = n.plainDictionaries.find(typeEntry.second);
-            return maker != n.plainDictionaries.end() ? maker->second(nativeDocument, handle)
-                                                      : MakePooled<PdfDictionary>(nativeDocument, handle);
+        const PdfTypeEntry typeEntry = knownTypeEntry != nullptr ? *knownTypeEntry : TypeEntryOf(handle);
+        bool settled = false;
+        const Row* row = PlainRow(typeHint, typeEntry, settled);
+        if (!settled) {
+            row = RowNamed(std::wstring_view(DictionaryName(handle, typeHint, typeEntry)));
         }
-        auto maker = n.dictionaries.find(DictionaryName(handle, typeHint, typeEntry));
-        if (maker != n.dictionaries.end()) {
-            return maker->second(nativeDocument, handle);
-        }
-    } else if (type == static_cast<uint32_t>(PdfObjectType::Array)) {
+        return row != nullptr ? row->maker(nativeDocument, handle) : MakePooled<PdfDictionary>(nativeDocument, handle);
+    }
+    if (type == static_cast<uint32_t>(PdfObjectType::Array) && !typeHint.empty()) {
+        const Names& n = TheNames();
         if (typeHint == n.rectangle) {
             return MakePooled<PdfRectangle>(nativeDocument, handle);
         }
@@ -229,8 +260,14 @@ PdfItemSmartPtr WrapEngineItem(void* handle, const std::shared_ptr<NativeDocumen
         CheckEngineStatus(status, "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
                           NativeDocument::GetHandle(nativeDocument), &engineType);
     }
-    const auto type = static_cast<uint32_t>(engineType);
-    PdfItemSmartPtr item = ClassOf(type, handle, nativeDocument, typeHint);
+    return WrapEngineItemOfType(handle, static_cast<uint32_t>(engineType), nullptr, nativeDocument, typeHint);
+}
+
+PdfItemSmartPtr WrapEngineItemOfType(void* handle, uint32_t type, const PdfTypeEntry* typeEntry,
+                                     const std::shared_ptr<NativeDocument>& nativeDocument,
+                                     const std::wstring& typeHint)
+{
+    PdfItemSmartPtr item = ClassOf(type, typeEntry, handle, nativeDocument, typeHint);
     // The engine's type is known now: no wrapper asks for it again.
     item->m_engineType = type;
     return item;

@@ -1,6 +1,7 @@
 #include "pdf/objects/pdf_reference.h"
 
 #include "engines/pdfvault/pdfvault.h"
+#include "pdf/objects/pdf_null.h"
 #include "pdf/objects/pdf_object.h"
 
 #include <boost/format.hpp>
@@ -65,6 +66,36 @@ std::shared_ptr<PdfObject> PdfReference::GetObject() const
         return nullptr;
     }
     return WrapEngineObject(object, GetNativeDocument());
+}
+
+bool PdfReference::GetDirectItem(const std::wstring& typeHint, PdfItemSmartPtr& item) const
+{
+    const std::shared_ptr<NativeDocument>& nativeDocument = GetNativeDocument();
+    if (!nativeDocument) {
+        return false;
+    }
+    void* object = nullptr;
+    void* content = nullptr;
+    int32_t type = 0;
+    int32_t typeKind = 0;
+    const char* typeBytes = nullptr;
+    uint32_t typeLength = 0;
+    if (PdfReferenceGetContent(nativeDocument->GetHandle(), m_handle, &object, &content, &type, &typeKind, &typeBytes,
+                               &typeLength) != EngineStatusCode::Success) {
+        return false;
+    }
+    if (object == nullptr) {
+        item = std::make_shared<PdfNull>(nativeDocument);
+        return true;
+    }
+    const auto kind = static_cast<PdfObjectType>(type);
+    if (content == nullptr || kind == PdfObjectType::Reference || kind == PdfObjectType::Object) {
+        return false;
+    }
+    const PdfTypeEntry typeEntry{static_cast<uint32_t>(typeKind),
+                                 typeBytes != nullptr ? std::string_view(typeBytes, typeLength) : std::string_view()};
+    item = WrapEngineItemOfType(content, static_cast<uint32_t>(type), &typeEntry, nativeDocument, typeHint);
+    return true;
 }
 
 std::wstring PdfReference::ToString()

@@ -20,6 +20,12 @@ public:
     void SetGenerationId(int32_t value);
     // Empty for a reference to an object the document lacks.
     std::shared_ptr<PdfObject> GetObject() const;
+    // The direct item the reference stands for when its object holds one:
+    // the wrapper GetObject()->GetItem(typeHint) gives, or a PdfNull for a
+    // missing object, in one engine call. False, nothing made, when the
+    // object holds another reference or an object or the engine fails: a
+    // caller then walks step by step, and reports the failing step.
+    bool GetDirectItem(const std::wstring& typeHint, PdfItemSmartPtr& item) const;
     std::wstring ToString() override;
 
     NF_PDF_DYNAMIC_CAST(PdfReference);

@@ -146,6 +146,57 @@ TEST_F(PdfObjectsTest, IndirectionEndsAtMissingObjectsAndCycles)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(PdfObjectsTest, IndirectionReachesTheContentAndSeesEditsBetweenReads)
+{
+    Load({"<< /Type /Annot /Subtype /Link >>", "[@0]", "<< /Type /Font >>", "<< /Subtype /Link >>"});
+    const auto handle = [&](const Item& item) { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)); };
+    // The item the two steps give, reference to object to content, of the
+    // class the hint and /Type call for.
+    Item object(Lib(), FixtureReference(0).As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)),
+                "PdfObject");
+    const auto content = handle(object.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)));
+    const struct {
+        int fixture;
+        const char* hint;
+        uint32_t kind;
+    } cases[] = {{0, "", 141}, {0, "Annot", 141}, {0, "Page", 141}, {0, "Pages|Page", 141}};
+    for (const auto& c : cases) {
+        Item item = Resolve(FixtureReference(c.fixture), c.hint);
+        EXPECT_EQ(handle(item), content) << c.fixture << " " << c.hint;
+        EXPECT_EQ(item.Kind(), c.kind) << c.fixture << " " << c.hint;
+    }
+    // The same reference elsewhere reaches the same item.
+    Item array = Fixture(1).As("PdfArray");
+    EXPECT_EQ(handle(Resolve(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0), "Annot")), content);
+    // Without /Type the hint decides.
+    EXPECT_EQ(Fixture(3, "Annot").Kind(), 141u);
+    EXPECT_EQ(Fixture(3).Kind(), 3u);
+
+    // Each edit is seen by the next read: the reference named another
+    // object, a missing one, its first one again; the dictionary's /Type
+    // replaced.
+    Item reference = FixtureReference(0).As("PdfReference");
+    const auto repoint = [&](int32_t number) {
+        reference.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), number);
+    };
+    repoint(FixtureNumber(2));
+    EXPECT_EQ(Fixture(0, "Annot").Kind(), 3u);
+    EXPECT_EQ(Fixture(0, "Annot").ToString(), "<< /Type /Font>>");
+    repoint(99);
+    EXPECT_EQ(Fixture(0, "Annot").Kind(), 11u);
+    EXPECT_EQ(Resolve(FixtureReference(0)).Kind(), 11u);
+    repoint(FixtureNumber(0));
+    EXPECT_EQ(handle(Fixture(0, "Annot")), content);
+    Item pages = NewItem(Lib(), "PdfName", Doc());
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue)(pages.As("PdfName").Box(), u"Pages");
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue)(Fixture(0).As("PdfDictionary").Box(), u"Type",
+                                                                              pages.Box());
+    EXPECT_EQ(Fixture(0).Kind(), 106u);
+    EXPECT_EQ(Fixture(0, "Annot").Kind(), 106u);
+    EXPECT_EQ(handle(Fixture(0, "Annot")), content);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(PdfObjectsTest, DeepNestingEndsWithAnErrorNotACrash)
 {
     Load({"[]"});

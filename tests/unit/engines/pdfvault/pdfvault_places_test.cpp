@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -371,6 +372,110 @@ TEST_F(PlacesTest, PlacesAreRefusedWhereTheyDoNotFit)
     m_file->Close();
     EXPECT_EQ(PdfObjectGetType(array[0], &type), 3u);
     EXPECT_EQ(PdfReferenceGetObjectID(array[6], &number), 3u);
+}
+
+// What PdfReferenceGetContent gives for a reference, as the calls it stands
+// for give it.
+struct Followed {
+    EngineStatus status = 0;
+    PdfItemHandle object = nullptr;
+    PdfItemHandle content = nullptr;
+    int32_t type = 0;
+    int32_t kind = 0;
+    std::string bytes;
+    bool operator==(const Followed& other) const
+    {
+        return std::tie(status, object, content, type, kind, bytes) ==
+               std::tie(other.status, other.object, other.content, other.type, other.kind, other.bytes);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Followed& f)
+{
+    return out << f.status << " " << f.object << " " << f.content << " " << f.type << " " << f.kind << " " << f.bytes;
+}
+
+Followed InOneCall(PdfDocumentHandle document, PdfItemHandle reference)
+{
+    Followed f;
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    f.status = PdfReferenceGetContent(document, reference, &f.object, &f.content, &f.type, &f.kind, &bytes, &length);
+    f.bytes = bytes != nullptr ? std::string(bytes, length) : "";
+    return f;
+}
+
+Followed InSteps(PdfDocumentHandle document, PdfItemHandle reference)
+{
+    Followed f;
+    f.status = PdfReferenceGetObject(document, reference, &f.object);
+    if (f.status != 0u || f.object == nullptr) {
+        f.object = nullptr;
+        return f;
+    }
+    EXPECT_EQ(PdfObjectGetItem(f.object, &f.content), 0u);
+    EXPECT_EQ(PdfObjectGetType(f.content, &f.type), 0u);
+    if (f.type == 3) {
+        const char* bytes = nullptr;
+        uint32_t length = 0;
+        EXPECT_EQ(PdfDictionaryGetTypeEntry(f.content, &f.kind, &bytes, &length), 0u);
+        f.bytes = bytes != nullptr ? std::string(bytes, length) : "";
+    }
+    return f;
+}
+
+TEST_F(PlacesTest, AReferenceFollowedInOneCallGivesWhatTheStepsGive)
+{
+    Open({"[1 @1 @2 @3 99 0 R]", "<< /Type /Thing /A 1 >>", "<< /Type (Text) >>", "(four)"});
+    const std::vector<PdfItemHandle> slots = Slots(m_array);
+    PdfItemHandle loose = nullptr;
+    ASSERT_EQ(PdfItemCreate(2, &loose), 0u);
+    ASSERT_EQ(PdfReferenceSetObjectID(loose, fe::FixtureNumber(1)), 0u);
+    const auto check = [&](PdfItemHandle reference, const std::string& what) {
+        const Followed steps = InSteps(m_document, reference);
+        EXPECT_EQ(InOneCall(m_document, reference), steps) << what;
+        // Read again, from what the first read noted.
+        EXPECT_EQ(InOneCall(m_document, reference), steps) << what;
+    };
+    // A dictionary by a name and by a string, a scalar, a missing object,
+    // a reference made loose, and items that are no references.
+    for (std::size_t i = 1; i < slots.size(); ++i) {
+        check(slots[i], "slot " + std::to_string(i));
+    }
+    check(loose, "loose");
+    check(slots[0], "number");
+    check(m_array, "array");
+    EXPECT_EQ(InOneCall(m_document, slots[1]).bytes, "Thing");
+    EXPECT_EQ(InOneCall(m_document, slots[4]), Followed{});
+
+    // Each edit is seen by the next call: the reference named another
+    // object, a missing one, its own again; the target's /Type replaced.
+    for (const int32_t number : {fe::FixtureNumber(3), 99, fe::FixtureNumber(1)}) {
+        ASSERT_EQ(PdfReferenceSetObjectID(slots[1], number), 0u);
+        check(slots[1], "repointed to " + std::to_string(number));
+    }
+    PdfItemHandle name = nullptr;
+    ASSERT_EQ(PdfItemCreate(9, &name), 0u);
+    ASSERT_EQ(PdfNameSetValue(name, "Other"), 0u);
+    ASSERT_EQ(PdfDictionarySetValueByKey(InOneCall(m_document, slots[1]).content, "Type", name), 0u);
+    check(slots[1], "type replaced");
+    EXPECT_EQ(InOneCall(m_document, slots[1]).bytes, "Other");
+
+    // Another document's reference, an unknown document and missing outputs
+    // are refused.
+    const std::string otherPath = (m_folder / "other.pdf").string();
+    fe::WriteFixture(otherPath, {"<< >>"});
+    unit::FixtureDocument other(otherPath);
+    EXPECT_NE(InOneCall(other.Handle(), slots[1]).status, 0u);
+    EXPECT_EQ(InOneCall(other.Handle(), slots[1]).status, InSteps(other.Handle(), slots[1]).status);
+    EXPECT_NE(InOneCall(nullptr, slots[1]).status, 0u);
+    Followed out;
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, &out.content, nullptr, &out.kind, &bytes, &length),
+              0u);
+    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, nullptr, &out.type, &out.kind, &bytes, &length),
+              0u);
 }
 
 } // namespace
