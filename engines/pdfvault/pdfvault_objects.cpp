@@ -42,7 +42,7 @@ struct Located {
 };
 
 // A scalar or a reference read by its place, or what became of its place.
-[[gnu::noinline]] Located LocatePlace(Document* document, PdfItemHandle item)
+[[gnu::always_inline]] inline Located LocatePlace(Document* document, PdfItemHandle item)
 {
     Located at;
     const ItemTable::Found found = document->items.LookupPlace(item);
