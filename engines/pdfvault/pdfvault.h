@@ -86,6 +86,13 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value);
 // An absent key gives status 0 and no item.
 EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value);
+// The same for a key of the length given (no terminator needed).
+EngineStatus PdfDictionaryGetValueByKeyBytes(PdfItemHandle dictionary, const char* key, uint32_t length,
+                                             PdfItemHandle* value);
+// Whether the key (of the length given) has an entry, as
+// PdfDictionaryGetValueByKeyBytes would find one, without making an item of
+// its value: 1 or 0.
+EngineStatus PdfDictionaryHasKey(PdfItemHandle dictionary, const char* key, uint32_t length, uint8_t* listed);
 // The entry /Type as the item type of its value (0 when absent, 2 for a
 // reference) and, for a name (its bytes as PdfNameGetValue gives them) or a
 // string, its bytes, which stay valid while the document is open; read once

@@ -11,6 +11,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <map>
@@ -62,6 +63,65 @@ enum class ItemRole : uint8_t { Object, Value, Reference };
 // finds its items by slot instead of by value.
 // The keys are name ids of the table (ItemTable::NameId).
 using KeyList = std::vector<uint32_t>;
+
+// A key's bytes behind its slash as a key list's hash compares them: the
+// length and two words that hold every byte of a key of up to 16 bytes (the
+// first and the last eight, overlapping when shorter), so that a short key
+// is told by three comparisons and no call; a longer one that matches them
+// is compared in full. In a hash, position is the key's position in its
+// list + 1 (0 for an empty slot).
+struct KeyProbe {
+    static constexpr std::size_t kWhole = 16;
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint32_t length = 0;
+    uint32_t position = 0;
+
+    static KeyProbe Of(const char* bytes, std::size_t length)
+    {
+        KeyProbe probe;
+        probe.length = static_cast<uint32_t>(length);
+        if (length >= 8) {
+            probe.head = Word<uint64_t>(bytes);
+            probe.tail = Word<uint64_t>(bytes + length - 8);
+        } else if (length >= 4) {
+            probe.head = Word<uint32_t>(bytes);
+            probe.tail = Word<uint32_t>(bytes + length - 4);
+        } else if (length > 0) {
+            probe.head = Byte(bytes[0]) | Byte(bytes[length / 2]) << 8 | Byte(bytes[length - 1]) << 16;
+        }
+        return probe;
+    }
+    bool Matches(const KeyProbe& other) const
+    {
+        return length == other.length && head == other.head && tail == other.tail;
+    }
+    // The home slot in a hash of mask + 1 slots.
+    uint64_t Home(uint64_t mask) const
+    {
+        return (((head ^ (tail << 29 | tail >> 35) ^ length) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    // Whether a key of up to kWhole bytes holds the byte (its words hold
+    // all of it, and the bytes beyond a short key are zero).
+    bool Holds(unsigned char byte) const
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        const uint64_t first = head ^ (kOnes * byte);
+        const uint64_t last = tail ^ (kOnes * byte);
+        return ((((first - kOnes) & ~first) | ((last - kOnes) & ~last)) & (kOnes << 7)) != 0;
+    }
+
+private:
+    template <class W>
+    static uint64_t Word(const char* bytes)
+    {
+        W word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+    static uint64_t Byte(char c) { return static_cast<unsigned char>(c); }
+};
+static_assert(sizeof(KeyProbe) == 24);
 
 // Made in one block with the positions of the slots' items behind it, as a
 // walk lists millions of small containers.
@@ -473,6 +533,11 @@ public:
         if (SerialOf(item) != m_serial) {
             return {};
         }
+        return LookupPlace(item);
+    }
+    // Lookup of a handle of this table known to be a place.
+    Found LookupPlace(PdfItemHandle item)
+    {
         const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item)) & ~kPlaceBit;
         const std::size_t block = number / kPlaceBlock;
         if (block >= m_placeOwners.size()) {
@@ -555,10 +620,16 @@ public:
         if (IsPlace(item)) {
             return Lookup(item).position;
         }
-        const uintptr_t position = reinterpret_cast<uintptr_t>(item) & 0xFFFFFFFFu;
-        return SerialOf(item) == m_serial && position <= m_records.size() ? static_cast<uint32_t>(position) : 0;
+        const uint32_t position = RecordPosition(item);
+        return SerialOf(item) == m_serial && position <= m_records.size() ? position : 0;
     }
-    ItemRecord* At(uint32_t position)
+    // The position a handle that is no place names (a record's, when the
+    // handle is of this table and At finds it).
+    static uint32_t RecordPosition(PdfItemHandle item)
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item));
+    }
+    [[gnu::always_inline]] ItemRecord* At(uint32_t position)
     {
         return position == 0 || position > m_records.size() ? nullptr : &m_records[position - 1];
     }
@@ -574,25 +645,17 @@ public:
     // A value record now stands for another qpdf value (a replaced scalar).
     void Rebind(uint32_t position, const QPDFObjectHandle& value);
     // The container's slots, listed afresh when an edit came since.
-    ChildSlots& SlotsOf(ItemRecord& container);
+    ChildSlots& SlotsOf(ItemRecord& container)
+    {
+        ChildSlots* known = container.Slots();
+        return known != nullptr && known->edits == static_cast<uint32_t>(EditCount()) ? *known : ListSlots(container);
+    }
     // The notes of the record at a position, made on first use.
     RecordNotes& NotesOf(uint32_t position) { return m_notes[position]; }
     // Keys, slot names and name bytes, each held once as long as the
     // table: the id of one (0 for ""), and the text of an id.
     uint32_t NameId(const std::string& name);
     const std::string& SlotName(uint32_t id) const { return id == 0 ? EmptySlot() : m_nameStore[id - 1]; }
-    // Whether the slot of an id sorts before, or is, the qpdf name "/" +
-    // bare: one load and one comparison per key of a key list searched.
-    bool SlotBefore(uint32_t id, std::string_view bare) const
-    {
-        const BareName& name = BareOf(id);
-        return name.rank != BareName::kKey ? name.rank == BareName::kFirst : name.text < bare;
-    }
-    bool SlotIs(uint32_t id, std::string_view bare) const
-    {
-        const BareName& name = BareOf(id);
-        return name.rank == BareName::kKey && name.text == bare;
-    }
     const std::string* Name(const std::string& name) { return &SlotName(NameId(name)); }
     // The slot id of an array index: the index itself, marked, so that
     // the slots of arrays need no names.
@@ -607,7 +670,37 @@ public:
     }
     const KeyList& KeysOf(const ChildSlots& slots) const
     {
-        return slots.keys == 0 ? ChildSlots::NoKeys() : *m_keyListsById[slots.keys - 1];
+        return slots.keys == 0 ? ChildSlots::NoKeys() : *m_keyListsById[slots.keys - 1].keys;
+    }
+    // The position of a key given as its bytes behind the slash and its
+    // probe in the slots' key list, -1 when it is not listed: one slot of
+    // the key list's hash, seldom two. Keys holding '#' are not hashed (the
+    // bytes of such a key may stand for an escape): a key found has none.
+    std::ptrdiff_t FindKey(const ChildSlots& slots, std::string_view bare, const KeyProbe& probe) const
+    {
+        if (slots.keys == 0) {
+            return -1;
+        }
+        const KeyListEntry& list = m_keyListsById[slots.keys - 1];
+        const KeyProbe* hashed = m_keyHashes.data() + list.hashes;
+        for (uint64_t i = probe.Home(list.mask);; i = (i + 1) & list.mask) {
+            const KeyProbe& slot = hashed[i];
+            if (slot.position == 0) {
+                return -1;
+            }
+            if (slot.Matches(probe) &&
+                (bare.size() <= KeyProbe::kWhole ||
+                 std::string_view(SlotName((*list.keys)[slot.position - 1])).substr(1) == bare)) {
+                return static_cast<std::ptrdiff_t>(slot.position - 1);
+            }
+        }
+    }
+    // The same for a qpdf name ("/Name") by a look at every key.
+    std::ptrdiff_t ScanKey(const ChildSlots& slots, const std::string& name) const
+    {
+        const KeyList& keys = KeysOf(slots);
+        const auto found = std::find_if(keys.begin(), keys.end(), [&](uint32_t id) { return SlotName(id) == name; });
+        return found != keys.end() ? found - keys.begin() : -1;
     }
     // A dictionary's /Type value as its slots note it.
     void ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes);
@@ -616,6 +709,9 @@ private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
                             const QPDFObjectHandle& object);
+    ChildSlots& ListSlots(ItemRecord& container);
+    // The id of a key list (listed: its keys), added when new.
+    uint32_t KeyListId(KeyList listed);
     PdfItemHandle HandleOf(uint32_t index) const
     {
         if (m_records[index].promoted) {
@@ -687,28 +783,21 @@ private:
     // The keys and slot names of this table's records and ChildSlots, each
     // held once, and the key lists of its dictionaries.
     std::deque<std::string> m_nameStore;
-    // Each name of the store as a key list is searched by: behind its
-    // slash, or ranked before or after every key when it has none.
-    struct BareName {
-        static constexpr uint8_t kFirst = 0;
-        static constexpr uint8_t kKey = 1;
-        static constexpr uint8_t kLast = 2;
-        std::string_view text;
-        uint8_t rank = kFirst;
-    };
-    std::vector<BareName> m_bareNames;
-    const BareName& BareOf(uint32_t id) const
-    {
-        static const BareName empty;
-        return id == 0 ? empty : m_bareNames[id - 1];
-    }
     static std::string_view NameKey(const void* store, uint32_t index)
     {
         return (*static_cast<const std::deque<std::string>*>(store))[index];
     }
     NameIndex m_nameIndex;
     std::map<KeyList, uint32_t> m_keyLists;
-    std::vector<const KeyList*> m_keyListsById;
+    // A key list by its id, and its hash (FindKey): mask + 1 slots from
+    // m_keyHashes[hashes], at least half of them empty.
+    struct KeyListEntry {
+        const KeyList* keys;
+        std::size_t hashes;
+        uint64_t mask;
+    };
+    std::vector<KeyListEntry> m_keyListsById;
+    std::vector<KeyProbe> m_keyHashes;
     std::unordered_map<uint32_t, RecordNotes> m_notes;
     // Hashed: a walk looks up every object and reference it passes, and a
     // tree of tens of thousands of nodes costs a cache miss per level.
@@ -742,13 +831,12 @@ int32_t TypeOfValue(qpdf_object_type_e code);
 
 // The qpdf type of a record's object; an edit (which may replace an
 // object's content in place) makes it read again.
-inline qpdf_object_type_e TypeCode(ItemRecord& record)
+void ReadTypeCode(ItemRecord& record, uint32_t edits);
+[[gnu::always_inline]] inline qpdf_object_type_e TypeCode(ItemRecord& record)
 {
     const auto edits = static_cast<uint32_t>(EditCount());
     if (record.typeCode < 0 || record.typeEdits != edits) {
-        record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
-        record.typeEdits = edits;
-        record.ForgetScalar();
+        ReadTypeCode(record, edits);
     }
     return static_cast<qpdf_object_type_e>(record.typeCode);
 }

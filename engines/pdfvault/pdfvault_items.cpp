@@ -73,6 +73,13 @@ PdfItemHandle ItemTable::ObjectItem(const QPDFObjectHandle& indirect)
     return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
 }
 
+void ReadTypeCode(ItemRecord& record, uint32_t edits)
+{
+    record.typeCode = static_cast<int8_t>(record.object.getTypeCode());
+    record.typeEdits = edits;
+    record.ForgetScalar();
+}
+
 uint32_t ItemTable::NameId(const std::string& name)
 {
     if (name.empty()) {
@@ -85,20 +92,7 @@ uint32_t ItemTable::NameId(const std::string& name)
     m_nameStore.push_back(name);
     const auto index = static_cast<uint32_t>(m_nameStore.size() - 1);
     try {
-        const std::string_view stored = m_nameStore.back();
-        BareName bare;
-        if (stored.front() == '/') {
-            bare = {stored.substr(1), BareName::kKey};
-        } else {
-            bare.rank = stored.front() < '/' ? BareName::kFirst : BareName::kLast;
-        }
-        m_bareNames.push_back(bare);
-        try {
-            m_nameIndex.emplace(stored, index);
-        } catch (...) {
-            m_bareNames.pop_back();
-            throw;
-        }
+        m_nameIndex.emplace(m_nameStore.back(), index);
     } catch (...) {
         m_nameStore.pop_back();
         throw;
@@ -135,12 +129,47 @@ void ItemTable::ListType(QPDFObjectHandle value, int32_t& kind, uint32_t& bytes)
     }
 }
 
-ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
+uint32_t ItemTable::KeyListId(KeyList listed)
+{
+    const auto [known, added] = m_keyLists.try_emplace(std::move(listed), m_keyListsById.size() + 1);
+    if (!added) {
+        return known->second;
+    }
+    const std::size_t hashes = m_keyHashes.size();
+    try {
+        const KeyList& keys = known->first;
+        std::size_t slots = 4;
+        while (slots < keys.size() * 2) {
+            slots *= 2;
+        }
+        const uint64_t mask = slots - 1;
+        m_keyHashes.resize(hashes + slots);
+        for (std::size_t position = 0; position < keys.size(); ++position) {
+            const std::string& name = SlotName(keys[position]);
+            // No key (no slash), or one FindKey leaves to ScanKey.
+            if (name.empty() || name[0] != '/' || name.find('#') != std::string::npos) {
+                continue;
+            }
+            KeyProbe probe = KeyProbe::Of(name.data() + 1, name.size() - 1);
+            probe.position = static_cast<uint32_t>(position + 1);
+            uint64_t i = probe.Home(mask);
+            while (m_keyHashes[hashes + i].position != 0) {
+                i = (i + 1) & mask;
+            }
+            m_keyHashes[hashes + i] = probe;
+        }
+        m_keyListsById.push_back({&keys, hashes, mask});
+    } catch (...) {
+        m_keyHashes.resize(hashes);
+        m_keyLists.erase(known);
+        throw;
+    }
+    return known->second;
+}
+
+ChildSlots& ItemTable::ListSlots(ItemRecord& container)
 {
     const auto edits = static_cast<uint32_t>(EditCount());
-    if (ChildSlots* known = container.Slots(); known != nullptr && known->edits == edits) {
-        return *known;
-    }
     uint32_t keys = 0;
     int32_t typeKind = 0;
     uint32_t typeBytes = ChildSlots::kNoBytes;
@@ -162,16 +191,7 @@ ChildSlots& ItemTable::SlotsOf(ItemRecord& container)
             }
         }
         count = listed.size();
-        const auto [known, added] = m_keyLists.try_emplace(std::move(listed), m_keyListsById.size() + 1);
-        if (added) {
-            try {
-                m_keyListsById.push_back(&known->first);
-            } catch (...) {
-                m_keyLists.erase(known);
-                throw;
-            }
-        }
-        keys = known->second;
+        keys = KeyListId(std::move(listed));
     }
     ChildSlots& slots = container.MakeSlots(static_cast<uint32_t>(count));
     slots.keys = keys;
@@ -262,14 +282,19 @@ EngineStatus PdfObjectGetType(PdfItemHandle item, int32_t* type)
         if (document == nullptr) {
             return EngineStatusCode::Fail;
         }
-        const ItemTable::Found found = document->items.Lookup(item);
-        if (found.container != 0) {
-            const uint32_t code = found.entry & ChildSlots::kTypeBits;
-            *type = code == ChildSlots::kReference ? ItemType::Reference
-                                                   : TypeOfValue(static_cast<qpdf_object_type_e>(code));
-            return EngineStatusCode::Success;
+        ItemTable& items = document->items;
+        uint32_t position = ItemTable::RecordPosition(item);
+        if (ItemTable::IsPlace(item)) {
+            const ItemTable::Found found = items.LookupPlace(item);
+            if (found.container != 0) {
+                const uint32_t code = found.entry & ChildSlots::kTypeBits;
+                *type = code == ChildSlots::kReference ? ItemType::Reference
+                                                       : TypeOfValue(static_cast<qpdf_object_type_e>(code));
+                return EngineStatusCode::Success;
+            }
+            position = found.position;
         }
-        ItemRecord* record = document->items.At(found.position);
+        ItemRecord* record = items.At(position);
         if (record == nullptr) {
             return EngineStatusCode::Fail;
         }

@@ -41,17 +41,11 @@ struct Located {
     uint32_t entry = 0;
 };
 
-Located Locate(PdfItemHandle item)
+// A scalar or a reference read by its place, or what became of its place.
+[[gnu::always_inline]] inline Located LocatePlace(Document* document, PdfItemHandle item)
 {
     Located at;
-    if (item == nullptr) {
-        return at;
-    }
-    Document* document = FindTable(ItemTable::SerialOf(item));
-    if (document == nullptr) {
-        return at;
-    }
-    const ItemTable::Found found = document->items.Lookup(item);
+    const ItemTable::Found found = document->items.LookupPlace(item);
     if (found.container != 0) {
         at.document = document;
         at.holder = document->items.At(found.container);
@@ -67,6 +61,27 @@ Located Locate(PdfItemHandle item)
     at.document = document;
     at.record = record;
     at.position = found.position;
+    return at;
+}
+
+// Every engine call on an item starts here: a handle with a record, by far
+// the most common, is its table's serial and the record's position.
+[[gnu::always_inline]] inline Located Locate(PdfItemHandle item)
+{
+    Document* document = item != nullptr ? FindTable(ItemTable::SerialOf(item)) : nullptr;
+    if (document == nullptr) {
+        return {};
+    }
+    if (ItemTable::IsPlace(item)) {
+        return LocatePlace(document, item);
+    }
+    Located at;
+    const uint32_t position = ItemTable::RecordPosition(item);
+    at.record = document->items.At(position);
+    if (at.record != nullptr) {
+        at.document = document;
+        at.position = position;
+    }
     return at;
 }
 
@@ -137,11 +152,9 @@ EngineStatus WithValue(PdfItemHandle item, Is&& is, F&& body) noexcept
     });
 }
 
-bool IsArray(qpdf_object_type_e t) { return t == ::ot_array; }
-bool IsDictionaryLike(qpdf_object_type_e t)
-{
-    return t == ::ot_dictionary || t == ::ot_stream;
-}
+// The type tests of WithValue, as function objects so that they inline.
+constexpr auto IsArray = [](qpdf_object_type_e t) { return t == ::ot_array; };
+constexpr auto IsDictionaryLike = [](qpdf_object_type_e t) { return t == ::ot_dictionary || t == ::ot_stream; };
 
 int HexDigit(char c)
 {
@@ -158,15 +171,16 @@ int HexDigit(char c)
 }
 
 // Encoded name bytes to qpdf's form ("/" and the bytes the escapes stand for).
-std::string QpdfName(const char* encoded)
+std::string QpdfName(std::string_view encoded)
 {
     std::string out = "/";
-    for (const char* p = encoded; *p != 0; ++p) {
-        if (*p == '#' && HexDigit(p[1]) >= 0 && HexDigit(p[2]) >= 0) {
-            out += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
-            p += 2;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] == '#' && i + 2 < encoded.size() && HexDigit(encoded[i + 1]) >= 0 &&
+            HexDigit(encoded[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(encoded[i + 1]) * 16 + HexDigit(encoded[i + 2]));
+            i += 2;
         } else {
-            out += *p;
+            out += encoded[i];
         }
     }
     return out;
@@ -952,12 +966,45 @@ std::optional<std::string> KeyAt(Located& at, int32_t index)
 }
 
 // The item of the entry at a position of the key list.
-PdfItemHandle EntryItem(Located& at, QPDFObjectHandle& h, std::size_t index)
+PdfItemHandle EntryItem(Located& at, ChildSlots& slots, QPDFObjectHandle& h, std::size_t index)
 {
-    ChildSlots& slots = at.document->items.SlotsOf(*at.record);
     const uint32_t key = at.document->items.KeysOf(slots)[index];
     return ChildInSlot(at, slots, index, key,
                        [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
+}
+
+// The position of a key given as its encoded bytes in the dictionary's key
+// list, -1 when absent (absent keys and direct nulls are not listed). A key
+// without escapes, nearly every one, is found by its bytes as they came:
+// qpdf's form is the same bytes behind the slash.
+[[gnu::noinline]] std::ptrdiff_t ListedEscapedKey(const ItemTable& items, const ChildSlots& slots, const char* key,
+                                                  std::size_t length)
+{
+    return items.ScanKey(slots, QpdfName(std::string_view(key, length)));
+}
+
+std::ptrdiff_t ListedKey(const ItemTable& items, const ChildSlots& slots, const char* key, std::size_t length)
+{
+    const KeyProbe probe = KeyProbe::Of(key, length);
+    const std::ptrdiff_t found = items.FindKey(slots, std::string_view(key, length), probe);
+    if (found >= 0 || !(length <= KeyProbe::kWhole ? probe.Holds('#') : std::memchr(key, '#', length) != nullptr)) {
+        return found;
+    }
+    return ListedEscapedKey(items, slots, key, length);
+}
+
+// An engine call on a dictionary's entry given by its key's bytes: the
+// body gets the entry's position in the key list (-1 when absent).
+template <class F>
+EngineStatus WithKey(PdfItemHandle dictionary, const char* key, std::size_t length, F&& body) noexcept
+{
+    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
+        if (key == nullptr) {
+            return EngineStatusCode::Fail;
+        }
+        ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+        return body(at, slots, h, ListedKey(at.document->items, slots, key, length));
+    });
 }
 
 } // namespace
@@ -984,36 +1031,45 @@ EngineStatus PdfDictionaryGetKey(PdfItemHandle dictionary, int32_t index, const 
 EngineStatus PdfDictionaryGetValue(PdfItemHandle dictionary, int32_t index, PdfItemHandle* value)
 {
     return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        if (index < 0 || static_cast<std::size_t>(index) >= KeysOf(at).size()) {
+        ChildSlots& slots = at.document->items.SlotsOf(*at.record);
+        if (index < 0 || static_cast<std::size_t>(index) >= slots.Count()) {
             return EngineStatusCode::Fail;
         }
-        *value = EntryItem(at, h, static_cast<std::size_t>(index));
+        *value = EntryItem(at, slots, h, static_cast<std::size_t>(index));
         return EngineStatusCode::Success;
     });
 }
 
 EngineStatus PdfDictionaryGetValueByKey(PdfItemHandle dictionary, const char* key, PdfItemHandle* value)
 {
-    return WithValue(dictionary, IsDictionaryLike, [&](Located& at, QPDFObjectHandle& h) -> EngineStatus {
-        if (key == nullptr) {
-            return EngineStatusCode::Fail;
-        }
-        // Absent keys and direct nulls are not in the key list. A key
-        // without escapes, nearly every one, is compared as it came: qpdf's
-        // form is the same bytes behind the slash.
-        const bool plain = *key != 0 && std::strchr(key, '#') == nullptr;
-        const std::string escaped = plain ? std::string() : QpdfName(key);
-        const std::string_view wanted = plain ? std::string_view(key) : std::string_view(escaped).substr(1);
-        const ItemTable& items = at.document->items;
-        const KeyList& keys = KeysOf(at);
-        const auto found = std::lower_bound(keys.begin(), keys.end(), wanted, [&](uint32_t slot, std::string_view n) {
-            return items.SlotBefore(slot, n);
-        });
-        if (found != keys.end() && items.SlotIs(*found, wanted)) {
-            *value = EntryItem(at, h, static_cast<std::size_t>(found - keys.begin()));
-        }
-        return EngineStatusCode::Success;
-    });
+    return PdfDictionaryGetValueByKeyBytes(dictionary, key, key != nullptr ? std::strlen(key) : 0, value);
+}
+
+EngineStatus PdfDictionaryGetValueByKeyBytes(PdfItemHandle dictionary, const char* key, uint32_t length,
+                                             PdfItemHandle* value)
+{
+    return WithKey(dictionary, key, length,
+                   [&](Located& at, ChildSlots& slots, QPDFObjectHandle& h, std::ptrdiff_t index) -> EngineStatus {
+                       if (value == nullptr) {
+                           return EngineStatusCode::Fail;
+                       }
+                       if (index >= 0) {
+                           *value = EntryItem(at, slots, h, static_cast<std::size_t>(index));
+                       }
+                       return EngineStatusCode::Success;
+                   });
+}
+
+EngineStatus PdfDictionaryHasKey(PdfItemHandle dictionary, const char* key, uint32_t length, uint8_t* listed)
+{
+    return WithKey(dictionary, key, length,
+                   [&](Located&, ChildSlots&, QPDFObjectHandle&, std::ptrdiff_t index) -> EngineStatus {
+                       if (listed == nullptr) {
+                           return EngineStatusCode::Fail;
+                       }
+                       *listed = index >= 0 ? 1 : 0;
+                       return EngineStatusCode::Success;
+                   });
 }
 
 EngineStatus PdfDictionaryGetTypeEntry(PdfItemHandle dictionary, int32_t* kind, const char** bytes, uint32_t* length)
@@ -1294,11 +1350,11 @@ EngineStatus SetScalar(PdfItemHandle item, Is&& is, Make&& make) noexcept
     });
 }
 
-bool IsBool(qpdf_object_type_e t) { return t == ::ot_boolean; }
-bool IsName(qpdf_object_type_e t) { return t == ::ot_name; }
-bool IsNumber(qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real; }
-bool IsString(qpdf_object_type_e t) { return t == ::ot_string; }
-bool IsStream(qpdf_object_type_e t) { return t == ::ot_stream; }
+constexpr auto IsBool = [](qpdf_object_type_e t) { return t == ::ot_boolean; };
+constexpr auto IsName = [](qpdf_object_type_e t) { return t == ::ot_name; };
+constexpr auto IsNumber = [](qpdf_object_type_e t) { return t == ::ot_integer || t == ::ot_real; };
+constexpr auto IsString = [](qpdf_object_type_e t) { return t == ::ot_string; };
+constexpr auto IsStream = [](qpdf_object_type_e t) { return t == ::ot_stream; };
 
 // qpdf keeps a real as its text and parses it with the C library on every
 // read; from_chars gives the same value for plain decimal text, faster.

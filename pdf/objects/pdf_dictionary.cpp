@@ -68,7 +68,7 @@ PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::wstring& key, const
 PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const std::string& key, const std::wstring& typeHint) const
 {
     RequireHandle();
-    void* value = EngineValueOf(key.c_str());
+    void* value = EngineValueOf(key);
     return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), typeHint) : nullptr;
 }
 
@@ -76,7 +76,7 @@ PdfItemSmartPtr PdfDictionary::GetDictionaryValue(const nf::KeyText& key) const
 {
     const PdfKeyBytes bytes(key);
     RequireHandle();
-    void* value = EngineValueOf(bytes.c_str());
+    void* value = EngineValueOf(bytes.view());
     return value != nullptr ? WrapEngineItem(value, GetNativeDocument(), std::wstring()) : nullptr;
 }
 
@@ -87,20 +87,30 @@ bool PdfDictionary::ContainsKey(const std::wstring& key) const
 
 bool PdfDictionary::ContainsKey(const std::string& key) const
 {
-    return EngineValueOf(key.c_str()) != nullptr;
+    return EngineHasKey(key);
 }
 
 bool PdfDictionary::ContainsKey(const nf::KeyText& key) const
 {
-    return EngineValueOf(PdfKeyBytes(key).c_str()) != nullptr;
+    return EngineHasKey(PdfKeyBytes(key).view());
 }
 
-void* PdfDictionary::EngineValueOf(const char* key) const
+void* PdfDictionary::EngineValueOf(std::string_view key) const
 {
     void* value = nullptr;
-    CheckedCall([&] { return PdfDictionaryGetValueByKey(m_handle, key, &value); },
-                "PdfDictionaryGetValueByKey(%1%, %2%, %3%) == %4%", m_handle, key, &value);
+    const auto length = static_cast<uint32_t>(key.size());
+    CheckedCall([&] { return PdfDictionaryGetValueByKeyBytes(m_handle, key.data(), length, &value); },
+                "PdfDictionaryGetValueByKeyBytes(%1%, %2%, %3%, %4%) == %5%", m_handle, key, length, &value);
     return value;
+}
+
+bool PdfDictionary::EngineHasKey(std::string_view key) const
+{
+    uint8_t listed = 0;
+    const auto length = static_cast<uint32_t>(key.size());
+    CheckedCall([&] { return PdfDictionaryHasKey(m_handle, key.data(), length, &listed); },
+                "PdfDictionaryHasKey(%1%, %2%, %3%, %4%) == %5%", m_handle, key, length, &listed);
+    return listed != 0;
 }
 
 void PdfDictionary::AddPdfType(const std::wstring& key, PdfObjectType kind)

@@ -4,6 +4,8 @@
 
 #include "pdf/objects/pdf_item.h"
 
+#include <string_view>
+
 namespace nf {
 class KeyText;
 }
@@ -50,7 +52,9 @@ public:
 protected:
     NF_PDF_CONTAINER_CONSTRUCTORS(PdfDictionary);
     // The engine's value of a key given as its name bytes, null when absent.
-    void* EngineValueOf(const char* key) const;
+    void* EngineValueOf(std::string_view key) const;
+    // Whether the key has an entry, without an item of its value.
+    bool EngineHasKey(std::string_view key) const;
     // The value with indirection followed, or empty.
     PdfItemSmartPtr Resolved(const char* key, const std::wstring& typeHint = std::wstring()) const;
 };

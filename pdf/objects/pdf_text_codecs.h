@@ -6,6 +6,7 @@
 #include "runtime/utf16.h"
 
 #include <string>
+#include <string_view>
 
 namespace NorvaFramework::Pdf::Plumbing {
 
@@ -39,10 +40,12 @@ public:
     PdfKeyBytes& operator=(const PdfKeyBytes&) = delete;
 
     const char* c_str() const { return m_bytes; }
+    std::string_view view() const { return std::string_view(m_bytes, m_length); }
 
 private:
     std::string m_encoded;
     const char* m_bytes;
+    std::size_t m_length;
 };
 
 std::string BytesArrayToString(const BytesArray& bytes);

@@ -353,6 +353,68 @@ TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistin
     EXPECT_TRUE(Reports().empty());
 }
 
+// A key argument reaches the engine as its encoded bytes: escapes, long
+// keys, keys that share most of their bytes and non-ASCII keys are told
+// apart, and what a read found follows the edits made after it, through the
+// same wrapper or another one of the same dictionary.
+TEST_F(PdfObjectsTest, KeyLookupsTellKeysApartAndFollowEdits)
+{
+    Load({"<< /A#20B 1 /N#23 2 /FontFile2 @1 /Font_Descriptor_Key_A 3 /Font_Descriptor_Key_B 4 /caf#C3#A9 5 "
+          "/Name /Old >>",
+          "<< /Length 0 >>\nstream\n\nendstream"});
+    Item dictionary = Content(0).As("PdfDictionary");
+    const auto contains = [&](const Item& d, const std::u16string& key) {
+        return d.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str());
+    };
+    const std::string reference = std::to_string(FixtureNumber(1)) + " 0 R";
+    const struct {
+        std::u16string key;
+        const char* value;
+    } cases[] = {
+        {u"A B", "1"},
+        {u"N#", "2"},
+        {u"FontFile2", reference.c_str()},
+        {u"Font_Descriptor_Key_A", "3"},
+        {u"Font_Descriptor_Key_B", "4"},
+        {u"caf\u00E9", "5"},
+        {u"FontFile", nullptr},
+        {u"FontFile3", nullptr},
+        {u"Font_Descriptor_Key_C", nullptr},
+        {u"A#20B", nullptr},
+        {u"caf", nullptr},
+        {u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(contains(dictionary, c.key), c.value != nullptr ? 1u : 0u) << Utf8(c.key);
+        Item value = dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), c.key.c_str());
+        EXPECT_EQ(value ? value.ToString() : std::string("(none)"), c.value != nullptr ? c.value : "(none)")
+            << Utf8(c.key);
+    }
+
+    Item name = Value(Content(0), "Name").As("PdfName");
+    EXPECT_EQ(name.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)), "Old");
+    Item newName = NewItem(Lib(), "PdfName", Doc());
+    newName.As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("Fresh Name").c_str());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("New Key").c_str(), newName.Box());
+    Item otherItem = Content(0);
+    Item other = otherItem.As("PdfDictionary");
+    EXPECT_EQ(contains(other, u"New Key"), 1u);
+    EXPECT_EQ(Value(otherItem, "New Key").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
+              "Fresh Name");
+    Value(otherItem, "Name").As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("Renamed").c_str());
+    EXPECT_EQ(name.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)), "Renamed");
+    EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
+              "Renamed");
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("FontFile3").c_str(), newName.Box());
+    EXPECT_EQ(contains(other, u"FontFile3"), 1u);
+
+    // A stream's dictionary answers the same way.
+    Item stream = Content(1).As("PdfDictionary");
+    EXPECT_EQ(contains(stream, u"Length"), 1u);
+    EXPECT_EQ(contains(stream, u"Filter"), 0u);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(PdfObjectsTest, GetTypeRefusesMissingOrNonNameTypes)
 {
     Load({"<< >>", "<< /Type (Page) >>", "<< /Length 0 >>\nstream\n\nendstream"});

@@ -101,31 +101,154 @@ TEST(PdfVaultObjects, ScalarsAreReplacedWhereTheyStandAfterAMove)
     EXPECT_EQ(value, 5);
 }
 
+// The entry a key finds by each of the three lookups, or 0 for none (and
+// none listed).
+double FoundNumber(PdfItemHandle dictionary, const std::string& key, const std::string& what)
+{
+    uint8_t listed = 7;
+    EXPECT_EQ(PdfDictionaryHasKey(dictionary, key.data(), static_cast<uint32_t>(key.size()), &listed), 0u) << what;
+    PdfItemHandle byBytes = nullptr;
+    EXPECT_EQ(PdfDictionaryGetValueByKeyBytes(dictionary, key.data(), static_cast<uint32_t>(key.size()), &byBytes), 0u)
+        << what;
+    EXPECT_EQ(listed, byBytes != nullptr ? 1 : 0) << what;
+    if (key.find('\0') == std::string::npos) {
+        PdfItemHandle byText = nullptr;
+        EXPECT_EQ(PdfDictionaryGetValueByKey(dictionary, key.c_str(), &byText), 0u) << what;
+        EXPECT_EQ(byText, byBytes) << what;
+    }
+    double number = 0;
+    if (byBytes != nullptr) {
+        EXPECT_EQ(PdfNumberGetValue(byBytes, &number), 0u) << what;
+    }
+    return number;
+}
+
 // A key is found by its bytes with the escapes resolved, whether it comes
-// with escapes or without; keys that sort next to it are not taken for it.
+// with escapes or without; keys that share its length, its first or its
+// last bytes, or sort next to it, are not taken for it.
 TEST(PdfVaultObjects, KeysAreFoundByTheirResolvedBytes)
 {
     PdfItemHandle dictionary = nullptr;
     ASSERT_EQ(PdfItemCreate(3, &dictionary), 0u);
-    const char* stored[] = {"A", "A#20B", "Ab", "B", "A#2FB"};
-    for (int i = 0; i < 5; ++i) {
+    const char* stored[] = {"A",
+                            "A#20B",
+                            "Ab",
+                            "B",
+                            "A#2FB",
+                            "Abc",
+                            "Abcd",
+                            "Abce",
+                            "FontFile",
+                            "FontFile2",
+                            "Exactly16Bytes!!",
+                            "Exactly16Bytes!?",
+                            "Seventeen_Bytes_1",
+                            "Seventeen_Bytes_2",
+                            "SameHeadAAAAAAAAxSameTail",
+                            "SameHeadBBBBBBBBxSameTail",
+                            "Nul#00Inside"};
+    double next = 1;
+    for (const char* key : stored) {
         PdfItemHandle entry = nullptr;
-        ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 7, stored[i], &entry), 0u) << stored[i];
-        ASSERT_EQ(PdfNumberSetValue(entry, i + 1), 0u);
+        ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 7, key, &entry), 0u) << key;
+        ASSERT_EQ(PdfNumberSetValue(entry, next++), 0u);
     }
-    const std::tuple<const char*, double> cases[] = {
-        {"A", 1},   {"#41", 1},   {"A#20B", 2}, {"A B", 2}, {"Ab", 3}, {"B", 4}, {"A#2FB", 5},
-        {"A#2fB", 5}, {"A/B", 5}, {"AB", 0},    {"A#42", 0}, {"C", 0}, {"", 0},  {"A#2", 0},
+    const std::tuple<std::string, double> cases[] = {
+        {"A", 1},
+        {"#41", 1},
+        {"A#20B", 2},
+        {"A B", 2},
+        {"Ab", 3},
+        {"B", 4},
+        {"A#2FB", 5},
+        {"A#2fB", 5},
+        {"A/B", 5},
+        {"Abc", 6},
+        {"Abcd", 7},
+        {"Abce", 8},
+        {"Abc#65", 8},
+        {"FontFile", 9},
+        {"FontFile2", 10},
+        {"Exactly16Bytes!!", 11},
+        {"Exactly16Bytes!?", 12},
+        {"Seventeen_Bytes_1", 13},
+        {"Seventeen_Bytes_2", 14},
+        {"SameHeadAAAAAAAAxSameTail", 15},
+        {"SameHeadBBBBBBBBxSameTail", 16},
+        {std::string("Nul\0Inside", 10), 17},
+        {"Nul#00Inside", 17},
+        {"AB", 0},
+        {"A#42", 0},
+        {"C", 0},
+        {"", 0},
+        {"A#2", 0},
+        {"Abcf", 0},
+        {"FontFile3", 0},
+        {"Exactly16Bytes!#", 0},
+        {"Seventeen_Bytes_3", 0},
+        {"SameHeadCCCCCCCCxSameTail", 0},
+        {"Nul", 0},
+        {std::string("A\0", 2), 0},
     };
     for (const auto& [key, expected] : cases) {
-        PdfItemHandle value = nullptr;
-        ASSERT_EQ(PdfDictionaryGetValueByKey(dictionary, key, &value), 0u) << key;
-        double number = 0;
-        if (value != nullptr) {
-            EXPECT_EQ(PdfNumberGetValue(value, &number), 0u) << key;
-        }
-        EXPECT_EQ(number, expected) << key;
+        EXPECT_EQ(FoundNumber(dictionary, key, key), expected) << key;
     }
+    // A length shorter than the text ends the key there.
+    PdfItemHandle value = nullptr;
+    ASSERT_EQ(PdfDictionaryGetValueByKeyBytes(dictionary, "AbcdX", 4, &value), 0u);
+    double number = 0;
+    ASSERT_EQ(PdfNumberGetValue(value, &number), 0u);
+    EXPECT_EQ(number, 7);
+}
+
+// A dictionary with more keys than a glance holds, and the keys added,
+// replaced and removed since it was read last.
+TEST(PdfVaultObjects, KeyLookupsFollowEdits)
+{
+    PdfItemHandle dictionary = nullptr;
+    ASSERT_EQ(PdfItemCreate(3, &dictionary), 0u);
+    for (int i = 0; i < 300; ++i) {
+        PdfItemHandle entry = nullptr;
+        const std::string key = "K" + std::to_string(i * 7);
+        ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 7, key.c_str(), &entry), 0u);
+        ASSERT_EQ(PdfNumberSetValue(entry, i + 1), 0u);
+    }
+    for (int i = 0; i < 300 * 7; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        EXPECT_EQ(FoundNumber(dictionary, key, key), i % 7 == 0 ? i / 7 + 1 : 0) << key;
+    }
+    EXPECT_EQ(FoundNumber(dictionary, "New", "before"), 0);
+    PdfItemHandle entry = nullptr;
+    ASSERT_EQ(PdfDictionaryCreateEntry(dictionary, 7, "New", &entry), 0u);
+    ASSERT_EQ(PdfNumberSetValue(entry, 5), 0u);
+    EXPECT_EQ(FoundNumber(dictionary, "New", "added"), 5);
+    ASSERT_EQ(PdfDictionaryRemoveKey(dictionary, "K7"), 0u);
+    EXPECT_EQ(FoundNumber(dictionary, "K7", "removed"), 0);
+    // An entry set to a direct null counts as absent.
+    PdfItemHandle null = nullptr;
+    ASSERT_EQ(PdfItemCreate(11, &null), 0u);
+    ASSERT_EQ(PdfDictionarySetValueByKey(dictionary, "New", null), 0u);
+    EXPECT_EQ(FoundNumber(dictionary, "New", "nulled"), 0);
+    EXPECT_EQ(FoundNumber(dictionary, "K14", "kept"), 3);
+}
+
+TEST(PdfVaultObjects, KeyLookupsRefuseWhatIsNoDictionaryOrNoPlaceToWrite)
+{
+    PdfItemHandle dictionary = nullptr;
+    PdfItemHandle array = nullptr;
+    ASSERT_EQ(PdfItemCreate(3, &dictionary), 0u);
+    ASSERT_EQ(PdfItemCreate(4, &array), 0u);
+    uint8_t listed = 0;
+    PdfItemHandle value = nullptr;
+    EXPECT_EQ(PdfDictionaryHasKey(dictionary, "A", 1, nullptr), 3u);
+    EXPECT_EQ(PdfDictionaryHasKey(dictionary, nullptr, 0, &listed), 3u);
+    EXPECT_EQ(PdfDictionaryHasKey(array, "A", 1, &listed), 3u);
+    EXPECT_EQ(PdfDictionaryHasKey(nullptr, "A", 1, &listed), 3u);
+    EXPECT_EQ(PdfDictionaryGetValueByKeyBytes(dictionary, "A", 1, nullptr), 3u);
+    EXPECT_EQ(PdfDictionaryGetValueByKeyBytes(dictionary, nullptr, 0, &value), 3u);
+    EXPECT_EQ(PdfDictionaryGetValueByKeyBytes(array, "A", 1, &value), 3u);
+    EXPECT_EQ(PdfDictionaryGetValueByKey(dictionary, nullptr, &value), 3u);
+    EXPECT_EQ(value, nullptr);
 }
 
 // Slots named past the first digits, a value stored back to a slot, and a
