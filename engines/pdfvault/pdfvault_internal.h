@@ -939,4 +939,8 @@ bool Utf8FromUtf16(const char16_t* text, std::string& out);
 // bytes outside '!'..'~', '#' and the delimiters.
 std::string EscapeName(const std::string& qpdfName);
 
+// The value of a direct number of the qpdf type given (integer or real), as
+// PdfNumberGetValue hands it out (pdfvault_numbers.cpp).
+double NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type);
+
 } // namespace pdfvault

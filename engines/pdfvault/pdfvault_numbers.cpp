@@ -48,22 +48,6 @@ bool ShortDecimal(const std::string& text, double& value)
     return true;
 }
 
-// A direct number's value. qpdf keeps a real as its text and parses it with
-// the C library on every read; from_chars gives the same value for plain
-// decimal text, faster.
-double DirectNumber(QPDFObjectHandle& number, qpdf_object_type_e type)
-{
-    if (type == ::ot_integer) {
-        return static_cast<double>(number.getIntValue());
-    }
-    const std::string text = number.getRealValue();
-    double value = 0;
-    if (ShortDecimal(text, value)) {
-        return value;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : number.getNumericValue();
-}
 
 // An element that is a reference, followed through the database.
 bool FollowedNumber(PdfObjectDBHandle database, PdfItemHandle array, int32_t index, double& value)
@@ -78,6 +62,23 @@ bool FollowedNumber(PdfObjectDBHandle database, PdfItemHandle array, int32_t ind
 }
 
 } // namespace
+
+// A direct number's value. qpdf keeps a real as its text and parses it with
+// the C library on every read; from_chars gives the same value for plain
+// decimal text, faster.
+double pdfvault::NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type)
+{
+    if (type == ::ot_integer) {
+        return static_cast<double>(number.getIntValue());
+    }
+    const std::string text = number.getRealValue();
+    double value = 0;
+    if (ShortDecimal(text, value)) {
+        return value;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : number.getNumericValue();
+}
 
 namespace {
 
@@ -133,7 +134,7 @@ void ReadArray(PdfObjectDBHandle database, PdfItemHandle array, QPDFObjectHandle
         if (element.isIndirect()) {
             number = database != nullptr && FollowedNumber(database, array, i, value);
         } else if (const qpdf_object_type_e type = element.getTypeCode(); type == ::ot_integer || type == ::ot_real) {
-            value = DirectNumber(element, type);
+            value = NumericValue(element, type);
             number = true;
         }
         numbers[i] = number ? value : 0.0;

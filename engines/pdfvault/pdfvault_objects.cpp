@@ -1356,19 +1356,6 @@ constexpr auto IsNumber = [](qpdf_object_type_e t) { return t == ::ot_integer ||
 constexpr auto IsString = [](qpdf_object_type_e t) { return t == ::ot_string; };
 constexpr auto IsStream = [](qpdf_object_type_e t) { return t == ::ot_stream; };
 
-// qpdf keeps a real as its text and parses it with the C library on every
-// read; from_chars gives the same value for plain decimal text, faster.
-double NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type)
-{
-    if (type == ::ot_integer) {
-        return static_cast<double>(number.getIntValue());
-    }
-    const std::string text = number.getRealValue();
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : number.getNumericValue();
-}
-
 } // namespace
 
 EngineStatus PdfBooleanGetValue(PdfItemHandle item, uint8_t* value)

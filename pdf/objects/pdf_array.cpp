@@ -29,27 +29,6 @@ PdfItemSmartPtr PdfArray::Get(int32_t index) const
     return WrapEngineItem(value, GetNativeDocument(), std::wstring());
 }
 
-double PdfArray::NumberOrZeroAt(int32_t index) const
-{
-    RequireHandle();
-    void* value = nullptr;
-    CheckedCall([&] { return PdfArrayGetValue(m_handle, index, &value); }, "PdfArrayGetValue(%1%, %2%, %3%) == %4%",
-                m_handle, index, &value);
-    int32_t type = 0;
-    const EngineStatus status = PdfObjectGetType(value, &type);
-    if (status != EngineStatusCode::Success) {
-        CheckEngineStatus(status, "PdfObjectGetType(%1%, %2%, %3%) == %4%", value,
-                          NativeDocument::GetHandle(GetNativeDocument()), &type);
-    }
-    if (type != static_cast<int32_t>(PdfObjectType::Number)) {
-        return 0.0;
-    }
-    double number = 0.0;
-    CheckedCall([&] { return PdfNumberGetValue(value, &number); }, "PdfNumberGetValue(%1%, %2%) == %3%", value,
-                &number);
-    return number;
-}
-
 int32_t PdfArray::Add(PdfItemSmartPtr item)
 {
     const int32_t index = GetCount();

@@ -15,10 +15,6 @@ public:
 
     int32_t GetCount() const;
     PdfItemSmartPtr Get(int32_t index) const;
-    // The element's value when the element is a number itself (a reference
-    // to one is not followed), else 0: Get and PdfNumber::GetValue with
-    // their checks and failure texts, without a wrapper per element.
-    double NumberOrZeroAt(int32_t index) const;
     // Appends; returns the new element's index.
     int32_t Add(PdfItemSmartPtr item);
     // Below the count replaces the element, at the count appends; any other
