@@ -177,6 +177,12 @@ EngineStatus PdfArrayGetNumbers(PdfObjectDBHandle database, PdfItemHandle array,
 // for no item): a direct value is its own item, unread by the database.
 EngineStatus PdfObjectDBResolveTyped(PdfObjectDBHandle database, PdfItemHandle value, PdfItemHandle* item,
                                      int32_t* type);
+// A new array of the calling thread's loose items (as PdfItemCreate makes
+// one) holding count numbers (at most 32), each stored as PdfNumberSetValue
+// stores it. Nothing holds the new array yet, so making it edits no item: a
+// copy of read numbers (an inherited box) leaves what was read valid. A
+// value that is not finite gives BadData.
+EngineStatus PdfItemCreateNumbers(int32_t count, const double* values, PdfItemHandle* array);
 
 // ---------------------------------------------------------------------------
 // Page operations (pdfvault_page_tree.cpp).

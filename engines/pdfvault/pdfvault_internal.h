@@ -942,5 +942,9 @@ std::string EscapeName(const std::string& qpdfName);
 // The value of a direct number of the qpdf type given (integer or real), as
 // PdfNumberGetValue hands it out (pdfvault_numbers.cpp).
 double NumericValue(QPDFObjectHandle& number, qpdf_object_type_e type);
+// A finite value as the qpdf number PdfNumberSetValue stores: an integer
+// when it is one and exact, else a real of up to 12 decimals
+// (pdfvault_objects.cpp).
+QPDFObjectHandle NumberOf(double value);
 
 } // namespace pdfvault

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 using namespace pdfvault;
 
@@ -228,5 +231,22 @@ EngineStatus PdfObjectDBResolveTyped(PdfObjectDBHandle database, PdfItemHandle v
             *type = kind;
         }
         return typed;
+    });
+}
+
+EngineStatus PdfItemCreateNumbers(int32_t count, const double* values, PdfItemHandle* array)
+{
+    return Guarded([&]() -> EngineStatus {
+        if (array == nullptr || count < 0 || count > kMaxNumbers || (values == nullptr && count != 0)) {
+            return EngineStatusCode::Fail;
+        }
+        if (!std::all_of(values, values + count, [](double v) { return std::isfinite(v); })) {
+            return EngineStatusCode::BadData;
+        }
+        std::vector<QPDFObjectHandle> numbers;
+        numbers.reserve(static_cast<std::size_t>(count));
+        std::transform(values, values + count, std::back_inserter(numbers), NumberOf);
+        *array = LooseItems().items.AddLoose(ItemRecord{ItemRole::Value, QPDFObjectHandle::newArray(numbers)});
+        return EngineStatusCode::Success;
     });
 }

@@ -544,15 +544,6 @@ QPDFObjectHandle NewOfType(int32_t type)
     }
 }
 
-QPDFObjectHandle NumberOf(double value)
-{
-    constexpr double kExact = 9007199254740992.0; // 2^53
-    if (std::floor(value) == value && std::fabs(value) < kExact) {
-        return QPDFObjectHandle::newInteger(static_cast<long long>(value));
-    }
-    return QPDFObjectHandle::newReal(value, 12, true);
-}
-
 // The target of a reference: its slot's current value, or what a loose
 // reference was set to.
 std::optional<QPDFObjGen> TargetOf(Located& at)
@@ -713,6 +704,15 @@ EngineStatus DecodedData(Located& at, QPDFObjectHandle& stream, const std::strin
 }
 
 } // namespace
+
+QPDFObjectHandle NumberOf(double value)
+{
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    if (std::floor(value) == value && std::fabs(value) < kExact) {
+        return QPDFObjectHandle::newInteger(static_cast<long long>(value));
+    }
+    return QPDFObjectHandle::newReal(value, 12, true);
+}
 
 Document& LooseItems()
 {

@@ -184,13 +184,19 @@ std::shared_ptr<PdfRectangle> PdfPage::MakeBox(const FoundBox& found) const
     if (found.where == FoundBox::Where::Own) {
         return MakePooled<PdfRectangle>(GetNativeDocument(), found.handle);
     }
+    return LooseBox(found.numbers);
+}
+
+std::shared_ptr<PdfRectangle> PdfPage::LooseBox(const double (&numbers)[4]) const
+{
     // A copy in no container: changing it changes neither the ancestor nor
-    // the page.
-    auto copy = MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 0.0, 0.0);
-    for (int32_t i = 0; i < 4; ++i) {
-        PdfNumber::DynamicCast(copy->Get(i))->SetValue(found.numbers[i]);
-    }
-    return copy;
+    // the page. Made whole in one call, it counts no edit, so what this and
+    // other wrappers keep of what they read stays valid.
+    void* copy = nullptr;
+    const double* values = numbers;
+    CheckedCall([&] { return PdfItemCreateNumbers(4, values, &copy); }, "PdfItemCreateNumbers(%1%, %2%, %3%) == %4%",
+                4, values, &copy);
+    return MakePooled<PdfRectangle>(GetNativeDocument(), copy);
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::BoxOf(std::initializer_list<BoxKey> keys) const
@@ -207,7 +213,7 @@ std::shared_ptr<PdfRectangle> PdfPage::BoxOf(std::initializer_list<BoxKey> keys)
     if (media.where != FoundBox::Where::Nowhere) {
         return MakeBox(media);
     }
-    return MakePooled<PdfRectangle>(GetNativeDocument(), 0.0, 0.0, 612.0, 792.0);
+    return LooseBox({0.0, 0.0, 612.0, 792.0});
 }
 
 std::shared_ptr<PdfRectangle> PdfPage::GetMediaBox() const

@@ -189,6 +189,8 @@ private:
     // [0 0 612 792]; after the handle and open checks.
     std::shared_ptr<PdfRectangle> BoxOf(std::initializer_list<BoxKey> keys) const;
     std::shared_ptr<PdfRectangle> MakeBox(const FoundBox& found) const;
+    // A new rectangle of the numbers, in no container.
+    std::shared_ptr<PdfRectangle> LooseBox(const double (&numbers)[4]) const;
     // The page's Parent chain as PdfPages::ParentOf walks it, nearest first,
     // ending where it comes back to a node it passed. Kept while the engine
     // reports no edit of any item: every box getter that falls back walks it.

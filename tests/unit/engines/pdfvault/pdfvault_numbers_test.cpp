@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,52 @@ TEST(VaultNumbers, AReadAfterAnEditSeesIt)
     EXPECT_EQ(grown.count, 5);
     EXPECT_EQ(grown.numbered, 0b1110u);
     EXPECT_EQ(grown, ItemByItem(nullptr, array, 4));
+}
+
+// A new array of numbers reads back as the numbers given, as one filled
+// element by element does, and making it counts no edit: nothing held it.
+TEST(VaultNumbers, ANewArrayOfNumbersReadsBackAndCountsNoEdit)
+{
+    const std::vector<double> given{0, -0.5, 612, 1e-7, 123456.25, -9007199254740993.0, 3};
+    PdfItemHandle filled = nullptr;
+    ASSERT_EQ(PdfItemCreate(4, &filled), 0u);
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        PdfItemHandle entry = nullptr;
+        ASSERT_EQ(PdfArrayCreateEntry(filled, 7, static_cast<int32_t>(i), &entry), 0u);
+        ASSERT_EQ(PdfNumberSetValue(entry, given[i]), 0u);
+    }
+
+    const uint64_t edits = PdfItemEditCount();
+    PdfItemHandle made = nullptr;
+    ASSERT_EQ(PdfItemCreateNumbers(static_cast<int32_t>(given.size()), given.data(), &made), 0u);
+    EXPECT_EQ(PdfItemEditCount(), edits);
+    int32_t type = 0;
+    ASSERT_EQ(PdfObjectGetType(made, &type), 0u);
+    EXPECT_EQ(type, 4);
+    const auto capacity = static_cast<int32_t>(given.size());
+    EXPECT_EQ(InOneCall(nullptr, made, capacity), ItemByItem(nullptr, filled, capacity));
+    EXPECT_EQ(ItemByItem(nullptr, made, capacity).values, ItemByItem(nullptr, filled, capacity).values);
+
+    // The new array is an array like any other: an edit of it counts.
+    PdfItemHandle first = nullptr;
+    ASSERT_EQ(PdfArrayGetValue(made, 0, &first), 0u);
+    ASSERT_EQ(PdfNumberSetValue(first, 8), 0u);
+    EXPECT_NE(PdfItemEditCount(), edits);
+    EXPECT_EQ(InOneCall(nullptr, made, 1).values, (std::vector<double>{8}));
+
+    PdfItemHandle empty = nullptr;
+    ASSERT_EQ(PdfItemCreateNumbers(0, nullptr, &empty), 0u);
+    EXPECT_EQ(InOneCall(nullptr, empty, 4).count, 0);
+
+    const double bad[] = {1, std::numeric_limits<double>::quiet_NaN()};
+    const double many[33] = {};
+    PdfItemHandle refused = nullptr;
+    EXPECT_EQ(PdfItemCreateNumbers(2, bad, &refused), EngineStatusCode::BadData);
+    EXPECT_EQ(PdfItemCreateNumbers(33, many, &refused), kFail);
+    EXPECT_EQ(PdfItemCreateNumbers(-1, many, &refused), kFail);
+    EXPECT_EQ(PdfItemCreateNumbers(1, nullptr, &refused), kFail);
+    EXPECT_EQ(PdfItemCreateNumbers(1, many, nullptr), kFail);
+    EXPECT_EQ(refused, nullptr);
 }
 
 TEST(VaultNumbers, ResolvingWithTheTypeAnswersAsResolvingThenAsking)
