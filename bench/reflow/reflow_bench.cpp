@@ -7,7 +7,7 @@
 // faster than pdf2txt).
 #include "reflow_bench_calls.h"
 
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // by the office suite on first use, against `pdftotext -layout` run as the
 // program it is on the same files. Arg 1: image bytes read too, as the
 // document writers need them; arg 0: boxes only.
-#include "engines/reflowcore/pdf_source.h"
+#include "engines/reflowcore/source/pdf_source.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // held to (each within 3x of pdftotext).
 #include "reflow/reflow_bench_calls.h"
 
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "engines/reflowcore/cfb_writer.h"
-#include "engines/reflowcore/writer_xls_internal.h"
+#include "engines/reflowcore/writers/cfb_writer.h"
+#include "engines/reflowcore/writers/writer_xls_internal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engines/norvacore/norvacore.h"
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 #include "engines/storecore/storecore.h"
 
 #include <cstdint>

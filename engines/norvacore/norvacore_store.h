@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engines/engine_status.h"
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "engines/storecore/storecore.h"
 

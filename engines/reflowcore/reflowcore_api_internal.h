@@ -3,11 +3,11 @@
 // a Document into a target file.
 #pragma once
 
-#include "engines/reflowcore/pdf_source.h"
-#include "engines/reflowcore/reflow_model.h"
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/source/pdf_source.h"
+#include "engines/reflowcore/model/reflow_model.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,10 +5,10 @@
 #include "engines/reflowcore/reflowcore_api_internal.h"
 
 #include "engines/npal/npal.h"
-#include "engines/reflowcore/layout_analysis.h"
+#include "engines/reflowcore/analysis/layout_analysis.h"
 #include "engines/reflowcore/page_range.h"
-#include "engines/reflowcore/writer_paths.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writer_paths.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // elsewhere (looked up, never owned), its page facts read from the live
 // record only, the choice of export options by extension, and the model
 // creation's order of calls on the converter.
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "foundation/exceptions.h"
 #include "model/core_model.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engines/pixelkit/pixelkit.h"
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 
 #include <string>
 #include <vector>

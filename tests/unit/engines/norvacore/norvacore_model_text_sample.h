@@ -4,7 +4,7 @@
 // list, links to the outside and to a heading, a table of contents.
 #pragma once
 
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 
 namespace norvacore_test {
 

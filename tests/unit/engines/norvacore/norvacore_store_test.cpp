@@ -2,7 +2,7 @@
 // members by name, collections, unknown and deleted objects, threads.
 #include "engines/norvacore/norvacore.h"
 #include "engines/norvacore/norvacore_store.h"
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "tests/unit/engines/norvacore/norvacore_test_model.h"
 

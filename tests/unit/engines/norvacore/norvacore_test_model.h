@@ -5,7 +5,7 @@
 
 #include "engines/norvacore/norvacore.h"
 #include "engines/norvacore/norvacore_store.h"
-#include "engines/reflowcore/reflow_model.h"
+#include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <gtest/gtest.h>

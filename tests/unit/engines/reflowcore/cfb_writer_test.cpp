@@ -2,7 +2,7 @@
 // cutoff, whole sectors, a FAT long enough to need DIFAT sectors), many
 // streams in one directory tree, and the file written in place, each read
 // back by an independent strict reader.
-#include "engines/reflowcore/cfb_writer.h"
+#include "engines/reflowcore/writers/cfb_writer.h"
 
 #include "tests/common/command_line.h"
 #include "tests/common/temp_folder.h"

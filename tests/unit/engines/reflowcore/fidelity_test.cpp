@@ -2,7 +2,7 @@
 // flat functions, the Word output judged against the document the PDF was
 // printed from (tests/reflow/judge_docx.py), the other formats parsed, and
 // the statuses of protected and damaged input.
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 

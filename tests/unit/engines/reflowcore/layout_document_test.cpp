@@ -1,6 +1,6 @@
 // The document builder's cross-page passes over page analyses made here.
-#include "engines/reflowcore/layout_analysis.h"
-#include "engines/reflowcore/layout_document_passes.h"
+#include "engines/reflowcore/analysis/layout_analysis.h"
+#include "engines/reflowcore/analysis/layout_document_passes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // columns, paragraph boundaries and formats, list labels, runs and their
 // styles, hyphens at line ends, raised marks, links, rotated text, images
 // and drawings, the filters and hostile values.
-#include "engines/reflowcore/layout_page.h"
-#include "engines/reflowcore/layout_page_parts.h"
+#include "engines/reflowcore/analysis/layout_page.h"
+#include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the open document of the PDF engine, OCR of a page that is only an image,
 // and the bounds on hostile nesting.
 #include "engines/pdfvault/pdfvault.h"
-#include "engines/reflowcore/pdf_source.h"
-#include "engines/reflowcore/pdf_source_words.h"
-#include "engines/reflowcore/reflow_options.h"
-#include "engines/reflowcore/writer_xml.h"
+#include "engines/reflowcore/source/pdf_source.h"
+#include "engines/reflowcore/source/pdf_source_words.h"
+#include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/writers/writer_xml.h"
 #include "tests/common/pdf_file.h"
 #include "tests/common/temp_folder.h"
 

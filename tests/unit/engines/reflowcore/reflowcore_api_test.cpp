@@ -4,8 +4,8 @@
 // Results are asserted as statuses, files and callbacks, not as content,
 // so that they hold for every stage behind the flat layer.
 #include "engines/pdfvault/pdfvault.h"
-#include "engines/reflowcore/reflow_model.h"
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_model.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include "tests/unit/scratch_folder.h"

@@ -1,10 +1,10 @@
 // The table finder on pages drawn here: grids of rules in the ways PDFs
 // draw them (lines, thin rectangles, cell frames), merged cells, fills and
 // headers, tables of aligned text, and the text that must stay text.
-#include "engines/reflowcore/table_finder.h"
-#include "engines/reflowcore/table_finder_internal.h"
+#include "engines/reflowcore/analysis/table_finder.h"
+#include "engines/reflowcore/analysis/table_finder_internal.h"
 
-#include "engines/reflowcore/pdf_source.h"
+#include "engines/reflowcore/source/pdf_source.h"
 
 #include <gtest/gtest.h>
 

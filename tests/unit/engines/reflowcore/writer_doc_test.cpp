@@ -2,7 +2,7 @@
 // locates, read back here; and what LibreOffice reads in its files (skipped
 // where the tool is missing), from documents built here and from the
 // fixtures' PDFs.
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/engines/reflowcore/writer_word_judges.h"

@@ -2,7 +2,7 @@
 // read back by a Word-document reader (python-docx), parsed part by part,
 // and converted by LibreOffice; those checks are skipped where the tool is
 // missing.
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/common/command_line.h"
 #include "tests/unit/scratch_folder.h"

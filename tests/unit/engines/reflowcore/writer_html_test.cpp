@@ -2,8 +2,8 @@
 // and attributes, links kept only for safe schemes, the structures of the
 // flow (headings, nested lists, tables, footnotes) and the images in the
 // page's companion folder or inside the page.
-#include "engines/reflowcore/writer_xml.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writer_xml.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/common/temp_folder.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"

@@ -1,7 +1,7 @@
 // The image-file writer: every image of the model in the type asked for,
 // read back by leptonica, named "<base>_<n>", into folders it makes.
-#include "engines/reflowcore/writer_images.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writer_images.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/common/temp_folder.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"

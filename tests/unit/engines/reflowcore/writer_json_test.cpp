@@ -1,7 +1,7 @@
 // The JSON writer: a document Python's json module reads, holding the
 // model's content in order, its escapes, the image files beside it and the
 // two paginations exactly when the options ask for them.
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/common/temp_folder.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"

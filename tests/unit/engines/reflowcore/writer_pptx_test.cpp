@@ -3,7 +3,7 @@
 // fixtures' PDFs converted end to end and judged page by page against the
 // source (tests/reflow/judge_pdf_pages.py). Checks whose tool is missing
 // are skipped.
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"

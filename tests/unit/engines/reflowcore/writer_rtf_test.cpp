@@ -1,8 +1,8 @@
 // The RTF writer: its escapes, the groups it writes for each part of the
 // model, and what LibreOffice reads in its files (skipped where the tool is
 // missing), from documents built here and from the fixtures' PDFs.
-#include "engines/reflowcore/writer_rtf.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writer_rtf.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/engines/reflowcore/writer_word_judges.h"

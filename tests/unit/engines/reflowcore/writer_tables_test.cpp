@@ -1,10 +1,10 @@
 // The table writer: cells typed from their text, the sheets laid out from
 // the model's tables, and the CSV and SQL files read back by Python's csv
 // module and by SQLite to the same cells.
-#include "engines/reflowcore/workbook_model.h"
-#include "engines/reflowcore/writer_tables_internal.h"
-#include "engines/reflowcore/writer_xml.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/workbook_model.h"
+#include "engines/reflowcore/writers/writer_tables_internal.h"
+#include "engines/reflowcore/writers/writer_xml.h"
+#include "engines/reflowcore/writers/writers.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"
 

@@ -1,6 +1,6 @@
 // The tagged-PDF writer's plan of a model: the element tree (list nesting,
 // header cells, figures, notes) and the page boxes each element owns.
-#include "engines/reflowcore/writer_tagged_pdf_plan.h"
+#include "engines/reflowcore/writers/writer_tagged_pdf_plan.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 
 #include <gtest/gtest.h>

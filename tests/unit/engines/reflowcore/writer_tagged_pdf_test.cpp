@@ -5,10 +5,10 @@
 // table of the model, every MCID owned once, the same text and the same
 // look as the source.
 #include "engines/pdfvault/pdfvault.h"
-#include "engines/reflowcore/reflow_model.h"
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_model.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
-#include "engines/reflowcore/writer_xml.h"
+#include "engines/reflowcore/writers/writer_xml.h"
 
 #include "tests/common/command_line.h"
 #include "tests/common/pdf_file.h"

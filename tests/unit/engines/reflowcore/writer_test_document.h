@@ -2,8 +2,8 @@
 // made, and small PNG pictures drawn with leptonica.
 #pragma once
 
-#include "engines/reflowcore/reflow_model.h"
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_model.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "tests/common/command_line.h"
 

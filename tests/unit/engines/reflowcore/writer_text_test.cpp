@@ -1,9 +1,9 @@
 // The plain-text writer: reading order, tables and list labels, and the
 // table of its options (line length, line ends, encodings, rare
 // characters, headers, footers and footnotes) judged on the bytes written.
-#include "engines/reflowcore/writer_paths.h"
-#include "engines/reflowcore/writer_text_options.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writer_paths.h"
+#include "engines/reflowcore/writers/writer_text_options.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/common/temp_folder.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"

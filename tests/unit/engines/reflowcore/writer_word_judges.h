@@ -3,8 +3,8 @@
 // way the fidelity judge compares it (tests/reflow/judge_docx.py).
 #pragma once
 
-#include "engines/reflowcore/reflow_options.h"
-#include "engines/reflowcore/writer_xml.h"
+#include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/writers/writer_xml.h"
 #include "tests/common/command_line.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"

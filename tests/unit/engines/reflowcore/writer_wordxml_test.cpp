@@ -3,7 +3,7 @@
 // for escaping, and LibreOffice's reading of it printed and compared with
 // the model's text; a fixture's PDF converted end to end. Checks whose
 // tool is missing are skipped.
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"

@@ -1,10 +1,10 @@
 // The XLSX writer read back by openpyxl and opened by a spreadsheet
 // program, and the tables of office-made PDFs extracted through the flat
 // function against the workbooks they were printed from.
-#include "engines/reflowcore/reflow_options.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
-#include "engines/reflowcore/workbook_model.h"
-#include "engines/reflowcore/writers.h"
+#include "engines/reflowcore/writers/workbook_model.h"
+#include "engines/reflowcore/writers/writers.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"
 

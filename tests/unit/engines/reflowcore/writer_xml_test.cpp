@@ -1,4 +1,4 @@
-#include "engines/reflowcore/writer_xml.h"
+#include "engines/reflowcore/writers/writer_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,378 @@
+// Words into lines: one sort by baseline and a sweep, a cut at wide gaps and
+// at rules, and raised or lowered small words (footnote marks, indices)
+// taken into the line they belong to.
+#include "engines/reflowcore/analysis/layout_page_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace reflowcore::page_parts {
+
+int32_t NormalRotation(int32_t rotation)
+{
+    int32_t turned = ((rotation % 360) + 360) % 360;
+    return (turned + 45) / 90 % 4 * 90;
+}
+
+Rect ToFrame(const Rect& p, int32_t rotation)
+{
+    switch (rotation) {
+    case 90:
+        return {p.top, -p.right, p.bottom, -p.left};
+    case 180:
+        return {-p.right, -p.bottom, -p.left, -p.top};
+    case 270:
+        return {-p.bottom, p.left, -p.top, p.right};
+    default:
+        return p;
+    }
+}
+
+Rect FromFrame(const Rect& f, int32_t rotation)
+{
+    switch (rotation) {
+    case 90:
+        return {-f.bottom, f.left, -f.top, f.right};
+    case 180:
+        return {-f.right, -f.bottom, -f.left, -f.top};
+    case 270:
+        return {f.top, -f.right, f.bottom, -f.left};
+    default:
+        return f;
+    }
+}
+
+namespace {
+
+// The page's baseline value seen on the frame's y axis: the reader gives
+// the coordinate across the text direction.
+double FrameBaseline(double baseline, int32_t rotation)
+{
+    return rotation == 90 || rotation == 180 ? -baseline : baseline;
+}
+
+bool Finite(const Rect& r)
+{
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
+}
+
+} // namespace
+
+std::vector<FrameWord> MakeFrameWords(const PageContent& page)
+{
+    // Words past the page's bound are not read at all.
+    std::vector<FrameWord> frame(std::min(page.words.size(), size_t(kMaxWordsPerPage)));
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const SourceWord& word = page.words[i];
+        FrameWord& f = frame[i];
+        f.rotation = NormalRotation(word.rotation);
+        Rect box = Finite(word.box) ? word.box : Rect{};
+        if (box.right < box.left)
+            std::swap(box.left, box.right);
+        if (box.bottom < box.top)
+            std::swap(box.top, box.bottom);
+        f.box = ToFrame(box, f.rotation);
+        double height = f.box.Height();
+        f.size = std::isfinite(word.fontSize) && word.fontSize > 0 ? word.fontSize : height / 1.15;
+        f.size = std::clamp(f.size, 1.0, 2000.0);
+        double baseline = FrameBaseline(word.baseline, f.rotation);
+        bool plausible = std::isfinite(baseline) && baseline >= f.box.top - 0.5 &&
+                         baseline <= f.box.bottom + 0.5 && (height <= 0 || baseline > f.box.top + 0.3 * height);
+        f.baseline = plausible ? baseline : f.box.bottom - 0.2 * height;
+    }
+    return frame;
+}
+
+namespace {
+
+struct LineBuilder {
+    const std::vector<FrameWord>& frame;
+    const PageContent& page;
+    const std::vector<VerticalRule>& rules; // sorted by x
+
+    // The baseline and size most of the line's characters sit on, and each
+    // word's rise above it.
+    void Settle(FrameLine& line) const
+    {
+        std::map<double, size_t> characters;
+        for (int32_t w : line.words)
+            characters[std::round(frame[w].size * 2) / 2] += std::max<size_t>(1, page.words[w].text.size());
+        double size = 0;
+        size_t most = 0;
+        for (const auto& [s, count] : characters)
+            if (count > most || (count == most && s > size)) {
+                size = s;
+                most = count;
+            }
+        line.size = std::max(1.0, size);
+        double baseline = 0;
+        bool found = false;
+        for (int32_t w : line.words)
+            if (std::abs(frame[w].size - line.size) <= 0.26) {
+                baseline = found ? std::max(baseline, frame[w].baseline) : frame[w].baseline;
+                found = true;
+            }
+        line.baseline = found ? baseline : frame[line.words.front()].baseline;
+        line.rises.assign(line.words.size(), 0);
+        line.box = Rect{};
+        for (size_t i = 0; i < line.words.size(); ++i) {
+            const FrameWord& f = frame[line.words[i]];
+            double rise = line.baseline - f.baseline;
+            if (std::abs(rise) > 0.08 * line.size)
+                line.rises[i] = rise;
+            // A word with no width still has a place, so no United here.
+            line.box = i == 0 ? f.box
+                              : Rect{std::min(line.box.left, f.box.left), std::min(line.box.top, f.box.top),
+                                     std::max(line.box.right, f.box.right), std::max(line.box.bottom, f.box.bottom)};
+        }
+    }
+
+    bool RuleBetween(double left, double right, double top, double bottom) const
+    {
+        auto first = std::lower_bound(rules.begin(), rules.end(), left,
+                                      [](const VerticalRule& r, double x) { return r.x < x; });
+        for (auto it = first; it != rules.end() && it->x <= right; ++it)
+            if (it->top <= top + 0.3 * (bottom - top) && it->bottom >= bottom - 0.3 * (bottom - top))
+                return true;
+        return false;
+    }
+
+    // The words of each baseline, left to right, with the furthest right
+    // end reached so far: whether a point lies between words is one search.
+    struct Baseline {
+        std::vector<int32_t> words;
+        std::vector<double> lefts;
+        std::vector<double> reach;
+        double baseline = 0;
+        double size = 0;
+    };
+    std::vector<Baseline> baselines;
+
+    void Add(std::vector<int32_t> words, double baseline, double size)
+    {
+        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
+            return frame[a].box.left < frame[b].box.left || (frame[a].box.left == frame[b].box.left && a < b);
+        });
+        Baseline b;
+        b.baseline = baseline;
+        b.size = size;
+        double reach = -1e300;
+        for (int32_t w : words) {
+            b.lefts.push_back(frame[w].box.left);
+            reach = std::max(reach, frame[w].box.right);
+            b.reach.push_back(reach);
+        }
+        b.words = std::move(words);
+        baselines.push_back(std::move(b));
+    }
+
+    // Whether x lies in a gap of at least `width` between words.
+    bool Free(const Baseline& b, double x, double width) const
+    {
+        size_t at = size_t(std::upper_bound(b.lefts.begin(), b.lefts.end(), x) - b.lefts.begin());
+        double from = at == 0 ? -1e300 : b.reach[at - 1];
+        double to = at == b.lefts.size() ? 1e300 : b.lefts[at];
+        return from < x && to - from >= width;
+    }
+
+    // A wide gap at x runs down through the lines next to baseline i (all
+    // of four above it, or of four below, at least two): a gutter, not a
+    // wide space between words.
+    bool River(size_t i, double x, double width) const
+    {
+        const Baseline& here = baselines[i];
+        auto side = [&](int step) {
+            int free = 0, seen = 0;
+            for (int k = 1; k <= 4; ++k) {
+                std::ptrdiff_t j = std::ptrdiff_t(i) + step * k;
+                if (j < 0 || size_t(j) >= baselines.size())
+                    break;
+                const Baseline& there = baselines[size_t(j)];
+                if (std::abs(there.baseline - here.baseline) > 2.5 * k * std::max(here.size, there.size))
+                    break;
+                ++seen;
+                free += Free(there, x, width) ? 1 : 0;
+            }
+            return seen >= 2 && free == seen;
+        };
+        return side(-1) || side(1);
+    }
+
+    // One baseline's words, left to right, cut into pieces.
+    void Cut(size_t index, std::vector<FrameLine>& out) const
+    {
+        const std::vector<int32_t>& cluster = baselines[index].words;
+        FrameLine line;
+        line.rotation = frame[cluster.front()].rotation;
+        double reach = -1e300;
+        for (int32_t w : cluster) {
+            const FrameWord& f = frame[w];
+            if (!line.words.empty()) {
+                int32_t last = line.words.back();
+                const FrameWord& p = frame[last];
+                // The same word painted twice (a poor man's bold) is read once.
+                if (page.words[last].text == page.words[w].text && std::abs(p.box.left - f.box.left) < 0.2 * f.size &&
+                    std::abs(p.box.top - f.box.top) < 0.2 * f.size)
+                    continue;
+                double gap = f.box.left - reach;
+                double em = std::max(p.size, f.size);
+                bool cut = gap > 1.5 * em || (gap > 0.6 * em && River(index, (reach + f.box.left) / 2, 0.6 * em));
+                if (!cut && gap > 0.1 * em && !rules.empty())
+                    cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
+                                      std::max(p.box.bottom, f.box.bottom));
+                if (cut) {
+                    out.push_back(std::move(line));
+                    line = FrameLine{};
+                    line.rotation = f.rotation;
+                    reach = -1e300;
+                }
+            }
+            line.words.push_back(w);
+            reach = std::max(reach, f.box.right);
+        }
+        if (!line.words.empty())
+            out.push_back(std::move(line));
+    }
+
+    // Small raised or lowered pieces become part of the line beside them.
+    void JoinScripts(std::vector<FrameLine>& lines) const
+    {
+        const size_t window = 12;
+        std::vector<bool> gone(lines.size(), false);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const FrameLine& small = lines[i];
+            size_t best = lines.size();
+            double bestDistance = 1e300;
+            size_t from = i > window ? i - window : 0;
+            size_t to = std::min(lines.size(), i + window + 1);
+            for (size_t j = from; j < to; ++j) {
+                const FrameLine& host = lines[j];
+                if (j == i || gone[j] || small.size > 0.85 * host.size)
+                    continue;
+                double distance = std::abs(host.baseline - small.baseline);
+                if (distance > 0.55 * host.size || small.box.OverlapY(host.box) <= 0)
+                    continue;
+                if (small.box.left > host.box.right + 0.6 * host.size ||
+                    small.box.right < host.box.left - 0.6 * host.size)
+                    continue;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = j;
+                }
+            }
+            if (best == lines.size())
+                continue;
+            FrameLine& host = lines[best];
+            host.words.insert(host.words.end(), small.words.begin(), small.words.end());
+            std::sort(host.words.begin(), host.words.end(),
+                      [&](int32_t a, int32_t b) { return frame[a].box.left < frame[b].box.left; });
+            double size = host.size;
+            Settle(host);
+            host.size = std::max(host.size, size);
+            gone[i] = true;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!gone[i]) {
+                if (kept != i)
+                    lines[kept] = std::move(lines[i]);
+                ++kept;
+            }
+        lines.resize(kept);
+    }
+};
+
+void SortLines(std::vector<FrameLine>& lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const FrameLine& a, const FrameLine& b) {
+        return a.baseline < b.baseline || (a.baseline == b.baseline && a.box.left < b.box.left);
+    });
+}
+
+} // namespace
+
+std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const PageContent& page,
+                                  const std::vector<int32_t>& words, const std::vector<VerticalRule>& rules)
+{
+    std::vector<FrameLine> lines;
+    if (words.empty())
+        return lines;
+    LineBuilder builder{frame, page, rules, {}};
+    std::vector<int32_t> sorted = words;
+    std::sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
+        return frame[a].baseline < frame[b].baseline || (frame[a].baseline == frame[b].baseline && a < b);
+    });
+    std::vector<int32_t> cluster;
+    double start = 0;
+    double size = 0;
+    for (int32_t w : sorted) {
+        const FrameWord& f = frame[w];
+        if (!cluster.empty() && f.baseline - start > 0.2 * std::max(size, f.size) + 0.5) {
+            builder.Add(std::move(cluster), start, size);
+            cluster.clear();
+        }
+        if (cluster.empty()) {
+            start = f.baseline;
+            size = f.size;
+        }
+        size = std::max(size, f.size);
+        cluster.push_back(w);
+    }
+    builder.Add(std::move(cluster), start, size);
+    for (size_t i = 0; i < builder.baselines.size(); ++i)
+        builder.Cut(i, lines);
+    for (FrameLine& line : lines)
+        builder.Settle(line);
+    SortLines(lines);
+    builder.JoinScripts(lines);
+    SortLines(lines);
+    return lines;
+}
+
+std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
+{
+    SortLines(lines);
+    std::vector<FrameLine> joined;
+    // Pieces of one baseline are gathered first and put together once, left
+    // to right, so that many pieces cost no more than their sort.
+    for (size_t first = 0; first < lines.size();) {
+        size_t end = first + 1;
+        Rect box = lines[first].box;
+        while (end < lines.size()) {
+            const FrameLine& next = lines[end];
+            double tolerance = 0.2 * std::max(lines[first].size, next.size) + 0.5;
+            if (std::abs(next.baseline - lines[first].baseline) > tolerance || next.box.OverlapX(box) > 0)
+                break;
+            box = box.United(next.box);
+            ++end;
+        }
+        if (end == first + 1) {
+            joined.push_back(std::move(lines[first]));
+            first = end;
+            continue;
+        }
+        std::vector<size_t> pieces;
+        for (size_t k = first; k < end; ++k)
+            pieces.push_back(k);
+        std::sort(pieces.begin(), pieces.end(),
+                  [&](size_t a, size_t b) { return lines[a].box.left < lines[b].box.left; });
+        FrameLine merged;
+        merged.rotation = lines[first].rotation;
+        merged.box = box;
+        size_t widest = first;
+        for (size_t k : pieces) {
+            merged.words.insert(merged.words.end(), lines[k].words.begin(), lines[k].words.end());
+            merged.rises.insert(merged.rises.end(), lines[k].rises.begin(), lines[k].rises.end());
+            if (lines[k].box.Width() > lines[widest].box.Width())
+                widest = k;
+        }
+        merged.baseline = lines[widest].baseline;
+        merged.size = lines[widest].size;
+        joined.push_back(std::move(merged));
+        first = end;
+    }
+    return joined;
+}
+
+} // namespace reflowcore::page_parts

@@ -1,0 +1,123 @@
+// The stages of the page analysis (layout_page.cpp runs them): words seen in
+// the frame of their text direction, lines, the reading order of the blocks
+// and the paragraphs built from the lines of one column.
+//
+// Every stage works in a "frame" where the text of its direction runs left to
+// right and lines stack downwards; for upright text the frame is the page.
+#pragma once
+
+#include "engines/reflowcore/analysis/layout_page.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reflowcore::page_parts {
+
+// One word seen in the frame of its direction.
+struct FrameWord {
+    Rect box;            // frame space
+    double baseline = 0; // frame y
+    double size = 0;     // font size as it shows, never below 1
+    int32_t rotation = 0;
+};
+
+// Boxes between the page and the frame of one rotation (0, 90, 180, 270,
+// text direction clockwise).
+Rect ToFrame(const Rect& page, int32_t rotation);
+Rect FromFrame(const Rect& frame, int32_t rotation);
+int32_t NormalRotation(int32_t rotation);
+
+std::vector<FrameWord> MakeFrameWords(const PageContent& page);
+
+// A line (or a piece of one cut at a wide gap) in its frame.
+struct FrameLine {
+    Rect box;
+    double baseline = 0;
+    double size = 0;            // the size most of its characters have
+    int32_t rotation = 0;
+    std::vector<int32_t> words; // into PageContent::words, left to right
+    std::vector<double> rises;  // per word: its baseline above the line's, points
+};
+
+// Vertical rules of the page (x, top, bottom) that cut a line in two where
+// it crosses them: cells of a ruled table stay apart even when close.
+struct VerticalRule {
+    double x = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+// Lines of the given words (all of one rotation), top to bottom; each line
+// is cut where the gap between two words is wide enough to be a column
+// gutter or a cell boundary, or where a rule crosses it.
+std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const PageContent& page,
+                                  const std::vector<int32_t>& words, const std::vector<VerticalRule>& rules);
+
+// Joins lines of one column that lie on one baseline (pieces cut at tabs)
+// back into one line.
+std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines);
+
+// What the paragraph builder reads besides the lines.
+struct ParagraphContext {
+    const PageContent& page;
+    const std::vector<FrameWord>& frame;
+    const std::vector<bool>& underlined; // per page word
+    bool keepLineBreaks = false;
+    bool softHyphens = false;
+    bool detectLists = true;
+    // Link boxes of the page in y bins, and the page link each source link
+    // became (-1 until a run uses it).
+    std::vector<std::vector<int32_t>> linkBins;
+    double linkBinHeight = 16;
+    std::vector<int32_t> linkOfSource;
+};
+
+ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,
+                                      const std::vector<bool>& underlined, const OptionStore& options);
+
+// The paragraphs of the lines of one column (top to bottom, one rotation),
+// appended to analysis.paragraphs; returns their indexes. `column` is the
+// column's box in the lines' frame.
+std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
+                                     const Rect& column, PageAnalysis& analysis);
+
+// A paragraph that ends a column without ending its sentence, and one
+// that opens the next column in lower case with the same look, are one.
+bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next);
+void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& context);
+
+// The model's font name of a PDF base font ("Arial,Bold" -> "Arial",
+// "TimesNewRomanPS-BoldMT" -> "Times New Roman").
+std::wstring ModelFontName(const std::wstring& font);
+
+// The length of the list label a paragraph's first word is, 0 when none
+// ("1.", "iv)", "(a)", a bullet).
+size_t ListLabelLength(const std::wstring& word, bool symbolicFont);
+
+// Something of the flow that takes part in the reading order.
+struct FlowItem {
+    BlockKind kind = BlockKind::Paragraph; // Paragraph: a line
+    int32_t index = -1;                    // the line, table or image
+    Rect box;
+    double coreTop = 0; // the part that must not overlap the row above (lines: baseline - ascent)
+    double coreBottom = 0;
+};
+
+// One run of the reading order: consecutive items of one column.
+struct OrderedGroup {
+    std::vector<int32_t> items; // into the items given, in reading order
+    Rect column;                // the column the group sits in
+    int32_t columnIndex = 0;    // 0 the leftmost of its band
+};
+
+struct ReadingOrder {
+    std::vector<OrderedGroup> groups;
+    std::vector<Rect> columns; // the columns of the band that has the most
+};
+
+// Bands top to bottom, columns left to right in each, top to bottom in a
+// column. `textArea` gives single-column bands their width.
+ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize);
+
+} // namespace reflowcore::page_parts

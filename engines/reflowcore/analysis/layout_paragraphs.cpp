@@ -1,0 +1,614 @@
+// Lines of one column into paragraphs: where one ends (a gap, a change of
+// size or weight, an indent, a line that ended early, a list label), the
+// paragraph's format from its line edges, and its runs, labels and links.
+#include "engines/reflowcore/analysis/layout_page_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <map>
+
+namespace reflowcore::page_parts {
+
+namespace {
+
+bool IsBulletCharacter(wchar_t c)
+{
+    static const std::wstring bullets = L"\x2022\x25E6\x25AA\x25A0\x2013-*\x25CF\x25CB\x25A1\x27A2\x25BA\x25B8\x2023"
+                                        L"\x2043\x2713\x2714\x25C6\x25C7\x00B7\x2219\x25AB\x2192\x27A4";
+    return bullets.find(c) != std::wstring::npos || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+bool IsRoman(const std::wstring& s)
+{
+    if (s.empty() || s.size() > 6)
+        return false;
+    bool lower = std::iswlower(s[0]) != 0;
+    for (wchar_t c : s) {
+        wchar_t l = wchar_t(std::towlower(c));
+        if (std::wstring(L"ivxlcdm").find(l) == std::wstring::npos || (std::iswlower(c) != 0) != lower)
+            return false;
+    }
+    return true;
+}
+
+bool IsDigits(const std::wstring& s, size_t most)
+{
+    return !s.empty() && s.size() <= most && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// A number, letter or roman numeral of a label, without its punctuation.
+bool IsLabelCore(const std::wstring& core)
+{
+    if (IsDigits(core, 3) || IsRoman(core))
+        return true;
+    if (core.size() == 1 && std::iswalpha(core[0]))
+        return true;
+    // "1.2" and "2.3.1" numbering of nested items
+    size_t start = 0;
+    int parts = 0;
+    while (start <= core.size()) {
+        size_t dot = core.find(L'.', start);
+        std::wstring part = core.substr(start, dot == std::wstring::npos ? std::wstring::npos : dot - start);
+        if (!IsDigits(part, 3))
+            return false;
+        ++parts;
+        if (dot == std::wstring::npos)
+            break;
+        start = dot + 1;
+    }
+    return parts >= 2;
+}
+
+// Symbol fonts draw their bullets from private code points; the label
+// keeps the character they show.
+std::wstring PrintedLabel(const std::wstring& label)
+{
+    static const std::pair<wchar_t, wchar_t> symbols[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2},
+                                                          {0xF0FC, 0x2713}, {0xF06E, 0x25A0}, {0xF0A8, 0x25A1}};
+    if (label.size() == 1)
+        for (const auto& [from, to] : symbols)
+            if (label[0] == from)
+                return std::wstring(1, to);
+    return label;
+}
+
+// Lower-case letters of the Latin, Greek and Cyrillic scripts, whatever
+// locale the process runs in (the C locale knows only ASCII).
+bool IsLowerLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+           (c >= 0x100 && c <= 0x17F && c % 2 == 1) || (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
+}
+
+bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
+
+bool EndsSentence(const std::wstring& text)
+{
+    return !text.empty() && std::wstring(L".!?").find(text.back()) != std::wstring::npos;
+}
+
+bool AllowedScheme(const std::wstring& uri)
+{
+    std::wstring lower;
+    for (wchar_t c : uri.substr(0, 8))
+        lower += wchar_t(std::towlower(c));
+    for (const wchar_t* scheme : {L"http://", L"https://", L"mailto:", L"ftp://"})
+        if (lower.rfind(scheme, 0) == 0)
+            return true;
+    return false;
+}
+
+double PageBaseline(double frameBaseline, int32_t rotation)
+{
+    return rotation == 90 || rotation == 180 ? -frameBaseline : frameBaseline;
+}
+
+// A line ends inside a paragraph: a space, a kept break, or nothing after
+// a hyphen (which goes when it splits a word and soft hyphens are asked).
+void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphContext& context)
+{
+    if (runs.empty())
+        return;
+    std::wstring& text = runs.back().text;
+    bool hyphen = !text.empty() && IsHyphen(text.back());
+    if (context.keepLineBreaks) {
+        runs.back().lineBreakAfter = true;
+    } else if (hyphen) {
+        if (context.softHyphens && !next.empty() && IsLowerLetter(next[0])) {
+            text.pop_back();
+            if (text.empty() && runs.size() > 1)
+                runs.pop_back();
+        }
+    } else {
+        text += L' ';
+    }
+}
+
+// What the paragraph breaks read of a line.
+struct LineFacts {
+    double left = 0;
+    double right = 0;
+    double size = 0;
+    bool bold = false;
+    size_t labelWords = 0; // 1 when the first word is a list label
+    double textLeft = 0;   // where the text after the label starts
+    double firstWordWidth = 0;
+    bool centred = false;
+};
+
+struct Builder {
+    ParagraphContext& context;
+    const std::vector<FrameLine>& lines;
+    const Rect& column;
+    PageAnalysis& analysis;
+    std::vector<LineFacts> facts;
+    double bodySize = 0;
+    double leading = 0;
+
+    const SourceWord& Word(int32_t w) const { return context.page.words[w]; }
+    const FrameWord& Frame(int32_t w) const { return context.frame[w]; }
+
+    void Measure()
+    {
+        facts.resize(lines.size());
+        double centre = column.CentreX();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const FrameLine& line = lines[i];
+            LineFacts& f = facts[i];
+            f.left = line.box.left;
+            f.right = line.box.right;
+            f.size = line.size;
+            size_t bold = 0, all = 0;
+            for (int32_t w : line.words) {
+                size_t n = Word(w).text.size();
+                all += n;
+                if (Word(w).weight >= 600)
+                    bold += n;
+            }
+            f.bold = all > 0 && bold == all;
+            const FrameWord& first = Frame(line.words.front());
+            f.firstWordWidth = first.box.Width();
+            f.textLeft = f.left;
+            if (line.words.size() >= 2 && ListLabelLength(Word(line.words[0]).text, Word(line.words[0]).symbolic) > 0) {
+                double gap = Frame(line.words[1]).box.left - first.box.right;
+                if (gap >= 0.4 * line.size) {
+                    f.labelWords = 1;
+                    f.textLeft = Frame(line.words[1]).box.left;
+                }
+            }
+            double tolerance = std::max(2.0, 0.3 * line.size);
+            f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
+        }
+        // The usual distance between baselines, from pairs of lines of one size.
+        std::vector<double> sizes, deltas;
+        for (const FrameLine& line : lines)
+            sizes.push_back(line.size);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            double delta = lines[i].baseline - lines[i - 1].baseline;
+            if (std::abs(lines[i].size - lines[i - 1].size) <= 0.1 * lines[i].size && delta > 0.5 * lines[i].size &&
+                delta < 3 * lines[i].size)
+                deltas.push_back(delta / lines[i].size);
+        }
+        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        bodySize = sizes[sizes.size() / 2];
+        if (deltas.empty()) {
+            leading = 1.2;
+        } else {
+            std::nth_element(deltas.begin(), deltas.begin() + deltas.size() / 2, deltas.end());
+            leading = deltas[deltas.size() / 2];
+            // Two or three lines tell little: a gap between them may be the
+            // space between paragraphs rather than the leading.
+            if (deltas.size() < 3)
+                leading = std::min(leading, 1.25);
+        }
+    }
+
+    double Expected(size_t i) const { return leading * std::max(lines[i].size, lines[i - 1].size); }
+
+    bool EndsWithHyphen(size_t i) const
+    {
+        const std::wstring& text = Word(lines[i].words.back()).text;
+        return !text.empty() && IsHyphen(text.back());
+    }
+
+    // Whether line i starts a new paragraph; `first` is the current
+    // paragraph's first line, `reach` the right end of its lines so far and
+    // `centred` whether each of them is centred.
+    bool Breaks(size_t first, size_t i, double reach, bool centred) const
+    {
+        const LineFacts& p = facts[i - 1];
+        const LineFacts& c = facts[i];
+        double em = std::max(p.size, c.size);
+        double delta = lines[i].baseline - lines[i - 1].baseline;
+        if (delta > 1.3 * Expected(i) + 1 || delta < 0.3 * em)
+            return true;
+        if (lines[i].box.OverlapX(lines[i - 1].box) <= 0)
+            return true;
+        if (std::abs(c.size - p.size) > 0.1 * em || c.bold != p.bold)
+            return true;
+        if (c.labelWords > 0)
+            return true;
+        if (!(centred && c.centred)) {
+            reach = std::max(reach, c.right);
+            // The first word of this line would have fitted on the last one.
+            if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
+                return true;
+            // A sentence that ends where the next word would have fitted in
+            // the column ended its paragraph (unless the paragraph has a
+            // right indent, which is rare and costs a break only here).
+            if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
+                p.right + 0.3 * c.size + c.firstWordWidth < column.right - 0.5)
+                return true;
+            double slack = 0.5 * em;
+            if (i - first == 1) {
+                const LineFacts& f = facts[first];
+                if (f.labelWords > 0)
+                    return std::abs(c.left - f.textLeft) > slack && std::abs(c.left - f.left) > slack;
+                return c.left > f.left + slack;
+            }
+            return std::abs(c.left - facts[first + 1].left) > slack;
+        }
+        return false;
+    }
+
+    TextStyle StyleOf(int32_t w, double rise)
+    {
+        const SourceWord& word = Word(w);
+        TextStyle style;
+        auto known = fontNames.find(word.font);
+        if (known == fontNames.end())
+            known = fontNames.emplace(word.font, ModelFontName(word.font)).first;
+        style.font = known->second;
+        style.size = std::round(Frame(w).size * 2) / 2;
+        style.weight = word.weight >= 600 ? 700 : 400;
+        style.italic = word.italic;
+        style.colour = word.colour == kNoColour ? 0 : word.colour;
+        style.textRise = std::round(rise * 2) / 2;
+        if (size_t(w) < context.underlined.size() && context.underlined[w])
+            style.underline = Underline::Single;
+        return style;
+    }
+
+    int32_t LinkOf(int32_t w)
+    {
+        if (context.linkBins.empty())
+            return -1;
+        const Rect& box = Word(w).box;
+        PointF centre{box.CentreX(), box.CentreY()};
+        double bin = std::floor(centre.y / context.linkBinHeight);
+        if (!(bin >= 0 && bin < double(context.linkBins.size())))
+            return -1;
+        for (int32_t s : context.linkBins[size_t(bin)]) {
+            const SourceLink& link = context.page.links[s];
+            if (!link.box.Contains(centre))
+                continue;
+            if (context.linkOfSource[s] < 0) {
+                bool external = AllowedScheme(link.uri);
+                if (!external && link.destinationPage < 0)
+                    continue;
+                context.linkOfSource[s] = int32_t(analysis.links.size());
+                analysis.links.push_back({external ? link.uri : std::wstring(), -1});
+                analysis.linkPages.push_back(external ? -1 : link.destinationPage);
+                analysis.linkTops.push_back(external ? 0 : link.destinationTop);
+            }
+            return context.linkOfSource[s];
+        }
+        return -1;
+    }
+
+    Rect PageBox(const Rect& frame) const { return FromFrame(frame, lines.front().rotation); }
+
+    static bool Marked(const Run& run)
+    {
+        return run.hyperlink >= 0 || run.style.underline != Underline::None || run.style.textRise != 0;
+    }
+
+
+    void Format(Paragraph& paragraph, size_t first, size_t last, const Paragraph* previous, size_t previousLast)
+    {
+        ParagraphFormat& format = paragraph.format;
+        const LineFacts& f = facts[first];
+        double reach = 0;
+        bool centred = true, right = true, justified = last > first;
+        // Justified lines end where their last glyph's box ends, which
+        // scatters them by a point or two about the column's edge. Several
+        // full lines may scatter so (the last one counts when it is full too:
+        // the paragraph goes on on the next page); one alone must sit closer,
+        // as a ragged line ends that near the edge often enough by chance.
+        const double slack = std::max(1.5, 0.2 * f.size);
+        size_t full = 0;
+        for (size_t k = first; k <= last; ++k) {
+            reach = std::max(reach, facts[k].right);
+            centred = centred && facts[k].centred;
+            right = right && std::abs(facts[k].right - column.right) <= 1;
+            const double off = std::abs(facts[k].right - column.right);
+            full += off <= slack ? 1 : 0;
+            if (k < last)
+                justified = justified && off <= slack;
+        }
+        if (justified && full < 2)
+            justified = std::abs(facts[first].right - column.right) <= 1;
+        bool indented = f.left > column.left + f.size;
+        if (centred && !(justified && !indented)) {
+            format.alignment = Alignment::Center;
+        } else if (right && indented && last == first) {
+            format.alignment = Alignment::Right;
+        } else {
+            format.alignment = justified ? Alignment::Justify : Alignment::Left;
+            auto snap = [](double v) { return std::abs(v) < 1 ? 0.0 : std::round(v * 2) / 2; };
+            if (f.labelWords > 0) {
+                format.leftIndent = snap(std::max(0.0, f.textLeft - column.left));
+                format.firstLineIndent = snap(f.left - f.textLeft);
+            } else {
+                double body = last > first ? facts[first + 1].left : f.left;
+                format.leftIndent = snap(std::max(0.0, body - column.left));
+                format.firstLineIndent = snap(f.left - body);
+            }
+            if (justified && reach < column.right - f.size)
+                format.rightIndent = snap(column.right - reach);
+        }
+        if (last > first) {
+            std::vector<double> deltas;
+            for (size_t k = first + 1; k <= last; ++k)
+                deltas.push_back(lines[k].baseline - lines[k - 1].baseline);
+            std::nth_element(deltas.begin(), deltas.begin() + deltas.size() / 2, deltas.end());
+            // A multiple of the single line height common fonts print (1.15 em).
+            double multiple = deltas[deltas.size() / 2] / (1.15 * std::max(1.0, lines[first].size));
+            format.lineSpacing = std::clamp(std::round(multiple * 20) / 20, 0.5, 5.0);
+        }
+        if (previous != nullptr) {
+            double delta = lines[first].baseline - lines[previousLast].baseline;
+            double usual = leading * std::max(lines[first].size, lines[previousLast].size);
+            format.spaceBefore = std::max(0.0, std::round((delta - usual) * 2) / 2);
+        }
+    }
+
+    void Texts(Paragraph& paragraph, size_t first, size_t last)
+    {
+        std::vector<Run>& runs = paragraph.runs;
+        bool label = facts[first].labelWords > 0 && context.detectLists;
+        int32_t previousWord = -1;
+        for (size_t k = first; k <= last; ++k) {
+            const FrameLine& line = lines[k];
+            LayoutLine layout;
+            layout.box = PageBox(line.box);
+            layout.baseline = PageBaseline(line.baseline, line.rotation);
+            if (k > first)
+                EndLine(runs, Word(line.words.front()).text, context);
+            for (size_t n = 0; n < line.words.size(); ++n) {
+                int32_t w = line.words[n];
+                LayoutWord word;
+                word.text = Word(w).text;
+                word.box = Word(w).box;
+                if (k == first && n == 0 && label) {
+                    paragraph.listLabel = PrintedLabel(Word(w).text);
+                    word.listLabel = true;
+                    layout.words.push_back(std::move(word));
+                    continue;
+                }
+                bool space = false;
+                if (previousWord >= 0 && n > 0 && !runs.empty()) {
+                    double gap = Frame(w).box.left - Frame(previousWord).box.right;
+                    space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size;
+                }
+                TextStyle style = StyleOf(w, n < line.rises.size() ? line.rises[n] : 0);
+                int32_t link = LinkOf(w);
+                if (runs.empty() || runs.back().lineBreakAfter || !(runs.back().style == style) ||
+                    runs.back().hyperlink != link) {
+                    // The space between two runs stays out of a link, an
+                    // underline or a raised mark when it can.
+                    const Run* last = runs.empty() ? nullptr : &runs.back();
+                    if (space && last != nullptr && !Marked(*last)) {
+                        runs.back().text += L' ';
+                        space = false;
+                    }
+                    Run run;
+                    run.style = std::move(style);
+                    run.hyperlink = link;
+                    runs.push_back(std::move(run));
+                }
+                if (space)
+                    runs.back().text += L' ';
+                runs.back().text += Word(w).text;
+                word.run = int32_t(runs.size() - 1);
+                layout.words.push_back(std::move(word));
+                previousWord = w;
+            }
+            paragraph.bounds = paragraph.bounds.United(layout.box);
+            paragraph.lines.push_back(std::move(layout));
+        }
+    }
+
+    std::vector<int32_t> Build()
+    {
+        std::vector<int32_t> made;
+        if (lines.empty())
+            return made;
+        Measure();
+        size_t first = 0;
+        double reach = facts[0].right;
+        bool centred = facts[0].centred;
+        for (size_t i = 1; i <= lines.size(); ++i) {
+            if (i < lines.size() && !Breaks(first, i, reach, centred)) {
+                reach = std::max(reach, facts[i].right);
+                centred = centred && facts[i].centred;
+                continue;
+            }
+            Paragraph paragraph;
+            paragraph.page = context.page.index;
+            paragraph.lastPage = context.page.index;
+            const Paragraph* previous = made.empty() ? nullptr : &analysis.paragraphs[size_t(made.back())];
+            Format(paragraph, first, i - 1, previous, first - 1);
+            Texts(paragraph, first, i - 1);
+            labelLefts.push_back(paragraph.listLabel.empty() ? -1e300 : facts[first].left);
+            made.push_back(int32_t(analysis.paragraphs.size()));
+            analysis.paragraphs.push_back(std::move(paragraph));
+            first = i;
+            if (i < lines.size()) {
+                reach = facts[i].right;
+                centred = facts[i].centred;
+            }
+        }
+        Levels(made, labelLefts);
+        return made;
+    }
+
+    // The items of a list in a row of paragraphs: each deeper label indent
+    // is one level more. A list that starts deep (its first items were on
+    // an earlier page) starts at the level half an inch steps give.
+    void Levels(const std::vector<int32_t>& made, const std::vector<double>& lefts) const
+    {
+        for (size_t start = 0; start < made.size();) {
+            if (lefts[start] == -1e300) {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            std::vector<double> indents;
+            while (end < made.size() && lefts[end] != -1e300)
+                indents.push_back(lefts[end++]);
+            std::sort(indents.begin(), indents.end());
+            std::vector<double> steps;
+            for (double x : indents)
+                if (steps.empty() || x > steps.back() + 3)
+                    steps.push_back(x);
+            int32_t base = std::clamp(int32_t(std::floor((steps.front() - column.left) / 36 + 0.25)), 0, 8);
+            for (size_t k = start; k < end; ++k) {
+                auto step = std::upper_bound(steps.begin(), steps.end(), lefts[k] + 3) - steps.begin() - 1;
+                analysis.paragraphs[size_t(made[k])].listLevel = std::clamp(base + int32_t(step), 0, 8);
+            }
+            start = end;
+        }
+    }
+
+    std::vector<double> labelLefts;
+    std::map<std::wstring, std::wstring> fontNames;
+};
+
+} // namespace
+
+size_t ListLabelLength(const std::wstring& word, bool symbolicFont)
+{
+    if (word.empty() || word.size() > 12)
+        return 0;
+    if (word.size() == 1 && (IsBulletCharacter(word[0]) || (symbolicFont && !std::iswalnum(word[0]))))
+        return 1;
+    std::wstring core = word;
+    bool open = core.front() == L'(';
+    if (open)
+        core.erase(0, 1);
+    if (core.size() < 2 || (core.back() != L'.' && core.back() != L')'))
+        return 0;
+    if (open && core.back() != L')')
+        return 0;
+    core.pop_back();
+    return IsLabelCore(core) ? word.size() : 0;
+}
+
+std::wstring ModelFontName(const std::wstring& font)
+{
+    std::wstring name = font;
+    size_t plus = name.find(L'+');
+    if (plus == 6 && std::all_of(name.begin(), name.begin() + 6, [](wchar_t c) { return c >= L'A' && c <= L'Z'; }))
+        name.erase(0, 7);
+    name = name.substr(0, name.find(L','));
+    size_t dash = name.find(L'-');
+    if (dash != std::wstring::npos && dash > 0)
+        name.erase(dash);
+    for (const wchar_t* tail : {L"PSMT", L"MT", L"PS"}) {
+        std::wstring t = tail;
+        if (name.size() > t.size() + 2 && name.compare(name.size() - t.size(), t.size(), t) == 0) {
+            name.erase(name.size() - t.size());
+            break;
+        }
+    }
+    for (const wchar_t* tail : {L" Bold Italic", L" Italic", L" Bold", L" Oblique", L" Regular"}) {
+        std::wstring t = tail;
+        if (name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0)
+            name.erase(name.size() - t.size());
+    }
+    if (name.find(L' ') == std::wstring::npos && name != L"OpenSymbol") {
+        std::wstring spaced;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (i > 0 && std::iswupper(name[i]) && std::iswlower(name[i - 1]))
+                spaced += L' ';
+            spaced += name[i];
+        }
+        name = spaced;
+    }
+    while (!name.empty() && name.back() == L' ')
+        name.pop_back();
+    return name.empty() ? L"Times New Roman" : name;
+}
+
+bool ContinuesParagraph(const Paragraph& previous, const Paragraph& next)
+{
+    if (previous.runs.empty() || next.runs.empty() || !next.listLabel.empty() || previous.lines.empty())
+        return false;
+    std::wstring end = previous.Text();
+    while (!end.empty() && end.back() == L' ')
+        end.pop_back();
+    const std::wstring& start = next.runs.front().text;
+    if (end.empty() || start.empty() || std::wstring(L".!?:").find(end.back()) != std::wstring::npos ||
+        !IsLowerLetter(start[0]))
+        return false;
+    const TextStyle& a = previous.runs.back().style;
+    const TextStyle& b = next.runs.front().style;
+    return std::abs(a.size - b.size) < 0.6 && a.Bold() == b.Bold();
+}
+
+void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& context)
+{
+    EndLine(into.runs, next.runs.front().text, context);
+    // Runs of one look on both sides of the join are one run.
+    const Run& last = into.runs.back();
+    const Run& first = next.runs.front();
+    bool same = !last.lineBreakAfter && last.style == first.style && last.hyperlink == first.hyperlink;
+    int32_t shift = int32_t(into.runs.size()) - (same ? 1 : 0);
+    for (LayoutLine& line : next.lines)
+        for (LayoutWord& word : line.words)
+            if (word.run >= 0)
+                word.run += shift;
+    auto from = next.runs.begin();
+    if (same)
+        into.runs.back().text += (from++)->text;
+    into.runs.insert(into.runs.end(), std::make_move_iterator(from), std::make_move_iterator(next.runs.end()));
+    into.lines.insert(into.lines.end(), std::make_move_iterator(next.lines.begin()),
+                      std::make_move_iterator(next.lines.end()));
+}
+
+ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,
+                                      const std::vector<bool>& underlined, const OptionStore& options)
+{
+    ParagraphContext context{page, frame, underlined, false, false, true, {}, 16, {}};
+    context.keepLineBreaks = options.GetBool(keys::kKeepLineBreaks, false);
+    context.softHyphens = options.GetBool(keys::kDetectSoftHyphens, false);
+    context.detectLists = options.GetBool(keys::kDetectLists, true);
+    context.linkOfSource.assign(page.links.size(), -1);
+    if (!page.links.empty() && std::isfinite(page.height) && page.height > 0) {
+        const size_t most = 1024;
+        context.linkBinHeight = std::max(16.0, page.height / double(most));
+        size_t bins = size_t(std::ceil(page.height / context.linkBinHeight)) + 1;
+        context.linkBins.resize(bins);
+        for (size_t s = 0; s < page.links.size(); ++s) {
+            const Rect& box = page.links[s].box;
+            if (!(box.bottom >= box.top) || !std::isfinite(box.top) || !std::isfinite(box.bottom))
+                continue;
+            double from = std::clamp(std::floor(box.top / context.linkBinHeight), 0.0, double(bins - 1));
+            double to = std::clamp(std::floor(box.bottom / context.linkBinHeight), 0.0, double(bins - 1));
+            for (size_t b = size_t(from); b <= size_t(to); ++b)
+                context.linkBins[b].push_back(int32_t(s));
+        }
+    }
+    return context;
+}
+
+std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
+                                     const Rect& column, PageAnalysis& analysis)
+{
+    Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
+    return builder.Build();
+}
+
+} // namespace reflowcore::page_parts

@@ -1,0 +1,588 @@
+// Tables without a grid of rules: text whose pieces stay in columns, with
+// gaps that no line crosses, either between a rule above and a rule below
+// or over a run of lines.
+#include "engines/reflowcore/analysis/table_finder_internal.h"
+
+#include <cmath>
+
+namespace reflowcore::tables {
+
+namespace {
+
+// A piece of a line between gaps wider than a word space.
+struct Fragment {
+    double left = 0;
+    double right = 0;
+    int32_t words = 0;
+    int64_t number = -1;  // the value of a piece that is one whole number
+    bool leader = false;  // a run of dots (a contents line's leader)
+    bool lettered = false; // holds a word of three letters or more
+};
+
+bool Lettered(const std::wstring& text)
+{
+    int32_t letters = 0;
+    for (wchar_t c : text)
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+            (c >= 0x370 && c <= 0x52F) || c >= 0x3040)
+            ++letters;
+    return letters >= 3;
+}
+
+int64_t WholeNumber(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 9)
+        return -1;
+    int64_t value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return -1;
+        value = value * 10 + (c - L'0');
+    }
+    return value;
+}
+
+bool Leader(const std::wstring& text)
+{
+    return text.size() >= 4 && text.find_first_not_of(L".\x2026\x00B7 ") == std::wstring::npos;
+}
+
+// The lines of the page that share a baseline, as one row of fragments.
+struct Row {
+    Rect box;
+    double size = 0; // the text size
+    bool bold = true;
+    std::vector<Fragment> fragments;
+};
+
+// Rules of one extent considered as the frame of one table, and how many
+// rules below a rule are looked at for them.
+constexpr size_t kMaxFrameRules = 16;
+constexpr size_t kMaxFrameScan = 256;
+
+double SizeOf(const SourceWord& word) { return word.fontSize > 0 ? word.fontSize : word.box.Height(); }
+
+bool InAny(const std::vector<Rect>& boxes, double x, double y)
+{
+    for (const Rect& box : boxes)
+        if (box.Contains({x, y}))
+            return true;
+    return false;
+}
+
+std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>& lines, const std::vector<Rect>& taken)
+{
+    struct Line {
+        double baseline;
+        Rect box;
+        size_t index;
+    };
+    std::vector<Line> order;
+    order.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].words.empty() && !lines[i].box.Empty() && Finite(lines[i].box) && Finite(lines[i].baseline))
+            order.push_back({lines[i].baseline, lines[i].box, i});
+    std::sort(order.begin(), order.end(), [](const Line& a, const Line& b) {
+        return a.baseline != b.baseline ? a.baseline < b.baseline : a.box.left < b.box.left;
+    });
+    std::vector<Row> rows;
+    std::vector<int32_t> words;
+    size_t at = 0;
+    while (at < order.size()) {
+        size_t end = at + 1;
+        double height = order[at].box.Height();
+        Rect box = order[at].box;
+        // Lines on one baseline, and raised or lowered text beside them
+        // (superscripts), are one row.
+        while (end < order.size() &&
+               (order[end].baseline - order[at].baseline <= std::max(2.0, 0.3 * height) ||
+                box.OverlapY(order[end].box) >= 0.6 * std::min(box.Height(), order[end].box.Height()))) {
+            box = box.United(order[end].box);
+            ++end;
+        }
+        words.clear();
+        for (size_t k = at; k < end; ++k)
+            for (int32_t w : lines[order[k].index].words) {
+                if (w < 0 || size_t(w) >= page.words.size())
+                    continue;
+                const SourceWord& word = page.words[size_t(w)];
+                if (word.rotation != 0 || !Finite(word.box) || InAny(taken, word.box.CentreX(), word.box.CentreY()))
+                    continue;
+                words.push_back(w);
+            }
+        at = end;
+        if (words.empty())
+            continue;
+        std::sort(words.begin(), words.end(),
+                  [&](int32_t a, int32_t b) { return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left; });
+        Row row;
+        std::vector<double> sizes;
+        for (int32_t w : words)
+            sizes.push_back(SizeOf(page.words[size_t(w)]));
+        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        row.size = sizes[sizes.size() / 2];
+        double split = std::max(3.0, 0.9 * row.size);
+        for (int32_t w : words) {
+            const SourceWord& word = page.words[size_t(w)];
+            row.box = row.box.United(word.box);
+            row.bold = row.bold && IsBold(word);
+            bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
+            if (first)
+                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false});
+            Fragment& fragment = row.fragments.back();
+            fragment.right = std::max(fragment.right, word.box.right);
+            fragment.leader = fragment.leader || Leader(word.text);
+            fragment.lettered = fragment.lettered || Lettered(word.text);
+            if (!first)
+                fragment.number = -1;
+            ++fragment.words;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The x extents that text covers over a set of rows, kept merged: what is
+// left between them are the gaps no row crosses.
+class Coverage {
+public:
+    explicit Coverage(double minGap) : minGap_(minGap) {}
+    void Add(const Row& row)
+    {
+        for (const Fragment& f : row.fragments)
+            Add(f.left, f.right);
+    }
+    // How many spans there would be with the row added.
+    size_t CountWith(const Row& row) const
+    {
+        Coverage copy = *this;
+        copy.Add(row);
+        return copy.spans_.size();
+    }
+    size_t Count() const { return spans_.size(); }
+    const std::vector<std::pair<double, double>>& Spans() const { return spans_; }
+
+private:
+    void Add(double left, double right)
+    {
+        auto first = std::lower_bound(spans_.begin(), spans_.end(), left - minGap_,
+                                      [](const std::pair<double, double>& s, double x) { return s.second < x; });
+        auto last = first;
+        while (last != spans_.end() && last->first <= right + minGap_) {
+            left = std::min(left, last->first);
+            right = std::max(right, last->second);
+            ++last;
+        }
+        first = spans_.erase(first, last);
+        spans_.insert(first, {left, right});
+    }
+
+    double minGap_;
+    std::vector<std::pair<double, double>> spans_;
+};
+
+int32_t ColumnOf(const std::vector<std::pair<double, double>>& spans, const Fragment& f)
+{
+    double centre = (f.left + f.right) / 2;
+    for (size_t c = 0; c < spans.size(); ++c)
+        if (centre <= spans[c].second)
+            return int32_t(c);
+    return int32_t(spans.size()) - 1;
+}
+
+struct Candidate {
+    size_t first = 0; // rows [first, last)
+    size_t last = 0;
+    Rect frame;       // the rules' box of a partly ruled table, empty for none
+    std::vector<double> innerRules; // y of rules between the first and last
+    size_t minColumns = 3;
+};
+
+bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
+                     const std::vector<std::pair<double, double>>& spans);
+
+// Makes the grid of rows whose columns `spans` gives, or nothing when the
+// rows read as prose, a list or stray pieces rather than a table.
+bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
+              const std::vector<std::pair<double, double>>& spans, TableGrid& grid)
+{
+    size_t columns = spans.size();
+    if (columns < candidate.minColumns)
+        return false;
+    size_t fragments = 0, wordy = 0, letteredRows = 0;
+    std::vector<int32_t> rowsOfColumn(columns, 0);
+    double frameWidth = candidate.frame.Empty() ? 0 : candidate.frame.Width();
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        const Row& row = rows[r];
+        int32_t previous = -1;
+        letteredRows += std::any_of(row.fragments.begin(), row.fragments.end(),
+                                    [](const Fragment& f) { return f.lettered; }) ? 1 : 0;
+        for (const Fragment& f : row.fragments) {
+            ++fragments;
+            wordy += f.words >= 6 ? 1 : 0;
+            int32_t c = ColumnOf(spans, f);
+            if (c != previous)
+                ++rowsOfColumn[size_t(c)];
+            previous = c;
+        }
+        // A line of prose across the frame is text between two tables.
+        if (frameWidth > 0 && row.fragments.size() == 1 && row.fragments[0].words >= 6 &&
+            row.fragments[0].right - row.fragments[0].left > 0.6 * frameWidth)
+            return false;
+    }
+    if (wordy * 3 > fragments)
+        return false; // long pieces of text: columns of prose
+    if (letteredRows * 3 < candidate.last - candidate.first)
+        return false; // symbols and single letters: a formula's matrix
+    if (ReadsAsContents(rows, candidate, spans))
+        return false;
+    size_t count = candidate.last - candidate.first;
+    for (int32_t n : rowsOfColumn)
+        if (n < 2 || size_t(n) * 10 < count * 3)
+            return false; // a column only a stray piece or two stands in
+    // Lines that continue some cells wrap the row above. Where the gaps
+    // between lines come in two sizes, rows stand apart by the large ones;
+    // where they are all alike, a wrapped line leaves the first column
+    // empty.
+    double smallest = 1e300, largest = -1e300, height = 0;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
+        double gap = rows[r].box.top - rows[r - 1].box.bottom;
+        smallest = std::min(smallest, gap);
+        largest = std::max(largest, gap);
+        height = std::max(height, rows[r].box.Height());
+    }
+    bool twoSizes = largest - smallest > 0.3 * height;
+    std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        const Row& row = rows[r];
+        if (groups.empty()) {
+            groups.push_back({r, r + 1});
+            continue;
+        }
+        double gap = row.box.top - rows[r - 1].box.bottom;
+        bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
+        bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
+        bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
+                              : firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height();
+        for (double y : candidate.innerRules)
+            wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
+        if (wraps)
+            groups.back().second = r + 1;
+        else
+            groups.push_back({r, r + 1});
+    }
+    if (groups.size() < 2 || groups.size() > size_t(kMaxGridRows))
+        return false;
+    auto boxOf = [&](const std::pair<size_t, size_t>& g) {
+        Rect box;
+        for (size_t r = g.first; r < g.second; ++r)
+            box = box.United(rows[r].box);
+        return box;
+    };
+    std::vector<Rect> boxes;
+    for (const auto& g : groups)
+        boxes.push_back(boxOf(g));
+    grid.columnEdges.clear();
+    grid.columnEdges.push_back(spans.front().first);
+    for (size_t c = 1; c < columns; ++c)
+        grid.columnEdges.push_back((spans[c - 1].second + spans[c].first) / 2);
+    grid.columnEdges.push_back(spans.back().second);
+    grid.rowEdges.clear();
+    grid.rowEdges.push_back(boxes.front().top);
+    for (size_t g = 1; g < boxes.size(); ++g)
+        grid.rowEdges.push_back((boxes[g - 1].bottom + boxes[g].top) / 2);
+    grid.rowEdges.push_back(boxes.back().bottom);
+    if (!candidate.frame.Empty()) {
+        grid.columnEdges.front() = std::min(grid.columnEdges.front(), candidate.frame.left);
+        grid.columnEdges.back() = std::max(grid.columnEdges.back(), candidate.frame.right);
+        grid.rowEdges.front() = std::min(grid.rowEdges.front(), candidate.frame.top);
+        grid.rowEdges.back() = std::max(grid.rowEdges.back(), candidate.frame.bottom);
+    }
+    grid.bounds = {grid.columnEdges.front(), grid.rowEdges.front(), grid.columnEdges.back(), grid.rowEdges.back()};
+    grid.ruled = false;
+    grid.cells.clear();
+    for (size_t r = 0; r + 1 < grid.rowEdges.size(); ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            TableGrid::Cell cell;
+            cell.row = int32_t(r);
+            cell.column = int32_t(c);
+            grid.cells.push_back(cell);
+        }
+    // The header: the rows above the first inner rule, or a bold first row
+    // over a body that is not.
+    grid.headerRows = 0;
+    if (!candidate.innerRules.empty()) {
+        double rule = candidate.innerRules.front();
+        size_t above = 0;
+        while (above < boxes.size() && boxes[above].CentreY() < rule)
+            ++above;
+        if (above > 0 && above < boxes.size() && above <= 3)
+            grid.headerRows = int32_t(above);
+    }
+    if (grid.headerRows == 0) {
+        bool firstBold = true, bodyPlain = false;
+        for (size_t r = groups[0].first; r < groups[0].second; ++r)
+            firstBold = firstBold && rows[r].bold;
+        for (size_t r = groups[1].first; r < groups[1].second; ++r)
+            bodyPlain = bodyPlain || !rows[r].bold;
+        if (firstBold && bodyPlain)
+            grid.headerRows = 1;
+    }
+    return true;
+}
+
+// A table of contents: titles with page numbers that only grow at the
+// right on every line (a table's head would name the column), or dot
+// leaders between them.
+bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
+                     const std::vector<std::pair<double, double>>& spans)
+{
+    int32_t last = int32_t(spans.size()) - 1;
+    int64_t previous = -1;
+    bool numbers = true, text = false;
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        const Row& row = rows[r];
+        for (const Fragment& f : row.fragments) {
+            if (f.leader)
+                return true;
+            text = text || f.number < 0;
+        }
+        const Fragment& end = row.fragments.back();
+        if (ColumnOf(spans, end) != last)
+            continue; // a title that wraps
+        numbers = numbers && end.number >= 0 && end.number >= previous;
+        previous = end.number;
+    }
+    return numbers && text && previous >= 0;
+}
+
+double MinGap(const std::vector<Row>& rows, size_t first, size_t last)
+{
+    double size = 0;
+    for (size_t r = first; r < last; ++r)
+        size = std::max(size, rows[r].size);
+    return std::max(2.0, 0.4 * size);
+}
+
+// Rules above and below with the same extent frame a table whose columns
+// the text shows; other rules of that extent between them mark the header.
+void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
+                  std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    std::vector<bool> usedRules(loose.size(), false);
+    for (size_t i = 0; i < loose.size(); ++i) {
+        if (usedRules[i])
+            continue;
+        std::vector<size_t> chain{i};
+        for (size_t j = i + 1; j < loose.size() && j <= i + kMaxFrameScan && chain.size() < kMaxFrameRules; ++j)
+            if (!usedRules[j] && std::abs(loose[j].from - loose[i].from) <= 4 && std::abs(loose[j].to - loose[i].to) <= 4)
+                chain.push_back(j);
+        // The widest frame that holds a table; a smaller one when the
+        // widest takes in text between two tables.
+        for (size_t k = chain.size(); k-- > 1;) {
+            Candidate candidate;
+            candidate.frame = {loose[i].from, loose[i].position, loose[i].to, loose[chain[k]].position};
+            candidate.minColumns = 2;
+            for (size_t m = 1; m < k; ++m)
+                candidate.innerRules.push_back(loose[chain[m]].position);
+            auto inFrame = [&](const Row& row) {
+                return row.box.CentreY() > candidate.frame.top && row.box.CentreY() < candidate.frame.bottom;
+            };
+            // Rows are in order of their baselines, near enough the order of
+            // their centres for a start.
+            auto from = std::lower_bound(rows.begin(), rows.end(), candidate.frame.top - kMeet,
+                                         [](const Row& row, double y) { return row.box.CentreY() < y; });
+            size_t first = size_t(from - rows.begin());
+            while (first < rows.size() && !inFrame(rows[first]) && rows[first].box.CentreY() <= candidate.frame.top)
+                ++first;
+            size_t last = first;
+            bool fits = true;
+            while (last < rows.size() && inFrame(rows[last])) {
+                fits = fits && !usedRows[last] && rows[last].box.left >= candidate.frame.left - kMeet &&
+                       rows[last].box.right <= candidate.frame.right + kMeet;
+                ++last;
+            }
+            if (!fits || last - first < 2)
+                continue;
+            candidate.first = first;
+            candidate.last = last;
+            Coverage coverage(MinGap(rows, first, last));
+            for (size_t r = first; r < last; ++r)
+                coverage.Add(rows[r]);
+            TableGrid grid;
+            if (!MakeGrid(rows, candidate, coverage.Spans(), grid))
+                continue;
+            for (size_t m = 0; m <= k; ++m) {
+                usedRules[chain[m]] = true;
+                const Rule& rule = loose[chain[m]];
+                for (int32_t p = 0; p < rule.pathCount; ++p)
+                    grid.usedPaths.push_back(rules.paths[size_t(rule.firstPath + p)]);
+            }
+            std::sort(grid.usedPaths.begin(), grid.usedPaths.end());
+            grid.usedPaths.erase(std::unique(grid.usedPaths.begin(), grid.usedPaths.end()), grid.usedPaths.end());
+            for (size_t r = first; r < last; ++r)
+                usedRows[r] = true;
+            grids.push_back(std::move(grid));
+            break;
+        }
+    }
+}
+
+// Runs of at least three lines with three or more columns that keep their
+// gaps; a line between them may continue a cell of the line above.
+void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    int64_t budget = int64_t(rows.size()) * 64 + 1024;
+    size_t i = 0;
+    while (i < rows.size() && budget > 0) {
+        if (usedRows[i] || rows[i].fragments.size() < 3) {
+            ++i;
+            continue;
+        }
+        Coverage coverage(MinGap(rows, i, i + 1));
+        coverage.Add(rows[i]);
+        size_t j = i + 1, full = 1;
+        for (; j < rows.size() && !usedRows[j] && --budget > 0; ++j) {
+            const Row& row = rows[j];
+            double height = std::max(row.box.Height(), rows[j - 1].box.Height());
+            double gap = row.box.top - rows[j - 1].box.bottom;
+            if (gap > 1.5 * height)
+                break;
+            size_t with = coverage.CountWith(row);
+            if (row.fragments.size() >= 2) {
+                if (with < 3)
+                    break;
+                ++full;
+            } else if (with != coverage.Count() || gap > 0.5 * height) {
+                break;
+            }
+            coverage.Add(row);
+        }
+        // A header above the run whose cells are centred or span columns.
+        size_t first = i;
+        if (i > 0 && !usedRows[i - 1] && rows[i - 1].fragments.size() >= 2 &&
+            rows[i].box.top - rows[i - 1].box.bottom <= 1.5 * rows[i].box.Height() &&
+            coverage.CountWith(rows[i - 1]) >= 3) {
+            coverage.Add(rows[i - 1]);
+            first = i - 1;
+            ++full;
+        }
+        TableGrid grid;
+        Candidate candidate;
+        candidate.first = first;
+        candidate.last = j;
+        if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
+            for (size_t r = first; r < j; ++r)
+                usedRows[r] = true;
+            grids.push_back(std::move(grid));
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// The gaps between a page's text columns: x ranges between pieces of
+// prose (four words or more) on many lines, that lines of prose never
+// cover. Prose on both sides is what tells them from a table's gaps, or
+// from the gap after a list label.
+std::vector<std::pair<double, double>> PageGutters(const std::vector<Row>& rows)
+{
+    constexpr size_t kBins = 2000;
+    double left = 1e300, right = -1e300;
+    size_t prose = 0;
+    auto isProse = [](const Row& row) {
+        return std::any_of(row.fragments.begin(), row.fragments.end(), [](const Fragment& f) { return f.words >= 5; });
+    };
+    for (const Row& row : rows)
+        if (isProse(row)) {
+            left = std::min(left, row.box.left);
+            right = std::max(right, row.box.right);
+            ++prose;
+        }
+    if (prose < 6 || right - left < 72)
+        return {};
+    double scale = double(kBins) / (right - left);
+    std::vector<int32_t> spanned(kBins + 1, 0), covered(kBins + 1, 0);
+    auto mark = [&](std::vector<int32_t>& counts, double from, double to) {
+        auto a = size_t(std::clamp((from - left) * scale, 0.0, double(kBins)));
+        auto b = size_t(std::clamp((to - left) * scale, 0.0, double(kBins)));
+        ++counts[a];
+        --counts[b];
+    };
+    for (const Row& row : rows) {
+        if (!isProse(row))
+            continue;
+        for (size_t i = 0; i + 1 < row.fragments.size(); ++i)
+            if (row.fragments[i].words >= 4 && row.fragments[i + 1].words >= 4)
+                mark(spanned, row.fragments[i].right, row.fragments[i + 1].left);
+        for (const Fragment& f : row.fragments)
+            mark(covered, f.left, f.right);
+    }
+    std::vector<std::pair<double, double>> gutters;
+    int32_t span = 0, cover = 0;
+    size_t start = 0;
+    bool open = false;
+    for (size_t b = 0; b < kBins; ++b) {
+        span += spanned[b];
+        cover += covered[b];
+        bool gutter = span >= std::max<int32_t>(4, int32_t(prose * 3 / 10)) && cover * 20 <= span;
+        if (gutter && !open) {
+            start = b;
+            open = true;
+        } else if (!gutter && open) {
+            open = false;
+            double from = left + double(start) / scale, to = left + double(b) / scale;
+            if (to - from >= 6)
+                gutters.push_back({from, to});
+        }
+    }
+    return gutters;
+}
+
+// The rows of each text column of the page on their own, so that lines
+// of neighbouring columns on one baseline do not read as a table's cells.
+std::vector<std::vector<Row>> SplitAtGutters(std::vector<Row> rows)
+{
+    std::vector<std::pair<double, double>> gutters = PageGutters(rows);
+    std::vector<std::vector<Row>> columns(gutters.size() + 1);
+    if (gutters.empty()) {
+        columns[0] = std::move(rows);
+        return columns;
+    }
+    for (Row& row : rows) {
+        std::vector<Row> parts(columns.size());
+        for (const Fragment& f : row.fragments) {
+            double centre = (f.left + f.right) / 2;
+            size_t column = 0;
+            while (column < gutters.size() && centre > gutters[column].first)
+                ++column;
+            Row& part = parts[column];
+            part.size = row.size;
+            part.bold = row.bold;
+            part.box = part.box.United({f.left, row.box.top, f.right, row.box.bottom});
+            part.fragments.push_back(f);
+        }
+        for (size_t c = 0; c < parts.size(); ++c)
+            if (!parts[c].fragments.empty())
+                columns[c].push_back(std::move(parts[c]));
+    }
+    return columns;
+}
+
+} // namespace
+
+std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vector<TextLine>& lines,
+                                         const RuleSet& rules, const std::vector<Rule>& looseRules,
+                                         const std::vector<Rect>& taken)
+{
+    std::vector<TableGrid> grids;
+    for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
+        std::vector<bool> usedRows(rows.size(), false);
+        FramedTables(rows, rules, looseRules, usedRows, grids);
+        AlignedRuns(rows, usedRows, grids);
+    }
+    return grids;
+}
+
+} // namespace reflowcore::tables

@@ -1,0 +1,225 @@
+// Tables that go on over a page break: the part on the next page becomes
+// more rows of the part before it.
+#include "engines/reflowcore/analysis/table_finder.h"
+
+#include <cmath>
+#include <cwctype>
+#include <unordered_map>
+
+namespace reflowcore {
+
+namespace {
+
+// Paragraphs in the page's margin, and no further than this from its top or
+// bottom edge, are its header or footer when they were left in the flow.
+constexpr double kMarginBand = 0.12;
+
+std::wstring RowText(const Document& document, const TableRow& row)
+{
+    std::wstring text;
+    for (const TableCell& cell : row.cells) {
+        for (const BlockRef& ref : cell.content)
+            if (ref.kind == BlockKind::Paragraph && ref.index >= 0 && size_t(ref.index) < document.paragraphs.size())
+                text += document.paragraphs[size_t(ref.index)].Text();
+        text += L'\t';
+    }
+    return text;
+}
+
+class Joiner {
+public:
+    explicit Joiner(Document& document) : document_(document)
+    {
+        for (const PageLayout& layout : document.pages)
+            heights_[layout.sourcePage] = layout.height;
+    }
+
+    void JoinIn(Section& section);
+
+private:
+    double PageHeight(int32_t page, const Section& section) const
+    {
+        auto found = heights_.find(page);
+        return found != heights_.end() && found->second > 0 ? found->second : section.pageHeight;
+    }
+    // A block between the end of one table and the start of another that
+    // does not stop them being one: a running header or footer.
+    bool Marginal(const BlockRef& ref, const Table& before, const Section& section) const
+    {
+        if (ref.kind != BlockKind::Paragraph || ref.index < 0 || size_t(ref.index) >= document_.paragraphs.size())
+            return false;
+        const Paragraph& paragraph = document_.paragraphs[size_t(ref.index)];
+        double height = PageHeight(paragraph.page, section);
+        if (paragraph.page == before.lastPage)
+            return paragraph.bounds.top >= height - std::min(height * kMarginBand, section.bottomMargin) - 1;
+        if (paragraph.page == before.lastPage + 1)
+            return paragraph.bounds.bottom <= std::min(height * kMarginBand, section.topMargin) + 1;
+        return false;
+    }
+    bool Continues(const Table& first, const Table& next) const
+    {
+        if (first.rows.empty() || next.rows.empty() || next.page != first.lastPage + 1)
+            return false;
+        if (first.columnWidths.empty() || first.columnWidths.size() != next.columnWidths.size())
+            return false;
+        double total = 0;
+        for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+            double a = first.columnWidths[c], b = next.columnWidths[c];
+            if (std::abs(a - b) > std::max(1.0, 0.03 * std::max(a, b)))
+                return false;
+            total += a;
+        }
+        return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
+    }
+    void Join(int32_t into, int32_t from);
+    const Paragraph* FirstParagraph(const TableCell& cell) const;
+    bool GoesOn(const TableRow& last, const TableRow& next) const;
+    void Continue(TableRow& last, TableRow& next);
+
+    Document& document_;
+    std::unordered_map<int32_t, double> heights_;
+};
+
+void Joiner::Join(int32_t into, int32_t from)
+{
+    Table& first = document_.tables[size_t(into)];
+    Table& next = document_.tables[size_t(from)];
+    size_t header = 0;
+    while (header < first.rows.size() && first.rows[header].header)
+        ++header;
+    size_t drop = 0;
+    auto repeats = [&](size_t count) {
+        if (count == 0 || count >= next.rows.size())
+            return false;
+        for (size_t r = 0; r < count; ++r)
+            if (RowText(document_, first.rows[r]) != RowText(document_, next.rows[r]))
+                return false;
+        return true;
+    };
+    if (header > 0 && repeats(header)) {
+        drop = header;
+    } else if (header == 0 && repeats(1) && RowText(document_, first.rows[0]).find_first_not_of(L'\t') != std::wstring::npos) {
+        // A first row the next page repeats is the header.
+        first.rows[0].header = true;
+        drop = 1;
+    }
+    // A row the page break cut in two: its rest opens the next part.
+    if (drop < next.rows.size() && !first.rows.empty() && GoesOn(first.rows.back(), next.rows[drop])) {
+        Continue(first.rows.back(), next.rows[drop]);
+        ++drop;
+    }
+    size_t appended = first.rows.size();
+    first.rows.insert(first.rows.end(), std::make_move_iterator(next.rows.begin() + std::ptrdiff_t(drop)),
+                      std::make_move_iterator(next.rows.end()));
+    // Only the rows at the top of the table are its head.
+    for (size_t r = appended; r < first.rows.size(); ++r)
+        first.rows[r].header = false;
+    first.lastPage = next.lastPage;
+    int32_t page = next.page;
+    next = Table{};
+    next.page = page;
+    next.lastPage = page;
+    for (PageLayout& layout : document_.pages)
+        for (LayoutItem& item : layout.items)
+            if (item.kind == LayoutKind::Table && item.index == from)
+                item.index = into;
+}
+
+const Paragraph* Joiner::FirstParagraph(const TableCell& cell) const
+{
+    if (cell.content.empty() || cell.content[0].kind != BlockKind::Paragraph || cell.content[0].index < 0 ||
+        size_t(cell.content[0].index) >= document_.paragraphs.size())
+        return nullptr;
+    return &document_.paragraphs[size_t(cell.content[0].index)];
+}
+
+// The rest of a cut row has text only where cells of the row wrapped
+// (some cells are empty), and that text goes on from the page before: it
+// starts in lower case.
+bool Joiner::GoesOn(const TableRow& last, const TableRow& next) const
+{
+    if (last.cells.size() != next.cells.size())
+        return false;
+    bool any = false, empty = false;
+    for (const TableCell& cell : next.cells) {
+        if (cell.content.empty()) {
+            empty = true;
+            continue;
+        }
+        const Paragraph* paragraph = FirstParagraph(cell);
+        std::wstring text = paragraph != nullptr ? paragraph->Text() : L"";
+        size_t start = text.find_first_not_of(L' ');
+        if (start == std::wstring::npos && cell.content.size() == 1) {
+            empty = true;
+            continue;
+        }
+        if (start == std::wstring::npos || !std::iswlower(wint_t(text[start])))
+            return false;
+        any = true;
+    }
+    return any && empty;
+}
+
+// The rest of each cell goes on in its cell above: its first paragraph
+// goes on in the cell's last one, the others follow it.
+void Joiner::Continue(TableRow& last, TableRow& next)
+{
+    for (size_t c = 0; c < next.cells.size(); ++c) {
+        TableCell& into = last.cells[c];
+        TableCell& from = next.cells[c];
+        size_t start = 0;
+        const BlockRef* tail = into.content.empty() ? nullptr : &into.content.back();
+        if (tail != nullptr && tail->kind == BlockKind::Paragraph && FirstParagraph(from) != nullptr &&
+            tail->index >= 0 && size_t(tail->index) < document_.paragraphs.size()) {
+            Paragraph& paragraph = document_.paragraphs[size_t(tail->index)];
+            Paragraph& rest = document_.paragraphs[size_t(from.content[0].index)];
+            if (!paragraph.runs.empty() && !rest.runs.empty()) {
+                std::wstring& text = paragraph.runs.back().text;
+                if (!text.empty() && text.back() != L' ' && text.back() != L'-')
+                    text += L' ';
+            }
+            paragraph.runs.insert(paragraph.runs.end(), std::make_move_iterator(rest.runs.begin()),
+                                  std::make_move_iterator(rest.runs.end()));
+            paragraph.lines.insert(paragraph.lines.end(), std::make_move_iterator(rest.lines.begin()),
+                                   std::make_move_iterator(rest.lines.end()));
+            paragraph.lastPage = std::max(paragraph.lastPage, rest.lastPage);
+            rest.runs.clear();
+            rest.lines.clear();
+            start = 1;
+        }
+        into.content.insert(into.content.end(), from.content.begin() + std::ptrdiff_t(start), from.content.end());
+    }
+    last.height += next.height;
+}
+
+void Joiner::JoinIn(Section& section)
+{
+    std::vector<BlockRef> kept;
+    kept.reserve(section.body.size());
+    int32_t open = -1; // the table the next block may continue
+    for (const BlockRef& ref : section.body) {
+        bool valid = ref.index >= 0 && size_t(ref.index) < document_.tables.size();
+        if (ref.kind == BlockKind::Table && valid) {
+            if (open >= 0 && Continues(document_.tables[size_t(open)], document_.tables[size_t(ref.index)])) {
+                Join(open, ref.index);
+                continue;
+            }
+            open = ref.index;
+        } else if (open >= 0 && !Marginal(ref, document_.tables[size_t(open)], section)) {
+            open = -1;
+        }
+        kept.push_back(ref);
+    }
+    section.body = std::move(kept);
+}
+
+} // namespace
+
+void JoinContinuedTables(Document& document)
+{
+    Joiner joiner(document);
+    for (Section& section : document.sections)
+        joiner.JoinIn(section);
+}
+
+} // namespace reflowcore

@@ -1,0 +1,738 @@
+// Rules from the page's paths, snapped and merged, and the grids that
+// crossing rules draw.
+#include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/analysis/table_finder_internal.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace reflowcore::tables {
+
+namespace {
+
+// A rectangle this thin is drawn as a line.
+constexpr double kThinRule = 2.5;
+// Shorter strokes are tick marks, arrow heads and glyph-like drawings: no
+// cell is this small.
+constexpr double kMinRuleLength = 5;
+// Fewer crossing tests than this per page, whatever the paths are.
+constexpr int64_t kMaxCrossingTests = 20'000'000;
+
+bool NearlyWhite(uint32_t colour)
+{
+    return colour == kNoColour || (RedOf(colour) >= 250 && GreenOf(colour) >= 250 && BlueOf(colour) >= 250);
+}
+
+void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double a, double b, double weight,
+             uint32_t colour, int32_t path)
+{
+    Rule rule;
+    rule.horizontal = horizontal;
+    rule.position = position;
+    rule.from = std::min(a, b);
+    rule.to = std::max(a, b);
+    rule.weight = weight;
+    rule.colour = colour;
+    rule.path = path;
+    if (rule.to - rule.from >= kMinRuleLength)
+        rules.push_back(rule);
+}
+
+void AddBoxEdges(std::vector<Rule>& rules, const Rect& box, double weight, uint32_t colour, int32_t path)
+{
+    AddRule(rules, true, box.top, box.left, box.right, weight, colour, path);
+    AddRule(rules, true, box.bottom, box.left, box.right, weight, colour, path);
+    AddRule(rules, false, box.left, box.top, box.bottom, weight, colour, path);
+    AddRule(rules, false, box.right, box.top, box.bottom, weight, colour, path);
+}
+
+// A polygon whose points all sit on the corners of its box is a rectangle
+// drawn point by point.
+bool IsBoxPolygon(const SourcePath& path)
+{
+    if (path.points.size() < 4 || path.points.size() > 5)
+        return false;
+    for (const PointF& p : path.points) {
+        bool onX = std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01;
+        bool onY = std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01;
+        if (!onX || !onY)
+            return false;
+    }
+    return true;
+}
+
+void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, std::vector<Rule>& rules,
+                 std::vector<int32_t>& fills)
+{
+    if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
+        return;
+    for (const PointF& p : path.points)
+        if (!Finite(p.x) || !Finite(p.y))
+            return;
+    const Rect& box = path.box;
+    bool boxShaped = path.kind == PathKind::Rectangle || IsBoxPolygon(path);
+    if (boxShaped) {
+        double thin = std::min(box.Width(), box.Height());
+        double length = std::max(box.Width(), box.Height());
+        bool visibleFill = path.filled && !NearlyWhite(path.fillColour);
+        if (thin <= kThinRule && length > 3 * kThinRule && (visibleFill || path.stroked)) {
+            double weight = visibleFill ? std::max(thin, path.stroked ? path.lineWidth : 0.0) : std::max(path.lineWidth, thin);
+            uint32_t colour = visibleFill ? path.fillColour : path.strokeColour;
+            if (box.Width() >= box.Height())
+                AddRule(rules, true, box.CentreY(), box.left, box.right, std::max(weight, 0.1), colour, index);
+            else
+                AddRule(rules, false, box.CentreX(), box.top, box.bottom, std::max(weight, 0.1), colour, index);
+            return;
+        }
+        // A fill over most of the page is a background, not a cell.
+        bool background = box.Width() * box.Height() > 0.5 * page.width * page.height;
+        if (path.stroked && !background)
+            AddBoxEdges(rules, box, std::max(path.lineWidth, 0.1), path.strokeColour, index);
+        else if (visibleFill && !background)
+            AddBoxEdges(rules, box, 0, path.fillColour, index);
+        if (path.filled && !background)
+            fills.push_back(index);
+        return;
+    }
+    if (!path.stroked && path.filled)
+        return;
+    size_t count = path.points.size();
+    size_t segments = path.closed && count > 2 ? count : (count == 0 ? 0 : count - 1);
+    for (size_t i = 0; i < segments; ++i) {
+        const PointF& a = path.points[i];
+        const PointF& b = path.points[(i + 1) % count];
+        double weight = std::max(path.lineWidth, 0.1);
+        if (std::abs(a.y - b.y) <= 0.5 && std::abs(a.x - b.x) > std::abs(a.y - b.y))
+            AddRule(rules, true, (a.y + b.y) / 2, a.x, b.x, weight, path.strokeColour, index);
+        else if (std::abs(a.x - b.x) <= 0.5)
+            AddRule(rules, false, (a.x + b.x) / 2, a.y, b.y, weight, path.strokeColour, index);
+    }
+}
+
+// Rules of one direction: positions within kSnap become one position (the
+// mean of the cluster), and overlapping or touching rules of one position
+// become one rule.
+std::vector<Rule> MergeRules(std::vector<Rule> raw, std::vector<int32_t>& paths)
+{
+    std::sort(raw.begin(), raw.end(), [](const Rule& a, const Rule& b) { return a.position < b.position; });
+    std::vector<Rule> merged;
+    size_t start = 0;
+    while (start < raw.size()) {
+        size_t end = start + 1;
+        double sum = raw[start].position;
+        while (end < raw.size() && raw[end].position - raw[end - 1].position <= kSnap &&
+               raw[end].position - raw[start].position <= 2 * kSnap) {
+            sum += raw[end].position;
+            ++end;
+        }
+        double position = sum / double(end - start);
+        std::sort(raw.begin() + start, raw.begin() + end, [](const Rule& a, const Rule& b) { return a.from < b.from; });
+        for (size_t i = start; i < end;) {
+            Rule rule = raw[i];
+            rule.position = position;
+            rule.firstPath = int32_t(paths.size());
+            paths.push_back(raw[i].path);
+            size_t j = i + 1;
+            for (; j < end && raw[j].from <= rule.to + kSnap; ++j) {
+                rule.to = std::max(rule.to, raw[j].to);
+                if (raw[j].weight > rule.weight) {
+                    rule.weight = raw[j].weight;
+                    rule.colour = raw[j].colour;
+                }
+                if (paths.back() != raw[j].path)
+                    paths.push_back(raw[j].path);
+            }
+            rule.pathCount = int32_t(paths.size()) - rule.firstPath;
+            rule.path = -1;
+            merged.push_back(rule);
+            i = j;
+        }
+        start = end;
+    }
+    return merged;
+}
+
+int32_t FindRoot(std::vector<int32_t>& parent, int32_t i)
+{
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+// Distinct positions of a sorted list, within kSnap.
+std::vector<double> DistinctPositions(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::vector<double> out;
+    for (double v : values)
+        if (out.empty() || v - out.back() > kSnap)
+            out.push_back(v);
+    return out;
+}
+
+// The rule of `rules` (one position) that covers `at` along its length.
+// `rules` are in order of position, then of start (SortRules).
+const Rule* RuleAt(const std::vector<const Rule*>& rules, double position, double at)
+{
+    const Rule* best = nullptr;
+    auto first = std::lower_bound(rules.begin(), rules.end(), position - kSnap,
+                                  [](const Rule* r, double p) { return r->position < p; });
+    for (auto it = first; it != rules.end() && (*it)->position <= position + kSnap; ++it) {
+        const Rule* rule = *it;
+        if (rule->from - kSnap > at) {
+            // Later rules of this position start further on: skip to the next position.
+            while (std::next(it) != rules.end() && (*std::next(it))->position == rule->position)
+                ++it;
+            continue;
+        }
+        if (rule->to + kSnap >= at && (best == nullptr || rule->weight > best->weight))
+            best = rule;
+    }
+    return best;
+}
+
+void SortRules(std::vector<const Rule*>& rules)
+{
+    std::sort(rules.begin(), rules.end(), [](const Rule* a, const Rule* b) {
+        return a->position != b->position ? a->position < b->position : a->from < b->from;
+    });
+}
+
+Border BorderOf(const Rule* rule)
+{
+    Border border;
+    if (rule != nullptr && rule->weight > 0) {
+        border.weight = rule->weight;
+        border.colour = rule->colour;
+        border.style = 1;
+    }
+    return border;
+}
+
+struct Group {
+    std::vector<const Rule*> horizontal;
+    std::vector<const Rule*> vertical;
+};
+
+// Styles that draw inner borders on some rows only leave a column edge
+// without a rule where the cells are still apart: text on both sides of
+// the edge and none across it, within the cells `region` spans.
+bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, const Rect& region)
+{
+    bool left = false, right = false, across = false;
+    words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = page.words[size_t(w)].box;
+        across = across || (box.left < x - 1 && box.right > x + 1);
+        left = left || box.right <= x + 1;
+        right = right || box.left >= x - 1;
+    });
+    return left && right && !across;
+}
+
+// The box a group of rules spans, and its tallest row.
+struct Extent {
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300, tallest = 0;
+};
+
+Extent ExtentOf(const Group& group)
+{
+    Extent e;
+    std::vector<double> ys;
+    auto add = [&](double left, double top, double right, double bottom) {
+        e.left = std::min(e.left, left);
+        e.right = std::max(e.right, right);
+        e.top = std::min(e.top, top);
+        e.bottom = std::max(e.bottom, bottom);
+        ys.push_back(top);
+        ys.push_back(bottom);
+    };
+    for (const Rule* rule : group.horizontal)
+        add(rule->from, rule->position, rule->to, rule->position);
+    for (const Rule* rule : group.vertical)
+        add(rule->position, rule->from, rule->position, rule->to);
+    ys = DistinctPositions(std::move(ys));
+    for (size_t i = 1; i < ys.size(); ++i)
+        e.tallest = std::max(e.tallest, ys[i] - ys[i - 1]);
+    return e;
+}
+
+bool SameWidth(const Extent& a, double left, double right)
+{
+    return std::abs(a.left - left) <= 2 * kMeet && std::abs(a.right - right) <= 2 * kMeet;
+}
+
+// How far (in the group's tallest rows) text between a group and rules or
+// fills of its width may reach and still be rows of one table with them.
+constexpr double kRowsReach = 6;
+
+// The text between `top` and `bottom` keeps to the group's columns: it is
+// there, and it lies on both sides of every inner column edge and across
+// none.
+bool ColumnsGoOn(const PageContent& page, const WordIndex& words, const Group& group, double top, double bottom)
+{
+    std::vector<double> xs;
+    for (const Rule* rule : group.vertical)
+        xs.push_back(rule->position);
+    xs = DistinctPositions(std::move(xs));
+    bool columns = xs.size() > 2;
+    for (size_t k = 1; k + 1 < xs.size() && columns; ++k)
+        columns = TextSplitsAt(page, words, xs[k], {xs[k - 1], top, xs[k + 1], bottom});
+    return columns;
+}
+
+// Groups of one width stacked a row apart are one table whose rows in
+// between draw nothing (banded fills with plain rows between them): the
+// text between them keeps to the columns.
+void StackGroups(std::vector<Group>& groups, const PageContent& page, const WordIndex& words)
+{
+    std::vector<Extent> extents;
+    for (const Group& group : groups)
+        extents.push_back(ExtentOf(group));
+    std::vector<size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return extents[a].top < extents[b].top; });
+    std::vector<bool> spent(groups.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t into = order[i];
+        if (spent[into])
+            continue;
+        Extent& e = extents[into];
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            size_t from = order[j];
+            const Extent& next = extents[from];
+            double gap = next.top - e.bottom;
+            if (gap > kRowsReach * std::max(e.tallest, next.tallest))
+                break;
+            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
+                !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
+                continue;
+            Group& target = groups[into];
+            target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(), groups[from].horizontal.end());
+            target.vertical.insert(target.vertical.end(), groups[from].vertical.begin(), groups[from].vertical.end());
+            groups[from] = Group{};
+            spent[from] = true;
+            e.tallest = std::max({e.tallest, next.tallest, gap});
+            e.bottom = std::max(e.bottom, next.bottom);
+        }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const Group& g) { return g.horizontal.empty() && g.vertical.empty(); }),
+                 groups.end());
+}
+
+// Rules across the whole width of a group just above or below it (a rule
+// over the header of a table whose rows only fills divide) are rows of it.
+void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool>& used, const PageContent& page,
+                     const WordIndex& words)
+{
+    if (group.horizontal.empty() || group.vertical.empty())
+        return;
+    Extent e = ExtentOf(group);
+    auto frames = [&](const Rule& rule) { return rule.weight > 0 && SameWidth(e, rule.from, rule.to); };
+    // Upwards from the top, then downwards from the bottom, one rule at a time.
+    for (int direction : {-1, 1}) {
+        double edge = direction < 0 ? e.top : e.bottom;
+        while (true) {
+            double reach = kRowsReach * e.tallest;
+            double nearest = direction < 0 ? edge - reach : edge + kMeet;
+            auto first = std::lower_bound(hs.begin(), hs.end(), nearest,
+                                          [](const Rule& r, double y) { return r.position < y; });
+            // The nearest rule of the width, if the text up to it keeps to
+            // the columns.
+            size_t candidate = hs.size();
+            for (auto h = size_t(first - hs.begin()); h < hs.size() && hs[h].position <= nearest + reach; ++h) {
+                double distance = (edge - hs[h].position) * -direction;
+                if (used[h] || !frames(hs[h]) || distance <= kMeet || distance > reach)
+                    continue;
+                if (candidate == hs.size() || (direction < 0) == (hs[h].position > hs[candidate].position))
+                    candidate = h;
+            }
+            if (candidate == hs.size() || !ColumnsGoOn(page, words, group, std::min(edge, hs[candidate].position),
+                                                        std::max(edge, hs[candidate].position)))
+                break;
+            used[candidate] = true;
+            group.horizontal.push_back(&hs[candidate]);
+            edge = hs[candidate].position;
+        }
+    }
+}
+
+class GridBuilder {
+public:
+    GridBuilder(const PageContent& page, const RuleSet& rules, const WordIndex& words)
+        : page_(page), rules_(rules), words_(words)
+    {
+    }
+
+    bool Build(const Group& group, TableGrid& grid);
+
+private:
+    bool Present(const std::vector<const Rule*>& rules, double position, double from, double to) const
+    {
+        return RuleAt(rules, position, (from + to) / 2) != nullptr;
+    }
+    void Cells(const Group& group, TableGrid& grid);
+    // Every cell of a small grid has rules on all its sides: boxes that
+    // merely touch (form fields side by side) leave corners open.
+    bool Enclosed(const Group& group, const TableGrid& grid) const
+    {
+        const auto& xs = grid.columnEdges;
+        const auto& ys = grid.rowEdges;
+        for (const TableGrid::Cell& cell : grid.cells) {
+            double midY = (ys[size_t(cell.row)] + ys[size_t(cell.row + cell.rowSpan)]) / 2;
+            double midX = (xs[size_t(cell.column)] + xs[size_t(cell.column + cell.columnSpan)]) / 2;
+            if (!RuleAt(group.vertical, xs[size_t(cell.column)], midY) ||
+                !RuleAt(group.vertical, xs[size_t(cell.column + cell.columnSpan)], midY) ||
+                !RuleAt(group.horizontal, ys[size_t(cell.row)], midX) ||
+                !RuleAt(group.horizontal, ys[size_t(cell.row + cell.rowSpan)], midX))
+                return false;
+        }
+        return true;
+    }
+    bool Words(const Group& group, TableGrid& grid);
+    void Fills(TableGrid& grid) const;
+    void Header(const Group& group, TableGrid& grid) const;
+
+    const PageContent& page_;
+    const RuleSet& rules_;
+    const WordIndex& words_;
+    std::vector<int32_t> cellWords_; // per cell: words, and bold words
+    std::vector<int32_t> cellBold_;
+    std::vector<int32_t> cellAt_;    // per grid position: the cell covering it
+};
+
+bool GridBuilder::Build(const Group& group, TableGrid& grid)
+{
+    std::vector<double> xs, ys;
+    double minFrom = 1e300, maxTo = -1e300, minTop = 1e300, maxBottom = -1e300;
+    for (const Rule* rule : group.vertical) {
+        xs.push_back(rule->position);
+        minTop = std::min(minTop, rule->from);
+        maxBottom = std::max(maxBottom, rule->to);
+    }
+    for (const Rule* rule : group.horizontal) {
+        ys.push_back(rule->position);
+        minFrom = std::min(minFrom, rule->from);
+        maxTo = std::max(maxTo, rule->to);
+    }
+    xs = DistinctPositions(std::move(xs));
+    ys = DistinctPositions(std::move(ys));
+    // Tables without outer borders: the other direction's rules reach out to
+    // the table's edge.
+    if (minFrom < xs.front() - kMeet)
+        xs.insert(xs.begin(), minFrom);
+    if (maxTo > xs.back() + kMeet)
+        xs.push_back(maxTo);
+    if (minTop < ys.front() - kMeet)
+        ys.insert(ys.begin(), minTop);
+    if (maxBottom > ys.back() + kMeet)
+        ys.push_back(maxBottom);
+    int32_t columns = int32_t(xs.size()) - 1;
+    int32_t rows = int32_t(ys.size()) - 1;
+    if (columns < 1 || rows < 1 || columns > kMaxGridColumns || rows > kMaxGridRows || columns * rows < 2)
+        return false;
+    if (columns < 2)
+        return false; // a stack of boxes is framed text
+    grid.columnEdges = xs;
+    grid.rowEdges = ys;
+    grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
+    grid.ruled = true;
+    Cells(group, grid);
+    int32_t spanned = 0;
+    for (const TableGrid::Cell& cell : grid.cells)
+        spanned += cell.rowSpan * cell.columnSpan > 1 ? cell.rowSpan * cell.columnSpan : 0;
+    if (grid.cells.size() * 3 < size_t(columns * rows) || spanned * 2 > columns * rows)
+        return false; // rules that merge most positions: a drawing's lines
+    if (columns * rows <= 4 && !Enclosed(group, grid))
+        return false;
+    if (!Words(group, grid))
+        return false;
+    Fills(grid);
+    Header(group, grid);
+    for (const auto* list : {&group.horizontal, &group.vertical})
+        for (const Rule* rule : *list)
+            for (int32_t i = 0; i < rule->pathCount; ++i)
+                grid.usedPaths.push_back(rules_.paths[size_t(rule->firstPath + i)]);
+    std::sort(grid.usedPaths.begin(), grid.usedPaths.end());
+    grid.usedPaths.erase(std::unique(grid.usedPaths.begin(), grid.usedPaths.end()), grid.usedPaths.end());
+    return true;
+}
+
+// Positions join into one cell where the rule between them is missing: to
+// the right first, then down while the whole width of the cell is open.
+void GridBuilder::Cells(const Group& group, TableGrid& grid)
+{
+    const auto& xs = grid.columnEdges;
+    const auto& ys = grid.rowEdges;
+    int32_t columns = int32_t(xs.size()) - 1;
+    int32_t rows = int32_t(ys.size()) - 1;
+    // `from` is the first column of the cell the edge would join into.
+    auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
+        Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
+        return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]) &&
+               !TextSplitsAt(page_, words_, xs[size_t(edge)], region);
+    };
+    auto horizontalOpen = [&](int32_t edge, int32_t column) {
+        return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
+    };
+    std::vector<int32_t>& at = cellAt_;
+    at.assign(size_t(rows) * size_t(columns), -1);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
+            if (at[size_t(r) * columns + c] >= 0)
+                continue;
+            int32_t span = 1;
+            while (c + span < columns && at[size_t(r) * columns + c + span] < 0 && verticalOpen(r, c + span, c))
+                ++span;
+            int32_t down = 1;
+            for (; r + down < rows; ++down) {
+                bool open = true;
+                for (int32_t k = c; k < c + span && open; ++k)
+                    open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k) &&
+                           (k == c || verticalOpen(r + down, k, c));
+                if (!open)
+                    break;
+            }
+            TableGrid::Cell cell;
+            cell.row = r;
+            cell.column = c;
+            cell.columnSpan = span;
+            cell.rowSpan = down;
+            double midY = (ys[size_t(r)] + ys[size_t(r + down)]) / 2;
+            double midX = (xs[size_t(c)] + xs[size_t(c + span)]) / 2;
+            cell.left = BorderOf(RuleAt(group.vertical, xs[size_t(c)], midY));
+            cell.right = BorderOf(RuleAt(group.vertical, xs[size_t(c + span)], midY));
+            cell.top = BorderOf(RuleAt(group.horizontal, ys[size_t(r)], midX));
+            cell.bottom = BorderOf(RuleAt(group.horizontal, ys[size_t(r + down)], midX));
+            int32_t id = int32_t(grid.cells.size());
+            for (int32_t rr = r; rr < r + down; ++rr)
+                for (int32_t cc = c; cc < c + span; ++cc)
+                    at[size_t(rr) * columns + cc] = id;
+            grid.cells.push_back(cell);
+        }
+}
+
+// Counts the words of each cell; a grid with too little text in it is a
+// drawing (a chart's grid lines, a form's frame around nothing).
+bool GridBuilder::Words(const Group& group, TableGrid& grid)
+{
+    auto& counts = cellWords_;
+    auto& bold = cellBold_;
+    counts.assign(grid.cells.size(), 0);
+    bold.assign(grid.cells.size(), 0);
+    const auto& xs = grid.columnEdges;
+    const auto& ys = grid.rowEdges;
+    int32_t columns = int32_t(xs.size()) - 1;
+    size_t inside = 0, crossed = 0, turned = 0;
+    std::vector<Rect> rowText(ys.size() - 1);
+    words_.ForEachIn(grid.bounds, [&](int32_t w) {
+        const SourceWord& word = page_.words[size_t(w)];
+        double x = word.box.CentreX(), y = word.box.CentreY();
+        auto c = int32_t(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1;
+        auto r = int32_t(std::upper_bound(ys.begin(), ys.end(), y) - ys.begin()) - 1;
+        if (c < 0 || r < 0 || c >= columns || r >= int32_t(ys.size()) - 1)
+            return;
+        ++inside;
+        if (word.rotation != 0) {
+            ++turned;
+            return;
+        }
+        int32_t id = cellAt_[size_t(r) * columns + c];
+        const TableGrid::Cell& cell = grid.cells[size_t(id)];
+        double left = xs[size_t(cell.column)], right = xs[size_t(cell.column + cell.columnSpan)];
+        double top = ys[size_t(cell.row)], bottom = ys[size_t(cell.row + cell.rowSpan)];
+        const Rect& box = word.box;
+        if ((box.left < left - kMeet && RuleAt(group.vertical, left, y)) ||
+            (box.right > right + kMeet && RuleAt(group.vertical, right, y)) ||
+            (box.top < top - kMeet && RuleAt(group.horizontal, top, x)) ||
+            (box.bottom > bottom + kMeet && RuleAt(group.horizontal, bottom, x)))
+            ++crossed;
+        ++counts[size_t(id)];
+        if (IsBold(word))
+            ++bold[size_t(id)];
+        if (cell.rowSpan == 1) {
+            Rect& text = rowText[size_t(cell.row)];
+            text = text.Empty() ? box : Rect{text.left, std::min(text.top, box.top), text.right, std::max(text.bottom, box.bottom)};
+        }
+    });
+    // Rows much taller than their text: a drawing with a few labels in
+    // its areas. Table rows are as tall as their tallest cell's text.
+    double withText = 0, loose = 0;
+    for (size_t r = 0; r + 1 < ys.size(); ++r) {
+        if (rowText[r].Empty())
+            continue;
+        double height = ys[r + 1] - ys[r];
+        withText += height;
+        loose += height > 1.6 * rowText[r].Height() + 12 ? height : 0;
+    }
+    if (loose * 2 > withText)
+        return false;
+    // Rules through the text, or text turned on its side: a figure's
+    // lines with its labels among them.
+    if ((crossed + turned) * 10 > inside)
+        return false;
+    size_t filled = size_t(std::count_if(counts.begin(), counts.end(), [](int32_t n) { return n > 0; }));
+    if (grid.rowEdges.size() == 2)
+        return filled == grid.cells.size(); // one row: every cell has text
+    return filled >= 2 && filled * 4 >= grid.cells.size();
+}
+
+void GridBuilder::Fills(TableGrid& grid) const
+{
+    const auto& xs = grid.columnEdges;
+    const auto& ys = grid.rowEdges;
+    int32_t columns = int32_t(xs.size()) - 1;
+    Rect outer{grid.bounds.left - kMeet, grid.bounds.top - kMeet, grid.bounds.right + kMeet, grid.bounds.bottom + kMeet};
+    for (int32_t index : rules_.fills) {
+        const SourcePath& path = page_.paths[size_t(index)];
+        const Rect& box = path.box;
+        if (box.left < outer.left || box.right > outer.right || box.top < outer.top || box.bottom > outer.bottom)
+            continue;
+        grid.usedPaths.push_back(index);
+        if (NearlyWhite(path.fillColour))
+            continue; // white on the white page: the cell stays unshaded
+        auto c0 = std::max<int64_t>(0, std::upper_bound(xs.begin(), xs.end(), box.left) - xs.begin() - 1);
+        auto r0 = std::max<int64_t>(0, std::upper_bound(ys.begin(), ys.end(), box.top) - ys.begin() - 1);
+        for (auto r = r0; r < int64_t(ys.size()) - 1 && ys[size_t(r)] < box.bottom; ++r)
+            for (auto c = c0; c < columns && xs[size_t(c)] < box.right; ++c) {
+                TableGrid::Cell& cell = grid.cells[size_t(cellAt_[size_t(r) * columns + size_t(c)])];
+                Rect area{xs[size_t(cell.column)], ys[size_t(cell.row)], xs[size_t(cell.column + cell.columnSpan)],
+                          ys[size_t(cell.row + cell.rowSpan)]};
+                double covered = area.OverlapX(box) * area.OverlapY(box);
+                if (covered >= 0.6 * area.Width() * area.Height())
+                    cell.fill = path.fillColour;
+            }
+    }
+}
+
+// The first row is a header when it stands apart: all its text bold over a
+// body that is not, a fill the next row lacks, or a heavier rule below it.
+void GridBuilder::Header(const Group& group, TableGrid& grid) const
+{
+    if (grid.rowEdges.size() < 3)
+        return;
+    int32_t columns = int32_t(grid.columnEdges.size()) - 1;
+    bool allBold = true, anyText = false, nextPlain = false, allFilled = true, nextDiffers = false;
+    for (int32_t c = 0; c < columns; ++c) {
+        int32_t first = cellAt_[size_t(c)];
+        const TableGrid::Cell& cell = grid.cells[size_t(first)];
+        if (cell.rowSpan > 1)
+            return; // a cell reaching into the body
+        anyText = anyText || cellWords_[size_t(first)] > 0;
+        allBold = allBold && cellWords_[size_t(first)] == cellBold_[size_t(first)];
+        allFilled = allFilled && cell.fill != kNoColour;
+        int32_t second = cellAt_[size_t(columns + c)];
+        nextPlain = nextPlain || cellBold_[size_t(second)] < cellWords_[size_t(second)];
+        nextDiffers = nextDiffers || grid.cells[size_t(second)].fill != cell.fill;
+    }
+    double midX = grid.bounds.CentreX();
+    const Rule* below = RuleAt(group.horizontal, grid.rowEdges[1], midX);
+    const Rule* next = RuleAt(group.horizontal, grid.rowEdges[2], midX);
+    bool heavierRule = below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1;
+    if ((anyText && allBold && nextPlain) || (allFilled && nextDiffers) || heavierRule)
+        grid.headerRows = 1;
+}
+
+} // namespace
+
+WordIndex::WordIndex(const PageContent& page)
+{
+    entries_.reserve(page.words.size());
+    for (size_t i = 0; i < page.words.size() && i < size_t(kMaxWordsPerPage); ++i) {
+        const SourceWord& word = page.words[i];
+        if ((word.invisible && !page.ocrApplied) || !Finite(word.box))
+            continue;
+        entries_.push_back({word.box.CentreY(), word.box.CentreX(), int32_t(i)});
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+}
+
+bool IsBold(const SourceWord& word) { return word.weight >= 600; }
+
+RuleSet CollectRules(const PageContent& page)
+{
+    RuleSet set;
+    std::vector<Rule> raw;
+    size_t count = std::min(page.paths.size(), size_t(kMaxPathsPerPage));
+    for (size_t i = 0; i < count; ++i)
+        RulesOfPath(page, page.paths[i], int32_t(i), raw, set.fills);
+    std::vector<Rule> horizontal, vertical;
+    for (const Rule& rule : raw)
+        (rule.horizontal ? horizontal : vertical).push_back(rule);
+    set.horizontal = MergeRules(std::move(horizontal), set.paths);
+    set.vertical = MergeRules(std::move(vertical), set.paths);
+    return set;
+}
+
+std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& rules, const WordIndex& words,
+                                       std::vector<Rule>& looseRules)
+{
+    const auto& hs = rules.horizontal;
+    const auto& vs = rules.vertical; // by position (x)
+    int32_t total = int32_t(hs.size() + vs.size());
+    std::vector<int32_t> parent(static_cast<size_t>(total));
+    std::iota(parent.begin(), parent.end(), 0);
+    std::vector<bool> crossed(static_cast<size_t>(total), false);
+    int64_t tests = 0;
+    for (size_t h = 0; h < hs.size() && tests < kMaxCrossingTests; ++h) {
+        auto first = std::lower_bound(vs.begin(), vs.end(), hs[h].from - kMeet,
+                                      [](const Rule& r, double x) { return r.position < x; });
+        for (auto v = first; v != vs.end() && v->position <= hs[h].to + kMeet; ++v) {
+            if (++tests >= kMaxCrossingTests)
+                break;
+            if (hs[h].position < v->from - kMeet || hs[h].position > v->to + kMeet)
+                continue;
+            auto vi = int32_t(hs.size()) + int32_t(v - vs.begin());
+            parent[size_t(FindRoot(parent, int32_t(h)))] = FindRoot(parent, vi);
+            crossed[h] = crossed[size_t(vi)] = true;
+        }
+    }
+    std::vector<int32_t> groupOf(static_cast<size_t>(total), -1);
+    std::vector<Group> groups;
+    for (int32_t i = 0; i < total; ++i) {
+        if (!crossed[size_t(i)])
+            continue;
+        int32_t root = FindRoot(parent, i);
+        if (groupOf[size_t(root)] < 0) {
+            groupOf[size_t(root)] = int32_t(groups.size());
+            groups.emplace_back();
+        }
+        Group& group = groups[size_t(groupOf[size_t(root)])];
+        if (i < int32_t(hs.size()))
+            group.horizontal.push_back(&hs[size_t(i)]);
+        else
+            group.vertical.push_back(&vs[size_t(i) - hs.size()]);
+    }
+    StackGroups(groups, page, words);
+    std::vector<TableGrid> grids;
+    std::vector<bool> usedHorizontal(hs.size(), false);
+    std::vector<bool> claimed(crossed.begin(), crossed.begin() + std::ptrdiff_t(hs.size()));
+    GridBuilder builder(page, rules, words);
+    for (Group& group : groups) {
+        AddFramingRules(group, hs, claimed, page, words);
+        SortRules(group.horizontal);
+        SortRules(group.vertical);
+        if (group.horizontal.size() + group.vertical.size() < 4)
+            continue;
+        bool visible = false;
+        for (const auto* list : {&group.horizontal, &group.vertical})
+            for (const Rule* rule : *list)
+                visible = visible || rule->weight > 0;
+        if (!visible && (group.horizontal.size() < 3 || group.vertical.size() < 3))
+            continue; // the edges of one row of fills: shading, not a grid
+        TableGrid grid;
+        if (!builder.Build(group, grid))
+            continue;
+        for (const Rule* rule : group.horizontal)
+            usedHorizontal[size_t(rule - hs.data())] = true;
+        grids.push_back(std::move(grid));
+    }
+    for (size_t h = 0; h < hs.size(); ++h)
+        if (!usedHorizontal[h] && hs[h].weight > 0 && hs[h].to - hs[h].from >= 36)
+            looseRules.push_back(hs[h]);
+    return grids;
+}
+
+} // namespace reflowcore::tables

@@ -1,0 +1,744 @@
+// The blocks of a DOCX part: paragraphs and runs, tables, pictures, shapes
+// and text boxes, the table of contents.
+#include "engines/reflowcore/writers/writer_docx_internal.h"
+#include "engines/reflowcore/writers/writer_drawingml.h"
+
+#include <cstdio>
+
+namespace reflowcore::docx {
+namespace {
+
+template <typename T>
+const T* At(const std::vector<T>& items, int32_t index)
+{
+    return index >= 0 && size_t(index) < items.size() ? &items[size_t(index)] : nullptr;
+}
+
+bool HasEdgeSpace(std::wstring_view text)
+{
+    return !text.empty() && (text.front() == L' ' || text.back() == L' ' || text.find(L"  ") != std::wstring_view::npos);
+}
+
+bool AllDigits(std::wstring_view text)
+{
+    for (wchar_t c : text)
+        if (c < L'0' || c > L'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The shown size of a picture: as placed, else its box, else its pixels at
+// 96 per inch; never nothing, never past what a page can hold.
+std::pair<int64_t, int64_t> ShownSize(const Image& image)
+{
+    double width = image.width > 0 ? image.width : image.bounds.Width();
+    double height = image.height > 0 ? image.height : image.bounds.Height();
+    if (!(width > 0))
+        width = image.pixelWidth > 0 ? image.pixelWidth * 0.75 : 72;
+    if (!(height > 0))
+        height = image.pixelHeight > 0 ? image.pixelHeight * 0.75 : 72;
+    constexpr double kLargest = 1584; // 22 inches
+    return {std::clamp<int64_t>(Emu(std::min(width, kLargest)), 1, Emu(kLargest)),
+            std::clamp<int64_t>(Emu(std::min(height, kLargest)), 1, Emu(kLargest))};
+}
+
+namespace {
+
+std::string Points(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fpt", std::isfinite(value) ? value : 0.0);
+    return text;
+}
+
+
+void BorderElement(XmlWriter& xml, std::string_view name, const Border& border)
+{
+    const bool none = border.style == 0 || !(border.weight > 0);
+    xml.Start(name).Attr("w:val", none ? "nil" : BorderValue(border.style));
+    if (!none)
+        xml.Attr("w:sz", std::clamp<int64_t>(std::llround(border.weight * 8), 2, 96)).Attr("w:space", "0")
+            .Attr("w:color", std::string_view(HexColour(border.colour)));
+    xml.End();
+}
+
+constexpr size_t kMaxSegmentsPerShape = 100000;
+
+} // namespace
+
+bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
+{
+    bool endsWithParagraph = false;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const BlockRef block = blocks[i];
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            if (At(context_.document.paragraphs, block.index) != nullptr) {
+                Paragraph(block.index, nullptr);
+                endsWithParagraph = true;
+            }
+            break;
+        case BlockKind::Table:
+            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting &&
+                !context_.tableWritten[size_t(block.index)]) {
+                context_.tableWritten[size_t(block.index)] = 1;
+                Table(block.index, depth);
+                endsWithParagraph = false;
+            }
+            break;
+        case BlockKind::Image:
+        case BlockKind::Shape:
+        case BlockKind::TextBox: {
+            // Pictures and drawings side by side share one paragraph.
+            xml_.Start("w:p");
+            Drawing(block, depth, false);
+            while (i + 1 < blocks.size() && blocks[i + 1].kind != BlockKind::Paragraph &&
+                   blocks[i + 1].kind != BlockKind::Table)
+                Drawing(blocks[++i], depth, false);
+            xml_.End();
+            endsWithParagraph = true;
+            break;
+        }
+        }
+    }
+    return endsWithParagraph;
+}
+
+void PartWriter::EmptyParagraph(const std::string* sectionProperties)
+{
+    xml_.Start("w:p");
+    if (sectionProperties != nullptr)
+        xml_.Start("w:pPr").Raw(*sectionProperties).End();
+    xml_.End();
+}
+
+void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras)
+{
+    ParagraphBody(index, extras, nullptr);
+}
+
+void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note)
+{
+    ParagraphBody(index, nullptr, &note);
+}
+
+void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note)
+{
+    const reflowcore::Paragraph* paragraph = At(context_.document.paragraphs, index);
+    if (paragraph == nullptr)
+        return;
+    ParagraphExtras own = extras != nullptr ? *extras : ParagraphExtras{};
+    if (const std::string* id = At(context_.styleIds, paragraph->style))
+        own.styleId = *id;
+    else if (note != nullptr)
+        own.styleId = context_.footnoteTextStyleId;
+    if (At(context_.document.lists, paragraph->list) != nullptr) {
+        own.numId = paragraph->list + 1;
+        own.level = paragraph->listLevel;
+    }
+    xml_.Start("w:p");
+    WriteParagraphProperties(xml_, paragraph->format, &context_.BaseFormat(paragraph->style), own);
+    const std::vector<int32_t>& covering = context_.paragraphBookmarks[size_t(index)];
+    for (int32_t bookmark : covering)
+        BookmarkStart(bookmark);
+    const TextStyle& base = context_.BaseText(paragraph->style);
+    if (note != nullptr) {
+        xml_.Start("w:r");
+        WriteRunProperties(xml_, context_, base, &base, context_.footnoteReferenceStyleId);
+        if (note->mark.empty() || AllDigits(note->mark))
+            xml_.Empty("w:footnoteRef");
+        else
+            RunText(note->mark);
+        xml_.End();
+        xml_.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
+    }
+    Runs(*paragraph, base);
+    for (int32_t bookmark : covering)
+        BookmarkEnd(bookmark);
+    xml_.End();
+}
+
+void PartWriter::Runs(const reflowcore::Paragraph& paragraph, const TextStyle& base)
+{
+    int32_t openLink = -1;
+    bool linkOpen = false;
+    for (const reflowcore::Run& run : paragraph.runs) {
+        if (run.hyperlink != openLink) {
+            if (linkOpen)
+                xml_.End();
+            openLink = run.hyperlink;
+            linkOpen = OpenHyperlink(run.hyperlink);
+        }
+        for (int32_t bookmark : run.bookmarkStarts)
+            BookmarkStart(bookmark);
+        Run(run, base, linkOpen);
+        for (int32_t bookmark : run.bookmarkEnds)
+            BookmarkEnd(bookmark);
+    }
+    if (linkOpen)
+        xml_.End();
+}
+
+bool PartWriter::OpenHyperlink(int32_t index)
+{
+    const Hyperlink* link = At(context_.document.hyperlinks, index);
+    if (link == nullptr)
+        return false;
+    if (!link->url.empty()) {
+        if (!AllowedUrl(link->url))
+            return false;
+        const std::string id = relationships_.Add(rel::kHyperlink, link->url, true);
+        xml_.Start("w:hyperlink").Attr("r:id", std::string_view(id)).Attr("w:history", "1");
+        return true;
+    }
+    const Bookmark* target = At(context_.document.bookmarks, link->bookmark);
+    if (target == nullptr || target->name.empty())
+        return false;
+    xml_.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
+    return true;
+}
+
+void PartWriter::BookmarkStart(int32_t bookmark)
+{
+    const Bookmark* mark = At(context_.document.bookmarks, bookmark);
+    if (mark == nullptr || context_.bookmarkState[size_t(bookmark)] != 0)
+        return;
+    context_.bookmarkState[size_t(bookmark)] = 1;
+    xml_.Start("w:bookmarkStart").Attr("w:id", bookmark).Attr("w:name", std::wstring_view(mark->name)).End();
+}
+
+void PartWriter::BookmarkEnd(int32_t bookmark)
+{
+    if (At(context_.document.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 1)
+        return;
+    context_.bookmarkState[size_t(bookmark)] = 2;
+    xml_.Empty("w:bookmarkEnd", "w:id", bookmark);
+}
+
+void PartWriter::CloseOpenBookmarks()
+{
+    for (size_t b = 0; b < context_.bookmarkState.size(); ++b)
+        if (context_.bookmarkState[b] == 1)
+            BookmarkEnd(int32_t(b));
+}
+
+void PartWriter::Run(const reflowcore::Run& run, const TextStyle& base, bool inLink)
+{
+    std::string_view characterStyle;
+    if (const std::string* id = At(context_.styleIds, run.characterStyle))
+        characterStyle = *id;
+    else if (inLink)
+        characterStyle = context_.hyperlinkStyleId;
+    if (At(context_.document.images, run.inlineImage) != nullptr) {
+        Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, inLink);
+        return;
+    }
+    if (At(context_.document.footnotes, run.footnote) != nullptr) {
+        FootnoteReference(run, base);
+        return;
+    }
+    if (run.field != FieldKind::None) {
+        xml_.Start("w:fldSimple").Attr("w:instr", run.field == FieldKind::PageCount ? " NUMPAGES " : " PAGE ");
+        xml_.Start("w:r");
+        WriteRunProperties(xml_, context_, run.style, &base, characterStyle);
+        RunText(run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text));
+        xml_.End().End();
+        return;
+    }
+    if (run.text.empty() && !run.lineBreakAfter)
+        return;
+    xml_.Start("w:r");
+    WriteRunProperties(xml_, context_, run.style, &base, characterStyle);
+    RunText(run.text);
+    if (run.lineBreakAfter)
+        xml_.Empty("w:br");
+    xml_.End();
+}
+
+void PartWriter::RunText(std::wstring_view text)
+{
+    size_t start = 0;
+    auto flush = [&](size_t end) {
+        if (end > start) {
+            const std::wstring_view piece = text.substr(start, end - start);
+            xml_.Start("w:t");
+            if (HasEdgeSpace(piece))
+                xml_.Attr("xml:space", "preserve");
+            xml_.Text(piece).End();
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const char* element = nullptr;
+        switch (c) {
+        case L'\t': element = "w:tab"; break;
+        case L'\n':
+        case L'\r':
+        case L'\v':
+        case 0x2028: element = "w:br"; break;
+        case L'\f': element = "page"; break;
+        case 0x00AD: element = "w:softHyphen"; break;
+        default: continue;
+        }
+        flush(i);
+        if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            ++i;
+        if (c == L'\f')
+            xml_.Empty("w:br", "w:type", "page");
+        else
+            xml_.Empty(element);
+        start = i + 1;
+    }
+    flush(text.size());
+}
+
+void PartWriter::FootnoteReference(const reflowcore::Run& run, const TextStyle& base)
+{
+    const Footnote& note = context_.document.footnotes[size_t(run.footnote)];
+    const bool custom = !note.mark.empty() && !AllDigits(note.mark);
+    xml_.Start("w:r");
+    WriteRunProperties(xml_, context_, base, &base, context_.footnoteReferenceStyleId);
+    xml_.Start("w:footnoteReference").Attr("w:id", run.footnote + 1);
+    if (custom)
+        xml_.Attr("w:customMarkFollows", "1");
+    xml_.End();
+    if (custom)
+        RunText(note.mark);
+    xml_.End();
+}
+
+void PartWriter::Table(int32_t index, int depth)
+{
+    const reflowcore::Table& table = context_.document.tables[size_t(index)];
+    if (table.rows.empty())
+        return;
+    const size_t columns = std::clamp<size_t>(GridColumns(table), 1, 1000);
+    std::vector<int64_t> grid(columns, 0);
+    const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
+    for (size_t c = 0; c < columns; ++c) {
+        const double width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
+        grid[c] = std::max<int64_t>(Twips(width > 0 ? width : fallback), 20);
+    }
+    int64_t total = 0;
+    for (int64_t width : grid)
+        total += width;
+
+    bool anyBorder = false;
+    for (const TableRow& row : table.rows)
+        for (const TableCell& cell : row.cells)
+            for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
+                anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
+
+    xml_.Start("w:tbl").Start("w:tblPr");
+    if (table.ruled && !anyBorder && !context_.tableStyleId.empty())
+        xml_.Empty("w:tblStyle", "w:val", std::string_view(context_.tableStyleId));
+    xml_.Start("w:tblW").Attr("w:w", total).Attr("w:type", "dxa").End();
+    if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
+        xml_.Empty("w:jc", "w:val", table.alignment == Alignment::Center ? "center" : "right");
+    if (table.cellsGap > 0)
+        xml_.Start("w:tblCellSpacing").Attr("w:w", Twips(table.cellsGap / 2)).Attr("w:type", "dxa").End();
+    xml_.Empty("w:tblLayout", "w:type", "fixed");
+    xml_.Empty("w:tblLook", "w:val", "0000");
+    xml_.End();
+    xml_.Start("w:tblGrid");
+    for (int64_t width : grid)
+        xml_.Empty("w:gridCol", "w:w", width);
+    xml_.End();
+
+    // The span of a cell that reaches down over later rows, by grid column,
+    // so that the cells it covers take the same width.
+    std::vector<int32_t> spanBelow(columns, 0);
+    for (const TableRow& row : table.rows) {
+        xml_.Start("w:tr");
+        if (row.height > 0 || row.header) {
+            xml_.Start("w:trPr");
+            if (row.height > 0)
+                xml_.Start("w:trHeight").Attr("w:val", Twips(row.height)).Attr("w:hRule", "atLeast").End();
+            if (row.header)
+                xml_.Empty("w:tblHeader");
+            xml_.End();
+        }
+        size_t column = 0;
+        for (const TableCell& cell : row.cells) {
+            if (column >= columns)
+                break;
+            int32_t span = std::clamp(cell.columnSpan, 1, int32_t(columns - column));
+            if (cell.merged && spanBelow[column] > 0)
+                span = std::clamp(spanBelow[column], 1, int32_t(columns - column));
+            int64_t width = 0;
+            for (size_t c = column; c < column + size_t(span); ++c)
+                width += grid[c];
+            xml_.Start("w:tc").Start("w:tcPr");
+            xml_.Start("w:tcW").Attr("w:w", width).Attr("w:type", "dxa").End();
+            if (span > 1)
+                xml_.Empty("w:gridSpan", "w:val", span);
+            if (cell.merged)
+                xml_.Empty("w:vMerge");
+            else if (cell.rowSpan > 1)
+                xml_.Empty("w:vMerge", "w:val", "restart");
+            if (!cell.merged)
+                spanBelow[column] = cell.rowSpan > 1 ? span : 0;
+            const Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right};
+            bool cellBorder = false;
+            for (const Border* border : borders)
+                cellBorder = cellBorder || (border->style != 0 && border->weight > 0);
+            if (cellBorder) {
+                xml_.Start("w:tcBorders");
+                BorderElement(xml_, "w:top", cell.top);
+                BorderElement(xml_, "w:left", cell.left);
+                BorderElement(xml_, "w:bottom", cell.bottom);
+                BorderElement(xml_, "w:right", cell.right);
+                xml_.End();
+            }
+            if (cell.fill != kNoColour)
+                xml_.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
+                    .Attr("w:fill", std::string_view(HexColour(cell.fill))).End();
+            if (cell.verticalAlignment != VerticalAlignment::Top)
+                xml_.Empty("w:vAlign", "w:val", cell.verticalAlignment == VerticalAlignment::Center ? "center" : "bottom");
+            xml_.End();
+            const bool endsWithParagraph = !cell.merged && Blocks(cell.content, depth + 1);
+            if (!endsWithParagraph)
+                EmptyParagraph();
+            xml_.End();
+            column += size_t(span);
+        }
+        if (row.cells.empty()) {
+            // A row needs a cell.
+            xml_.Start("w:tc").Start("w:tcPr").Start("w:tcW").Attr("w:w", total).Attr("w:type", "dxa").End();
+            if (columns > 1)
+                xml_.Empty("w:gridSpan", "w:val", int32_t(columns));
+            xml_.End();
+            EmptyParagraph();
+            xml_.End();
+        }
+        xml_.End();
+    }
+    xml_.End();
+}
+
+bool PartWriter::Floating(BlockRef block) const
+{
+    if (block.kind != BlockKind::Image)
+        return true;
+    const Image& image = context_.document.images[size_t(block.index)];
+    return !inTextBox_ && context_.imagePlacement != ImagePlacement::AllInline && image.wrapping != Wrapping::Inline;
+}
+
+void PartWriter::FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping,
+                            std::wstring_view name, std::wstring_view description)
+{
+    if (inlined) {
+        xml_.Start("wp:inline").Attr("distT", 0).Attr("distB", 0).Attr("distL", 0).Attr("distR", 0);
+        xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
+    } else {
+        const bool toParagraph = context_.imagePlacement == ImagePlacement::ToParagraph && section_ != nullptr;
+        xml_.Start("wp:anchor").Attr("distT", 0).Attr("distB", 0).Attr("distL", 114300).Attr("distR", 114300)
+            .Attr("simplePos", 0).Attr("relativeHeight", context_.nextZOrder++)
+            .Attr("behindDoc", wrapping == Wrapping::Behind ? 1 : 0).Attr("locked", 0).Attr("layoutInCell", 1)
+            .Attr("allowOverlap", 1);
+        xml_.Start("wp:simplePos").Attr("x", 0).Attr("y", 0).End();
+        xml_.Start("wp:positionH").Attr("relativeFrom", toParagraph ? "column" : "page").Start("wp:posOffset")
+            .Raw(std::to_string(Emu(toParagraph ? bounds.left - section_->leftMargin : bounds.left))).End().End();
+        xml_.Start("wp:positionV").Attr("relativeFrom", toParagraph ? "paragraph" : "page").Start("wp:posOffset")
+            .Raw(std::to_string(toParagraph ? 0 : Emu(bounds.top))).End().End();
+        xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
+    }
+    xml_.Start("wp:effectExtent").Attr("l", 0).Attr("t", 0).Attr("r", 0).Attr("b", 0).End();
+    if (!inlined) {
+        if (wrapping == Wrapping::Square)
+            xml_.Empty("wp:wrapSquare", "wrapText", "bothSides");
+        else if (wrapping == Wrapping::TopBottom || wrapping == Wrapping::Inline)
+            xml_.Empty("wp:wrapTopAndBottom");
+        else
+            xml_.Empty("wp:wrapNone");
+    }
+    const uint32_t id = context_.nextDrawingId++;
+    xml_.Start("wp:docPr").Attr("id", id);
+    if (name.empty())
+        xml_.Attr("name", std::string_view("Drawing " + std::to_string(id)));
+    else
+        xml_.Attr("name", name);
+    if (!description.empty())
+        xml_.Attr("descr", description);
+    xml_.End();
+}
+
+void PartWriter::Drawing(BlockRef block, int depth, bool inLink)
+{
+    if (block.kind == BlockKind::Image) {
+        if (At(context_.document.images, block.index) == nullptr || context_.MediaFor(block.index).empty())
+            return;
+        const bool linked = !inLink && OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
+        xml_.Start("w:r").Start("w:drawing");
+        ImageDrawing(block.index, !Floating(block));
+        xml_.End().End();
+        if (linked)
+            xml_.End();
+        return;
+    }
+    if (inTextBox_ || depth >= kMaxNesting)
+        return; // a text box holds no drawings of its own
+    if (block.kind == BlockKind::Shape) {
+        const Shape* shape = At(context_.document.shapes, block.index);
+        if (shape == nullptr)
+            return;
+        if (shape->kind == ShapeKind::Group) {
+            // A group's shapes are drawn one by one, each where it stands.
+            for (int32_t child : shape->children) {
+                if (At(context_.document.shapes, child) == nullptr || context_.shapeGrouped[size_t(child)])
+                    continue;
+                context_.shapeGrouped[size_t(child)] = 1;
+                Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inLink);
+            }
+            return;
+        }
+    } else if (At(context_.document.textBoxes, block.index) == nullptr) {
+        return;
+    }
+    xml_.Start("w:r");
+    if (context_.graphicMode == GraphicMode::VmlOnly) {
+        xml_.Start("w:pict");
+        VmlShape(block, depth);
+        xml_.End().End();
+        return;
+    }
+    xml_.Start("mc:AlternateContent").Start("mc:Choice").Attr("Requires", "wps").Start("w:drawing");
+    if (block.kind == BlockKind::Shape)
+        ShapeDrawing(block.index);
+    else
+        TextBoxDrawing(block.index, depth);
+    xml_.End().End();
+    if (context_.graphicMode == GraphicMode::WithFallback) {
+        xml_.Start("mc:Fallback").Start("w:pict");
+        VmlShape(block, depth);
+        xml_.End().End();
+    }
+    xml_.End().End();
+}
+
+void PartWriter::ImageDrawing(int32_t index, bool forceInline)
+{
+    const Image& image = context_.document.images[size_t(index)];
+    const std::string& media = context_.MediaFor(index);
+    if (relationships_.images.size() < context_.document.images.size())
+        relationships_.images.resize(context_.document.images.size());
+    std::string& id = relationships_.images[size_t(index)];
+    if (id.empty())
+        id = relationships_.Add(rel::kImage, media);
+    const auto [cx, cy] = ShownSize(image);
+    const std::wstring name = L"Picture " + std::to_wstring(index + 1);
+    FrameStart(forceInline, image.bounds, cx, cy, image.wrapping, name, image.altText);
+    xml_.Start("wp:cNvGraphicFramePr").Start("a:graphicFrameLocks").Attr("noChangeAspect", 1).End().End();
+    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");
+    xml_.Start("pic:pic").Start("pic:nvPicPr");
+    xml_.Start("pic:cNvPr").Attr("id", 0).Attr("name", std::string_view(media.substr(media.rfind('/') + 1))).End();
+    xml_.Empty("pic:cNvPicPr").End();
+    xml_.Start("pic:blipFill").Empty("a:blip", "r:embed", std::string_view(id));
+    xml_.Start("a:stretch").Empty("a:fillRect").End().End();
+    xml_.Start("pic:spPr").Start("a:xfrm");
+    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End();
+    xml_.End().Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End().End();
+    xml_.End().End().End(); // pic:pic, a:graphicData, a:graphic
+    xml_.End();             // the frame
+}
+
+void PartWriter::ShapeGeometry(const Shape& shape) { DrawingGeometry(xml_, shape); }
+
+void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
+{
+    const int64_t cx = std::max<int64_t>(Emu(bounds.Width()), 1);
+    const int64_t cy = std::max<int64_t>(Emu(bounds.Height()), 1);
+    FrameStart(false, bounds, cx, cy, wrapping, L"", L"");
+    xml_.Empty("wp:cNvGraphicFramePr");
+    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    xml_.Start("wps:wsp").Start("wps:cNvSpPr");
+    if (textBox)
+        xml_.Attr("txBox", 1);
+    xml_.End().Start("wps:spPr").Start("a:xfrm");
+    if (rotation != 0 && std::isfinite(rotation))
+        xml_.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
+    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+}
+
+void PartWriter::WpsEnd()
+{
+    xml_.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
+}
+
+void PartWriter::ShapeDrawing(int32_t index)
+{
+    const Shape& shape = context_.document.shapes[size_t(index)];
+    WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
+    ShapeGeometry(shape);
+    DrawingFill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
+    DrawingLine(xml_, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
+    xml_.End().Empty("wps:bodyPr");
+    WpsEnd();
+}
+
+void PartWriter::TextBoxContent(const TextBox& box, int depth)
+{
+    xml_.Start("w:txbxContent");
+    const bool outer = inTextBox_;
+    inTextBox_ = true;
+    if (!Blocks(box.content, depth + 1))
+        EmptyParagraph();
+    inTextBox_ = outer;
+    xml_.End();
+}
+
+void PartWriter::TextBoxDrawing(int32_t index, int depth)
+{
+    const TextBox& box = context_.document.textBoxes[size_t(index)];
+    WpsStart(box.bounds, box.wrapping, 0, true);
+    xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
+    DrawingFill(xml_, box.fill);
+    DrawingLine(xml_, "a:ln", box.border.colour, box.border.weight, box.border.style);
+    xml_.End();
+    xml_.Start("wps:txbx");
+    TextBoxContent(box, depth);
+    xml_.End();
+    xml_.Start("wps:bodyPr").Attr("rot", 0)
+        .Attr("vert", box.textDirection == 1 ? "vert" : box.textDirection == 2 ? "vert270" : "horz")
+        .Attr("wrap", "square").Attr("lIns", 0).Attr("tIns", 0).Attr("rIns", 0).Attr("bIns", 0).Attr("anchor", "t")
+        .Empty("a:noAutofit").End();
+    WpsEnd();
+}
+
+void PartWriter::VmlShape(BlockRef block, int depth)
+{
+    const Shape* shape = block.kind == BlockKind::Shape ? &context_.document.shapes[size_t(block.index)] : nullptr;
+    const TextBox* box = block.kind == BlockKind::TextBox ? &context_.document.textBoxes[size_t(block.index)] : nullptr;
+    const Rect& bounds = shape != nullptr ? shape->bounds : box->bounds;
+    const Wrapping wrapping = shape != nullptr ? shape->wrapping : box->wrapping;
+    const uint32_t fill = shape != nullptr ? shape->fill : box->fill;
+    const uint32_t line = shape != nullptr ? shape->lineColour : box->border.colour;
+    const double weight = shape != nullptr ? shape->lineWeight : box->border.weight;
+    const bool stroked = line != kNoColour && weight > 0 && (shape != nullptr ? shape->lineStyle : box->border.style) != 0;
+    const bool drawn = shape != nullptr && (shape->kind == ShapeKind::Line || shape->kind == ShapeKind::Path) &&
+                       shape->path.size() >= 2;
+    const char* element = drawn ? "v:shape" : shape != nullptr && shape->kind == ShapeKind::Ellipse ? "v:oval" : "v:rect";
+    const int32_t z = int32_t(context_.nextZOrder++);
+    std::string style = "position:absolute;margin-left:" + Points(bounds.left) + ";margin-top:" + Points(bounds.top) +
+                        ";width:" + Points(std::max(bounds.Width(), 0.05)) + ";height:" + Points(std::max(bounds.Height(), 0.05)) +
+                        ";z-index:" + std::to_string(wrapping == Wrapping::Behind ? -z : z) +
+                        ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page";
+    if (shape != nullptr && shape->rotation != 0 && std::isfinite(shape->rotation))
+        style += ";rotation:" + std::to_string(std::llround(std::fmod(shape->rotation, 360.0)));
+    xml_.Start(element).Attr("style", std::string_view(style));
+    if (drawn) {
+        const int64_t width = std::max<int64_t>(std::llround(bounds.Width() * 100), 1);
+        const int64_t height = std::max<int64_t>(std::llround(bounds.Height() * 100), 1);
+        xml_.Attr("coordsize", std::string_view(std::to_string(width) + "," + std::to_string(height)));
+        std::string path;
+        auto point = [&](const PointF& p) {
+            path += std::to_string(std::clamp<int64_t>(std::llround((p.x - bounds.left) * 100), 0, width)) + "," +
+                    std::to_string(std::clamp<int64_t>(std::llround((p.y - bounds.top) * 100), 0, height));
+        };
+        bool started = false;
+        const size_t count = std::min(shape->path.size(), kMaxSegmentsPerShape);
+        for (size_t s = 0; s < count; ++s) {
+            const PathSegment& segment = shape->path[s];
+            if (segment.kind != PathSegmentKind::MoveTo && !started)
+                continue;
+            switch (segment.kind) {
+            case PathSegmentKind::MoveTo: path += "m"; point(segment.points[0]); started = true; break;
+            case PathSegmentKind::LineTo: path += "l"; point(segment.points[0]); break;
+            case PathSegmentKind::CurveTo:
+                path += "c";
+                for (int k = 0; k < 3; ++k) {
+                    if (k > 0)
+                        path += ",";
+                    point(segment.points[k]);
+                }
+                break;
+            case PathSegmentKind::Close: path += "x"; break;
+            }
+        }
+        path += "e";
+        xml_.Attr("path", std::string_view(path));
+    }
+    const bool filled = fill != kNoColour && !(shape != nullptr && shape->kind == ShapeKind::Line);
+    xml_.Attr("filled", filled ? "t" : "f");
+    if (filled)
+        xml_.Attr("fillcolor", std::string_view(std::string("#").append(HexColour(fill))));
+    xml_.Attr("stroked", stroked ? "t" : "f");
+    if (stroked)
+        xml_.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line)))).Attr("strokeweight", std::string_view(Points(weight)));
+    const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
+    if (stroked && (dash == 3 || dash == 4))
+        xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
+    if (box != nullptr) {
+        xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
+        if (box->textDirection != 0)
+            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical" : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
+        TextBoxContent(*box, depth);
+        xml_.End();
+    }
+    if (wrapping == Wrapping::Square || wrapping == Wrapping::TopBottom)
+        xml_.Empty("w10:wrap", "type", wrapping == Wrapping::Square ? "square" : "topAndBottom");
+    xml_.End();
+}
+
+void PartWriter::Toc()
+{
+    const std::vector<TocEntry>& entries = context_.document.toc;
+    const double width = section_ != nullptr ? section_->pageWidth - section_->leftMargin - section_->rightMargin : 468;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TocEntry& entry = entries[i];
+        xml_.Start("w:p").Start("w:pPr");
+        const std::string& style = context_.tocStyleIds[size_t(std::clamp(entry.level, 0, 8))];
+        xml_.Empty("w:pStyle", "w:val", std::string_view(style));
+        xml_.Start("w:tabs").Start("w:tab").Attr("w:val", "right").Attr("w:leader", "dot")
+            .Attr("w:pos", std::max<int64_t>(Twips(width), 720)).End().End();
+        xml_.End();
+        if (i == 0) {
+            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "begin").End();
+            xml_.Start("w:r").Start("w:instrText").Attr("xml:space", "preserve").Raw(" TOC \\o \"1-9\" \\h \\z \\u ").End().End();
+            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "separate").End();
+        }
+        const Bookmark* target = At(context_.document.bookmarks, entry.bookmark);
+        const bool linked = target != nullptr && !target->name.empty();
+        if (linked)
+            xml_.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
+        xml_.Start("w:r");
+        RunText(entry.title);
+        xml_.End();
+        if (entry.page >= 0) {
+            xml_.Start("w:r").Empty("w:tab").End();
+            xml_.Start("w:r").Start("w:t").Raw(std::to_string(entry.page + 1)).End().End();
+        }
+        if (linked)
+            xml_.End();
+        if (i + 1 == entries.size())
+            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "end").End();
+        xml_.End();
+    }
+}
+
+const char* BorderValue(int32_t style)
+{
+    switch (style) {
+    case 1: return "single";
+    case 2: return "double";
+    case 3: return "dotted";
+    case 4: return "dashed";
+    default: return "nil";
+    }
+}
+
+size_t GridColumns(const reflowcore::Table& table)
+{
+    size_t columns = table.columnWidths.size();
+    for (const TableRow& row : table.rows) {
+        size_t reached = 0;
+        for (const TableCell& cell : row.cells)
+            reached += size_t(std::clamp(cell.columnSpan, 1, 1000));
+        columns = std::max(columns, reached);
+    }
+    return columns;
+}
+
+} // namespace reflowcore::docx

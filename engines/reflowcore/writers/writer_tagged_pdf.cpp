@@ -1,0 +1,215 @@
+// The tagged-PDF writer, model side: the structure of the document as the
+// layout analysis recovered it (headings, paragraphs, lists, tables,
+// figures, notes), each element with the page boxes of the words it owns.
+// Headers and footers own nothing, so their marks become artifacts.
+#include "engines/reflowcore/writers/writer_paths.h"
+#include "engines/reflowcore/writers/writer_tagged_pdf_plan.h"
+#include "engines/reflowcore/writers/writer_xml.h"
+#include "engines/reflowcore/writers/writers.h"
+
+#include <algorithm>
+
+namespace reflowcore {
+
+namespace {
+
+using tagging::TagArea;
+using tagging::TagElement;
+using tagging::TagPlan;
+
+bool Valid(int32_t index, size_t size)
+{
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+class PlanBuilder {
+public:
+    explicit PlanBuilder(const Document& document) : document_(document) {}
+
+    TagPlan Build()
+    {
+        plan_.language = ToUtf8(document_.language);
+        plan_.hasTitle = !document_.title.empty();
+        for (const Section& section : document_.sections)
+            Blocks(section.body, -1, 0);
+        for (const Footnote& note : document_.footnotes) {
+            const int32_t element = Add("Note", -1);
+            Blocks(note.content, element, 0);
+        }
+        return std::move(plan_);
+    }
+
+private:
+    int32_t Add(const char* type, int32_t parent)
+    {
+        TagElement& element = plan_.elements.emplace_back();
+        element.type = type;
+        element.parent = parent;
+        return static_cast<int32_t>(plan_.elements.size() - 1);
+    }
+
+    void Blocks(const std::vector<BlockRef>& blocks, int32_t parent, int depth)
+    {
+        if (depth >= kMaxNesting)
+            return;
+        // Runs of list paragraphs make one list; a deeper level nests in
+        // the body of the item before it.
+        struct OpenList {
+            int32_t level;
+            int32_t list;
+            int32_t lastBody;
+        };
+        std::vector<OpenList> lists;
+        for (const BlockRef& block : blocks) {
+            const bool listItem = block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size()) &&
+                                  document_.paragraphs[size_t(block.index)].list >= 0;
+            if (!listItem) {
+                lists.clear();
+                Block(block, parent, depth);
+                continue;
+            }
+            const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
+            while (!lists.empty() && lists.back().level > paragraph.listLevel)
+                lists.pop_back();
+            if (lists.empty() || lists.back().level < paragraph.listLevel) {
+                const int32_t host = lists.empty() ? parent : lists.back().lastBody;
+                lists.push_back({paragraph.listLevel, Add("L", host), -1});
+            }
+            lists.back().lastBody = AddListItem(paragraph, lists.back().list);
+        }
+    }
+
+    void Block(const BlockRef& block, int32_t parent, int depth)
+    {
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            if (Valid(block.index, document_.paragraphs.size()))
+                AddParagraph(document_.paragraphs[size_t(block.index)], parent);
+            break;
+        case BlockKind::Table:
+            if (Valid(block.index, document_.tables.size()))
+                AddTable(document_.tables[size_t(block.index)], parent, depth);
+            break;
+        case BlockKind::Image:
+            if (Valid(block.index, document_.images.size()))
+                AddFigure(document_.images[size_t(block.index)], parent);
+            break;
+        case BlockKind::TextBox:
+            if (Valid(block.index, document_.textBoxes.size()))
+                Blocks(document_.textBoxes[size_t(block.index)].content, parent, depth + 1);
+            break;
+        case BlockKind::Shape:
+            break;
+        }
+    }
+
+    int32_t HeadingLevel(const Paragraph& paragraph) const
+    {
+        int32_t level = paragraph.format.outlineLevel;
+        if (level == 0 && Valid(paragraph.style, document_.styles.size()))
+            level = document_.styles[size_t(paragraph.style)].paragraph.outlineLevel;
+        return level >= 1 && level <= 9 ? std::min(level, 6) : 0;
+    }
+
+    void AddParagraph(const Paragraph& paragraph, int32_t parent)
+    {
+        static const char* const kHeadings[] = {"H1", "H2", "H3", "H4", "H5", "H6"};
+        const int32_t level = HeadingLevel(paragraph);
+        const int32_t element = Add(level > 0 ? kHeadings[level - 1] : "P", parent);
+        AddText(paragraph, element, element);
+    }
+
+    // The item's label words go to its Lbl, the rest to its LBody; the body
+    // element is returned for a nested list.
+    int32_t AddListItem(const Paragraph& paragraph, int32_t list)
+    {
+        const int32_t item = Add("LI", list);
+        const int32_t label = Add("Lbl", item);
+        const int32_t body = Add("LBody", item);
+        AddText(paragraph, label, body);
+        return body;
+    }
+
+    void AddTable(const Table& table, int32_t parent, int depth)
+    {
+        const int32_t element = Add("Table", parent);
+        for (const TableRow& row : table.rows) {
+            const int32_t tr = Add("TR", element);
+            for (const TableCell& cell : row.cells) {
+                if (cell.merged)
+                    continue;
+                const int32_t td = Add(row.header ? "TH" : "TD", tr);
+                Blocks(cell.content, td, depth + 1);
+            }
+        }
+    }
+
+    void AddFigure(const Image& image, int32_t parent)
+    {
+        const int32_t element = Add("Figure", parent);
+        plan_.elements[size_t(element)].figures.push_back({image.page, image.bounds});
+        plan_.elements[size_t(element)].alt = ToUtf8(image.altText);
+    }
+
+    // The boxes of a paragraph's lines: label words to `labels`, the others
+    // to `body`. The model keeps one page per paragraph and its lines in
+    // order, so a line that starts above the one before it is on the next
+    // page.
+    void AddText(const Paragraph& paragraph, int32_t labels, int32_t body)
+    {
+        for (const Run& run : paragraph.runs) {
+            if (Valid(run.inlineImage, document_.images.size()))
+                AddFigure(document_.images[size_t(run.inlineImage)], body);
+        }
+        if (paragraph.lines.empty()) {
+            plan_.elements[size_t(body)].text.push_back({paragraph.page, paragraph.bounds});
+            return;
+        }
+        int32_t page = paragraph.page;
+        double lastTop = -1;
+        for (const LayoutLine& line : paragraph.lines) {
+            if (lastTop >= 0 && line.box.top < lastTop - 1 && page < paragraph.lastPage)
+                ++page;
+            lastTop = line.box.top;
+            if (labels == body || line.words.empty()) {
+                plan_.elements[size_t(body)].text.push_back({page, line.box});
+                continue;
+            }
+            Rect label;
+            Rect rest;
+            for (const LayoutWord& word : line.words)
+                (word.listLabel ? label : rest) = (word.listLabel ? label : rest).United(word.box);
+            // The words' boxes stop at the glyphs; the line's height keeps
+            // a show that draws above or below them inside.
+            for (auto [element, box] : {std::pair{labels, label}, std::pair{body, rest}}) {
+                if (!box.Empty())
+                    plan_.elements[size_t(element)].text.push_back(
+                        {page, Rect{box.left, std::min(box.top, line.box.top), box.right, std::max(box.bottom, line.box.bottom)}});
+            }
+        }
+    }
+
+    const Document& document_;
+    TagPlan plan_;
+};
+
+} // namespace
+
+tagging::TagPlan tagging::BuildTagPlan(const Document& document)
+{
+    return PlanBuilder(document).Build();
+}
+
+EngineStatus WriteTaggedPdf(const Document& document, const DocumentSource& source, const std::wstring& path,
+                            const OptionStore& options)
+{
+    if (PathTooLong(path))
+        return EngineStatusCode::IOError;
+    tagging::TagSource from;
+    from.path = source.path.empty() ? std::string() : NativePath(source.path);
+    from.database = source.database;
+    from.password = ToUtf8(options.GetString(keys::kPassword, L""));
+    return tagging::WriteTagPlan(tagging::BuildTagPlan(document), from, NativePath(path));
+}
+
+} // namespace reflowcore

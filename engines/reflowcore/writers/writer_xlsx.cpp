@@ -1,0 +1,171 @@
+// XLSX over libxlsxwriter: typed cells with their formats, merged ranges,
+// column widths and row heights from the sheets of workbook_model.h.
+#include "engines/reflowcore/writers/writer_paths.h"
+#include "engines/reflowcore/writers/writer_tables_internal.h"
+#include "engines/reflowcore/writers/writer_xml.h"
+#include "engines/reflowcore/writers/writers.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace reflowcore {
+namespace {
+
+inline constexpr const wchar_t* kUseEntireContent = L"converter.options.extracttables.useentirecontent";
+
+// The model keeps red in the lowest byte; the library wants 0xRRGGBB.
+lxw_color_t LibraryColour(uint32_t colour)
+{
+    return lxw_color_t(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+}
+
+// One format object per distinct look: the library keeps them all until
+// the workbook is closed, so a cell never makes its own.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
+
+    lxw_format* Of(const WorkbookCell& cell)
+    {
+        const bool wrap = cell.kind == CellKind::Text && cell.text.find(L'\n') != std::wstring::npos;
+        Key key{cell.bold,
+                cell.italic,
+                wrap,
+                cell.fill,
+                cell.colour,
+                int32_t(cell.alignment),
+                cell.kind == CellKind::Text ? std::string() : ToUtf8(cell.numberFormat, true)};
+        auto found = formats_.find(key);
+        if (found != formats_.end())
+            return found->second;
+        lxw_format* format = workbook_add_format(workbook_);
+        if (cell.bold)
+            format_set_bold(format);
+        if (cell.italic)
+            format_set_italic(format);
+        if (wrap)
+            format_set_text_wrap(format);
+        if (cell.fill != kNoColour) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, LibraryColour(cell.fill));
+        }
+        if (cell.colour != 0 && cell.colour != kNoColour)
+            format_set_font_color(format, LibraryColour(cell.colour));
+        if (cell.alignment == Alignment::Center)
+            format_set_align(format, LXW_ALIGN_CENTER);
+        else if (cell.alignment == Alignment::Right)
+            format_set_align(format, LXW_ALIGN_RIGHT);
+        if (!std::get<6>(key).empty())
+            format_set_num_format(format, std::get<6>(key).c_str());
+        formats_.emplace(std::move(key), format);
+        return format;
+    }
+
+private:
+    using Key = std::tuple<bool, bool, bool, uint32_t, uint32_t, int32_t, std::string>;
+    lxw_workbook* workbook_;
+    std::map<Key, lxw_format*> formats_;
+};
+
+std::string CellText(const std::wstring& text)
+{
+    if (text.size() <= kMaxCellText)
+        return ToUtf8(text, true);
+    return ToUtf8(std::wstring_view(text).substr(0, kMaxCellText), true);
+}
+
+bool WriteSheet(lxw_workbook* workbook, Formats& formats, const Worksheet& sheet)
+{
+    const std::string name = ToUtf8(sheet.name, true);
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
+    if (worksheet == nullptr)
+        return false;
+    // Widths in digits (a 48 pt column holds 8.43) and heights in points,
+    // within what a spreadsheet accepts.
+    for (size_t c = 0; c < sheet.columnWidths.size(); ++c)
+        if (sheet.columnWidths[c] > 0)
+            worksheet_set_column(worksheet, lxw_col_t(c), lxw_col_t(c),
+                                 std::min(sheet.columnWidths[c] * 8.43 / 48, 255.0), nullptr);
+    for (size_t r = 0; r < sheet.rowHeights.size(); ++r)
+        if (sheet.rowHeights[r] > 0)
+            worksheet_set_row(worksheet, lxw_row_t(r), std::min(sheet.rowHeights[r], 409.0), nullptr);
+    std::string text;
+    for (const WorkbookCell& cell : sheet.cells) {
+        lxw_format* format = formats.Of(cell);
+        const lxw_row_t row = lxw_row_t(cell.row);
+        const lxw_col_t column = lxw_col_t(cell.column);
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            worksheet_merge_range(worksheet, row, column, lxw_row_t(cell.row + cell.rowSpan - 1),
+                                  lxw_col_t(cell.column + cell.columnSpan - 1), "", format);
+        lxw_error written = LXW_NO_ERROR;
+        switch (cell.kind) {
+        case CellKind::Number:
+        case CellKind::Date:
+            written = worksheet_write_number(worksheet, row, column, cell.number, format);
+            break;
+        case CellKind::Text:
+            // Always a string cell: text that starts with "=" is never a formula.
+            text = CellText(cell.text);
+            written = worksheet_write_string(worksheet, row, column, text.c_str(), format);
+            break;
+        case CellKind::Empty:
+            written = worksheet_write_blank(worksheet, row, column, format);
+            break;
+        }
+        if (written != LXW_NO_ERROR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& path)
+{
+    if (workbook.overLimit)
+        return EngineStatusCode::NotEnoughMemory;
+    if (path.empty() || PathTooLong(path + L".~0000000000"))
+        return EngineStatusCode::IOError;
+    const std::string target = NativePath(path);
+    const std::string partial = target + ".~" + std::to_string(::getpid());
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return EngineStatusCode::IOError;
+    lxw_workbook_options settings{};
+    lxw_workbook* book = workbook_new_opt(partial.c_str(), &settings);
+    if (book == nullptr)
+        return EngineStatusCode::NotEnoughMemory;
+    Formats formats(book);
+    bool sheetsWritten = true;
+    for (const Worksheet& sheet : workbook.sheets)
+        sheetsWritten = sheetsWritten && WriteSheet(book, formats, sheet);
+    if (workbook.sheets.empty())
+        sheetsWritten = workbook_add_worksheet(book, nullptr) != nullptr;
+    const lxw_error closed = workbook_close(book);
+    if (!sheetsWritten || closed != LXW_NO_ERROR) {
+        std::filesystem::remove(partial, error);
+        return closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? EngineStatusCode::NotEnoughMemory : EngineStatusCode::IOError;
+    }
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        return EngineStatusCode::IOError;
+    }
+    return EngineStatusCode::Success;
+}
+
+EngineStatus WriteXlsx(const Document& document, const std::wstring& path, const OptionStore& options)
+{
+    const bool wholeDocument = options.GetInt(kUseEntireContent, 0) != 0;
+    return WriteWorkbookXlsx(
+        wholeDocument ? BuildDocumentWorkbook(document, options) : BuildTableWorkbook(document, options), path);
+}
+
+} // namespace reflowcore

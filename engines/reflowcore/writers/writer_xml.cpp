@@ -1,0 +1,205 @@
+#include "engines/reflowcore/writers/writer_xml.h"
+
+#include <cstdio>
+
+namespace reflowcore {
+namespace {
+
+bool XmlAllowed(char32_t c)
+{
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// Writes the UTF-8 of one code point at `p`; returns the end.
+char* EncodeCodePoint(char* p, char32_t c)
+{
+    if (c < 0x80) {
+        *p++ = char(c);
+    } else if (c < 0x800) {
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    } else {
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+void AppendCodePoint(std::string& out, char32_t c)
+{
+    char bytes[4];
+    out.append(bytes, size_t(EncodeCodePoint(bytes, c) - bytes));
+}
+
+} // namespace
+
+void AppendUtf8(std::string& out, std::wstring_view text)
+{
+    size_t size = 0;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    for (const wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
+            p = EncodeCodePoint(p, c);
+    }
+    out.resize(size_t(p - out.data()));
+}
+
+std::string ToUtf8(std::wstring_view text, bool xmlSafe)
+{
+    std::string out;
+    if (!xmlSafe) {
+        AppendUtf8(out, text);
+        return out;
+    }
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        if (XmlAllowed(c))
+            AppendCodePoint(out, c);
+    }
+    return out;
+}
+
+void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
+{
+    for (wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        switch (c) {
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'"': out += attribute ? "&quot;" : "\""; break;
+        case U'\'': out += attribute ? "&apos;" : "'"; break;
+        // A reader turns these into spaces in an attribute unless they
+        // stand as references.
+        case U'\t': out += attribute ? "&#9;" : "\t"; break;
+        case U'\n': out += attribute ? "&#10;" : "\n"; break;
+        case U'\r': out += attribute ? "&#13;" : "\r"; break;
+        default:
+            if (XmlAllowed(c))
+                AppendCodePoint(out, c);
+        }
+    }
+}
+
+void AppendJsonEscaped(std::string& out, std::wstring_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    for (wchar_t w : text) {
+        const char32_t c = char32_t(w);
+        switch (c) {
+        case U'"': out += "\\\""; break;
+        case U'\\': out += "\\\\"; break;
+        case U'\n': out += "\\n"; break;
+        case U'\r': out += "\\r"; break;
+        case U'\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x2028 || c == 0x2029) {
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
+                if (c >= 0x100) { // U+2028/9: escape in full
+                    out.resize(out.size() - 4);
+                    out += hex[(c >> 12) & 0xF];
+                    out += hex[(c >> 8) & 0xF];
+                    out += hex[(c >> 4) & 0xF];
+                    out += hex[c & 0xF];
+                }
+            } else if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+                AppendCodePoint(out, c);
+            }
+        }
+    }
+}
+
+XmlWriter& XmlWriter::Declaration()
+{
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    return *this;
+}
+
+XmlWriter& XmlWriter::Start(std::string_view name)
+{
+    CloseStartTag();
+    out_ += '<';
+    out_ += name;
+    open_.push_back(name);
+    startOpen_ = true;
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, std::string_view value)
+{
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    out_ += value;
+    out_ += '"';
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, std::wstring_view value)
+{
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    AppendXmlEscaped(out_, value, true);
+    out_ += '"';
+    return *this;
+}
+
+XmlWriter& XmlWriter::Attr(std::string_view name, int64_t value)
+{
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+    return Attr(name, std::string_view(digits, size_t(n)));
+}
+
+XmlWriter& XmlWriter::End()
+{
+    if (open_.empty())
+        return *this;
+    if (startOpen_) {
+        out_ += "/>";
+        startOpen_ = false;
+    } else {
+        out_ += "</";
+        out_ += open_.back();
+        out_ += '>';
+    }
+    open_.pop_back();
+    return *this;
+}
+
+XmlWriter& XmlWriter::Text(std::wstring_view text)
+{
+    CloseStartTag();
+    AppendXmlEscaped(out_, text);
+    return *this;
+}
+
+XmlWriter& XmlWriter::Raw(std::string_view markup)
+{
+    CloseStartTag();
+    out_ += markup;
+    return *this;
+}
+
+} // namespace reflowcore
