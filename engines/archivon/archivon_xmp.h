@@ -12,20 +12,49 @@ namespace archivon {
 // A property named by its namespace and local name.
 using XmpName = std::pair<std::string, std::string>;
 
+// One value of the XMP data model as the RDF of a packet spells it: a
+// simple value, a structure of named fields, or an array of items. The
+// several RDF forms of one value (attribute, element, rdf:resource,
+// rdf:parseType="Resource", a nested rdf:Description) all read alike.
+struct XmpNode {
+    enum class Kind { Simple, Struct, Bag, Seq, Alt };
+    Kind kind = Kind::Simple;
+    // The property or field; "rdf:li" for an array item.
+    XmpName name;
+    // The prefix the packet wrote the name with.
+    std::string prefix;
+    std::string value;
+    // The xml:lang qualifier; empty when there is none.
+    std::string language;
+    bool hasLanguage = false;
+    // Fields of a structure, or items of an array.
+    std::vector<XmpNode> children;
+    // Qualifiers other than xml:lang (rdf:value form).
+    std::vector<XmpNode> qualifiers;
+};
+
 struct XmpFacts {
     bool wellFormed = false;
     bool packetHeaderAttributes = false;
+    // The character encoding the packet was read in ("UTF-8", "UTF-16BE", ...).
+    std::string encoding = "UTF-8";
     std::string part;
     std::string conformance;
     // Top-level properties of the packet in document order.
     std::vector<XmpName> properties;
+    // The same properties with their values.
+    std::vector<XmpNode> tree;
     // Properties that the packet's extension schemas describe.
     std::set<XmpName> described;
-    // Simple values: a property's text, or the first item of its array.
+    // Simple values: a property's text, or the x-default (else first) item of its array.
     std::map<XmpName, std::string> values;
+    // Items of array values, for properties whose count matters.
+    std::map<XmpName, std::size_t> itemCounts;
 };
 
-// Reads a packet; a packet that is no well-formed XML leaves wellFormed false.
+// Reads a packet in UTF-8, UTF-16 or UTF-32 (by its byte order mark, or by
+// where its first '<' falls); a packet that is no well-formed XML leaves
+// wellFormed false.
 XmpFacts ReadXmp(const std::string& packet);
 
 // Whether the namespace is one a PDF/A level predefines (or the PDF/A
