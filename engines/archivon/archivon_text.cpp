@@ -4,8 +4,6 @@
 
 namespace archivon {
 
-namespace {
-
 void AppendUtf8(std::string& out, uint32_t c)
 {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
@@ -26,6 +24,8 @@ void AppendUtf8(std::string& out, uint32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+namespace {
 
 // The length of the UTF-8 character at `i`, 0 when the bytes there are none.
 std::size_t CharacterLength(const std::string& text, std::size_t i)

@@ -298,28 +298,6 @@ void CollectDescribed(const XmpNode& container, std::set<XmpName>& described)
     }
 }
 
-void AppendUtf8(std::string& out, unsigned long code)
-{
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        code = 0xFFFD;
-    }
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The packet in UTF-8. The XML parser reads UTF-8 and UTF-16 but not
 // UTF-32, which the XMP packet format also allows, so every wide form is
 // turned into UTF-8 here, and an XML declaration naming the old encoding
@@ -371,7 +349,7 @@ std::string ToUtf8Packet(const std::string& packet, std::string& encoding)
             code = 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00);
         }
         high = 0;
-        AppendUtf8(out, code);
+        AppendUtf8(out, static_cast<uint32_t>(code));
     }
     if (out.compare(0, 5, "<?xml") == 0) {
         const std::size_t close = out.find("?>");
@@ -488,34 +466,6 @@ long long Seconds(const DateParts& parts, bool applyZone)
     return applyZone ? local - parts.offsetMinutes * 60LL : local;
 }
 
-const char* const kPredefined[] = {
-    "http://purl.org/dc/elements/1.1/",
-    "http://ns.adobe.com/xap/1.0/",
-    "http://ns.adobe.com/xap/1.0/rights/",
-    "http://ns.adobe.com/xap/1.0/mm/",
-    "http://ns.adobe.com/xap/1.0/bj/",
-    "http://ns.adobe.com/xap/1.0/t/pg/",
-    "http://ns.adobe.com/xmp/1.0/DynamicMedia/",
-    "http://ns.adobe.com/pdf/1.3/",
-    "http://ns.adobe.com/photoshop/1.0/",
-    "http://ns.adobe.com/camera-raw-settings/1.0/",
-    "http://ns.adobe.com/tiff/1.0/",
-    "http://ns.adobe.com/exif/1.0/",
-    "http://ns.adobe.com/exif/1.0/aux/",
-    "http://ns.adobe.com/xmp/Identifier/qual/1.0/",
-    "http://www.aiim.org/pdfa/ns/id/",
-    "http://www.aiim.org/pdfa/ns/extension/",
-    "http://www.aiim.org/pdfa/ns/schema#",
-    "http://www.aiim.org/pdfa/ns/property#",
-    "http://www.aiim.org/pdfa/ns/type#",
-    "http://www.aiim.org/pdfa/ns/field#",
-};
-
-// Predefined from part 2 on.
-const char* const kPredefinedLater[] = {
-    "http://ns.adobe.com/xmp/note/",
-};
-
 } // namespace
 
 XmpFacts ReadXmp(const std::string& packet)
@@ -558,23 +508,6 @@ XmpFacts ReadXmp(const std::string& packet)
     facts.part = facts.values[{ns::kPdfaId, "part"}];
     facts.conformance = facts.values[{ns::kPdfaId, "conformance"}];
     return facts;
-}
-
-bool IsPredefinedNamespace(const std::string& uri, int part)
-{
-    for (const char* known : kPredefined) {
-        if (uri == known) {
-            return true;
-        }
-    }
-    if (part >= 2) {
-        for (const char* known : kPredefinedLater) {
-            if (uri == known) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 std::string PdfDateToXmp(const std::string& pdfDate)

@@ -57,10 +57,6 @@ struct XmpFacts {
 // wellFormed false.
 XmpFacts ReadXmp(const std::string& packet);
 
-// Whether the namespace is one a PDF/A level predefines (or the PDF/A
-// schemas' own).
-bool IsPredefinedNamespace(const std::string& uri, int part);
-
 namespace ns {
 inline constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 inline constexpr const char* kXmp = "http://ns.adobe.com/xap/1.0/";

@@ -86,7 +86,19 @@ struct XmpCase {
     const wchar_t* clause;
     bool utf16 = false;
     bool untyped = false;
+    // A packet of the first page's own (rdf only; no identification).
+    std::string pageRdf{};
 };
+
+QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
+{
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, packet);
+    stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+    if (typed) {
+        stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+    }
+    return stream;
+}
 
 class ArchivonXmpTest : public ::testing::Test {
 protected:
@@ -116,13 +128,12 @@ protected:
         }
         const std::string target = At("case.pdf");
         Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter*) {
-            QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, packet);
-            stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
-            if (!c.untyped) {
-                stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-            }
-            pdf.getRoot().replaceKey("/Metadata", stream);
+            pdf.getRoot().replaceKey("/Metadata", MetadataStream(pdf, packet, !c.untyped));
             pdf.getTrailer().removeKey("/Info");
+            if (!c.pageRdf.empty()) {
+                QPDFObjectHandle page = pdf.getAllPages().at(0);
+                page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.pageRdf + kXmpTail));
+            }
         });
         return session.Validate(target, c.code);
     }
@@ -283,6 +294,59 @@ TEST_F(ArchivonXmpTest, OtherPropertiesNeedAWellFormedExtensionSchema)
          L"6.6.2.3.2"},
     };
     Run(cases);
+}
+
+// A page's own packet is checked as the catalog's; from part 2 on it may
+// use the extension schemas the catalog's packet describes.
+TEST_F(ArchivonXmpTest, OtherMetadataStreamsAreCheckedToo)
+{
+    const std::string described = Extension(SchemaHead() + Properties(PropertyItem("count", "Integer")));
+    const std::string counted = Description(kExample, "<ex:count>3</ex:count>");
+    std::vector<XmpCase> cases = {
+        {"a page packet of predefined properties", k1B, std::string(), nullptr},
+        {"a page packet of a wrong value type", k2B, std::string(), L"6.6.2.3.1"},
+        {"a page packet of an undescribed property", k2B, std::string(), L"6.6.2.3.1"},
+        {"a page packet using the catalog's extension schema", k2B, described, nullptr},
+        {"the catalog's extension schema does not serve the page at part 1", k1B, described, L"6.7.8"},
+    };
+    cases[0].pageRdf = Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>");
+    cases[1].pageRdf = Description(kDc, "<dc:title>T</dc:title>");
+    cases[2].pageRdf = counted;
+    cases[3].pageRdf = counted;
+    cases[4].pageRdf = counted;
+    Run(cases);
+}
+
+// The conversion writes the catalog's packet anew; a page's packet that
+// does not conform at the level cannot be mended and goes, one that
+// conforms stays.
+TEST_F(ArchivonXmpTest, TheConversionDropsOnlyNonconformingPagePackets)
+{
+    const struct {
+        const char* name;
+        std::string rdf;
+        bool kept;
+    } cases[] = {
+        {"conforming", Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"),
+         true},
+        {"undescribed", Description(kExample, "<ex:count>3</ex:count>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePlainPdf(At("plain.pdf"));
+        Alter(At("plain.pdf"), At("paged.pdf"), [&](QPDF& pdf, QPDFWriter*) {
+            QPDFObjectHandle page = pdf.getAllPages().at(0);
+            page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.rdf + kXmpTail));
+        });
+        const Outcome converted = session.Convert(At("paged.pdf"), At("converted.pdf"), k2B);
+        EXPECT_EQ(converted.status, 0);
+        EXPECT_TRUE(converted.clauses.empty());
+        EXPECT_EQ(session.Validate(At("converted.pdf"), k2B).status, 0);
+        QPDF pdf;
+        pdf.processFile(At("converted.pdf").c_str());
+        QPDFObjectHandle page = pdf.getAllPages().at(0);
+        EXPECT_EQ(page.getKey("/Metadata").isStream(), c.kept);
+    }
 }
 
 } // namespace
