@@ -16,11 +16,8 @@ namespace archivon {
 
 namespace {
 
-constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-constexpr const char* kExtension = "http://www.aiim.org/pdfa/ns/extension/";
-constexpr const char* kSchema = "http://www.aiim.org/pdfa/ns/schema#";
-constexpr const char* kProperty = "http://www.aiim.org/pdfa/ns/property#";
-constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
+using ns::kRdf;
+using ns::kXml;
 
 bool Is(const XmpName& name, const char* uri, const char* local)
 {
@@ -285,13 +282,13 @@ std::string TextOf(const XmpNode& node)
 void CollectDescribed(const XmpNode& container, std::set<XmpName>& described)
 {
     for (const XmpNode& schema : container.children) {
-        const XmpNode* uri = Field(schema, kSchema, "namespaceURI");
-        const XmpNode* properties = Field(schema, kSchema, "property");
+        const XmpNode* uri = Field(schema, ns::kPdfaSchema, "namespaceURI");
+        const XmpNode* properties = Field(schema, ns::kPdfaSchema, "property");
         if (uri == nullptr || properties == nullptr) {
             continue;
         }
         for (const XmpNode& property : properties->children) {
-            if (const XmpNode* name = Field(property, kProperty, "name")) {
+            if (const XmpNode* name = Field(property, ns::kPdfaProperty, "name")) {
                 described.emplace(Trim(uri->value), Trim(name->value));
             }
         }
@@ -501,7 +498,7 @@ XmpFacts ReadXmp(const std::string& packet)
         if (property.kind != XmpNode::Kind::Simple && property.kind != XmpNode::Kind::Struct) {
             facts.itemCounts[property.name] = property.children.size();
         }
-        if (Is(property.name, kExtension, "schemas")) {
+        if (Is(property.name, ns::kPdfaExtension, "schemas")) {
             CollectDescribed(property, facts.described);
         }
     }

@@ -62,6 +62,13 @@ inline constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 inline constexpr const char* kXmp = "http://ns.adobe.com/xap/1.0/";
 inline constexpr const char* kPdf = "http://ns.adobe.com/pdf/1.3/";
 inline constexpr const char* kPdfaId = "http://www.aiim.org/pdfa/ns/id/";
+inline constexpr const char* kPdfaExtension = "http://www.aiim.org/pdfa/ns/extension/";
+inline constexpr const char* kPdfaSchema = "http://www.aiim.org/pdfa/ns/schema#";
+inline constexpr const char* kPdfaProperty = "http://www.aiim.org/pdfa/ns/property#";
+inline constexpr const char* kPdfaType = "http://www.aiim.org/pdfa/ns/type#";
+inline constexpr const char* kPdfaField = "http://www.aiim.org/pdfa/ns/field#";
+inline constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+inline constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
 } // namespace ns
 
 // The document's descriptive values as both the information dictionary

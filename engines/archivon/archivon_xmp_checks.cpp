@@ -79,8 +79,6 @@ static_assert(sizeof(kXmpRules) / sizeof(kXmpRules[0]) == static_cast<std::size_
 
 constexpr std::size_t kMaxFindingsPerRule = 50;
 
-constexpr const char* kPdfaIdUri = "http://www.aiim.org/pdfa/ns/id/";
-
 // The fields each structure of the extension schema container holds, with
 // the prefix they must be written with and whether they must be present.
 struct ContainerField {
@@ -157,7 +155,7 @@ public:
         for (const XmpNode& property : facts().tree) {
             if (property.name.first == ns::kPdfaExtension) {
                 CheckContainer(property);
-            } else if (property.name.first == kPdfaIdUri) {
+            } else if (property.name.first == ns::kPdfaId) {
                 CheckIdentification(property);
             } else {
                 CheckProperty(property);

@@ -13,21 +13,17 @@ namespace archivon {
 
 namespace {
 
-constexpr const char* kDcUri = "http://purl.org/dc/elements/1.1/";
-constexpr const char* kXmpUri = "http://ns.adobe.com/xap/1.0/";
 constexpr const char* kRightsUri = "http://ns.adobe.com/xap/1.0/rights/";
 constexpr const char* kMmUri = "http://ns.adobe.com/xap/1.0/mm/";
 constexpr const char* kJobTicketUri = "http://ns.adobe.com/xap/1.0/bj/";
 constexpr const char* kPagedTextUri = "http://ns.adobe.com/xap/1.0/t/pg/";
 constexpr const char* kDynamicMediaUri = "http://ns.adobe.com/xmp/1.0/DynamicMedia/";
-constexpr const char* kPdfUri = "http://ns.adobe.com/pdf/1.3/";
 constexpr const char* kPhotoshopUri = "http://ns.adobe.com/photoshop/1.0/";
 constexpr const char* kCameraRawUri = "http://ns.adobe.com/camera-raw-settings/1.0/";
 constexpr const char* kTiffUri = "http://ns.adobe.com/tiff/1.0/";
 constexpr const char* kExifUri = "http://ns.adobe.com/exif/1.0/";
 constexpr const char* kExifAuxUri = "http://ns.adobe.com/exif/1.0/aux/";
 constexpr const char* kNoteUri = "http://ns.adobe.com/xmp/note/";
-constexpr const char* kPdfaIdUri = "http://www.aiim.org/pdfa/ns/id/";
 
 struct SchemaRow {
     const char* uri;
@@ -40,33 +36,33 @@ struct SchemaRow {
 #define S(uri, name, type) {uri, name, type, type}
 
 constexpr SchemaRow kProperties[] = {
-    S(kDcUri, "contributor", "Bag ProperName"),
-    S(kDcUri, "coverage", "Text"),
-    S(kDcUri, "creator", "Seq ProperName"),
-    S(kDcUri, "date", "Seq Date"),
-    S(kDcUri, "description", "Lang Alt"),
-    S(kDcUri, "format", "MIMEType"),
-    S(kDcUri, "identifier", "Text"),
-    S(kDcUri, "language", "Bag Locale"),
-    S(kDcUri, "publisher", "Bag ProperName"),
-    S(kDcUri, "relation", "Bag Text"),
-    S(kDcUri, "rights", "Lang Alt"),
-    S(kDcUri, "source", "Text"),
-    S(kDcUri, "subject", "Bag Text"),
-    S(kDcUri, "title", "Lang Alt"),
-    S(kDcUri, "type", "Bag Text"),
+    S(ns::kDc, "contributor", "Bag ProperName"),
+    S(ns::kDc, "coverage", "Text"),
+    S(ns::kDc, "creator", "Seq ProperName"),
+    S(ns::kDc, "date", "Seq Date"),
+    S(ns::kDc, "description", "Lang Alt"),
+    S(ns::kDc, "format", "MIMEType"),
+    S(ns::kDc, "identifier", "Text"),
+    S(ns::kDc, "language", "Bag Locale"),
+    S(ns::kDc, "publisher", "Bag ProperName"),
+    S(ns::kDc, "relation", "Bag Text"),
+    S(ns::kDc, "rights", "Lang Alt"),
+    S(ns::kDc, "source", "Text"),
+    S(ns::kDc, "subject", "Bag Text"),
+    S(ns::kDc, "title", "Lang Alt"),
+    S(ns::kDc, "type", "Bag Text"),
 
-    S(kXmpUri, "Advisory", "Bag XPath"),
-    S(kXmpUri, "BaseURL", "URL"),
-    S(kXmpUri, "CreateDate", "Date"),
-    S(kXmpUri, "CreatorTool", "AgentName"),
-    S(kXmpUri, "Identifier", "Bag Text"),
-    {kXmpUri, "Label", nullptr, "Text"},
-    S(kXmpUri, "MetadataDate", "Date"),
-    S(kXmpUri, "ModifyDate", "Date"),
-    S(kXmpUri, "Nickname", "Text"),
-    {kXmpUri, "Rating", nullptr, "Closed Choice of Integer"},
-    S(kXmpUri, "Thumbnails", "Alt Thumbnail"),
+    S(ns::kXmp, "Advisory", "Bag XPath"),
+    S(ns::kXmp, "BaseURL", "URL"),
+    S(ns::kXmp, "CreateDate", "Date"),
+    S(ns::kXmp, "CreatorTool", "AgentName"),
+    S(ns::kXmp, "Identifier", "Bag Text"),
+    {ns::kXmp, "Label", nullptr, "Text"},
+    S(ns::kXmp, "MetadataDate", "Date"),
+    S(ns::kXmp, "ModifyDate", "Date"),
+    S(ns::kXmp, "Nickname", "Text"),
+    {ns::kXmp, "Rating", nullptr, "Closed Choice of Integer"},
+    S(ns::kXmp, "Thumbnails", "Alt Thumbnail"),
 
     S(kRightsUri, "Certificate", "URL"),
     S(kRightsUri, "Marked", "Boolean"),
@@ -100,10 +96,10 @@ constexpr SchemaRow kProperties[] = {
     {kPagedTextUri, "Colorants", nullptr, "Seq Colorant"},
     {kPagedTextUri, "PlateNames", nullptr, "Seq Text"},
 
-    S(kPdfUri, "Keywords", "Text"),
-    S(kPdfUri, "PDFVersion", "Text"),
-    S(kPdfUri, "Producer", "AgentName"),
-    {kPdfUri, "Trapped", nullptr, "Closed Choice of Text"},
+    S(ns::kPdf, "Keywords", "Text"),
+    S(ns::kPdf, "PDFVersion", "Text"),
+    S(ns::kPdf, "Producer", "AgentName"),
+    {ns::kPdf, "Trapped", nullptr, "Closed Choice of Text"},
 
     S(kPhotoshopUri, "AuthorsPosition", "Text"),
     S(kPhotoshopUri, "CaptionWriter", "ProperName"),
@@ -339,10 +335,10 @@ constexpr SchemaRow kProperties[] = {
     {kNoteUri, "HasExtendedXMP", nullptr, "Text"},
 
     // Identification: corr came with part 2.
-    S(kPdfaIdUri, "part", "Integer"),
-    S(kPdfaIdUri, "conformance", "Text"),
-    S(kPdfaIdUri, "amd", "Text"),
-    {kPdfaIdUri, "corr", nullptr, "Text"},
+    S(ns::kPdfaId, "part", "Integer"),
+    S(ns::kPdfaId, "conformance", "Text"),
+    S(ns::kPdfaId, "amd", "Text"),
+    {ns::kPdfaId, "corr", nullptr, "Text"},
 
     S(ns::kPdfaExtension, "schemas", "Bag Schema"),
 };

@@ -12,15 +12,6 @@
 
 namespace archivon {
 
-namespace ns {
-inline constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-inline constexpr const char* kPdfaExtension = "http://www.aiim.org/pdfa/ns/extension/";
-inline constexpr const char* kPdfaSchema = "http://www.aiim.org/pdfa/ns/schema#";
-inline constexpr const char* kPdfaProperty = "http://www.aiim.org/pdfa/ns/property#";
-inline constexpr const char* kPdfaType = "http://www.aiim.org/pdfa/ns/type#";
-inline constexpr const char* kPdfaField = "http://www.aiim.org/pdfa/ns/field#";
-} // namespace ns
-
 // The value type of a property the level predefines; null when the level's
 // schemas do not define the property.
 const char* PredefinedPropertyType(const XmpName& property, int part);
