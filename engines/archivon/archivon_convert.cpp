@@ -9,6 +9,7 @@
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_text.h"
 #include "engines/archivon/archivon_xmp.h"
+#include "engines/archivon/archivon_xmp_checks.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -221,12 +222,34 @@ private:
         if (m_level.part == 3 && dictionary.hasKey("/EF")) {
             FixFileSpec(dictionary);
         }
+        DropNonconformingMetadata(object, dictionary);
         MoveLongStrings(dictionary);
         QPDFObjectHandle mask = dictionary.getKey("/SMask");
         QPDFObjectHandle blend = dictionary.getKey("/BM");
         m_transparent = m_transparent || (!mask.isNull() && !IsNamed(mask, "/None")) ||
                         (!blend.isNull() && !IsNamed(blend, "/Normal") && !IsNamed(blend, "/Compatible")) ||
                         NumberOf(dictionary, "/CA", 1.0) < 1.0 || NumberOf(dictionary, "/ca", 1.0) < 1.0;
+    }
+
+    // Metadata of a page, image or form that is no conforming XMP at the
+    // level (properties of schemas it does not describe, values not of
+    // their types) cannot be mended without guessing: it goes. The
+    // catalog's packet is written anew.
+    void DropNonconformingMetadata(QPDFObjectHandle object, QPDFObjectHandle dictionary)
+    {
+        QPDFObjectHandle metadata = dictionary.getKey("/Metadata");
+        if (!metadata.isStream() || (object.isIndirect() && object.getObjGen() == m_pdf.getRoot().getObjGen())) {
+            return;
+        }
+        const XmpFacts facts = ReadXmp(StreamText(metadata));
+        Findings found(m_level);
+        if (facts.wellFormed && !facts.packetHeaderAttributes) {
+            CheckXmpProperties(facts, true, found);
+        }
+        if (!facts.wellFormed || facts.packetHeaderAttributes || found.HasErrors()) {
+            dictionary.removeKey("/Metadata");
+            Removed("a metadata stream that is no conforming XMP");
+        }
     }
 
     // Private data of other programs (a page piece's) can hold strings over
@@ -349,8 +372,10 @@ private:
         values.created = created.isString() ? PdfDateToXmp(created.getUTF8Value()) : std::string();
         if (values.created.empty()) {
             const auto found = old.values.find(XmpName(ns::kXmp, "CreateDate"));
-            values.created = found == old.values.end() || XmpDateToPdf(found->second).empty() ? CurrentXmpDate()
-                                                                                               : found->second;
+            // Written anew from its fields: the old packet's spelling may be no XMP date.
+            values.created = found == old.values.end() || XmpDateToPdf(found->second).empty()
+                                 ? CurrentXmpDate()
+                                 : PdfDateToXmp(XmpDateToPdf(found->second));
         }
         values.modified = CurrentXmpDate();
         const auto set = [&info](const char* key, const std::string& text) {

@@ -5,8 +5,6 @@
 
 namespace archivon {
 
-namespace {
-
 void AppendUtf8(std::string& out, uint32_t c)
 {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
@@ -15,6 +13,8 @@ void AppendUtf8(std::string& out, uint32_t c)
         norva::pal::AppendUtf8(out, c);
     }
 }
+
+namespace {
 
 // The length of the UTF-8 character at `i`, 0 when the bytes there are none.
 std::size_t CharacterLength(const std::string& text, std::size_t i)

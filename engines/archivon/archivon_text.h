@@ -2,10 +2,14 @@
 // UTF-8 made safe for XML.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace archivon {
 
+// Appends the code point as UTF-8; a surrogate or a value beyond U+10FFFF
+// becomes '?'.
+void AppendUtf8(std::string& out, uint32_t code);
 // A NUL-terminated wide text (UTF-32 here) as UTF-8; null gives "".
 std::string ToUtf8(const wchar_t* text);
 // UTF-8 as a wide text; bytes that are no UTF-8 become '?'.

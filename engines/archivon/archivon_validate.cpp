@@ -6,6 +6,7 @@
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_xmp.h"
+#include "engines/archivon/archivon_xmp_checks.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -315,7 +316,9 @@ private:
         if (metadata.getDict().hasKey("/Filter")) {
             m_findings.Add(Rule::MetadataFilter);
         }
-        const XmpFacts facts = ReadXmp(StreamText(metadata));
+        m_catalogMetadata = metadata.getObjGen();
+        m_catalogXmp = ReadXmp(StreamText(metadata));
+        const XmpFacts& facts = m_catalogXmp;
         if (!facts.wellFormed) {
             m_findings.Add(Rule::XmpMalformed);
             m_findings.Add(Rule::PdfaIdMissing);
@@ -334,13 +337,9 @@ private:
                 m_findings.Add(Rule::PdfaIdConformance, "the metadata claims conformance " + facts.conformance);
             }
         }
-        std::set<XmpName> reported;
-        for (const XmpName& property : facts.properties) {
-            if (!IsPredefinedNamespace(property.first, m_level.part) && facts.described.count(property) == 0 &&
-                reported.insert(property).second) {
-                m_findings.Add(Rule::ExtensionSchema, property.first + property.second);
-            }
-        }
+        CheckXmpProperties(facts,
+                           NameOf(metadata.getDict(), "/Type") == "Metadata" && NameOf(metadata.getDict(), "/Subtype") == "XML",
+                           m_findings);
         if (m_findings.Applies(Rule::InfoXmpMismatch) && info.isDictionary()) {
             CheckInfoAgreement(info, facts);
         }
@@ -371,7 +370,10 @@ private:
             }
             const auto found = facts.values.find(XmpName(mirror.uri, mirror.property));
             const std::string xmp = found == facts.values.end() ? std::string() : found->second;
-            const bool agree = mirror.date ? SameXmpDate(PdfDateToXmp(text), xmp) : text == xmp;
+            // One Author cannot stand for several creators.
+            const auto items = facts.itemCounts.find(XmpName(mirror.uri, mirror.property));
+            const bool single = items == facts.itemCounts.end() || items->second <= 1;
+            const bool agree = mirror.date ? SameXmpDate(PdfDateToXmp(text), xmp) : text == xmp && single;
             if (!agree) {
                 m_findings.Add(Rule::InfoXmpMismatch, std::string(mirror.key + 1));
             }
@@ -576,6 +578,24 @@ private:
         if (type == "EmbeddedFile") {
             CheckEmbeddedFile(stream, dictionary);
         }
+        if (type == "Metadata" && stream.getObjGen() != m_catalogMetadata) {
+            CheckOtherMetadata(stream);
+        }
+    }
+
+    // Metadata of pages, images, fonts and the like: well-formed XMP whose
+    // properties are checked as the catalog's are.
+    void CheckOtherMetadata(QPDFObjectHandle stream)
+    {
+        const XmpFacts facts = ReadXmp(StreamText(stream));
+        if (!facts.wellFormed) {
+            m_findings.Add(Rule::XmpMalformed, "a metadata stream other than the catalog's");
+            return;
+        }
+        if (facts.packetHeaderAttributes) {
+            m_findings.Add(Rule::XmpPacketHeader, "a metadata stream other than the catalog's");
+        }
+        CheckXmpProperties(facts, true, m_findings, &m_catalogXmp);
     }
 
     void CheckEmbeddedFile(QPDFObjectHandle stream, QPDFObjectHandle dictionary)
@@ -740,6 +760,8 @@ private:
     std::map<QPDFObjGen, int> m_annotationPages;
     std::set<QPDFObjGen> m_visited;
     std::set<QPDFObjGen> m_checkedAnnotations;
+    QPDFObjGen m_catalogMetadata;
+    XmpFacts m_catalogXmp;
 };
 
 void ContentScanner::handleObject(QPDFObjectHandle object)

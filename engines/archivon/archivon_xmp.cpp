@@ -6,6 +6,7 @@
 #include "engines/archivon/archivon_text.h"
 #include "engines/xmlparser/xml_parser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,92 +16,88 @@ namespace archivon {
 
 namespace {
 
-constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-constexpr const char* kExtension = "http://www.aiim.org/pdfa/ns/extension/";
-constexpr const char* kSchema = "http://www.aiim.org/pdfa/ns/schema#";
-constexpr const char* kProperty = "http://www.aiim.org/pdfa/ns/property#";
-constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
+using ns::kRdf;
+using ns::kXml;
 
-class XmpHandler final : public nf::xmlparser::Handler {
+bool Is(const XmpName& name, const char* uri, const char* local)
+{
+    return name.first == uri && name.second == local;
+}
+
+// The packet as XML elements, names resolved to their namespaces.
+struct XmlAttribute {
+    XmpName name;
+    std::string prefix;
+    std::string value;
+};
+
+struct XmlElement {
+    XmpName name;
+    std::string prefix;
+    std::vector<XmlAttribute> attributes;
+    std::string text;
+    std::vector<XmlElement> children;
+
+    const XmlAttribute* Attribute(const char* uri, const char* local) const
+    {
+        for (const XmlAttribute& attribute : attributes) {
+            if (Is(attribute.name, uri, local)) {
+                return &attribute;
+            }
+        }
+        return nullptr;
+    }
+};
+
+std::string PrefixOf(const char* qualified)
+{
+    const char* colon = std::strchr(qualified, ':');
+    return colon != nullptr ? std::string(qualified, colon) : std::string();
+}
+
+class TreeBuilder final : public nf::xmlparser::Handler {
 public:
-    explicit XmpHandler(XmpFacts& facts) : m_facts(facts) {}
+    explicit TreeBuilder(XmpFacts& facts) : m_facts(facts) {}
 
     bool StartElement(const char* name, const char** attributes, unsigned long) override
     {
         Scope scope;
         for (const char** a = attributes; a[0] != nullptr; a += 2) {
             if (std::strcmp(a[0], "xmlns") == 0) {
-                scope.bindings.emplace_back(std::string(), a[1]);
+                scope.emplace_back(std::string(), a[1]);
             } else if (std::strncmp(a[0], "xmlns:", 6) == 0) {
-                scope.bindings.emplace_back(a[0] + 6, a[1]);
+                scope.emplace_back(a[0] + 6, a[1]);
             }
         }
         m_scopes.push_back(std::move(scope));
-        Element element;
+        XmlElement element;
         element.name = Resolve(name, true);
-        const std::size_t depth = m_elements.size();
-        const Element* parent = depth > 0 ? &m_elements.back() : nullptr;
-        if (parent != nullptr && Is(element.name, kRdf, "Description") && Is(parent->name, kRdf, "RDF")) {
-            m_description = depth;
-            for (const char** a = attributes; a[0] != nullptr; a += 2) {
-                const XmpName property = Resolve(a[0], false);
-                if (!IsMarkup(a[0], property)) {
-                    Property(property, a[1]);
-                }
-            }
-        } else if (m_description && depth == *m_description + 1) {
-            m_property = element.name;
-            Property(element.name, std::string());
-        }
-        if (depth >= 2 && Is(parent->name, kRdf, "Bag") && Is(m_elements[depth - 2].name, kExtension, "schemas")) {
-            m_schema = depth;
-            m_schemaUri.clear();
-            m_schemaNames.clear();
-        }
-        if (m_schema) {
-            for (const char** a = attributes; a[0] != nullptr; a += 2) {
-                SchemaField(Resolve(a[0], false), a[1]);
+        element.prefix = PrefixOf(name);
+        for (const char** a = attributes; a[0] != nullptr; a += 2) {
+            if (std::strncmp(a[0], "xmlns", 5) != 0) {
+                element.attributes.push_back({Resolve(a[0], false), PrefixOf(a[0]), a[1]});
             }
         }
-        m_elements.push_back(std::move(element));
+        m_open.push_back(std::move(element));
         return true;
     }
 
     void EndElement() override
     {
-        const std::size_t depth = m_elements.size() - 1;
-        const Element& element = m_elements.back();
-        const std::string text = Trim(element.text);
-        if (m_schema) {
-            SchemaField(element.name, text);
-        }
-        if (m_description && m_property && !text.empty()) {
-            const bool value = depth == *m_description + 1;
-            const bool item = depth == *m_description + 3 && Is(element.name, kRdf, "li");
-            if ((value || item) && m_facts.values[*m_property].empty()) {
-                m_facts.values[*m_property] = text;
-            }
-        }
-        if (m_schema && depth == *m_schema) {
-            for (const std::string& property : m_schemaNames) {
-                m_facts.described.emplace(m_schemaUri, property);
-            }
-            m_schema.reset();
-        }
-        if (m_description && depth == *m_description + 1) {
-            m_property.reset();
-        }
-        if (m_description && depth == *m_description) {
-            m_description.reset();
-        }
-        m_elements.pop_back();
+        XmlElement element = std::move(m_open.back());
+        m_open.pop_back();
         m_scopes.pop_back();
+        if (m_open.empty()) {
+            m_root = std::move(element);
+        } else {
+            m_open.back().children.push_back(std::move(element));
+        }
     }
 
     void CharacterData(const char* text, int length) override
     {
-        if (!m_elements.empty()) {
-            m_elements.back().text.append(text, static_cast<std::size_t>(length));
+        if (!m_open.empty()) {
+            m_open.back().text.append(text, static_cast<std::size_t>(length));
         }
     }
     void StartCdata() override {}
@@ -116,30 +113,15 @@ public:
     void Declaration(const char*, const char*) override {}
     bool DescribeEncoding(const char*, int (&)[256]) override { return false; }
 
+    const XmlElement& Root() const { return m_root; }
+
 private:
-    struct Scope {
-        std::vector<std::pair<std::string, std::string>> bindings;
-    };
-    struct Element {
-        XmpName name;
-        std::string text;
-    };
-
-    static bool Is(const XmpName& name, const char* uri, const char* local)
-    {
-        return name.first == uri && name.second == local;
-    }
-
-    // Namespace declarations, rdf: and xml: attributes are markup, not properties.
-    static bool IsMarkup(const char* raw, const XmpName& name)
-    {
-        return std::strncmp(raw, "xmlns", 5) == 0 || name.first == kRdf || name.first == kXml;
-    }
+    using Scope = std::vector<std::pair<std::string, std::string>>;
 
     XmpName Resolve(const char* qualified, bool element) const
     {
+        const std::string prefix = PrefixOf(qualified);
         const char* colon = std::strchr(qualified, ':');
-        const std::string prefix = colon != nullptr ? std::string(qualified, colon) : std::string();
         const std::string local = colon != nullptr ? std::string(colon + 1) : std::string(qualified);
         if (prefix == "xml") {
             return {kXml, local};
@@ -148,7 +130,7 @@ private:
             return {std::string(), local};
         }
         for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
-            for (const auto& [bound, uri] : scope->bindings) {
+            for (const auto& [bound, uri] : *scope) {
                 if (bound == prefix) {
                     return {uri, local};
                 }
@@ -157,35 +139,221 @@ private:
         return {std::string(), local};
     }
 
-    void Property(const XmpName& property, const std::string& value)
-    {
-        m_facts.properties.push_back(property);
-        if (!value.empty()) {
-            m_facts.values[property] = Trim(value);
-        }
-    }
-
-    void SchemaField(const XmpName& name, const std::string& value)
-    {
-        if (value.empty()) {
-            return;
-        }
-        if (Is(name, kSchema, "namespaceURI")) {
-            m_schemaUri = value;
-        } else if (Is(name, kProperty, "name")) {
-            m_schemaNames.push_back(value);
-        }
-    }
-
     XmpFacts& m_facts;
     std::vector<Scope> m_scopes;
-    std::vector<Element> m_elements;
-    std::optional<std::size_t> m_description;
-    std::optional<XmpName> m_property;
-    std::optional<std::size_t> m_schema;
-    std::string m_schemaUri;
-    std::vector<std::string> m_schemaNames;
+    std::vector<XmlElement> m_open;
+    XmlElement m_root;
 };
+
+// Attributes that are RDF or XML markup rather than properties.
+bool IsMarkup(const XmlAttribute& attribute)
+{
+    return attribute.name.first == kRdf || attribute.name.first == kXml || attribute.name.first.empty();
+}
+
+XmpNode ReadValue(const XmlElement& element, int depth);
+
+// The fields of an rdf:Description or a parseType="Resource" element; an
+// rdf:value field makes the whole a simple value with qualifiers.
+void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFields, int depth)
+{
+    node.kind = XmpNode::Kind::Struct;
+    if (attributesAreFields) {
+        for (const XmlAttribute& attribute : element.attributes) {
+            if (!IsMarkup(attribute)) {
+                XmpNode field;
+                field.name = attribute.name;
+                field.prefix = attribute.prefix;
+                field.value = attribute.value;
+                node.children.push_back(std::move(field));
+            }
+        }
+    }
+    for (const XmlElement& child : element.children) {
+        node.children.push_back(ReadValue(child, depth + 1));
+    }
+    const auto value = std::find_if(node.children.begin(), node.children.end(),
+                                    [](const XmpNode& field) { return Is(field.name, kRdf, "value"); });
+    if (value != node.children.end()) {
+        XmpNode simple = std::move(*value);
+        node.children.erase(value);
+        node.qualifiers = std::move(node.children);
+        node.children = std::move(simple.children);
+        node.kind = simple.kind;
+        node.value = std::move(simple.value);
+    }
+}
+
+XmpNode ReadValue(const XmlElement& element, int depth)
+{
+    XmpNode node;
+    node.name = element.name;
+    node.prefix = element.prefix;
+    if (const XmlAttribute* language = element.Attribute(kXml, "lang")) {
+        node.language = language->value;
+        node.hasLanguage = true;
+    }
+    if (depth > 32) {
+        return node;
+    }
+    if (const XmlAttribute* resource = element.Attribute(kRdf, "resource")) {
+        node.value = resource->value;
+        return node;
+    }
+    const XmlAttribute* parseType = element.Attribute(kRdf, "parseType");
+    if (parseType != nullptr && parseType->value == "Resource") {
+        ReadFields(element, node, false, depth);
+        return node;
+    }
+    if (element.children.size() == 1) {
+        const XmlElement& inner = element.children.front();
+        const struct {
+            const char* local;
+            XmpNode::Kind kind;
+        } arrays[] = {{"Bag", XmpNode::Kind::Bag}, {"Seq", XmpNode::Kind::Seq}, {"Alt", XmpNode::Kind::Alt}};
+        for (const auto& array : arrays) {
+            if (Is(inner.name, kRdf, array.local)) {
+                node.kind = array.kind;
+                for (const XmlElement& item : inner.children) {
+                    node.children.push_back(ReadValue(item, depth + 1));
+                }
+                return node;
+            }
+        }
+        if (Is(inner.name, kRdf, "Description")) {
+            ReadFields(inner, node, true, depth);
+            return node;
+        }
+    }
+    const bool fieldAttributes = std::any_of(element.attributes.begin(), element.attributes.end(),
+                                             [](const XmlAttribute& attribute) { return !IsMarkup(attribute); });
+    if (!element.children.empty() || fieldAttributes) {
+        ReadFields(element, node, true, depth);
+        return node;
+    }
+    node.value = element.text;
+    return node;
+}
+
+const XmlElement* FindRdf(const XmlElement& element, int depth = 0)
+{
+    if (Is(element.name, kRdf, "RDF")) {
+        return &element;
+    }
+    if (depth > 4) {
+        return nullptr;
+    }
+    for (const XmlElement& child : element.children) {
+        if (const XmlElement* found = FindRdf(child, depth + 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+const XmpNode* Field(const XmpNode& node, const char* uri, const char* local)
+{
+    for (const XmpNode& field : node.children) {
+        if (Is(field.name, uri, local)) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+// The text a property gives the information dictionary: a simple value,
+// or the x-default item (else the first) of an array.
+std::string TextOf(const XmpNode& node)
+{
+    if (node.kind == XmpNode::Kind::Simple) {
+        return Trim(node.value);
+    }
+    if (node.kind == XmpNode::Kind::Struct || node.children.empty()) {
+        return std::string();
+    }
+    for (const XmpNode& item : node.children) {
+        if (item.language == "x-default" && item.kind == XmpNode::Kind::Simple) {
+            return Trim(item.value);
+        }
+    }
+    return node.children.front().kind == XmpNode::Kind::Simple ? Trim(node.children.front().value) : std::string();
+}
+
+void CollectDescribed(const XmpNode& container, std::set<XmpName>& described)
+{
+    for (const XmpNode& schema : container.children) {
+        const XmpNode* uri = Field(schema, ns::kPdfaSchema, "namespaceURI");
+        const XmpNode* properties = Field(schema, ns::kPdfaSchema, "property");
+        if (uri == nullptr || properties == nullptr) {
+            continue;
+        }
+        for (const XmpNode& property : properties->children) {
+            if (const XmpNode* name = Field(property, ns::kPdfaProperty, "name")) {
+                described.emplace(Trim(uri->value), Trim(name->value));
+            }
+        }
+    }
+}
+
+// The packet in UTF-8. The XML parser reads UTF-8 and UTF-16 but not
+// UTF-32, which the XMP packet format also allows, so every wide form is
+// turned into UTF-8 here, and an XML declaration naming the old encoding
+// is dropped with it.
+std::string ToUtf8Packet(const std::string& packet, std::string& encoding)
+{
+    const auto byte = [&packet](std::size_t at) {
+        return at < packet.size() ? static_cast<unsigned char>(packet[at]) : 0x100u;
+    };
+    std::size_t width = 1;
+    bool big = true;
+    std::size_t skip = 0;
+    if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF) {
+        width = 4, skip = 4;
+    } else if (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) {
+        width = 4, big = false, skip = 4;
+    } else if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        width = 2, skip = 2;
+    } else if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        width = 2, big = false, skip = 2;
+    } else if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == '<') {
+        width = 4;
+    } else if (byte(0) == '<' && byte(1) == 0 && byte(2) == 0 && byte(3) == 0) {
+        width = 4, big = false;
+    } else if (byte(0) == 0 && byte(1) == '<') {
+        width = 2;
+    } else if (byte(0) == '<' && byte(1) == 0) {
+        width = 2, big = false;
+    }
+    if (width == 1) {
+        encoding = "UTF-8";
+        return packet;
+    }
+    encoding = std::string(width == 2 ? "UTF-16" : "UTF-32") + (big ? "BE" : "LE");
+    std::string out;
+    out.reserve(packet.size() / width + 16);
+    unsigned long high = 0;
+    for (std::size_t at = skip; at + width <= packet.size(); at += width) {
+        unsigned long code = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const unsigned long b = static_cast<unsigned char>(packet[at + (big ? i : width - 1 - i)]);
+            code = (code << 8) | b;
+        }
+        if (width == 2 && code >= 0xD800 && code <= 0xDBFF) {
+            high = code;
+            continue;
+        }
+        if (width == 2 && code >= 0xDC00 && code <= 0xDFFF && high != 0) {
+            code = 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00);
+        }
+        high = 0;
+        AppendUtf8(out, static_cast<uint32_t>(code));
+    }
+    if (out.compare(0, 5, "<?xml") == 0) {
+        const std::size_t close = out.find("?>");
+        out.erase(0, close == std::string::npos ? out.size() : close + 2);
+    }
+    return out;
+}
 
 // Date fields of a PDF or XMP date; an absent field reads as its least value.
 struct DateParts {
@@ -295,62 +463,48 @@ long long Seconds(const DateParts& parts, bool applyZone)
     return applyZone ? local - parts.offsetMinutes * 60LL : local;
 }
 
-const char* const kPredefined[] = {
-    "http://purl.org/dc/elements/1.1/",
-    "http://ns.adobe.com/xap/1.0/",
-    "http://ns.adobe.com/xap/1.0/rights/",
-    "http://ns.adobe.com/xap/1.0/mm/",
-    "http://ns.adobe.com/xap/1.0/bj/",
-    "http://ns.adobe.com/xap/1.0/t/pg/",
-    "http://ns.adobe.com/xmp/1.0/DynamicMedia/",
-    "http://ns.adobe.com/pdf/1.3/",
-    "http://ns.adobe.com/photoshop/1.0/",
-    "http://ns.adobe.com/camera-raw-settings/1.0/",
-    "http://ns.adobe.com/tiff/1.0/",
-    "http://ns.adobe.com/exif/1.0/",
-    "http://ns.adobe.com/exif/1.0/aux/",
-    "http://ns.adobe.com/xmp/Identifier/qual/1.0/",
-    "http://www.aiim.org/pdfa/ns/id/",
-    "http://www.aiim.org/pdfa/ns/extension/",
-    "http://www.aiim.org/pdfa/ns/schema#",
-    "http://www.aiim.org/pdfa/ns/property#",
-    "http://www.aiim.org/pdfa/ns/type#",
-    "http://www.aiim.org/pdfa/ns/field#",
-};
-
-// Predefined from part 2 on.
-const char* const kPredefinedLater[] = {
-    "http://ns.adobe.com/xmp/note/",
-};
-
 } // namespace
 
 XmpFacts ReadXmp(const std::string& packet)
 {
     XmpFacts facts;
-    XmpHandler handler(facts);
-    nf::xmlparser::Parser parser(handler);
-    facts.wellFormed = parser.Feed(packet.data(), static_cast<int>(packet.size()), true);
-    facts.part = facts.values[{ns::kPdfaId, "part"}];
-    facts.conformance = facts.values[{ns::kPdfaId, "conformance"}];
-    return facts;
-}
-
-bool IsPredefinedNamespace(const std::string& uri, int part)
-{
-    for (const char* known : kPredefined) {
-        if (uri == known) {
-            return true;
-        }
+    const std::string text = ToUtf8Packet(packet, facts.encoding);
+    TreeBuilder builder(facts);
+    {
+        nf::xmlparser::Parser parser(builder);
+        facts.wellFormed = parser.Feed(text.data(), static_cast<int>(text.size()), true);
     }
-    if (part >= 2) {
-        for (const char* known : kPredefinedLater) {
-            if (uri == known) {
-                return true;
+    if (!facts.wellFormed) {
+        return facts;
+    }
+    if (const XmlElement* rdf = FindRdf(builder.Root())) {
+        for (const XmlElement& description : rdf->children) {
+            if (!Is(description.name, kRdf, "Description")) {
+                continue;
+            }
+            XmpNode properties;
+            ReadFields(description, properties, true, 0);
+            for (XmpNode& property : properties.children) {
+                facts.tree.push_back(std::move(property));
             }
         }
     }
-    return false;
+    for (const XmpNode& property : facts.tree) {
+        facts.properties.push_back(property.name);
+        const std::string value = TextOf(property);
+        if (!value.empty() && facts.values[property.name].empty()) {
+            facts.values[property.name] = value;
+        }
+        if (property.kind != XmpNode::Kind::Simple && property.kind != XmpNode::Kind::Struct) {
+            facts.itemCounts[property.name] = property.children.size();
+        }
+        if (Is(property.name, ns::kPdfaExtension, "schemas")) {
+            CollectDescribed(property, facts.described);
+        }
+    }
+    facts.part = facts.values[{ns::kPdfaId, "part"}];
+    facts.conformance = facts.values[{ns::kPdfaId, "conformance"}];
+    return facts;
 }
 
 std::string PdfDateToXmp(const std::string& pdfDate)

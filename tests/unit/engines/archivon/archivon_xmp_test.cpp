@@ -1,0 +1,352 @@
+// The metadata checks, one table by clause: each case puts a packet of its
+// own into a file the engine converted (and so conforms), with the
+// information dictionary taken out so that only the packet is judged. A
+// case made to pass must conform; a case made to fail must fail and name
+// its clause.
+#include "tests/common/temp_folder.h"
+#include "tests/unit/engines/archivon/archivon_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nf_test::archivon;
+
+constexpr const char* kXmpHead =
+    "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>";
+constexpr const char* kXmpTail = "</rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+
+std::string Identification(int part)
+{
+    return "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'><pdfaid:part>" +
+           std::to_string(part) + "</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance></rdf:Description>";
+}
+
+std::string Description(const std::string& namespaces, const std::string& body)
+{
+    return "<rdf:Description rdf:about='' " + namespaces + ">" + body + "</rdf:Description>";
+}
+
+// An extension schema container describing one schema, and the schema's own text.
+std::string Extension(const std::string& schemaFields, const std::string& containerPrefix = "pdfaExtension")
+{
+    return "<rdf:Description rdf:about='' xmlns:" + containerPrefix +
+           "='http://www.aiim.org/pdfa/ns/extension/' xmlns:pdfaSchema='http://www.aiim.org/pdfa/ns/schema#'"
+           " xmlns:pdfaProperty='http://www.aiim.org/pdfa/ns/property#' xmlns:pdfaType='http://www.aiim.org/pdfa/ns/type#'"
+           " xmlns:pdfaField='http://www.aiim.org/pdfa/ns/field#'><" +
+           containerPrefix + ":schemas><rdf:Bag><rdf:li rdf:parseType='Resource'>" + schemaFields +
+           "</rdf:li></rdf:Bag></" + containerPrefix + ":schemas></rdf:Description>";
+}
+
+std::string SchemaHead(const std::string& uri = "http://example.org/ns/")
+{
+    return "<pdfaSchema:schema>Example</pdfaSchema:schema><pdfaSchema:namespaceURI>" + uri +
+           "</pdfaSchema:namespaceURI><pdfaSchema:prefix>ex</pdfaSchema:prefix>";
+}
+
+std::string PropertyItem(const std::string& name, const std::string& type, const std::string& category = "external",
+                         bool description = true)
+{
+    return "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>" + name + "</pdfaProperty:name><pdfaProperty:valueType>" +
+           type + "</pdfaProperty:valueType><pdfaProperty:category>" + category + "</pdfaProperty:category>" +
+           (description ? "<pdfaProperty:description>d</pdfaProperty:description>" : "") + "</rdf:li>";
+}
+
+std::string Properties(const std::string& items)
+{
+    return "<pdfaSchema:property><rdf:Seq>" + items + "</rdf:Seq></pdfaSchema:property>";
+}
+
+const std::string kDc = "xmlns:dc='http://purl.org/dc/elements/1.1/'";
+const std::string kXmp = "xmlns:xmp='http://ns.adobe.com/xap/1.0/'";
+const std::string kExample = "xmlns:ex='http://example.org/ns/'";
+
+// A packet in UTF-16, big-endian with its byte order mark.
+std::string Utf16(const std::string& text)
+{
+    std::string out = "\xFE\xFF";
+    for (const char c : text) {
+        out += '\0';
+        out += c;
+    }
+    return out;
+}
+
+struct XmpCase {
+    const char* name;
+    int32_t code;
+    std::string rdf;
+    // Empty: the file conforms.
+    const wchar_t* clause;
+    bool utf16 = false;
+    bool untyped = false;
+    // A packet of the first page's own (rdf only; no identification).
+    std::string pageRdf{};
+};
+
+QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
+{
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, packet);
+    stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+    if (typed) {
+        stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+    }
+    return stream;
+}
+
+class ArchivonXmpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
+
+    std::string At(const std::string& name) const { return (folder.path / name).string(); }
+
+    // A file the engine converted to the level, which conforms.
+    const std::string& Base(int32_t code)
+    {
+        std::string& base = m_bases[code];
+        if (base.empty()) {
+            WritePlainPdf(At("plain.pdf"));
+            base = At("base-" + std::to_string(code) + ".pdf");
+            const Outcome converted = session.Convert(At("plain.pdf"), base, code);
+            EXPECT_EQ(converted.status, 0);
+        }
+        return base;
+    }
+
+    Outcome ValidateWithPacket(const XmpCase& c)
+    {
+        const int part = c.code == k1B ? 1 : 2;
+        std::string packet = kXmpHead + Identification(part) + c.rdf + kXmpTail;
+        if (c.utf16) {
+            packet = Utf16(packet);
+        }
+        const std::string target = At("case.pdf");
+        Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter*) {
+            pdf.getRoot().replaceKey("/Metadata", MetadataStream(pdf, packet, !c.untyped));
+            pdf.getTrailer().removeKey("/Info");
+            if (!c.pageRdf.empty()) {
+                QPDFObjectHandle page = pdf.getAllPages().at(0);
+                page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.pageRdf + kXmpTail));
+            }
+        });
+        return session.Validate(target, c.code);
+    }
+
+    void Run(const std::vector<XmpCase>& cases)
+    {
+        for (const XmpCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Outcome outcome = ValidateWithPacket(c);
+            if (c.clause == nullptr) {
+                EXPECT_EQ(outcome.status, 0);
+                EXPECT_TRUE(outcome.clauses.empty()) << *outcome.clauses.begin();
+                EXPECT_TRUE(outcome.warnings.empty());
+            } else {
+                EXPECT_EQ(outcome.status, 2);
+                EXPECT_EQ(outcome.clauses.count(c.clause), 1u)
+                    << "not named: " << std::string(c.clause, c.clause + std::wcslen(c.clause));
+            }
+        }
+    }
+
+    nf_test::TempFolder folder{"nf-archivon-xmp"};
+    Session session{folder.path};
+
+private:
+    std::map<int32_t, std::string> m_bases;
+};
+
+// Properties of the predefined schemas: known at the level, each value of
+// its type (simple values of each kind, arrays of the right kind, language
+// alternatives, structures with their fields).
+TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
+{
+    const std::string dates = "<dc:date><rdf:Seq><rdf:li>1997</rdf:li><rdf:li>1997-07</rdf:li><rdf:li>1997-07-16</rdf:li>"
+                              "<rdf:li>1997-07-16T19:20+01:00</rdf:li><rdf:li>1997-07-16T19:20:15.45Z</rdf:li>"
+                              "</rdf:Seq></dc:date>";
+    const std::string mm = "xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
+                           "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#' "
+                           "xmlns:stEvt='http://ns.adobe.com/xap/1.0/sType/ResourceEvent#'";
+    const std::string exif = "xmlns:exif='http://ns.adobe.com/exif/1.0/'";
+    const std::string rights = "xmlns:xmpRights='http://ns.adobe.com/xap/1.0/rights/'";
+    const std::vector<XmpCase> cases = {
+        {"dc values of their types", k1B,
+         Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"
+                          "<dc:creator><rdf:Seq><rdf:li>A</rdf:li></rdf:Seq></dc:creator>"
+                          "<dc:subject><rdf:Bag><rdf:li>S</rdf:li></rdf:Bag></dc:subject>" +
+                              dates),
+         nullptr},
+        {"attribute values and qualified items", k1B,
+         Description(kXmp + " xmlns:xmpidq='http://ns.adobe.com/xmp/Identifier/qual/1.0/' "
+                            "xmp:CreateDate='2016-02-01T13:19:21+01:00' xmp:BaseURL='http://example.org/'",
+                     "<xmp:Identifier><rdf:Bag><rdf:li><rdf:Description><rdf:value>v</rdf:value>"
+                     "<xmpidq:Scheme>s</xmpidq:Scheme></rdf:Description></rdf:li></rdf:Bag></xmp:Identifier>"),
+         nullptr},
+        {"structures", k1B,
+         Description(mm, "<xmpMM:DerivedFrom rdf:parseType='Resource'><stRef:documentID>uuid:1</stRef:documentID>"
+                         "</xmpMM:DerivedFrom><xmpMM:History><rdf:Seq><rdf:li stEvt:action='saved' "
+                         "stEvt:when='2016-02-01T13:19:21Z'/></rdf:Seq></xmpMM:History>"),
+         nullptr},
+        {"exif numbers", k1B,
+         Description(exif, "<exif:Flash rdf:parseType='Resource'><exif:Fired>True</exif:Fired><exif:Mode>0</exif:Mode>"
+                           "</exif:Flash><exif:GPSLatitude>52,31.5N</exif:GPSLatitude>"
+                           "<exif:FNumber>152/30</exif:FNumber><exif:SubjectArea><rdf:Seq><rdf:li>-12</rdf:li>"
+                           "<rdf:li>+26</rdf:li></rdf:Seq></exif:SubjectArea>"),
+         nullptr},
+        {"xmp:Label is predefined from part 2 on", k2B, Description(kXmp, "<xmp:Label>L</xmp:Label>"), nullptr},
+        {"xmp:Label is not predefined at part 1", k1B, Description(kXmp, "<xmp:Label>L</xmp:Label>"), L"6.7.2"},
+        {"a deprecated property", k1B,
+         Description("xmlns:pdf='http://ns.adobe.com/pdf/1.3/'", "<pdf:Author>A</pdf:Author>"), L"6.7.2"},
+        {"a schema of a later specification", k1B,
+         Description("xmlns:crs='http://ns.adobe.com/camera-raw-settings/1.0/'", "<crs:Exposure>0.5</crs:Exposure>"),
+         L"6.7.2"},
+        {"Lang Alt as a simple value", k1B, Description(kDc, "<dc:title>T</dc:title>"), L"6.7.2"},
+        {"Lang Alt items without a language", k1B,
+         Description(kDc, "<dc:title><rdf:Alt><rdf:li>T</rdf:li></rdf:Alt></dc:title>"), L"6.7.2"},
+        {"a Bag where a Seq is defined", k2B,
+         Description(kDc, "<dc:creator><rdf:Bag><rdf:li>A</rdf:li></rdf:Bag></dc:creator>"), L"6.6.2.3.1"},
+        {"a Boolean other than True or False", k1B,
+         Description(rights, "<xmpRights:Marked>FALSE</xmpRights:Marked>"), L"6.7.2"},
+        {"a date with two zones", k1B, Description(kXmp, "<xmp:CreateDate>2016-02-01T13:19:21Z+01:00</xmp:CreateDate>"),
+         L"6.7.2"},
+        {"a real where an integer is defined", k2B,
+         Description("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'", "<tiff:ImageWidth>256.0</tiff:ImageWidth>"),
+         L"6.6.2.3.1"},
+        {"a text where a structure is defined", k1B, Description(mm, "<xmpMM:DerivedFrom>x</xmpMM:DerivedFrom>"),
+         L"6.7.2"},
+        {"a field the structure does not define", k1B,
+         Description(mm, "<xmpMM:DerivedFrom rdf:parseType='Resource'><stRef:colour>red</stRef:colour>"
+                         "</xmpMM:DerivedFrom>"),
+         L"6.7.2"},
+        {"a rational that is no fraction", k1B, Description(exif, "<exif:FNumber>1.5</exif:FNumber>"), L"6.7.2"},
+    };
+    Run(cases);
+}
+
+// Packet, header and identification.
+TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequires)
+{
+    const std::vector<XmpCase> cases = {
+        {"UTF-16 at part 1", k1B, std::string(), nullptr, true},
+        {"UTF-16 at part 2", k2B, std::string(), L"6.6.2.1", true},
+        {"no Subtype /XML", k2B, std::string(), L"6.6.2.1", false, true},
+        {"no Subtype /XML (part 1)", k1B, std::string(), L"6.7.2", false, true},
+        {"pdfaid:corr before part 2", k1B,
+         "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:corr='1'/>", L"6.7.11"},
+        {"pdfaid:corr at part 2", k2B,
+         "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:corr='1'/>", nullptr},
+        {"another prefix for the identification", k2B,
+         "<rdf:Description rdf:about='' xmlns:id='http://www.aiim.org/pdfa/ns/id/' id:amd='1'/>", L"6.6.4"},
+    };
+    Run(cases);
+}
+
+// Properties of other schemas need a description in the packet, itself
+// written as the extension schema container schema defines.
+TEST_F(ArchivonXmpTest, OtherPropertiesNeedAWellFormedExtensionSchema)
+{
+    const std::string described = Extension(SchemaHead() + Properties(PropertyItem("count", "Integer")));
+    const std::string typed =
+        Extension(SchemaHead() + Properties(PropertyItem("size", "Extent")) +
+                  "<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaType:type>Extent</pdfaType:type>"
+                  "<pdfaType:namespaceURI>http://example.org/extent#</pdfaType:namespaceURI>"
+                  "<pdfaType:prefix>ext</pdfaType:prefix><pdfaType:description>d</pdfaType:description>"
+                  "<pdfaType:field><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaField:name>w</pdfaField:name>"
+                  "<pdfaField:valueType>Real</pdfaField:valueType><pdfaField:description>d</pdfaField:description>"
+                  "</rdf:li></rdf:Seq></pdfaType:field></rdf:li></rdf:Seq></pdfaSchema:valueType>");
+    const std::string extent = "xmlns:ex='http://example.org/ns/' xmlns:ext='http://example.org/extent#'";
+    const std::vector<XmpCase> cases = {
+        {"a described property", k1B, described + Description(kExample, "<ex:count>3</ex:count>"), nullptr},
+        {"a described structured type", k2B,
+         typed + Description(extent, "<ex:size rdf:parseType='Resource'><ext:w>2.5</ext:w></ex:size>"), nullptr},
+        {"a value not of the described type", k1B, described + Description(kExample, "<ex:count>three</ex:count>"),
+         L"6.7.2"},
+        {"a field the described type lacks", k2B,
+         typed + Description(extent, "<ex:size rdf:parseType='Resource'><ext:h>2.5</ext:h></ex:size>"), L"6.6.2.3.1"},
+        {"an undescribed property", k1B, Description(kExample, "<ex:count>3</ex:count>"), L"6.7.8"},
+        {"an undescribed property (part 2)", k2B, Description(kExample, "<ex:count>3</ex:count>"), L"6.6.2.3.1"},
+        {"the container under another prefix", k2B,
+         Extension(SchemaHead() + Properties(PropertyItem("count", "Integer")), "ext") +
+             Description(kExample, "<ex:count>3</ex:count>"),
+         L"6.6.2.3.3"},
+        {"a property description without its description", k1B,
+         Extension(SchemaHead() + Properties(PropertyItem("count", "Integer", "external", false))) +
+             Description(kExample, "<ex:count>3</ex:count>"),
+         L"6.7.8"},
+        {"a category other than internal or external", k2B,
+         Extension(SchemaHead() + Properties(PropertyItem("count", "Integer", "inner"))) +
+             Description(kExample, "<ex:count>3</ex:count>"),
+         L"6.6.2.3.3"},
+        {"a value type nobody defines", k1B,
+         Extension(SchemaHead() + Properties(PropertyItem("count", "Gadget"))) +
+             Description(kExample, "<ex:count>3</ex:count>"),
+         L"6.7.8"},
+        {"a field the container schema does not define", k2B,
+         Extension(SchemaHead() + "<pdfaSchema:author>me</pdfaSchema:author>" +
+                   Properties(PropertyItem("count", "Integer"))) +
+             Description(kExample, "<ex:count>3</ex:count>"),
+         L"6.6.2.3.2"},
+    };
+    Run(cases);
+}
+
+// A page's own packet is checked as the catalog's; from part 2 on it may
+// use the extension schemas the catalog's packet describes.
+TEST_F(ArchivonXmpTest, OtherMetadataStreamsAreCheckedToo)
+{
+    const std::string described = Extension(SchemaHead() + Properties(PropertyItem("count", "Integer")));
+    const std::string counted = Description(kExample, "<ex:count>3</ex:count>");
+    std::vector<XmpCase> cases = {
+        {"a page packet of predefined properties", k1B, std::string(), nullptr},
+        {"a page packet of a wrong value type", k2B, std::string(), L"6.6.2.3.1"},
+        {"a page packet of an undescribed property", k2B, std::string(), L"6.6.2.3.1"},
+        {"a page packet using the catalog's extension schema", k2B, described, nullptr},
+        {"the catalog's extension schema does not serve the page at part 1", k1B, described, L"6.7.8"},
+    };
+    cases[0].pageRdf = Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>");
+    cases[1].pageRdf = Description(kDc, "<dc:title>T</dc:title>");
+    cases[2].pageRdf = counted;
+    cases[3].pageRdf = counted;
+    cases[4].pageRdf = counted;
+    Run(cases);
+}
+
+// The conversion writes the catalog's packet anew; a page's packet that
+// does not conform at the level cannot be mended and goes, one that
+// conforms stays.
+TEST_F(ArchivonXmpTest, TheConversionDropsOnlyNonconformingPagePackets)
+{
+    const struct {
+        const char* name;
+        std::string rdf;
+        bool kept;
+    } cases[] = {
+        {"conforming", Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"),
+         true},
+        {"undescribed", Description(kExample, "<ex:count>3</ex:count>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePlainPdf(At("plain.pdf"));
+        Alter(At("plain.pdf"), At("paged.pdf"), [&](QPDF& pdf, QPDFWriter*) {
+            QPDFObjectHandle page = pdf.getAllPages().at(0);
+            page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.rdf + kXmpTail));
+        });
+        const Outcome converted = session.Convert(At("paged.pdf"), At("converted.pdf"), k2B);
+        EXPECT_EQ(converted.status, 0);
+        EXPECT_TRUE(converted.clauses.empty());
+        EXPECT_EQ(session.Validate(At("converted.pdf"), k2B).status, 0);
+        QPDF pdf;
+        pdf.processFile(At("converted.pdf").c_str());
+        QPDFObjectHandle page = pdf.getAllPages().at(0);
+        EXPECT_EQ(page.getKey("/Metadata").isStream(), c.kept);
+    }
+}
+
+} // namespace
