@@ -318,9 +318,19 @@ int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
             status = static_cast<int32_t>(EngineStatusCode::IOFileLocked);
         }
         npal_File_Delete(produced.c_str());
-        return status;
+    } else {
+        status = MoveFolderOutput(produced, destination, overwrite, status);
     }
-    return MoveFolderOutput(produced, destination, overwrite, status);
+    // The temporary output is gone either way: a result that could not be
+    // delivered says so, and names no file.
+    if (status != 0 && status != 20) {
+        if (const auto own = Plumbing::ConversionResult::DynamicCast(result)) {
+            own->MarkUndelivered(status);
+        } else {
+            m_results.front() = std::make_shared<Plumbing::ConversionResult>(result->GetSource(), status);
+        }
+    }
+    return status;
 }
 
 // The adapters run inside the engine, which an exception must not cross: a

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace NorvaFramework::Plumbing {
@@ -65,6 +66,10 @@ public:
     static void ThrowSaveError(EngineStatus status, const std::string& reason = std::string());
 
     std::shared_ptr<NativeDocument> GetNativeDocument() const { return m_nativeDocument; }
+    // Held around every export on the document; its engine document and the
+    // objects taken from it share it, so one document is used by one thread
+    // at a time however many call on it.
+    const std::shared_ptr<std::recursive_mutex>& CallLock() const { return m_callLock; }
 
     bool IsLoaded() const { return m_loaded; }
     bool GetRequiresOptimization() const { return m_requiresOptimization; }
@@ -77,6 +82,9 @@ public:
 protected:
     void AttachNativeDocument(std::shared_ptr<NativeDocument> nativeDocument)
     {
+        if (nativeDocument) {
+            nativeDocument->AdoptCallLock(m_callLock);
+        }
         m_nativeDocument = std::move(nativeDocument);
     }
     void SetLastError(EngineStatus status) { m_lastError = status; }
@@ -104,6 +112,12 @@ private:
     uint32_t m_lastError = 0;
     bool m_requiresOptimization = false;
     std::string m_saveFailureReason;
+    std::shared_ptr<std::recursive_mutex> m_callLock = std::make_shared<std::recursive_mutex>();
 };
+
+inline const std::shared_ptr<std::recursive_mutex>& SerialisingLock(const Document& document)
+{
+    return document.CallLock();
+}
 
 } // namespace NorvaFramework::Plumbing

@@ -37,6 +37,8 @@ private:
 class not_implemented : public norva_exception {
 public:
     not_implemented() : norva_exception("NotImplemented") {}
+    // "NotImplemented (detail)": what is missing.
+    explicit not_implemented(const std::string& detail) : norva_exception("NotImplemented (" + detail + ")") {}
     ErrorKind error_kind() const override { return ErrorKind::NotImplemented; }
 };
 

@@ -23,6 +23,11 @@
 namespace NorvaFramework {
 
 [[noreturn]] void RaiseEngineEntryPointNotFound(const char* name);
+// not_implemented naming the engine library and why the last attempt to
+// load it failed: "NotImplemented (/dir/libName.so not found)", or "... did
+// not load: <reason>" for a library that is there but fails, or the support
+// directory that is not known.
+[[noreturn]] void RaiseEngineLibraryMissing(const wchar_t* libraryName);
 
 template <class Function>
 class EngineEntry {
@@ -71,14 +76,22 @@ private:
 
 // An engine's table type `Table`, its process-wide table `Accessor()` and
 // its loader `Loader(table = Accessor())`, true when the engine is loaded
-// (now or before).
+// (now or before), and `RequireAccessor()`, which loads it or raises
+// RaiseEngineLibraryMissing.
 #define NF_RUNTIME_ENGINE(Table, ENTRY_POINTS, libraryName, Accessor, Loader)                                          \
     NF_RUNTIME_ENGINE_TABLE(Table, ENTRY_POINTS, libraryName);                                                         \
     inline Table& Accessor() { return ::NorvaFramework::ProcessWideTable<Table>(); }                                   \
-    inline bool Loader(Table& table = Accessor()) { return ::NorvaFramework::LoadRuntimeEngine(table); }
+    inline bool Loader(Table& table = Accessor()) { return ::NorvaFramework::LoadRuntimeEngine(table); }              \
+    inline void Require##Accessor()                                                                                    \
+    {                                                                                                                  \
+        if (!Loader()) {                                                                                               \
+            ::NorvaFramework::RaiseEngineLibraryMissing(Table::kLibraryName);                                          \
+        }                                                                                                              \
+    }
 
 // Loads `libName.so` by its full path in the support directory; null when
-// the support directory cannot be told or the library does not load.
+// the support directory cannot be told or the library does not load (the
+// reason is kept for RaiseEngineLibraryMissing).
 // Nothing is ever looked up along the library search path.
 npal_Module LoadEngineLibrary(const wchar_t* libraryName);
 

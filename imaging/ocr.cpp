@@ -273,9 +273,7 @@ std::shared_ptr<OcrResults> Ocr::Process(const ImageSmartPtr& image)
 
 StringsArray& Ocr::GetLanguages()
 {
-    if (!LoadOcrEngine()) {
-        throw not_implemented();
-    }
+    RequireOcrEngine();
     StringsArray& cache = LanguageCache();
     if (!cache.empty()) {
         return cache;

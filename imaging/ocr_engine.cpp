@@ -23,9 +23,7 @@ uint64_t OcrEngineGeneration() { return Generation().load(); }
 
 OcrEngineInstance::OcrEngineInstance(const std::string& language)
 {
-    if (!LoadOcrEngine()) {
-        throw not_implemented();
-    }
+    RequireOcrEngine();
     m_generation = OcrEngineGeneration();
     // A processor fault inside the engine leaves its crash report.
     const CSE::Scope crashReport;

@@ -171,7 +171,10 @@ int32_t PagesModelBase::PastePages(int32_t rawIndex, const IPageHoldersCollectio
             }
             rounds[round].insert(static_cast<uint32_t>(index));
         }
-        for (const std::set<uint32_t>& indices : rounds) {
+        // The copy of each index, per round.
+        std::vector<std::map<uint32_t, IPageHolderSmartPtr>> copies(rounds.size());
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            const std::set<uint32_t>& indices = rounds[round];
             // The copies go after the last page, the engine's count.
             uint32_t before = 0;
             const EngineStatus status = InBracket(document, m_undoDisabled, [&](pageedit::CPdfDoc& editor) {
@@ -179,7 +182,6 @@ int32_t PagesModelBase::PastePages(int32_t rawIndex, const IPageHoldersCollectio
             });
             CheckEngineStatus(status, "CPdfDoc::AppendPagesByIndex(%1%) == %2%", indices.size());
             transaction->AddDocument(document);
-            IPageHoldersCollection made;
             // The engine appends the copies in the order of the indices.
             uint32_t page = before;
             for (uint32_t index : indices) {
@@ -188,13 +190,22 @@ int32_t PagesModelBase::PastePages(int32_t rawIndex, const IPageHoldersCollectio
                 holder->SetTargetID(GetNextTargetID());
                 holder->SetVisible(true);
                 transaction->AddPageHolder(holder);
-                made.push_back(std::move(holder));
+                copies[round].emplace(index, std::move(holder));
             }
-            const std::size_t at = std::min(static_cast<std::size_t>(std::max(rawIndex, 0)), m_holders.size());
-            m_holders.insert(m_holders.begin() + static_cast<std::ptrdiff_t>(at), made.begin(), made.end());
-            rawIndex += static_cast<int32_t>(made.size());
             document->SetDirty(true);
         }
+        // The copies are shown in the order of the pages they copy, not in
+        // the engine's ascending order: the n-th naming of an index takes
+        // the copy of round n.
+        IPageHoldersCollection made;
+        std::map<uint32_t, std::size_t> named;
+        for (int32_t index : group.indices) {
+            const auto key = static_cast<uint32_t>(index);
+            made.push_back(copies[named[key]++].at(key));
+        }
+        const std::size_t at = std::min(static_cast<std::size_t>(std::max(rawIndex, 0)), m_holders.size());
+        m_holders.insert(m_holders.begin() + static_cast<std::ptrdiff_t>(at), made.begin(), made.end());
+        rawIndex += static_cast<int32_t>(made.size());
     }
     return rawIndex;
 }

@@ -98,10 +98,57 @@ private:
     void* m_box;
 };
 
+// Registered when made, so that the front end's handle checks as soon as it
+// has it.
 template <class T>
 struct CopyArgument {
-    std::unique_ptr<T> copy;
+    explicit CopyArgument(const T& value) : copy(std::make_unique<T>(value))
+    {
+        plain_handles::Own(copy.get(), BoxClass<T>());
+    }
+    CopyArgument(CopyArgument&&) noexcept = default;
+    CopyArgument(const CopyArgument&) = delete;
+    CopyArgument& operator=(const CopyArgument&) = delete;
+    CopyArgument& operator=(CopyArgument&&) = delete;
+    ~CopyArgument()
+    {
+        if (copy) {
+            plain_handles::End(copy.get());
+        }
+    }
     void* Pass() noexcept { return copy.release(); }
+
+    std::unique_ptr<T> copy;
+};
+
+// The caller's own container, lent for the call: its handle reads as
+// deleted once the call is over.
+template <class T>
+class AddressArgument {
+public:
+    explicit AddressArgument(const T& object)
+        : m_object(plain_handles::Borrow(&object, BoxClass<T>(), plain_handles::Owner{}) ? &object : nullptr),
+          m_address(&object)
+    {
+    }
+    AddressArgument(AddressArgument&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr)), m_address(other.m_address)
+    {
+    }
+    AddressArgument(const AddressArgument&) = delete;
+    AddressArgument& operator=(const AddressArgument&) = delete;
+    AddressArgument& operator=(AddressArgument&&) = delete;
+    ~AddressArgument()
+    {
+        if (m_object != nullptr) {
+            plain_handles::End(m_object);
+        }
+    }
+    void* Pass() const noexcept { return const_cast<void*>(static_cast<const void*>(m_address)); }
+
+private:
+    const T* m_object; // set while this loan is the one to end
+    const T* m_address;
 };
 
 template <class P>
@@ -120,10 +167,10 @@ auto Outgoing(const A& value)
     } else if constexpr (detail::is_shared_ptr<D>::value) {
         return BoxArgument<typename D::element_type>(value);
     } else if constexpr (DirectorPassesAddress<D>::value) {
-        return ValueArgument<void*>{const_cast<void*>(static_cast<const void*>(&value))};
+        return AddressArgument<D>(value);
     } else if constexpr (std::is_class_v<D>) {
         static_assert(PlainClass<D>::value, "a class argument crosses as a shared pointer or a value class");
-        return CopyArgument<D>{std::make_unique<D>(value)};
+        return CopyArgument<D>(value);
     } else if constexpr (std::is_same_v<D, bool>) {
         return ValueArgument<P>{static_cast<P>(value ? 1 : 0)};
     } else {
@@ -252,8 +299,8 @@ template <class T, class Director>
 void* CreateDirector()
 {
     static_assert(std::is_base_of_v<T, Director> && std::is_base_of_v<Swig::Director, Director>);
-    return detail::Frame<std::shared_ptr<T>>(
-        detail::TypeList<>{}, [] { return true; }, []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
+    return detail::Frame<std::shared_ptr<T>>(detail::TypeList<>{}, detail::Lender{}, [] { return true; },
+                                             []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
 }
 
 // director_connect: a null handle, a box of another class or an object that

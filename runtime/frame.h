@@ -22,9 +22,11 @@
 // How a type crosses is decided by the traits of runtime/crossing.h and
 // those below: classes declared with NF_PLAIN_CLASS (value classes) and the
 // standard containers (collections) cross as plain pointers, every other
-// class as a box holding its std::shared_ptr (runtime/box.h). Every box is
-// checked before it is read: a box of another class or a deleted box is
-// reported through the argument callback, like a null one.
+// class as a box holding its std::shared_ptr (runtime/box.h). Every plain
+// object the frame hands out is registered (runtime/plain_handles.h), so that
+// plain handles are checked before they are read as boxes are: a handle of
+// another class or a deleted one is reported through the argument callback,
+// like a null one.
 #pragma once
 
 #include "runtime/boundary.h"
@@ -32,6 +34,7 @@
 #include "runtime/callbacks.h"
 #include "runtime/norva_exception.h"
 #include "runtime/crossing.h"
+#include "runtime/plain_handles.h"
 #include "runtime/shared_cast.h"
 #include "runtime/utf16.h"
 #include "runtime/xml_writer.h"
@@ -41,6 +44,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -130,6 +134,11 @@ template <class T>
 inline constexpr bool is_plain = std::is_class_v<bare<T>> && PlainClass<bare<T>>::value;
 template <class T>
 inline constexpr bool is_writer = std::is_same_v<bare<T>, NorvaFramework::Interop::IXmlWriter>;
+// A plain object taken by pointer: null is allowed, anything else is checked.
+template <class T>
+inline constexpr bool is_plain_pointer =
+    std::is_pointer_v<bare<T>> && std::is_class_v<std::remove_cv_t<std::remove_pointer_t<bare<T>>>> &&
+    PlainClass<std::remove_cv_t<std::remove_pointer_t<bare<T>>>>::value;
 // A class held by shared pointer and passed as a reference or value.
 template <class T>
 inline constexpr bool is_boxed_object =
@@ -257,10 +266,20 @@ void ReportNullArgument(const char* declared)
     ReportArgumentNull(message.c_str());
 }
 
+// A plain handle that is not a live object of class T, reported as a bad
+// box is.
+template <class T>
+bool PlainPresent(void* pointer)
+{
+    const BoxState state = plain_handles::Inspect(pointer, BoxClass<T>());
+    return state == BoxState::Held || ReportBadBox<T>(state, "handle");
+}
+
 // Rule 1: a null plain pointer where the member takes a value-class or
 // collection, or a null box where it takes a boxed class by value, is
 // reported with the message its declaration gives; a box of another class
-// or a deleted box, wherever a box is taken, is reported as such.
+// or a deleted box, wherever a box is taken, and a plain handle that is
+// not a live object of its class, are reported as such.
 template <class P, class B>
 bool Present(const B& b)
 {
@@ -281,10 +300,13 @@ bool Present(const B& b)
         }
     } else if constexpr (is_plain<P>) {
         if (PointerOf(b) != nullptr) {
-            return true;
+            return PlainPresent<bare<P>>(PointerOf(b));
         }
         ReportNullArgument<P>(TypeTextOf(b));
         return false;
+    } else if constexpr (is_plain_pointer<P>) {
+        return PointerOf(b) == nullptr ||
+               PlainPresent<std::remove_cv_t<std::remove_pointer_t<bare<P>>>>(PointerOf(b));
     } else {
         return true;
     }
@@ -421,8 +443,72 @@ using member_argument_t =
 
 namespace detail {
 
+// The lock that serialises the calls on an object: a class names it with a
+// SerialisingLock(const T&) found by argument-dependent lookup, and an object
+// taken from a document (one with GetNativeDocument) has the lock of its
+// engine document. Null for an object of no document.
+template <class T>
+const std::shared_ptr<std::recursive_mutex>* SerialisingLockOf(const T& object)
+{
+    if constexpr (requires { SerialisingLock(object); }) {
+        return &SerialisingLock(object);
+    } else if constexpr (requires { object.GetNativeDocument(); }) {
+        static_assert(requires { SerialisingLock(*object.GetNativeDocument()); },
+                      "the engine document's lock is declared beside the engine document's class");
+        const auto& document = object.GetNativeDocument();
+        return document ? &SerialisingLock(*document) : nullptr;
+    } else {
+        return nullptr;
+    }
+}
+
+// Who lends what a member returns by reference: the object the member ran
+// on. A plain result handed out by reference is registered as borrowed from
+// it, alive while it is.
+struct Lender {
+    void* self = nullptr;
+    plain_handles::Owner (*owner)(void* self) = nullptr;
+
+    plain_handles::Owner Get() const { return owner != nullptr ? owner(self) : plain_handles::Owner{}; }
+};
+
+template <class T>
+plain_handles::Owner LenderOf(void* self)
+{
+    if constexpr (PlainClass<T>::value) {
+        return plain_handles::OwnerOfPlain(self);
+    } else {
+        const std::shared_ptr<T>& object = Held<T>(self);
+        const std::shared_ptr<std::recursive_mutex>* lock = SerialisingLockOf(*object);
+        return plain_handles::Owner{object, nullptr, lock != nullptr ? *lock : nullptr};
+    }
+}
+
+// A new plain object the front end owns, registered before it crosses.
+template <class D, class... A>
+void* NewPlain(const plain_handles::Owner& owner, A&&... a)
+{
+    std::unique_ptr<D> object;
+    if constexpr (std::is_aggregate_v<D>) {
+        // Braces for aggregates: clang before 16 has no parenthesised
+        // aggregate initialisation.
+        object.reset(new D{std::forward<A>(a)...});
+    } else {
+        object.reset(new D(std::forward<A>(a)...));
+    }
+    plain_handles::Own(object.get(), BoxClass<D>(), owner);
+    return object.release();
+}
+
+template <class D>
+void* LendPlain(const D* object, const Lender& lender)
+{
+    plain_handles::Borrow(object, BoxClass<D>(), lender.Get());
+    return const_cast<void*>(static_cast<const void*>(object));
+}
+
 template <class R, class V>
-boundary_t<R> ToBoundary(V&& value)
+boundary_t<R> ToBoundary(V&& value, const Lender& lender)
 {
     using D = bare<R>;
     if constexpr (std::is_same_v<D, bool>) {
@@ -443,13 +529,23 @@ boundary_t<R> ToBoundary(V&& value)
             return value != nullptr
                        ? NewBox(std::shared_ptr<Pointee>(const_cast<Pointee*>(value), SWIG_null_deleter()))
                        : nullptr;
+        } else if constexpr (std::is_class_v<Pointee>) {
+            // A new plain object the member made for the front end (a map's
+            // key iterator): the front end's to delete, readable while what
+            // it was made from lives.
+            if (value != nullptr) {
+                std::unique_ptr<Pointee> owned(const_cast<Pointee*>(value));
+                plain_handles::Own(owned.get(), BoxClass<Pointee>(), lender.Get());
+                return owned.release();
+            }
+            return nullptr;
         } else {
             return const_cast<void*>(static_cast<const void*>(value));
         }
     } else if constexpr (is_plain<R> && std::is_reference_v<R>) {
-        return const_cast<void*>(static_cast<const void*>(&value));
+        return LendPlain<D>(&value, lender);
     } else if constexpr (is_plain<R>) {
-        return new D(std::forward<V>(value));
+        return NewPlain<D>(plain_handles::Owner{}, std::forward<V>(value));
     } else if constexpr (std::is_reference_v<R>) {
         return NewBox(std::shared_ptr<D>(const_cast<D*>(&value), SWIG_null_deleter()));
     } else {
@@ -467,7 +563,7 @@ decltype(auto) InvokeHeld(TypeList<P...>, std::index_sequence<I...>, Invoke& inv
 
 // The frame itself: the only try block of the boundary.
 template <class R, class... P, class Guard, class Invoke, class... B>
-boundary_t<R> Frame(TypeList<P...> params, Guard&& guard, Invoke&& invoke, const B&... b)
+boundary_t<R> Frame(TypeList<P...> params, const Lender& lender, Guard&& guard, Invoke&& invoke, const B&... b)
 {
     static_assert(sizeof...(P) == sizeof...(B), "the export passes another number of arguments than the member takes");
     try {
@@ -478,7 +574,7 @@ boundary_t<R> Frame(TypeList<P...> params, Guard&& guard, Invoke&& invoke, const
         if constexpr (std::is_void_v<R>) {
             InvokeHeld<R>(params, std::index_sequence_for<P...>{}, invoke, held);
         } else {
-            return ToBoundary<R>(InvokeHeld<R>(params, std::index_sequence_for<P...>{}, invoke, held));
+            return ToBoundary<R>(InvokeHeld<R>(params, std::index_sequence_for<P...>{}, invoke, held), lender);
         }
     } catch (const NorvaFramework::norva_exception& e) {
         SetPendingNorvaException(e);
@@ -503,7 +599,12 @@ bool ReportNullSelf()
 template <class T>
 [[gnu::cold, gnu::noinline]] void ReportUnboxed(void* handle, const char* role, bool reportNull)
 {
-    const BoxState state = PlainClass<T>::value ? BoxState::Null : Inspect<T>(handle);
+    BoxState state = BoxState::Null;
+    if constexpr (PlainClass<T>::value) {
+        state = plain_handles::Inspect(handle, BoxClass<T>());
+    } else {
+        state = Inspect<T>(handle);
+    }
     if (state == BoxState::OtherClass || state == BoxState::Deleted) {
         ReportBadBox<T>(state, role);
     } else if (reportNull) {
@@ -511,12 +612,17 @@ template <class T>
     }
 }
 
+// For a plain object, lock (when given) receives the lock of the object it
+// is borrowed from.
 template <class T>
-[[gnu::always_inline]] inline T* Unbox(void* handle, const char* role, bool reportNull)
+[[gnu::always_inline]] inline T* Unbox(void* handle, const char* role, bool reportNull,
+                                       std::shared_ptr<std::recursive_mutex>* lock = nullptr)
 {
     T* object = nullptr;
     if constexpr (PlainClass<T>::value) {
-        object = static_cast<T*>(handle);
+        if (plain_handles::Inspect(handle, BoxClass<T>(), lock) == BoxState::Held) [[likely]] {
+            object = static_cast<T*>(handle);
+        }
     } else if (Inspect<T>(handle) == BoxState::Held) [[likely]] {
         object = Held<T>(handle).get();
     }
@@ -536,15 +642,30 @@ auto call(void* self, F f, const B&... b) -> boundary_t<typename detail::Callabl
     using C = detail::Callable<F>;
     using R = typename C::result;
     Self* object = nullptr;
+    // A plain object lent by a document is serialised with the document.
+    std::shared_ptr<std::recursive_mutex> lentLock;
+    // Released after the result has crossed: it may still read the object.
+    std::unique_lock<std::recursive_mutex> serialised;
     auto guard = [&] {
-        object = detail::Unbox<Self>(self, "self handle", true);
-        return object != nullptr;
+        object = detail::Unbox<Self>(self, "self handle", true, &lentLock);
+        if (object == nullptr) {
+            return false;
+        }
+        const std::shared_ptr<std::recursive_mutex>* lock = &lentLock;
+        if constexpr (!PlainClass<Self>::value) {
+            lock = detail::SerialisingLockOf(*object);
+        }
+        if (lock != nullptr && *lock) {
+            serialised = std::unique_lock(**lock);
+        }
+        return true;
     };
+    const detail::Lender lender{self, &detail::LenderOf<Self>};
     if constexpr (C::member) {
-        return detail::Frame<R>(typename C::params{}, guard,
+        return detail::Frame<R>(typename C::params{}, lender, guard,
                                 [&](auto&&... a) -> R { return (object->*f)(std::forward<decltype(a)>(a)...); }, b...);
     } else {
-        return detail::Frame<R>(typename detail::DropFirst<typename C::params>::type{}, guard,
+        return detail::Frame<R>(typename detail::DropFirst<typename C::params>::type{}, lender, guard,
                                 [&](auto&&... a) -> R { return f(*object, std::forward<decltype(a)>(a)...); }, b...);
     }
 }
@@ -554,7 +675,7 @@ auto call_static(F f, const B&... b) -> boundary_t<typename detail::Callable<F>:
 {
     using C = detail::Callable<F>;
     using R = typename C::result;
-    return detail::Frame<R>(typename C::params{}, [] { return true; },
+    return detail::Frame<R>(typename C::params{}, detail::Lender{}, [] { return true; },
                             [&](auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); }, b...);
 }
 
@@ -562,32 +683,38 @@ template <class T, class... Params, class... B>
 void* create(const B&... b)
 {
     if constexpr (PlainClass<T>::value) {
-        return detail::Frame<T*>(detail::TypeList<Params...>{}, [] { return true; },
-                                 [](auto&&... a) {
-                                     // Braces for aggregates: clang before 16 has no parenthesised
-                                     // aggregate initialisation.
-                                     if constexpr (std::is_aggregate_v<T>) {
-                                         return new T{std::forward<decltype(a)>(a)...};
-                                     } else {
-                                         return new T(std::forward<decltype(a)>(a)...);
-                                     }
-                                 },
-                                 b...);
+        return detail::Frame<void*>(detail::TypeList<Params...>{}, detail::Lender{}, [] { return true; },
+                                    [](auto&&... a) {
+                                        return detail::NewPlain<T>(plain_handles::Owner{},
+                                                                   std::forward<decltype(a)>(a)...);
+                                    },
+                                    b...);
     } else {
         return detail::Frame<std::shared_ptr<T>>(
-            detail::TypeList<Params...>{}, [] { return true; },
+            detail::TypeList<Params...>{}, detail::Lender{}, [] { return true; },
             [](auto&&... a) { return std::make_shared<T>(std::forward<decltype(a)>(a)...); }, b...);
     }
 }
 
 // ------------------------------------------------------ generic class members
 
-// delete_: a box of another class or a deleted box frees nothing.
+// delete_: a handle of another class, a deleted one, or a plain object the
+// front end only borrows frees nothing.
 template <class T>
 void Destroy(void* self) noexcept
 {
     if constexpr (PlainClass<T>::value) {
-        delete static_cast<T*>(self);
+        plain_handles::Ownership ownership = plain_handles::Ownership::Other;
+        const BoxState state = plain_handles::InspectForDelete(self, BoxClass<T>(), ownership);
+        if (state == BoxState::Held && ownership == plain_handles::Ownership::Owned) {
+            static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "plain objects come from the plain operator new");
+            static_cast<T*>(self)->~T();
+            plain_handles::Retire(self);
+        } else if (state == BoxState::Held) {
+            detail::ReportBadBox<T>(BoxState::OtherClass, "handle");
+        } else if (state != BoxState::Null) {
+            detail::ReportBadBox<T>(state, "handle");
+        }
     } else {
         const BoxState state = Inspect<T>(self);
         if (state == BoxState::Held) {
@@ -604,7 +731,7 @@ template <class Derived, class Base>
 void* Upcast(void* self) noexcept
 {
     return detail::Frame<std::shared_ptr<Base>>(
-        detail::TypeList<std::shared_ptr<Derived>>{}, [] { return true; },
+        detail::TypeList<std::shared_ptr<Derived>>{}, detail::Lender{}, [] { return true; },
         [](std::shared_ptr<Derived> derived) -> std::shared_ptr<Base> { return derived; }, self);
 }
 
@@ -614,7 +741,7 @@ template <class Base, class Derived>
 void* DynamicCastBox(void* other) noexcept
 {
     return detail::Frame<std::shared_ptr<Derived>>(
-        detail::TypeList<std::shared_ptr<Base>>{}, [] { return true; },
+        detail::TypeList<std::shared_ptr<Base>>{}, detail::Lender{}, [] { return true; },
         [](std::shared_ptr<Base> base) { return SharedCast<Derived>(std::move(base)); }, other);
 }
 

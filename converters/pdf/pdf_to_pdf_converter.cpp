@@ -76,8 +76,9 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
 {
     const std::wstring sourcePath = source.GetPath();
     Target target;
-    target.path = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, GetOutputFileExtension().c_str(),
-                                                                        nullptr);
+    // The temporary file manager takes the extension with its dot.
+    const std::wstring extension = L"." + GetOutputFileExtension();
+    target.path = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, extension.c_str(), nullptr);
     if (!GetOutputDirectory().empty()) {
         npal_File_Delete(target.path.c_str());
         target.path = Combine(GetOutputDirectory(), GetFileNameWithoutExtension(sourcePath) + L"." +

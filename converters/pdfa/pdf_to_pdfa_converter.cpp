@@ -125,9 +125,7 @@ PdfToPdfAConverter::~PdfToPdfAConverter()
 
 void PdfToPdfAConverter::CreateEngineObject()
 {
-    if (!LoadPdfAEngine()) {
-        throw not_implemented();
-    }
+    RequirePdfAEngine();
     m_engineGeneration = g_engineGeneration.load();
     void* handle = nullptr;
     const EngineStatus status = PdfAEngine().PdfAConverterCreate(&handle);

@@ -213,9 +213,7 @@ void PdfAFileRun::Examine(PdfARunKind kind, int32_t mode, std::vector<Entry>& en
     PdfToPdfAConverter& c = m_converter;
     for (Entry& entry : entries) {
         if (mode == ValidationMode::Detect) {
-            if (!LoadPdfAEngine()) {
-                throw not_implemented();
-            }
+            RequirePdfAEngine();
             entry.level = PdfToPdfAConverter::IntToValidatorMode(
                 c.CheckedEngine("GetPdfAModeFromMetadata")
                     .GetPdfAModeFromMetadata(NormalizePathSeparators(entry.source).c_str()));

@@ -75,6 +75,14 @@ public:
     void SetStatus(int32_t status) override;
     uint32_t CalcMemorySize() override;
 
+    // The run's output could not be delivered (ConvertTo's copy to its
+    // target failed): the result takes that status and names no file.
+    void MarkUndelivered(int32_t status)
+    {
+        m_status = status;
+        m_paths.clear();
+    }
+
     OcrStepResultsSmartPtr GetOcrStepResults() const { return m_ocrStepResults; }
     void SetOcrStepResults(OcrStepResultsSmartPtr results) { m_ocrStepResults = std::move(results); }
 

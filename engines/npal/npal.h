@@ -155,6 +155,10 @@ void npal_SetTempFileIsAboutToBeCreated(npal_TempFileCallback callback);
 // looked up along the library search path.
 using npal_Module = void*;
 npal_Module npal_LoadLibraryW(const wchar_t* path);
+// Why the calling thread's last npal_LoadLibraryW gave null, naming the file
+// it looked for ("/dir/libName.so not found", "/dir/libName.so did not load:
+// <loader's reason>"); empty after one that loaded.
+std::string npal_LoadLibraryFailure();
 void* npal_GetProcAddress(npal_Module module, const char* name);
 int32_t npal_FreeLibrary(npal_Module module);
 

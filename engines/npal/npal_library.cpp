@@ -24,23 +24,39 @@ fs::path LibraryFile(const fs::path& path)
     return path.parent_path() / ("lib" + name + suffix);
 }
 
+thread_local std::string t_loadFailure;
+
 } // namespace
+
+std::string npal_LoadLibraryFailure()
+{
+    return t_loadFailure;
+}
 
 npal_Module npal_LoadLibraryW(const wchar_t* path)
 {
+    t_loadFailure.clear();
     if (npal_Path_IsRooted(path) == 0) {
+        t_loadFailure = "no full path";
         return nullptr;
     }
     const fs::path requested = FsPath(path);
     if (requested.filename().empty()) {
+        t_loadFailure = "no file name";
         return nullptr;
     }
     const fs::path file = LibraryFile(requested);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
+        t_loadFailure = file.string() + " not found";
         return nullptr;
     }
-    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    npal_Module module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* reason = dlerror();
+        t_loadFailure = file.string() + " did not load: " + (reason != nullptr ? reason : "unknown reason");
+    }
+    return module;
 }
 
 void* npal_GetProcAddress(npal_Module module, const char* name)

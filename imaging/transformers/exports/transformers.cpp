@@ -20,7 +20,7 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PdfTransformer_GetOutputFolder, P
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder, PdfTransformer, SetOutputFolder)
 NF_EXPORT void* NorvaFramework_Pdf_Transformers_PdfTransformer_GetResults(void* self)
 {
-    return nf::call<PdfTransformer>(self, [](PdfTransformer& t) -> void* { return &t.GetResults(); });
+    return nf::call<PdfTransformer>(self, [](PdfTransformer& t) -> auto& { return t.GetResults(); });
 }
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile, PdfTransformer, ImportFromFile)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFolder, PdfTransformer, ImportFromFolder)

@@ -7,12 +7,16 @@
 #include "tests/abi/abi_support.h"
 #include "tests/abi/converters/converter_api.h"
 #include "tests/common/command_line.h"
+#include "tests/common/file_bytes.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace fe;
 namespace fs = std::filesystem;
@@ -140,6 +144,52 @@ TEST_F(PdfToPdfConverterTest, AFailedRecognitionLeavesNoOutput)
     EXPECT_NE(result.Status(), 0);
     EXPECT_TRUE(result.Paths().empty());
     EXPECT_FALSE(fs::exists(fs::path(out) / "prose.pdf"));
+}
+
+TEST_F(PdfToPdfConverterTest, AConversionItsTargetRefusesLeavesNoSuccessResult)
+{
+    // The run's own output is a temporary file named with its extension.
+    {
+        FrontConverter converter = Make();
+        converter.Add(kProse);
+        converter.Convert();
+        const std::vector<std::string> outputs = SingleOutputs(Lib(), converter.Base());
+        ASSERT_EQ(outputs.size(), 1u);
+        EXPECT_EQ(fs::path(outputs[0]).extension(), ".pdf") << outputs[0];
+    }
+
+    const fs::path root(folder.path);
+    const std::string taken = (root / "taken.pdf").string();
+    nf_test::WriteFileBytes(taken, "kept");
+    fs::create_directories(root / "folder.pdf");
+    fs::create_directories(root / "locked");
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* what;
+        std::string target;
+    };
+    std::vector<Case> cases = {
+        {"target exists, no overwrite", taken},
+        {"target is a folder", (root / "folder.pdf").string()},
+    };
+    // The superuser writes into a read-only folder all the same.
+    if (::geteuid() != 0) {
+        cases.push_back({"read-only folder", (root / "locked" / "out.pdf").string()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrontConverter converter = Make();
+        converter.Add(kProse);
+        EXPECT_EQ(converter.ConvertTo(c.target, false), 7);
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+        ASSERT_EQ(ResultCount(Lib(), converter.Base()), 1u);
+        FrontResult result(Lib(), converter.Base(), 0);
+        EXPECT_EQ(result.Status(), 7);
+        EXPECT_TRUE(result.Paths().empty());
+        ClearReports();
+    }
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    EXPECT_EQ(nf_test::FileBytes(taken), "kept");
 }
 
 } // namespace

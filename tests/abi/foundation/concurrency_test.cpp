@@ -6,6 +6,9 @@
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_objects_api.h"
 
+#include "pdf/document/exports/pdf_document_pages_exports.h"
+#include "pdf/objects/exports/pdf_page_exports.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -271,6 +274,68 @@ TEST_F(ConcurrencyTest, HandlersPushedWhileOtherThreadsReport)
     for (int t = 0; t + 1 < kThreads; ++t) {
         EXPECT_EQ(wrong[t], 0) << "thread " << t;
     }
+}
+
+// One open document shared by all threads: its page count, its pages, each
+// page taken from the collection and drawn. The calls on the document
+// take turns; each thread gets what one thread alone gets.
+TEST_F(ConcurrencyTest, ThreadsSharingOneOpenDocument)
+{
+    constexpr int kRounds = 6;
+    auto pageCount = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_PageCount_get);
+    auto getPages = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0);
+    auto size = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPagesCollection_size);
+    auto itemCopy = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPagesCollection_getitemcopy);
+    auto draw = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0);
+    auto width = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Width_get);
+    auto deleteBitmap = NF_FN(Lib(), delete_NorvaFramework_Interop_Bitmap);
+    auto deletePage = NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfPage);
+
+    FrontDocument doc(Lib(), Corpus(kDocuments[0]).c_str());
+    doc.Open();
+    ASSERT_EQ(TakeThreadReports(), "");
+    // What each thread reads: the count, then each page's bitmap width.
+    auto read = [&]() {
+        std::vector<uint32_t> seen{pageCount(doc.Pdf())};
+        void* pages = getPages(doc.Pdf());
+        const uint32_t count = pages != nullptr ? size(pages) : 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            void* page = itemCopy(pages, static_cast<int32_t>(i));
+            void* bitmap = page != nullptr ? draw(page, 12) : nullptr;
+            seen.push_back(bitmap != nullptr ? width(bitmap) : 0);
+            deleteBitmap(bitmap);
+            deletePage(page);
+        }
+        return seen;
+    };
+    const std::vector<uint32_t> alone = read();
+    ASSERT_EQ(alone.size(), alone.front() + 1u);
+    ASSERT_EQ(TakeThreadReports(), "");
+
+    std::vector<std::vector<std::string>> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                if (read() != alone) {
+                    failures[t].push_back("round " + std::to_string(round) + " read otherwise");
+                }
+                const std::string report = TakeThreadReports();
+                if (!report.empty()) {
+                    failures[t].push_back(report);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        for (const std::string& failure : failures[t]) {
+            ADD_FAILURE() << "thread " << t << ": " << failure;
+        }
+    }
+    EXPECT_EQ(doc.Close(), 0u);
 }
 
 } // namespace

@@ -35,9 +35,35 @@ protected:
     {
         return Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_1)(m_handle, text));
     }
-    void DetectLanguages(const char16_t* text, bool option, void* languages, void* scores)
+    // The lists go in as the library's own collections, made with the given
+    // contents and read back after the call; a null list stays null.
+    void DetectLanguages(const char16_t* text, bool option, std::vector<std::wstring>* languages,
+                         std::vector<float>* scores)
     {
-        NF_FN(Lib(), NorvaFramework_Language_Language_DetectLanguages)(m_handle, text, option ? 1 : 0, languages, scores);
+        void* names = nullptr;
+        if (languages != nullptr) {
+            names = NF_FN(Lib(), new_NorvaFramework_StringsArray__SWIG_0)();
+            for (const std::wstring& name : *languages) {
+                const std::u16string text16(name.begin(), name.end());
+                NF_FN(Lib(), NorvaFramework_StringsArray_Add)(names, text16.c_str());
+            }
+        }
+        void* values = nullptr;
+        if (scores != nullptr) {
+            values = NF_FN(Lib(), new_NorvaFramework_FloatsArray__SWIG_0)();
+            for (float score : *scores) {
+                NF_FN(Lib(), NorvaFramework_FloatsArray_Add)(values, score);
+            }
+        }
+        NF_FN(Lib(), NorvaFramework_Language_Language_DetectLanguages)(m_handle, text, option ? 1 : 0, names, values);
+        if (names != nullptr) {
+            *languages = *static_cast<std::vector<std::wstring>*>(names);
+            NF_FN(Lib(), delete_NorvaFramework_StringsArray)(names);
+        }
+        if (values != nullptr) {
+            *scores = *static_cast<std::vector<float>*>(values);
+            NF_FN(Lib(), delete_NorvaFramework_FloatsArray)(values);
+        }
     }
     uint32_t IsWord(const char16_t* word, const char16_t* language)
     {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -163,6 +164,8 @@ public:
     }
     ~LibraryCopy() { NF_FN(*m_library, NorvaFramework_Platform_Platform_Terminate)(); }
     const Library& Lib() const { return *m_library; }
+    // Where the copy looks for the engine.
+    std::string EnginePath() const { return (m_folder.path / "support" / "libocr_norva.so").string(); }
 
 private:
     nf_test::TempFolder m_folder{"nf-ocr-copy"};
@@ -179,12 +182,26 @@ TEST(OcrEngineAbsent, WithoutTheLibraryTheEngineIsNotImplemented)
     EXPECT_EQ(NF_FN(lib, NorvaFramework_Imaging_Ocr_Count_get)(), 0);
     ASSERT_EQ(Reports().size(), 4u);
     for (const Report& report : Reports()) {
-        EXPECT_EQ(report.message, "NotImplemented");
+        EXPECT_EQ(report.slot, "notimpl");
+        EXPECT_EQ(report.message, "NotImplemented (" + copy.EnginePath() + " not found)");
     }
     // Normalising needs no engine.
     ClearReports();
     EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Imaging_Ocr_NormalizeOcrLanguage)(u"FRA")), u"fr");
     EXPECT_TRUE(Reports().empty());
+}
+
+TEST(OcrEngineAbsent, ALibraryThatIsThereButDoesNotLoadIsToldFromAMissingOne)
+{
+    nf_test::TempFolder junk{"nf-ocr-junk"};
+    const std::string broken = (junk.path / "libocr_norva.so").string();
+    std::ofstream(broken) << "not a shared library";
+    LibraryCopy copy(broken);
+    EXPECT_EQ(NF_FN(copy.Lib(), new_NorvaFramework_Imaging_Ocr__SWIG_0)(), nullptr);
+    const Report report = Single();
+    EXPECT_EQ(report.slot, "notimpl");
+    const std::string prefix = "NotImplemented (" + copy.EnginePath() + " did not load: ";
+    EXPECT_EQ(report.message.substr(0, prefix.size()), prefix) << report.message;
 }
 
 TEST(OcrEngineAbsent, AnEntryTheLibraryLacksIsReportedNeverCalled)

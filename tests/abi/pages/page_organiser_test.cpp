@@ -178,6 +178,40 @@ TEST_F(PageOrganiserTest, RepeatedSelectedIndicesMakeNoExtraPages)
     EXPECT_EQ(ReadSaved(saved), Plain({2, 0, 1, 2}));
 }
 
+TEST_F(PageOrganiserTest, AMovedPageKeepsItsShownPlaceWhenMovedOrCopiedAgain)
+{
+    // The last page moved to the front is the engine's last copy; moved or
+    // copied again together with the page after it, it still comes first.
+    struct Case {
+        const char* name;
+        int32_t code;
+        std::vector<SavedPage> after;
+    };
+    const std::vector<Case> cases = {
+        {"move", kMove, Plain({1, 2, 5, 0, 3, 4})},
+        {"copy", kCopy, Plain({5, 0, 1, 2, 5, 0, 3, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Organiser model;
+        model.Open(WriteNumberedPages(folder, 6, std::string(c.name) + ".pdf"));
+        model.Select({5});
+        ASSERT_TRUE(model.Execute(kMove, 0));
+        model.Select({0, 1});
+        ASSERT_TRUE(model.Execute(c.code, 4));
+        EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
+        const std::string edited = (folder / "edited.pdf").string();
+        ASSERT_TRUE(model.Save(edited));
+        EXPECT_EQ(ReadSaved(edited), c.after);
+
+        model.Undo();
+        model.Redo();
+        const std::string redone = (folder / "redone.pdf").string();
+        ASSERT_TRUE(model.Save(redone));
+        EXPECT_EQ(ReadSaved(redone), c.after);
+    }
+}
+
 TEST_F(PageOrganiserTest, AnIndexPastTheLastPageIsAnErrorNotTheFirstPage)
 {
     Organiser model;

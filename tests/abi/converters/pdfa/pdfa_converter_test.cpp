@@ -482,7 +482,7 @@ TEST_F(PdfAConverter, BadSettingsAreRefusedBeforeAnyFileIsTouched)
         void (*arrange)(const Library&, void*);
         void (*run)(const Library&, void*);
         const char* slot;
-        const char* message;
+        std::string message;
     };
     const auto convert = [](const Library& lib, void* c) {
         NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_Convert)(c);
@@ -510,7 +510,8 @@ TEST_F(PdfAConverter, BadSettingsAreRefusedBeforeAnyFileIsTouched)
          [](const Library& lib, void* c) {
              NF_FN(lib, NorvaFramework_Converters_PdfToPdfAConverter_SetOcrLanguage)(c, u"eng");
          },
-         convert, "notimpl", "NotImplemented"},
+         convert, "notimpl",
+         "NotImplemented (" + (WithEngine().folder.Path() / "support/libocr_norva.so").string() + " not found)"},
         {"existing target", nothing, convert, "invalid", "FileAlreadyExists"},
     };
     for (const Case& c : cases) {
@@ -736,7 +737,8 @@ TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMadeUntilTheLibrar
     EXPECT_EQ(NF_FN(*world.lib, new_NorvaFramework_Converters_PdfToPdfAConverter)(), nullptr);
     const Report r = Single();
     EXPECT_EQ(r.slot, "notimpl");
-    EXPECT_EQ(r.message, "NotImplemented");
+    // The library missing, and where it was looked for.
+    EXPECT_EQ(r.message, "NotImplemented (" + (world.folder.Path() / "support/libArchivon.so").string() + " not found)");
 
     // Put in place, the engine is found by the next converter.
     ClearReports();

@@ -255,8 +255,13 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     auto* raw = static_cast<std::vector<unsigned char>*>(again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue)));
     EXPECT_EQ(*raw, (std::vector<unsigned char>{0xFE, 0xFF, 0x00, 'h', 0x00, 0xE9}));
     NF_FN(Lib(), delete_NorvaFramework_BytesArray)(raw);
-    std::vector<unsigned char> bytes{'H', 'i', 0x80};
-    again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), static_cast<void*>(&bytes));
+    void* bytes = NF_FN(Lib(), new_NorvaFramework_BytesArray__SWIG_0)();
+    const unsigned char hiBytes[] = {'H', 'i', 0x80};
+    for (unsigned char byte : hiBytes) {
+        NF_FN(Lib(), NorvaFramework_BytesArray_Add)(bytes, byte);
+    }
+    again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), bytes);
+    NF_FN(Lib(), delete_NorvaFramework_BytesArray)(bytes);
     EXPECT_EQ(Value(Content(0), "S").As("PdfString").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)), "Hi\u2022");
     again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), static_cast<void*>(nullptr));
     EXPECT_EQ(TakeReport("NorvaFramework::BytesArray const & type is null"), "argnull");
