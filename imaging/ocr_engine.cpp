@@ -1,12 +1,34 @@
 #include "imaging/ocr_engine.h"
 
+#include "engines/npal/npal_never_destroyed.h"
 #include "foundation/crash_report.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 namespace NorvaFramework::Imaging {
+
+namespace {
+
+// The instances alive, which Platform::Terminate releases before it unloads
+// the engine: the engine frees nothing of its own accord when it goes.
+struct LiveInstances {
+    std::mutex lock;
+    std::set<OcrEngineInstance*> instances;
+};
+LiveInstances& Live()
+{
+    return norva::pal::NeverDestroyed<LiveInstances>();
+}
+
+// Registered before the engine's release, so that it runs first.
+[[maybe_unused]] const bool g_instancesReleased =
+    (RegisterTerminateHook([] { OcrEngineInstance::ReleaseLiveInstances(); }), true);
+
+} // namespace
 
 NF_RUNTIME_ENGINE_RELEASED_AT_TERMINATE(OcrEngine);
 
@@ -19,6 +41,18 @@ std::atomic<uint64_t>& Generation()
 [[maybe_unused]] const bool g_generationCounted = (RegisterTerminateHook([] { ++Generation(); }), true);
 } // namespace
 
+void OcrEngineInstance::ReleaseLiveInstances()
+{
+    std::lock_guard<std::mutex> guard(Live().lock);
+    for (OcrEngineInstance* instance : Live().instances) {
+        if (instance->m_handle != nullptr && instance->IsCurrent() && OcrEngine().OcrEngineRelease.IsBound()) {
+            OcrEngine().OcrEngineRelease(instance->m_handle);
+        }
+        instance->m_handle = nullptr;
+    }
+    Live().instances.clear();
+}
+
 uint64_t OcrEngineGeneration() { return Generation().load(); }
 
 OcrEngineInstance::OcrEngineInstance(const std::string& language)
@@ -29,10 +63,14 @@ OcrEngineInstance::OcrEngineInstance(const std::string& language)
     const CSE::Scope crashReport;
     CheckEngineStatus(OcrEngine().OcrEngineCreate(language.c_str(), &m_handle), "OcrEngineCreate(%1%, %2%) == %3%",
                       language, &m_handle);
+    std::lock_guard<std::mutex> guard(Live().lock);
+    Live().instances.insert(this);
 }
 
 OcrEngineInstance::~OcrEngineInstance()
 {
+    std::lock_guard<std::mutex> guard(Live().lock);
+    Live().instances.erase(this);
     if (m_handle != nullptr && IsCurrent() && OcrEngine().OcrEngineRelease.IsBound()) {
         OcrEngine().OcrEngineRelease(m_handle);
     }

@@ -41,6 +41,9 @@ public:
     OcrEngineTable& Table(const char* entry) const;
     // Releases one of the instance's results, unless its library is gone.
     void ReleaseResults(OcrResultsHandle results) const noexcept;
+    // Releases every instance still alive, with its results (for
+    // Platform::Terminate, before the engine is unloaded).
+    static void ReleaseLiveInstances();
 
 private:
     OcrEngineHandle m_handle = nullptr;

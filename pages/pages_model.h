@@ -146,7 +146,9 @@ public:
 
     // Saving: the visible pages in their order, written to a file beside
     // the target and moved over it only when whole. False, and nothing
-    // changed, when there is nothing to save or the write fails.
+    // changed, when there is nothing to save or the write fails. A full save
+    // (neither the selection nor a copy) then reopens the model on the
+    // written file, with empty undo and redo stacks and nothing modified.
     bool Save(const std::wstring& path, bool selectedOnly, bool saveCopy, bool noOptimize);
 
     // Properties.
@@ -255,6 +257,7 @@ private:
     void ReadOpenAction(NorvaFramework::Pdf::Catalog& catalog,
                         const std::shared_ptr<NorvaFramework::Pdf::PdfDocument>& document);
     void ResetState();
+    void ReopenSaved(const std::wstring& path);
 
     uint32_t m_permissionsRequired = 3900;
     uint32_t m_authenticationRequired = 0;

@@ -265,14 +265,33 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
     }
     progress.Done();
     if (fullSave) {
-        if (m_description) {
-            m_description->SetModified(false);
-        }
-        if (m_initialView) {
-            m_initialView->SetModified(false);
-        }
+        ReopenSaved(target);
     }
     return true;
+}
+
+void PagesModelBase::ReopenSaved(const std::wstring& path)
+{
+    m_undoStack.clear();
+    m_redoStack.clear();
+    if (m_description) {
+        m_description->SetModified(false);
+    }
+    if (m_initialView) {
+        m_initialView->SetModified(false);
+    }
+    if (m_readOnlyInfo) {
+        m_readOnlyInfo->SetWasRepaired(false);
+    }
+    // An untitled model is still modified: the front end names it first.
+    if (GetModified()) {
+        throw invalid_operation("");
+    }
+    // The front end's own OpenPDF, if it has one, sees the reopening too.
+    m_undoDisabled = true;
+    OpenPDF(path, static_cast<int32_t>(m_permissionsRequired), static_cast<int32_t>(m_authenticationRequired),
+            m_readOnlyInfo ? m_readOnlyInfo->GetOpenPassword() : std::wstring());
+    m_undoDisabled = false;
 }
 
 } // namespace NorvaFramework::Model::Pdf::Pages

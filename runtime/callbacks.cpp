@@ -36,22 +36,29 @@ void SetUnregisteredReportSink(UnregisteredReportSink sink)
     g_unregisteredSink.store(sink, std::memory_order_release);
 }
 
-void ReportArgumentNull(const char* message)
+namespace {
+
+// The entry is read once: a pop on another thread between a check and the
+// call must not leave a null pointer to call.
+void DeliverArgument(ArgumentCallback& entry, const char* slot, const char* message)
 {
-    if (ArgumentCallback callback = LoadCallback(g_callbacks.argument.argumentNull)) {
+    if (ArgumentCallback callback = LoadCallback(entry)) {
         callback(message, nullptr);
     } else {
-        Unregistered("argument-null", message);
+        Unregistered(slot, message);
     }
+}
+
+} // namespace
+
+void ReportArgumentNull(const char* message)
+{
+    DeliverArgument(g_callbacks.argument.argumentNull, "argument-null", message);
 }
 
 void ReportArgument(const char* message)
 {
-    if (g_callbacks.argument.argument != nullptr) {
-        g_callbacks.argument.argument(message, nullptr);
-    } else {
-        Unregistered("argument", message);
-    }
+    DeliverArgument(g_callbacks.argument.argument, "argument", message);
 }
 
 void SetPendingNorvaException(const NorvaFramework::norva_exception& e)

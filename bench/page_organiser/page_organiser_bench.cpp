@@ -132,7 +132,7 @@ const Exports& Bind()
             lib.Export<void*(void*, int32_t)>((std::string(model) + "GetOperation").c_str()),
             lib.Export<void*(int32_t)>("new_NorvaFramework_Model_Pdf_Pages_IntParameter"),
             lib.Export<void*(void*)>("NorvaFramework_Model_Pdf_Pages_IntParameter_SWIGSmartPtrUpcast"),
-            lib.Export<uint32_t(void*, void*)>("NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0"),
+            lib.Export<uint32_t(void*, void*)>("NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1"),
             lib.Export<void(void*)>("delete_NorvaFramework_Model_Pdf_Pages_Parameter"),
             lib.Export<void(void*)>("delete_NorvaFramework_Model_Pdf_Pages_IntParameter"),
             lib.Export<void(void*)>("delete_NorvaFramework_Model_Pdf_Pages_Operation"),

@@ -4,6 +4,7 @@
 // released. Every entry point checks its handles, and nothing thrown inside
 // leaves it: an exception is Fail.
 #include "engines/glyphscan/cgm_bitmap.h"
+#include "engines/npal/npal_never_destroyed.h"
 #include "engines/ocr_norva/ocr_norva.h"
 
 #include <tesseract/baseapi.h>
@@ -152,24 +153,12 @@ struct Engine {
 };
 
 // Handles are checked against what this library made and has not released.
+// Instances are released by OcrEngineRelease alone (the framework releases
+// those still alive before it unloads the library), never by a static
+// destructor: at exit tesseract's own statics, which its instances share,
+// may be gone before ours.
 std::mutex g_lock;
-std::vector<Engine*> g_engines;
-
-// Instances still alive when the library is unloaded (the framework drops
-// its handles when it releases the engine) go with it.
-struct ReleaseAtUnload {
-    ~ReleaseAtUnload()
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        for (Engine* engine : g_engines) {
-            for (Results* results : engine->results) {
-                delete results;
-            }
-            delete engine;
-        }
-        g_engines.clear();
-    }
-} g_releaseAtUnload;
+std::vector<Engine*>& g_engines = norva::pal::NeverDestroyed<std::vector<Engine*>>();
 
 bool IsEngine(const void* handle)
 {
@@ -341,6 +330,11 @@ NF_OCR_EXPORT EngineStatus OcrEngineRelease(OcrEngineHandle handle)
         return kFail;
     }
     g_engines.erase(found);
+    if (g_engines.empty()) {
+        // Nothing held once the last instance goes, so that unloading the
+        // library then leaves no memory behind.
+        g_engines.shrink_to_fit();
+    }
     Engine* engine = As<Engine>(handle);
     for (Results* results : engine->results) {
         delete results;

@@ -5,6 +5,7 @@
 // the file unreferenced after an undo, which a writer drops.
 #include "engines/pageedit/pageedit.h"
 
+#include "engines/npal/npal_never_destroyed.h"
 #include "engines/pageedit/pageedit_pages.h"
 #include "engines/pdfvault/pdfvault_access.h"
 #include "engines/pdfvault/pdfvault_pages.h"
@@ -354,13 +355,12 @@ private:
 };
 
 std::mutex g_documentsLock;
-// The editing state of the documents still open goes with the library when
-// it is unloaded.
+// The editing state of the documents holds their objects: it goes when its
+// document is closed, never at exit.
 using DocumentsMap = std::map<PdfDocumentHandle, std::unique_ptr<Document>>;
 DocumentsMap& Documents()
 {
-    static DocumentsMap documents;
-    return documents;
+    return norva::pal::NeverDestroyed<DocumentsMap>();
 }
 
 } // namespace

@@ -403,12 +403,12 @@ EngineStatus PdfDocumentSaveEx(PdfDocumentHandle document, uint32_t algorithm, u
 // protection; every other save keeps the protection it was loaded with.
 EngineStatus PdfDocumentClearSecuritySettings(PdfDocumentHandle document);
 // Raises a document loaded with its user password to owner rights when the
-// password is its (non-empty) owner password; 31 otherwise.
+// password is its owner password (an empty one included); 31 otherwise.
 EngineStatus PdfDocumentElevateOwnerPassword(PdfDocumentHandle document, const char16_t* ownerPassword);
 // The user password recovered from the owner password, for revisions 2 to 4
 // only (4 for the later ones): at most *length UTF-16 units and a NUL into
-// buffer, *length set to the units written. 31 for a wrong or empty owner
-// password, 3 for a buffer too short.
+// buffer, *length set to the units written. 31 for a wrong owner password,
+// 3 for a buffer too short.
 EngineStatus PdfDocumentInquireUserPasswordByOwnerPassword(PdfDocumentHandle document, const char16_t* ownerPassword,
                                                            char16_t* buffer, uint64_t* length);
 // 0 when the password is the document's owner (user) password, 31 when it

@@ -43,7 +43,7 @@ EngineStatus Document::Load(const std::u16string& password)
     // password can be written with one.
     EngineStatus status = EngineStatusCode::WrongPassword;
     for (const norva::pal::SecureText<char>& candidate : PasswordCandidates(password)) {
-        status = LoadWith(candidate.str(), !password.empty());
+        status = LoadWith(candidate.str());
         if (status != EngineStatusCode::WrongPassword) {
             break;
         }
@@ -51,7 +51,7 @@ EngineStatus Document::Load(const std::u16string& password)
     return status;
 }
 
-EngineStatus Document::LoadWith(const std::string& password, bool passwordGiven)
+EngineStatus Document::LoadWith(const std::string& password)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -75,11 +75,11 @@ EngineStatus Document::LoadWith(const std::string& password, bool passwordGiven)
     }
     pdf = std::move(loaded);
     dirty = false;
-    ReadSecurity(passwordGiven);
+    ReadSecurity();
     return EngineStatusCode::Success;
 }
 
-void Document::ReadSecurity(bool passwordGiven)
+void Document::ReadSecurity()
 {
     int revision = 0;
     int p = 0;
@@ -95,9 +95,10 @@ void Document::ReadSecurity(bool passwordGiven)
     }
     algorithm = AlgorithmOf(revision, streams, strings);
     permissions = static_cast<uint32_t>(p);
-    // An empty password opens as the user whatever else it matches: owner
-    // rights are granted only to an owner password given as such.
-    authentication = passwordGiven && pdf->ownerPasswordMatched() ? 2 : 1;
+    // qpdf runs the owner-password algorithm of the file's revision on the
+    // password given, the empty one included: a file whose owner password
+    // is empty, or the user password too, opens with owner rights.
+    authentication = pdf->ownerPasswordMatched() ? 2 : 1;
 }
 
 } // namespace pdfvault

@@ -855,8 +855,8 @@ public:
     std::string decodedData;
 
 private:
-    EngineStatus LoadWith(const std::string& password, bool passwordGiven);
-    void ReadSecurity(bool passwordGiven);
+    EngineStatus LoadWith(const std::string& password);
+    void ReadSecurity();
 };
 
 // Registry of live engine documents. The lookups give null for a handle

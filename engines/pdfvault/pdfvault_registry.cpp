@@ -3,6 +3,7 @@
 #include "engines/pdfvault/pdfvault_internal.h"
 
 #include "engines/npal/npal.h"
+#include "engines/npal/npal_never_destroyed.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
@@ -28,13 +29,6 @@ struct Registry {
     Registry() = default;
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
-    // Documents the front end never closed go with the registry.
-    ~Registry()
-    {
-        for (const void* document : live) {
-            delete static_cast<const Document*>(document);
-        }
-    }
 
     std::mutex mutex;
     std::array<std::atomic<uint64_t>, kSlots>& slots = g_tableSlots;
@@ -43,15 +37,11 @@ struct Registry {
     std::unordered_set<const void*> live;
 };
 
-// Built before the framework's process-wide objects and destroyed after them
-// (the lowest priority there is): those close documents while the library
-// unloads. Threads' tables of loose items are gone before, since a library
-// with thread-local destructors pending stays loaded.
-Registry g_registry __attribute__((init_priority(101)));
-
+// A document the front end left open is never deleted at exit: Close
+// releases documents.
 Registry& TheRegistry()
 {
-    return g_registry;
+    return norva::pal::NeverDestroyed<Registry>();
 }
 
 EngineStatus StatusOfErrno(int error)
@@ -94,8 +84,7 @@ void FreeSlot(Registry& r, uint32_t serial)
 
 } // namespace
 
-// Zero-initialised before anything runs and never destroyed: documents are
-// closed while the library unloads.
+// Zero-initialised before anything runs and never destroyed.
 std::array<std::atomic<uint64_t>, kTableSlots> g_tableSlots{};
 std::atomic<uint64_t> g_itemEdits{1};
 
@@ -180,6 +169,11 @@ bool CloseDocument(PdfDocumentHandle handle)
         std::lock_guard<std::mutex> lock(r.mutex);
         if (handle == nullptr || r.live.erase(handle) == 0) {
             return false;
+        }
+        // The registry is never destroyed: with no document open it holds
+        // no memory, so that a library unloaded then leaves none behind.
+        if (r.live.empty()) {
+            std::unordered_set<const void*>().swap(r.live);
         }
         document = static_cast<Document*>(handle);
         FreeSlot(r, document->serial);

@@ -59,6 +59,34 @@ int CreateStaging(const std::string& target, std::string& staging)
     return -1;
 }
 
+// Whether a stream names a crypt filter of its own in /Filter, as the
+// encrypted attachments of a file whose /EFF differs from its /StmF do.
+bool HasCryptFilter(QPDFObjectHandle stream)
+{
+    QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+    if (filter.isName()) {
+        return filter.getName() == "/Crypt";
+    }
+    if (filter.isArray()) {
+        for (QPDFObjectHandle name : filter.aitems()) {
+            if (name.isName() && name.getName() == "/Crypt") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool HasCryptFilteredStream(QPDF& pdf)
+{
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (object.isStream() && HasCryptFilter(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Configure(QPDFWriter& writer, bool optimized)
 {
     if (optimized) {
@@ -109,6 +137,14 @@ EngineStatus Document::Save(bool optimized)
         QPDFWriter writer(*pdf);
         writer.setOutputFile(staging.c_str(), out, false);
         Configure(writer, optimized);
+        // qpdf cannot encrypt anew a stream it copies raw whose filters name
+        // a crypt filter of its own: new protection over such streams
+        // decodes what it can and compresses it again, so that each stream
+        // is written under the new protection alone.
+        if (security.mode == WriteSecurity::Mode::Protect && HasCryptFilteredStream(*pdf)) {
+            writer.setCompressStreams(true);
+            writer.setDecodeLevel(qpdf_dl_generalized);
+        }
         security.Apply(writer);
         writer.write();
         return EngineStatusCode::Success;

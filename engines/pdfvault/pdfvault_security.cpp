@@ -308,10 +308,6 @@ EngineStatus PdfDocumentClearSecuritySettings(PdfDocumentHandle document)
 EngineStatus PdfDocumentElevateOwnerPassword(PdfDocumentHandle document, const char16_t* ownerPassword)
 {
     return WithEncryptedDocument(document, [&](Document& d) {
-        // The empty password is the user's, as at loading.
-        if (ownerPassword == nullptr || *ownerPassword == 0) {
-            return EngineStatusCode::WrongPassword;
-        }
         const Authenticated authenticated = Authenticate(*d.pdf, ownerPassword);
         if (!authenticated.pdf || !authenticated.pdf->ownerPasswordMatched()) {
             return EngineStatusCode::WrongPassword;
@@ -335,9 +331,6 @@ EngineStatus PdfDocumentInquireUserPasswordByOwnerPassword(PdfDocumentHandle doc
         // owner password: each has its own hash and key wrapping.
         if (revision >= 5) {
             return EngineStatusCode::UnavailableAction;
-        }
-        if (ownerPassword == nullptr || *ownerPassword == 0) {
-            return EngineStatusCode::WrongPassword;
         }
         const Authenticated authenticated = Authenticate(*d.pdf, ownerPassword);
         if (!authenticated.pdf || !authenticated.pdf->ownerPasswordMatched()) {

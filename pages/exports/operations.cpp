@@ -18,13 +18,13 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operation_GetModel, Operation, Get
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operation_GetModelOperation, Operation, GetModelOperation)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operation_GetName, Operation, GetName)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operation_GetObjectType, Operation, GetObjectType)
-NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0(void* self, void* parameter)
-{
-    return nf::call<Operation>(self, [](Operation& o, ParameterSmartPtr p) { return o.Execute(p); }, parameter);
-}
-NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1(void* self)
+NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0(void* self)
 {
     return nf::call<Operation>(self, [](Operation& o) { return o.Execute(); });
+}
+NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1(void* self, void* parameter)
+{
+    return nf::call<Operation>(self, [](Operation& o, ParameterSmartPtr p) { return o.Execute(p); }, parameter);
 }
 
 NF_PAGES_OPERATION(Insert)
@@ -36,8 +36,8 @@ NF_PAGES_EXECUTE_WITH(Copy_Execute, Copy)
 NF_PAGES_OPERATION(Rotate)
 NF_PAGES_EXECUTE_WITH(Rotate_Execute, Rotate)
 NF_PAGES_OPERATION(Delete)
-NF_PAGES_EXECUTE_WITH(Delete_Execute__SWIG_0, Delete)
-NF_PAGES_EXECUTE_WITHOUT(Delete_Execute__SWIG_1, Delete)
+NF_PAGES_EXECUTE_WITHOUT(Delete_Execute__SWIG_0, Delete)
+NF_PAGES_EXECUTE_WITH(Delete_Execute__SWIG_1, Delete)
 NF_PAGES_OPERATION(Undo)
 NF_PAGES_EXECUTE_WITHOUT(Undo_Execute, Undo)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Operations_Undo_ToString, Ops::Undo, ToString)

@@ -3,6 +3,7 @@
 #include "engines/pdfvault/pdfvault.h"
 #include "foundation/document.h"
 #include "foundation/exceptions.h"
+#include "pdf/objects/pdf_dictionary.h"
 #include "pdf/objects/pdf_null.h"
 #include "pdf/objects/pdf_object.h"
 #include "pdf/objects/pdf_reference.h"
@@ -185,6 +186,16 @@ PdfItemSmartPtr PdfItem::GetIndirectionItem(PdfItemSmartPtr item, const std::wst
                 return direct;
             }
         }
+    } else if (type == static_cast<uint32_t>(PdfObjectType::Dictionary) && !typeHint.empty()) {
+        // A direct dictionary gets the class the hint gives it, as one
+        // reached through a reference does: an annotation written inline in
+        // /Annots without /Type is typed by its Subtype all the same.
+        const PdfItem& wrapper = *item;
+        const std::shared_ptr<NativeDocument>& document = item->GetNativeDocument();
+        if (typeid(wrapper) == typeid(PdfDictionary) && document && NativeDocument::IsValidNativeDocument(*document)) {
+            return WrapEngineItemOfType(item->GetHandle(), type, nullptr, document, typeHint);
+        }
+        return item;
     } else if (type != static_cast<uint32_t>(PdfObjectType::Object)) {
         return item;
     }

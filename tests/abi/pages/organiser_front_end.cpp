@@ -117,8 +117,8 @@ bool Organiser::Execute(int32_t code, int32_t value, bool withValue)
         base = NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IntParameter_SWIGSmartPtrUpcast)(parameter);
     }
     const uint32_t done =
-        withValue ? NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation, base)
-                  : NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation);
+        withValue ? NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, base)
+                  : NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation);
     if (withValue) {
         NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_Parameter)(base);
         NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_IntParameter)(parameter);
@@ -140,6 +140,11 @@ void Organiser::Redo()
 bool Organiser::Save(const std::string& path)
 {
     return NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_1)(m_model, U16(path).c_str(), 0) != 0;
+}
+
+bool Organiser::SaveCopy(const std::string& path)
+{
+    return NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_2)(m_model, U16(path).c_str(), 0, 1) != 0;
 }
 
 std::vector<int32_t> Organiser::EachPage(int32_t (*read)(void*)) const

@@ -45,7 +45,10 @@ public:
     bool Execute(int32_t code, int32_t value, bool withValue = true);
     void Undo();
     void Redo();
+    // A full save, after which the model stands on the written file.
     bool Save(const std::string& path);
+    // A copy: the model stays as it was, its undo history included.
+    bool SaveCopy(const std::string& path);
     // The TargetIDs of the visible pages, in order.
     std::vector<int32_t> TargetIds() const;
     // The rotation each visible page reports.

@@ -17,7 +17,7 @@ namespace {
 
 using fe::Organiser;
 
-constexpr int32_t kMove = 2, kDelete = 5;
+constexpr int32_t kMove = 2, kRotate = 4, kDelete = 5;
 
 using Progress = std::vector<std::vector<uint32_t>>;
 
@@ -169,6 +169,55 @@ TEST_F(OrganiserSaveTest, TheInitialViewIsWrittenIntoTheCatalog)
         EXPECT_EQ(Catalog(pdf, "/PageMode"), c.pageMode);
         EXPECT_EQ(Catalog(pdf, "/PageLayout"), c.pageLayout);
         EXPECT_EQ(Catalog(pdf, "/ViewerPreferences"), c.preferences);
+    }
+}
+
+TEST_F(OrganiserSaveTest, AFullSaveReopensTheWrittenFileAndTheOtherSavesLeaveTheModelAsItWas)
+{
+    // An edit recorded and the description changed, then each kind of save:
+    // the full save leaves the model on the written file with nothing to
+    // undo and nothing modified; the selection and the copy leave the model
+    // on its file with its edit still to undo.
+    struct Case {
+        const char* kind;
+        bool selectedOnly;
+        bool saveCopy;
+        bool reopened;
+    };
+    const Case cases[] = {
+        {"full", false, false, true},
+        {"selection", true, false, false},
+        {"copy", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string original = WritePages(3, std::string(c.kind) + ".pdf");
+        Organiser model;
+        model.Open(original);
+        model.Select({0, 1});
+        ASSERT_TRUE(model.Execute(kRotate, 90));
+        void* description = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetDescription)(model.Handle());
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_Description_SetTitle)(description, u"Edited");
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_Description)(description);
+        model.Events().modelChanged.clear();
+
+        ASSERT_TRUE(SaveWith(model, c.selectedOnly, c.saveCopy, false));
+        ASSERT_TRUE(fe::Reports().empty()) << fe::Reports().front().message;
+        const std::string path =
+            fe::Utf8(fe::U16(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOriginalPath)(model.Handle())));
+        EXPECT_EQ(path, c.reopened ? Saved() : original);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanUndo)(model.Handle()), c.reopened ? 0u : 1u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanRedo)(model.Handle()), 0u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Modified_get)(model.Handle()),
+                  c.reopened ? 0u : 1u);
+        // The reopening is an open like any: its last event is the end of the open.
+        EXPECT_EQ(!model.Events().modelChanged.empty() && model.Events().modelChanged.back() == 4u, c.reopened);
+        EXPECT_EQ(model.PageCount(), 3);
+        EXPECT_EQ(model.Rotations(), (std::vector<int32_t>{90, 90, 0}));
+
+        model.Undo();
+        EXPECT_EQ(model.Rotations(), c.reopened ? (std::vector<int32_t>{90, 90, 0}) : (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_TRUE(fe::Reports().empty()) << fe::Reports().front().message;
     }
 }
 

@@ -130,7 +130,7 @@ protected:
         void* operation =
             NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
         void* base = upcast(parameter);
-        const bool done = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation, base) != 0;
+        const bool done = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, base) != 0;
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Parameter)(base);
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
         return done;
@@ -477,7 +477,7 @@ TEST_F(PageCommentsTest, RepliesJoinTheirParentAndLeaveIt)
 
     // A saved reply stays its parent's reply.
     const std::string withReply = (folder / "with-reply.pdf").string();
-    ASSERT_TRUE(model.Save(withReply));
+    ASSERT_TRUE(model.SaveCopy(withReply));
     {
         Organiser reopened;
         reopened.Open(withReply);

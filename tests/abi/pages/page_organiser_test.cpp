@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -146,18 +147,18 @@ TEST_F(PageOrganiserTest, EveryPageOperationIsUndoneAndRedoneAndSavedInItsOrder)
         ASSERT_TRUE(model.Execute(c.code, c.value, c.code != kDelete));
         EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
         const std::string edited = (folder / "edited.pdf").string();
-        ASSERT_TRUE(model.Save(edited));
+        ASSERT_TRUE(model.SaveCopy(edited));
         EXPECT_EQ(ReadSaved(edited), c.after);
 
         model.Undo();
         const std::string undone = (folder / "undone.pdf").string();
-        ASSERT_TRUE(model.Save(undone));
+        ASSERT_TRUE(model.SaveCopy(undone));
         EXPECT_EQ(ReadSaved(undone), Plain({0, 1, 2, 3}));
         EXPECT_EQ(model.PageCount(), 4);
 
         model.Redo();
         const std::string redone = (folder / "redone.pdf").string();
-        ASSERT_TRUE(model.Save(redone));
+        ASSERT_TRUE(model.SaveCopy(redone));
         EXPECT_EQ(ReadSaved(redone), c.after);
         EXPECT_EQ(model.Rotations().size(), c.after.size());
         for (std::size_t i = 0; i < c.after.size() && i < model.Rotations().size(); ++i) {
@@ -445,6 +446,74 @@ TEST_F(PageOrganiserTest, OperationsAreNamedAndUndoTellsWhatItWouldUndo)
     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
 }
 
+TEST_F(PageOrganiserTest, EachExecuteExportRunsItsOwnFormOfTheOperation)
+{
+    // The form without a parameter is __SWIG_0, the form with the parameter
+    // handle __SWIG_1, on the base class and on Delete alike; an operation
+    // without the form asked for says so and changes nothing.
+    using Call = std::function<uint32_t(void* operation, void* parameter)>;
+    const Call baseWithout = [&](void* operation, void*) {
+        return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation);
+    };
+    const Call baseWith = [&](void* operation, void* parameter) {
+        return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, parameter);
+    };
+    const auto onDelete = [&](bool withParameter) -> Call {
+        return [this, withParameter](void* operation, void* parameter) {
+            void* remove = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Delete_DynamicCast)(operation);
+            const uint32_t done =
+                withParameter
+                    ? NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Delete_Execute__SWIG_1)(remove, parameter)
+                    : NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Delete_Execute__SWIG_0)(remove);
+            NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operations_Delete)(remove);
+            return done;
+        };
+    };
+    struct Case {
+        const char* name;
+        int32_t code;
+        int32_t value;
+        Call call;
+        bool done;
+        std::vector<int32_t> targetIds;
+        std::vector<int32_t> rotations;
+        const char* report; // the invalid-operation message, or none
+    };
+    const std::vector<Case> cases = {
+        {"rotate with its angle", kRotate, 90, baseWith, true, {0, 1, 2, 3}, {0, 90, 90, 0}, nullptr},
+        {"move with its position, as new holders", kMove, 0, baseWith, true, {4, 5, 0, 3}, {0, 0, 0, 0}, nullptr},
+        {"copy with its position", kCopy, 4, baseWith, true, {0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, nullptr},
+        {"delete the selection", kDelete, 0, baseWithout, true, {0, 3}, {0, 0}, nullptr},
+        {"rotate has no form without a parameter", kRotate, 0, baseWithout, false, {0, 1, 2, 3}, {0, 0, 0, 0},
+         "Operation::Execute() must be overriden"},
+        {"delete's own form without a parameter", kDelete, 0, onDelete(false), true, {0, 3}, {0, 0}, nullptr},
+        {"delete's own form with the index", kDelete, 0, onDelete(true), true, {1, 2, 3}, {0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fe::ClearReports();
+        Organiser model;
+        model.Open(WriteNumberedPages(folder, 4, std::string(c.name) + ".pdf"));
+        model.Select({1, 2});
+        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), c.code);
+        void* parameter = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_IntParameter)(c.value);
+        void* base = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IntParameter_SWIGSmartPtrUpcast)(parameter);
+        EXPECT_EQ(c.call(operation, base) != 0, c.done);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Parameter)(base);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_IntParameter)(parameter);
+        NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
+        if (c.report == nullptr) {
+            EXPECT_TRUE(fe::Reports().empty()) << fe::Reports().front().message;
+        } else {
+            const fe::Report report = fe::Single();
+            EXPECT_EQ(report.slot, "invalid");
+            EXPECT_EQ(report.message, c.report);
+        }
+        EXPECT_EQ(model.TargetIds(), c.targetIds);
+        EXPECT_EQ(model.Rotations(), c.rotations);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -611,13 +680,13 @@ TEST_F(PageOrganiserTest, PagesOfAnotherModelArePastedThroughATemporaryFileAndUn
     EXPECT_EQ(model.PageCount(), 4);
 
     const std::string saved = (folder / "saved.pdf").string();
-    ASSERT_TRUE(model.Save(saved));
+    ASSERT_TRUE(model.SaveCopy(saved));
     EXPECT_EQ(ReadSaved(saved), Plain({0, 2, 3, 1}));
     model.Undo();
-    ASSERT_TRUE(model.Save(saved));
+    ASSERT_TRUE(model.SaveCopy(saved));
     EXPECT_EQ(ReadSaved(saved), Plain({0, 1}));
     model.Redo();
-    ASSERT_TRUE(model.Save(saved));
+    ASSERT_TRUE(model.SaveCopy(saved));
     EXPECT_EQ(ReadSaved(saved), Plain({0, 2, 3, 1}));
 }
 

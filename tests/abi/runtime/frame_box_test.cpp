@@ -256,6 +256,38 @@ TEST_F(Boxes, BoxesAreMadeAndFreedOnManyThreadsAtOnce)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+std::atomic<int> g_argumentReports{0};
+void CountArgument(const char*, const char*)
+{
+    ++g_argumentReports;
+}
+
+TEST_F(Boxes, AReportOnOneThreadRacingAPopOnAnotherCallsTheHandlerItReadOrNone)
+{
+    // One thread swaps the argument handler between a counter and none
+    // while another reports a deleted box: each report reaches the handler
+    // it read, or no handler; none calls the slot emptied after its check.
+    constexpr int kReports = 20000;
+    g_argumentReports = 0;
+    NF_FN(Lib(), PushArgumentExceptionHandlers)(CountArgument, cb::ArgNull, cb::ArgRange);
+    std::atomic<bool> reporting{true};
+    std::thread swapper([&] {
+        while (reporting.load()) {
+            NF_FN(Lib(), PushArgumentExceptionHandlers)(nullptr, cb::ArgNull, cb::ArgRange);
+            NF_FN(Lib(), PopArgumentExceptionHandlers)();
+        }
+    });
+    auto toggle = NF_FN(Lib(), Probe_Widget_Toggle);
+    for (int i = 0; i < kReports; ++i) {
+        toggle(deadWidget, 0);
+    }
+    reporting = false;
+    swapper.join();
+    NF_FN(Lib(), PopArgumentExceptionHandlers)();
+    EXPECT_GT(g_argumentReports.load(), 0);
+    EXPECT_LE(g_argumentReports.load(), kReports);
+}
+
 class LibraryBoxes : public ExportTest {};
 
 TEST_F(LibraryBoxes, ADocumentBoxIsNoDictionaryAndADeletedDocumentIsNoDocument)

@@ -36,13 +36,13 @@ const std::string kLong = [] {
 }();
 
 // Permissions are the P value masked with 0xF3C. A password that is the
-// owner's (also when it equals the user's) gives mode 2; the user password,
-// the empty one included, gives mode 1.
+// owner's (also when it equals the user's, or is empty) gives mode 2; one
+// that is the user's alone gives mode 1.
 const Security kEncrypted[] = {
-    {"qpdf/encrypted/V4-aes-clearmeta.pdf", "", 1, 4, 0xF3C},
-    {"qpdf/encrypted/V4-aes.pdf", "", 1, 4, 0xF3C},
-    {"qpdf/encrypted/V4-clearmeta.pdf", "", 1, 3, 0xF3C},
-    {"qpdf/encrypted/V4.pdf", "", 1, 3, 0xF3C},
+    {"qpdf/encrypted/V4-aes-clearmeta.pdf", "", 2, 4, 0xF3C},
+    {"qpdf/encrypted/V4-aes.pdf", "", 2, 4, 0xF3C},
+    {"qpdf/encrypted/V4-clearmeta.pdf", "", 2, 3, 0xF3C},
+    {"qpdf/encrypted/V4.pdf", "", 2, 3, 0xF3C},
     {"qpdf/encrypted/c-r2.pdf", "user1", 1, 2, 0xF38},
     {"qpdf/encrypted/c-r3.pdf", "user2", 1, 3, 0x73C},
     {"qpdf/encrypted/c-r3.pdf", "owner2", 2, 3, 0x73C},
@@ -55,13 +55,13 @@ const Security kEncrypted[] = {
     {"qpdf/encrypted/enc-R2,V1,U=view,O=master.pdf", "view", 1, 2, 0xF00},
     {"qpdf/encrypted/enc-R2,V1,U=view,O=master.pdf", "master", 2, 2, 0xF00},
     {"qpdf/encrypted/enc-R2,V1,U=view,O=view.pdf", "view", 2, 2, 0xF00},
-    {"qpdf/encrypted/enc-R2,V1.pdf", "", 1, 2, 0xF00},
+    {"qpdf/encrypted/enc-R2,V1.pdf", "", 2, 2, 0xF00},
     {"qpdf/encrypted/enc-R3,V2,O=master.pdf", "", 1, 3, 0x320},
     {"qpdf/encrypted/enc-R3,V2,O=master.pdf", "master", 2, 3, 0x320},
     {"qpdf/encrypted/enc-R3,V2,U=view,O=master.pdf", "view", 1, 3, 0x320},
     {"qpdf/encrypted/enc-R3,V2,U=view,O=master.pdf", "master", 2, 3, 0x320},
     {"qpdf/encrypted/enc-R3,V2,U=view,O=view.pdf", "view", 2, 3, 0x320},
-    {"qpdf/encrypted/enc-R3,V2.pdf", "", 1, 3, 0x320},
+    {"qpdf/encrypted/enc-R3,V2.pdf", "", 2, 3, 0x320},
     {"qpdf/encrypted/enc-XI-R6,V5,O=master.pdf", "", 1, 6, 0x600},
     {"qpdf/encrypted/enc-XI-R6,V5,O=master.pdf", "master", 2, 6, 0x600},
     {"qpdf/encrypted/enc-XI-R6,V5,U=attachment,encrypted-attachments.pdf", "attachment", 2, 6, 0xB3C},
@@ -71,7 +71,7 @@ const Security kEncrypted[] = {
     {"qpdf/encrypted/enc-XI-R6,V5,U=wwwww,O=wwwww.pdf", "wwwww", 2, 6, 0xF3C},
     {"qpdf/encrypted/enc-XI-long-password.pdf", kLong, 2, 6, 0xB3C},
     {"qpdf/encrypted/enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer", 2, 3, 0x328},
-    {"qpdf/encrypted/encrypted-with-images.pdf", "", 1, 3, 0xF3C},
+    {"qpdf/encrypted/encrypted-with-images.pdf", "", 2, 3, 0xF3C},
     {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "openpassword", 1, 3, 0xB3C},
     {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "permissionpassword", 2, 3,
      0xB3C},

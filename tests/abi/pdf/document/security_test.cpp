@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <array>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace fe;
 namespace fs = std::filesystem;
@@ -460,6 +462,131 @@ TEST_F(SecurityTest, PasswordsReachNoFailureText)
         EXPECT_EQ(report.message.find(secret), std::string::npos) << report.message;
     }
     ClearReports();
+}
+
+// kPlain protected by qpdf with the revision's algorithm and passwords.
+void ProtectWithQpdf(const std::string& out, int revision, const char* user, const char* owner)
+{
+    QPDF pdf;
+    pdf.processFile(Corpus(kPlain).c_str());
+    QPDFWriter writer(pdf, out.c_str());
+    writer.setStaticID(true);
+    if (revision == 4) {
+        writer.setR4EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, qpdf_r3p_full, true,
+                                                 true);
+    } else if (revision == 5) {
+        writer.setR5EncryptionParameters(user, owner, true, true, true, true, true, true, qpdf_r3p_full, true);
+    } else {
+        writer.setR6EncryptionParameters(user, owner, true, true, true, true, true, true, qpdf_r3p_full, true);
+    }
+    writer.write();
+}
+
+// A file whose owner password is empty, or the user password too, opened
+// with that password has owner rights, as qpdf reads it: it may drop its
+// protection or take another. A password that passes only the user check
+// still does not.
+TEST_F(SecurityTest, TheOwnerPasswordEmptyOrEqualToTheUserPasswordGivesOwnerRights)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* password;
+        uint32_t mode;
+    };
+    const std::string bothEmpty5 = m_scratch / "r5-empty.pdf";
+    const std::string bothEmpty6 = m_scratch / "r6-empty.pdf";
+    const std::string same4 = m_scratch / "r4-same.pdf";
+    const std::string same6 = m_scratch / "r6-same.pdf";
+    ProtectWithQpdf(bothEmpty5, 5, "", "");
+    ProtectWithQpdf(bothEmpty6, 6, "", "");
+    ProtectWithQpdf(same4, 4, "same", "same");
+    ProtectWithQpdf(same6, 6, "same", "same");
+    const std::vector<Case> cases = {
+        {"revision 4, RC4", Corpus("qpdf/encrypted/V4.pdf"), "", 2},
+        {"revision 4, AES", Corpus("qpdf/encrypted/V4-aes.pdf"), "", 2},
+        {"revision 4, RC4, clear metadata", Corpus("qpdf/encrypted/V4-clearmeta.pdf"), "", 2},
+        {"revision 4, AES, clear metadata", Corpus("qpdf/encrypted/V4-aes-clearmeta.pdf"), "", 2},
+        {"revision 2", Corpus("qpdf/encrypted/enc-R2,V1.pdf"), "", 2},
+        {"revision 3", Corpus("qpdf/encrypted/enc-R3,V2.pdf"), "", 2},
+        {"revision 3 with images", Corpus("qpdf/encrypted/encrypted-with-images.pdf"), "", 2},
+        {"revision 5, both empty", bothEmpty5, "", 2},
+        {"revision 6, both empty", bothEmpty6, "", 2},
+        {"revision 4, one password for both", same4, "same", 2},
+        {"revision 6, one password for both", same6, "same", 2},
+        {"revision 3, only the user's", Corpus(kRc4OwnerOnly), "", 1},
+        {"revision 6, only the user's", Corpus(kAesUserAndOwner), "view", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = ShowEncryption(c.file, c.password);
+        if (shown != "missing") {
+            EXPECT_EQ(shown.find("Supplied password is owner password") != std::string::npos, c.mode == 2) << shown;
+        }
+        FrontDocument doc(Lib(), c.file.c_str());
+        doc.Open(c.password);
+        ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+        EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), c.mode);
+
+        const std::string plain = m_scratch / "plain.pdf";
+        const std::string reprotected = m_scratch / "reprotected.pdf";
+        FrontHandler handler(Lib(), 6, kAllPermissions, "reader", "keeper");
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_2)(doc.Pdf(), U16(plain).c_str(), nullptr);
+        SaveAsProtected(doc, reprotected, handler.Base());
+        if (c.mode == 2) {
+            ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+            EXPECT_EQ(Reopened(plain, ""), "loaded 1, mode 0, algorithm 0, permissions f3c");
+            EXPECT_EQ(Reopened(reprotected, "keeper"), "loaded 1, mode 2, algorithm 6, permissions f3c");
+            EXPECT_EQ(CheckStatus(reprotected, "keeper"), 0);
+        } else {
+            ASSERT_EQ(Reports().size(), 2u);
+            for (const Report& report : Reports()) {
+                EXPECT_EQ(report.message, "UserButMustBeOwner");
+            }
+            ClearReports();
+            EXPECT_FALSE(fs::exists(plain));
+            EXPECT_FALSE(fs::exists(reprotected));
+        }
+        fs::remove(plain);
+        fs::remove(reprotected);
+    }
+    EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// Files whose attachments are encrypted under a crypt filter of their own,
+// opened with the password that is user and owner password at once, take
+// each algorithm's protection: the attachments are encrypted anew and read
+// back whole.
+TEST_F(SecurityTest, EncryptedAttachmentsAreEncryptedAnewByEachAlgorithm)
+{
+    struct File {
+        const char* path;
+        const char* password;
+    };
+    const File files[] = {
+        {"qpdf/encrypted/enc-XI-R6,V5,U=attachment,encrypted-attachments.pdf", "attachment"},
+        {"qpdf/encrypted/enc-XI-R6,V5,U=view,attachments,cleartext-metadata.pdf", "view"},
+    };
+    const std::string attachment = Output("qpdf --password=attachment --show-attachment=attachment1.txt " +
+                                          nf_test::ShellQuoted(Corpus(files[0].path)));
+    ASSERT_EQ(attachment.rfind("This is the first attachment", 0), 0u) << attachment;
+    for (const File& file : files) {
+        for (const int32_t algorithm : {2, 3, 4, 5, 6}) {
+            SCOPED_TRACE(std::string(file.path) + ", algorithm " + std::to_string(algorithm));
+            FrontDocument doc(Lib(), Corpus(file.path).c_str());
+            doc.Open(file.password);
+            ASSERT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), 2u);
+            const std::string out = m_scratch / "protected.pdf";
+            FrontHandler handler(Lib(), algorithm, kAllPermissions, "reader", "keeper");
+            SaveAsProtected(doc, out, handler.Base());
+            ASSERT_TRUE(Reports().empty()) << Reports().front().message;
+            EXPECT_EQ(CheckStatus(out, "keeper"), 0);
+            EXPECT_EQ(Output("qpdf --password=reader --show-attachment=attachment1.txt " + nf_test::ShellQuoted(out)),
+                      attachment);
+            fs::remove(out);
+        }
+    }
+    EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
 struct PasswordCase {

@@ -112,6 +112,42 @@ TEST_F(AnnotationsTest, FactoryPicksTheClassTheSubtypeNames)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(AnnotationsTest, AnAnnotationWrittenInlineInAnnotsIsTypedAsAReferencedOneIs)
+{
+    // Elements of one /Annots array, inline and referenced, none with /Type:
+    // followed with the hint "Annot" each has the class of its Subtype;
+    // without the hint each stays a plain dictionary.
+    Load({"<< /Subtype /Link /Rect [0 0 10 10] >>",
+          "<< /Type /Page /Annots [<< /Subtype /Link /Rect [1 2 3 4] >> << /Subtype /Text >> @0"
+          " << /Subtype /Widget >> << /Type /Font /Subtype /Link >> 12] >>"});
+    Item page = Fixture(1);
+    Item annots = page.As("PdfDictionary")
+                      .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), u"Annots");
+    struct Case {
+        const char* element;
+        uint32_t withHint;
+        uint32_t withoutHint;
+    };
+    const Case cases[] = {
+        {"inline link", 141, 3}, {"inline text", 151, 3},      {"referenced link", 141, 3},
+        {"inline widget", 140, 3}, {"inline font", 3, 3}, {"a number", 7, 7},
+    };
+    ASSERT_EQ(annots.As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)),
+              static_cast<int32_t>(std::size(cases)));
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.element);
+        Item element = annots.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i);
+        EXPECT_EQ(Resolve(element, "Annot").Kind(), c.withHint);
+        EXPECT_EQ(Resolve(element).Kind(), c.withoutHint);
+    }
+    Item inlineLink = Resolve(annots.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0),
+                              "Annot");
+    EXPECT_EQ(Subtype(inlineLink), "Link");
+    EXPECT_EQ(Rect(inlineLink), (Edges{1, 4, 3, 2}));
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(AnnotationsTest, RectContentsAndModifiedAreReadThroughTheTypedAnnotation)
 {
     const std::vector<std::string> objects{
