@@ -968,5 +968,61 @@ TEST_F(GeneratedTables, TurnedTablesReadInTheirTextsDirection)
     }
 }
 
+// Tables without a rule: a head over two columns spans them, a head of
+// two lines is one row, the empty cells stay empty, a table of figures
+// with few words is a table, and text after it stays out.
+TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    };
+    const Case cases[] = {
+        {"head over two columns",
+         Rows({{"Group", "", ""}, {"Substance", "to air", "to water"}, {"Alpha", "10", "1"}, {"Beta", "20", ""},
+               {"Gamma", "30", "3"}, {"Delta", "40", "4"}},
+              {72, 200, 300}, 600) +
+             Text(232, 600, "Total releases"),
+         L"Group | {1x2}Total releases\nSubstance | to air | to water\nAlpha | 10 | 1\nBeta | 20 | \n"
+         L"Gamma | 30 | 3\nDelta | 40 | 4"},
+        {"head of two lines",
+         Rows({{"", "Number of", "Mean"}, {"Planet", "moons", "radius"}}, {72, 200, 300}, 600, 11) +
+             Rows(std::vector<std::vector<std::string>>(kPlanets.begin() + 1, kPlanets.end()), {72, 200, 300}, 575) +
+             Text(72, 480, "The radius is given in kilometres, and the count of moons as known today."),
+         L"Planet | Number of moons | Mean radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | 3390"},
+        {"figures only",
+         Rows({{"Year", "Q1", "Q2"}, {"2001", "0.5", "0.7"}, {"2002", "0.4", "0.9"}, {"2003", "0.8", "1.2"}},
+              {72, 200, 300}, 600),
+         L"Year | Q1 | Q2\n2001 | 0.5 | 0.7\n2002 | 0.4 | 0.9\n2003 | 0.8 | 1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pages = Tables(c.content);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 1u);
+        EXPECT_EQ(pages[0][0], c.cells);
+    }
+}
+
+// A grid ruled only around its body and between its columns holds all its
+// rows between two rules: each line that fills the row's cells is a row,
+// and a label wrapped onto a line of its own stays in its cell.
+TEST_F(GeneratedTables, ColumnsRuledWithoutRowRulesKeepTheirRows)
+{
+    std::string content = "0.5 w 70 612 m 330 612 l S 70 597 m 330 597 l S 70 530 m 330 530 l S\n";
+    for (double x : {70.0, 190.0, 260.0, 330.0})
+        content += "0.5 w " + std::to_string(x) + " 612 m " + std::to_string(x) + " 530 l S\n";
+    content += Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) +
+               Rows({{"Alabama", "135.8", "1.4"}, {"Alaska", "1717.9", "17.5"}, {"New", "24.2", "0.2"},
+                     {"Hampshire", "", ""}, {"Arizona", "295.2", "3.0"}},
+                    {74, 194, 264}, 585, 12);
+    auto pages = Tables(content);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\n"
+                           L"New Hampshire | 24.2 | 0.2\nArizona | 295.2 | 3.0");
+}
+
 } // namespace
 } // namespace reflowcore
