@@ -496,7 +496,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
 
 // A table of contents: titles with page numbers that only grow at the
 // right on every line (a table's head would name the column), or dot
-// leaders between them.
+// leaders between a title and its page.
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
                      const std::vector<std::pair<double, double>>& spans)
 {
@@ -505,10 +505,13 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
     bool numbers = true, text = false;
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
-        for (const Fragment& f : row.fragments) {
-            if (f.leader)
+        for (size_t k = 0; k < row.fragments.size(); ++k) {
+            // Dots that lead to one piece (a page number, a title's part)
+            // are a contents line's; dots that lead to figures in several
+            // columns are a statistical table's.
+            if (row.fragments[k].leader && row.fragments.size() - k <= 2)
                 return true;
-            text = text || f.number < 0;
+            text = text || row.fragments[k].number < 0;
         }
         const Fragment& end = row.fragments.back();
         if (ColumnOf(spans, end) != last)

@@ -601,6 +601,22 @@ TEST(TableFinderAligned, TextThatStaysText)
     }
 }
 
+// Statistical tables lead each label to its figures with dots; a contents
+// line leads its title to one page number (TextThatStaysText).
+TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Receipts"}, {300, L"2011"}, {360, L"2012"}, {420, L"2013"}});
+    const wchar_t* labels[] = {L"Excise taxes ........", L"Customs duties ......", L"Estate taxes ........"};
+    for (int i = 0; i < 3; ++i)
+        d.Line(114 + 14 * i, {{72, labels[i]}, {300, std::to_wstring(72 + i)}, {360, std::to_wstring(80 + i)},
+                              {420, std::to_wstring(87 + i)}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), 5u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+}
+
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
 {
     PageDrawing d;
