@@ -80,8 +80,14 @@ struct PageRun {
     void Select()
     {
         for (const SelectionRectangle& s : options.selection)
-            if (s.page == page.index + 1 && s.width > 0 && s.height > 0)
-                areas.push_back({double(s.x), double(s.y), double(s.x) + s.width, double(s.y) + s.height});
+            if (s.page == page.index + 1 && s.width > 0 && s.height > 0) {
+                // Areas are chosen on the page as it shows; a page read
+                // turned upright turns them with it.
+                Rect area{double(s.x), double(s.y), double(s.x) + s.width, double(s.y) + s.height};
+                bool across = page.autoRotation == 90 || page.autoRotation == 270;
+                areas.push_back(TurnRect(area, page.autoRotation, across ? page.height : page.width,
+                                         across ? page.width : page.height));
+            }
         frame = MakeFrameWords(page);
         bool invisibleToo = options.GetBool(keys::kKeepInvisibleText, false) || page.ocrApplied;
         for (size_t i = 0; i < frame.size(); ++i) {

@@ -9,6 +9,24 @@ namespace reflowcore::tables {
 
 namespace {
 
+// The runs [start, end) of bins 0 to `bins` - 1 for which `open(b)` holds;
+// `open` is called once per bin, in order, so it may keep running sums.
+template <typename Open>
+std::vector<std::pair<size_t, size_t>> OpenRuns(size_t bins, Open open)
+{
+    std::vector<std::pair<size_t, size_t>> runs;
+    bool inRun = false;
+    for (size_t b = 0; b <= bins; ++b) {
+        bool now = b < bins && open(b);
+        if (now && !inRun)
+            runs.push_back({b, b});
+        else if (!now && inRun)
+            runs.back().second = b;
+        inRun = now;
+    }
+    return runs;
+}
+
 // A piece of a line between gaps wider than a word space.
 struct Fragment {
     double left = 0;
@@ -17,14 +35,23 @@ struct Fragment {
     int64_t number = -1;  // the value of a piece that is one whole number
     bool leader = false;  // a run of dots (a contents line's leader)
     bool lettered = false; // holds a word of three letters or more
+    bool numeric = false;  // starts with a figure: a quantity, not a label
 };
 
+bool Numeric(const std::wstring& text)
+{
+    size_t at = text.find_first_not_of(L"-+\x2013\x2212($\x20AC\x00A3.");
+    return at != std::wstring::npos && text[at] >= L'0' && text[at] <= L'9';
+}
+
+// Three letters or digits: a word or a number, where a formula's matrix
+// holds symbols, single letters and single digits.
 bool Lettered(const std::wstring& text)
 {
     int32_t letters = 0;
     for (wchar_t c : text)
-        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
-            (c >= 0x370 && c <= 0x52F) || c >= 0x3040)
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F) || c >= 0x3040)
             ++letters;
     return letters >= 3;
 }
@@ -128,7 +155,8 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             row.bold = row.bold && IsBold(word);
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
-                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false});
+                row.fragments.push_back(
+                    {word.box.left, word.box.right, 0, WholeNumber(word.text), false, false, Numeric(word.text)});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
@@ -181,6 +209,73 @@ private:
     std::vector<std::pair<double, double>> spans_;
 };
 
+// The columns of rows [first, last) from the gaps that run down them: x
+// ranges that the text of nearly every row leaves open, with text on both
+// sides in several rows. A few rows may cross a gap (a head over two
+// columns, a total written wide): they become cells spanning columns.
+// `strict` are the spans no row crosses, kept where no gap runs down the
+// rows (too few of them to tell).
+std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
+                                                   double minGap, std::vector<std::pair<double, double>> strict)
+{
+    size_t count = last - first;
+    if (count < 3 || strict.empty())
+        return strict;
+    double left = strict.front().first, right = strict.back().second;
+    constexpr size_t kBins = 1000;
+    double width = right - left;
+    if (!(width > 0))
+        return strict;
+    double scale = double(kBins) / width;
+    auto bin = [&](double x) { return size_t(std::clamp((x - left) * scale, 0.0, double(kBins))); };
+    std::vector<int32_t> delta(kBins + 2, 0);
+    for (size_t r = first; r < last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            ++delta[bin(f.left)];
+            --delta[bin(f.right) + 1];
+        }
+    // Rows that may cross a gap: a head of two or three lines, or one row
+    // in five of a longer table.
+    int32_t crossers = int32_t(std::max<size_t>(1, std::min<size_t>(3, count / 5)));
+    std::vector<std::pair<double, double>> gaps;
+    int32_t covered = 0;
+    for (const auto& [start, end] : OpenRuns(kBins, [&](size_t b) { return (covered += delta[b]) <= crossers; })) {
+        double from = left + double(start) / scale, to = left + double(end) / scale;
+        if (to - from >= minGap && start > 0 && end < kBins)
+            gaps.push_back({from, to});
+    }
+    // A gap counts where the text on either side comes back on several rows
+    // and the rows crossing it are fewer than the rows it divides.
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& gap : gaps) {
+        int32_t before = 0, after = 0, both = 0, across = 0;
+        for (size_t r = first; r < last; ++r) {
+            bool l = false, rt = false, x = false;
+            for (const Fragment& f : rows[r].fragments) {
+                l = l || f.right <= gap.first;
+                rt = rt || f.left >= gap.second;
+                x = x || (f.left < gap.first && f.right > gap.second);
+            }
+            before += l ? 1 : 0;
+            after += rt ? 1 : 0;
+            both += l && rt ? 1 : 0;
+            across += x ? 1 : 0;
+        }
+        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both)
+            kept.push_back(gap);
+    }
+    if (kept.empty())
+        return strict;
+    std::vector<std::pair<double, double>> spans;
+    double from = left;
+    for (const auto& gap : kept) {
+        spans.push_back({from, gap.first});
+        from = gap.second;
+    }
+    spans.push_back({from, right});
+    return spans;
+}
+
 int32_t ColumnOf(const std::vector<std::pair<double, double>>& spans, const Fragment& f)
 {
     double centre = (f.left + f.right) / 2;
@@ -196,6 +291,7 @@ struct Candidate {
     Rect frame;       // the rules' box of a partly ruled table, empty for none
     std::vector<double> innerRules; // y of rules between the first and last
     size_t minColumns = 3;
+    size_t headLines = 0; // lines from the first that are the head
 };
 
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
@@ -203,9 +299,13 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
 
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
+double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
+
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
-              const std::vector<std::pair<double, double>>& spans, TableGrid& grid)
+              const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
+    const std::vector<std::pair<double, double>> spans =
+        RunningGaps(rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict);
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -252,9 +352,49 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         height = std::max(height, rows[r].box.Height());
     }
     bool twoSizes = largest - smallest > 0.3 * height;
+    // The columns a piece of text spans: those whose text it reaches into,
+    // or, lying between two columns' text, both of them when it stands
+    // near the middle of the gap (a head centred over both). A head that
+    // only runs on into the gap from its own column spans nothing.
+    auto reach = [&](const Fragment& f) {
+        size_t from = columns, to = 0;
+        for (size_t c = 0; c < columns; ++c)
+            if (f.left < spans[c].second && f.right > spans[c].first) {
+                from = std::min(from, c);
+                to = c;
+            }
+        if (from == columns) {
+            double centre = (f.left + f.right) / 2;
+            for (size_t c = 0; c + 1 < columns; ++c) {
+                double gap = spans[c + 1].first - spans[c].second;
+                if (f.left >= spans[c].second && f.right <= spans[c + 1].first &&
+                    std::abs(centre - (spans[c].second + spans[c + 1].first) / 2) <= gap / 6)
+                    return std::make_pair(c, c + 1);
+            }
+        }
+        return to > from ? std::make_pair(from, to) : std::make_pair(columns, size_t(0));
+    };
+    auto wide = [&](const Row& row) {
+        return std::any_of(row.fragments.begin(), row.fragments.end(),
+                           [&](const Fragment& f) { return reach(f).first < columns; });
+    };
+    // The lines of a head are one row of cells of several lines ("per
+    // capita / GNP / 1995"), but for a line over several columns, which is
+    // a row of its own above the columns it names.
+    const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
+    bool joinable = false; // the last group is head lines of single columns
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
+        if (r < headEnd || r == headEnd) {
+            bool alone = r == headEnd || wide(row);
+            if (!groups.empty() && joinable && !alone)
+                groups.back().second = r + 1;
+            else
+                groups.push_back({r, r + 1});
+            joinable = !alone;
+            continue;
+        }
         if (groups.empty()) {
             groups.push_back({r, r + 1});
             continue;
@@ -301,13 +441,29 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     grid.bounds = {grid.columnEdges.front(), grid.rowEdges.front(), grid.columnEdges.back(), grid.rowEdges.back()};
     grid.ruled = false;
     grid.cells.clear();
-    for (size_t r = 0; r + 1 < grid.rowEdges.size(); ++r)
-        for (size_t c = 0; c < columns; ++c) {
+    // A piece of text across a gap spans the columns on both sides of it.
+    std::vector<size_t> spanEnd(columns);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t c = 0; c < columns; ++c)
+            spanEnd[c] = c;
+        for (size_t r = groups[g].first; r < groups[g].second; ++r)
+            for (const Fragment& f : rows[r].fragments) {
+                auto [from, to] = reach(f);
+                for (size_t c = from; c < to; ++c)
+                    spanEnd[c] = std::max(spanEnd[c], to);
+            }
+        for (size_t c = 0; c < columns;) {
+            size_t end = c;
+            for (size_t k = c; k <= end; ++k)
+                end = std::max(end, spanEnd[k]);
             TableGrid::Cell cell;
-            cell.row = int32_t(r);
+            cell.row = int32_t(g);
             cell.column = int32_t(c);
+            cell.columnSpan = int32_t(end - c + 1);
             grid.cells.push_back(cell);
+            c = end + 1;
         }
+    }
     // The header: the rows above the first inner rule, or a bold first row
     // over a body that is not.
     grid.headerRows = 0;
@@ -318,6 +474,13 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             ++above;
         if (above > 0 && above < boxes.size() && above <= 3)
             grid.headerRows = int32_t(above);
+    }
+    if (grid.headerRows == 0 && headEnd > candidate.first) {
+        size_t head = 0;
+        while (head < groups.size() && groups[head].first < headEnd)
+            ++head;
+        if (head < groups.size() && head <= 3)
+            grid.headerRows = int32_t(head);
     }
     if (grid.headerRows == 0) {
         bool firstBold = true, bodyPlain = false;
@@ -333,7 +496,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
 
 // A table of contents: titles with page numbers that only grow at the
 // right on every line (a table's head would name the column), or dot
-// leaders between them.
+// leaders between a title and its page.
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
                      const std::vector<std::pair<double, double>>& spans)
 {
@@ -342,10 +505,13 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
     bool numbers = true, text = false;
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
-        for (const Fragment& f : row.fragments) {
-            if (f.leader)
+        for (size_t k = 0; k < row.fragments.size(); ++k) {
+            // Dots that lead to one piece (a page number, a title's part)
+            // are a contents line's; dots that lead to figures in several
+            // columns are a statistical table's.
+            if (row.fragments[k].leader && row.fragments.size() - k <= 2)
                 return true;
-            text = text || f.number < 0;
+            text = text || row.fragments[k].number < 0;
         }
         const Fragment& end = row.fragments.back();
         if (ColumnOf(spans, end) != last)
@@ -406,6 +572,12 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                 continue;
             candidate.first = first;
             candidate.last = last;
+            if (!candidate.innerRules.empty())
+                while (candidate.first + candidate.headLines < last &&
+                       rows[candidate.first + candidate.headLines].box.CentreY() < candidate.innerRules.front())
+                    ++candidate.headLines;
+            if (candidate.headLines > 4)
+                candidate.headLines = 0; // a rule under the first rows of a body, not under its head
             Coverage coverage(MinGap(rows, first, last));
             for (size_t r = first; r < last; ++r)
                 coverage.Add(rows[r]);
@@ -458,19 +630,32 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
             }
             coverage.Add(row);
         }
-        // A header above the run whose cells are centred or span columns.
+        // A head above the run, of up to three lines, whose cells are
+        // centred over their columns or span several: close above, within
+        // the run's width, and in two pieces or more.
         size_t first = i;
-        if (i > 0 && !usedRows[i - 1] && rows[i - 1].fragments.size() >= 2 &&
-            rows[i].box.top - rows[i - 1].box.bottom <= 1.5 * rows[i].box.Height() &&
-            coverage.CountWith(rows[i - 1]) >= 3) {
-            coverage.Add(rows[i - 1]);
-            first = i - 1;
+        const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
+        while (first > 0 && i - first < 3 && !usedRows[first - 1] && rows[first - 1].fragments.size() >= 2 &&
+               rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
+               rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
+               rows[first - 1].box.right <= runRight + rows[first - 1].size && coverage.CountWith(rows[first - 1]) >= 2) {
+            coverage.Add(rows[first - 1]);
+            --first;
             ++full;
         }
         TableGrid grid;
         Candidate candidate;
         candidate.first = first;
         candidate.last = j;
+        // The head goes on down to the first line with a figure past its
+        // first column, when one comes soon.
+        size_t head = i;
+        auto figures = [&](const Row& row) {
+            return std::any_of(row.fragments.begin() + 1, row.fragments.end(), [](const Fragment& f) { return f.numeric; });
+        };
+        while (head < j && head - first < 4 && !figures(rows[head]))
+            ++head;
+        candidate.headLines = head < j && head - first < 4 ? head - first : i - first;
         if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
             for (size_t r = first; r < j; ++r)
                 usedRows[r] = true;
@@ -521,21 +706,14 @@ std::vector<std::pair<double, double>> PageGutters(const std::vector<Row>& rows)
     }
     std::vector<std::pair<double, double>> gutters;
     int32_t span = 0, cover = 0;
-    size_t start = 0;
-    bool open = false;
-    for (size_t b = 0; b < kBins; ++b) {
-        span += spanned[b];
-        cover += covered[b];
-        bool gutter = span >= std::max<int32_t>(4, int32_t(prose * 3 / 10)) && cover * 20 <= span;
-        if (gutter && !open) {
-            start = b;
-            open = true;
-        } else if (!gutter && open) {
-            open = false;
-            double from = left + double(start) / scale, to = left + double(b) / scale;
-            if (to - from >= 6)
-                gutters.push_back({from, to});
-        }
+    for (const auto& [start, end] : OpenRuns(kBins, [&](size_t b) {
+             span += spanned[b];
+             cover += covered[b];
+             return span >= std::max<int32_t>(4, int32_t(prose * 3 / 10)) && cover * 20 <= span;
+         })) {
+        double from = left + double(start) / scale, to = left + double(end) / scale;
+        if (to - from >= 6 && end < kBins) // a gutter still open at the right edge divides nothing
+            gutters.push_back({from, to});
     }
     return gutters;
 }

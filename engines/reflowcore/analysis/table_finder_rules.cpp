@@ -3,6 +3,7 @@
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -374,6 +375,7 @@ private:
         return RuleAt(rules, position, (from + to) / 2) != nullptr;
     }
     void Cells(const Group& group, TableGrid& grid);
+    void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -401,7 +403,81 @@ private:
     std::vector<int32_t> cellWords_; // per cell: words, and bold words
     std::vector<int32_t> cellBold_;
     std::vector<int32_t> cellAt_;    // per grid position: the cell covering it
+    std::vector<double> lineEdges_;  // row edges the text draws where no rule runs
 };
+
+// Tables ruled around their body but not between its rows hold several
+// rows of text between two rules. A text line starts a row of its own
+// when it fills the first column and another, and the row so far fills
+// two columns: a line of the first column alone, or one that leaves the
+// first column empty, goes on in the cells above (a wrapped label, a cell
+// of several lines beside one).
+void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs)
+{
+    struct Line {
+        double baseline, top, bottom, size;
+        uint64_t columns; // bit c: the line has text in column c (the first 64)
+    };
+    std::vector<double> added;
+    std::vector<Line> lines;
+    std::vector<int32_t> band;
+    for (size_t r = 0; r + 1 < ys.size(); ++r) {
+        band.clear();
+        words_.ForEachIn({xs.front(), ys[r], xs.back(), ys[r + 1]}, [&](int32_t w) {
+            if (page_.words[size_t(w)].rotation == 0)
+                band.push_back(w);
+        });
+        if (band.size() < 4)
+            continue;
+        std::sort(band.begin(), band.end(), [&](int32_t a, int32_t b) {
+            return page_.words[size_t(a)].baseline < page_.words[size_t(b)].baseline;
+        });
+        lines.clear();
+        for (int32_t w : band) {
+            const SourceWord& word = page_.words[size_t(w)];
+            double size = word.fontSize > 0 ? word.fontSize : word.box.Height();
+            auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
+            uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
+            if (!lines.empty() && word.baseline - lines.back().baseline <= 0.4 * std::max(size, lines.back().size)) {
+                Line& line = lines.back();
+                line.top = std::min(line.top, word.box.top);
+                line.bottom = std::max(line.bottom, word.box.bottom);
+                line.columns |= bit;
+                continue;
+            }
+            lines.push_back({word.baseline, word.box.top, word.box.bottom, size, bit});
+        }
+        // Lines that overlap are read as one: figures set midway beside a
+        // label of two lines belong to both.
+        size_t kept = 0;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            if (kept > 0 && lines[l].top < lines[kept - 1].bottom - 1) {
+                Line& into = lines[kept - 1];
+                into.bottom = std::max(into.bottom, lines[l].bottom);
+                into.columns |= lines[l].columns;
+                continue;
+            }
+            lines[kept++] = lines[l];
+        }
+        lines.resize(kept);
+        uint64_t row = lines.empty() ? 0 : lines[0].columns; // the columns the row so far fills
+        for (size_t l = 1; l < lines.size(); ++l) {
+            const Line& above = lines[l - 1];
+            const Line& line = lines[l];
+            bool starts = (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
+            if (starts && line.top >= above.bottom - 0.5) {
+                added.push_back((above.bottom + line.top) / 2);
+                row = 0;
+            }
+            row |= line.columns;
+        }
+    }
+    if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
+        return;
+    lineEdges_ = added;
+    ys.insert(ys.end(), added.begin(), added.end());
+    std::sort(ys.begin(), ys.end());
+}
 
 bool GridBuilder::Build(const Group& group, TableGrid& grid)
 {
@@ -429,6 +505,9 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.insert(ys.begin(), minTop);
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
+    lineEdges_.clear();
+    if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
+        SplitRowsAtLines(ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
     if (columns < 1 || rows < 1 || columns > kMaxGridColumns || rows > kMaxGridRows || columns * rows < 2)
@@ -475,6 +554,9 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
                !TextSplitsAt(page_, words_, xs[size_t(edge)], region);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
+        double y = ys[size_t(edge)];
+        if (std::any_of(lineEdges_.begin(), lineEdges_.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
+            return false;
         return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
     };
     std::vector<int32_t>& at = cellAt_;

@@ -6,6 +6,7 @@
 
 #include "engines/reflowcore/model/reflow_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,30 @@ struct SourceLink {
     double destinationTop = 0;    // page space of the destination page
 };
 
+// A point of a page of `width` x `height` on that page turned `turn`
+// degrees (90, 180, 270) counter-clockwise, so that text that ran in that
+// direction reads upright; any other turn leaves it.
+inline PointF TurnPoint(PointF p, int32_t turn, double width, double height)
+{
+    switch (turn) {
+    case 90:
+        return {p.y, width - p.x};
+    case 180:
+        return {width - p.x, height - p.y};
+    case 270:
+        return {height - p.y, p.x};
+    default:
+        return p;
+    }
+}
+
+inline Rect TurnRect(const Rect& r, int32_t turn, double width, double height)
+{
+    const PointF a = TurnPoint({r.left, r.top}, turn, width, height);
+    const PointF b = TurnPoint({r.right, r.bottom}, turn, width, height);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 struct PageContent {
     int32_t index = 0;        // 0-based page number in the source
     double width = 0;         // as it shows, rotation applied
@@ -84,7 +109,9 @@ struct PageContent {
     // candidate for OCR.
     bool scanned = false;
     bool ocrApplied = false;     // the words came from OCR
-    int32_t autoRotation = 0;    // the turn OCR applied, degrees
+    // The turn applied to read the page upright, degrees counter-clockwise:
+    // OCR's, or the reader's for text that runs turned (TurnPage).
+    int32_t autoRotation = 0;
 };
 
 // An entry of the document outline, flattened in document order.

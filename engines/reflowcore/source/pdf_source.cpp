@@ -443,6 +443,11 @@ private:
         if ((options.useOcr == 1 && noText && drawn) || (options.useOcr == 2 && page.scanned)) {
             Recognise(index, options, page);
         }
+        // A landscape table printed on a portrait page, or a page whose
+        // /Rotate turns its text aside, is read the way its text runs.
+        if (options.autoRotate) {
+            source::TurnPage(page, source::TextTurn(page));
+        }
     }
 
     // A poppler document of the PDF: of the bytes when the reader has them

@@ -233,4 +233,64 @@ bool LooksScanned(const PageContent& page)
     return false;
 }
 
+int32_t TextTurn(const PageContent& page)
+{
+    size_t counts[4] = {0, 0, 0, 0};
+    size_t all = 0;
+    for (const SourceWord& word : page.words) {
+        if (word.invisible) {
+            continue;
+        }
+        const size_t at = static_cast<size_t>(((word.rotation / 90) % 4 + 4) % 4);
+        counts[at] += word.text.size();
+        all += word.text.size();
+    }
+    size_t best = 0;
+    for (size_t at = 1; at < 4; ++at) {
+        if (counts[at] > counts[best]) {
+            best = at;
+        }
+    }
+    return best != 0 && counts[best] * 2 > all ? static_cast<int32_t>(best) * 90 : 0;
+}
+
+void TurnPage(PageContent& page, int32_t turn)
+{
+    turn = ((turn % 360) + 360) % 360;
+    if (turn != 90 && turn != 180 && turn != 270) {
+        return;
+    }
+    const double width = page.width;
+    const double height = page.height;
+    const auto to = [&](const Rect& r) { return TurnRect(r, turn, width, height); };
+    for (SourceWord& word : page.words) {
+        word.box = to(word.box);
+        for (Rect& box : word.charBoxes) {
+            box = to(box);
+        }
+        word.rotation = ((word.rotation - turn) % 360 + 360) % 360;
+        if (word.rotation == 0) {
+            // The show's baseline ran across the page; upright now, it lies
+            // where an upright word's would.
+            word.baseline = word.box.bottom - 0.2 * word.fontSize;
+        }
+    }
+    for (SourcePath& path : page.paths) {
+        path.box = to(path.box);
+        for (PointF& point : path.points) {
+            point = TurnPoint(point, turn, width, height);
+        }
+    }
+    for (SourceImage& image : page.images) {
+        image.box = to(image.box);
+    }
+    for (SourceLink& link : page.links) {
+        link.box = to(link.box);
+    }
+    if (turn != 180) {
+        std::swap(page.width, page.height);
+    }
+    page.autoRotation = turn;
+}
+
 } // namespace reflowcore::source

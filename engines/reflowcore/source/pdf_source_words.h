@@ -29,4 +29,15 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects);
 // One image covers at least 80% of the page and no visible word is drawn.
 bool LooksScanned(const PageContent& page);
 
+// The direction (0, 90, 180 or 270, clockwise) that most of the page's
+// visible text runs in, by characters; 0 unless a turned direction holds
+// more than half of them.
+int32_t TextTurn(const PageContent& page);
+
+// Turns the whole page by `turn` degrees counter-clockwise, so that text
+// that ran in that direction reads upright: words (boxes, character boxes,
+// baselines, directions), paths, images and links, and the page's size.
+// The turn is kept in `autoRotation`.
+void TurnPage(PageContent& page, int32_t turn);
+
 } // namespace reflowcore::source

@@ -60,6 +60,10 @@ bool IsThousands(wchar_t c, wchar_t thousands)
 
 struct ParsedNumber {
     double value = 0;
+    // Every digit as one whole number: at most 15 significant digits hold
+    // it exactly, so one division by a power of ten gives the double
+    // nearest the printed value ("0.6", not 0.6000000000000001).
+    double digits = 0;
     int32_t decimals = 0;
     bool grouped = false;
     bool negative = false;
@@ -75,7 +79,6 @@ bool ParseDigits(std::wstring_view text, NumberSeparators separators, ParsedNumb
 {
     if (text.empty())
         return false;
-    double integer = 0;
     int32_t significant = 0;
     size_t i = 0;
     size_t groupLength = 0;
@@ -87,7 +90,7 @@ bool ParseDigits(std::wstring_view text, NumberSeparators separators, ParsedNumb
         if (IsDigit(c)) {
             if (integerDigits == 0 && c == L'0')
                 leadingZero = true;
-            integer = integer * 10 + (c - L'0');
+            number.digits = number.digits * 10 + (c - L'0');
             if (significant > 0 || c != L'0')
                 ++significant;
             ++integerDigits;
@@ -107,17 +110,14 @@ bool ParseDigits(std::wstring_view text, NumberSeparators separators, ParsedNumb
         return false;
     if (leadingZero && integerDigits > 1)
         return false; // "00123", "0123": codes, not quantities
-    double fraction = 0;
     if (i < text.size()) {
         if (text[i] != separators.decimal)
             return false;
         ++i;
-        double scale = 0.1;
         for (; i < text.size(); ++i) {
             if (!IsDigit(text[i]))
                 return false;
-            fraction += (text[i] - L'0') * scale;
-            scale /= 10;
+            number.digits = number.digits * 10 + (text[i] - L'0');
             ++number.decimals;
             ++significant;
         }
@@ -128,7 +128,6 @@ bool ParseDigits(std::wstring_view text, NumberSeparators separators, ParsedNumb
     }
     if (significant > 15)
         return false; // account and card numbers: a double would round them
-    number.value = integer + fraction;
     return true;
 }
 
@@ -166,10 +165,9 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
     }
     if (!ParseDigits(text, separators, number))
         return false;
+    number.value = number.digits / std::pow(10.0, number.decimals + (number.percent ? 2 : 0));
     if (number.negative || number.parentheses)
         number.value = -number.value;
-    if (number.percent)
-        number.value /= 100;
     return true;
 }
 

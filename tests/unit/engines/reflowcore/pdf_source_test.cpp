@@ -315,8 +315,11 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
 
     // Turned clockwise: the page shows 100 wide and 200 high, the text runs
     // down from y 10 with its baseline at x 50.
-    const PageContent turned = Read(*source, 2);
+    ReadOptions asShown;
+    asShown.autoRotate = false;
+    const PageContent turned = Read(*source, 2, asShown);
     EXPECT_EQ(turned.rotation, 90);
+    EXPECT_EQ(turned.autoRotation, 0);
     EXPECT_EQ(turned.width, 100);
     EXPECT_EQ(turned.height, 200);
     ASSERT_EQ(turned.words.size(), 1u);
@@ -327,6 +330,20 @@ TEST_F(PdfSourceTest, FactsAndTurnedPage)
     EXPECT_NEAR(word.box.top, 10, 0.5);
     EXPECT_LT(word.box.left, 50);
     EXPECT_GT(word.box.right, 56);
+
+    // Read the way its text runs (the default), the page is upright again:
+    // 200 wide, the word left to right on its baseline at y 50.
+    const PageContent upright = Read(*source, 2);
+    EXPECT_EQ(upright.rotation, 90);
+    EXPECT_EQ(upright.autoRotation, 90);
+    EXPECT_EQ(upright.width, 200);
+    EXPECT_EQ(upright.height, 100);
+    ASSERT_EQ(upright.words.size(), 1u);
+    EXPECT_EQ(upright.words[0].rotation, 0);
+    EXPECT_NEAR(upright.words[0].box.left, 10, 0.5);
+    EXPECT_NEAR(upright.words[0].baseline, 50, 1);
+    ASSERT_EQ(upright.words[0].charBoxes.size(), 6u);
+    EXPECT_LT(upright.words[0].charBoxes[0].right, upright.words[0].charBoxes[5].left);
 
     const PageContent inlined = Read(*source, 1);
     ASSERT_EQ(inlined.images.size(), 1u);

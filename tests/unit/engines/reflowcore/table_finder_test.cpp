@@ -5,10 +5,14 @@
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
 #include "engines/reflowcore/source/pdf_source.h"
+#include "tests/common/pdf_file.h"
+#include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -597,6 +601,22 @@ TEST(TableFinderAligned, TextThatStaysText)
     }
 }
 
+// Statistical tables lead each label to its figures with dots; a contents
+// line leads its title to one page number (TextThatStaysText).
+TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Receipts"}, {300, L"2011"}, {360, L"2012"}, {420, L"2013"}});
+    const wchar_t* labels[] = {L"Excise taxes ........", L"Customs duties ......", L"Estate taxes ........"};
+    for (int i = 0; i < 3; ++i)
+        d.Line(114 + 14 * i, {{72, labels[i]}, {300, std::to_wstring(72 + i)}, {360, std::to_wstring(80 + i)},
+                              {420, std::to_wstring(87 + i)}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), 5u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 5u);
+}
+
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
 {
     PageDrawing d;
@@ -764,7 +784,13 @@ protected:
     // " | ", rows by a line break, spans written before the text.
     std::vector<std::vector<std::wstring>> TablesOf(const std::string& name, std::vector<std::vector<int32_t>>* headers = nullptr)
     {
-        std::string path = std::string(NF_TEST_DATA_DIR) + "/reflow_tables/" + name;
+        return TablesAt(std::string(NF_TEST_DATA_DIR) + "/reflow_tables/" + name, headers);
+    }
+
+    static std::vector<std::vector<std::wstring>> TablesAt(const std::string& path,
+                                                           std::vector<std::vector<int32_t>>* headers = nullptr)
+    {
+        const std::string& name = path;
         std::unique_ptr<PdfSource> source;
         EngineStatus status = PdfSource::Open(std::wstring(path.begin(), path.end()), L"", source);
         EXPECT_TRUE(source != nullptr) << name << " status " << status;
@@ -874,6 +900,144 @@ TEST_F(TableFinderFixtures, TableOverTwoPagesRepeatsItsHeader)
     for (int i = 1; i < 70; ++i)
         expected += std::to_wstring(i) + L" | Entry " + std::to_wstring(i) + L" | " + std::to_wstring(i * 7) + L"\n";
     EXPECT_EQ(all, expected);
+}
+
+// Pages written here as PDF and read back through the reader, one per
+// way tables go wrong on real documents.
+class GeneratedTables : public TableFinderFixtures {
+protected:
+    // One page of `content` (Helvetica as /F1, bold as /F2) in a
+    // `width` x `height` media box; `extra` goes into the page dictionary.
+    std::vector<std::vector<std::wstring>> Tables(const std::string& content, double width = 612, double height = 792,
+                                                  const std::string& extra = "")
+    {
+        const std::string pdf = nf_test::PdfFileOf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height) +
+                "] " + extra + " /Resources << /Font << /F1 4 0 R /F2 5 0 R >> >> /Contents 6 0 R >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        });
+        const std::filesystem::path path = m_folder / ("page" + std::to_string(++m_count) + ".pdf");
+        std::ofstream(path, std::ios::binary) << pdf;
+        return TablesAt(path.string());
+    }
+
+    // Text at (x, y) of the text space `matrix` ("a b c d" of Tm) sets up.
+    static std::string Text(double x, double y, const std::string& text, const std::string& matrix = "1 0 0 1",
+                            double size = 9, const char* font = "F1")
+    {
+        return "BT /" + std::string(font) + " " + std::to_string(size) + " Tf " + matrix + " " + std::to_string(x) +
+               " " + std::to_string(y) + " Tm (" + text + ") Tj ET\n";
+    }
+
+    // Rows of cells at the x positions given, from `top` down `pitch` apart.
+    static std::string Rows(const std::vector<std::vector<std::string>>& rows, const std::vector<double>& xs,
+                            double top, double pitch = 14, const std::string& matrix = "1 0 0 1")
+    {
+        std::string content;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size() && c < xs.size(); ++c)
+                if (!rows[r][c].empty())
+                    content += Text(xs[c], top - double(r) * pitch, rows[r][c], matrix);
+        return content;
+    }
+
+    nf_test::TempFolder m_folder{"nf-table-finder"};
+    int m_count = 0;
+};
+
+const std::vector<std::vector<std::string>> kPlanets = {
+    {"Planet", "Moons", "Radius"}, {"Mercury", "0", "2440"}, {"Venus", "0", "6052"},
+    {"Earth", "1", "6371"},        {"Mars", "2", "3390"}};
+const std::wstring kPlanetCells =
+    L"Planet | Moons | Radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | 3390";
+
+// A table drawn sideways reads in its text's own direction: a page turned
+// by /Rotate, and text set at 90 degrees on an upright page.
+TEST_F(GeneratedTables, TurnedTablesReadInTheirTextsDirection)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        double width, height;
+        std::string extra;
+    };
+    // Upward-running text: its x goes up the page, its lines to the right.
+    std::string upward;
+    for (size_t r = 0; r < kPlanets.size(); ++r)
+        for (size_t c = 0; c < 3; ++c)
+            upward += Text(100 + double(r) * 14, 200 + double(c) * 90, kPlanets[r][c], "0 1 -1 0");
+    const Case cases[] = {
+        {"rotate 90", Rows(kPlanets, {72, 162, 252}, 500), 612, 792, "/Rotate 90"},
+        {"rotate 270", Rows(kPlanets, {72, 162, 252}, 500), 612, 792, "/Rotate 270"},
+        {"text at 90 degrees", upward, 612, 792, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pages = Tables(c.content, c.width, c.height, c.extra);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 1u);
+        EXPECT_EQ(pages[0][0], kPlanetCells);
+    }
+}
+
+// Tables without a rule: a head over two columns spans them, a head of
+// two lines is one row, the empty cells stay empty, a table of figures
+// with few words is a table, and text after it stays out.
+TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    };
+    const Case cases[] = {
+        {"head over two columns",
+         Rows({{"Group", "", ""}, {"Substance", "to air", "to water"}, {"Alpha", "10", "1"}, {"Beta", "20", ""},
+               {"Gamma", "30", "3"}, {"Delta", "40", "4"}},
+              {72, 200, 300}, 600) +
+             Text(232, 600, "Total releases"),
+         L"Group | {1x2}Total releases\nSubstance | to air | to water\nAlpha | 10 | 1\nBeta | 20 | \n"
+         L"Gamma | 30 | 3\nDelta | 40 | 4"},
+        {"head of two lines",
+         Rows({{"", "Number of", "Mean"}, {"Planet", "moons", "radius"}}, {72, 200, 300}, 600, 11) +
+             Rows(std::vector<std::vector<std::string>>(kPlanets.begin() + 1, kPlanets.end()), {72, 200, 300}, 575) +
+             Text(72, 480, "The radius is given in kilometres, and the count of moons as known today."),
+         L"Planet | Number of moons | Mean radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | 3390"},
+        {"figures only",
+         Rows({{"Year", "Q1", "Q2"}, {"2001", "0.5", "0.7"}, {"2002", "0.4", "0.9"}, {"2003", "0.8", "1.2"}},
+              {72, 200, 300}, 600),
+         L"Year | Q1 | Q2\n2001 | 0.5 | 0.7\n2002 | 0.4 | 0.9\n2003 | 0.8 | 1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pages = Tables(c.content);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 1u);
+        EXPECT_EQ(pages[0][0], c.cells);
+    }
+}
+
+// A grid ruled only around its body and between its columns holds all its
+// rows between two rules: each line that fills the row's cells is a row,
+// and a label wrapped onto a line of its own stays in its cell.
+TEST_F(GeneratedTables, ColumnsRuledWithoutRowRulesKeepTheirRows)
+{
+    std::string content = "0.5 w 70 612 m 330 612 l S 70 597 m 330 597 l S 70 530 m 330 530 l S\n";
+    for (double x : {70.0, 190.0, 260.0, 330.0})
+        content += "0.5 w " + std::to_string(x) + " 612 m " + std::to_string(x) + " 530 l S\n";
+    content += Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) +
+               Rows({{"Alabama", "135.8", "1.4"}, {"Alaska", "1717.9", "17.5"}, {"New", "24.2", "0.2"},
+                     {"Hampshire", "", ""}, {"Arizona", "295.2", "3.0"}},
+                    {74, 194, 264}, 585, 12);
+    auto pages = Tables(content);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\n"
+                           L"New Hampshire | 24.2 | 0.2\nArizona | 295.2 | 3.0");
 }
 
 } // namespace

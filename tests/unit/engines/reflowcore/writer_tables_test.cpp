@@ -77,6 +77,24 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
     }
 }
 
+// A reader shows the stored value: it is the double nearest the printed
+// decimal, not one a digit-by-digit sum rounded away from it.
+TEST(WorkbookCells, NumbersAreTheNearestValueToTheirDigits)
+{
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {{L"0.6", 0.6}, {L"66.1%", 0.661}, {L"0.9%", 0.009}, {L"1,234.57", 1234.57},
+                 {L"-0.0001", -0.0001}, {L"99.99", 99.99}, {L"123456789.123456", 123456789.123456}};
+    for (const auto& c : cases) {
+        WorkbookCell cell;
+        cell.text = c.text;
+        TypeCell(cell, NumberSeparators{L'.', L','}, DateOrder::Unknown);
+        ASSERT_EQ(cell.kind, CellKind::Number) << ToUtf8(c.text);
+        EXPECT_EQ(cell.number, c.value) << ToUtf8(c.text);
+    }
+}
+
 TEST(WorkbookCells, SeparatorsAndDateOrderComeFromTheWholeColumn)
 {
     const NumberSeparators dot{L'.', L','};
