@@ -53,8 +53,11 @@ PageText& BuiltText(PageContext& page)
         }
         const poppler::rectf r = box.bbox();
         word.box = g.UserBox(r.left(), r.top(), r.right(), r.bottom());
+        word.displayLeft = r.left();
         word.displayTop = r.top();
+        word.displayRight = r.right();
         word.displayBottom = r.bottom();
+        word.rotation = ((box.rotation() % 4) + 4) % 4;
         word.spaceAfter = box.has_space_after();
         const double step = r.width() / static_cast<double>(word.text.size());
         for (std::size_t i = 0; i < word.text.size(); ++i) {
@@ -74,10 +77,51 @@ PageText& BuiltText(PageContext& page)
     return text;
 }
 
+// Lines are told apart across the text's own direction: a word of a line
+// drawn at 90 degrees lies beside the one before it, not below it.
 bool NewLine(const Word& before, const Word& after)
 {
+    if (before.rotation != after.rotation) {
+        return true;
+    }
+    if (after.rotation % 2 == 1) {
+        const double middle = (after.displayLeft + after.displayRight) / 2;
+        return middle < before.displayLeft || middle > before.displayRight;
+    }
     const double middle = (after.displayTop + after.displayBottom) / 2;
     return middle < before.displayTop || middle > before.displayBottom;
+}
+
+// Words of one line are written together only where they touch (a word
+// the reader cut at a change of font); where the page leaves a gap wider
+// than a thin space between them, as between the cells of a table or a
+// title and its page number, the reader sees a space.
+bool Touching(const Word& before, const Word& after)
+{
+    if (before.spaceAfter || NewLine(before, after)) {
+        return false;
+    }
+    double gap = 0;
+    double size = 0;
+    switch (after.rotation) {
+    case 1:
+        gap = after.displayTop - before.displayBottom;
+        size = before.displayRight - before.displayLeft;
+        break;
+    case 2:
+        gap = before.displayLeft - after.displayRight;
+        size = before.displayBottom - before.displayTop;
+        break;
+    case 3:
+        gap = before.displayTop - after.displayBottom;
+        size = before.displayRight - before.displayLeft;
+        break;
+    default:
+        gap = after.displayLeft - before.displayRight;
+        size = before.displayBottom - before.displayTop;
+        break;
+    }
+    return gap <= 0.15 * std::max(size, 0.0);
 }
 
 // Sorted by word and place, overlapping and touching spans joined.
@@ -109,7 +153,7 @@ std::wstring SelectedText(const PageText& text)
             const Word& before = text.words[previous->word];
             if (previous->word != span.word && NewLine(before, word)) {
                 out += L'\n';
-            } else if (!(span.word == previous->word + 1 && !before.spaceAfter &&
+            } else if (!(span.word == previous->word + 1 && Touching(before, word) &&
                          previous->end == before.text.size() && span.begin == 0)) {
                 out += L' ';
             }
@@ -242,7 +286,7 @@ std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& 
         const Word& word = text.words[w];
         if (w > 0) {
             const Word& before = text.words[w - 1];
-            if (before.spaceAfter || NewLine(before, word)) {
+            if (!Touching(before, word)) {
                 hay += L' ';
                 places.push_back({kJoin, 0});
             }

@@ -12,6 +12,49 @@ namespace reflowcore::page_parts {
 
 namespace {
 
+bool StrongRightToLeft(wchar_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+bool HasRightToLeft(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), StrongRightToLeft);
+}
+
+// The page gives a word of a right-to-left script in the order its glyphs
+// stand, left to right; read, it runs the other way, while the digits and
+// Latin letters inside it (a year, a "2)") keep their own order.
+std::wstring LogicalWord(const std::wstring& visual)
+{
+    if (!HasRightToLeft(visual))
+        return visual;
+    std::wstring logical(visual.rbegin(), visual.rend());
+    auto ltr = [](wchar_t c) { return !StrongRightToLeft(c) && (std::iswalnum(static_cast<wint_t>(c)) != 0 || c == L'.' || c == L','); };
+    for (size_t i = 0; i < logical.size();) {
+        if (!ltr(logical[i]) || !std::iswalnum(static_cast<wint_t>(logical[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < logical.size() && ltr(logical[end]))
+            ++end;
+        // A run ends on a letter or digit, not on the punctuation after it.
+        while (end > i + 1 && !std::iswalnum(static_cast<wint_t>(logical[end - 1])))
+            --end;
+        std::reverse(logical.begin() + std::ptrdiff_t(i), logical.begin() + std::ptrdiff_t(end));
+        i = end;
+    }
+    // Brackets are drawn mirrored: what stands as ")" opens the text read.
+    for (wchar_t& c : logical) {
+        if (c == L'(')
+            c = L')';
+        else if (c == L')')
+            c = L'(';
+    }
+    return logical;
+}
+
 bool IsBulletCharacter(wchar_t c)
 {
     static const std::wstring bullets = L"\x2022\x25E6\x25AA\x25A0\x2013-*\x25CF\x25CB\x25A1\x27A2\x25BA\x25B8\x2023"
@@ -263,6 +306,10 @@ struct Builder {
         style.size = std::round(Frame(w).size * 2) / 2;
         style.weight = word.weight >= 600 ? 700 : 400;
         style.italic = word.italic;
+        style.fontKind = word.symbolic    ? FontKind::Symbol
+                         : word.monospace ? FontKind::FixedPitch
+                         : word.serif     ? FontKind::Serif
+                                          : FontKind::Unknown;
         style.colour = word.colour == kNoColour ? 0 : word.colour;
         style.textRise = std::round(rise * 2) / 2;
         if (size_t(w) < context.underlined.size() && context.underlined[w])
@@ -364,6 +411,20 @@ struct Builder {
         }
     }
 
+    // More letters of right-to-left scripts than of others.
+    bool RightToLeftLine(const FrameLine& line)
+    {
+        size_t rtl = 0, ltr = 0;
+        for (int32_t w : line.words)
+            for (wchar_t c : Word(w).text) {
+                if (StrongRightToLeft(c))
+                    ++rtl;
+                else if (std::iswalpha(static_cast<wint_t>(c)))
+                    ++ltr;
+            }
+        return rtl > ltr;
+    }
+
     void Texts(Paragraph& paragraph, size_t first, size_t last)
     {
         std::vector<Run>& runs = paragraph.runs;
@@ -374,12 +435,25 @@ struct Builder {
             LayoutLine layout;
             layout.box = PageBox(line.box);
             layout.baseline = PageBaseline(line.baseline, line.rotation);
+            // A line of a right-to-left script is read from its right end.
+            const bool rtl = RightToLeftLine(line);
+            if (k == first && rtl) {
+                paragraph.format.rightToLeft = true;
+                label = false;
+            }
+            std::vector<int32_t> order = line.words;
+            if (rtl)
+                std::reverse(order.begin(), order.end());
+            std::vector<double> rises = line.rises;
+            if (rtl && rises.size() == order.size())
+                std::reverse(rises.begin(), rises.end());
             if (k > first)
-                EndLine(runs, Word(line.words.front()).text, context);
-            for (size_t n = 0; n < line.words.size(); ++n) {
-                int32_t w = line.words[n];
+                EndLine(runs, LogicalWord(Word(order.front()).text), context);
+            for (size_t n = 0; n < order.size(); ++n) {
+                int32_t w = order[n];
                 LayoutWord word;
-                word.text = Word(w).text;
+                const std::wstring text = LogicalWord(Word(w).text);
+                word.text = text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
                     paragraph.listLabel = PrintedLabel(Word(w).text);
@@ -389,10 +463,12 @@ struct Builder {
                 }
                 bool space = false;
                 if (previousWord >= 0 && n > 0 && !runs.empty()) {
-                    double gap = Frame(w).box.left - Frame(previousWord).box.right;
+                    double gap = rtl ? Frame(previousWord).box.left - Frame(w).box.right
+                                     : Frame(w).box.left - Frame(previousWord).box.right;
                     space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size;
                 }
-                TextStyle style = StyleOf(w, n < line.rises.size() ? line.rises[n] : 0);
+                TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
+                style.rightToLeft = rtl && HasRightToLeft(text);
                 int32_t link = LinkOf(w);
                 if (runs.empty() || runs.back().lineBreakAfter || !(runs.back().style == style) ||
                     runs.back().hyperlink != link) {
@@ -410,7 +486,7 @@ struct Builder {
                 }
                 if (space)
                     runs.back().text += L' ';
-                runs.back().text += Word(w).text;
+                runs.back().text += text;
                 word.run = int32_t(runs.size() - 1);
                 layout.words.push_back(std::move(word));
                 previousWord = w;

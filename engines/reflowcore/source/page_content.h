@@ -23,6 +23,7 @@ struct SourceWord {
     bool italic = false;
     bool monospace = false;
     bool symbolic = false;  // a symbol or dingbat font (bullets)
+    bool serif = false;     // the font says it has serifs
     uint32_t colour = 0;    // fill colour, Rgb layout (reflow_geometry.h)
     int32_t rotation = 0;   // 0, 90, 180, 270: direction of the text, clockwise
     bool spaceAfter = false; // the PDF leaves a gap or a space after the word on its line
