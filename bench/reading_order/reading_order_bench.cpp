@@ -7,7 +7,8 @@
 // compared case-folded, without the punctuation around them.
 //
 //     build/bench/reading_order/nf_reading_order_bench [path filter]
-//     build/bench/reading_order/nf_reading_order_bench --text file.pdf   (the converter's text of one file)
+//     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
+//     build/bench/reading_order/nf_reading_order_bench --selected file.pdf  (page 1 as the text layer selects it)
 //
 // One line per file, then the totals (words summed over the files).
 #include "corpus_files.h"
@@ -190,14 +191,14 @@ PdfItemHandle Dictionary(PdfDocumentHandle document, PdfItemHandle item)
 }
 
 // The first page's text as the page text layer selects it whole.
-std::vector<std::wstring> SelectedOnFirstPage(const std::string& path)
+std::wstring SelectedTextOfFirstPage(const std::string& path)
 {
     PdfDocumentHandle document = nullptr;
     const uint32_t challenge = 7;
     PdfDocumentCreate(&document, challenge, PdfVaultHandshakeAnswer(challenge));
     const std::u16string name(path.begin(), path.end());
     PdfDocumentSetPath(document, name.c_str());
-    std::vector<std::wstring> words;
+    std::wstring words;
     if (PdfDocumentLoad(document, u"") == 0) {
         PdfItemHandle root = nullptr, pages = nullptr, kids = nullptr, first = nullptr;
         PdfDocumentGetRoot(document, &root);
@@ -222,11 +223,40 @@ std::vector<std::wstring> SelectedOnFirstPage(const std::string& path)
             PdfPageGetSelectedText(document, page, probe.data(), &length);
             std::vector<wchar_t> text(size_t(std::max(1, length)));
             if (PdfPageGetSelectedText(document, page, text.data(), &length) == 0)
-                words = Words(text.data());
+                words = text.data();
         }
     }
     PdfDocumentClose(document);
     return words;
+}
+
+std::vector<std::wstring> SelectedOnFirstPage(const std::string& path)
+{
+    return Words(SelectedTextOfFirstPage(path));
+}
+
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        const auto c = static_cast<uint32_t>(w);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 struct Score {
@@ -264,6 +294,11 @@ int main(int argc, char** argv)
         bench_reflow::OneFile(PdfConverterConvertEx, argv[2], scratch / "ours.txt",
                               {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)}});
         std::fputs(ReadAll(scratch / "ours.txt").c_str(), stdout);
+        fs::remove_all(scratch);
+        return 0;
+    }
+    if (filter == "--selected" && argc > 2) {
+        std::fputs(ToUtf8(SelectedTextOfFirstPage(argv[2])).c_str(), stdout);
         fs::remove_all(scratch);
         return 0;
     }

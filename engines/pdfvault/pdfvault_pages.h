@@ -115,6 +115,7 @@ struct Word {
     double displayRight = 0;
     double displayBottom = 0;
     int rotation = 0;
+    bool rightToLeft = false; // a word of a right-to-left script, its text as read
 };
 
 // Characters [begin, end) of a word.

@@ -1,5 +1,6 @@
 // Text layout of a page (poppler's words in reading order), search and
 // selection, kept per document and page.
+#include "engines/pdfvault/pdfvault_bidi.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 
 #include <poppler-global.h>
@@ -37,6 +38,9 @@ std::wstring FromUString(const poppler::ustring& text)
     return FromUtf16(units.data(), units.size());
 }
 
+bool NewLine(const Word& before, const Word& after);
+void ReadLinesFromTheirStart(std::vector<Word>& words);
+
 PageText& BuiltText(PageContext& page)
 {
     PageText& text = page.Text();
@@ -68,8 +72,19 @@ PageText& BuiltText(PageContext& page)
             }
             word.chars.push_back(g.UserBox(c.left(), c.top(), c.right(), c.bottom()));
         }
+        const std::vector<std::size_t> order = ReadingOrder(word.text);
+        if (!order.empty()) {
+            std::vector<Box> chars;
+            for (const std::size_t at : order) {
+                chars.push_back(word.chars[at]);
+            }
+            word.text = AsRead(word.text, order);
+            word.chars = std::move(chars);
+            word.rightToLeft = true;
+        }
         words.push_back(std::move(word));
     }
+    ReadLinesFromTheirStart(words);
     text.words = std::move(words);
     text.hits.clear();
     text.selection.clear();
@@ -101,27 +116,45 @@ bool Touching(const Word& before, const Word& after)
     if (before.spaceAfter || NewLine(before, after)) {
         return false;
     }
-    double gap = 0;
-    double size = 0;
-    switch (after.rotation) {
-    case 1:
-        gap = after.displayTop - before.displayBottom;
-        size = before.displayRight - before.displayLeft;
-        break;
-    case 2:
-        gap = before.displayLeft - after.displayRight;
-        size = before.displayBottom - before.displayTop;
-        break;
-    case 3:
-        gap = before.displayTop - after.displayBottom;
-        size = before.displayRight - before.displayLeft;
-        break;
-    default:
-        gap = after.displayLeft - before.displayRight;
-        size = before.displayBottom - before.displayTop;
-        break;
-    }
+    // Either way along the line: a line read from its right end has its
+    // words the other way round.
+    const bool across = after.rotation % 2 == 1;
+    const double gap = across ? std::max(after.displayTop - before.displayBottom, before.displayTop - after.displayBottom)
+                              : std::max(after.displayLeft - before.displayRight, before.displayLeft - after.displayRight);
+    const double size = across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop;
     return gap <= 0.15 * std::max(size, 0.0);
+}
+
+// A line whose words are mostly of right-to-left scripts reads from its
+// right end: its words, which the renderer gives left to right, turn
+// around, each gap staying between the words it lies between.
+void ReadLinesFromTheirStart(std::vector<Word>& words)
+{
+    for (std::size_t first = 0; first < words.size();) {
+        std::size_t end = first + 1;
+        while (end < words.size() && !NewLine(words[end - 1], words[end])) {
+            ++end;
+        }
+        std::size_t rtl = 0, ltr = 0;
+        for (std::size_t k = first; k < end; ++k) {
+            (words[k].rightToLeft ? rtl : ltr) += words[k].text.size();
+        }
+        if (rtl > ltr && end - first > 1) {
+            std::vector<bool> spaces;
+            for (std::size_t k = first; k < end; ++k) {
+                spaces.push_back(words[k].spaceAfter);
+            }
+            std::reverse(words.begin() + static_cast<std::ptrdiff_t>(first), words.begin() + static_cast<std::ptrdiff_t>(end));
+            const std::size_t count = end - first;
+            for (std::size_t j = 0; j < count; ++j) {
+                // The new j-th word was old (count - 1 - j); the gap after it
+                // is the one the old word before it had.
+                const std::size_t old = count - 1 - j;
+                words[first + j].spaceAfter = old == 0 ? spaces[count - 1] : spaces[old - 1];
+            }
+        }
+        first = end;
+    }
 }
 
 // Sorted by word and place, overlapping and touching spans joined.

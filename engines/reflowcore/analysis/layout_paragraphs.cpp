@@ -12,49 +12,6 @@ namespace reflowcore::page_parts {
 
 namespace {
 
-bool StrongRightToLeft(wchar_t c)
-{
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
-}
-
-bool HasRightToLeft(const std::wstring& text)
-{
-    return std::any_of(text.begin(), text.end(), StrongRightToLeft);
-}
-
-// The page gives a word of a right-to-left script in the order its glyphs
-// stand, left to right; read, it runs the other way, while the digits and
-// Latin letters inside it (a year, a "2)") keep their own order.
-std::wstring LogicalWord(const std::wstring& visual)
-{
-    if (!HasRightToLeft(visual))
-        return visual;
-    std::wstring logical(visual.rbegin(), visual.rend());
-    auto ltr = [](wchar_t c) { return !StrongRightToLeft(c) && (std::iswalnum(static_cast<wint_t>(c)) != 0 || c == L'.' || c == L','); };
-    for (size_t i = 0; i < logical.size();) {
-        if (!ltr(logical[i]) || !std::iswalnum(static_cast<wint_t>(logical[i]))) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < logical.size() && ltr(logical[end]))
-            ++end;
-        // A run ends on a letter or digit, not on the punctuation after it.
-        while (end > i + 1 && !std::iswalnum(static_cast<wint_t>(logical[end - 1])))
-            --end;
-        std::reverse(logical.begin() + std::ptrdiff_t(i), logical.begin() + std::ptrdiff_t(end));
-        i = end;
-    }
-    // Brackets are drawn mirrored: what stands as ")" opens the text read.
-    for (wchar_t& c : logical) {
-        if (c == L'(')
-            c = L')';
-        else if (c == L')')
-            c = L'(';
-    }
-    return logical;
-}
-
 bool IsBulletCharacter(wchar_t c)
 {
     static const std::wstring bullets = L"\x2022\x25E6\x25AA\x25A0\x2013-*\x25CF\x25CB\x25A1\x27A2\x25BA\x25B8\x2023"
@@ -411,17 +368,19 @@ struct Builder {
         }
     }
 
-    // More letters of right-to-left scripts than of others.
+    // More letters in words of right-to-left scripts than in others.
     bool RightToLeftLine(const FrameLine& line)
     {
         size_t rtl = 0, ltr = 0;
-        for (int32_t w : line.words)
-            for (wchar_t c : Word(w).text) {
-                if (StrongRightToLeft(c))
-                    ++rtl;
-                else if (std::iswalpha(static_cast<wint_t>(c)))
-                    ++ltr;
-            }
+        for (int32_t w : line.words) {
+            const SourceWord& word = Word(w);
+            // Letters by their code points: the process's locale may know
+            // no letters past ASCII.
+            const auto letters = size_t(std::count_if(word.text.begin(), word.text.end(), [](wchar_t c) {
+                return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
+            }));
+            (word.rightToLeft ? rtl : ltr) += letters;
+        }
         return rtl > ltr;
     }
 
@@ -448,11 +407,11 @@ struct Builder {
             if (rtl && rises.size() == order.size())
                 std::reverse(rises.begin(), rises.end());
             if (k > first)
-                EndLine(runs, LogicalWord(Word(order.front()).text), context);
+                EndLine(runs, Word(order.front()).text, context);
             for (size_t n = 0; n < order.size(); ++n) {
                 int32_t w = order[n];
                 LayoutWord word;
-                const std::wstring text = LogicalWord(Word(w).text);
+                const std::wstring& text = Word(w).text;
                 word.text = text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
@@ -468,7 +427,7 @@ struct Builder {
                     space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size;
                 }
                 TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
-                style.rightToLeft = rtl && HasRightToLeft(text);
+                style.rightToLeft = rtl && Word(w).rightToLeft;
                 int32_t link = LinkOf(w);
                 if (runs.empty() || runs.back().lineBreakAfter || !(runs.back().style == style) ||
                     runs.back().hyperlink != link) {

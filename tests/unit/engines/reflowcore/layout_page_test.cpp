@@ -295,13 +295,15 @@ TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
 
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
 {
-    // Hebrew as the page draws it: glyphs left to right, so each word's
-    // letters and the line's words stand reversed; a year inside keeps its
-    // digits' order.
+    // A Hebrew line as the reader gives it: each word as read, marked
+    // right to left, the words standing left to right on the page, so the
+    // line reads from its right end; a year among them is a word as well.
     PageBuilder b;
     Look hebrew{12, 400, false, L"Arial"};
-    // Read: "שלום עולם 2009" -> drawn: "2009 םלוע םולש".
-    b.Text(300, 100, L"2009 \x05DD\x05DC\x05D5\x05E2 \x05DD\x05D5\x05DC\x05E9", hebrew);
+    // Read: "שלום עולם 2009", shown: "2009 עולם שלום" from the left.
+    b.Text(300, 100, L"2009 \x05E2\x05D5\x05DC\x05DD \x05E9\x05DC\x05D5\x05DD", hebrew);
+    for (size_t w = 1; w < 3; ++w)
+        b.Page().words[w].rightToLeft = true;
     b.Text(72, 140, L"Left to right stays", hebrew);
     PageAnalysis a = b.Analyse();
     ASSERT_GE(a.paragraphs.size(), 2u);
