@@ -9,6 +9,7 @@
 //     build/bench/reading_order/nf_reading_order_bench [path filter]
 //     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
 //     build/bench/reading_order/nf_reading_order_bench --selected file.pdf  (page 1 as the text layer selects it)
+//     build/bench/reading_order/nf_reading_order_bench --docx file.pdf out.docx  (to judge through an office reader)
 //
 // One line per file, then the totals (words summed over the files).
 #include "corpus_files.h"
@@ -296,6 +297,12 @@ int main(int argc, char** argv)
         std::fputs(ReadAll(scratch / "ours.txt").c_str(), stdout);
         fs::remove_all(scratch);
         return 0;
+    }
+    if (filter == "--docx" && argc > 3) {
+        const int32_t status = bench_reflow::OneFile(PdfConverterConvertEx, argv[2], argv[3],
+                                                     {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx)}});
+        fs::remove_all(scratch);
+        return status == 0 ? 0 : 1;
     }
     if (filter == "--selected" && argc > 2) {
         std::fputs(ToUtf8(SelectedTextOfFirstPage(argv[2])).c_str(), stdout);

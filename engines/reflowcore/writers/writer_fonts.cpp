@@ -6,85 +6,66 @@
 
 #include <array>
 #include <cwctype>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace reflowcore {
 
 namespace {
 
-struct Family {
-    std::wstring_view prefix;
-    const wchar_t* office; // nullptr: the name is an office family already
+// Families by the office family they are written as, in the order they are
+// tried: a longer prefix comes in a group before a shorter one it starts
+// with ("helveticanarrow" before "helvetica", "cmtt" before "cm").
+struct Families {
+    const wchar_t* office; // nullptr: these are office families already, kept
+    std::vector<std::wstring_view> prefixes;
 };
 
-// Longer prefixes first where one starts another ("cmtt" before "cm...").
-constexpr std::array kFamilies = {
-    // Office families, kept.
-    Family{L"timesnewroman", nullptr}, Family{L"arialnarrow", nullptr}, Family{L"arialblack", nullptr},
-    Family{L"arial", nullptr}, Family{L"couriernew", nullptr}, Family{L"calibri", nullptr},
-    Family{L"cambria", nullptr}, Family{L"candara", nullptr}, Family{L"consolas", nullptr},
-    Family{L"constantia", nullptr}, Family{L"corbel", nullptr}, Family{L"georgia", nullptr},
-    Family{L"verdana", nullptr}, Family{L"tahoma", nullptr}, Family{L"trebuchet", nullptr},
-    Family{L"garamond", nullptr}, Family{L"bookantiqua", nullptr}, Family{L"bookmanoldstyle", nullptr},
-    Family{L"centurygothic", nullptr}, Family{L"centuryschoolbook", nullptr}, Family{L"century", nullptr},
-    Family{L"palatinolinotype", nullptr}, Family{L"segoe", nullptr}, Family{L"lucidaconsole", nullptr},
-    Family{L"lucidasans", nullptr}, Family{L"franklingothic", nullptr}, Family{L"gillsansmt", nullptr},
-    Family{L"comicsans", nullptr}, Family{L"impact", nullptr}, Family{L"symbol", nullptr},
-    Family{L"wingdings", nullptr}, Family{L"webdings", nullptr}, Family{L"msmincho", nullptr},
-    Family{L"msgothic", nullptr}, Family{L"simsun", nullptr}, Family{L"simhei", nullptr},
-    Family{L"mingliu", nullptr}, Family{L"batang", nullptr}, Family{L"gulim", nullptr},
-    Family{L"microsoft", nullptr}, Family{L"msreferencesans", nullptr},
-    // Free families that office readers on free systems carry and that no
-    // office family matches in widths: a substitute would move every line.
-    Family{L"dejavu", nullptr}, Family{L"notosanscjk", nullptr}, Family{L"notoserifcjk", nullptr},
-    // Fixed pitch.
-    Family{L"courier", L"Courier New"}, Family{L"nimbusmon", L"Courier New"},
-    Family{L"liberationmono", L"Courier New"},
-    Family{L"cmtt", L"Courier New"}, Family{L"cmvtt", L"Courier New"}, Family{L"lmmono", L"Courier New"},
-    Family{L"lmtypewriter", L"Courier New"}, Family{L"sfmt", L"Courier New"}, Family{L"sftt", L"Courier New"},
-    Family{L"freemono", L"Courier New"}, Family{L"cousine", L"Courier New"},
-    Family{L"texgyrecursor", L"Courier New"}, Family{L"inconsolata", L"Courier New"},
-    Family{L"sourcecodepro", L"Courier New"}, Family{L"notomono", L"Courier New"},
-    Family{L"notosansmono", L"Courier New"}, Family{L"andalemono", L"Courier New"},
-    Family{L"bitstreamverasansmono", L"Courier New"}, Family{L"lettergothic", L"Courier New"},
-    // Symbols.
-    Family{L"standardsymbol", L"Symbol"}, Family{L"zapfdingbats", L"Wingdings"}, Family{L"dingbats", L"Wingdings"},
-    Family{L"cmsy", L"Symbol"}, Family{L"cmex", L"Symbol"}, Family{L"msam", L"Symbol"}, Family{L"msbm", L"Symbol"},
-    Family{L"opensymbol", L"Symbol"},
-    // Sans serif.
-    Family{L"helveticanarrow", L"Arial Narrow"}, Family{L"helvetica", L"Arial"},
-    Family{L"nimbussansnarrow", L"Arial Narrow"}, Family{L"nimbussans", L"Arial"},
-    Family{L"liberationsansnarrow", L"Arial Narrow"}, Family{L"liberationsans", L"Arial"},
-    Family{L"bitstreamverasans", L"Arial"}, Family{L"freesans", L"Arial"},
-    Family{L"arimo", L"Arial"}, Family{L"texgyreheros", L"Arial"}, Family{L"cmss", L"Arial"},
-    Family{L"lmsans", L"Arial"}, Family{L"sfss", L"Arial"}, Family{L"opensans", L"Arial"},
-    Family{L"roboto", L"Arial"}, Family{L"notosans", L"Arial"}, Family{L"sourcesans", L"Arial"},
-    Family{L"myriad", L"Arial"}, Family{L"frutiger", L"Arial"}, Family{L"univers", L"Arial"},
-    Family{L"avantgarde", L"Century Gothic"}, Family{L"urwgothic", L"Century Gothic"},
-    Family{L"texgyreadventor", L"Century Gothic"}, Family{L"futura", L"Century Gothic"},
-    Family{L"gillsans", L"Gill Sans MT"}, Family{L"lato", L"Arial"}, Family{L"ptsans", L"Arial"},
-    Family{L"ubuntu", L"Arial"}, Family{L"carlito", L"Calibri"}, Family{L"caladea", L"Cambria"},
-    // Serif.
-    Family{L"times", L"Times New Roman"}, Family{L"nimbusrom", L"Times New Roman"},
-    Family{L"liberationserif", L"Times New Roman"},
-    Family{L"bitstreamveraserif", L"Times New Roman"}, Family{L"freeserif", L"Times New Roman"},
-    Family{L"tinos", L"Times New Roman"}, Family{L"texgyretermes", L"Times New Roman"},
-    Family{L"stix", L"Times New Roman"}, Family{L"cm", L"Times New Roman"}, Family{L"lmroman", L"Times New Roman"},
-    Family{L"lmmath", L"Times New Roman"}, Family{L"sfrm", L"Times New Roman"}, Family{L"sfbx", L"Times New Roman"},
-    Family{L"sfti", L"Times New Roman"}, Family{L"sfsl", L"Times New Roman"}, Family{L"ec", L"Times New Roman"},
-    Family{L"utopia", L"Times New Roman"}, Family{L"charter", L"Times New Roman"},
-    Family{L"minion", L"Times New Roman"}, Family{L"notoserif", L"Times New Roman"},
-    Family{L"sourceserif", L"Times New Roman"}, Family{L"ptserif", L"Times New Roman"},
-    Family{L"palatino", L"Palatino Linotype"}, Family{L"palladio", L"Palatino Linotype"},
-    Family{L"urwpalladio", L"Palatino Linotype"}, Family{L"texgyrepagella", L"Palatino Linotype"},
-    Family{L"newcenturyschlbk", L"Century Schoolbook"}, Family{L"centuryschl", L"Century Schoolbook"},
-    Family{L"centuryschoolbookl", L"Century Schoolbook"}, Family{L"texgyreschola", L"Century Schoolbook"},
-    Family{L"c059", L"Century Schoolbook"}, Family{L"p052", L"Palatino Linotype"},
-    Family{L"bookman", L"Bookman Old Style"}, Family{L"urwbookman", L"Bookman Old Style"},
-    Family{L"texgyrebonum", L"Bookman Old Style"}, Family{L"adobegaramond", L"Garamond"},
-    Family{L"ebgaramond", L"Garamond"}, Family{L"baskerville", L"Times New Roman"},
-    Family{L"caslon", L"Times New Roman"}, Family{L"sabon", L"Times New Roman"},
-};
+const std::vector<Families>& FamilyTable()
+{
+    static const std::vector<Families> table = {
+        {nullptr,
+         {L"timesnewroman", L"arialnarrow", L"arialblack", L"arial", L"couriernew", L"calibri", L"cambria", L"candara",
+          L"consolas", L"constantia", L"corbel", L"georgia", L"verdana", L"tahoma", L"trebuchet", L"garamond",
+          L"bookantiqua", L"bookmanoldstyle", L"centurygothic", L"centuryschoolbook", L"century", L"palatinolinotype",
+          L"segoe", L"lucidaconsole", L"lucidasans", L"franklingothic", L"gillsansmt", L"comicsans", L"impact",
+          L"symbol", L"wingdings", L"webdings", L"msmincho", L"msgothic", L"simsun", L"simhei", L"mingliu", L"batang",
+          L"gulim", L"microsoft", L"msreferencesans",
+          // Free families that office readers on free systems carry and that
+          // no office family matches in widths: a substitute would move
+          // every line.
+          L"dejavu", L"notosanscjk", L"notoserifcjk"}},
+        {L"Courier New",
+         {L"courier", L"nimbusmon", L"liberationmono", L"cmtt", L"cmvtt", L"lmmono", L"lmtypewriter", L"sfmt", L"sftt",
+          L"freemono", L"cousine", L"texgyrecursor", L"inconsolata", L"sourcecodepro", L"notomono", L"notosansmono",
+          L"andalemono", L"bitstreamverasansmono", L"lettergothic"}},
+        {L"Symbol", {L"standardsymbol", L"cmsy", L"cmex", L"msam", L"msbm", L"opensymbol"}},
+        {L"Wingdings", {L"zapfdingbats", L"dingbats"}},
+        {L"Arial Narrow", {L"helveticanarrow", L"nimbussansnarrow", L"liberationsansnarrow"}},
+        {L"Arial",
+         {L"helvetica", L"nimbussans", L"liberationsans", L"bitstreamverasans", L"freesans", L"arimo", L"texgyreheros",
+          L"cmss", L"lmsans", L"sfss", L"opensans", L"roboto", L"notosans", L"sourcesans", L"myriad", L"frutiger",
+          L"univers", L"lato", L"ptsans", L"ubuntu"}},
+        {L"Century Gothic", {L"avantgarde", L"urwgothic", L"texgyreadventor", L"futura"}},
+        {L"Gill Sans MT", {L"gillsans"}},
+        {L"Calibri", {L"carlito"}},
+        {L"Cambria", {L"caladea"}},
+        {L"Palatino Linotype", {L"palatino", L"palladio", L"urwpalladio", L"texgyrepagella", L"p052"}},
+        {L"Century Schoolbook",
+         {L"newcenturyschlbk", L"centuryschl", L"centuryschoolbookl", L"texgyreschola", L"c059"}},
+        {L"Bookman Old Style", {L"bookman", L"urwbookman", L"texgyrebonum"}},
+        {L"Garamond", {L"adobegaramond", L"ebgaramond"}},
+        {L"Times New Roman",
+         {L"times", L"nimbusrom", L"liberationserif", L"bitstreamveraserif", L"freeserif", L"tinos", L"texgyretermes",
+          L"stix", L"cm", L"lmroman", L"lmmath", L"sfrm", L"sfbx", L"sfti", L"sfsl", L"ec", L"utopia", L"charter",
+          L"minion", L"notoserif", L"sourceserif", L"ptserif", L"baskerville", L"caslon", L"sabon"}},
+    };
+    return table;
+}
+
+// The family a font without a name of the table is written as, by kind.
+constexpr const wchar_t* kByKind[] = {nullptr, L"Times New Roman", L"Arial", L"Courier New", L"Symbol"};
 
 std::wstring Key(const std::wstring& font)
 {
@@ -118,21 +99,12 @@ bool Matches(std::wstring_view key, std::wstring_view prefix)
 std::wstring OfficeFontName(const std::wstring& font, FontKind kind)
 {
     const std::wstring key = Key(font);
-    for (const Family& family : kFamilies)
-        if (Matches(key, family.prefix))
-            return family.office == nullptr ? font : std::wstring(family.office);
-    switch (kind) {
-    case FontKind::Serif:
-        return L"Times New Roman";
-    case FontKind::FixedPitch:
-        return L"Courier New";
-    case FontKind::Symbol:
-        return L"Symbol";
-    case FontKind::Sans:
-        return L"Arial";
-    default:
-        return font;
-    }
+    for (const Families& families : FamilyTable())
+        for (std::wstring_view prefix : families.prefixes)
+            if (Matches(key, prefix))
+                return families.office == nullptr ? font : std::wstring(families.office);
+    const auto k = size_t(kind);
+    return k < std::size(kByKind) && kByKind[k] != nullptr ? std::wstring(kByKind[k]) : font;
 }
 
 std::wstring OfficeFontName(const TextStyle& style)
