@@ -107,10 +107,15 @@ struct Word {
     // One box per character of the text.
     std::vector<Box> chars;
     bool spaceAfter = false;
-    // The vertical extent as it shows (display points, y down), which tells
-    // the lines apart.
+    // The box as it shows (display points, y down), which tells the lines
+    // apart, and the direction the text runs: 0 left to right, 1 top to
+    // bottom, 2 right to left (upside down), 3 bottom to top.
+    double displayLeft = 0;
     double displayTop = 0;
+    double displayRight = 0;
     double displayBottom = 0;
+    int rotation = 0;
+    bool rightToLeft = false; // a word of a right-to-left script, its text as read
 };
 
 // Characters [begin, end) of a word.

@@ -1,5 +1,6 @@
 // Text layout of a page (poppler's words in reading order), search and
 // selection, kept per document and page.
+#include "engines/pdfvault/pdfvault_bidi.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 
 #include <poppler-global.h>
@@ -37,6 +38,9 @@ std::wstring FromUString(const poppler::ustring& text)
     return FromUtf16(units.data(), units.size());
 }
 
+bool NewLine(const Word& before, const Word& after);
+void ReadLinesFromTheirStart(std::vector<Word>& words);
+
 PageText& BuiltText(PageContext& page)
 {
     PageText& text = page.Text();
@@ -53,8 +57,11 @@ PageText& BuiltText(PageContext& page)
         }
         const poppler::rectf r = box.bbox();
         word.box = g.UserBox(r.left(), r.top(), r.right(), r.bottom());
+        word.displayLeft = r.left();
         word.displayTop = r.top();
+        word.displayRight = r.right();
         word.displayBottom = r.bottom();
+        word.rotation = ((box.rotation() % 4) + 4) % 4;
         word.spaceAfter = box.has_space_after();
         const double step = r.width() / static_cast<double>(word.text.size());
         for (std::size_t i = 0; i < word.text.size(); ++i) {
@@ -65,8 +72,19 @@ PageText& BuiltText(PageContext& page)
             }
             word.chars.push_back(g.UserBox(c.left(), c.top(), c.right(), c.bottom()));
         }
+        const std::vector<std::size_t> order = ReadingOrder(word.text);
+        if (!order.empty()) {
+            std::vector<Box> chars;
+            for (const std::size_t at : order) {
+                chars.push_back(word.chars[at]);
+            }
+            word.text = AsRead(word.text, order);
+            word.chars = std::move(chars);
+            word.rightToLeft = true;
+        }
         words.push_back(std::move(word));
     }
+    ReadLinesFromTheirStart(words);
     text.words = std::move(words);
     text.hits.clear();
     text.selection.clear();
@@ -74,10 +92,69 @@ PageText& BuiltText(PageContext& page)
     return text;
 }
 
+// Lines are told apart across the text's own direction: a word of a line
+// drawn at 90 degrees lies beside the one before it, not below it.
 bool NewLine(const Word& before, const Word& after)
 {
+    if (before.rotation != after.rotation) {
+        return true;
+    }
+    if (after.rotation % 2 == 1) {
+        const double middle = (after.displayLeft + after.displayRight) / 2;
+        return middle < before.displayLeft || middle > before.displayRight;
+    }
     const double middle = (after.displayTop + after.displayBottom) / 2;
     return middle < before.displayTop || middle > before.displayBottom;
+}
+
+// Words of one line are written together only where they touch (a word
+// the reader cut at a change of font); where the page leaves a gap wider
+// than a thin space between them, as between the cells of a table or a
+// title and its page number, the reader sees a space.
+bool Touching(const Word& before, const Word& after)
+{
+    if (before.spaceAfter || NewLine(before, after)) {
+        return false;
+    }
+    // Either way along the line: a line read from its right end has its
+    // words the other way round.
+    const bool across = after.rotation % 2 == 1;
+    const double gap = across ? std::max(after.displayTop - before.displayBottom, before.displayTop - after.displayBottom)
+                              : std::max(after.displayLeft - before.displayRight, before.displayLeft - after.displayRight);
+    const double size = across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop;
+    return gap <= 0.15 * std::max(size, 0.0);
+}
+
+// A line whose words are mostly of right-to-left scripts reads from its
+// right end: its words, which the renderer gives left to right, turn
+// around, each gap staying between the words it lies between.
+void ReadLinesFromTheirStart(std::vector<Word>& words)
+{
+    for (std::size_t first = 0; first < words.size();) {
+        std::size_t end = first + 1;
+        while (end < words.size() && !NewLine(words[end - 1], words[end])) {
+            ++end;
+        }
+        std::size_t rtl = 0, ltr = 0;
+        for (std::size_t k = first; k < end; ++k) {
+            (words[k].rightToLeft ? rtl : ltr) += words[k].text.size();
+        }
+        if (rtl > ltr && end - first > 1) {
+            std::vector<bool> spaces;
+            for (std::size_t k = first; k < end; ++k) {
+                spaces.push_back(words[k].spaceAfter);
+            }
+            std::reverse(words.begin() + static_cast<std::ptrdiff_t>(first), words.begin() + static_cast<std::ptrdiff_t>(end));
+            const std::size_t count = end - first;
+            for (std::size_t j = 0; j < count; ++j) {
+                // The new j-th word was old (count - 1 - j); the gap after it
+                // is the one the old word before it had.
+                const std::size_t old = count - 1 - j;
+                words[first + j].spaceAfter = old == 0 ? spaces[count - 1] : spaces[old - 1];
+            }
+        }
+        first = end;
+    }
 }
 
 // Sorted by word and place, overlapping and touching spans joined.
@@ -109,7 +186,7 @@ std::wstring SelectedText(const PageText& text)
             const Word& before = text.words[previous->word];
             if (previous->word != span.word && NewLine(before, word)) {
                 out += L'\n';
-            } else if (!(span.word == previous->word + 1 && !before.spaceAfter &&
+            } else if (!(span.word == previous->word + 1 && Touching(before, word) &&
                          previous->end == before.text.size() && span.begin == 0)) {
                 out += L' ';
             }
@@ -242,7 +319,7 @@ std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& 
         const Word& word = text.words[w];
         if (w > 0) {
             const Word& before = text.words[w - 1];
-            if (before.spaceAfter || NewLine(before, word)) {
+            if (!Touching(before, word)) {
                 hay += L' ';
                 places.push_back({kJoin, 0});
             }

@@ -169,6 +169,10 @@ void FindHeadersAndFooters(Work& work)
         const PageFlow& page = work.pages[p];
         const double band = page.height * kBandShare;
         const double deepBand = page.height * kDeepBandShare;
+        // A block that is all the page holds is its content, however often
+        // pages of one line repeat it.
+        if (page.body.size() < 2)
+            continue;
         for (size_t i = 0; i < page.body.size(); ++i) {
             const FlowItem& item = page.body[i];
             if (item.block.kind != BlockKind::Paragraph || item.bounds.Empty())

@@ -283,6 +283,25 @@ struct PageRun {
 
     bool HasText() const { return !kept.empty(); }
 
+    // A line number (at most four digits) or a margin mark, alone on its
+    // line piece.
+    bool Mark(const FrameLine& line) const
+    {
+        return line.words.size() == 1 && page.words[size_t(line.words[0])].text.find_first_not_of(L":)(|") == std::wstring::npos;
+    }
+
+    bool Marker(const FrameLine& line) const
+    {
+        std::wstring text;
+        for (int32_t w : line.words)
+            text += page.words[size_t(w)].text;
+        if (text.empty())
+            return false;
+        bool digits = text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+        bool marks = text.size() <= 2 && text.find_first_not_of(L":)(|") == std::wstring::npos;
+        return digits || marks;
+    }
+
     void Images()
     {
         double pageArea = std::max(1.0, page.width * page.height);
@@ -462,7 +481,8 @@ struct PageRun {
         for (size_t l = 0; l < upright.size(); ++l)
             if (!inTable[l])
                 items.push_back({BlockKind::Paragraph, int32_t(l), upright[l].box,
-                                 upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline});
+                                 upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline,
+                                 Marker(upright[l]), int32_t(upright[l].words.size())});
         for (size_t t = 0; t < analysis.tables.size(); ++t) {
             const Rect& b = analysis.tables[t].grid.bounds;
             items.push_back({BlockKind::Table, int32_t(t), b, b.top, b.bottom});
@@ -478,12 +498,45 @@ struct PageRun {
         for (const OrderedGroup& group : order.groups) {
             std::vector<FrameLine> lines;
             // The block that ends the column before this one.
-            bool afterColumn = previousGroup != nullptr && group.columnIndex == previousGroup->columnIndex + 1;
+            bool afterColumn = previousGroup != nullptr && !previousGroup->markers && !group.markers &&
+                               group.columnIndex == previousGroup->columnIndex + 1;
             auto flush = [&]() {
                 if (lines.empty())
                     return;
                 int32_t removed = 0;
-                for (int32_t made : BuildParagraphs(context, JoinLinePieces(std::move(lines)), group.column, analysis)) {
+                std::vector<int32_t> paragraphs;
+                // Each number or mark stands for its own line; one that
+                // shares its row with text (a colon between a caption's
+                // parties and its case number) is kept out of that text.
+                std::vector<FrameLine> marks;
+                if (group.markers) {
+                    marks = std::move(lines);
+                    lines.clear();
+                    afterColumn = false;
+                } else {
+                    std::vector<bool> apart(lines.size(), false);
+                    for (size_t l = 0; l < lines.size(); ++l) {
+                        auto sameRow = [&](size_t o) {
+                            return std::abs(lines[o].baseline - lines[l].baseline) <=
+                                   0.2 * std::max(lines[o].size, lines[l].size);
+                        };
+                        // A number counts only before the text of its row
+                        // (a line number); after text it is a value.
+                        const bool before = l + 1 < lines.size() && sameRow(l + 1) && !Marker(lines[l + 1]);
+                        const bool after = l > 0 && sameRow(l - 1) && !Marker(lines[l - 1]);
+                        const bool first = l == 0 || !sameRow(l - 1);
+                        apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && before);
+                    }
+                    std::vector<FrameLine> text;
+                    for (size_t l = 0; l < lines.size(); ++l)
+                        (apart[l] ? marks : text).push_back(std::move(lines[l]));
+                    if (!text.empty())
+                        paragraphs = BuildParagraphs(context, JoinLinePieces(std::move(text)), group.column, analysis);
+                }
+                for (FrameLine& line : marks)
+                    for (int32_t made : BuildParagraphs(context, {std::move(line)}, group.column, analysis))
+                        paragraphs.push_back(made);
+                for (int32_t made : paragraphs) {
                     int32_t p = made - removed;
                     PageBlock* last = analysis.order.empty() ? nullptr : &analysis.order.back();
                     if (afterColumn && last != nullptr && last->kind == BlockKind::Paragraph &&

@@ -1,7 +1,13 @@
-// Reading order of the flow: rows of items that share a height, grouped
-// into bands that keep the same gutters (whitespace that runs down the
-// band); a row that crosses every gutter (a title, a wide table) starts a
-// new band. Bands read top to bottom, their columns left to right.
+// Reading order of the flow, cut where whitespace runs down it
+// (column_gaps.h): a gap that runs through every row of a region cuts it
+// into columns, read left to right; otherwise the region is cut above and
+// below its longest gap and the pieces read top to bottom, each cut again
+// the same way. So any number of columns of any widths, a sidebar beside
+// part of a column and columns under a full-width title all come out
+// column by column. A narrow column is no column (a list's labels, a
+// table's cells), unless it holds only line numbers or margin marks: those
+// stay a column of their own, apart from the text.
+#include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <algorithm>
@@ -15,9 +21,10 @@ struct Span {
     double right = 0;
 };
 
-constexpr double kMinColumnEm = 8;   // narrower "columns" are labels or cells
+constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are labels or cells
+constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
-constexpr int kMaxDepth = 4;
+constexpr int kMaxDepth = 6;         // columns inside columns
 
 struct Orderer {
     const std::vector<FlowItem>& items;
@@ -25,218 +32,213 @@ struct Orderer {
     std::vector<OrderedGroup> groups;
     std::vector<Rect> columns;
 
-    // The gaps between the given spans wide enough to be gutters.
-    std::vector<Span> Gaps(std::vector<Span> spans) const
+    // Items per column between the cuts, by their centres.
+    std::vector<std::vector<int32_t>> Columns(const std::vector<int32_t>& ids, const std::vector<ColumnGap>& cuts) const
     {
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        std::vector<Span> gaps;
-        double reach = -1e300;
-        for (const Span& s : spans) {
-            if (reach > -1e300 && s.left - reach >= kMinGutterEm * em)
-                gaps.push_back({reach, s.left});
-            reach = std::max(reach, s.right);
-        }
-        return gaps;
-    }
-
-    std::vector<Span> SpansOf(const std::vector<int32_t>& ids) const
-    {
-        std::vector<Span> spans;
-        spans.reserve(ids.size());
-        for (int32_t id : ids)
-            spans.push_back({items[id].box.left, items[id].box.right});
-        return spans;
-    }
-
-    // Items of a band, per column between the gutters.
-    std::vector<std::vector<int32_t>> Columns(const std::vector<int32_t>& ids, const std::vector<Span>& gutters) const
-    {
-        std::vector<std::vector<int32_t>> result(gutters.size() + 1);
+        std::vector<std::vector<int32_t>> result(cuts.size() + 1);
         for (int32_t id : ids) {
-            double x = items[id].box.CentreX();
-            auto column = std::lower_bound(gutters.begin(), gutters.end(), x,
-                                           [](const Span& g, double v) { return g.left < v; });
-            result[size_t(column - gutters.begin())].push_back(id);
+            double x = items[size_t(id)].box.CentreX();
+            auto column = std::lower_bound(cuts.begin(), cuts.end(), x,
+                                           [](const ColumnGap& g, double v) { return g.left < v; });
+            result[size_t(column - cuts.begin())].push_back(id);
         }
         return result;
     }
 
-    // Columns are real when each is wide enough and mostly filled by its
-    // lines; a column of labels or bullets is not one.
-    bool RealColumns(const std::vector<std::vector<int32_t>>& parts) const
+    Span SpanOf(const std::vector<int32_t>& ids) const
     {
-        if (parts.size() < 2)
+        Span span{1e300, -1e300};
+        for (int32_t id : ids) {
+            span.left = std::min(span.left, items[size_t(id)].box.left);
+            span.right = std::max(span.right, items[size_t(id)].box.right);
+        }
+        return span;
+    }
+
+    bool Markers(const std::vector<int32_t>& part) const
+    {
+        Span span = SpanOf(part);
+        return !part.empty() && span.right - span.left < kMinColumnEm * em &&
+               std::all_of(part.begin(), part.end(), [&](int32_t id) { return items[size_t(id)].marker; });
+    }
+
+    // A column of text is wide enough and mostly filled by its lines; a
+    // narrow one holds running text (lines of several words), not the
+    // single words of labels or cells.
+    bool TextColumn(const std::vector<int32_t>& part) const
+    {
+        if (part.empty())
             return false;
-        for (const auto& part : parts) {
-            if (part.empty())
-                return false;
-            double left = 1e300, right = -1e300;
-            std::vector<double> widths;
-            for (int32_t id : part) {
-                left = std::min(left, items[id].box.left);
-                right = std::max(right, items[id].box.right);
-                widths.push_back(items[id].box.Width());
-            }
-            if (right - left < kMinColumnEm * em)
-                return false;
-            std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-            if (widths[widths.size() / 2] < 0.5 * (right - left))
-                return false;
+        Span span = SpanOf(part);
+        const double width = span.right - span.left;
+        if (width < kMinNoteEm * em)
+            return false;
+        std::vector<double> widths;
+        std::vector<int32_t> words;
+        widths.reserve(part.size());
+        for (int32_t id : part) {
+            widths.push_back(items[size_t(id)].box.Width());
+            words.push_back(items[size_t(id)].words);
         }
-        return true;
+        const size_t middle = widths.size() / 2;
+        std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(middle), widths.end());
+        std::nth_element(words.begin(), words.begin() + std::ptrdiff_t(middle), words.end());
+        if (widths[middle] < 0.5 * width)
+            return false;
+        return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3);
     }
 
-    // The gutters that stay open once a row's items are placed. Gutters are
-    // sorted and apart, so each item looks only at those it overlaps.
-    std::vector<Span> Narrow(const std::vector<Span>& gutters, const std::vector<int32_t>& row) const
+    // The cuts that leave only real columns: a cut beside a part that is
+    // none goes (the narrower of its two), until every part is one. Empty
+    // when no cut stays.
+    std::vector<ColumnGap> Vetted(const std::vector<int32_t>& ids, std::vector<ColumnGap> cuts) const
     {
-        std::vector<Span> narrowed = gutters;
-        std::vector<bool> crossed(gutters.size(), false);
-        for (int32_t id : row) {
-            const Rect& b = items[id].box;
-            auto first = std::upper_bound(gutters.begin(), gutters.end(), b.left,
-                                          [](double v, const Span& g) { return v < g.right; });
-            for (size_t k = size_t(first - gutters.begin()); k < gutters.size() && gutters[k].left < b.right; ++k) {
-                const Span& g = gutters[k];
-                Span& n = narrowed[k];
-                if (b.left <= g.left + 0.1 && b.right >= g.right - 0.1)
-                    crossed[k] = true;
-                // An item reaching into the gutter narrows it.
-                else if (b.CentreX() < (g.left + g.right) / 2)
-                    n.left = std::max(n.left, b.right);
-                else
-                    n.right = std::min(n.right, b.left);
-            }
+        std::sort(cuts.begin(), cuts.end(), [](const ColumnGap& a, const ColumnGap& b) { return a.left < b.left; });
+        while (!cuts.empty()) {
+            std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
+            size_t bad = parts.size();
+            for (size_t k = 0; k < parts.size() && bad == parts.size(); ++k)
+                if (!TextColumn(parts[k]) && !Markers(parts[k]))
+                    bad = k;
+            if (bad == parts.size())
+                return cuts;
+            size_t cut = bad == 0 ? 0 : bad - 1;
+            if (bad > 0 && bad < cuts.size() &&
+                cuts[bad].right - cuts[bad].left < cuts[bad - 1].right - cuts[bad - 1].left)
+                cut = bad;
+            cuts.erase(cuts.begin() + std::ptrdiff_t(cut));
         }
-        std::vector<Span> open;
-        for (size_t k = 0; k < gutters.size(); ++k)
-            if (!crossed[k] && narrowed[k].right - narrowed[k].left >= kMinGutterEm * em)
-                open.push_back(narrowed[k]);
-        return open;
-    }
-
-    // `join`: the band follows another single-column band of the same
-    // column, so that paragraphs run on across them.
-    void Leaf(const std::vector<int32_t>& ids, const Span& across, int32_t columnIndex, bool join = false)
-    {
-        OrderedGroup group;
-        if (join && !groups.empty()) {
-            group = std::move(groups.back());
-            groups.pop_back();
-        }
-        for (std::vector<int32_t>& row : Rows(ids)) {
-            std::sort(row.begin(), row.end(), [&](int32_t a, int32_t b) {
-                return items[a].box.left < items[b].box.left || (items[a].box.left == items[b].box.left && a < b);
-            });
-            group.items.insert(group.items.end(), row.begin(), row.end());
-        }
-        group.columnIndex = columnIndex;
-        Rect bounds;
-        for (int32_t id : group.items)
-            bounds = bounds.United(items[id].box);
-        group.column = {across.left, bounds.top, across.right, bounds.bottom};
-        groups.push_back(std::move(group));
+        return cuts;
     }
 
     // Rows of items whose cores overlap in height, top to bottom.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
         std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
-            return items[a].coreTop < items[b].coreTop || (items[a].coreTop == items[b].coreTop && a < b);
+            const FlowItem& x = items[size_t(a)];
+            const FlowItem& y = items[size_t(b)];
+            return x.coreTop < y.coreTop || (x.coreTop == y.coreTop && a < b);
         });
         std::vector<std::vector<int32_t>> rows;
         double bottom = -1e300;
         for (int32_t id : ids) {
-            if (rows.empty() || items[id].coreTop >= bottom - 0.01) {
+            if (rows.empty() || items[size_t(id)].coreTop >= bottom - 0.01) {
                 rows.emplace_back();
-                bottom = items[id].coreBottom;
+                bottom = items[size_t(id)].coreBottom;
             }
             rows.back().push_back(id);
-            bottom = std::max(bottom, items[id].coreBottom);
+            bottom = std::max(bottom, items[size_t(id)].coreBottom);
         }
         return rows;
     }
 
-    void Order(const std::vector<int32_t>& ids, const Span& across, int depth, int32_t columnIndex)
+    // `join`: the region follows one read the same way in the same column,
+    // so that paragraphs run on across them.
+    void Leaf(const std::vector<std::vector<int32_t>>& rows, const Span& across, int32_t columnIndex, bool join,
+              bool markers)
+    {
+        OrderedGroup group;
+        if (join && !groups.empty() && !groups.back().markers && !markers) {
+            group = std::move(groups.back());
+            groups.pop_back();
+        }
+        for (std::vector<int32_t> row : rows) {
+            std::sort(row.begin(), row.end(), [&](int32_t a, int32_t b) {
+                const Rect& x = items[size_t(a)].box;
+                const Rect& y = items[size_t(b)].box;
+                return x.left < y.left || (x.left == y.left && a < b);
+            });
+            group.items.insert(group.items.end(), row.begin(), row.end());
+        }
+        group.columnIndex = columnIndex;
+        group.markers = markers;
+        Rect bounds;
+        for (int32_t id : group.items)
+            bounds = bounds.United(items[size_t(id)].box);
+        group.column = {across.left, bounds.top, across.right, bounds.bottom};
+        groups.push_back(std::move(group));
+    }
+
+    std::vector<ColumnGap> Gaps(const std::vector<std::vector<int32_t>>& rows, const Span& extent) const
+    {
+        std::vector<GapRow> gapRows;
+        gapRows.reserve(rows.size());
+        for (const std::vector<int32_t>& row : rows) {
+            GapRow r{1e300, -1e300, {}};
+            for (int32_t id : row) {
+                const Rect& b = items[size_t(id)].box;
+                r.top = std::min(r.top, b.top);
+                r.bottom = std::max(r.bottom, b.bottom);
+                r.boxes.push_back(b);
+            }
+            gapRows.push_back(std::move(r));
+        }
+        return FindColumnGaps(gapRows, {extent.left, extent.right, kMinGutterEm * em, 2, 2});
+    }
+
+    static std::vector<int32_t> Members(const std::vector<std::vector<int32_t>>& rows, size_t first, size_t last)
+    {
+        std::vector<int32_t> members;
+        for (size_t r = first; r <= last; ++r)
+            members.insert(members.end(), rows[r].begin(), rows[r].end());
+        return members;
+    }
+
+    // Whether the region ended as one group read top to bottom.
+    bool Order(const std::vector<int32_t>& ids, const Span& across, int depth, int32_t columnIndex, bool join,
+               bool markers = false)
     {
         if (ids.empty())
-            return;
-        if (depth >= kMaxDepth) {
-            Leaf(ids, across, columnIndex);
-            return;
-        }
+            return join;
         std::vector<std::vector<int32_t>> rows = Rows(ids);
-        std::vector<size_t> band; // rows of the band being gathered
-        std::vector<Span> gutters;
-        bool lastSingle = false;
-        auto close = [&]() {
-            if (band.empty())
-                return;
-            std::vector<int32_t> members;
-            for (size_t r : band)
-                members.insert(members.end(), rows[r].begin(), rows[r].end());
-            std::vector<std::vector<int32_t>> parts = Columns(members, gutters);
-            // One row with a wide gap is a line with a tab, not columns.
-            if (band.size() < 2 || !RealColumns(parts)) {
-                Leaf(members, across, columnIndex, lastSingle);
-                lastSingle = true;
-            } else {
-                lastSingle = false;
-                std::vector<Rect> found;
-                for (size_t c = 0; c < parts.size(); ++c) {
-                    Span span{1e300, -1e300};
-                    Rect box;
-                    for (int32_t id : parts[c]) {
-                        span.left = std::min(span.left, items[id].box.left);
-                        span.right = std::max(span.right, items[id].box.right);
-                        box = box.United(items[id].box);
-                    }
-                    found.push_back(box);
-                    Order(parts[c], span, depth + 1, int32_t(c));
-                }
-                if (depth == 0 && found.size() > columns.size())
-                    columns = std::move(found);
-            }
-            band.clear();
-            gutters.clear();
-        };
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const std::vector<int32_t>& row = rows[r];
-            if (!band.empty() && !gutters.empty()) {
-                std::vector<Span> open = Narrow(gutters, row);
-                if (open.empty()) {
-                    close();
-                } else {
-                    gutters = std::move(open);
-                    band.push_back(r);
-                    continue;
-                }
-            }
-            std::vector<Span> own = Gaps(SpansOf(row));
-            if (!own.empty() && RealColumns(Columns(row, own))) {
-                // Rows just above that keep clear of the new gutters and
-                // reach past the first (a column that starts higher than
-                // the one left of it) belong to the new band; rows of the
-                // first column alone read before it anyway.
-                std::vector<size_t> taken;
-                while (!band.empty()) {
-                    const std::vector<int32_t>& above = rows[band.back()];
-                    bool beyond = std::any_of(above.begin(), above.end(),
-                                              [&](int32_t id) { return items[id].box.CentreX() > own.front().right; });
-                    std::vector<Span> open = Narrow(own, above);
-                    if (!beyond || open.size() != own.size())
-                        break;
-                    own = std::move(open);
-                    taken.insert(taken.begin(), band.back());
-                    band.pop_back();
-                }
-                close();
-                band = std::move(taken);
-                gutters = std::move(own);
-            }
-            band.push_back(r);
+        if (markers || depth >= kMaxDepth || rows.size() < 2) {
+            Leaf(rows, across, columnIndex, join, markers);
+            return !markers;
         }
-        close();
+        const size_t last = rows.size() - 1;
+        std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
+        std::vector<ColumnGap> spanning, partial;
+        for (const ColumnGap& gap : gaps)
+            (gap.firstRow == 0 && gap.lastRow == last ? spanning : partial).push_back(gap);
+        std::vector<ColumnGap> cuts = Vetted(ids, spanning);
+        if (!cuts.empty()) {
+            std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
+            std::vector<Rect> found;
+            size_t fullest = 0;
+            for (const std::vector<int32_t>& part : parts)
+                fullest = std::max(fullest, part.size());
+            for (size_t c = 0; c < parts.size(); ++c) {
+                bool marks = Markers(parts[c]);
+                // A sidebar beside part of a column is a block, not one of
+                // the columns the page is set in.
+                if (!marks && parts[c].size() * 2 >= fullest) {
+                    Rect box;
+                    for (int32_t id : parts[c])
+                        box = box.United(items[size_t(id)].box);
+                    found.push_back(box);
+                }
+                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks);
+            }
+            if (depth == 0 && found.size() > columns.size())
+                columns = std::move(found);
+            return false;
+        }
+        // The longest gap that makes real columns where it runs.
+        std::stable_sort(partial.begin(), partial.end(),
+                         [](const ColumnGap& a, const ColumnGap& b) { return a.Rows() > b.Rows(); });
+        for (const ColumnGap& gap : partial) {
+            if (Vetted(Members(rows, gap.firstRow, gap.lastRow), {gap}).empty())
+                continue;
+            bool leaf = join;
+            if (gap.firstRow > 0)
+                leaf = Order(Members(rows, 0, gap.firstRow - 1), across, depth, columnIndex, leaf);
+            leaf = Order(Members(rows, gap.firstRow, gap.lastRow), across, depth, columnIndex, leaf);
+            if (gap.lastRow < last)
+                leaf = Order(Members(rows, gap.lastRow + 1, last), across, depth, columnIndex, leaf);
+            return leaf;
+        }
+        Leaf(rows, across, columnIndex, join, false);
+        return true;
     }
 };
 
@@ -248,7 +250,7 @@ ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea,
     std::vector<int32_t> ids(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         ids[i] = int32_t(i);
-    orderer.Order(ids, {textArea.left, textArea.right}, 0, 0);
+    orderer.Order(ids, {textArea.left, textArea.right}, 0, 0, false);
     ReadingOrder order;
     order.groups = std::move(orderer.groups);
     order.columns = std::move(orderer.columns);

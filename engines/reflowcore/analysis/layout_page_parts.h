@@ -102,6 +102,10 @@ struct FlowItem {
     Rect box;
     double coreTop = 0; // the part that must not overlap the row above (lines: baseline - ascent)
     double coreBottom = 0;
+    // A line that is only a line number or a margin mark (":", ")", "|"):
+    // a narrow column of these is kept apart from the text beside it.
+    bool marker = false;
+    int32_t words = 1; // words of a line
 };
 
 // One run of the reading order: consecutive items of one column.
@@ -109,6 +113,7 @@ struct OrderedGroup {
     std::vector<int32_t> items; // into the items given, in reading order
     Rect column;                // the column the group sits in
     int32_t columnIndex = 0;    // 0 the leftmost of its band
+    bool markers = false;       // a column of line numbers or margin marks
 };
 
 struct ReadingOrder {
@@ -116,8 +121,9 @@ struct ReadingOrder {
     std::vector<Rect> columns; // the columns of the band that has the most
 };
 
-// Bands top to bottom, columns left to right in each, top to bottom in a
-// column. `textArea` gives single-column bands their width.
+// The flow cut by the whitespace that runs down it (column_gaps.h):
+// regions top to bottom, columns left to right in each, top to bottom in a
+// column. `textArea` gives single-column regions their width.
 ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize);
 
 } // namespace reflowcore::page_parts

@@ -263,6 +263,10 @@ struct Builder {
         style.size = std::round(Frame(w).size * 2) / 2;
         style.weight = word.weight >= 600 ? 700 : 400;
         style.italic = word.italic;
+        style.fontKind = word.symbolic    ? FontKind::Symbol
+                         : word.monospace ? FontKind::FixedPitch
+                         : word.serif     ? FontKind::Serif
+                                          : FontKind::Unknown;
         style.colour = word.colour == kNoColour ? 0 : word.colour;
         style.textRise = std::round(rise * 2) / 2;
         if (size_t(w) < context.underlined.size() && context.underlined[w])
@@ -364,6 +368,22 @@ struct Builder {
         }
     }
 
+    // More letters in words of right-to-left scripts than in others.
+    bool RightToLeftLine(const FrameLine& line)
+    {
+        size_t rtl = 0, ltr = 0;
+        for (int32_t w : line.words) {
+            const SourceWord& word = Word(w);
+            // Letters by their code points: the process's locale may know
+            // no letters past ASCII.
+            const auto letters = size_t(std::count_if(word.text.begin(), word.text.end(), [](wchar_t c) {
+                return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
+            }));
+            (word.rightToLeft ? rtl : ltr) += letters;
+        }
+        return rtl > ltr;
+    }
+
     void Texts(Paragraph& paragraph, size_t first, size_t last)
     {
         std::vector<Run>& runs = paragraph.runs;
@@ -374,12 +394,25 @@ struct Builder {
             LayoutLine layout;
             layout.box = PageBox(line.box);
             layout.baseline = PageBaseline(line.baseline, line.rotation);
+            // A line of a right-to-left script is read from its right end.
+            const bool rtl = RightToLeftLine(line);
+            if (k == first && rtl) {
+                paragraph.format.rightToLeft = true;
+                label = false;
+            }
+            std::vector<int32_t> order = line.words;
+            if (rtl)
+                std::reverse(order.begin(), order.end());
+            std::vector<double> rises = line.rises;
+            if (rtl && rises.size() == order.size())
+                std::reverse(rises.begin(), rises.end());
             if (k > first)
-                EndLine(runs, Word(line.words.front()).text, context);
-            for (size_t n = 0; n < line.words.size(); ++n) {
-                int32_t w = line.words[n];
+                EndLine(runs, Word(order.front()).text, context);
+            for (size_t n = 0; n < order.size(); ++n) {
+                int32_t w = order[n];
                 LayoutWord word;
-                word.text = Word(w).text;
+                const std::wstring& text = Word(w).text;
+                word.text = text;
                 word.box = Word(w).box;
                 if (k == first && n == 0 && label) {
                     paragraph.listLabel = PrintedLabel(Word(w).text);
@@ -389,10 +422,12 @@ struct Builder {
                 }
                 bool space = false;
                 if (previousWord >= 0 && n > 0 && !runs.empty()) {
-                    double gap = Frame(w).box.left - Frame(previousWord).box.right;
+                    double gap = rtl ? Frame(previousWord).box.left - Frame(w).box.right
+                                     : Frame(w).box.left - Frame(previousWord).box.right;
                     space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size;
                 }
-                TextStyle style = StyleOf(w, n < line.rises.size() ? line.rises[n] : 0);
+                TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
+                style.rightToLeft = rtl && Word(w).rightToLeft;
                 int32_t link = LinkOf(w);
                 if (runs.empty() || runs.back().lineBreakAfter || !(runs.back().style == style) ||
                     runs.back().hyperlink != link) {
@@ -410,7 +445,7 @@ struct Builder {
                 }
                 if (space)
                     runs.back().text += L' ';
-                runs.back().text += Word(w).text;
+                runs.back().text += text;
                 word.run = int32_t(runs.size() - 1);
                 layout.words.push_back(std::move(word));
                 previousWord = w;

@@ -22,6 +22,8 @@ enum class VerticalAlignment : int32_t { Top = 0, Center = 1, Bottom = 2 };
 enum class LineSpacingType : int32_t { Multiple = 0, AtLeast = 1, Exactly = 2 };
 
 // Character formatting of a run or a text style.
+enum class FontKind : int32_t { Unknown = 0, Serif = 1, Sans = 2, FixedPitch = 3, Symbol = 4 };
+
 struct TextStyle {
     std::wstring font = L"Times New Roman";
     double size = 11;
@@ -38,6 +40,9 @@ struct TextStyle {
     double textRise = 0;    // baseline shift, positive up (superscript)
     int32_t textScale = 100; // horizontal scale, percent
     bool rightToLeft = false;
+    // What the PDF's font says of its face, so that a writer can name an
+    // office family of the same kind for a font the reader's machine lacks.
+    FontKind fontKind = FontKind::Unknown;
 
     bool Bold() const { return weight >= 600; }
     bool operator==(const TextStyle&) const = default;

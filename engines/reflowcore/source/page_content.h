@@ -24,10 +24,14 @@ struct SourceWord {
     bool italic = false;
     bool monospace = false;
     bool symbolic = false;  // a symbol or dingbat font (bullets)
+    bool serif = false;     // the font says it has serifs
     uint32_t colour = 0;    // fill colour, Rgb layout (reflow_geometry.h)
     int32_t rotation = 0;   // 0, 90, 180, 270: direction of the text, clockwise
     bool spaceAfter = false; // the PDF leaves a gap or a space after the word on its line
     bool invisible = false;  // render mode 3 or 7 (the text layer of a scan)
+    // A word of a right-to-left script: its text is as read (pdfvault_bidi.h),
+    // its character boxes in the same order.
+    bool rightToLeft = false;
     // Per-character boxes, one per UTF-16 unit of text (empty when unknown).
     std::vector<Rect> charBoxes;
 };

@@ -22,6 +22,7 @@
 #include "engines/reflowcore/source/pdf_source_words.h"
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/npal/npal.h"
+#include "engines/pdfvault/pdfvault_bidi.h"
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
@@ -511,6 +512,16 @@ private:
                     r = word.charBoxes.back();
                 }
                 word.charBoxes.push_back(r);
+            }
+            const std::vector<size_t> order = pdfvault::ReadingOrder(word.text);
+            if (!order.empty() && order.size() == word.charBoxes.size()) {
+                std::vector<Rect> boxes(order.size());
+                for (size_t i = 0; i < order.size(); ++i) {
+                    boxes[i] = word.charBoxes[order[i]];
+                }
+                word.text = pdfvault::AsRead(word.text, order);
+                word.charBoxes = std::move(boxes);
+                word.rightToLeft = true;
             }
             out.push_back(std::move(word));
         }

@@ -86,6 +86,7 @@ void ReadDescriptor(QPDFObjectHandle font, FontFacts& facts)
     }
     facts.italic = (flags & (1u << 6)) != 0 || std::fabs(NumberOf(descriptor.getKey("/ItalicAngle"), 0)) >= 5;
     facts.fixedPitch = (flags & 1u) != 0;
+    facts.serif = (flags & 2u) != 0;
 }
 
 std::shared_ptr<FontMetrics> ReadMetrics(QPDFObjectHandle font)

@@ -34,6 +34,7 @@ struct FontFacts {
     int32_t weight = 0; // from the descriptor (weight, force-bold flag, stem width); 0 unknown
     bool italic = false;
     bool fixedPitch = false;
+    bool serif = false; // the descriptor's serif flag
 };
 
 struct PageObjects {

@@ -199,6 +199,7 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
                 traits[at].weight = std::max(traits[at].weight, facts.weight);
                 traits[at].italic = traits[at].italic || facts.italic;
                 traits[at].monospace = traits[at].monospace || facts.fixedPitch;
+                traits[at].serif = facts.serif;
                 known[at] = true;
             }
             const FontTraits& t = traits[at];
@@ -207,6 +208,7 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
             word.italic = t.italic;
             word.monospace = t.monospace;
             word.symbolic = t.symbolic;
+            word.serif = t.serif;
         }
         word.invisible = best->renderMode == 3 || best->renderMode == 7;
         if (word.rotation == 0 && std::fabs(best->end.y - best->start.y) < 0.01 * std::max(1.0, best->size)) {

@@ -17,6 +17,7 @@ struct FontTraits {
     bool italic = false;
     bool monospace = false;
     bool symbolic = false;
+    bool serif = false;
 };
 FontTraits TraitsOfFontName(const std::string& name);
 

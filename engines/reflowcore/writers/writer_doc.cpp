@@ -13,6 +13,7 @@
 // number fields and bookmarks; the title, subject, author and keywords.
 // Not written: shapes.
 #include "engines/reflowcore/writers/cfb_writer.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writer_doc_common.h"
 #include "engines/reflowcore/writers/writers.h"
 
@@ -291,7 +292,7 @@ void DocWriter::CharacterProperties(Grpprl& out, const TextStyle& style, const T
 {
     auto differs = [&](auto member) { return base == nullptr || style.*member != base->*member; };
     if (differs(&TextStyle::font)) {
-        const uint16_t font = Font(style.font);
+        const uint16_t font = Font(OfficeFontName(style));
         out.U16(sprm::kCRgFtc0, font);
         out.U16(sprm::kCRgFtc1, font);
         out.U16(sprm::kCRgFtc2, font);
@@ -542,7 +543,7 @@ std::string DocWriter::ListDefinitions()
             paragraph.U16(sprm::kPDxaLeft, uint32_t(int16_t(ClampTwips(model.indent + extra, 0, 31680))));
             paragraph.U16(sprm::kPDxaLeft1, uint32_t(int16_t(-ClampTwips(model.hanging, 0, 31680))));
             Grpprl label;
-            const uint16_t font = Font(model.labelStyle.font);
+            const uint16_t font = Font(OfficeFontName(model.labelStyle));
             label.U16(sprm::kCRgFtc0, font);
             label.U16(sprm::kCRgFtc1, font);
             label.U16(sprm::kCRgFtc2, font);
@@ -1263,7 +1264,7 @@ std::string SummaryInformation(const Document& document)
 
 EngineStatus DocWriter::Write(const std::wstring& path)
 {
-    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
+    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(document_.styles[0].text));
     MapStyles();
     Section loose;
     const std::vector<const Section*> sections = word::SectionsOf(document_, loose);

@@ -1,6 +1,7 @@
 // Run and paragraph properties, colours, relationships and the context the
 // parts of one DOCX package share.
 #include "engines/reflowcore/writers/writer_docx_internal.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 
 #include <array>
 #include <cwctype>
@@ -214,9 +215,10 @@ void WriteRunProperties(XmlWriter& xml, Context& context, const TextStyle& style
     if (!characterStyle.empty())
         xml.Empty("w:rStyle", "w:val", characterStyle);
     if (differs(&TextStyle::font) && !style.font.empty()) {
-        context.fonts.insert(style.font);
-        xml.Start("w:rFonts").Attr("w:ascii", std::wstring_view(style.font)).Attr("w:hAnsi", std::wstring_view(style.font))
-            .Attr("w:eastAsia", std::wstring_view(style.font)).Attr("w:cs", std::wstring_view(style.font)).End();
+        const std::wstring font = OfficeFontName(style);
+        context.fonts.insert(font);
+        xml.Start("w:rFonts").Attr("w:ascii", std::wstring_view(font)).Attr("w:hAnsi", std::wstring_view(font))
+            .Attr("w:eastAsia", std::wstring_view(font)).Attr("w:cs", std::wstring_view(font)).End();
     }
     if (base == nullptr ? style.Bold() : style.Bold() != base->Bold()) {
         OnOff(xml, "w:b", style.Bold());

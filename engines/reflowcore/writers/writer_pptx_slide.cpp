@@ -3,6 +3,7 @@
 // text starts where it was printed; pictures, tables and drawings keep
 // their boxes.
 #include "engines/reflowcore/writers/writer_drawingml.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writer_pptx_internal.h"
 
 #include <algorithm>
@@ -521,7 +522,8 @@ std::wstring SlideWriter::Bullet(const reflowcore::Paragraph& paragraph)
         return {};
     }
     if (format == ListFormat::Bullet && !label.empty() && label.size() <= 2) {
-        const std::wstring font = level != nullptr && !level->labelStyle.font.empty() ? level->labelStyle.font : L"Arial";
+        const std::wstring font =
+            level != nullptr && !level->labelStyle.font.empty() ? OfficeFontName(level->labelStyle) : L"Arial";
         xml_.Start("a:buFont").Attr("typeface", std::wstring_view(font)).End();
         xml_.Start("a:buChar").Attr("char", std::wstring_view(label)).End();
         return {};
@@ -554,8 +556,9 @@ void SlideWriter::RunProperties(const char* element, const TextStyle& style, int
     if (style.highlight != kNoColour)
         xml_.Start("a:highlight").Empty("a:srgbClr", "val", std::string_view(docx::HexColour(style.highlight))).End();
     if (!style.font.empty()) {
-        xml_.Start("a:latin").Attr("typeface", std::wstring_view(style.font)).End();
-        xml_.Start("a:cs").Attr("typeface", std::wstring_view(style.font)).End();
+        const std::wstring font = OfficeFontName(style);
+        xml_.Start("a:latin").Attr("typeface", std::wstring_view(font)).End();
+        xml_.Start("a:cs").Attr("typeface", std::wstring_view(font)).End();
     }
     HyperlinkClick(hyperlink);
     if (style.rightToLeft)

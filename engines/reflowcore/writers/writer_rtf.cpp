@@ -7,6 +7,7 @@
 // a style sheet. Floating pictures are written inline where they stand,
 // and text boxes as the paragraphs they hold; shapes are left out.
 #include "engines/reflowcore/writers/writer_rtf.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 
 #include "engines/reflowcore/writers/writer_doc_common.h"
 #include "engines/reflowcore/writers/writer_paths.h"
@@ -204,7 +205,7 @@ int32_t RtfWriter::Colour(uint32_t colour)
 
 void RtfWriter::CharacterProperties(std::string& out, const TextStyle& style)
 {
-    Word(out, "\\f", Font(style.font));
+    Word(out, "\\f", Font(OfficeFontName(style)));
     if (style.size > 0 && std::isfinite(style.size))
         Word(out, "\\fs", std::clamp<int64_t>(std::llround(style.size * 2), 2, 3276));
     if (style.Bold())
@@ -371,7 +372,7 @@ std::string RtfWriter::ListTables()
                 out += counted;
             }
             out += ";}";
-            Word(out, "\\f", Font(model.labelStyle.font));
+            Word(out, "\\f", Font(OfficeFontName(model.labelStyle)));
             const int64_t left = std::clamp<int64_t>(Twips(model.indent + extra), 0, 31680);
             const int64_t hanging = std::clamp<int64_t>(Twips(model.hanging), 0, 31680);
             Word(out, "\\fi", -hanging);
@@ -821,7 +822,7 @@ void RtfWriter::Table(int32_t index, int depth)
 std::string RtfWriter::Write()
 {
     out_.reserve(4096 + document_.paragraphs.size() * 200);
-    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : document_.styles[0].text.font);
+    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(document_.styles[0].text));
     Section loose;
     const std::vector<const Section*> sections = word::SectionsOf(document_, loose);
     for (size_t s = 0; s < sections.size(); ++s) {

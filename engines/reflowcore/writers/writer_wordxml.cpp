@@ -5,6 +5,7 @@
 // runs; text boxes are read into the flow, and drawings are left out.
 // Written in one pass into a string, then to the file at once.
 #include "engines/reflowcore/writers/writer_docx_internal.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writer_images.h"
 #include "engines/reflowcore/writers/writer_paths.h"
 #include "engines/reflowcore/writers/writers.h"
@@ -136,10 +137,12 @@ void DocumentWriter::AssignStyleIds()
     for (const Style& style : document_.styles)
         styleIds_.push_back(ids.Unique(style.name));
     for (const Style& style : document_.styles)
-        fonts_.insert(style.text.font);
+        if (!style.text.font.empty())
+            fonts_.insert(OfficeFontName(style.text));
     for (const reflowcore::Paragraph& paragraph : document_.paragraphs)
         for (const reflowcore::Run& run : paragraph.runs)
-            fonts_.insert(run.style.font);
+            if (!run.style.font.empty())
+                fonts_.insert(OfficeFontName(run.style));
     fonts_.erase(L"");
 }
 
@@ -186,9 +189,11 @@ void DocumentWriter::Lists()
             xml_.Start("w:lvlText").Attr("w:val", bullet ? std::wstring_view(level.bullet) : std::wstring_view()).End();
             xml_.Start("w:pPr").Start("w:ind").Attr("w:left", Bounded(level.indent, 0, 1584))
                 .Attr("w:hanging", Bounded(level.hanging, 0, 1584)).End().End();
-            if (bullet && !level.labelStyle.font.empty())
-                xml_.Start("w:rPr").Start("w:rFonts").Attr("w:ascii", std::wstring_view(level.labelStyle.font))
-                    .Attr("w:h-ansi", std::wstring_view(level.labelStyle.font)).End().End();
+            if (bullet && !level.labelStyle.font.empty()) {
+                const std::wstring font = OfficeFontName(level.labelStyle);
+                xml_.Start("w:rPr").Start("w:rFonts").Attr("w:ascii", std::wstring_view(font))
+                    .Attr("w:h-ansi", std::wstring_view(font)).End().End();
+            }
             xml_.End();
         }
         xml_.End();
@@ -255,9 +260,11 @@ void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base
     };
     if (!characterStyle.empty())
         xml_.Empty("w:rStyle", "w:val", characterStyle);
-    if (differs(&TextStyle::font) && !style.font.empty())
-        xml_.Start("w:rFonts").Attr("w:ascii", std::wstring_view(style.font)).Attr("w:fareast", std::wstring_view(style.font))
-            .Attr("w:h-ansi", std::wstring_view(style.font)).Attr("w:cs", std::wstring_view(style.font)).End();
+    if (differs(&TextStyle::font) && !style.font.empty()) {
+        const std::wstring font = OfficeFontName(style);
+        xml_.Start("w:rFonts").Attr("w:ascii", std::wstring_view(font)).Attr("w:fareast", std::wstring_view(font))
+            .Attr("w:h-ansi", std::wstring_view(font)).Attr("w:cs", std::wstring_view(font)).End();
+    }
     if (base == nullptr ? style.Bold() : style.Bold() != base->Bold())
         onOff("w:b", style.Bold());
     if (differs(&TextStyle::italic))

@@ -230,6 +230,36 @@ TEST_F(TextPage, WordBoxesStayInThePageSpaceWhenTurned)
     }
 }
 
+// Text as a reader sees it: words a wide gap apart on one line (table
+// cells, a contents line and its page number) keep a space between them;
+// lines drawn at 90 and 180 degrees read as lines, in their own direction,
+// and search finds their words.
+TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        std::wstring selected;
+        std::u16string found;
+    } cases[] = {
+        {"cells", "BT /F1 10 Tf 20 200 Td (r1-a) Tj 60 0 Td (r1-b) Tj 60 0 Td (r1-c) Tj ET", L"r1-a r1-b r1-c", u"r1-b r1-c"},
+        {"contents", "BT /F1 10 Tf 20 200 Td (Foo) Tj 140 0 Td (2) Tj ET", L"Foo 2", u"Foo 2"},
+        {"turned 90", "BT /F1 12 Tf 0 1 -1 0 100 40 Tm (Rotated words here) Tj ET", L"Rotated words here", u"words here"},
+        {"turned 180", "BT /F1 12 Tf -1 0 0 -1 180 150 Tm (Upside down line) Tj ET", L"Upside down line", u"down line"},
+        {"turned 270", "BT /F1 12 Tf 0 -1 1 0 100 220 Tm (Going down) Tj ET", L"Going down", u"Going down"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(scratch / "case.pdf", OnePagePdf(c.content, ""));
+        pdf = std::make_unique<OpenPdf>((scratch / "case.pdf").string());
+        ASSERT_EQ(pdf->status, 0u) << c.name;
+        page = pdf->Page(0);
+        EXPECT_TRUE(Select({-1000, 1000, -1000, 1000}, 0)) << c.name;
+        EXPECT_EQ(Selected(), c.selected) << c.name;
+        EXPECT_EQ(Search(c.found), 1) << c.name;
+        EXPECT_EQ(Search(c.found, 0, 1), 1) << c.name;
+    }
+}
+
 std::string Utf8(const std::wstring& text)
 {
     std::string out;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cwctype>
 #include <limits>
 #include <sstream>
 
@@ -98,6 +99,11 @@ std::wstring Texts(const PageAnalysis& analysis)
         if (block.kind == BlockKind::Paragraph)
             all += analysis.paragraphs[size_t(block.index)].Text() + L"|";
     return all;
+}
+
+std::wstring ParagraphText(const PageAnalysis& analysis, const PageBlock& block)
+{
+    return analysis.paragraphs[size_t(block.index)].Text();
 }
 
 const Paragraph& Ordered(const PageAnalysis& analysis, size_t n)
@@ -195,6 +201,119 @@ TEST(LayoutPage, AParagraphRunsOnIntoTheNextColumn)
     EXPECT_EQ(joined.lines.size(), 9u);
     EXPECT_EQ(joined.runs.size(), 1u) << "one look, one run";
     EXPECT_EQ(joined.lines.back().words.back().run, 0);
+}
+
+TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
+{
+    // A transcript page: numbers 1 to 25 down the left margin, the text
+    // beside them (some lines indented, the last ones blank), and a caption
+    // whose parties and case number a column of colons divides.
+    PageBuilder b;
+    Look body{12, 400, false, L"Courier"};
+    const std::wstring caption[] = {L"UNITED STATES OF AMERICA,", L"Petitioner,", L"v.", L"JOHN DOE ROE,"};
+    for (int n = 1; n <= 25; ++n) {
+        const double y = 80 + 26 * (n - 1);
+        b.Text(40, y, std::to_wstring(n), body);
+        if (n >= 3 && n <= 6) {
+            b.Text(100, y, caption[n - 3], body);
+            b.Text(330, y, L":", body);
+            if (n == 4)
+                b.Text(370, y, L"No. 12-345", body);
+        } else if (n < 21) {
+            b.Fill(n % 4 == 0 ? 136 : 100, y, n % 5 == 0 ? 200 : 440, L"T" + std::to_wstring(n), body);
+        }
+    }
+    PageAnalysis a = b.Analyse();
+    std::vector<std::wstring> numbers;
+    for (const PageBlock& block : a.order) {
+        if (block.kind != BlockKind::Paragraph)
+            continue;
+        const std::wstring text = ParagraphText(a, block);
+        const bool digits = text.find_first_not_of(L"0123456789") == std::wstring::npos;
+        if (digits)
+            numbers.push_back(text);
+        // No number is read into the text, nor a colon into the caption.
+        EXPECT_TRUE(digits || !std::iswdigit(text[0]) || text.rfind(L"No.", 0) == 0) << text;
+        EXPECT_TRUE(text == L":" || text.find(L':') == std::wstring::npos) << text;
+    }
+    ASSERT_EQ(numbers.size(), 25u) << Texts(a);
+    for (int n = 1; n <= 25; ++n)
+        EXPECT_EQ(numbers[size_t(n - 1)], std::to_wstring(n));
+    // The text reads top to bottom, line 20 after line 7, and keeps its indent.
+    std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"T7w1"), text.find(L"T20w1")) << text;
+    EXPECT_LT(text.find(L"UNITED STATES"), text.find(L"JOHN DOE")) << text;
+    ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
+}
+
+TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
+{
+    // A title across the page, three columns (the first wider), a sidebar of
+    // short lines in the margin beside part of the third, and a footer line
+    // across the page under them.
+    PageBuilder b;
+    Look body{10};
+    b.Text(200, 60, L"The Precinct Bulletin", {20, 700});
+    for (int i = 0; i < 14; ++i) {
+        const double y = 100 + 12 * i;
+        b.Fill(40, y, 200, L"A" + std::to_wstring(i), body);
+        b.Fill(255, y, 130, L"B" + std::to_wstring(i), body);
+        b.Fill(400, y, 110, L"C" + std::to_wstring(i), body);
+        if (i >= 3 && i < 8)
+            b.Fill(525, y, 80, L"S" + std::to_wstring(i), body);
+    }
+    b.Fill(40, 300, 540, L"F", body);
+    PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    // The sidebar is a block beside the third column, not a fourth column.
+    ASSERT_EQ(a.columns.size(), 3u) << text;
+    EXPECT_EQ(text.find(L"The Precinct Bulletin|"), 0u) << text;
+    size_t at = 0;
+    for (const wchar_t* column : {L"A", L"B", L"C", L"S"}) {
+        const size_t first = text.find(std::wstring(column) + L"0w1") != std::wstring::npos
+                                 ? text.find(std::wstring(column) + L"0w1")
+                                 : text.find(std::wstring(column) + L"3w1");
+        size_t last = 0;
+        for (int i = 13; i >= 0 && last == 0; --i) {
+            size_t found = text.rfind(std::wstring(column) + std::to_wstring(i) + L"w");
+            last = found == std::wstring::npos ? 0 : found;
+        }
+        ASSERT_NE(first, std::wstring::npos) << column;
+        EXPECT_GE(first, at) << column << " " << text;
+        at = last;
+    }
+    EXPECT_GT(text.find(L"Fw1"), at) << text;
+    // The sidebar is a block of its own, never inside a column's paragraph.
+    for (const PageBlock& block : a.order)
+        if (block.kind == BlockKind::Paragraph) {
+            const std::wstring p = ParagraphText(a, block);
+            if (p.find(L"S3w1") != std::wstring::npos) {
+                EXPECT_EQ(p.find(L"C"), std::wstring::npos) << p;
+            }
+        }
+}
+
+TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
+{
+    // A Hebrew line as the reader gives it: each word as read, marked
+    // right to left, the words standing left to right on the page, so the
+    // line reads from its right end; a year among them is a word as well.
+    PageBuilder b;
+    Look hebrew{12, 400, false, L"Arial"};
+    // Read: "שלום עולם 2009", shown: "2009 עולם שלום" from the left.
+    b.Text(300, 100, L"2009 \x05E2\x05D5\x05DC\x05DD \x05E9\x05DC\x05D5\x05DD", hebrew);
+    for (size_t w = 1; w < 3; ++w)
+        b.Page().words[w].rightToLeft = true;
+    b.Text(72, 140, L"Left to right stays", hebrew);
+    PageAnalysis a = b.Analyse();
+    ASSERT_GE(a.paragraphs.size(), 2u);
+    const Paragraph& rtl = Ordered(a, 0);
+    EXPECT_EQ(rtl.Text(), L"\x05E9\x05DC\x05D5\x05DD \x05E2\x05D5\x05DC\x05DD 2009");
+    EXPECT_TRUE(rtl.format.rightToLeft);
+    ASSERT_FALSE(rtl.runs.empty());
+    EXPECT_TRUE(rtl.runs.front().style.rightToLeft);
+    EXPECT_EQ(Ordered(a, 1).Text(), L"Left to right stays");
+    EXPECT_FALSE(Ordered(a, 1).format.rightToLeft);
 }
 
 TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)

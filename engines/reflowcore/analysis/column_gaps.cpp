@@ -1,0 +1,113 @@
+// A sweep down the rows: each open gap is narrowed by every row it passes
+// and closed where a row fills it; what ran far enough is kept.
+#include "engines/reflowcore/analysis/column_gaps.h"
+
+#include <algorithm>
+
+namespace reflowcore {
+
+std::vector<ColumnGap> OpenIntervals(const std::vector<Rect>& boxes, double left, double right, double minWidth)
+{
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(boxes.size());
+    for (const Rect& b : boxes)
+        if (b.right > left && b.left < right)
+            spans.emplace_back(b.left, b.right);
+    std::sort(spans.begin(), spans.end());
+    std::vector<ColumnGap> open;
+    double reach = left;
+    for (const auto& [from, to] : spans) {
+        if (from - reach >= minWidth)
+            open.push_back({reach, from});
+        reach = std::max(reach, to);
+    }
+    if (right - reach >= minWidth)
+        open.push_back({reach, right});
+    return open;
+}
+
+namespace {
+
+struct Boxes {
+    const GapRow& row;
+    bool LeftOf(double x) const
+    {
+        return std::any_of(row.boxes.begin(), row.boxes.end(), [&](const Rect& b) { return b.right <= x + 0.01; });
+    }
+    bool RightOf(double x) const
+    {
+        return std::any_of(row.boxes.begin(), row.boxes.end(), [&](const Rect& b) { return b.left >= x - 0.01; });
+    }
+};
+
+} // namespace
+
+std::vector<ColumnGap> FindColumnGaps(const std::vector<GapRow>& rows, const GapSearch& search)
+{
+    std::vector<ColumnGap> found;
+    std::vector<ColumnGap> running;
+    auto close = [&](const ColumnGap& gap) {
+        // A gap touching a side of the region is margin, not a gutter.
+        if (gap.left <= search.left + 0.01 || gap.right >= search.right - 0.01)
+            return;
+        if (gap.Rows() >= search.minRows && gap.rowsLeft >= search.minSideRows && gap.rowsRight >= search.minSideRows)
+            found.push_back(gap);
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const GapRow& row = rows[r];
+        const std::vector<ColumnGap> open = OpenIntervals(row.boxes, search.left, search.right, search.minWidth);
+        const Boxes boxes{row};
+        std::vector<ColumnGap> next;
+        std::vector<bool> continued(open.size(), false);
+        for (const ColumnGap& gap : running) {
+            bool goesOn = false;
+            for (size_t k = 0; k < open.size(); ++k) {
+                const double left = std::max(gap.left, open[k].left);
+                const double right = std::min(gap.right, open[k].right);
+                if (right - left < search.minWidth)
+                    continue;
+                ColumnGap narrowed = gap;
+                narrowed.left = left;
+                narrowed.right = right;
+                narrowed.lastRow = r;
+                narrowed.bottom = std::max(gap.bottom, row.bottom);
+                narrowed.rowsLeft += boxes.LeftOf(left) ? 1 : 0;
+                narrowed.rowsRight += boxes.RightOf(right) ? 1 : 0;
+                next.push_back(narrowed);
+                continued[k] = true;
+                goesOn = true;
+            }
+            if (!goesOn)
+                close(gap);
+        }
+        for (size_t k = 0; k < open.size(); ++k) {
+            if (continued[k])
+                continue;
+            ColumnGap gap = open[k];
+            gap.top = row.top;
+            gap.bottom = row.bottom;
+            gap.firstRow = gap.lastRow = r;
+            gap.rowsLeft = boxes.LeftOf(gap.left) ? 1 : 0;
+            gap.rowsRight = boxes.RightOf(gap.right) ? 1 : 0;
+            next.push_back(gap);
+        }
+        // Two gaps narrowed to the same place are one: the one that ran longer.
+        std::sort(next.begin(), next.end(), [](const ColumnGap& a, const ColumnGap& b) {
+            return a.left != b.left ? a.left < b.left : a.firstRow < b.firstRow;
+        });
+        running.clear();
+        for (const ColumnGap& gap : next)
+            if (running.empty() || running.back().right <= gap.left)
+                running.push_back(gap);
+            else if (gap.Rows() > running.back().Rows())
+                running.back() = gap;
+    }
+    for (const ColumnGap& gap : running)
+        close(gap);
+    std::sort(found.begin(), found.end(), [](const ColumnGap& a, const ColumnGap& b) {
+        return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.left < b.left;
+    });
+    return found;
+}
+
+} // namespace reflowcore

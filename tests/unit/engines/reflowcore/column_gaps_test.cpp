@@ -1,0 +1,94 @@
+// The whitespace that runs down a region: gutters of columns of any number
+// and width, a sidebar's gap that runs only part of the way, and what is
+// no gutter (a margin, one wide space, a gap with text on one side only).
+#include "engines/reflowcore/analysis/column_gaps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace reflowcore;
+
+// Rows drawn as text: each character is 10 points wide, a row 10 high; a
+// letter is ink, a space is none.
+std::vector<GapRow> Rows(const std::vector<std::string>& picture)
+{
+    std::vector<GapRow> rows;
+    for (size_t r = 0; r < picture.size(); ++r) {
+        GapRow row{double(r) * 10, double(r) * 10 + 8, {}};
+        const std::string& line = picture[r];
+        for (size_t c = 0; c < line.size();) {
+            if (line[c] == ' ') {
+                ++c;
+                continue;
+            }
+            size_t end = line.find(' ', c);
+            end = end == std::string::npos ? line.size() : end;
+            row.boxes.push_back({double(c) * 10, row.top, double(end) * 10, row.bottom});
+            c = end;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+struct Found {
+    int left, right;     // in characters
+    size_t first, last; // rows
+};
+
+TEST(ColumnGaps, GapsThatRunDownTheRows)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> picture;
+        std::vector<Found> gaps;
+    } cases[] = {
+        {"two columns", {"aaaa aaa  bbbbbb", "aaaaaaaa  bbb bb", "aaa aaaa  bbbbbb"}, {{8, 10, 0, 2}}},
+        {"three columns of unequal widths",
+         {"aaaaaaaaaaaa  bbbb  cccccccc", "aaaaaaa aaaa  bbbb  cccc ccc", "aaaaaaaaaaaa  bb    cccccccc"},
+         {{12, 14, 0, 2}, {18, 20, 0, 2}}},
+        {"a title across the columns keeps out of the gap",
+         {"tttttttttttttttt", "aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb"}, {{8, 10, 1, 2}}},
+        {"a sidebar beside part of a column",
+         {"aaaaaaaaaaaaaaaa", "aaaaaaaa   sssss", "aaaaaaaa   sssss", "aaaaaaaa   sssss", "aaaaaaaaaaaaaaaa"},
+         {{8, 11, 1, 3}}},
+        {"a column ends short: the gap runs on beside the longer one",
+         {"aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb", "aaaaaaaa", "aaaaaaaa"}, {{8, 10, 0, 3}}},
+        {"a line number column", {"1  aaaaaaaaa", "2  aaaaaaa", "3  aaaaaaaaa"}, {{1, 3, 0, 2}}},
+        {"an indent is margin, not a gap", {"aaaaaaaa", "   aaaaa", "   aaaaa"}, {}},
+        {"one row with a wide space is no gutter", {"aaaa    bbbb", "aaaaaaaaaaaa"}, {}},
+        {"narrower than the least width", {"aaaa bbbb", "aaaa bbbb", "aaaa bbbb"}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<GapRow> rows = Rows(c.picture);
+        double right = 0;
+        for (const GapRow& row : rows)
+            for (const Rect& b : row.boxes)
+                right = std::max(right, b.right);
+        const std::vector<ColumnGap> gaps = FindColumnGaps(rows, {0, right, 15, 2, 1});
+        ASSERT_EQ(gaps.size(), c.gaps.size()) << c.name;
+        for (size_t g = 0; g < gaps.size(); ++g) {
+            EXPECT_DOUBLE_EQ(gaps[g].left, c.gaps[g].left * 10) << c.name;
+            EXPECT_DOUBLE_EQ(gaps[g].right, c.gaps[g].right * 10) << c.name;
+            EXPECT_EQ(gaps[g].firstRow, c.gaps[g].first) << c.name;
+            EXPECT_EQ(gaps[g].lastRow, c.gaps[g].last) << c.name;
+            EXPECT_GE(gaps[g].rowsLeft, 1u) << c.name;
+            EXPECT_GE(gaps[g].rowsRight, 1u) << c.name;
+        }
+    }
+}
+
+TEST(ColumnGaps, TextOnBothSidesIsRequiredAsAsked)
+{
+    // Right of the gap there is text in one row only.
+    const std::vector<GapRow> rows = Rows({"aaaaaaaa  b", "aaaaaaaa", "aaaaaaaa"});
+    EXPECT_EQ(FindColumnGaps(rows, {0, 110, 15, 2, 1}).size(), 1u);
+    EXPECT_TRUE(FindColumnGaps(rows, {0, 110, 15, 2, 2}).empty());
+}
+
+} // namespace
