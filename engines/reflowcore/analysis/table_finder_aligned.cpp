@@ -297,6 +297,60 @@ struct Candidate {
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
                      const std::vector<std::pair<double, double>>& spans);
 
+// Columns of prose side by side: in every column but one (a sidebar, a
+// margin note), nearly every piece is a line of several words that fills
+// its column. A table's cells vary in width or hold a figure or two words.
+bool ReadsAsProseColumns(const std::vector<Row>& rows, const Candidate& candidate,
+                         const std::vector<std::pair<double, double>>& spans)
+{
+    const size_t columns = spans.size();
+    std::vector<int32_t> pieces(columns, 0), full(columns, 0), words(columns, 0);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            const auto c = size_t(ColumnOf(spans, f));
+            const double width = spans[c].second - spans[c].first;
+            ++pieces[c];
+            words[c] += f.words;
+            full[c] += width > 0 && f.right - f.left >= 0.8 * width ? 1 : 0;
+        }
+    size_t used = 0, prose = 0;
+    for (size_t c = 0; c < columns; ++c) {
+        if (pieces[c] == 0)
+            continue;
+        ++used;
+        prose += full[c] * 10 >= pieces[c] * 7 && words[c] >= 3 * pieces[c] ? 1 : 0;
+    }
+    return prose >= 2 && prose + 1 >= used;
+}
+
+// The numbers that count a page's lines (a transcript's or a filing's
+// margin) go on above or below the rows: a first column of consecutive
+// numbers that the row just outside continues is the page's, not a
+// table's row numbers.
+bool CountsThePageLines(const std::vector<Row>& rows, const Candidate& candidate,
+                        const std::vector<std::pair<double, double>>& spans)
+{
+    auto leading = [&](size_t r) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        return !pieces.empty() && ColumnOf(spans, pieces.front()) == 0 ? pieces.front().number : int64_t(-1);
+    };
+    int64_t first = leading(candidate.first);
+    if (first < 0)
+        return false;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r)
+        if (leading(r) != first + int64_t(r - candidate.first))
+            return false;
+    const double left = rows[candidate.first].fragments.front().left;
+    auto continues = [&](size_t r, int64_t expected) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        return !pieces.empty() && pieces.front().number == expected &&
+               std::abs(pieces.front().left - left) <= rows[r].size + 1;
+    };
+    const int64_t last = first + int64_t(candidate.last - candidate.first) - 1;
+    return (candidate.first > 0 && continues(candidate.first - 1, first - 1)) ||
+           (candidate.last < rows.size() && continues(candidate.last, last + 1));
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -334,7 +388,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         return false; // long pieces of text: columns of prose
     if (letteredRows * 3 < candidate.last - candidate.first)
         return false; // symbols and single letters: a formula's matrix
-    if (ReadsAsContents(rows, candidate, spans))
+    if (ReadsAsContents(rows, candidate, spans) || ReadsAsProseColumns(rows, candidate, spans) ||
+        CountsThePageLines(rows, candidate, spans))
         return false;
     size_t count = candidate.last - candidate.first;
     for (int32_t n : rowsOfColumn)
