@@ -88,6 +88,8 @@ struct XmpCase {
     bool untyped = false;
     // A packet of the first page's own (rdf only; no identification).
     std::string pageRdf{};
+    // The packet's header, when not the plain one.
+    std::string head{};
 };
 
 QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
@@ -122,7 +124,7 @@ protected:
     Outcome ValidateWithPacket(const XmpCase& c)
     {
         const int part = c.code == k1B ? 1 : 2;
-        std::string packet = kXmpHead + Identification(part) + c.rdf + kXmpTail;
+        std::string packet = (c.head.empty() ? std::string(kXmpHead) : c.head) + Identification(part) + c.rdf + kXmpTail;
         if (c.utf16) {
             packet = Utf16(packet);
         }
@@ -232,7 +234,10 @@ TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
 // Packet, header and identification.
 TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequires)
 {
-    const std::vector<XmpCase> cases = {
+    const std::string withBytes = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' bytes='1024'?>"
+                                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                                  "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>";
+    std::vector<XmpCase> cases = {
         {"UTF-16 at part 1", k1B, std::string(), nullptr, true},
         {"UTF-16 at part 2", k2B, std::string(), L"6.6.2.1", true},
         {"no Subtype /XML", k2B, std::string(), L"6.6.2.1", false, true},
@@ -243,7 +248,11 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
          "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:corr='1'/>", nullptr},
         {"another prefix for the identification", k2B,
          "<rdf:Description rdf:about='' xmlns:id='http://www.aiim.org/pdfa/ns/id/' id:amd='1'/>", L"6.6.4"},
+        {"a header with the bytes attribute", k1B, std::string(), L"6.7.5"},
+        {"a header with the bytes attribute (part 2)", k2B, std::string(), L"6.6.2.1"},
     };
+    cases[cases.size() - 2].head = withBytes;
+    cases[cases.size() - 1].head = withBytes;
     Run(cases);
 }
 
