@@ -248,6 +248,10 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
          "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:corr='1'/>", nullptr},
         {"another prefix for the identification", k2B,
          "<rdf:Description rdf:about='' xmlns:id='http://www.aiim.org/pdfa/ns/id/' id:amd='1'/>", L"6.6.4"},
+        {"an array item that is no rdf:li", k1B,
+         Description(kDc, "<dc:subject><rdf:Bag><rdf:value>S</rdf:value></rdf:Bag></dc:subject>"), L"6.7.9"},
+        {"a property of both text and elements", k2B,
+         Description(kDc, "<dc:subject>S<rdf:Bag><rdf:li>S</rdf:li></rdf:Bag></dc:subject>"), L"6.6.2.1"},
         {"a header with the bytes attribute", k1B, std::string(), L"6.7.5"},
         {"a header with the bytes attribute (part 2)", k2B, std::string(), L"6.6.2.1"},
     };
