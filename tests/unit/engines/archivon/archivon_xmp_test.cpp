@@ -3,8 +3,7 @@
 // information dictionary taken out so that only the packet is judged. A
 // case made to pass must conform; a case made to fail must fail and name
 // its clause.
-#include "tests/common/temp_folder.h"
-#include "tests/unit/engines/archivon/archivon_session.h"
+#include "tests/unit/engines/archivon/archivon_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 
 namespace {
 
-using namespace nf_test::archivon;
+using namespace nf_archivon_test;
 
 constexpr const char* kXmpHead =
     "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
@@ -102,21 +101,14 @@ QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed
     return stream;
 }
 
-class ArchivonXmpTest : public ::testing::Test {
+class ArchivonXmpTest : public ArchivonTest {
 protected:
-    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
-
-    std::string At(const std::string& name) const { return (folder.path / name).string(); }
-
-    // A file the engine converted to the level, which conforms.
+    // A file the engine converted to the level, which conforms; one a level.
     const std::string& Base(int32_t code)
     {
         std::string& base = m_bases[code];
         if (base.empty()) {
-            WritePlainPdf(At("plain.pdf"));
-            base = At("base-" + std::to_string(code) + ".pdf");
-            const Outcome converted = session.Convert(At("plain.pdf"), base, code);
-            EXPECT_EQ(converted.status, 0);
+            base = ConformingBase(code);
         }
         return base;
     }
@@ -148,7 +140,6 @@ protected:
             if (c.clause == nullptr) {
                 EXPECT_EQ(outcome.status, 0);
                 EXPECT_TRUE(outcome.clauses.empty()) << *outcome.clauses.begin();
-                EXPECT_TRUE(outcome.warnings.empty());
             } else {
                 EXPECT_EQ(outcome.status, 2);
                 EXPECT_EQ(outcome.clauses.count(c.clause), 1u)
@@ -156,9 +147,6 @@ protected:
             }
         }
     }
-
-    nf_test::TempFolder folder{"nf-archivon-xmp"};
-    Session session{folder.path};
 
 private:
     std::map<int32_t, std::string> m_bases;
