@@ -388,7 +388,12 @@ private:
         };
         for (const Mirror& mirror : kMirrors) {
             QPDFObjectHandle value = info.getKey(mirror.key);
+            if (value.isNull()) {
+                continue;
+            }
+            // An entry of another type cannot hold the text its property does.
             if (!value.isString()) {
+                m_findings.Add(Rule::InfoXmpMismatch, std::string(mirror.key + 1) + " is no string");
                 continue;
             }
             const std::string text = value.getUTF8Value();

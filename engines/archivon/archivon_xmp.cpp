@@ -279,21 +279,22 @@ const XmpNode* Field(const XmpNode& node, const char* uri, const char* local)
 }
 
 // The text a property gives the information dictionary: a simple value,
-// or the x-default item (else the first) of an array.
+// or the x-default item (else the first) of an array, blanks and all (the
+// dictionary's entries must agree to the character).
 std::string TextOf(const XmpNode& node)
 {
     if (node.kind == XmpNode::Kind::Simple) {
-        return Trim(node.value);
+        return node.value;
     }
     if (node.kind == XmpNode::Kind::Struct || node.children.empty()) {
         return std::string();
     }
     for (const XmpNode& item : node.children) {
         if (item.language == "x-default" && item.kind == XmpNode::Kind::Simple) {
-            return Trim(item.value);
+            return item.value;
         }
     }
-    return node.children.front().kind == XmpNode::Kind::Simple ? Trim(node.children.front().value) : std::string();
+    return node.children.front().kind == XmpNode::Kind::Simple ? node.children.front().value : std::string();
 }
 
 void CollectDescribed(const XmpNode& container, std::set<XmpName>& described)
@@ -513,7 +514,7 @@ XmpFacts ReadXmp(const std::string& packet)
     for (const XmpNode& property : facts.tree) {
         facts.properties.push_back(property.name);
         const std::string value = TextOf(property);
-        if (!value.empty() && facts.values[property.name].empty()) {
+        if (!Trim(value).empty() && facts.values[property.name].empty()) {
             facts.values[property.name] = value;
         }
         if (property.kind != XmpNode::Kind::Simple && property.kind != XmpNode::Kind::Struct) {
@@ -523,8 +524,8 @@ XmpFacts ReadXmp(const std::string& packet)
             CollectDescribed(property, facts.described);
         }
     }
-    facts.part = facts.values[{ns::kPdfaId, "part"}];
-    facts.conformance = facts.values[{ns::kPdfaId, "conformance"}];
+    facts.part = Trim(facts.values[{ns::kPdfaId, "part"}]);
+    facts.conformance = Trim(facts.values[{ns::kPdfaId, "conformance"}]);
     return facts;
 }
 

@@ -89,6 +89,8 @@ struct XmpCase {
     std::string pageRdf{};
     // The packet's header, when not the plain one.
     std::string head{};
+    // The information dictionary, as PDF; none when empty.
+    std::string info{};
 };
 
 QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
@@ -124,6 +126,9 @@ protected:
         Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter*) {
             pdf.getRoot().replaceKey("/Metadata", MetadataStream(pdf, packet, !c.untyped));
             pdf.getTrailer().removeKey("/Info");
+            if (!c.info.empty()) {
+                pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(c.info)));
+            }
             if (!c.pageRdf.empty()) {
                 QPDFObjectHandle page = pdf.getAllPages().at(0);
                 page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.pageRdf + kXmpTail));
@@ -348,6 +353,36 @@ TEST_F(ArchivonXmpTest, TheConversionDropsOnlyNonconformingPagePackets)
         QPDFObjectHandle page = pdf.getAllPages().at(0);
         EXPECT_EQ(page.getKey("/Metadata").isStream(), c.kept);
     }
+}
+
+// The information dictionary's entries agree with their properties to the
+// character; dates name the same instant.
+TEST_F(ArchivonXmpTest, TheInformationDictionaryAgreesWithTheMetadata)
+{
+    const std::string producer = Description("xmlns:pdf='http://ns.adobe.com/pdf/1.3/' pdf:Producer='Maker 1.0 '", "");
+    const std::string creators = Description(kDc, "<dc:creator><rdf:Seq><rdf:li>A</rdf:li><rdf:li>B</rdf:li></rdf:Seq>"
+                                                  "</dc:creator>");
+    const std::string created = Description(kXmp, "<xmp:CreateDate>2016-02-01T13:19:21+01:00</xmp:CreateDate>");
+    struct InfoCase {
+        const char* name;
+        std::string rdf;
+        std::string info;
+        const wchar_t* clause;
+    };
+    const InfoCase infoCases[] = {
+        {"the same text, trailing blank and all", producer, "<< /Producer (Maker 1.0 ) >>", nullptr},
+        {"the text without its blank", producer, "<< /Producer (Maker 1.0) >>", L"6.7.3"},
+        {"one Author for two creators", creators, "<< /Author (A) >>", L"6.7.3"},
+        {"an entry that is no string", producer, "<< /Producer (Maker 1.0 ) /Title 12 >>", L"6.7.3"},
+        {"the same instant in another zone", created, "<< /CreationDate (D:20160201121921Z) >>", nullptr},
+        {"another instant", created, "<< /CreationDate (D:20160201131921Z) >>", L"6.7.3"},
+    };
+    std::vector<XmpCase> cases;
+    for (const InfoCase& c : infoCases) {
+        cases.push_back({c.name, k1B, c.rdf, c.clause});
+        cases.back().info = c.info;
+    }
+    Run(cases);
 }
 
 } // namespace
