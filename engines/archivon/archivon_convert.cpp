@@ -231,27 +231,6 @@ private:
                         NumberOf(dictionary, "/CA", 1.0) < 1.0 || NumberOf(dictionary, "/ca", 1.0) < 1.0;
     }
 
-    // Metadata of a page, image or form that is no conforming XMP at the
-    // level (properties of schemas it does not describe, values not of
-    // their types) cannot be mended without guessing: it goes. The
-    // catalog's packet is written anew.
-    void DropNonconformingMetadata(QPDFObjectHandle object, QPDFObjectHandle dictionary)
-    {
-        QPDFObjectHandle metadata = dictionary.getKey("/Metadata");
-        if (!metadata.isStream() || (object.isIndirect() && object.getObjGen() == m_pdf.getRoot().getObjGen())) {
-            return;
-        }
-        const XmpFacts facts = ReadXmp(StreamText(metadata));
-        Findings found(m_level);
-        if (facts.wellFormed && !facts.packetHeaderAttributes) {
-            CheckXmpProperties(facts, true, found);
-        }
-        if (!facts.wellFormed || facts.packetHeaderAttributes || found.HasErrors()) {
-            dictionary.removeKey("/Metadata");
-            Removed("a metadata stream that is no conforming XMP");
-        }
-    }
-
     // Private data of other programs (a page piece's) can hold strings over
     // the limit; their bytes stay, in a stream.
     void MoveLongStrings(QPDFObjectHandle dictionary)
@@ -335,6 +314,27 @@ private:
         root.replaceKey("/OutputIntents",
                         QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{m_pdf.makeIndirectObject(intent)}));
         m_intent = ProfileSpace::Rgb;
+    }
+
+    // Metadata of a page, image or form that is no conforming XMP at the
+    // level (properties of schemas it does not describe, values not of
+    // their types) cannot be mended without guessing: it goes. The
+    // catalog's packet is written anew.
+    void DropNonconformingMetadata(QPDFObjectHandle object, QPDFObjectHandle dictionary)
+    {
+        QPDFObjectHandle metadata = dictionary.getKey("/Metadata");
+        if (!metadata.isStream() || (object.isIndirect() && object.getObjGen() == m_pdf.getRoot().getObjGen())) {
+            return;
+        }
+        const XmpFacts facts = ReadXmp(StreamText(metadata));
+        Findings found(m_level);
+        if (facts.wellFormed && !facts.packetHeaderAttributes) {
+            CheckXmpProperties(facts, true, found);
+        }
+        if (!facts.wellFormed || facts.packetHeaderAttributes || found.HasErrors()) {
+            dictionary.removeKey("/Metadata");
+            Removed("a metadata stream that is no conforming XMP");
+        }
     }
 
     // The information dictionary and the metadata get the same values: the

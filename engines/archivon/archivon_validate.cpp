@@ -307,6 +307,34 @@ private:
 
     void CheckMetadata(QPDFObjectHandle root, QPDFObjectHandle info)
     {
+        CheckCatalogMetadata(root, info);
+        CheckOtherMetadata(root);
+    }
+
+    // Metadata of pages, images, fonts and the like: well-formed XMP whose
+    // properties are checked as the catalog's are.
+    void CheckOtherMetadata(QPDFObjectHandle root)
+    {
+        QPDFObjectHandle catalogMetadata = root.getKey("/Metadata");
+        for (QPDFObjectHandle object : m_pdf.getAllObjects()) {
+            if (!object.isStream() || NameOf(object.getDict(), "/Type") != "Metadata" ||
+                (catalogMetadata.isIndirect() && object.getObjGen() == catalogMetadata.getObjGen())) {
+                continue;
+            }
+            const XmpFacts facts = ReadXmp(StreamText(object));
+            if (!facts.wellFormed) {
+                m_findings.Add(Rule::XmpMalformed, "a metadata stream other than the catalog's");
+                continue;
+            }
+            if (facts.packetHeaderAttributes) {
+                m_findings.Add(Rule::XmpPacketHeader, "a metadata stream other than the catalog's");
+            }
+            CheckXmpProperties(facts, true, m_findings, &m_catalogXmp);
+        }
+    }
+
+    void CheckCatalogMetadata(QPDFObjectHandle root, QPDFObjectHandle info)
+    {
         QPDFObjectHandle metadata = root.getKey("/Metadata");
         if (!metadata.isStream()) {
             m_findings.Add(Rule::MetadataMissing);
@@ -316,7 +344,6 @@ private:
         if (metadata.getDict().hasKey("/Filter")) {
             m_findings.Add(Rule::MetadataFilter);
         }
-        m_catalogMetadata = metadata.getObjGen();
         m_catalogXmp = ReadXmp(StreamText(metadata));
         const XmpFacts& facts = m_catalogXmp;
         if (!facts.wellFormed) {
@@ -337,9 +364,9 @@ private:
                 m_findings.Add(Rule::PdfaIdConformance, "the metadata claims conformance " + facts.conformance);
             }
         }
-        CheckXmpProperties(facts,
-                           NameOf(metadata.getDict(), "/Type") == "Metadata" && NameOf(metadata.getDict(), "/Subtype") == "XML",
-                           m_findings);
+        QPDFObjectHandle dictionary = metadata.getDict();
+        const bool typed = NameOf(dictionary, "/Type") == "Metadata" && NameOf(dictionary, "/Subtype") == "XML";
+        CheckXmpProperties(facts, typed, m_findings);
         if (m_findings.Applies(Rule::InfoXmpMismatch) && info.isDictionary()) {
             CheckInfoAgreement(info, facts);
         }
@@ -361,7 +388,12 @@ private:
         };
         for (const Mirror& mirror : kMirrors) {
             QPDFObjectHandle value = info.getKey(mirror.key);
+            if (value.isNull()) {
+                continue;
+            }
+            // An entry of another type cannot hold the text its property does.
             if (!value.isString()) {
+                m_findings.Add(Rule::InfoXmpMismatch, std::string(mirror.key + 1) + " is no string");
                 continue;
             }
             const std::string text = value.getUTF8Value();
@@ -379,6 +411,9 @@ private:
             }
         }
     }
+
+    // The catalog's packet, whose extension schemas serve the other packets from part 2 on.
+    XmpFacts m_catalogXmp;
 
     void CheckPage(QPDFObjectHandle page, int number)
     {
@@ -578,24 +613,6 @@ private:
         if (type == "EmbeddedFile") {
             CheckEmbeddedFile(stream, dictionary);
         }
-        if (type == "Metadata" && stream.getObjGen() != m_catalogMetadata) {
-            CheckOtherMetadata(stream);
-        }
-    }
-
-    // Metadata of pages, images, fonts and the like: well-formed XMP whose
-    // properties are checked as the catalog's are.
-    void CheckOtherMetadata(QPDFObjectHandle stream)
-    {
-        const XmpFacts facts = ReadXmp(StreamText(stream));
-        if (!facts.wellFormed) {
-            m_findings.Add(Rule::XmpMalformed, "a metadata stream other than the catalog's");
-            return;
-        }
-        if (facts.packetHeaderAttributes) {
-            m_findings.Add(Rule::XmpPacketHeader, "a metadata stream other than the catalog's");
-        }
-        CheckXmpProperties(facts, true, m_findings, &m_catalogXmp);
     }
 
     void CheckEmbeddedFile(QPDFObjectHandle stream, QPDFObjectHandle dictionary)
@@ -760,8 +777,6 @@ private:
     std::map<QPDFObjGen, int> m_annotationPages;
     std::set<QPDFObjGen> m_visited;
     std::set<QPDFObjGen> m_checkedAnnotations;
-    QPDFObjGen m_catalogMetadata;
-    XmpFacts m_catalogXmp;
 };
 
 void ContentScanner::handleObject(QPDFObjectHandle object)

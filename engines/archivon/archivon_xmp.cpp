@@ -151,11 +151,11 @@ bool IsMarkup(const XmlAttribute& attribute)
     return attribute.name.first == kRdf || attribute.name.first == kXml || attribute.name.first.empty();
 }
 
-XmpNode ReadValue(const XmlElement& element, int depth);
+XmpNode ReadValue(const XmlElement& element, int depth, std::string& fault);
 
 // The fields of an rdf:Description or a parseType="Resource" element; an
 // rdf:value field makes the whole a simple value with qualifiers.
-void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFields, int depth)
+void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFields, int depth, std::string& fault)
 {
     node.kind = XmpNode::Kind::Struct;
     if (attributesAreFields) {
@@ -170,7 +170,7 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
         }
     }
     for (const XmlElement& child : element.children) {
-        node.children.push_back(ReadValue(child, depth + 1));
+        node.children.push_back(ReadValue(child, depth + 1, fault));
     }
     const auto value = std::find_if(node.children.begin(), node.children.end(),
                                     [](const XmpNode& field) { return Is(field.name, kRdf, "value"); });
@@ -184,7 +184,15 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
     }
 }
 
-XmpNode ReadValue(const XmlElement& element, int depth)
+// The first construct that RDF does not allow where it stands goes to `fault`.
+void Fault(std::string& fault, const std::string& what)
+{
+    if (fault.empty()) {
+        fault = what;
+    }
+}
+
+XmpNode ReadValue(const XmlElement& element, int depth, std::string& fault)
 {
     XmpNode node;
     node.name = element.name;
@@ -202,8 +210,14 @@ XmpNode ReadValue(const XmlElement& element, int depth)
     }
     const XmlAttribute* parseType = element.Attribute(kRdf, "parseType");
     if (parseType != nullptr && parseType->value == "Resource") {
-        ReadFields(element, node, false, depth);
+        ReadFields(element, node, false, depth, fault);
         return node;
+    }
+    if (parseType != nullptr && parseType->value != "Literal") {
+        Fault(fault, "rdf:parseType='" + parseType->value + "'");
+    }
+    if (!element.children.empty() && !Trim(element.text).empty()) {
+        Fault(fault, "a property element of both text and elements");
     }
     if (element.children.size() == 1) {
         const XmlElement& inner = element.children.front();
@@ -215,20 +229,23 @@ XmpNode ReadValue(const XmlElement& element, int depth)
             if (Is(inner.name, kRdf, array.local)) {
                 node.kind = array.kind;
                 for (const XmlElement& item : inner.children) {
-                    node.children.push_back(ReadValue(item, depth + 1));
+                    if (!Is(item.name, kRdf, "li")) {
+                        Fault(fault, "an array item that is no rdf:li");
+                    }
+                    node.children.push_back(ReadValue(item, depth + 1, fault));
                 }
                 return node;
             }
         }
         if (Is(inner.name, kRdf, "Description")) {
-            ReadFields(inner, node, true, depth);
+            ReadFields(inner, node, true, depth, fault);
             return node;
         }
     }
     const bool fieldAttributes = std::any_of(element.attributes.begin(), element.attributes.end(),
                                              [](const XmlAttribute& attribute) { return !IsMarkup(attribute); });
     if (!element.children.empty() || fieldAttributes) {
-        ReadFields(element, node, true, depth);
+        ReadFields(element, node, true, depth, fault);
         return node;
     }
     node.value = element.text;
@@ -262,21 +279,22 @@ const XmpNode* Field(const XmpNode& node, const char* uri, const char* local)
 }
 
 // The text a property gives the information dictionary: a simple value,
-// or the x-default item (else the first) of an array.
+// or the x-default item (else the first) of an array, blanks and all (the
+// dictionary's entries must agree to the character).
 std::string TextOf(const XmpNode& node)
 {
     if (node.kind == XmpNode::Kind::Simple) {
-        return Trim(node.value);
+        return node.value;
     }
     if (node.kind == XmpNode::Kind::Struct || node.children.empty()) {
         return std::string();
     }
     for (const XmpNode& item : node.children) {
         if (item.language == "x-default" && item.kind == XmpNode::Kind::Simple) {
-            return Trim(item.value);
+            return item.value;
         }
     }
-    return node.children.front().kind == XmpNode::Kind::Simple ? Trim(node.children.front().value) : std::string();
+    return node.children.front().kind == XmpNode::Kind::Simple ? node.children.front().value : std::string();
 }
 
 void CollectDescribed(const XmpNode& container, std::set<XmpName>& described)
@@ -477,13 +495,17 @@ XmpFacts ReadXmp(const std::string& packet)
     if (!facts.wellFormed) {
         return facts;
     }
-    if (const XmlElement* rdf = FindRdf(builder.Root())) {
+    const XmlElement* rdf = FindRdf(builder.Root());
+    if (rdf == nullptr) {
+        facts.rdfFault = "no rdf:RDF element";
+    } else {
         for (const XmlElement& description : rdf->children) {
             if (!Is(description.name, kRdf, "Description")) {
+                Fault(facts.rdfFault, "a node element other than rdf:Description");
                 continue;
             }
             XmpNode properties;
-            ReadFields(description, properties, true, 0);
+            ReadFields(description, properties, true, 0, facts.rdfFault);
             for (XmpNode& property : properties.children) {
                 facts.tree.push_back(std::move(property));
             }
@@ -492,7 +514,7 @@ XmpFacts ReadXmp(const std::string& packet)
     for (const XmpNode& property : facts.tree) {
         facts.properties.push_back(property.name);
         const std::string value = TextOf(property);
-        if (!value.empty() && facts.values[property.name].empty()) {
+        if (!Trim(value).empty() && facts.values[property.name].empty()) {
             facts.values[property.name] = value;
         }
         if (property.kind != XmpNode::Kind::Simple && property.kind != XmpNode::Kind::Struct) {
@@ -502,8 +524,8 @@ XmpFacts ReadXmp(const std::string& packet)
             CollectDescribed(property, facts.described);
         }
     }
-    facts.part = facts.values[{ns::kPdfaId, "part"}];
-    facts.conformance = facts.values[{ns::kPdfaId, "conformance"}];
+    facts.part = Trim(facts.values[{ns::kPdfaId, "part"}]);
+    facts.conformance = Trim(facts.values[{ns::kPdfaId, "conformance"}]);
     return facts;
 }
 

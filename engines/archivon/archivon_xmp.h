@@ -36,6 +36,10 @@ struct XmpNode {
 struct XmpFacts {
     bool wellFormed = false;
     bool packetHeaderAttributes = false;
+    // The first RDF construct that serializes no XMP value (an array item
+    // other than rdf:li, text beside elements, an unknown rdf:parseType);
+    // empty when there is none.
+    std::string rdfFault;
     // The character encoding the packet was read in ("UTF-8", "UTF-16BE", ...).
     std::string encoding = "UTF-8";
     std::string part;

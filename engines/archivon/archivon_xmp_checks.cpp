@@ -21,6 +21,7 @@ enum class XmpRule {
     ValueType,
     MetadataType,
     Encoding,
+    Serialization,
     PdfaIdPrefix,
     PdfaIdProperty,
     PdfaIdValueType,
@@ -54,6 +55,8 @@ constexpr XmpRuleText kXmpRules[] = {
     {XmpRule::MetadataType, "Metadata", "6.7.2", 6, "6.6.2.1", 5, false,
      "The metadata stream dictionary lacks Type /Metadata or Subtype /XML"},
     {XmpRule::Encoding, "Metadata", nullptr, 0, "6.6.2.1", 6, false, "The XMP packet is not encoded in UTF-8"},
+    {XmpRule::Serialization, "Metadata", "6.7.9", 1, "6.6.2.1", 7, false,
+     "The packet's RDF is no serialization of XMP values"},
     {XmpRule::PdfaIdPrefix, "Version identification", "6.7.11", 4, "6.6.4", 4, false,
      "A PDF/A identification property is written with a prefix other than pdfaid"},
     {XmpRule::PdfaIdProperty, "Version identification", "6.7.11", 5, "6.6.4", 5, false,
@@ -144,6 +147,9 @@ public:
         }
         if (facts().encoding != "UTF-8") {
             Report(XmpRule::Encoding, facts().encoding);
+        }
+        if (!facts().rdfFault.empty()) {
+            Report(XmpRule::Serialization, facts().rdfFault);
         }
         for (const XmpFacts* packet : {main, &facts()}) {
             for (std::size_t i = 0; packet != nullptr && i < packet->tree.size(); ++i) {

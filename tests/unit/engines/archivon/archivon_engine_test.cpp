@@ -2,93 +2,14 @@
 // the build's support directory, its entry points called by name. Each
 // fault fixture is a conforming file the engine converted, with one fault
 // put in by qpdf; the report is read back by the framework's own reader.
-#include "pdf/reports/pdfa_report.h"
-#include "tests/common/command_line.h"
-#include "tests/common/temp_folder.h"
-#include "tests/unit/engines/archivon/archivon_session.h"
+#include "tests/unit/engines/archivon/archivon_harness.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <filesystem>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace nf_test::archivon;
-
-QPDFObjectHandle FirstPage(QPDF& pdf)
-{
-    return pdf.getAllPages().at(0);
-}
-
-void AddToPage(QPDF& pdf, const char* resourceKind, const char* name, QPDFObjectHandle resource,
-               const std::string& content)
-{
-    QPDFObjectHandle page = FirstPage(pdf);
-    QPDFObjectHandle resources = page.getKey("/Resources");
-    if (!resources.getKey(resourceKind).isDictionary()) {
-        resources.replaceKey(resourceKind, QPDFObjectHandle::newDictionary());
-    }
-    resources.getKey(resourceKind).replaceKey(name, pdf.makeIndirectObject(resource));
-    QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
-}
-
-// A simple font the file does not embed, shown once on the first page.
-void AddUnembeddedFont(QPDF& pdf, const std::string& baseFont, const std::string& text = "Hello")
-{
-    QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 >>");
-    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
-    AddToPage(pdf, "/Font", "/F1", font, "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET\n");
-}
-
-class ArchivonTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
-
-    // Converts the file, which must then conform without a problem.
-    void ExpectConforming(const std::string& source, const std::string& target, int32_t code)
-    {
-        const Outcome converted = session.Convert(source, target, code);
-        EXPECT_EQ(converted.status, 0) << "conversion of " << source;
-        EXPECT_TRUE(converted.clauses.empty());
-    }
-
-    // A file the engine converted to the level, checked to conform.
-    std::string ConformingBase(int32_t code)
-    {
-        const std::string plain = At("plain.pdf");
-        WritePlainPdf(plain);
-        const std::string base = At("base-" + std::to_string(code) + ".pdf");
-        ExpectConforming(plain, base, code);
-        return base;
-    }
-
-    std::string At(const std::string& name) const { return (folder / name).string(); }
-
-    nf_test::TempFolder folder{"nf-archivon"};
-    Session session{folder.path};
-};
-
-// The text poppler's extractor reads from the file.
-std::string TextOf(const std::string& path)
-{
-    return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
-}
-
-std::string CorpusFile(const std::string& relative)
-{
-    return std::string(NF_CORPUS_DIR) + "/" + relative;
-}
+using namespace nf_archivon_test;
 
 struct FaultCase {
     const char* name;

@@ -3,8 +3,7 @@
 // information dictionary taken out so that only the packet is judged. A
 // case made to pass must conform; a case made to fail must fail and name
 // its clause.
-#include "tests/common/temp_folder.h"
-#include "tests/unit/engines/archivon/archivon_session.h"
+#include "tests/unit/engines/archivon/archivon_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 
 namespace {
 
-using namespace nf_test::archivon;
+using namespace nf_archivon_test;
 
 constexpr const char* kXmpHead =
     "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
@@ -88,6 +87,10 @@ struct XmpCase {
     bool untyped = false;
     // A packet of the first page's own (rdf only; no identification).
     std::string pageRdf{};
+    // The packet's header, when not the plain one.
+    std::string head{};
+    // The information dictionary, as PDF; none when empty.
+    std::string info{};
 };
 
 QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
@@ -100,21 +103,14 @@ QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed
     return stream;
 }
 
-class ArchivonXmpTest : public ::testing::Test {
+class ArchivonXmpTest : public ArchivonTest {
 protected:
-    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
-
-    std::string At(const std::string& name) const { return (folder.path / name).string(); }
-
-    // A file the engine converted to the level, which conforms.
+    // A file the engine converted to the level, which conforms; one a level.
     const std::string& Base(int32_t code)
     {
         std::string& base = m_bases[code];
         if (base.empty()) {
-            WritePlainPdf(At("plain.pdf"));
-            base = At("base-" + std::to_string(code) + ".pdf");
-            const Outcome converted = session.Convert(At("plain.pdf"), base, code);
-            EXPECT_EQ(converted.status, 0);
+            base = ConformingBase(code);
         }
         return base;
     }
@@ -122,7 +118,7 @@ protected:
     Outcome ValidateWithPacket(const XmpCase& c)
     {
         const int part = c.code == k1B ? 1 : 2;
-        std::string packet = kXmpHead + Identification(part) + c.rdf + kXmpTail;
+        std::string packet = (c.head.empty() ? std::string(kXmpHead) : c.head) + Identification(part) + c.rdf + kXmpTail;
         if (c.utf16) {
             packet = Utf16(packet);
         }
@@ -130,6 +126,9 @@ protected:
         Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter*) {
             pdf.getRoot().replaceKey("/Metadata", MetadataStream(pdf, packet, !c.untyped));
             pdf.getTrailer().removeKey("/Info");
+            if (!c.info.empty()) {
+                pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(c.info)));
+            }
             if (!c.pageRdf.empty()) {
                 QPDFObjectHandle page = pdf.getAllPages().at(0);
                 page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.pageRdf + kXmpTail));
@@ -146,7 +145,6 @@ protected:
             if (c.clause == nullptr) {
                 EXPECT_EQ(outcome.status, 0);
                 EXPECT_TRUE(outcome.clauses.empty()) << *outcome.clauses.begin();
-                EXPECT_TRUE(outcome.warnings.empty());
             } else {
                 EXPECT_EQ(outcome.status, 2);
                 EXPECT_EQ(outcome.clauses.count(c.clause), 1u)
@@ -154,9 +152,6 @@ protected:
             }
         }
     }
-
-    nf_test::TempFolder folder{"nf-archivon-xmp"};
-    Session session{folder.path};
 
 private:
     std::map<int32_t, std::string> m_bases;
@@ -232,7 +227,10 @@ TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
 // Packet, header and identification.
 TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequires)
 {
-    const std::vector<XmpCase> cases = {
+    const std::string withBytes = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' bytes='1024'?>"
+                                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                                  "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>";
+    std::vector<XmpCase> cases = {
         {"UTF-16 at part 1", k1B, std::string(), nullptr, true},
         {"UTF-16 at part 2", k2B, std::string(), L"6.6.2.1", true},
         {"no Subtype /XML", k2B, std::string(), L"6.6.2.1", false, true},
@@ -243,7 +241,15 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
          "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:corr='1'/>", nullptr},
         {"another prefix for the identification", k2B,
          "<rdf:Description rdf:about='' xmlns:id='http://www.aiim.org/pdfa/ns/id/' id:amd='1'/>", L"6.6.4"},
+        {"an array item that is no rdf:li", k1B,
+         Description(kDc, "<dc:subject><rdf:Bag><rdf:value>S</rdf:value></rdf:Bag></dc:subject>"), L"6.7.9"},
+        {"a property of both text and elements", k2B,
+         Description(kDc, "<dc:subject>S<rdf:Bag><rdf:li>S</rdf:li></rdf:Bag></dc:subject>"), L"6.6.2.1"},
+        {"a header with the bytes attribute", k1B, std::string(), L"6.7.5"},
+        {"a header with the bytes attribute (part 2)", k2B, std::string(), L"6.6.2.1"},
     };
+    cases[cases.size() - 2].head = withBytes;
+    cases[cases.size() - 1].head = withBytes;
     Run(cases);
 }
 
@@ -347,6 +353,36 @@ TEST_F(ArchivonXmpTest, TheConversionDropsOnlyNonconformingPagePackets)
         QPDFObjectHandle page = pdf.getAllPages().at(0);
         EXPECT_EQ(page.getKey("/Metadata").isStream(), c.kept);
     }
+}
+
+// The information dictionary's entries agree with their properties to the
+// character; dates name the same instant.
+TEST_F(ArchivonXmpTest, TheInformationDictionaryAgreesWithTheMetadata)
+{
+    const std::string producer = Description("xmlns:pdf='http://ns.adobe.com/pdf/1.3/' pdf:Producer='Maker 1.0 '", "");
+    const std::string creators = Description(kDc, "<dc:creator><rdf:Seq><rdf:li>A</rdf:li><rdf:li>B</rdf:li></rdf:Seq>"
+                                                  "</dc:creator>");
+    const std::string created = Description(kXmp, "<xmp:CreateDate>2016-02-01T13:19:21+01:00</xmp:CreateDate>");
+    struct InfoCase {
+        const char* name;
+        std::string rdf;
+        std::string info;
+        const wchar_t* clause;
+    };
+    const InfoCase infoCases[] = {
+        {"the same text, trailing blank and all", producer, "<< /Producer (Maker 1.0 ) >>", nullptr},
+        {"the text without its blank", producer, "<< /Producer (Maker 1.0) >>", L"6.7.3"},
+        {"one Author for two creators", creators, "<< /Author (A) >>", L"6.7.3"},
+        {"an entry that is no string", producer, "<< /Producer (Maker 1.0 ) /Title 12 >>", L"6.7.3"},
+        {"the same instant in another zone", created, "<< /CreationDate (D:20160201121921Z) >>", nullptr},
+        {"another instant", created, "<< /CreationDate (D:20160201131921Z) >>", L"6.7.3"},
+    };
+    std::vector<XmpCase> cases;
+    for (const InfoCase& c : infoCases) {
+        cases.push_back({c.name, k1B, c.rdf, c.clause});
+        cases.back().info = c.info;
+    }
+    Run(cases);
 }
 
 } // namespace

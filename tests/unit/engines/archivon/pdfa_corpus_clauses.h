@@ -1,18 +1,16 @@
-// The clauses of the PDF/A-1b test files (the folders of
-// corpus/pdfa/PDF_A-1b/) on which the engine's verdict agrees with every
-// file and names the clause of every failing one. The corpus test holds
-// the engine to each clause listed; a clause joins the list once its checks
-// are complete. Keep one clause a line, so that lists grown apart merge.
+// The clause folders of the shared PDF/A-1b test files whose every file the
+// engine must judge as made (each -pass- file conforms, each -fail- file
+// fails with its folder's clause or a sub-clause named), one row a folder.
 #pragma once
 
-namespace nf_test::archivon {
+namespace nf_archivon_test {
 
-inline constexpr const char* kPdfaCorpusClausesDone[] = {
-    "6.7.2",
-    "6.7.3",
-    "6.7.8",
-    "6.7.9",
-    "6.7.11",
+inline constexpr const char* kAgreedClauseFolders[] = {
+    "6.7 Metadata/6.7.2 Properties",
+    "6.7 Metadata/6.7.3 Document information dictionary",
+    "6.7 Metadata/6.7.8 Extension schemas",
+    "6.7 Metadata/6.7.9 Validation",
+    "6.7 Metadata/6.7.11 Version and conformance level identification",
 };
 
-} // namespace nf_test::archivon
+} // namespace nf_archivon_test

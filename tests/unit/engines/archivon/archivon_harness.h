@@ -1,11 +1,13 @@
-// The PDF/A engine bound as the framework binds it (libArchivon.so from the
-// build's support directory, its entry points looked up by name) and a
-// session that validates or converts one file and reads the report back
-// with the framework's own reader.
+// The PDF/A engine as the framework binds it, for the engine's tests:
+// libArchivon.so loaded from the build's support directory, its entry
+// points called by name, a session whose report the framework's own reader
+// reads back, and the qpdf helpers that make the fault fixtures.
 #pragma once
 
 #include "engines/archivon/archivon.h"
 #include "pdf/reports/pdfa_report.h"
+#include "tests/common/command_line.h"
+#include "tests/common/temp_folder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -15,13 +17,13 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
-namespace nf_test::archivon {
+namespace nf_archivon_test {
 
 namespace fs = std::filesystem;
 using NorvaFramework::Pdf::Reports::PdfAReport;
@@ -63,8 +65,6 @@ inline std::wstring Wide(const std::string& text)
 struct Outcome {
     int32_t status = -1;
     std::set<std::wstring> clauses;
-    // Clauses of the warnings.
-    std::set<std::wstring> warnings;
     bool encrypted = false;
     bool missingStructTreeRoot = false;
     int32_t mode = -1;
@@ -132,8 +132,6 @@ private:
                 for (const auto& problem : category->GetPdfAProblems()) {
                     if (problem->GetSeverity() != L"warning") {
                         outcome.clauses.insert(problem->GetClause());
-                    } else {
-                        outcome.warnings.insert(problem->GetClause());
                     }
                 }
             }
@@ -158,12 +156,14 @@ inline void WritePlainPdf(const std::string& path, const std::string& content = 
 }
 
 // Opens the file, lets `change` alter it, and writes it to `target`.
-inline void Alter(const std::string& source, const std::string& target, const std::function<void(QPDF&, QPDFWriter*)>& change,
-           bool encrypt = false)
+inline void Alter(const std::string& source, const std::string& target,
+                  const std::function<void(QPDF&, QPDFWriter*)>& change, bool encrypt = false)
 {
     QPDF pdf;
     pdf.processFile(source.c_str());
     QPDFWriter writer(pdf, target.c_str());
+    // As the engine writes, with an EOL before each endstream.
+    writer.setNewlineBeforeEndstream(true);
     change(pdf, &writer);
     if (encrypt) {
         writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
@@ -171,4 +171,68 @@ inline void Alter(const std::string& source, const std::string& target, const st
     writer.write();
 }
 
-} // namespace nf_test::archivon
+inline QPDFObjectHandle FirstPage(QPDF& pdf)
+{
+    return pdf.getAllPages().at(0);
+}
+
+inline void AddToPage(QPDF& pdf, const char* resourceKind, const char* name, QPDFObjectHandle resource,
+                      const std::string& content)
+{
+    QPDFObjectHandle page = FirstPage(pdf);
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    if (!resources.getKey(resourceKind).isDictionary()) {
+        resources.replaceKey(resourceKind, QPDFObjectHandle::newDictionary());
+    }
+    resources.getKey(resourceKind).replaceKey(name, pdf.makeIndirectObject(resource));
+    QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
+}
+
+// A simple font the file does not embed, shown once on the first page.
+inline void AddUnembeddedFont(QPDF& pdf, const std::string& baseFont, const std::string& text = "Hello")
+{
+    QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 >>");
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
+    AddToPage(pdf, "/Font", "/F1", font, "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET\n");
+}
+
+class ArchivonTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(Engine().module, nullptr) << dlerror(); }
+
+    // Converts the file, which must then conform without a problem.
+    void ExpectConforming(const std::string& source, const std::string& target, int32_t code)
+    {
+        const Outcome converted = session.Convert(source, target, code);
+        EXPECT_EQ(converted.status, 0) << "conversion of " << source;
+        EXPECT_TRUE(converted.clauses.empty());
+    }
+
+    // A file the engine converted to the level, checked to conform.
+    std::string ConformingBase(int32_t code)
+    {
+        const std::string plain = At("plain.pdf");
+        WritePlainPdf(plain);
+        const std::string base = At("base-" + std::to_string(code) + ".pdf");
+        ExpectConforming(plain, base, code);
+        return base;
+    }
+
+    std::string At(const std::string& name) const { return (folder / name).string(); }
+
+    nf_test::TempFolder folder{"nf-archivon"};
+    Session session{folder.path};
+};
+
+// The text poppler's extractor reads from the file.
+inline std::string TextOf(const std::string& path)
+{
+    return nf_test::RunTool("pdftotext -q " + nf_test::ShellQuoted(path) + " -").text;
+}
+
+inline std::string CorpusFile(const std::string& relative)
+{
+    return std::string(NF_CORPUS_DIR) + "/" + relative;
+}
+
+} // namespace nf_archivon_test
