@@ -125,6 +125,15 @@ int32_t PdfToOfficeDocumentConverter::RunWithRepair(EngineCall call, PDFCONVERTE
                           norva::pal::ToMBCS(from, 0), norva::pal::ToMBCS(target, 0),
                           static_cast<const void*>(databases), static_cast<const void*>(statuses));
         RaiseHandlerFailure();
+        // The engine refuses an OCR language it cannot read, as the check
+        // before the run does for the engines that check.
+        bool noOcrLanguage = false;
+        if (status == static_cast<int32_t>(EngineStatusCode::UnavailableAction) &&
+            ConversionEngine().GetOptionBool(engine, L"converter.result.ocr.language.unavailable", &noOcrLanguage) ==
+                EngineStatusCode::Success &&
+            noOcrLanguage) {
+            throw invalid_operation("IncorrectOcrLanguage");
+        }
         return status;
     };
     const int32_t status = run(source, database);

@@ -1,6 +1,7 @@
 #include "imaging/ocr.h"
 
 #include "engines/npal/npal.h"
+#include "engines/tessdriver/ocr_languages.h"
 #include "foundation/crash_report.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
@@ -8,7 +9,6 @@
 #include "imaging/ocr_engine.h"
 
 #include <cstdlib>
-#include <map>
 #include <stdexcept>
 
 namespace NorvaFramework::Imaging {
@@ -299,53 +299,7 @@ int32_t Ocr::Count() { return static_cast<int32_t>(GetLanguages().size()); }
 
 std::wstring Ocr::NormalizeOcrLanguage(const std::wstring& language)
 {
-    static const std::map<std::wstring, std::wstring> kForms = [] {
-        static const struct {
-            const wchar_t* code;
-            std::initializer_list<const wchar_t*> forms;
-        } kTable[] = {
-            {L"ca", {L"cat", L"ca"}},
-            {L"da", {L"dan", L"da"}},
-            {L"en", {L"eng", L"en"}},
-            {L"fr", {L"fra", L"fr"}},
-            {L"es", {L"sp", L"spa", L"esp", L"es"}},
-            {L"de", {L"ger", L"deu", L"de"}},
-            {L"fi", {L"fin", L"fi", L"suo"}},
-            {L"id", {L"id", L"ind"}},
-            {L"it", {L"ita", L"it"}},
-            {L"nl", {L"dut", L"ned", L"nld", L"nl"}},
-            {L"ms", {L"mal", L"ms"}},
-            {L"mi", {L"mao", L"mri", L"mi"}},
-            {L"no", {L"bo", L"nor", L"nob", L"nb", L"no"}},
-            {L"pt", {L"por", L"pt"}},
-            {L"pl", {L"pol", L"pl"}},
-            {L"ru", {L"rus", L"ru"}},
-            {L"ro", {L"rom", L"rum", L"ron", L"ro"}},
-            {L"sv", {L"sve", L"swe", L"sv"}},
-            {L"tr", {L"tur", L"t\u00fcr", L"tu", L"tr"}},
-            {L"cu", {L"wel", L"cym", L"cy"}},
-            {L"zu", {L"zul", L"zu"}},
-            {L"xh", {L"xho", L"xh"}},
-            {L"au", {L"aut", L"au"}},
-            {L"zh", {L"chi", L"zho", L"zh-cn"}},
-            {L"zt", {L"zh-tw"}},
-        };
-        std::map<std::wstring, std::wstring> forms;
-        for (const auto& row : kTable) {
-            for (const wchar_t* form : row.forms) {
-                forms.emplace(form, row.code);
-            }
-        }
-        return forms;
-    }();
-    std::wstring text;
-    for (wchar_t c : language) {
-        if (c != L' ') {
-            text += static_cast<wchar_t>(norva::pal::WToLower(static_cast<int32_t>(c)));
-        }
-    }
-    auto found = kForms.find(text);
-    return found != kForms.end() ? found->second : text;
+    return tessdriver::NormalizedOcrLanguage(language);
 }
 
 void Ocr::SetTesseractDataDirectoryLocation(const std::wstring& path)

@@ -5,6 +5,8 @@
 // leaves it: an exception is Fail.
 #include "engines/glyphscan/cgm_bitmap.h"
 #include "engines/ocr_norva/ocr_norva.h"
+#include "engines/tessdriver/ocr_languages.h"
+#include "engines/tessdriver/tesseract_driver.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -12,8 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,11 +27,6 @@ constexpr EngineStatus kSuccess = EngineStatusCode::Success;
 constexpr EngineStatus kFail = EngineStatusCode::Fail;
 constexpr uint32_t kEngineMarker = 0x4F43524E;  // "OCRN"
 constexpr uint32_t kResultsMarker = 0x4F435252; // "OCRR"
-// Where Debian installs the language data, when the framework names no
-// directory (TESSDATA_PREFIX).
-constexpr const char* kDefaultDataDirectory = "/usr/share/tesseract-ocr/5/tessdata";
-// The automatic language: every language installed.
-constexpr const char* kAutomatic = "au";
 // Below this confidence (0 to 100) a word is a suspect.
 constexpr float kSuspectConfidence = 60.0f;
 constexpr int32_t kAttributeBold = 2;
@@ -42,51 +37,6 @@ constexpr int32_t kRegionGraphic = 3;
 constexpr int32_t kRegionOther = 4;
 constexpr int32_t kGraphicHorizontalLine = 1;
 constexpr int32_t kGraphicVerticalLine = 2;
-
-// The engine's two-letter codes and tesseract's language names.
-const std::map<std::string, std::string>& TesseractNames()
-{
-    static const std::map<std::string, std::string> names = {
-        {"ca", "cat"}, {"da", "dan"}, {"en", "eng"}, {"fr", "fra"}, {"es", "spa"}, {"de", "deu"},
-        {"fi", "fin"}, {"id", "ind"}, {"it", "ita"}, {"nl", "nld"}, {"ms", "msa"}, {"mi", "mri"},
-        {"no", "nor"}, {"pt", "por"}, {"pl", "pol"}, {"ru", "rus"}, {"ro", "ron"}, {"sv", "swe"},
-        {"tr", "tur"}, {"cu", "cym"}, {"zh", "chi_sim"}, {"zt", "chi_tra"},
-    };
-    return names;
-}
-
-std::string CodeOfTesseractName(const std::string& name)
-{
-    for (const auto& [code, tesseract] : TesseractNames()) {
-        if (tesseract == name) {
-            return code;
-        }
-    }
-    return {};
-}
-
-std::string DataDirectory()
-{
-    const char* configured = std::getenv("TESSDATA_PREFIX");
-    return configured != nullptr && *configured != '\0' ? configured : kDefaultDataDirectory;
-}
-
-// The engine codes of the languages installed, read from the data directory.
-std::vector<std::string> InstalledCodes(const std::string& directory)
-{
-    std::vector<std::string> codes;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-        if (entry.path().extension() == ".traineddata") {
-            const std::string code = CodeOfTesseractName(entry.path().stem().string());
-            if (!code.empty()) {
-                codes.push_back(code);
-            }
-        }
-    }
-    std::sort(codes.begin(), codes.end());
-    return codes;
-}
 
 std::wstring Wide(const char* utf8)
 {
@@ -145,7 +95,7 @@ struct Results {
 
 struct Engine {
     uint32_t marker = kEngineMarker;
-    tesseract::TessBaseAPI api;
+    tessdriver::TesseractDriver driver;
     std::vector<std::wstring> userWords;
     std::wstring name;
     std::vector<Results*> results;
@@ -276,7 +226,7 @@ void ReadRegions(tesseract::TessBaseAPI& api, const CGMBitmap& bitmap, Results& 
                 auto line = std::make_unique<Line>();
                 do {
                     if (language.empty() && it->WordRecognitionLanguage() != nullptr) {
-                        language = CodeOfTesseractName(it->WordRecognitionLanguage());
+                        language = tessdriver::CodeOfTesseractName(it->WordRecognitionLanguage());
                     }
                     line->words.push_back(ReadWord(*it, bitmap));
                 } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) &&
@@ -306,24 +256,13 @@ NF_OCR_EXPORT EngineStatus OcrEngineCreate(const char* language, OcrEngineHandle
         return kFail;
     }
     return Guarded([&] {
-        const std::string directory = DataDirectory();
-        std::string languages;
-        if (std::strcmp(language, kAutomatic) == 0) {
-            for (const std::string& code : InstalledCodes(directory)) {
-                languages += (languages.empty() ? "" : "+") + TesseractNames().at(code);
-            }
-        } else {
-            auto found = TesseractNames().find(language);
-            if (found == TesseractNames().end()) {
-                return false;
-            }
-            languages = found->second;
-        }
-        if (languages.empty()) {
-            return false;
-        }
+        // The automatic language reads with every language installed; a
+        // language that cannot be read is refused here, not at the first
+        // recognition.
         auto engine = std::make_unique<Engine>();
-        if (engine->api.Init(directory.c_str(), languages.c_str(), tesseract::OEM_DEFAULT) != 0) {
+        std::string reason;
+        if (engine->driver.Open(language, tessdriver::Automatic::EveryInstalled, reason) !=
+            EngineStatusCode::Success) {
             return false;
         }
         std::lock_guard<std::mutex> guard(g_lock);
@@ -381,7 +320,7 @@ NF_OCR_EXPORT EngineStatus OcrEngineProcessImage(OcrEngineHandle handle, CGMBitm
     }
     return Guarded([&] {
         Engine* engine = As<Engine>(handle);
-        tesseract::TessBaseAPI& api = engine->api;
+        tesseract::TessBaseAPI& api = engine->driver.Api();
         // A page is laid out by tesseract; a component is one block of text.
         api.SetPageSegMode(page != 0 ? tesseract::PSM_AUTO : tesseract::PSM_SINGLE_BLOCK);
         api.SetImage(bitmap->pixels, bitmap->width, bitmap->height, 1, bitmap->stride);
@@ -526,7 +465,7 @@ NF_OCR_EXPORT EngineStatus OcrGetLanguagesCount(int32_t* count)
     return Guarded([&] {
         std::lock_guard<std::mutex> guard(g_languagesLock);
         g_languages.clear();
-        for (const std::string& code : InstalledCodes(DataDirectory())) {
+        for (const std::string& code : tessdriver::InstalledOcrLanguages(tessdriver::TessdataDirectory())) {
             g_languages.emplace_back(code.begin(), code.end());
         }
         if (!g_languages.empty()) {

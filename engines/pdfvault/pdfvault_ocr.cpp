@@ -10,6 +10,7 @@
 #include "engines/pdfvault/pdfvault_internal.h"
 #include "engines/pdfvault/pdfvault_ocr.h"
 #include "engines/pdfvault/pdfvault_pages.h"
+#include "engines/tessdriver/tesseract_driver.h"
 
 #include <leptonica/allheaders.h>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -54,18 +55,6 @@ constexpr int kTurnMargin = 10;
 constexpr l_float32 kSureSkew = 3.0F;
 constexpr double kLeastSkew = 0.5;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-// The OCR engine's two-letter codes and the data tesseract reads for them.
-std::string TesseractLanguage(const std::string& code)
-{
-    static const std::map<std::string, std::string> kCodes = {
-        {"au", "eng"}, {"en", "eng"}, {"de", "deu"}, {"fr", "fra"}, {"es", "spa"}, {"it", "ita"}, {"pt", "por"},
-        {"nl", "nld"}, {"sv", "swe"}, {"da", "dan"}, {"no", "nor"}, {"fi", "fin"}, {"pl", "pol"}, {"cs", "ces"},
-        {"hu", "hun"}, {"ru", "rus"}, {"tr", "tur"}, {"el", "ell"}, {"ja", "jpn"}, {"zh", "chi_sim"},
-    };
-    auto found = kCodes.find(code);
-    return found != kCodes.end() ? found->second : code;
-}
 
 struct PixDeleter {
     void operator()(PIX* pix) const { pixDestroy(&pix); }
@@ -180,31 +169,24 @@ struct OcrWord {
     float confidence = 0;
 };
 
-std::vector<OcrWord> ReadWords(tesseract::TessBaseAPI& api, PIX* page)
+std::vector<OcrWord> ReadWords(tessdriver::TesseractDriver& driver, PIX* page)
 {
-    Show(api, page);
     std::vector<OcrWord> words;
-    if (api.Recognize(nullptr) != 0)
+    if (!driver.Recognise(page))
         return words;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it)
-        return words;
-    do {
-        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+    for (const tessdriver::RecognisedWord& read : driver.TakeWords()) {
         OcrWord word;
-        if (!text || !it->BoundingBox(tesseract::RIL_WORD, &word.left, &word.top, &word.right, &word.bottom))
-            continue;
-        word.text = norva::pal::ToUTF16(norva::pal::ToUCS2(text.get(), norva::pal::kUtf8CodePage));
-        word.confidence = it->Confidence(tesseract::RIL_WORD);
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        word.baseline = it->Baseline(tesseract::RIL_WORD, &x1, &y1, &x2, &y2) ? (y1 + y2) / 2.0 : word.bottom;
-        int lineLeft = 0, lineRight = 0, lineBottom = 0;
-        word.lineTop = word.top;
-        it->BoundingBox(tesseract::RIL_TEXTLINE, &lineLeft, &word.lineTop, &lineRight, &lineBottom);
+        word.text = norva::pal::ToUTF16(norva::pal::ToUCS2(read.text, norva::pal::kUtf8CodePage));
+        word.left = read.left;
+        word.top = read.top;
+        word.right = read.right;
+        word.bottom = read.bottom;
+        word.confidence = read.confidence;
+        word.baseline = read.baseline;
+        word.lineTop = read.lineTop;
         if (!word.text.empty() && word.right > word.left && word.bottom > word.top)
             words.push_back(std::move(word));
-    } while (it->Next(tesseract::RIL_WORD));
-    api.Clear();
+    }
     return words;
 }
 
@@ -607,10 +589,13 @@ EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* la
     return WithDocument(document, [&](Document& d) -> EngineStatus {
         if (!d.pdf)
             return EngineStatusCode::UnavailableAction;
-        tesseract::TessBaseAPI api;
-        if (api.Init(nullptr, TesseractLanguage(code.empty() ? "au" : code).c_str(), tesseract::OEM_DEFAULT) != 0)
-            return EngineStatusCode::UnavailableAction;
-        api.SetPageSegMode(tesseract::PSM_AUTO);
+        // The automatic language reads English here; a language that
+        // cannot be read fails before any page is touched.
+        tessdriver::TesseractDriver driver;
+        std::string reason;
+        if (const EngineStatus opened = driver.Open(code, tessdriver::Automatic::English, reason);
+            opened != EngineStatusCode::Success)
+            return opened;
         // The orientation data is optional: without it the turns are
         // compared by reading.
         std::unique_ptr<tesseract::TessBaseAPI> orientation;
@@ -641,7 +626,7 @@ EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* la
                 PixPtr grey = GreyOf(drawn);
                 if (!grey)
                     return EngineStatusCode::NotEnoughMemory;
-                quarters = autoRotate != 0 ? UprightTurns(api, orientation.get(), grey.get()) : 0;
+                quarters = autoRotate != 0 ? UprightTurns(driver.Api(), orientation.get(), grey.get()) : 0;
                 upright = quarters == 0 ? std::move(grey) : PixPtr(pixRotateOrth(grey.get(), quarters));
                 if (!upright)
                     return EngineStatusCode::NotEnoughMemory;
@@ -649,7 +634,7 @@ EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* la
                 const PixPtr level = skew != 0 ? Levelled(upright.get(), skew) : nullptr;
                 if (!level)
                     skew = 0;
-                words = ReadWords(api, level ? level.get() : upright.get());
+                words = ReadWords(driver, level ? level.get() : upright.get());
                 return EngineStatusCode::Success;
             });
             if (status != EngineStatusCode::Success)

@@ -48,7 +48,8 @@ void SetDefaults(OptionStore& options)
         options.Set(key, true);
     for (const wchar_t* key : {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText,
                                keys::kKeepBackgroundColorText, keys::kGraphicsToImage, keys::kHtmlModeExact,
-                               keys::kSourcePagination, keys::kTargetPagination, keys::kResultPathTooLong})
+                               keys::kSourcePagination, keys::kTargetPagination, keys::kResultPathTooLong,
+                               keys::kResultOcrLanguageUnavailable})
         options.Set(key, false);
     options.Set(keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx));
     options.Set(keys::kConvertMode, 0);
@@ -149,6 +150,10 @@ EngineStatus ForEachFile(PDFCONVERTERHANDLE converter, int32_t count, const wcha
     if (count < 0 || (count > 0 && (sources == nullptr || targets == nullptr || statuses == nullptr)))
         return kBadData;
     return WithConverter(converter, [&](ReflowConverter& c) {
+        const std::wstring refusal = reflowcore::api::OcrLanguageRefusal(c.options);
+        c.options.Set(keys::kResultOcrLanguageUnavailable, !refusal.empty());
+        if (!refusal.empty())
+            PdfConverterWriteLogFile((L"OCR: " + refusal).c_str());
         for (int32_t i = 0; i < count; ++i) {
             const uint64_t database = databases == nullptr ? 0 : databases[i];
             int32_t status = kBadData;

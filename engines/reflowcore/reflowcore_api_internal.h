@@ -43,6 +43,11 @@ void SetSourceOpener(SourceOpener opener);
 // so that the reader decodes them.
 bool FormatShowsImages(const OptionStore& options);
 
+// Why the OCR language of the options cannot be read when the run may
+// recognise pages ("converter.options.use.ocr" not 0), or empty. A run with
+// such a language reads no page: its files fail with UnavailableAction.
+std::wstring OcrLanguageRefusal(const OptionStore& options);
+
 // Reads and analyses one file (a path, or the PDF engine's object database
 // when `database` is not 0) with the converter's options and callbacks. The
 // result is the file's status; for 0 and kPagesLeftOut `document` holds

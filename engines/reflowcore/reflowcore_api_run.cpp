@@ -7,6 +7,7 @@
 #include "engines/npal/npal.h"
 #include "engines/reflowcore/analysis/layout_analysis.h"
 #include "engines/reflowcore/page_range.h"
+#include "engines/reflowcore/source/pdf_source_ocr.h"
 #include "engines/reflowcore/writers/writer_paths.h"
 #include "engines/reflowcore/writers/writers.h"
 
@@ -124,6 +125,8 @@ public:
     template <class Visit>
     int32_t ReadPages(const std::wstring& path, uint64_t database, Visit visit)
     {
+        if (!OcrLanguageRefusal(converter_.options).empty())
+            return static_cast<int32_t>(EngineStatusCode::UnavailableAction);
         const int32_t opened = OpenSource(converter_.options, path, database, source_);
         if (opened != 0)
             return opened;
@@ -256,6 +259,15 @@ void SetSourceOpener(SourceOpener opener)
 bool FormatShowsImages(const OptionStore& options)
 {
     return options.GetInt(keys::kTargetFormat, int32_t(TargetFormat::Docx)) != int32_t(TargetFormat::Text);
+}
+
+std::wstring OcrLanguageRefusal(const OptionStore& options)
+{
+    const ReadOptions read = ReadOptionsOf(options, false);
+    if (read.useOcr == 0)
+        return {};
+    const std::string reason = source::OcrReader::Refusal(norva::pal::ToUTF8(read.ocrLanguage));
+    return norva::pal::ToUCS2(reason, norva::pal::kUtf8CodePage);
 }
 
 int32_t BuildDocument(const ReflowConverter& converter, const std::wstring& path, uint64_t database, bool wantImages,

@@ -114,6 +114,8 @@ inline constexpr const wchar_t* kUseOcr = L"converter.options.use.ocr";
 inline constexpr const wchar_t* kOcrLanguage = L"converter.options.ocr.language";
 inline constexpr const wchar_t* kPageAutoRotation = L"converter.options.page.auto.rotation";
 inline constexpr const wchar_t* kResultPathTooLong = L"converter.result.path.too.long";
+// Set by a run whose OCR language cannot be read (the reason is logged).
+inline constexpr const wchar_t* kResultOcrLanguageUnavailable = L"converter.result.ocr.language.unavailable";
 } // namespace keys
 
 // Values of target.format.

@@ -27,7 +27,11 @@ public:
     OcrReader(const OcrReader&) = delete;
     OcrReader& operator=(const OcrReader&) = delete;
 
-    // False when the engine or the language's data is not there; the
+    // Why the OCR engine's codes ("de", "de+en"; empty for English)
+    // cannot be read, or empty when they can.
+    static std::string Refusal(const std::string& language);
+
+    // False when the language cannot be read or the engine fails; the
     // words are then left as they were. Boxes are in points.
     bool Read(const GrayPage& page, const std::string& language, std::vector<SourceWord>& words);
 
