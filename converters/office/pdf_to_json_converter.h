@@ -1,5 +1,7 @@
 // The JSON converter: PDF to JSON with both paginations exposed, the layout
 // settings it shares with the Word converter, no output type of its own.
+// The engine writes the document's images into the companion folder
+// "<name>_files" beside the JSON file, which the result names after it.
 #pragma once
 
 #include "converters/office/document_layout_settings.h"
@@ -16,8 +18,11 @@ public:
     PdfToJsonConverter();
     ~PdfToJsonConverter() override;
 
+    // The JSON file at path, its companion folder beside it under the name
+    // its links use.
     int32_t ConvertTo(const std::wstring& path, bool overwrite) override;
     void Convert() override;
+    Plumbing::IConversionResultSmartPtr DoConversion(SourceFile source) override;
     std::wstring GetOutputFileExtension() override;
     uint32_t CalcMemorySize() override;
 

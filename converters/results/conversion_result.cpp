@@ -2,6 +2,7 @@
 
 #include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
+#include "foundation/platform.h"
 
 #include <algorithm>
 
@@ -125,6 +126,18 @@ void ConversionResult::AddResultFolder(const std::wstring& path, bool temporary)
     if (temporary) {
         m_temporaryFolders.push_back(path);
     }
+}
+
+void AddResultFolderWithContents(IConversionResult& result, const std::wstring& folder, bool temporary)
+{
+    if (temporary) {
+        for (const std::wstring& file : Platform::Directory::GetFiles(folder, true)) {
+            result.AddTemporaryFile(file);
+        }
+        const StringsArray inner = Platform::Directory::GetFolders(folder, true);
+        std::for_each(inner.rbegin(), inner.rend(), [&](const std::wstring& path) { result.AddTemporaryFolder(path); });
+    }
+    result.AddResultFolder(folder, temporary);
 }
 
 void ConversionResult::SetSource(const std::wstring&)

@@ -97,6 +97,11 @@ private:
     OcrStepResultsSmartPtr m_ocrStepResults;
 };
 
+// Names the folder among the result's paths. A temporary folder goes with
+// what it holds: its files first, then the folders below it, deepest
+// first, then the folder itself.
+void AddResultFolderWithContents(IConversionResult& result, const std::wstring& folder, bool temporary);
+
 // The PDF/A converter's result: the outcome and level of the file besides
 // the status.
 class PdfAConversionResult : public ConversionResult {

@@ -181,17 +181,9 @@ Plumbing::IConversionResultSmartPtr PdfToDataConverter::DoConversion(SourceFile 
     if (m_Encoding == kUtf8CodePage && m_ExportFormat == DataExportFormat::Csv) {
         AddUtf8ByteOrderMarks(folder);
     }
-    if (temporary) {
-        // The folder is removed only once empty: a placement that fails
-        // leaves the engine's tables in it, and they go with the result.
-        for (const std::wstring& file : Platform::Directory::GetFiles(folder, true)) {
-            result->AddTemporaryFile(file);
-        }
-        const StringsArray inner = Platform::Directory::GetFolders(folder, true);
-        std::for_each(inner.rbegin(), inner.rend(),
-                      [&](const std::wstring& path) { result->AddTemporaryFolder(path); });
-    }
-    result->AddResultFolder(folder, temporary);
+    // The folder is removed only once empty: a placement that fails leaves
+    // the engine's tables in it, and they go with the result.
+    Plumbing::AddResultFolderWithContents(*result, folder, temporary);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace fe;
 
@@ -27,7 +28,34 @@ std::string Contents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class JsonAndTextConverters : public PrivateTemporaryFolderTest {};
+std::string Images()
+{
+    return std::string(NF_TEST_DATA_DIR) + "/reflow/images.pdf";
+}
+
+// The files the JSON document names in its "file" fields.
+std::vector<std::string> ImageReferences(const std::string& json)
+{
+    std::vector<std::string> files;
+    const std::string key = "\"file\":";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + key.size())) {
+        const std::size_t open = json.find_first_not_of(" ", at + key.size());
+        if (open != std::string::npos && json[open] == '"') {
+            files.push_back(json.substr(open + 1, json.find('"', open + 1) - open - 1));
+        }
+    }
+    return files;
+}
+
+class JsonAndTextConverters : public PrivateTemporaryFolderTest {
+protected:
+    FrontConverter Json() const
+    {
+        return FrontConverter(Lib(), NF_FN(Lib(), new_NorvaFramework_Converters_PdfToJsonConverter),
+                              NF_FN(Lib(), NorvaFramework_Converters_PdfToJsonConverter_SWIGSmartPtrUpcast),
+                              NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToJsonConverter));
+    }
+};
 
 TEST_F(JsonAndTextConverters, OneCallConvertWritesTheConvertersOwnFormat)
 {
@@ -48,6 +76,75 @@ TEST_F(JsonAndTextConverters, OneCallConvertWritesTheConvertersOwnFormat)
     EXPECT_NE(plain.substr(0, 2), "PK");
     EXPECT_TRUE(Reports().empty());
     EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// The images of a JSON document are files of its companion folder, which
+// the result names after the document: a temporary result deletes both, an
+// output folder keeps both, and ConvertTo puts the folder beside its target
+// where the document's references find it.
+TEST_F(JsonAndTextConverters, TheCompanionFolderOfImagesIsPartOfTheResult)
+{
+    struct Case {
+        const char* name;
+        std::string source;
+        bool outputFolder;
+        bool images;
+    };
+    const Case cases[] = {
+        {"temporary, with images", Images(), false, true},
+        {"output folder, with images", Images(), true, true},
+        {"temporary, no images", Prose(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path out(m_scratch / "out");
+        std::vector<std::string> paths;
+        {
+            FrontConverter json = Json();
+            json.Add(c.source);
+            if (c.outputFolder) {
+                json.ConvertInto(out.string());
+            } else {
+                json.Convert();
+            }
+            FrontResult result(Lib(), json.Base(), 0);
+            EXPECT_EQ(result.Status(), 0);
+            paths = result.Paths();
+            ASSERT_EQ(paths.size(), c.images ? 2u : 1u);
+            const std::filesystem::path document(paths[0]);
+            EXPECT_EQ(document.extension(), ".json");
+            const std::vector<std::string> references = ImageReferences(Contents(paths[0]));
+            EXPECT_EQ(references.empty(), !c.images);
+            if (c.images) {
+                EXPECT_EQ(std::filesystem::path(paths[1]).lexically_normal(),
+                          (document.parent_path() / (document.stem().string() + "_files")).lexically_normal());
+                for (const std::string& reference : references) {
+                    EXPECT_TRUE(std::filesystem::is_regular_file(document.parent_path() / reference)) << reference;
+                }
+            }
+        }
+        for (const std::string& path : paths) {
+            EXPECT_EQ(std::filesystem::exists(path), c.outputFolder) << path;
+        }
+        EXPECT_TRUE(TemporaryFolderEmpty());
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+        std::filesystem::remove_all(out);
+    }
+
+    FrontConverter json = Json();
+    json.Add(Images());
+    const std::filesystem::path target = std::filesystem::path(m_scratch / "placed") / "pictures.json";
+    std::filesystem::create_directories(target.parent_path());
+    EXPECT_EQ(json.ConvertTo(target.string(), false), 0);
+    const std::vector<std::string> references = ImageReferences(Contents(target.string()));
+    ASSERT_FALSE(references.empty());
+    for (const std::string& reference : references) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(target.parent_path() / reference)) << reference;
+    }
+    EXPECT_EQ(json.ConvertTo(target.string(), false), 7) << "an existing target is kept without overwrite";
+    json.Drop();
+    EXPECT_TRUE(TemporaryFolderEmpty());
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
 }
 
 TEST_F(JsonAndTextConverters, PropertiesReadBackThroughTheExports)
