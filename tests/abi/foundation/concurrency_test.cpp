@@ -276,12 +276,13 @@ TEST_F(ConcurrencyTest, HandlersPushedWhileOtherThreadsReport)
     }
 }
 
-// One open document shared by all threads: its page count, its pages, each
-// page taken from the collection and drawn. The calls on the document
-// take turns; each thread gets what one thread alone gets.
+// One open document shared by all threads, used first by all of them at
+// once: its page count, its pages, each page taken from the collection and
+// drawn. The calls on the document take turns; each thread gets what one
+// thread alone gets from another open of the file.
 TEST_F(ConcurrencyTest, ThreadsSharingOneOpenDocument)
 {
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 4;
     auto pageCount = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_PageCount_get);
     auto getPages = NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0);
     auto size = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPagesCollection_size);
@@ -290,12 +291,8 @@ TEST_F(ConcurrencyTest, ThreadsSharingOneOpenDocument)
     auto width = NF_FN(Lib(), NorvaFramework_Interop_Bitmap_Width_get);
     auto deleteBitmap = NF_FN(Lib(), delete_NorvaFramework_Interop_Bitmap);
     auto deletePage = NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfPage);
-
-    FrontDocument doc(Lib(), Corpus(kDocuments[0]).c_str());
-    doc.Open();
-    ASSERT_EQ(TakeThreadReports(), "");
-    // What each thread reads: the count, then each page's bitmap width.
-    auto read = [&]() {
+    // What a thread reads: the count, then each page's bitmap width.
+    auto read = [&](const FrontDocument& doc) {
         std::vector<uint32_t> seen{pageCount(doc.Pdf())};
         void* pages = getPages(doc.Pdf());
         const uint32_t count = pages != nullptr ? size(pages) : 0;
@@ -308,34 +305,51 @@ TEST_F(ConcurrencyTest, ThreadsSharingOneOpenDocument)
         }
         return seen;
     };
-    const std::vector<uint32_t> alone = read();
-    ASSERT_EQ(alone.size(), alone.front() + 1u);
-    ASSERT_EQ(TakeThreadReports(), "");
 
-    std::vector<std::vector<std::string>> failures(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < kRounds; ++round) {
-                if (read() != alone) {
-                    failures[t].push_back("round " + std::to_string(round) + " read otherwise");
-                }
-                const std::string report = TakeThreadReports();
-                if (!report.empty()) {
-                    failures[t].push_back(report);
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (int t = 0; t < kThreads; ++t) {
-        for (const std::string& failure : failures[t]) {
-            ADD_FAILURE() << "thread " << t << ": " << failure;
+    for (const char* document : kDocuments) {
+        SCOPED_TRACE(document);
+        std::vector<uint32_t> alone;
+        {
+            FrontDocument reference(Lib(), Corpus(document).c_str());
+            reference.Open();
+            alone = read(reference);
         }
+        ASSERT_EQ(alone.size(), alone.front() + 1u);
+        ASSERT_EQ(TakeThreadReports(), "");
+
+        FrontDocument shared(Lib(), Corpus(document).c_str());
+        shared.Open();
+        std::atomic<int> waiting{kThreads};
+        std::vector<std::vector<std::string>> failures(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                // All start together on the document no call has read yet.
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0) {
+                    std::this_thread::yield();
+                }
+                for (int round = 0; round < kRounds; ++round) {
+                    if (read(shared) != alone) {
+                        failures[t].push_back("round " + std::to_string(round) + " read otherwise");
+                    }
+                    const std::string report = TakeThreadReports();
+                    if (!report.empty()) {
+                        failures[t].push_back(report);
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (int t = 0; t < kThreads; ++t) {
+            for (const std::string& failure : failures[t]) {
+                ADD_FAILURE() << "thread " << t << ": " << failure;
+            }
+        }
+        EXPECT_EQ(shared.Close(), 0u);
     }
-    EXPECT_EQ(doc.Close(), 0u);
 }
 
 } // namespace

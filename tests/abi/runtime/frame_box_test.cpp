@@ -4,6 +4,7 @@
 // Each is reported once through the argument callbacks; nothing runs and
 // nothing is freed. A box that cannot be made is reported once as well.
 #include "tests/abi/abi_support.h"
+#include "tests/abi/bad_handles.h"
 #include "tests/abi/document_api.h"
 
 #include <gtest/gtest.h>
@@ -60,28 +61,6 @@ protected:
     void* deadWidget = nullptr;
     void* deadBase = nullptr;
 };
-
-struct BadHandle {
-    const char* what;
-    std::function<uint64_t()> call; // the export's result, widened
-    const char* slot;
-    const char* message;
-};
-
-void ExpectEach(const std::vector<BadHandle>& cases, const std::function<int()>& runs)
-{
-    for (const BadHandle& c : cases) {
-        SCOPED_TRACE(c.what);
-        ClearReports();
-        const int before = runs();
-        EXPECT_EQ(c.call(), 0u);
-        const Report r = Single();
-        EXPECT_EQ(r.slot, c.slot);
-        EXPECT_EQ(r.message, c.message);
-        EXPECT_EQ(runs(), before);
-    }
-    ClearReports();
-}
 
 TEST_F(Boxes, BadHandlesOfTheObjectAndOfItsArgumentsAreReportedAndTheMemberDoesNotRun)
 {

@@ -8,6 +8,7 @@
 #include "converters/results/exports/conversion_results_exports.h"
 #include "pdf/reports/exports/pdf_reports_exports.h"
 #include "tests/abi/abi_support.h"
+#include "tests/abi/bad_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,22 @@ using namespace fe;
 
 namespace {
 
-constexpr const char* kOther = "handle is of another class";
-constexpr const char* kDeleted = "handle has been deleted";
+// The reports, by the type text of the class the export expects.
+std::string OtherClass(const std::string& type, const char* role = "handle")
+{
+    return type + " " + role + " is of another class";
+}
+std::string Deleted(const std::string& type, const char* role = "handle")
+{
+    return type + " " + role + " has been deleted";
+}
+const char* const kSelf = "self handle";
+const std::string kPages = "std::vector< int >";
+const std::string kColor = "NorvaFramework::Interop::Color";
+const std::string kSource = "NorvaFramework::Converters::Converter::SourceFile";
+const std::string kIterator = "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Reports::PdfAProblemClass "
+                              ">,std::less< std::wstring > >::iterator";
+const std::string kResults = "std::vector< NorvaFramework::Converters::Plumbing::IConversionResultSmartPtr >";
 
 class PlainHandles : public ExportTest {
 protected:
@@ -71,34 +86,6 @@ protected:
     void* deadSource = nullptr;
 };
 
-struct BadHandle {
-    const char* what;
-    std::function<uint64_t()> call; // the export's result, widened
-    const char* slot;
-    std::string ending; // of the message; it starts with the class's type text
-};
-
-void ExpectEach(const std::vector<BadHandle>& cases)
-{
-    for (const BadHandle& c : cases) {
-        SCOPED_TRACE(c.what);
-        ClearReports();
-        EXPECT_EQ(c.call(), 0u);
-        const Report r = Single();
-        EXPECT_EQ(r.slot, c.slot);
-        ASSERT_GE(r.message.size(), c.ending.size()) << r.message;
-        EXPECT_EQ(r.message.substr(r.message.size() - c.ending.size()), c.ending) << r.message;
-        EXPECT_GT(r.message.size(), c.ending.size()) << "the class is named";
-    }
-    ClearReports();
-}
-
-// The ending of a report about the object an export runs on.
-std::string AboutSelf(const char* ending)
-{
-    return std::string("self ") + ending;
-}
-
 uint64_t Widened(const void* p)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
@@ -109,37 +96,40 @@ TEST_F(PlainHandles, CollectionsOfAnotherClassDeletedOrNullAreReportedNotRead)
     const Library& lib = Lib();
     ExpectEach({
         {"size of another class", [&] { return NF_FN(lib, NorvaFramework_PagesArray_size)(color); }, "arg",
-         AboutSelf(kOther)},
-        {"size deleted", [&] { return NF_FN(lib, NorvaFramework_PagesArray_size)(deadPages); }, "arg", AboutSelf(kDeleted)},
+         OtherClass(kPages, kSelf)},
+        {"size deleted", [&] { return NF_FN(lib, NorvaFramework_PagesArray_size)(deadPages); }, "arg",
+         Deleted(kPages, kSelf)},
         {"size null", [&] { return NF_FN(lib, NorvaFramework_PagesArray_size)(nullptr); }, "argnull",
-         "self handle is null"},
+         kPages + " self handle is null"},
         {"reserve of another class",
-         [&] { return NF_FN(lib, NorvaFramework_PagesArray_reserve)(color, 64), uint64_t{0}; }, "arg", AboutSelf(kOther)},
+         [&] { return NF_FN(lib, NorvaFramework_PagesArray_reserve)(color, 64), uint64_t{0}; }, "arg",
+         OtherClass(kPages, kSelf)},
         {"Clear deleted", [&] { return NF_FN(lib, NorvaFramework_PagesArray_Clear)(deadPages), uint64_t{0}; }, "arg",
-         AboutSelf(kDeleted)},
+         Deleted(kPages, kSelf)},
         {"getitem of another class", [&] { return static_cast<uint64_t>(NF_FN(lib, NorvaFramework_PagesArray_getitem)(source, 0)); },
-         "arg", AboutSelf(kOther)},
+         "arg", OtherClass(kPages, kSelf)},
         {"RemoveAt deleted", [&] { return NF_FN(lib, NorvaFramework_PagesArray_RemoveAt)(deadPages, 0), uint64_t{0}; },
-         "arg", AboutSelf(kDeleted)},
+         "arg", Deleted(kPages, kSelf)},
         {"Reverse of another class",
          [&] { return NF_FN(lib, NorvaFramework_PagesArray_Reverse__SWIG_0)(source), uint64_t{0}; }, "arg",
-         AboutSelf(kOther)},
+         OtherClass(kPages, kSelf)},
         {"AddRange of another class",
-         [&] { return NF_FN(lib, NorvaFramework_PagesArray_AddRange)(pages, color), uint64_t{0}; }, "arg", kOther},
+         [&] { return NF_FN(lib, NorvaFramework_PagesArray_AddRange)(pages, color), uint64_t{0}; }, "arg",
+         OtherClass(kPages)},
         {"AddRange deleted",
          [&] { return NF_FN(lib, NorvaFramework_PagesArray_AddRange)(pages, deadPages), uint64_t{0}; }, "arg",
-         kDeleted},
+         Deleted(kPages)},
         {"AddRange null", [&] { return NF_FN(lib, NorvaFramework_PagesArray_AddRange)(pages, nullptr), uint64_t{0}; },
-         "argnull", "const & type is null"},
+         "argnull", "std::vector< int > const & type is null"},
         {"delete of another class", [&] { return NF_FN(lib, delete_NorvaFramework_PagesArray)(color), uint64_t{0}; },
-         "arg", kOther},
+         "arg", OtherClass(kPages)},
         {"delete twice", [&] { return NF_FN(lib, delete_NorvaFramework_PagesArray)(deadPages), uint64_t{0}; }, "arg",
-         kDeleted},
+         Deleted(kPages)},
     });
     // A box is no plain object either.
     void* box = NF_FN(lib, new_NorvaFramework_Converters_Plumbing_ConversionResult)(u"in.pdf", 0);
     ExpectEach({{"size of a box", [&] { return NF_FN(lib, NorvaFramework_PagesArray_size)(box); }, "arg",
-                 AboutSelf(kOther)}});
+                 OtherClass(kPages, kSelf)}});
     NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_ConversionResult)(box);
 }
 
@@ -148,21 +138,21 @@ TEST_F(PlainHandles, ValueClassesOfAnotherClassDeletedOrNullAreReportedNotRead)
     const Library& lib = Lib();
     ExpectEach({
         {"colour of another class", [&] { return NF_FN(lib, NorvaFramework_Interop_Color_getRed)(pages); }, "arg",
-         AboutSelf(kOther)},
+         OtherClass(kColor, kSelf)},
         {"colour deleted", [&] { return NF_FN(lib, NorvaFramework_Interop_Color_getRed)(deadColor); }, "arg",
-         AboutSelf(kDeleted)},
+         Deleted(kColor, kSelf)},
         {"colour set deleted",
          [&] { return NF_FN(lib, NorvaFramework_Interop_Color_setRed)(deadColor, 1), uint64_t{0}; }, "arg",
-         AboutSelf(kDeleted)},
+         Deleted(kColor, kSelf)},
         {"colour compared with another class",
          [&] { return static_cast<uint64_t>(NF_FN(lib, NorvaFramework_Interop_Color_CompareTo)(color, pages)); },
-         "arg", kOther},
+         "arg", OtherClass(kColor)},
         {"source file of another class", [&] { return NF_FN(lib, Converter_SourceFile_GetDataBase)(color); }, "arg",
-         AboutSelf(kOther)},
+         OtherClass(kSource, kSelf)},
         {"source file deleted", [&] { return NF_FN(lib, Converter_SourceFile_GetDataBase)(deadSource); }, "arg",
-         AboutSelf(kDeleted)},
+         Deleted(kSource, kSelf)},
         {"source file null", [&] { return NF_FN(lib, Converter_SourceFile_GetDataBase)(nullptr); }, "argnull",
-         "self handle is null"},
+         kSource + " self handle is null"},
     });
 }
 
@@ -193,17 +183,20 @@ TEST_F(PlainHandles, KeyIteratorsAndBorrowedCollectionsDieWithWhatTheyCameFrom)
                      return NF_FN(lib, delete_NorvaFramework_Converters_Plumbing_IConversionResultsCollection)(results),
                             uint64_t{0};
                  },
-                 "arg", kOther}});
+                 "arg", OtherClass(kResults)}});
     NF_FN(lib, delete_NorvaFramework_Converters_Converter)(base);
     NF_FN(lib, delete_NorvaFramework_Converters_PdfToPdfConverter)(converter);
 
     ExpectEach({
-        {"iterator of a deleted map", [&] { return Widened(nextKey(nullptr, orphan)); }, "arg", kDeleted},
-        {"iterator deleted", [&] { return Widened(nextKey(nullptr, finished)); }, "arg", kDeleted},
-        {"iterator of another class", [&] { return Widened(nextKey(nullptr, pages)); }, "arg", kOther},
+        {"iterator of a deleted map", [&] { return Widened(nextKey(nullptr, orphan)); }, "arg",
+         Deleted(kIterator)},
+        {"iterator deleted", [&] { return Widened(nextKey(nullptr, finished)); }, "arg",
+         Deleted(kIterator)},
+        {"iterator of another class", [&] { return Widened(nextKey(nullptr, pages)); }, "arg",
+         OtherClass(kIterator)},
         {"results of a deleted converter",
          [&] { return NF_FN(lib, NorvaFramework_Converters_Plumbing_IConversionResultsCollection_size)(results); },
-         "arg", AboutSelf(kDeleted)},
+         "arg", Deleted(kResults, kSelf)},
     });
     // The iterators are still their user's to delete.
     endIteration(nullptr, orphan);
