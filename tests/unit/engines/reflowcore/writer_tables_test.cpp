@@ -95,6 +95,32 @@ TEST(WorkbookCells, NumbersAreTheNearestValueToTheirDigits)
     }
 }
 
+// A date keeps the widths it is printed in; one whose day and month could
+// be either way round, in a column that does not tell, stays its text.
+TEST(WorkbookCells, DatesShowAsPrintedOrStayText)
+{
+    const struct {
+        const wchar_t* text;
+        DateOrder order;
+        CellKind kind;
+        const wchar_t* format;
+    } cases[] = {
+        {L"1.12.2009", DateOrder::Unknown, CellKind::Text, L""},
+        {L"1.12.2009", DateOrder::DayFirst, CellKind::Date, L"d.mm.yyyy"},
+        {L"13.1.2009", DateOrder::Unknown, CellKind::Date, L"dd.m.yyyy"},
+        {L"3/25/24", DateOrder::Unknown, CellKind::Date, L"m/dd/yy"},
+        {L"05/05/2024", DateOrder::Unknown, CellKind::Date, L"dd/mm/yyyy"},
+        {L"2024-3-5", DateOrder::Unknown, CellKind::Date, L"yyyy-m-d"},
+    };
+    for (const auto& c : cases) {
+        WorkbookCell cell;
+        cell.text = c.text;
+        TypeCell(cell, NumberSeparators{L'.', L','}, c.order);
+        EXPECT_EQ(cell.kind, c.kind) << ToUtf8(c.text);
+        EXPECT_EQ(ToUtf8(cell.numberFormat), ToUtf8(c.format)) << ToUtf8(c.text);
+    }
+}
+
 TEST(WorkbookCells, SeparatorsAndDateOrderComeFromTheWholeColumn)
 {
     const NumberSeparators dot{L'.', L','};
