@@ -1077,5 +1077,23 @@ TEST_F(GeneratedTables, ColumnsRuledWithoutRowRulesKeepTheirRows)
                            L"New Hampshire | 24.2 | 0.2\nArizona | 295.2 | 3.0");
 }
 
+// A double rule under the head, its lines 2 pt apart, is one edge: no
+// empty row between them.
+TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
+{
+    std::string content = "0.5 w";
+    for (double y : {612.0, 597.0, 595.0, 583.0, 571.0, 559.0})
+        content += " 70 " + std::to_string(y) + " m 330 " + std::to_string(y) + " l S";
+    for (double x : {70.0, 190.0, 260.0, 330.0})
+        content += " " + std::to_string(x) + " 612 m " + std::to_string(x) + " 559 l S";
+    content += "\n" + Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) +
+               Rows({{"Alabama", "135.8", "1.4"}, {"Alaska", "1717.9", "17.5"}, {"Arizona", "295.2", "3.0"}},
+                    {74, 194, 264}, 586, 12);
+    auto pages = Tables(content);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
+}
+
 } // namespace
 } // namespace reflowcore
