@@ -393,7 +393,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         return false;
     size_t count = candidate.last - candidate.first;
     for (int32_t n : rowsOfColumn)
-        if (n < 2 || size_t(n) * 10 < count * 3)
+        if (n < 2 || (n < 3 && size_t(n) * 10 < count * 3))
             return false; // a column only a stray piece or two stands in
     // Lines that continue some cells wrap the row above. Where the gaps
     // between lines come in two sizes, rows stand apart by the large ones;

@@ -63,6 +63,22 @@ private:
         if (first.columnWidths.empty() || first.columnWidths.size() != next.columnWidths.size())
             return false;
         double total = 0;
+        if (!first.ruled && !next.ruled) {
+            // Columns of aligned text end where their longest text ends, which
+            // differs from page to page: each column edge stays within a
+            // quarter of the narrower column of where it was.
+            double a = first.bounds.left, b = next.bounds.left;
+            for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+                double slack = std::max(3.0, 0.25 * std::min(first.columnWidths[c], next.columnWidths[c]));
+                if (std::abs(a - b) > slack)
+                    return false;
+                a += first.columnWidths[c];
+                b += next.columnWidths[c];
+                if (std::abs(a - b) > slack)
+                    return false;
+            }
+            return true;
+        }
         for (size_t c = 0; c < first.columnWidths.size(); ++c) {
             double a = first.columnWidths[c], b = next.columnWidths[c];
             if (std::abs(a - b) > std::max(1.0, 0.03 * std::max(a, b)))

@@ -376,6 +376,7 @@ private:
     }
     void Cells(const Group& group, TableGrid& grid);
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
+    void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -405,6 +406,49 @@ private:
     std::vector<int32_t> cellAt_;    // per grid position: the cell covering it
     std::vector<double> lineEdges_;  // row edges the text draws where no rule runs
 };
+
+// Rules and fill edges a hair apart (a rule drawn just off its cells'
+// fill, a double rule under a head) leave bands too thin for a line of
+// the grid's text: such a band with no text in it is one edge, not an
+// empty row.
+void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const
+{
+    if (ys.size() < 3 || xs.size() < 2)
+        return;
+    std::vector<double> heights;
+    words_.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+        const SourceWord& word = page_.words[size_t(w)];
+        if (word.rotation == 0 && word.box.Height() > 0)
+            heights.push_back(word.box.Height());
+    });
+    if (heights.empty())
+        return;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    const double thin = 0.5 * heights[heights.size() / 2];
+    // Of the two edges, the one ruled across more columns stays: it is the
+    // one that divides cells.
+    auto ruledColumns = [&](double y) {
+        int32_t n = 0;
+        for (size_t c = 0; c + 1 < xs.size(); ++c)
+            n += Present(group.horizontal, y, xs[c], xs[c + 1]) ? 1 : 0;
+        return n;
+    };
+    std::vector<double> kept{ys.front()};
+    for (size_t r = 1; r < ys.size(); ++r) {
+        bool empty = ys[r] - kept.back() < thin;
+        if (empty)
+            words_.ForEachIn({xs.front(), kept.back(), xs.back(), ys[r]}, [&](int32_t) { empty = false; });
+        if (!empty) {
+            kept.push_back(ys[r]);
+            continue;
+        }
+        // The outer edges stay the table's.
+        bool keepUpper = kept.size() == 1 || (r + 1 < ys.size() && ruledColumns(kept.back()) >= ruledColumns(ys[r]));
+        if (!keepUpper)
+            kept.back() = ys[r];
+    }
+    ys = std::move(kept);
+}
 
 // Tables ruled around their body but not between its rows hold several
 // rows of text between two rules. A text line starts a row of its own
@@ -505,6 +549,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.insert(ys.begin(), minTop);
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
+    MergeThinRows(group, ys, xs);
     lineEdges_.clear();
     if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);

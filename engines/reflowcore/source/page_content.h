@@ -6,7 +6,6 @@
 
 #include "engines/reflowcore/model/reflow_geometry.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,30 +74,6 @@ struct SourceLink {
     int32_t destinationPage = -1; // 0-based, -1 for none
     double destinationTop = 0;    // page space of the destination page
 };
-
-// A point of a page of `width` x `height` on that page turned `turn`
-// degrees (90, 180, 270) counter-clockwise, so that text that ran in that
-// direction reads upright; any other turn leaves it.
-inline PointF TurnPoint(PointF p, int32_t turn, double width, double height)
-{
-    switch (turn) {
-    case 90:
-        return {p.y, width - p.x};
-    case 180:
-        return {width - p.x, height - p.y};
-    case 270:
-        return {height - p.y, p.x};
-    default:
-        return p;
-    }
-}
-
-inline Rect TurnRect(const Rect& r, int32_t turn, double width, double height)
-{
-    const PointF a = TurnPoint({r.left, r.top}, turn, width, height);
-    const PointF b = TurnPoint({r.right, r.bottom}, turn, width, height);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
 
 struct PageContent {
     int32_t index = 0;        // 0-based page number in the source

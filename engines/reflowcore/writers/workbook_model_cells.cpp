@@ -300,8 +300,13 @@ bool ParseDate(std::wstring_view text, DateOrder order, double& serial, std::wst
     if (t[0].number && t[1].number && t[2].number) {
         if (comma || t[1].text.size() > 2)
             return false;
+        // Day and month keep the width they are printed in ("1.12.2009"
+        // shows as printed, not as 01.12.2009).
+        auto part = [](const Token& token, const wchar_t* one, const wchar_t* two) {
+            return std::wstring(token.text.size() == 1 ? one : two);
+        };
         if (t[0].text.size() == 4 && t[2].text.size() <= 2 && (sep == L'-' || sep == L'/' || sep == L'.')) {
-            code = std::wstring(L"yyyy") + sep + L"mm" + sep + L"dd";
+            code = std::wstring(L"yyyy") + sep + part(t[1], L"m", L"mm") + sep + part(t[2], L"d", L"dd");
             return DateSerial(Digits(t[0].text), Digits(t[1].text), Digits(t[2].text), serial);
         }
         if (t[0].text.size() > 2 || (sep != L'/' && sep != L'.' && sep != L'-'))
@@ -309,12 +314,18 @@ bool ParseDate(std::wstring_view text, DateOrder order, double& serial, std::wst
         const int32_t year = FullYear(t[2].text);
         const int32_t a = Digits(t[0].text);
         const int32_t b = Digits(t[1].text);
-        if (order == DateOrder::Unknown)
-            order = a > 12 ? DateOrder::DayFirst : b > 12 ? DateOrder::MonthFirst
-                    : sep == L'/' ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        if (order == DateOrder::Unknown) {
+            // Neither this date nor its column tells day from month: it is
+            // written as printed, as text, rather than guessed.
+            if (a <= 12 && b <= 12 && a != b)
+                return false;
+            order = a > 12 || a == b ? DateOrder::DayFirst : DateOrder::MonthFirst;
+        }
         const bool dayFirst = order == DateOrder::DayFirst;
         const std::wstring yearCode = t[2].text.size() == 2 ? L"yy" : L"yyyy";
-        code = (dayFirst ? std::wstring(L"dd") + sep + L"mm" : std::wstring(L"mm") + sep + L"dd") + sep + yearCode;
+        const std::wstring first = dayFirst ? part(t[0], L"d", L"dd") : part(t[0], L"m", L"mm");
+        const std::wstring second = dayFirst ? part(t[1], L"m", L"mm") : part(t[1], L"d", L"dd");
+        code = first + sep + second + sep + yearCode;
         return DateSerial(year, dayFirst ? b : a, dayFirst ? a : b, serial);
     }
     bool full = false;

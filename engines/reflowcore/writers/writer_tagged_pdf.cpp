@@ -8,6 +8,7 @@
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace reflowcore {
 
@@ -197,7 +198,24 @@ private:
 
 tagging::TagPlan tagging::BuildTagPlan(const Document& document)
 {
-    return PlanBuilder(document).Build();
+    TagPlan plan = PlanBuilder(document).Build();
+    // The source's content is marked where it shows; a page the reader
+    // turned to read its text upright is turned back.
+    std::unordered_map<int32_t, const PageLayout*> turned;
+    for (const PageLayout& layout : document.pages)
+        if (layout.autoRotation == 90 || layout.autoRotation == 180 || layout.autoRotation == 270)
+            turned[layout.sourcePage] = &layout;
+    if (turned.empty())
+        return plan;
+    for (TagElement& element : plan.elements)
+        for (auto* areas : {&element.text, &element.figures})
+            for (TagArea& area : *areas) {
+                auto found = turned.find(area.page);
+                if (found != turned.end())
+                    area.box = TurnRect(area.box, 360 - found->second->autoRotation, found->second->width,
+                                        found->second->height);
+            }
+    return plan;
 }
 
 EngineStatus WriteTaggedPdf(const Document& document, const DocumentSource& source, const std::wstring& path,

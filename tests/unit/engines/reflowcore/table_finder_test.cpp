@@ -745,6 +745,33 @@ TEST(TableFinderJoin, ARowThePageBreakCutIsOneRowAgain)
     EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[2].cells[1].content[0].index)].Text(), L"two");
 }
 
+// Columns of aligned text are as wide as their longest text on the page,
+// so a continued table's columns agree less closely than ruled ones do.
+TEST(TableFinderJoin, AlignedTextTablesJoinWhenTheirColumnsAgree)
+{
+    struct Case {
+        const char* name;
+        bool ruled;
+        std::vector<double> secondWidths;
+        bool joins;
+    } cases[] = {
+        {"aligned text, columns a little narrower", false, {92, 185}, true},
+        {"aligned text, columns elsewhere", false, {150, 150}, false},
+        {"ruled, columns a little narrower", true, {92, 185}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"a", L"b"}, {L"c", L"d"}}, {100, 200}, false, 600);
+        int32_t second = d.Table(1, {{L"e", L"f"}, {L"g", L"h"}}, c.secondWidths, false, 72);
+        d.document.tables[size_t(first)].ruled = d.document.tables[size_t(second)].ruled = c.ruled;
+        d.Body({T(first), T(second)});
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 4u : 2u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+    }
+}
+
 TEST(TableFinderJoin, TablesThatStayApart)
 {
     struct Case {
@@ -989,6 +1016,15 @@ TEST_F(GeneratedTables, TurnedTablesReadInTheirTextsDirection)
 // with few words is a table, and text after it stays out.
 TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
 {
+    // Sixteen rows, four with a note: a column in less than a third of them.
+    std::vector<std::vector<std::string>> sparse{{"Item", "Count", "Note"}};
+    std::wstring sparseCells = L"Item | Count | Note";
+    for (int i = 1; i <= 16; ++i) {
+        std::string note = i % 5 == 1 ? "late" : "";
+        sparse.push_back({"Part " + std::to_string(i), std::to_string(i * 3), note});
+        sparseCells += L"\nPart " + std::to_wstring(i) + L" | " + std::to_wstring(i * 3) + L" | " +
+                       std::wstring(note.begin(), note.end());
+    }
     struct Case {
         const char* name;
         std::string content;
@@ -1011,6 +1047,7 @@ TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
          Rows({{"Year", "Q1", "Q2"}, {"2001", "0.5", "0.7"}, {"2002", "0.4", "0.9"}, {"2003", "0.8", "1.2"}},
               {72, 200, 300}, 600),
          L"Year | Q1 | Q2\n2001 | 0.5 | 0.7\n2002 | 0.4 | 0.9\n2003 | 0.8 | 1.2"},
+        {"a column few rows fill", Rows(sparse, {72, 200, 300}, 600), sparseCells},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1038,6 +1075,24 @@ TEST_F(GeneratedTables, ColumnsRuledWithoutRowRulesKeepTheirRows)
     ASSERT_EQ(pages[0].size(), 1u);
     EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\n"
                            L"New Hampshire | 24.2 | 0.2\nArizona | 295.2 | 3.0");
+}
+
+// A double rule under the head, its lines 2 pt apart, is one edge: no
+// empty row between them.
+TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
+{
+    std::string content = "0.5 w";
+    for (double y : {612.0, 597.0, 595.0, 583.0, 571.0, 559.0})
+        content += " 70 " + std::to_string(y) + " m 330 " + std::to_string(y) + " l S";
+    for (double x : {70.0, 190.0, 260.0, 330.0})
+        content += " " + std::to_string(x) + " 612 m " + std::to_string(x) + " 559 l S";
+    content += "\n" + Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) +
+               Rows({{"Alabama", "135.8", "1.4"}, {"Alaska", "1717.9", "17.5"}, {"Arizona", "295.2", "3.0"}},
+                    {74, 194, 264}, 586, 12);
+    auto pages = Tables(content);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
 }
 
 } // namespace

@@ -62,6 +62,13 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
         {L"05-Mar-24", L'.', L',', CellKind::Date, 45356, L"d-mmm-yy"},
         {L"31.12.1999", L',', L'.', CellKind::Date, 36525, L"dd.mm.yyyy"},
         {L"2023-02-29", L'.', L',', CellKind::Text, 0, L""},
+        // Dates keep the widths they are printed in; one whose day and
+        // month could be either way round, its column undecided, stays text.
+        {L"1.12.2009", L',', L'.', CellKind::Text, 0, L""},
+        {L"13.1.2009", L',', L'.', CellKind::Date, 39826, L"dd.m.yyyy"},
+        {L"3/25/24", L'.', L',', CellKind::Date, 45376, L"m/dd/yy"},
+        {L"05/05/2024", L'.', L',', CellKind::Date, 45417, L"dd/mm/yyyy"},
+        {L"2024-3-5", L'.', L',', CellKind::Date, 45356, L"yyyy-m-d"},
         {L"=SUM(A1:A3)", L'.', L',', CellKind::Text, 0, L""},
         {L"", L'.', L',', CellKind::Empty, 0, L""},
     };
@@ -123,6 +130,11 @@ TEST(WorkbookCells, SeparatorsAndDateOrderComeFromTheWholeColumn)
     ASSERT_TRUE(DateSerial(2024, 3, 4, march4));
     EXPECT_EQ(cell.number, march4);
     EXPECT_EQ(ToUtf8(cell.numberFormat), "mm/dd/yyyy");
+    // The column decides what the date alone cannot; the widths stay.
+    cell.text = L"1.12.2009";
+    TypeCell(cell, NumberSeparators{L',', L'.'}, DateOrder::DayFirst);
+    EXPECT_EQ(cell.kind, CellKind::Date);
+    EXPECT_EQ(ToUtf8(cell.numberFormat), "d.mm.yyyy");
 }
 
 // Two tables, the second on page 2 with a comma-decimal body, a span across

@@ -99,4 +99,36 @@ TEST(TaggedPdfPlan, LinesGiveBoxesOnTheirPages)
     EXPECT_EQ(text.text[1].page, 3);
 }
 
+// A page the reader turned to read its text upright is marked where its
+// content shows: each box is turned back.
+TEST(TaggedPdfPlan, BoxesOfATurnedPageAreWhereTheContentShows)
+{
+    Document document = EmptyDocument();
+    document.sections[0].body.push_back(AddParagraph(document, {TextRun(L"Turned")}));
+    Paragraph& paragraph = document.paragraphs.back();
+    paragraph.page = paragraph.lastPage = 0;
+    paragraph.bounds = {10, 40, 50, 52};
+    // Shown 100 wide and 200 high, read as 200 wide and 100 high.
+    PageLayout layout;
+    layout.sourcePage = 0;
+    layout.width = 200;
+    layout.height = 100;
+    for (int32_t turn : {0, 90, 270}) {
+        SCOPED_TRACE(turn);
+        layout.autoRotation = turn;
+        document.pages = {layout};
+        const TagPlan plan = BuildTagPlan(document);
+        ASSERT_EQ(plan.elements.size(), 1u);
+        ASSERT_EQ(plan.elements[0].text.size(), 1u);
+        const Rect box = plan.elements[0].text[0].box;
+        const Rect expected = turn == 0    ? Rect{10, 40, 50, 52}
+                              : turn == 90 ? Rect{48, 10, 60, 50}   // shown at x = 100 - y, y = x
+                                           : Rect{40, 150, 52, 190}; // shown at x = y, y = 200 - x
+        EXPECT_DOUBLE_EQ(box.left, expected.left);
+        EXPECT_DOUBLE_EQ(box.top, expected.top);
+        EXPECT_DOUBLE_EQ(box.right, expected.right);
+        EXPECT_DOUBLE_EQ(box.bottom, expected.bottom);
+    }
+}
+
 } // namespace

@@ -245,6 +245,50 @@ TEST(TableExtraction, AWholeDocumentWorkbookKeepsTheTextAroundTables)
                         "['Text after the table.']\n");
 }
 
+// Every table writer reads the same table objects: the CSV file, the
+// workbook's sheet and the Word document's table of one PDF hold the same
+// cells, row by row.
+TEST(TableExtraction, CsvXlsxAndDocxOfOneFileHoldTheSameCells)
+{
+    const std::string python = PythonWithOpenpyxl();
+    if (python.empty() || nf_test::RunTool(python + " -c 'import docx'").code != 0)
+        GTEST_SKIP() << "openpyxl or python-docx missing";
+    for (const char* name : {"ruled_grid", "borderless", "merged_cells"}) {
+        SCOPED_TRACE(name);
+        unit::ScratchFolder scratch;
+        const fs::path pdf = Fixture(std::string(name) + ".pdf");
+        ASSERT_EQ(ExtractTables(pdf, scratch.path / "csv", {}), 0);
+        ASSERT_EQ(ExtractTables(pdf, scratch.path / "book.xlsx", {{L"converter.options.data.format", 1}}), 0);
+        ASSERT_EQ(ExtractTables(pdf, scratch.path / "text.docx", {{keys::kTargetFormat, int32_t(TargetFormat::Docx)}},
+                                &PdfConverterConvertEx),
+                  0);
+        const nf_test::ToolOutput out = RunPython(
+            python,
+            "import sys, csv, openpyxl, docx\n"
+            "def clean(rows):\n"
+            "    return [[' '.join(str(v).split()) for v in r if v not in (None, '')] for r in rows]\n"
+            "with open(sys.argv[1] + '/Table 1.csv', newline='', encoding='utf-8-sig') as f:\n"
+            "    a = clean(csv.reader(f))\n"
+            "b = clean(openpyxl.load_workbook(sys.argv[2]).worksheets[0].iter_rows(values_only=True))\n"
+            "t = docx.Document(sys.argv[3]).tables[0]\n"
+            "c, above = [], []\n"
+            "for row in t.rows:\n"
+            "    cells = []\n"
+            "    for cell in row.cells:\n"
+            "        # a span across repeats its cell, a span down the one above\n"
+            "        if (not cells or cell._tc is not cells[-1]._tc) and all(cell._tc is not a for a in above):\n"
+            "            cells.append(cell)\n"
+            "    above = [cell._tc for cell in row.cells]\n"
+            "    c.append([cell.text for cell in cells])\n"
+            "c = clean(c)\n"
+            "print(a == b, a == c)\n"
+            "print(a)\nprint(b)\nprint(c)\n",
+            {scratch.path / "csv", scratch.path / "book.xlsx", scratch.path / "text.docx"});
+        ASSERT_EQ(out.code, 0) << out.text;
+        EXPECT_EQ(out.text.substr(0, out.text.find('\n')), "True True") << out.text;
+    }
+}
+
 TEST(TableExtraction, OfficeTablesBecomeCsvFilesAndProseNone)
 {
     unit::ScratchFolder scratch;
