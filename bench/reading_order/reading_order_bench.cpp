@@ -4,7 +4,11 @@
 // -layout` scored the same way beside it. Recall: the reference's words
 // found in the output (as a multiset) / reference words. Order: the longest
 // common subsequence of the two word sequences / reference words. Words are
-// compared case-folded, without the punctuation around them.
+// compared case-folded, without the punctuation around them and the
+// hyphens inside them (a word hyphenated at a line end reads the same
+// joined or not), ligatures spelt out, minus signs as hyphens and glyphs
+// of the private use area left out, as the Text converter writes them by
+// default.
 //
 //     build/bench/reading_order/nf_reading_order_bench [path filter]
 //     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
@@ -77,6 +81,7 @@ std::vector<std::wstring> Words(const std::wstring& text)
     std::vector<std::wstring> words;
     std::wstring word;
     auto close = [&] {
+        word.erase(std::remove(word.begin(), word.end(), L'-'), word.end());
         size_t first = 0, last = word.size();
         while (first < last && !Kept(word[first]))
             ++first;
@@ -94,9 +99,14 @@ std::vector<std::wstring> Words(const std::wstring& text)
         // pdftotext marks right-to-left text with embedding controls.
         if (c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
             continue;
+        static const wchar_t* const kLigatures[] = {L"ff", L"fi", L"fl", L"ffi", L"ffl", L"st", L"st"};
         if (std::iswspace(static_cast<wint_t>(c)) || c == 0xA0 || c == 0x0C)
             close();
-        else
+        else if (c >= 0xFB00 && c <= 0xFB06)
+            word += kLigatures[c - 0xFB00];
+        else if (c == 0x2010 || c == 0x2011 || c == 0x2212)
+            word.push_back(L'-');
+        else if (!(c >= 0xE000 && c <= 0xF8FF) && c != 0xAD && c != 0x200B)
             word.push_back(c);
     }
     close();
