@@ -25,6 +25,7 @@ constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are l
 constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr int kMaxDepth = 6;         // columns inside columns
+constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
 struct Orderer {
     const std::vector<FlowItem>& items;
@@ -186,12 +187,12 @@ struct Orderer {
 
     // Whether the region ended as one group read top to bottom.
     bool Order(const std::vector<int32_t>& ids, const Span& across, int depth, int32_t columnIndex, bool join,
-               bool markers = false)
+               bool markers = false, int pieces = 0)
     {
         if (ids.empty())
             return join;
         std::vector<std::vector<int32_t>> rows = Rows(ids);
-        if (markers || depth >= kMaxDepth || rows.size() < 2) {
+        if (markers || depth >= kMaxDepth || pieces >= kMaxPieces || rows.size() < 2) {
             Leaf(rows, across, columnIndex, join, markers);
             return !markers;
         }
@@ -217,7 +218,7 @@ struct Orderer {
                         box = box.United(items[size_t(id)].box);
                     found.push_back(box);
                 }
-                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks);
+                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks, pieces);
             }
             if (depth == 0 && found.size() > columns.size())
                 columns = std::move(found);
@@ -231,10 +232,10 @@ struct Orderer {
                 continue;
             bool leaf = join;
             if (gap.firstRow > 0)
-                leaf = Order(Members(rows, 0, gap.firstRow - 1), across, depth, columnIndex, leaf);
-            leaf = Order(Members(rows, gap.firstRow, gap.lastRow), across, depth, columnIndex, leaf);
+                leaf = Order(Members(rows, 0, gap.firstRow - 1), across, depth, columnIndex, leaf, false, pieces + 1);
+            leaf = Order(Members(rows, gap.firstRow, gap.lastRow), across, depth, columnIndex, leaf, false, pieces + 1);
             if (gap.lastRow < last)
-                leaf = Order(Members(rows, gap.lastRow + 1, last), across, depth, columnIndex, leaf);
+                leaf = Order(Members(rows, gap.lastRow + 1, last), across, depth, columnIndex, leaf, false, pieces + 1);
             return leaf;
         }
         Leaf(rows, across, columnIndex, join, false);
