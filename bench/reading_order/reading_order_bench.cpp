@@ -10,7 +10,9 @@
 // of the private use area left out, as the Text converter writes them by
 // default.
 //
-//     build/bench/reading_order/nf_reading_order_bench [path filter]
+//     build/bench/reading_order/nf_reading_order_bench [--headers-in-flow] [path filter]
+//         (--headers-in-flow: running headers and footers stay on every page,
+//         "headers.and.footers" 1, as pdftotext reads them)
 //     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
 //     build/bench/reading_order/nf_reading_order_bench --selected file.pdf  (page 1 as the text layer selects it)
 //     build/bench/reading_order/nf_reading_order_bench --docx file.pdf out.docx  (to judge through an office reader)
@@ -176,11 +178,14 @@ std::vector<std::wstring> Pdftotext(const std::string& path, const std::string& 
     return Words(FromUtf8(ReadAll(out)));
 }
 
+bool g_headersInFlow = false;
+
 std::vector<std::wstring> Converted(const std::string& path, const fs::path& out)
 {
     std::remove(out.c_str());
     bench_reflow::OneFile(PdfConverterConvertEx, path, out,
-                          {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)}});
+                          {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)},
+                           {reflowcore::keys::kHeadersAndFooters, g_headersInFlow ? 1 : 0}});
     return Words(FromUtf8(ReadAll(out)));
 }
 
@@ -299,6 +304,11 @@ bool Chosen(const std::string& path, const std::string& filter)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C.UTF-8");
+    if (argc > 1 && std::string(argv[1]) == "--headers-in-flow") {
+        g_headersInFlow = true;
+        --argc;
+        ++argv;
+    }
     const std::string filter = argc > 1 ? argv[1] : "";
     const fs::path scratch = bench_reflow::MakeScratch("nf_reading_order_");
     if (filter == "--text" && argc > 2) {
