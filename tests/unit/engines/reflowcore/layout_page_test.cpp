@@ -220,7 +220,8 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
             if (n == 4)
                 b.Text(370, y, L"No. 12-345", body);
         } else if (n < 21) {
-            b.Fill(n % 4 == 0 ? 136 : 100, y, n % 5 == 0 ? 200 : 440, L"T" + std::to_wstring(n), body);
+            // Many short lines, as a transcript's answers are.
+            b.Fill(n % 4 == 0 ? 136 : 100, y, n % 2 == 0 ? 90 : 440, L"T" + std::to_wstring(n), body);
         }
     }
     PageAnalysis a = b.Analyse();
