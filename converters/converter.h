@@ -145,7 +145,6 @@ private:
                                const std::shared_ptr<NorvaFramework::Plumbing::Document>& document);
     static bool Listed(const std::vector<SourceFile>& list, const std::wstring& path);
     void ScanSourceDirectory(std::vector<SourceFile>& list);
-    SourceFile ResolveSource(const SourceFile& source) const;
 
     bool m_canceled = false;
     uint64_t m_customData = 0;

@@ -43,14 +43,18 @@
 #define NF_EXPORT_CALL(Export, T, Member)                                                                              \
     NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self) { return ::nf::call<T>(self, &T::Member); }
 
-// Export calls T::Member with one argument and returns nothing (a setter;
-// a read-write property is a CALL row for its _get and a SETTER row for its
-// _set).
+// Export calls T::Member with one argument and returns nothing (a setter).
 #define NF_EXPORT_SETTER(Export, T, Member)                                                                            \
     NF_EXPORT void Export(void* self, ::nf::member_argument_t<&T::Member> value)                                       \
     {                                                                                                                  \
         ::nf::call<T>(self, &T::Member, value);                                                                        \
     }
+
+// A read-write property Name of class T with the export prefix Prefix:
+// Prefix_Name_get over T::GetName and Prefix_Name_set over T::SetName.
+#define NF_EXPORT_PROPERTY(Prefix, T, Name)                                                                            \
+    NF_EXPORT_CALL(Prefix##_##Name##_get, T, Get##Name)                                                                \
+    NF_EXPORT_SETTER(Prefix##_##Name##_set, T, Set##Name)
 
 // Export calls T::Member with one or two arguments and returns what the
 // member returns (an action with arguments, a query with a key).

@@ -112,8 +112,3 @@ inline Converter::SourceFile SourceOrEmpty(void* source)
                                     bool o) { return ::NorvaFramework::Converters::Name::Convert(s, t, o); },          \
                                  source, target, overwrite);                                                           \
     }
-
-// A read-write property of a converter class: Name_get and Name_set.
-#define NF_EXPORT_CONVERTER_PROPERTY_OF(Class, Name)                                                                   \
-    NF_EXPORT_CALL(NorvaFramework_Converters_##Class##_##Name##_get, ::NorvaFramework::Converters::Class, Get##Name)   \
-    NF_EXPORT_SETTER(NorvaFramework_Converters_##Class##_##Name##_set, ::NorvaFramework::Converters::Class, Set##Name)

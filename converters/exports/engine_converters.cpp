@@ -29,10 +29,6 @@ using NorvaFramework::Plumbing::Document;
     NF_EXPORT_DYNAMIC_CAST(Prefix, T, Converter)                                                                       \
     NF_EXPORT_DELETE(Prefix, T)
 
-#define NF_EXPORT_CONVERTER_PROPERTY(Prefix, T, Name)                                                                  \
-    NF_EXPORT_CALL(Prefix##_##Name##_get, T, Get##Name)                                                                \
-    NF_EXPORT_SETTER(Prefix##_##Name##_set, T, Set##Name)
-
 NF_EXPORT_CONVERTER_BASE(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf)
 NF_EXPORT_CALL(NorvaFramework_Converters_NorvaConverterPdf_GetPassword, NorvaConverterPdf, GetPassword)
 NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetPassword, NorvaConverterPdf, SetPassword)
@@ -40,26 +36,26 @@ NF_EXPORT_CALL(NorvaFramework_Converters_NorvaConverterPdf_GetPageRange, NorvaCo
 NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetPageRange, NorvaConverterPdf, SetPageRange)
 NF_EXPORT_CALL(NorvaFramework_Converters_NorvaConverterPdf_GetImageWatermark, NorvaConverterPdf, GetImageWatermark)
 NF_EXPORT_SETTER(NorvaFramework_Converters_NorvaConverterPdf_SetImageWatermark, NorvaConverterPdf, SetImageWatermark)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, DetectSoftHyphens)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, NoRepairing)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, GraphicsAsImages)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepInvisibleText)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepBackgroundColorText)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, DetectSoftHyphens)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, NoRepairing)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, GraphicsAsImages)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepInvisibleText)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepBackgroundColorText)
 
 NF_EXPORT_CONVERTER_BASE(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              AutoRotate)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoverySuspects)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoveryType)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoveryNseType)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoveryEngine)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoveryEngineNse)
-NF_EXPORT_CONVERTER_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
                              TextRecoveryAutomaticGNse)
 NF_EXPORT_CALL(NorvaFramework_Converters_PdfToOfficeDocumentConverter_GetTextRecoveryLanguage,
                PdfToOfficeDocumentConverter, GetTextRecoveryLanguage)

@@ -1,4 +1,5 @@
 #include "engines/npal/npal.h"
+#include "engines/npal/npal_utf8.h"
 
 #include <iconv.h>
 
@@ -13,26 +14,10 @@
 namespace norva::pal {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c)
+// For texts a person reads: what UTF-8 cannot hold becomes U+FFFD.
+void AppendReadableUtf8(std::string& out, char32_t c)
 {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-    }
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    AppendUtf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? char32_t{0xFFFD} : c);
 }
 
 // Invalid sequences decode to U+FFFD, one per offending byte.
@@ -132,7 +117,7 @@ std::string ToUTF8(const std::wstring& text)
     std::string out;
     out.reserve(text.size());
     for (wchar_t c : text) {
-        AppendUtf8(out, static_cast<char32_t>(c));
+        AppendReadableUtf8(out, static_cast<char32_t>(c));
     }
     return out;
 }

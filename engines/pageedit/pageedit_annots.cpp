@@ -6,7 +6,7 @@
 #include "engines/pageedit/pageedit.h"
 
 #include "engines/pageedit/pageedit_pages.h"
-#include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_access.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/pdfvault/pdfvault_access.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
@@ -366,18 +367,6 @@ private:
 // A walk makes one record per value it passes.
 static_assert(sizeof(ItemRecord) <= 40);
 
-// Counts the edits of items in every table. qpdf values can be shared by
-// tables (a loose item stored into a document), so a cache of one table is
-// dropped by an edit made through any table.
-extern std::atomic<uint64_t> g_itemEdits;
-inline uint64_t EditCount()
-{
-    return g_itemEdits.load(std::memory_order_acquire);
-}
-inline void NoteEdit()
-{
-    g_itemEdits.fetch_add(1, std::memory_order_acq_rel);
-}
 
 // Record indices by a key of the record (a qpdf value's address, a
 // reference's place), in one array of indices (open addressing): the key is
@@ -904,8 +893,6 @@ inline Document* FindTable(uint32_t serial)
     return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & ((uint64_t{1} << kTableAddressBits) - 1)));
 }
 
-// The status of the exception being handled (call from a catch block).
-EngineStatus StatusOfCurrentException() noexcept;
 
 // Runs an engine call; any exception becomes its status.
 template <class F>

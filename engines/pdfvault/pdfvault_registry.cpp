@@ -134,6 +134,19 @@ Document* FindDocumentOfDatabase(PdfObjectDBHandle database)
     return nullptr;
 }
 
+QPDF* QpdfOfDatabase(PdfObjectDBHandle database)
+{
+    Document* document = FindDocumentOfDatabase(database);
+    return document != nullptr ? document->pdf.get() : nullptr;
+}
+
+void NoteDocumentChanged(PdfObjectDBHandle database)
+{
+    if (Document* document = FindDocumentOfDatabase(database)) {
+        document->dirty = true;
+    }
+}
+
 Document* FindItem(PdfItemHandle item, ItemRecord** record)
 {
     *record = nullptr;

@@ -79,12 +79,9 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* se
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetLastError, Document, GetLastError)
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetObjectType, Document, GetObjectType)
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_IsLoaded_get, Document, IsLoaded)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_RequiresOptimization_get, Document, GetRequiresOptimization)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_RequiresOptimization_set, Document, SetRequiresOptimization)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_OverwriteMode_get, Document, GetOverwriteMode)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_OverwriteMode_set, Document, SetOverwriteMode)
-NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_Dirty_get, Document, GetDirty)
-NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_Dirty_set, Document, SetDirty)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, Document, RequiresOptimization)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, Document, OverwriteMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Plumbing_Document, Document, Dirty)
 
 NF_EXPORT void* new_NorvaFramework_Plumbing_ICatalog()
 {

@@ -18,8 +18,7 @@ NF_EXPORT_MEMORY_SIZE(NorvaFramework_Imaging_Ocr, Ocr)
 NF_EXPORT_SETTER(NorvaFramework_Imaging_Ocr_AddWord, Ocr, AddWord)
 NF_EXPORT_CALL1(NorvaFramework_Imaging_Ocr_Process, Ocr, Process)
 NF_EXPORT_CALL(NorvaFramework_Imaging_Ocr_GetOcrEngine, Ocr, GetOcrEngine)
-NF_EXPORT_CALL(NorvaFramework_Imaging_Ocr_TextRecoverySuspects_get, Ocr, GetTextRecoverySuspects)
-NF_EXPORT_SETTER(NorvaFramework_Imaging_Ocr_TextRecoverySuspects_set, Ocr, SetTextRecoverySuspects)
+NF_EXPORT_PROPERTY(NorvaFramework_Imaging_Ocr, Ocr, TextRecoverySuspects)
 
 NF_EXPORT void* NorvaFramework_Imaging_Ocr_GetLanguages() { return nf::call_static(&Ocr::GetLanguages); }
 NF_EXPORT int32_t NorvaFramework_Imaging_Ocr_Count_get() { return nf::call_static(&Ocr::Count); }

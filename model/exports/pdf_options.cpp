@@ -51,7 +51,7 @@ NF_EXPORT_CALL(NorvaFramework_Model_PdfOptions_CalcMemorySize, PdfOptions, CalcM
 NF_EXPORT_DIRECTOR_CALL(NorvaFramework_Model_PdfOptions_CalcMemorySizeSwigExplicitPdfOptions, PdfOptions,
                         SwigDirector_NorvaFramework_Model_PdfOptions, CalcMemorySizeExplicit)
 
-#define NF_PDF_OPTION(Name) NF_EXPORT_OPTION_PROPERTY(NorvaFramework_Model_PdfOptions, PdfOptions, Name)
+#define NF_PDF_OPTION(Name) NF_EXPORT_PROPERTY(NorvaFramework_Model_PdfOptions, PdfOptions, Name)
 NF_PDF_OPTION(ConvertMode)
 NF_PDF_OPTION(ReconstructionMode)
 NF_PDF_OPTION(DecimalSeparator)

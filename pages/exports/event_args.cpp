@@ -79,22 +79,16 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_RepairFailedEventArgs_GetReason, R
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_RepairFailedEventArgs_SetReason, RepairFailedEventArgs, SetReason)
 
 NF_PAGES_EVENT_WITH_DATA(SaveProgressEventArgs)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Tick_get, SaveProgressEventArgs, GetTick)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Tick_set, SaveProgressEventArgs, SetTick)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Maximum_get, SaveProgressEventArgs, GetMaximum)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Maximum_set, SaveProgressEventArgs, SetMaximum)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Phase_get, SaveProgressEventArgs, GetPhase)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Phase_set, SaveProgressEventArgs, SetPhase)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs, SaveProgressEventArgs, Tick)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs, SaveProgressEventArgs, Maximum)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs, SaveProgressEventArgs, Phase)
 
 NF_PAGES_EVENT_WITH_DATA(ThumbnailChangedEventArgs)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs_GetPageHolder, ThumbnailChangedEventArgs,
                GetPageHolder)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs_SetPageHolder, ThumbnailChangedEventArgs,
                  SetPageHolder)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs_InvokeRequired_get, ThumbnailChangedEventArgs,
-               GetInvokeRequired)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs_InvokeRequired_set,
-                 ThumbnailChangedEventArgs, SetInvokeRequired)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Pdf_Pages_ThumbnailChangedEventArgs, ThumbnailChangedEventArgs, InvokeRequired)
 
 #undef NF_PAGES_EVENT_CLASS
 #undef NF_PAGES_EVENT_WITH_DATA

@@ -32,18 +32,14 @@ NF_EXPORT int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_2(c
 NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToHtmlConverter_OverrideOutputFileName, PdfToHtmlConverter,
                  OverrideOutputFileName)
 
-#define NF_EXPORT_HTML_PROPERTY(Name)                                                                                  \
-    NF_EXPORT_CALL(NorvaFramework_Converters_PdfToHtmlConverter_##Name##_get, PdfToHtmlConverter, Get##Name)           \
-    NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToHtmlConverter_##Name##_set, PdfToHtmlConverter, Set##Name)
-NF_EXPORT_HTML_PROPERTY(WidthLimit)
-NF_EXPORT_HTML_PROPERTY(DetectLists)
-NF_EXPORT_HTML_PROPERTY(ExactMode)
-NF_EXPORT_HTML_PROPERTY(DetectTiledPages)
-NF_EXPORT_HTML_PROPERTY(DetectLanguage)
-NF_EXPORT_HTML_PROPERTY(KeepLineBreaks)
-NF_EXPORT_HTML_PROPERTY(HtmlNavigation)
-NF_EXPORT_HTML_PROPERTY(HtmlSplittingUsing)
-NF_EXPORT_HTML_PROPERTY(Images)
-NF_EXPORT_HTML_PROPERTY(ImageType)
-NF_EXPORT_HTML_PROPERTY(HeaderAndFooterMode)
-#undef NF_EXPORT_HTML_PROPERTY
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, WidthLimit)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, DetectLists)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, ExactMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, DetectTiledPages)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, DetectLanguage)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, KeepLineBreaks)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, HtmlNavigation)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, HtmlSplittingUsing)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, Images)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, ImageType)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToHtmlConverter, PdfToHtmlConverter, HeaderAndFooterMode)

@@ -33,18 +33,12 @@ NF_EXPORT void NorvaFramework_Converters_Plumbing_TextWatermark_SetColor(void* s
         self, [](TextWatermark& mark, const Color* given) { mark.SetColor(given != nullptr ? *given : Color()); },
         color);
 }
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_Angle_get, TextWatermark, GetAngle)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_Angle_set, TextWatermark, SetAngle)
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_Fill_get, TextWatermark, GetFill)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_Fill_set, TextWatermark, SetFill)
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_Stroke_get, TextWatermark, GetStroke)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_Stroke_set, TextWatermark, SetStroke)
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_SerifFont_get, TextWatermark, GetSerifFont)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_SerifFont_set, TextWatermark, SetSerifFont)
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_Background_get, TextWatermark, GetBackground)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_Background_set, TextWatermark, SetBackground)
-NF_EXPORT_CALL(NorvaFramework_Converters_Plumbing_TextWatermark_LineWeight_get, TextWatermark, GetLineWeight)
-NF_EXPORT_SETTER(NorvaFramework_Converters_Plumbing_TextWatermark_LineWeight_set, TextWatermark, SetLineWeight)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, Angle)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, Fill)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, Stroke)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, SerifFont)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, Background)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_Plumbing_TextWatermark, TextWatermark, LineWeight)
 
 NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_ImageWatermark()
 {

@@ -4,7 +4,7 @@
 #include "engines/reflowcore/source/pdf_source_objects.h"
 #include "engines/reflowcore/model/reflow_options.h"
 
-#include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_access.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFExc.hh>
@@ -347,12 +347,10 @@ EngineStatus ObjectSide::Open(const std::function<void(QPDF&)>& process)
 
 EngineStatus ObjectSide::OpenDatabase(uint64_t database, std::string& bytes)
 {
-    pdfvault::Document* document =
-        pdfvault::FindDocumentOfDatabase(reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(database)));
-    if (document == nullptr || !document->pdf) {
+    m_->pdf = pdfvault::QpdfOfDatabase(reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(database)));
+    if (m_->pdf == nullptr) {
         return EngineStatusCode::Fail;
     }
-    m_->pdf = document->pdf.get();
     try {
         m_->IndexPages();
     } catch (...) {

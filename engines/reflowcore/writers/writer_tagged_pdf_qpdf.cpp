@@ -8,7 +8,7 @@
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/writers/writer_tagged_pdf_plan.h"
 
-#include "engines/pdfvault/pdfvault_internal.h"
+#include "engines/pdfvault/pdfvault_access.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
@@ -719,13 +719,10 @@ EngineStatus WriteTagPlan(const TagPlan& plan, const TagSource& source, const st
 {
     std::unique_ptr<QPDF> owned;
     QPDF* pdf = nullptr;
-    pdfvault::Document* open = nullptr;
     if (source.database != 0) {
-        open = pdfvault::FindDocumentOfDatabase(
-            reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(source.database)));
-        if (open == nullptr || !open->pdf)
+        pdf = pdfvault::QpdfOfDatabase(reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(source.database)));
+        if (pdf == nullptr)
             return EngineStatusCode::Fail;
-        pdf = open->pdf.get();
     } else {
         try {
             owned = std::make_unique<QPDF>();
@@ -742,8 +739,9 @@ EngineStatus WriteTagPlan(const TagPlan& plan, const TagSource& source, const st
         tagging = !Tagged(*pdf);
         if (tagging) {
             Tag(*pdf, plan);
-            if (open != nullptr)
-                open->dirty = true;
+            if (source.database != 0)
+                pdfvault::NoteDocumentChanged(
+                    reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(source.database)));
         }
     } catch (const std::bad_alloc&) {
         return EngineStatusCode::NotEnoughMemory;

@@ -1,4 +1,5 @@
 #include "engines/reflowcore/writers/writer_xml.h"
+#include "engines/npal/npal_utf8.h"
 
 #include <cstdio>
 
@@ -14,32 +15,9 @@ bool XmlAllowed(char32_t c)
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-// Writes the UTF-8 of one code point at `p`; returns the end.
-char* EncodeCodePoint(char* p, char32_t c)
-{
-    if (c < 0x80) {
-        *p++ = char(c);
-    } else if (c < 0x800) {
-        *p++ = char(0xC0 | (c >> 6));
-        *p++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *p++ = char(0xE0 | (c >> 12));
-        *p++ = char(0x80 | ((c >> 6) & 0x3F));
-        *p++ = char(0x80 | (c & 0x3F));
-    } else {
-        *p++ = char(0xF0 | (c >> 18));
-        *p++ = char(0x80 | ((c >> 12) & 0x3F));
-        *p++ = char(0x80 | ((c >> 6) & 0x3F));
-        *p++ = char(0x80 | (c & 0x3F));
-    }
-    return p;
-}
-
-void AppendCodePoint(std::string& out, char32_t c)
-{
-    char bytes[4];
-    out.append(bytes, size_t(EncodeCodePoint(bytes, c) - bytes));
-}
+using norva::pal::AppendUtf8;
+using norva::pal::EncodeUtf8;
+using norva::pal::Utf8Length;
 
 } // namespace
 
@@ -48,7 +26,7 @@ void AppendUtf8(std::string& out, std::wstring_view text)
     size_t size = 0;
     for (const wchar_t w : text) {
         const char32_t c = char32_t(w);
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        size += Utf8Length(c);
     }
     const size_t start = out.size();
     out.resize(start + size);
@@ -56,7 +34,7 @@ void AppendUtf8(std::string& out, std::wstring_view text)
     for (const wchar_t w : text) {
         const char32_t c = char32_t(w);
         if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
-            p = EncodeCodePoint(p, c);
+            p = EncodeUtf8(p, c);
     }
     out.resize(size_t(p - out.data()));
 }
@@ -72,7 +50,7 @@ std::string ToUtf8(std::wstring_view text, bool xmlSafe)
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
         if (XmlAllowed(c))
-            AppendCodePoint(out, c);
+            AppendUtf8(out, c);
     }
     return out;
 }
@@ -94,7 +72,7 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
         case U'\r': out += attribute ? "&#13;" : "\r"; break;
         default:
             if (XmlAllowed(c))
-                AppendCodePoint(out, c);
+                AppendUtf8(out, c);
         }
     }
 }
@@ -123,7 +101,7 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
                     out += hex[c & 0xF];
                 }
             } else if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-                AppendCodePoint(out, c);
+                AppendUtf8(out, c);
             }
         }
     }

@@ -43,10 +43,8 @@ NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Columns, Columns)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Columns, Columns)
 
 NF_EXPORT_DELETE(NorvaFramework_Model_Plumbing_Column, Column)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Column_Width_get, Column, GetWidth)
-NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Column_Width_set, Column, SetWidth)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Column_Spacing_get, Column, GetSpacing)
-NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Column_Spacing_set, Column, SetSpacing)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Plumbing_Column, Column, Width)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Plumbing_Column, Column, Spacing)
 NF_EXPORT_IDENTITY(NorvaFramework_Model_Plumbing_Column, Column)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Model_Plumbing_Column, Column)
 

@@ -46,10 +46,8 @@ NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_TextDirection_get, Cell, GetTe
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_Width_get, Cell, GetWidth)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_RowSpan_get, Cell, GetRowSpan)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_ColSpan_get, Cell, GetColSpan)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_CellVerticalAlignment_get, Cell, GetCellVerticalAlignment)
-NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Cell_CellVerticalAlignment_set, Cell, SetCellVerticalAlignment)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_Cell_TextType_get, Cell, GetTextType)
-NF_EXPORT_SETTER(NorvaFramework_Model_Plumbing_Cell_TextType_set, Cell, SetTextType)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Plumbing_Cell, Cell, CellVerticalAlignment)
+NF_EXPORT_PROPERTY(NorvaFramework_Model_Plumbing_Cell, Cell, TextType)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Plumbing_Cell, Cell, NorvaObject)
 NF_EXPORT_UPCAST(NorvaFramework_Model_Plumbing_Cell, Cell, NorvaCollection)
 

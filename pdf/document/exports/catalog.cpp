@@ -44,10 +44,8 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_GetOptionalContentProperties, Catalog,
 NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_GetVersion, Catalog, GetVersion)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_GetType, Catalog, GetType)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_IsTagged_get, Catalog, IsTagged)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_PageLayout_get, Catalog, GetPageLayout)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Catalog_PageLayout_set, Catalog, SetPageLayout)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Catalog_PageMode_get, Catalog, GetPageMode)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Catalog_PageMode_set, Catalog, SetPageMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Catalog, Catalog, PageLayout)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Catalog, Catalog, PageMode)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Catalog_Emit, Catalog, Emit)
 
 NF_EXPORT void* NorvaFramework_Pdf_OptionalContentProperties_Create(void* catalog)

@@ -101,14 +101,8 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_PdfPasswordSecurityHandler_GetOwnerPassword, P
                GetOwnerPassword)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOwnerPassword, PdfPasswordSecurityHandler,
                  SetOwnerPassword)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfPasswordSecurityHandler_EncryptionAlgorithm_get, PdfPasswordSecurityHandler,
-               GetEncryptionAlgorithm)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_PdfPasswordSecurityHandler_EncryptionAlgorithm_set, PdfPasswordSecurityHandler,
-                 SetEncryptionAlgorithm)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfPasswordSecurityHandler_Permissions_get, PdfPasswordSecurityHandler,
-               GetPermissions)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_PdfPasswordSecurityHandler_Permissions_set, PdfPasswordSecurityHandler,
-                 SetPermissions)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_PdfPasswordSecurityHandler, PdfPasswordSecurityHandler, EncryptionAlgorithm)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_PdfPasswordSecurityHandler, PdfPasswordSecurityHandler, Permissions)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_PdfPasswordSecurityHandler, PdfPasswordSecurityHandler, PdfSecurityHandler)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_PdfPasswordSecurityHandler, PdfPasswordSecurityHandler, PdfSecurityHandler)
 

@@ -29,10 +29,8 @@ NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfPage_SetAnnots, PdfPage, SetAnno
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPage_GetLastModified, PdfPage, GetLastModified)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPage_GetOriginalReference, PdfPage, GetOriginalReference)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPage_GetVisibleBox, PdfPage, GetVisibleBox)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_get, PdfPage, GetRotation)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_set, PdfPage, SetRotation)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfPage_UserUnit_get, PdfPage, GetUserUnit)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfPage_UserUnit_set, PdfPage, SetUserUnit)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfPage, PdfPage, Rotation)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfPage, PdfPage, UserUnit)
 
 NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfPagesCollection, NorvaFramework::Pdf::Plumbing::PdfPagesCollection,
                "std::vector< NorvaFramework::Pdf::Plumbing::PdfPageSmartPtr >")

@@ -16,8 +16,7 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfNull_ToString, PdfNull, ToString)
 NF_EXPORT_PDF_CLASS(PdfNumber, PdfItem)
 NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfNumber, PdfNumber)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfNumber_ToString, PdfNumber, ToString)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfNumber_Value_get, PdfNumber, GetValue)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfNumber_Value_set, PdfNumber, SetValue)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfNumber, PdfNumber, Value)
 
 NF_EXPORT_PDF_CLASS(PdfName, PdfItem)
 NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfName, PdfName)
@@ -31,5 +30,4 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfBoolean__SWIG_1(void* documen
 {
     return nf::pdf::NewInDocument<PdfBoolean>(document);
 }
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_get, PdfBoolean, GetValue)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set, PdfBoolean, SetValue)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Plumbing_PdfBoolean, PdfBoolean, Value)

@@ -27,8 +27,7 @@ NF_EXPORT int32_t NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1(const cha
     return nf::call_static(&RepairXRef::Rebuild, input, output, overwrite);
 }
 
-NF_EXPORT_CALL(NorvaFramework_Pdf_Repair_RepairXRef_Version_get, RepairXRef, GetVersion)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Repair_RepairXRef_Version_set, RepairXRef, SetVersion)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef, Version)
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)
 NF_EXPORT_IDENTITY(NorvaFramework_Pdf_Repair_RepairXRef, RepairXRef)

@@ -57,12 +57,17 @@ std::vector<std::string> PdffontsNames(const std::string& path)
     std::vector<std::string> names;
     std::istringstream lines(listed.text);
     std::string line;
+    // The name column is as wide as its run of dashes in the second header
+    // line: a name may hold spaces ("Sakkal Majalla,Bold"), and a longer
+    // one pushes the other columns right.
+    std::size_t width = 0;
     for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+        width = line.find(' ');
     }
     while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string name;
-        if (fields >> name) {
+        std::string name = line.substr(0, width < line.size() && line[width] != ' ' ? line.find(' ', width) : width);
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty()) {
             names.push_back(name == "[none]" ? "" : name);
         }
     }

@@ -75,6 +75,7 @@ const Security kEncrypted[] = {
     {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "openpassword", 1, 3, 0xB3C},
     {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "permissionpassword", 2, 3,
      0xB3C},
+    {"tables/tabula/S2MNCEbirdisland.pdf", "", 1, 3, 0xB24},
 };
 
 // Damaged beyond what the engine's tolerant reading recovers.

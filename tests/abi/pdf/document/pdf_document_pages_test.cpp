@@ -121,15 +121,19 @@ std::vector<PageFacts> PagesOf(const std::string& path)
     return PagesOf(pdf);
 }
 
-// The file passes qpdf's checker, which counts the pages as given.
-void ExpectSoundFile(const std::string& path, std::size_t pages)
+// The file passes qpdf's checker, which counts the pages as given. A file
+// made from a source the checker already faults (content with a syntax
+// error, say) carries the same fault: then only the pages are counted.
+void ExpectSoundFile(const std::string& path, std::size_t pages, bool soundSource = true)
 {
     if (!HaveProgram("qpdf")) {
         GTEST_SKIP() << "qpdf is not installed";
     }
     const Run check = RunProgram("qpdf --check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.output;
-    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
+    if (soundSource) {
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos) << check.output;
+    }
     EXPECT_EQ(RunProgram("qpdf --show-npages '" + path + "'").output, std::to_string(pages) + "\n");
     if (HaveProgram("pdfinfo")) {
         const std::string info = RunProgram("pdfinfo '" + path + "'").output;
@@ -492,6 +496,7 @@ TEST_F(PdfDocumentPagesTest, CorpusFilesCutAndAppendedStaySound)
         const std::string path = m_scratch / ("corpus-" + std::to_string(++files) + ".pdf");
         fs::copy_file(corpus.Path(), path, fs::copy_options::overwrite_existing);
         std::vector<PageFacts> pages = PagesOf(original);
+        const bool sound = RunProgram("qpdf --check '" + path + "'").status == 0;
         FrontDocument doc(Lib(), path.c_str());
         doc.Open();
         EXPECT_EQ(PageCount(doc), pages.size());
@@ -507,7 +512,7 @@ TEST_F(PdfDocumentPagesTest, CorpusFilesCutAndAppendedStaySound)
         SaveRange(doc, 0, cut ? u"2-" : u"1");
         ASSERT_TRUE(Reports().empty()) << Reports().front().message;
         EXPECT_EQ(PagesOf(path), pages);
-        ExpectSoundFile(path, pages.size());
+        ExpectSoundFile(path, pages.size(), sound);
 
         FrontDocument five(Lib(), fixture.c_str());
         five.Open();
@@ -516,7 +521,7 @@ TEST_F(PdfDocumentPagesTest, CorpusFilesCutAndAppendedStaySound)
         ASSERT_TRUE(Reports().empty()) << Reports().front().message;
         pages.insert(pages.end(), kFixturePages.begin(), kFixturePages.end());
         EXPECT_EQ(PagesOf(path), pages);
-        ExpectSoundFile(path, pages.size());
+        ExpectSoundFile(path, pages.size(), sound);
     });
     EXPECT_GT(files, 20);
     EXPECT_TRUE(TemporaryFolderEmpty());

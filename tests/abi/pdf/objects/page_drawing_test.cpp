@@ -126,7 +126,7 @@ TEST_F(PdfPageDrawingTest, CorpusFirstPagesRenderAsTheReferenceRendererDrawsThem
         for (const uint32_t dpi : {72u, 150u}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(dpi));
             const std::string prefix = m_file.Scratch() / "reference";
-            ASSERT_TRUE(std::system(("pdftoppm -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
+            ASSERT_TRUE(std::system(("pdftoppm -cropbox -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
                                      nf_test::ShellQuoted(Corpus(file)) + " " + nf_test::ShellQuoted(prefix))
                                         .c_str()) == 0);
             const Pixmap reference = ReadPpm(prefix + ".ppm");
@@ -190,7 +190,7 @@ TEST_F(PdfPageDrawingTest, EveryCorpusFirstPageRendersAndIsSavedInEveryFormat)
         for (const uint32_t dpi : {72u, 150u}) {
             SCOPED_TRACE(dpi);
             const std::string prefix = scratch / "reference";
-            ASSERT_EQ(std::system(("pdftoppm -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
+            ASSERT_EQ(std::system(("pdftoppm -cropbox -f 1 -l 1 -singlefile -r " + std::to_string(dpi) + " " +
                                    nf_test::ShellQuoted(file) + " " + nf_test::ShellQuoted(prefix) + " 2>/dev/null")
                                       .c_str()),
                       0);

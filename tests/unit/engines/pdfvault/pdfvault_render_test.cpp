@@ -70,7 +70,7 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
         for (const uint32_t dpi : {72u, 150u}) {
             const std::filesystem::path reference = scratch / "reference";
             const std::string options = password.empty() ? "" : " -opw " + Quoted(password) + " -upw " + Quoted(password);
-            if (!RunQuietly("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile" + options + " " + Quoted(file) +
+            if (!RunQuietly("pdftoppm -cropbox -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile" + options + " " + Quoted(file) +
                      " " + Quoted(reference.string()))) {
                 skipped.push_back(file + " (pdftoppm does not render it)");
                 break;

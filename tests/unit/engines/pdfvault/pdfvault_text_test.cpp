@@ -349,7 +349,7 @@ TEST(PdfVaultTextCorpus, WordsMatchTheReferenceExtractor)
         const std::filesystem::path reference = scratch / "words.html";
         const std::string options = password.empty() ? "" : " -opw " + Quoted(password) + " -upw " + Quoted(password);
         if (page == nullptr ||
-            !RunQuietly("pdftotext -bbox -f 1 -l 1" + options + " " + Quoted(file) + " " + Quoted(reference.string()))) {
+            !RunQuietly("pdftotext -cropbox -bbox -f 1 -l 1" + options + " " + Quoted(file) + " " + Quoted(reference.string()))) {
             continue;
         }
         const std::vector<PlacedWord> ours = EngineWords(pdf, page);
