@@ -4,9 +4,15 @@
 // -layout` scored the same way beside it. Recall: the reference's words
 // found in the output (as a multiset) / reference words. Order: the longest
 // common subsequence of the two word sequences / reference words. Words are
-// compared case-folded, without the punctuation around them.
+// compared case-folded, without the punctuation around them and the
+// hyphens inside them (a word hyphenated at a line end reads the same
+// joined or not), ligatures spelt out, minus signs as hyphens and glyphs
+// of the private use area left out, as the Text converter writes them by
+// default.
 //
-//     build/bench/reading_order/nf_reading_order_bench [path filter]
+//     build/bench/reading_order/nf_reading_order_bench [--headers-in-flow] [path filter]
+//         (--headers-in-flow: running headers and footers stay on every page,
+//         "headers.and.footers" 1, as pdftotext reads them)
 //     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
 //     build/bench/reading_order/nf_reading_order_bench --selected file.pdf  (page 1 as the text layer selects it)
 //     build/bench/reading_order/nf_reading_order_bench --docx file.pdf out.docx  (to judge through an office reader)
@@ -77,6 +83,7 @@ std::vector<std::wstring> Words(const std::wstring& text)
     std::vector<std::wstring> words;
     std::wstring word;
     auto close = [&] {
+        word.erase(std::remove(word.begin(), word.end(), L'-'), word.end());
         size_t first = 0, last = word.size();
         while (first < last && !Kept(word[first]))
             ++first;
@@ -94,9 +101,14 @@ std::vector<std::wstring> Words(const std::wstring& text)
         // pdftotext marks right-to-left text with embedding controls.
         if (c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
             continue;
+        static const wchar_t* const kLigatures[] = {L"ff", L"fi", L"fl", L"ffi", L"ffl", L"st", L"st"};
         if (std::iswspace(static_cast<wint_t>(c)) || c == 0xA0 || c == 0x0C)
             close();
-        else
+        else if (c >= 0xFB00 && c <= 0xFB06)
+            word += kLigatures[c - 0xFB00];
+        else if (c == 0x2010 || c == 0x2011 || c == 0x2212)
+            word.push_back(L'-');
+        else if (!(c >= 0xE000 && c <= 0xF8FF) && c != 0xAD && c != 0x200B)
             word.push_back(c);
     }
     close();
@@ -166,11 +178,14 @@ std::vector<std::wstring> Pdftotext(const std::string& path, const std::string& 
     return Words(FromUtf8(ReadAll(out)));
 }
 
+bool g_headersInFlow = false;
+
 std::vector<std::wstring> Converted(const std::string& path, const fs::path& out)
 {
     std::remove(out.c_str());
     bench_reflow::OneFile(PdfConverterConvertEx, path, out,
-                          {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)}});
+                          {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)},
+                           {reflowcore::keys::kHeadersAndFooters, g_headersInFlow ? 1 : 0}});
     return Words(FromUtf8(ReadAll(out)));
 }
 
@@ -289,6 +304,11 @@ bool Chosen(const std::string& path, const std::string& filter)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C.UTF-8");
+    if (argc > 1 && std::string(argv[1]) == "--headers-in-flow") {
+        g_headersInFlow = true;
+        --argc;
+        ++argv;
+    }
     const std::string filter = argc > 1 ? argv[1] : "";
     const fs::path scratch = bench_reflow::MakeScratch("nf_reading_order_");
     if (filter == "--text" && argc > 2) {

@@ -285,6 +285,17 @@ struct PageRun {
 
     // A line number (at most four digits) or a margin mark, alone on its
     // line piece.
+    // The value of a line piece that is a number of at most four digits.
+    int32_t Number(const FrameLine& line) const
+    {
+        if (line.words.size() != 1)
+            return -1;
+        const std::wstring& text = page.words[size_t(line.words[0])].text;
+        if (text.empty() || text.size() > 4 || text.find_first_not_of(L"0123456789") != std::wstring::npos)
+            return -1;
+        return std::stoi(text);
+    }
+
     bool Mark(const FrameLine& line) const
     {
         return line.words.size() == 1 && page.words[size_t(line.words[0])].text.find_first_not_of(L":)(|") == std::wstring::npos;
@@ -482,7 +493,7 @@ struct PageRun {
             if (!inTable[l])
                 items.push_back({BlockKind::Paragraph, int32_t(l), upright[l].box,
                                  upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline,
-                                 Marker(upright[l]), int32_t(upright[l].words.size())});
+                                 Marker(upright[l]), int32_t(upright[l].words.size()), Number(upright[l])});
         for (size_t t = 0; t < analysis.tables.size(); ++t) {
             const Rect& b = analysis.tables[t].grid.bounds;
             items.push_back({BlockKind::Table, int32_t(t), b, b.top, b.bottom});

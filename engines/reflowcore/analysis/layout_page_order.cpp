@@ -23,8 +23,10 @@ struct Span {
 
 constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are labels or cells
 constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
+constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr int kMaxDepth = 6;         // columns inside columns
+constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
 struct Orderer {
     const std::vector<FlowItem>& items;
@@ -62,6 +64,24 @@ struct Orderer {
                std::all_of(part.begin(), part.end(), [&](int32_t id) { return items[size_t(id)].marker; });
     }
 
+    // Numbers that count the lines: at least three, and from one to the
+    // next down the column mostly one more.
+    bool LineNumbers(const std::vector<int32_t>& part) const
+    {
+        if (part.size() < 3 || !Markers(part))
+            return false;
+        std::vector<int32_t> ids = part;
+        std::sort(ids.begin(), ids.end(),
+                  [&](int32_t a, int32_t b) { return items[size_t(a)].coreTop < items[size_t(b)].coreTop; });
+        size_t steps = 0;
+        for (size_t i = 1; i < ids.size(); ++i)
+            steps += items[size_t(ids[i])].number >= 0 &&
+                             items[size_t(ids[i])].number == items[size_t(ids[i - 1])].number + 1
+                         ? 1
+                         : 0;
+        return steps * 5 >= (ids.size() - 1) * 4;
+    }
+
     // A column of text is wide enough and mostly filled by its lines; a
     // narrow one holds running text (lines of several words), not the
     // single words of labels or cells.
@@ -96,9 +116,20 @@ struct Orderer {
         std::sort(cuts.begin(), cuts.end(), [](const ColumnGap& a, const ColumnGap& b) { return a.left < b.left; });
         while (!cuts.empty()) {
             std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
+            std::vector<bool> marks(parts.size());
+            for (size_t k = 0; k < parts.size(); ++k)
+                marks[k] = Markers(parts[k]);
+            // Right of a column of line numbers in the margin any text is
+            // a column: a transcript's lines are often short. (Section
+            // numbers close before short lines, and page numbers after
+            // them, are a contents page's, read with their lines.)
+            auto besideMarks = [&](size_t k) {
+                return !parts[k].empty() && k > 0 && cuts[k - 1].right - cuts[k - 1].left >= kMarginGapEm * em &&
+                       LineNumbers(parts[k - 1]);
+            };
             size_t bad = parts.size();
             for (size_t k = 0; k < parts.size() && bad == parts.size(); ++k)
-                if (!TextColumn(parts[k]) && !Markers(parts[k]))
+                if (!TextColumn(parts[k]) && !marks[k] && !besideMarks(k))
                     bad = k;
             if (bad == parts.size())
                 return cuts;
@@ -186,14 +217,18 @@ struct Orderer {
 
     // Whether the region ended as one group read top to bottom.
     bool Order(const std::vector<int32_t>& ids, const Span& across, int depth, int32_t columnIndex, bool join,
-               bool markers = false)
+               bool markers = false, int pieces = 0)
     {
         if (ids.empty())
             return join;
         std::vector<std::vector<int32_t>> rows = Rows(ids);
-        if (markers || depth >= kMaxDepth || rows.size() < 2) {
-            Leaf(rows, across, columnIndex, join, markers);
-            return !markers;
+        // Numbers below the text they count (the blank lines of a page),
+        // read as one piece, are a column of numbers too.
+        const bool allMarks =
+            markers || std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return items[size_t(id)].marker; });
+        if (markers || depth >= kMaxDepth || pieces >= kMaxPieces || rows.size() < 2) {
+            Leaf(rows, across, columnIndex, join, allMarks);
+            return !allMarks;
         }
         const size_t last = rows.size() - 1;
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
@@ -217,7 +252,7 @@ struct Orderer {
                         box = box.United(items[size_t(id)].box);
                     found.push_back(box);
                 }
-                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks);
+                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks, pieces);
             }
             if (depth == 0 && found.size() > columns.size())
                 columns = std::move(found);
@@ -231,14 +266,14 @@ struct Orderer {
                 continue;
             bool leaf = join;
             if (gap.firstRow > 0)
-                leaf = Order(Members(rows, 0, gap.firstRow - 1), across, depth, columnIndex, leaf);
-            leaf = Order(Members(rows, gap.firstRow, gap.lastRow), across, depth, columnIndex, leaf);
+                leaf = Order(Members(rows, 0, gap.firstRow - 1), across, depth, columnIndex, leaf, false, pieces + 1);
+            leaf = Order(Members(rows, gap.firstRow, gap.lastRow), across, depth, columnIndex, leaf, false, pieces + 1);
             if (gap.lastRow < last)
-                leaf = Order(Members(rows, gap.lastRow + 1, last), across, depth, columnIndex, leaf);
+                leaf = Order(Members(rows, gap.lastRow + 1, last), across, depth, columnIndex, leaf, false, pieces + 1);
             return leaf;
         }
-        Leaf(rows, across, columnIndex, join, false);
-        return true;
+        Leaf(rows, across, columnIndex, join, allMarks);
+        return !allMarks;
     }
 };
 

@@ -105,7 +105,8 @@ struct FlowItem {
     // A line that is only a line number or a margin mark (":", ")", "|"):
     // a narrow column of these is kept apart from the text beside it.
     bool marker = false;
-    int32_t words = 1; // words of a line
+    int32_t words = 1;   // words of a line
+    int32_t number = -1; // the value of a line number, -1 for none
 };
 
 // One run of the reading order: consecutive items of one column.

@@ -793,6 +793,12 @@ private:
         show.colour = gs.fill;
         show.renderMode = gs.renderMode;
         show.font = FontIndex(gs.font.get());
+        // The angle between the text's across and up directions: upright
+        // glyphs meet at 90 degrees, a slant of 8 degrees or more is italic.
+        const double across = std::hypot(start.a, start.b);
+        const double up = std::hypot(start.c, start.d);
+        if (across > 0 && up > 0)
+            show.slanted = std::fabs(start.a * start.c + start.b * start.d) / (across * up) >= 0.14;
         m_objects.shows.push_back(show);
     }
 

@@ -26,6 +26,10 @@ struct TextShow {
     uint32_t colour = 0;
     int32_t renderMode = 0;
     int32_t font = -1;  // index into PageObjects::fonts
+    // The glyphs are drawn slanted (the text's up direction leans): an
+    // italic made from an upright face, as producers do for fonts without
+    // an italic (most Chinese, Japanese and Korean ones).
+    bool slanted = false;
 };
 
 // What a font's dictionary says of its style, besides its name.

@@ -211,6 +211,11 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
             word.serif = t.serif;
         }
         word.invisible = best->renderMode == 3 || best->renderMode == 7;
+        // Glyphs filled and stroked over (render modes 2 and 6) are a bold
+        // made from a regular face, as with fonts that have no bold.
+        if (best->renderMode == 2 || best->renderMode == 6)
+            word.weight = std::max(word.weight, 700);
+        word.italic = word.italic || best->slanted;
         if (word.rotation == 0 && std::fabs(best->end.y - best->start.y) < 0.01 * std::max(1.0, best->size)) {
             word.baseline = best->start.y + bestT * (best->end.y - best->start.y);
         }

@@ -220,7 +220,8 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
             if (n == 4)
                 b.Text(370, y, L"No. 12-345", body);
         } else if (n < 21) {
-            b.Fill(n % 4 == 0 ? 136 : 100, y, n % 5 == 0 ? 200 : 440, L"T" + std::to_wstring(n), body);
+            // Many short lines, as a transcript's answers are.
+            b.Fill(n % 4 == 0 ? 136 : 100, y, n % 2 == 0 ? 90 : 440, L"T" + std::to_wstring(n), body);
         }
     }
     PageAnalysis a = b.Analyse();
@@ -724,6 +725,34 @@ TEST(LayoutPage, HostileValuesEndQuietly)
     EXPECT_NE(text.find(L"tiny"), std::wstring::npos);
     EXPECT_EQ(text.find(L"nan"), std::wstring::npos);
     EXPECT_TRUE(a.shapes.empty());
+}
+
+TEST(LayoutPage, StaggeredPiecesReadEachWordOnce)
+{
+    // Thousands of short lines that step across the page and back, with
+    // columns of two and three pieces between them: gaps open and close on
+    // every row. Each word is read once, in an order from top to bottom
+    // within each piece of the page.
+    PageBuilder b;
+    size_t expected = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double y = 20 + 14 * i;
+        b.Text(72 + (i % 7) * 60, y, L"s" + std::to_wstring(i));
+        ++expected;
+        if (i % 5 < 2) {
+            b.Text(500, y, L"t" + std::to_wstring(i));
+            ++expected;
+        }
+    }
+    b.Page().height = 20 + 14 * 3001;
+    PageAnalysis a = b.Analyse();
+    size_t words = 0;
+    for (const Paragraph& p : a.paragraphs)
+        for (const LayoutLine& line : p.lines)
+            words += line.words.size();
+    EXPECT_EQ(words, expected);
+    const std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"s0"), text.find(L"s2999")) << text.substr(0, 200);
 }
 
 TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)

@@ -440,6 +440,43 @@ TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
     EXPECT_DOUBLE_EQ(words[4].fontSize, 10);
 }
 
+// Producers make bold and italic from a regular face for fonts that have
+// neither (most Chinese fonts): glyphs filled and stroked over, and glyphs
+// drawn slanted. Words so drawn keep their bold and italic.
+TEST_F(PdfSourceTest, MadeUpBoldAndItalicAreBoldAndItalic)
+{
+    const std::string content = "BT /F1 12 Tf 10 80 Td (Plain) Tj ET\n"
+                                "BT /F1 12 Tf 2 Tr 0.3 w 60 80 Td (Heavy) Tj ET\n"
+                                "BT /F1 12 Tf 0 Tr 1 0 0.33 1 120 80 Tm (Leaning) Tj ET\n"
+                                "BT /F1 12 Tf 2 Tr 0.3 w 1 0 0.33 1 10 40 Tm (Both) Tj ET\n"
+                                "BT /F1 12 Tf 0 Tr 0 1 -1 0 190 20 Tm (Turned) Tj ET\n";
+    const std::string pdf = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        Stream("", content),
+    });
+    auto source = OpenOk(Write("made-up.pdf", pdf));
+    ASSERT_TRUE(source);
+    const PageContent page = Read(*source, 0);
+    const struct {
+        const wchar_t* text;
+        int32_t weight;
+        bool italic;
+    } expected[] = {
+        {L"Plain", 400, false}, {L"Heavy", 700, false}, {L"Leaning", 400, true}, {L"Both", 700, true}, {L"Turned", 400, false},
+    };
+    for (const auto& e : expected) {
+        const auto word = std::find_if(page.words.begin(), page.words.end(),
+                                       [&](const SourceWord& w) { return w.text == e.text; });
+        ASSERT_NE(word, page.words.end()) << std::string(e.text, e.text + std::wstring(e.text).size());
+        EXPECT_EQ(word->weight, e.weight) << std::string(e.text, e.text + std::wstring(e.text).size());
+        EXPECT_EQ(word->italic, e.italic) << std::string(e.text, e.text + std::wstring(e.text).size());
+    }
+}
+
 TEST_F(PdfSourceTest, OpenStatuses)
 {
     std::unique_ptr<PdfSource> source;
