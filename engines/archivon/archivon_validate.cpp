@@ -6,6 +6,7 @@
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_xmp.h"
+#include "engines/pdfvault/pdfvault_budget.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -13,10 +14,12 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace archivon {
@@ -90,6 +93,7 @@ private:
     int m_page;
     int m_depth = 0;
     int m_maxDepth = 0;
+    int64_t m_operatorsLeft = pdfvault::PageContentBudget().operators;
     std::vector<QPDFObjectHandle> m_operands;
 };
 
@@ -749,6 +753,11 @@ void ContentScanner::handleObject(QPDFObjectHandle object)
             m_operands.push_back(object);
         }
         return;
+    }
+    if (--m_operatorsLeft < 0) {
+        // Reported as a stream that could not be read: the rest of it is
+        // left unchecked.
+        throw std::length_error("content stream past the work budget of a page");
     }
     const std::string op = object.getOperatorValue();
     if (op == "q") {

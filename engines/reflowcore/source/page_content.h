@@ -84,6 +84,9 @@ struct PageContent {
     // candidate for OCR.
     bool scanned = false;
     bool ocrApplied = false;     // the words came from OCR
+    // The page ran past a work bound (forms drawn too often or too deep, too
+    // many operators): it holds what was read before the bound.
+    bool cut = false;
     int32_t autoRotation = 0;    // the turn OCR applied, degrees
 };
 
