@@ -12,6 +12,7 @@
 #include "tests/common/hostile_pdf.h"
 
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,21 @@ TEST_F(HostilePages, UnsoundImagesAreSkippedAndThePageStillConverts)
         ASSERT_EQ(outcome.paths.size(), 1u);
         if (c.kind == Kind::Text) {
             EXPECT_NE(Contents(outcome.paths[0]).find("Hostile page"), std::string::npos);
+        }
+        if (c.kind == Kind::Png) {
+            // At 30 dpi: the sound image's black top-left quarter, and
+            // white paper where the 2,000,000-pixel image stood.
+            PIX* drawn = pixRead(outcome.paths[0].c_str());
+            ASSERT_NE(drawn, nullptr);
+            PIX* grey = pixConvertTo8(drawn, 0);
+            l_uint32 sound = 0;
+            l_uint32 unsound = 0;
+            pixGetPixel(grey, 40, 215, &sound);
+            pixGetPixel(grey, 70, 120, &unsound);
+            EXPECT_LT(sound, 64u);
+            EXPECT_GT(unsound, 240u);
+            pixDestroy(&grey);
+            pixDestroy(&drawn);
         }
     }
 }
