@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/stage.sh
 seconds=${NF_FUZZ_SECONDS:-45}
-targets=${*:-repair document_walk page_range pdf_date text_codecs xml_tree}
+targets=${*:-repair document_walk page_walk page_range pdf_date text_codecs xml_tree}
 work=build-fuzz/runs
 
 build() {
@@ -39,7 +39,7 @@ run() {
   pdf_seeds
   for target in $targets; do
     case $target in
-      repair | document_walk) seeds="tests/fuzz/seeds/pdf $work/seeds-pdf" ;;
+      repair | document_walk | page_walk) seeds="tests/fuzz/seeds/pdf $work/seeds-pdf" ;;
       *) seeds=tests/fuzz/seeds/$target ;;
     esac
     mkdir -p "$work/corpus/$target" "$work/found/$target" tests/data/fuzz/$target

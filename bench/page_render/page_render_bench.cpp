@@ -3,12 +3,14 @@
 // its own (what the engine adds: finding the page, its state, the copy), and
 // the first drawing after an edit, which writes the document's snapshot.
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/pdfvault/pdfvault_budget.h"
 
 #include <benchmark/benchmark.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
+#include <qpdf/QPDF.hh>
 
 #include <memory>
 #include <stdexcept>
@@ -145,6 +147,20 @@ void ScannedPageAnalysis(benchmark::State& state)
     }
 }
 BENCHMARK(ScannedPageAnalysis)->Unit(benchmark::kMicrosecond);
+
+// What the content budget costs a page before poppler reads it: each of the
+// page's streams read once, forms counted at their draws.
+void ContentBudgetCount(benchmark::State& state)
+{
+    QPDF pdf;
+    pdf.processFile(kFile.c_str());
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    for (auto _ : state) {
+        const pdfvault::ContentWork work = pdfvault::MeasurePageContent(page);
+        benchmark::DoNotOptimize(work.operators);
+    }
+}
+BENCHMARK(ContentBudgetCount)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -30,6 +30,9 @@ constexpr int32_t kConversionRender = 1;
 constexpr int32_t kStatusOther = 2;
 constexpr int32_t kStatusBadData = 5;
 constexpr int32_t kStatusCopyProtected = 10;
+// The conversion engine's per-file status for a file converted without some
+// of its pages.
+constexpr int32_t kPagesLeftOut = 20;
 const wchar_t* const kPageInfo = L"PageInfo";
 
 std::wstring NewTempPath(const wchar_t* extension)
@@ -289,7 +292,8 @@ Plumbing::IConversionResultSmartPtr PdfToImageConverter::ExtractImages(const std
         }
     }
     auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, status);
-    if (status != 0) {
+    // With pages left out the engine still wrote the images of the others.
+    if (status != 0 && status != kPagesLeftOut) {
         return result;
     }
     for (const auto& [file, stamp] : StampsUnder(target)) {
@@ -374,17 +378,23 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
     RaisePageProgress(0, static_cast<uint32_t>(count));
     StringsArray saved;
     bool unsaved = false;
+    // A document without pages, or a page asked for that it lacks, is left
+    // out as a page the engine could not draw is.
+    bool leftOut = count == 0;
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t page = listed ? list[static_cast<std::size_t>(i - 1)] : i;
         if (page < 1 || page > pageCount) {
+            leftOut = true;
             continue;
         }
         const std::wstring file = base + L"_" + std::to_wstring(page) + L"." + extension;
+        bool drawn = false;
         bool written = false;
         try {
-            written = pages[static_cast<std::size_t>(page - 1)]
-                          ->DrawBitmap(static_cast<uint32_t>(m_pageDpi), mode, 0)
-                          .SaveAs(file);
+            Interop::Bitmap bitmap =
+                pages[static_cast<std::size_t>(page - 1)]->DrawBitmap(static_cast<uint32_t>(m_pageDpi), mode, 0);
+            drawn = true;
+            written = bitmap.SaveAs(file) && npal_File_Exists(file.c_str()) != 0;
         } catch (const std::exception&) {
             TraceText(3, L"PdfToImageConverter: page " + std::to_wstring(page) + L" not drawn");
         }
@@ -393,17 +403,22 @@ PdfToImageConverter::RenderPages(const std::wstring& sourcePath, const std::wstr
         } else {
             // A page that is not in its file is no output; what a failed
             // save left behind is removed.
-            unsaved = true;
+            unsaved = unsaved || drawn;
+            leftOut = leftOut || !drawn;
             if (npal_File_Exists(file.c_str()) != 0) {
                 npal_File_Delete(file.c_str());
             }
         }
         RaisePageProgress(static_cast<uint32_t>(i), static_cast<uint32_t>(count));
     }
-    // A missing page makes the run's status an I/O error; the pages saved
+    // A page drawn but not saved makes the run's status an I/O error, one
+    // left out the conversion engine's "pages left out"; the pages saved
     // are reported all the same.
-    auto result = std::make_shared<Plumbing::ConversionResult>(
-        sourcePath, unsaved ? static_cast<int32_t>(EngineStatusCode::IOError) : 0);
+    int32_t status = leftOut ? kPagesLeftOut : 0;
+    if (unsaved) {
+        status = static_cast<int32_t>(EngineStatusCode::IOError);
+    }
+    auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, status);
     for (const std::wstring& file : saved) {
         result->AddResult(file, temporary);
     }

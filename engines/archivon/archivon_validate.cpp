@@ -7,6 +7,7 @@
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_xmp.h"
 #include "engines/archivon/archivon_xmp_checks.h"
+#include "engines/pdfvault/pdfvault_budget.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -14,10 +15,12 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace archivon {
@@ -91,6 +94,7 @@ private:
     int m_page;
     int m_depth = 0;
     int m_maxDepth = 0;
+    int64_t m_operatorsLeft = pdfvault::PageContentBudget().operators;
     std::vector<QPDFObjectHandle> m_operands;
 };
 
@@ -786,6 +790,11 @@ void ContentScanner::handleObject(QPDFObjectHandle object)
             m_operands.push_back(object);
         }
         return;
+    }
+    if (--m_operatorsLeft < 0) {
+        // Reported as a stream that could not be read: the rest of it is
+        // left unchecked.
+        throw std::length_error("content stream past the work budget of a page");
     }
     const std::string op = object.getOperatorValue();
     if (op == "q") {

@@ -158,6 +158,11 @@ private:
     bool m_forget = false;
 };
 
+// The bytes of a PDF written again by qpdf with one flat page tree whose
+// count is that of the pages it holds: poppler goes by a tree's count and
+// cannot find the pages of one that claims more than it has.
+std::string WithFlatPageTree(const std::string& bytes);
+
 // Runs body on a page of a live, loaded document: Fail for an item that is
 // not one of its pages; any exception becomes its status.
 EngineStatus WithPage(PdfDocumentHandle document, PdfItemHandle page,

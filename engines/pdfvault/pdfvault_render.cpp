@@ -1,6 +1,7 @@
 // Page drawing: the document's current bytes handed to poppler, the page
 // rendered into engine bitmaps and raster surfaces, and the process-wide
 // graphics mode. The per-document state of the page services lives here.
+#include "engines/pdfvault/pdfvault_budget.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 
 #include <poppler-document.h>
@@ -9,6 +10,7 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -19,6 +21,9 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <new>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 namespace pdfvault {
@@ -38,6 +43,9 @@ struct PageContext::State {
     std::map<int, std::unique_ptr<poppler::page>> pages;
     std::map<int, PageText> texts;
     uint64_t pageListEdits = UINT64_MAX;
+    // Pages that draw unsound images (IsUnsoundImage): poppler reads a
+    // snapshot in which those images draw nothing.
+    std::set<int> withoutUnsound;
 
     void ForgetRendering()
     {
@@ -94,20 +102,80 @@ std::string SourceOf(const DocumentView& view)
 
 void Quiet(const std::string&, void*) {}
 
-std::unique_ptr<poppler::document> LoadSnapshot(PageContext::State& state)
+std::string Written(QPDF& pdf)
 {
-    QPDFWriter writer(*state.pdf);
+    QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setPreserveEncryption(false);
     writer.setStreamDataMode(qpdf_s_preserve);
     writer.write();
     const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    state.snapshot.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    if (state.snapshot.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw PageFailure{EngineStatusCode::NotEnoughMemory};
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace
+
+std::string WithFlatPageTree(const std::string& bytes)
+{
+    QPDF scratch;
+    scratch.setSuppressWarnings(true);
+    scratch.processMemoryFile("snapshot", bytes.data(), bytes.size());
+    const std::vector<QPDFObjectHandle> pages = scratch.getAllPages();
+    if (!pages.empty()) {
+        // Taking a page out and back flattens qpdf's tree, which qpdf does
+        // only under a root whose count is right.
+        scratch.getRoot().getKey("/Pages").replaceKey(
+            "/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+        const QPDFObjectHandle first = pages.front();
+        scratch.removePage(first);
+        scratch.addPage(first, true);
     }
-    return std::unique_ptr<poppler::document>(
-        poppler::document::load_from_raw_data(state.snapshot.data(), static_cast<int>(state.snapshot.size())));
+    return Written(scratch);
+}
+
+namespace {
+
+// The snapshot again, the unsound images of the pages listed made empty
+// forms. The document itself is left as it is: it is the caller's.
+std::string WithoutUnsoundImages(const std::string& snapshot, const std::set<int>& pages)
+{
+    QPDF scratch;
+    scratch.setSuppressWarnings(true);
+    scratch.processMemoryFile("snapshot", snapshot.data(), snapshot.size());
+    const std::vector<QPDFObjectHandle> all = scratch.getAllPages();
+    for (const int index : pages) {
+        if (index < 0 || static_cast<std::size_t>(index) >= all.size()) {
+            continue;
+        }
+        for (const QPDFObjGen& id : MeasurePageContent(all[static_cast<std::size_t>(index)]).unsoundImages) {
+            QPDFObjectHandle image = scratch.getObject(id);
+            image.replaceDict(QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>"));
+            image.replaceStreamData("", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        }
+    }
+    return Written(scratch);
+}
+
+std::unique_ptr<poppler::document> LoadSnapshot(PageContext::State& state)
+{
+    state.snapshot = Written(*state.pdf);
+    if (!state.withoutUnsound.empty()) {
+        state.snapshot = WithoutUnsoundImages(state.snapshot, state.withoutUnsound);
+    }
+    const auto load = [&state] {
+        if (state.snapshot.size() > static_cast<std::size_t>(INT_MAX)) {
+            throw PageFailure{EngineStatusCode::NotEnoughMemory};
+        }
+        return std::unique_ptr<poppler::document>(
+            poppler::document::load_from_raw_data(state.snapshot.data(), static_cast<int>(state.snapshot.size())));
+    };
+    std::unique_ptr<poppler::document> document = load();
+    if (document && document->pages() != static_cast<int>(state.pdf->getAllPages().size())) {
+        document.reset();
+        state.snapshot = WithFlatPageTree(state.snapshot);
+        document = load();
+    }
+    return document;
 }
 
 int PageIndex(QPDF& pdf, QPDFObjectHandle page, PageContext::State& state, uint64_t edits)
@@ -140,9 +208,35 @@ const poppler::page& PageContext::Renderable()
     static std::once_flag quiet;
     std::call_once(quiet, [] { poppler::set_debug_error_function(&Quiet, nullptr); });
     State& state = m_state;
+    if (state.pages.find(index) == state.pages.end()) {
+        // poppler's drawing cannot be stopped once begun: a page past the
+        // content budget is refused before it starts, and one that draws
+        // unsound images is read from a snapshot without them.
+        ContentWork work;
+        try {
+            work = MeasurePageContent(page);
+        } catch (const std::bad_alloc&) {
+            throw PageFailure{EngineStatusCode::NotEnoughMemory};
+        } catch (...) {
+            // A page qpdf cannot read is poppler's to judge.
+        }
+        if (!work.Within(PageContentBudget()) || work.unsoundInlineImage) {
+            throw PageFailure{kContentBudgetStatus};
+        }
+        if (!work.unsoundImages.empty() && state.withoutUnsound.insert(index).second) {
+            state.ForgetRendering();
+        }
+    }
     if (!state.document) {
-        if (state.source.rfind("file:", 0) == 0) {
+        if (state.source.rfind("file:", 0) == 0 && state.withoutUnsound.empty()) {
             state.document.reset(poppler::document::load_from_file(view.path));
+            // poppler goes by a page tree's count, qpdf by the pages it
+            // holds: poppler cannot find the pages of a tree that claims
+            // more than it has. The snapshot's tree is made to say what it
+            // holds.
+            if (state.document && state.document->pages() != static_cast<int>(view.pdf->getAllPages().size())) {
+                state.document.reset();
+            }
         }
         // A file poppler cannot read may still be one qpdf recovered.
         if (!state.document) {
@@ -197,6 +291,7 @@ EngineStatus WithPageObject(PdfDocumentHandle document, QPDFObjectHandle object,
         if (const std::string source = SourceOf(view); source != state.source) {
             state.ForgetRendering();
             state.texts.clear();
+            state.withoutUnsound.clear();
             state.source = source;
         }
         PageContext context(state);

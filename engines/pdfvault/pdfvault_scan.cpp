@@ -1,6 +1,7 @@
 // Scanned-page analysis: the page's content streams walked with qpdf for
 // the images it places (and where) and the text it shows (and in which
 // render mode); the scanned image rendered at the image's own resolution.
+#include "engines/pdfvault/pdfvault_budget.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -199,6 +200,9 @@ private:
 
 PageMarks MarksOf(PageContext& page)
 {
+    if (const EngineStatus status = CheckPageContent(page.page); status != EngineStatusCode::Success) {
+        throw PageFailure{status};
+    }
     PageMarks marks;
     std::set<QPDFObjGen> forms;
     QPDFPageObjectHelper helper(page.page);

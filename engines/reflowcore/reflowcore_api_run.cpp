@@ -92,7 +92,7 @@ ReadOptions ReadOptionsOf(const OptionStore& options, bool wantImages)
 // Cuts what a hostile page holds past the bounds; true when it cut.
 bool KeepWithinBounds(PageContent& page)
 {
-    bool cut = false;
+    bool cut = page.cut;
     if (page.words.size() > static_cast<std::size_t>(kMaxWordsPerPage)) {
         page.words.resize(kMaxWordsPerPage);
         cut = true;

@@ -4,7 +4,7 @@
 // each object once, up to a bound that keeps one input fast. Every call
 // ends with a status; none may crash.
 #include "engines/pdfvault/pdfvault.h"
-#include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/pdf_input.h"
 
 #include <deque>
 #include <unordered_set>
@@ -133,13 +133,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = nf_fuzz::WriteInput(data, size, "walk.pdf").string();
-    const std::u16string widePath(path.begin(), path.end());
-    const uint32_t challenge = static_cast<uint32_t>(size) ^ 0x5a5a5a5au;
-    PdfDocumentHandle document = nullptr;
-    NF_FUZZ_CHECK(PdfDocumentCreate(&document, challenge, PdfVaultHandshakeAnswer(challenge)) == 0);
-    NF_FUZZ_CHECK(PdfDocumentSetPath(document, widePath.c_str()) == 0);
-    if (PdfDocumentLoad(document, u"") == 0) {
+    nf_fuzz::WithInputDocument(data, size, "walk.pdf", [](PdfDocumentHandle document) {
         uint32_t algorithm = 0;
         uint32_t permissions = 0;
         uint32_t mode = 0;
@@ -152,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PdfDocumentGetInfo(document, &info);
         walk.Add(info);
         walk.Run();
-    }
-    NF_FUZZ_CHECK(PdfDocumentClose(document) == 0);
+    });
     return 0;
 }

@@ -88,6 +88,9 @@ struct PageContent {
     // candidate for OCR.
     bool scanned = false;
     bool ocrApplied = false;     // the words came from OCR
+    // The page ran past a work bound (forms drawn too often or too deep, too
+    // many operators): it holds what was read before the bound.
+    bool cut = false;
     // The turn applied to read the page upright, degrees counter-clockwise:
     // OCR's, or the reader's for text that runs turned (TurnPage).
     int32_t autoRotation = 0;

@@ -17,11 +17,12 @@
 //   memory for poppler; qpdf reads it in place, so it must stay open while
 //   the reader lives.
 #include "engines/reflowcore/source/pdf_source.h"
+#include "engines/npal/npal.h"
+#include "engines/pdfvault/pdfvault_pages.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source_ocr.h"
 #include "engines/reflowcore/source/pdf_source_qpdf.h"
 #include "engines/reflowcore/source/pdf_source_words.h"
-#include "engines/reflowcore/model/reflow_options.h"
-#include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault_bidi.h"
 
 #include <poppler/cpp/poppler-document.h>
@@ -258,6 +259,8 @@ public:
             if (!m_objects.WriteUnencrypted(m_bytes) || !(m_words = LoadWords())) {
                 return EngineStatusCode::BadData;
             }
+        } else {
+            MatchPages();
         }
         return Finish();
     }
@@ -269,7 +272,39 @@ public:
             return status;
         }
         m_words = LoadWords();
-        return m_words ? Finish() : EngineStatusCode::BadData;
+        if (!m_words) {
+            return EngineStatusCode::BadData;
+        }
+        MatchPages();
+        return Finish();
+    }
+
+    // poppler goes by a page tree's count, qpdf by the pages it holds:
+    // poppler cannot find the pages of a tree that claims more than it has.
+    // It reads a copy whose tree says what it holds.
+    void MatchPages()
+    {
+        if (m_words->pages() == m_objects.PageCount()) {
+            return;
+        }
+        std::string bytes = m_bytes;
+        if (bytes.empty() && !m_objects.WriteUnencrypted(bytes)) {
+            return;
+        }
+        std::string flat;
+        try {
+            flat = pdfvault::WithFlatPageTree(bytes);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            return;
+        }
+        std::swap(m_bytes, flat);
+        if (std::unique_ptr<poppler::document> words = LoadWords()) {
+            m_words = std::move(words);
+        } else {
+            std::swap(m_bytes, flat);
+        }
     }
 
     const SourceFacts& Facts() const override { return m_facts; }
@@ -430,6 +465,7 @@ private:
             }
         }
         page.words = std::move(found);
+        page.cut = objects.bounded || objects.nestingCut > 0 || objects.unsoundImages > 0;
         source::MatchShows(page.words, objects);
         page.scanned = source::LooksScanned(page);
         if (!options.keepInvisibleText) {
@@ -441,7 +477,10 @@ private:
                             std::all_of(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; });
         // A page that draws nothing has nothing to read.
         const bool drawn = !page.images.empty() || !page.paths.empty() || !objects.shows.empty();
-        if ((options.useOcr == 1 && noText && drawn) || (options.useOcr == 2 && page.scanned)) {
+        // Drawing a page past the work bounds, or one with an unsound image,
+        // for OCR would repeat the unbounded work.
+        if (!objects.bounded && objects.unsoundImages == 0 &&
+            ((options.useOcr == 1 && noText && drawn) || (options.useOcr == 2 && page.scanned))) {
             Recognise(index, options, page);
         }
         // A landscape table printed on a portrait page, or a page whose

@@ -2,9 +2,10 @@
 // XObjects it draws) that keeps the graphics state and collects the painted
 // paths, the placed images and where each text-showing operator drew with
 // which fill colour and render mode.
+#include "engines/pdfvault/pdfvault_budget.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source_lexer.h"
 #include "engines/reflowcore/source/pdf_source_objects.h"
-#include "engines/reflowcore/model/reflow_options.h"
 
 #include <qpdf/Buffer.hh>
 
@@ -364,10 +365,6 @@ const std::unordered_map<std::string_view, Op>& Operators()
 }
 
 constexpr int kCurveSteps = 8;
-// Work bounds of one page beyond the nesting bound: forms that draw each
-// other many times over grow as a power of their depth.
-constexpr int64_t kOperatorBudget = 20000000;
-constexpr int32_t kMaxFormDraws = 100000;
 constexpr size_t kMaxPathPoints = 4000000;
 
 class ContentPass {
@@ -858,6 +855,11 @@ private:
         if (m_content.images.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
             return;
         }
+        // Decoding it, or drawing it for OCR, would cost what it declares.
+        if (pdfvault::IsUnsoundImage(xobject)) {
+            ++m_objects.unsoundImages;
+            return;
+        }
         SourceImage image;
         image.box = PlacedBox();
         const QPDFObjGen id = xobject.getObjGen();
@@ -886,11 +888,11 @@ private:
     void DrawForm(QPDFObjectHandle xobject, QPDFObjectHandle dict)
     {
         const QPDFObjGen id = xobject.getObjGen();
-        if (++m_formDraws > kMaxFormDraws) {
+        if (++m_formDraws > m_budget.formDraws) {
             m_objects.bounded = true;
             return;
         }
-        if (m_forms.size() >= static_cast<size_t>(kMaxNesting)) {
+        if (m_forms.size() >= static_cast<size_t>(m_budget.formDepth)) {
             ++m_objects.nestingCut;
             return;
         }
@@ -978,6 +980,13 @@ private:
                 dict.replaceKey(FullName(m_ops[i].text), value);
             }
         }
+        // poppler skips an inline image's data by the size it declares,
+        // so the page's words are not read either.
+        if (pdfvault::IsUnsoundImage(dict, static_cast<double>(data.size()))) {
+            ++m_objects.unsoundImages;
+            m_objects.bounded = true;
+            return;
+        }
         image.pixelWidth = static_cast<int32_t>(NumberOf(dict.getKey("/Width"), 0));
         image.pixelHeight = static_cast<int32_t>(NumberOf(dict.getKey("/Height"), 0));
         QPDFObjectHandle mask = dict.getKey("/ImageMask");
@@ -1010,8 +1019,11 @@ private:
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
     size_t m_pathPoints = 0;
-    int64_t m_operatorsLeft = kOperatorBudget;
-    int32_t m_formDraws = 0;
+    // The work bounds every walk of page content shares: forms that draw
+    // each other many times over grow as a power of their depth.
+    const pdfvault::ContentBudget& m_budget = pdfvault::PageContentBudget();
+    int64_t m_operatorsLeft = m_budget.operators;
+    int64_t m_formDraws = 0;
     std::vector<Operand> m_ops; // a pool: the first m_count are the operator's operands
     size_t m_count = 0;
     TextPosition m_position;

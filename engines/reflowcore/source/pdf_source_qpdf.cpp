@@ -286,6 +286,11 @@ struct ObjectSide::State {
 ObjectSide::ObjectSide() : m_(std::make_unique<State>()) {}
 ObjectSide::~ObjectSide() = default;
 
+int32_t ObjectSide::PageCount() const
+{
+    return static_cast<int32_t>(m_->pages.size());
+}
+
 namespace {
 
 EngineStatus StatusOfOpenFailure()

@@ -45,6 +45,7 @@ struct PageObjects {
     std::vector<TextShow> shows;
     std::vector<FontFacts> fonts; // the shows' fonts
     int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
+    int32_t unsoundImages = 0; // image XObjects left out (pdfvault::IsUnsoundImage)
     // The page ran into a bound on its work (forms drawing each other many
     // times over, an endless stream of operators); what was read stays.
     bool bounded = false;
@@ -70,6 +71,8 @@ public:
     bool WriteUnencrypted(std::string& bytes);
 
     void ReadFacts(SourceFacts& facts);
+    // The pages qpdf found (at most kMaxPages).
+    int32_t PageCount() const;
     // Size and rotation of the page as it shows, then its paths, images
     // and links into `page`; the text origins into `objects`.
     EngineStatus ReadPage(int32_t index, bool wantImages, PageContent& page, PageObjects& objects);

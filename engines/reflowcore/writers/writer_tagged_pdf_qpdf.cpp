@@ -9,6 +9,7 @@
 #include "engines/reflowcore/writers/writer_tagged_pdf_plan.h"
 
 #include "engines/pdfvault/pdfvault_access.h"
+#include "engines/pdfvault/pdfvault_budget.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
@@ -31,9 +32,9 @@ using source::FontMetrics;
 using source::Matrix;
 using source::Operand;
 
-// Operators beyond which a page's content is left unmarked, and how deep
-// forms are read to find whose marks they hold.
-constexpr int64_t kOperatorBudget = 20000000;
+// How deep forms are read to find whose marks they hold. A page whose
+// content runs past the operators of the shared content budget is left
+// unmarked.
 constexpr int kMaxFormDepth = 8;
 
 struct OwnedBox {
@@ -651,7 +652,7 @@ void Tag(QPDF& pdf, const TagPlan& plan)
         std::string data;
         if (!ContentOf(pages[p].getKey("/Contents"), data) || data.find("/MCID") != std::string::npos)
             continue;
-        int64_t budget = kOperatorBudget;
+        int64_t budget = pdfvault::PageContentBudget().operators;
         PageMarker marker(plan, boxes[p], source::Inherited(pages[p], "/Resources"), fonts, budget);
         rewritten[p] = marker.Mark(data, source::FrameOf(pages[p]).toPage, marked[p]);
         if (!rewritten[p])
