@@ -154,6 +154,29 @@ Change WithIccSpace(int n)
     };
 }
 
+// A JPEG2000 image of `channels` channels, drawn on the first page; its
+// data is the file format's header boxes only, which is what the rules read.
+Change WithJpx(int channels)
+{
+    return [channels](QPDF& pdf) {
+        std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
+        std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
+        ihdr[17] = static_cast<char>(channels);
+        const std::string colr("\0\0\0\x0f"
+                               "colr\x01\0\0\0\0\0\x10",
+                               15);
+        std::string jp2h("\0\0\0\0jp2h", 8);
+        jp2h[3] = static_cast<char>(8 + ihdr.size() + colr.size());
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
+        image.replaceStreamData(header + jp2h + ihdr + colr, QPDFObjectHandle::newName("/JPXDecode"),
+                                QPDFObjectHandle::newNull());
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+            image.getDict().replaceKey(entry.first, entry.second);
+        }
+        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
 struct RuleCase {
     const char* clause;
     int32_t code;
@@ -251,12 +274,34 @@ TEST_F(ArchivonRulesTest, FileStructure)
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 3 3]")); },
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 2 20000]")); }},
         {"6.1.6", k1B, "hexadecimal strings of whole bytes", Paint("BT <4142> Tj ET\n"), Paint("BT <414> Tj ET\n")},
+        {"6.1.8", k2B, "names are UTF-8", WithResource("/ExtGState", "/A#C3#A9", "<< /Type /ExtGState >>", ""),
+         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", "")},
         {"6.1.10", k1B, "inline images without LZW", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /LZW ID \x80\x0b\x60\x50\x22\x0c\x0c\x85\x01 EI\n")},
         {"6.1.10", k2B, "inline images with the filters PDF lists",
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /JBIG2Decode ID \x80 EI\n")},
     });
+}
+
+// The first page without output intents, content or fonts: nothing that needs an intent.
+void WithoutIntent(QPDF& pdf)
+{
+    pdf.getRoot().removeKey("/OutputIntents");
+    FirstPage(pdf).replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, std::string()));
+    FirstPage(pdf).getKey("/Resources").removeKey("/Font");
+}
+
+// Without intents, a page of the given Group ("": none) that paints transparently.
+Change TransparentWithoutIntent(const char* group)
+{
+    return [group](QPDF& pdf) {
+        WithoutIntent(pdf);
+        if (*group != '\0') {
+            FirstPage(pdf).replaceKey("/Group", QPDFObjectHandle::parse(group));
+        }
+        AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 >>"), "/GS1 gs\n");
+    };
 }
 
 TEST_F(ArchivonRulesTest, Graphics)
@@ -283,6 +328,40 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.9", k1B, "rendering intents are standard", Paint("/Perceptual ri\n"), Paint("/Custom ri\n")},
         {"6.2.10", k1B, "operators are PDF's", Paint("q Q BX EX\n"), Paint("BX 1 0 0 setrgbcolor EX\n")},
         {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
+        {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
+        {"6.2.5", k2B, "halftones of type 1 or 5",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
+                      " /SpotFunction /Round >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
+                      "/GS1 gs\n")},
+        {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
+         WithResource("/ColorSpace", "/CS1",
+                      "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
+                      " << /Colorants << /Spot1 [/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1]"
+                      " /C0 [0] /C1 [1] /N 1 >>] >> >>]",
+                      ""),
+         WithResource("/ColorSpace", "/CS1",
+                      "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]", "")},
+        {"6.2.4.4", k2B, "Separations of one name alike",
+         Both(WithResource("/ColorSpace", "/CS1",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           ""),
+              WithResource("/ColorSpace", "/CS2",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           "")),
+         Both(WithResource("/ColorSpace", "/CS1",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           ""),
+              WithResource(
+                  "/ColorSpace", "/CS2",
+                  "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>]", ""))},
+        {"6.2.10", k2B, "transparency without an intent needs a blending space",
+         TransparentWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
+         TransparentWithoutIntent("")},
         {"6.4", k1B, "opacity 1 as single precision reads it",
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.9999999 >>", "/GS1 gs\n"),
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.99 >>", "/GS1 gs\n")},
@@ -300,6 +379,8 @@ TEST_F(ArchivonRulesTest, Fonts)
     };
     Run({
         {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
+        {"6.2.11.8", k2B, "text shows no .notdef glyph", Paint("BT /F1 12 Tf (H) Tj ET\n"),
+         Paint("BT /F1 12 Tf <01> Tj ET\n")},
         {"6.2.11.5", k2B, "widths agree with the program", widthOfH(0), widthOfH(120)},
         {"6.3.7", k1B, "non-symbolic TrueType fonts have WinAnsi or MacRoman", OnFont([](QPDF&, QPDFObjectHandle font) {
              font.replaceKey("/Encoding", QPDFObjectHandle::newName("/MacRomanEncoding"));
@@ -344,11 +425,6 @@ TEST_F(ArchivonRulesTest, Fonts)
 
 TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
 {
-    const auto noIntent = [](QPDF& pdf) {
-        pdf.getRoot().removeKey("/OutputIntents");
-        FirstPage(pdf).replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, std::string()));
-        FirstPage(pdf).getKey("/Resources").removeKey("/Font");
-    };
     Run({
         {"6.5.3", k1B, "appearance dictionaries hold N only",
          WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
@@ -358,8 +434,9 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
         {"6.5.3", k1B, "annotation colours need an RGB intent",
-         Both(noIntent, WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")),
-         Both(noIntent,
+         Both(WithoutIntent,
+              WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")),
+         Both(WithoutIntent,
               WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /C [1 0 0] /AP << /N 0 >> >>]"))},
         {"6.9", k1B, "form fields have an appearance",
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
