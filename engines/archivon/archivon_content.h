@@ -8,6 +8,7 @@
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_rules.h"
 
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 

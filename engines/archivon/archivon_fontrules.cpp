@@ -8,6 +8,8 @@
 #include "engines/archivon/archivon_truetype.h"
 #include "engines/archivon/archivon_unicode.h"
 
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -293,6 +295,18 @@ std::optional<Cff> ReadCff(const std::string& data)
     return cff;
 }
 
+// Type 1 decryption, with the key of the private part (55665) or of a charstring (4330).
+std::string Decrypted(const std::string& cipher, unsigned short key)
+{
+    std::string plain(cipher.size(), '\0');
+    for (std::size_t i = 0; i < cipher.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cipher[i]);
+        plain[i] = static_cast<char>(c ^ (key >> 8));
+        key = static_cast<unsigned short>((c + key) * 52845u + 22719u);
+    }
+    return plain;
+}
+
 // The decrypted private part of a Type 1 program (eexec, key 55665), or "".
 std::string DecryptedPrivate(const std::string& program)
 {
@@ -328,13 +342,7 @@ std::string DecryptedPrivate(const std::string& program)
         }
         cipher = bytes;
     }
-    std::string plain(cipher.size(), '\0');
-    unsigned short r = 55665;
-    for (std::size_t i = 0; i < cipher.size(); ++i) {
-        const auto c = static_cast<unsigned char>(cipher[i]);
-        plain[i] = static_cast<char>(c ^ (r >> 8));
-        r = static_cast<unsigned short>((c + r) * 52845u + 22719u);
-    }
+    const std::string plain = Decrypted(cipher, 55665);
     return plain.size() > 4 ? plain.substr(4) : std::string();
 }
 
@@ -383,13 +391,7 @@ std::map<std::string, std::string> CharStrings(const std::string& program)
 // The advance of a Type 1 charstring (its hsbw or sbw), in glyph units.
 std::optional<double> CharStringWidth(const std::string& encrypted)
 {
-    std::string plain(encrypted.size(), '\0');
-    unsigned short r = 4330;
-    for (std::size_t i = 0; i < encrypted.size(); ++i) {
-        const auto c = static_cast<unsigned char>(encrypted[i]);
-        plain[i] = static_cast<char>(c ^ (r >> 8));
-        r = static_cast<unsigned short>((c + r) * 52845u + 22719u);
-    }
+    const std::string plain = Decrypted(encrypted, 4330);
     std::vector<double> stack;
     for (std::size_t i = 4; i < plain.size();) {
         const int v = static_cast<unsigned char>(plain[i]);

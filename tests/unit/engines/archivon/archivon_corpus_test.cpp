@@ -6,6 +6,7 @@
 #include "tests/unit/engines/archivon/pdfa_corpus_clauses.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "tests/unit/engines/archivon/archivon_harness.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
 
 namespace {
 
