@@ -850,6 +850,7 @@ private:
         if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
             CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
         }
+        CheckCidWidths(cid, descriptor, kind);
         QPDFObjectHandle cidSet = descriptor.getKey("/CIDSet");
         const bool required = m_part == 1 && IsSubsetName(m_name);
         if (!cidSet.isStream() && !required) {
@@ -882,6 +883,67 @@ private:
         for (unsigned glyph = 1; glyph < sfnt.GlyphCount() && glyph < 65536; ++glyph) {
             if (!listed(glyph) && sfnt.HasOutline(glyph)) {
                 Add(Rule::FontCidSet, "CID " + std::to_string(glyph) + " is not identified");
+                return;
+            }
+        }
+    }
+
+    // The W (or DW) widths of the CIDs shown against a TrueType program's
+    // advances, through the Identity CMap and the CIDToGIDMap.
+    void CheckCidWidths(QPDFObjectHandle cid, QPDFObjectHandle descriptor, const std::string& kind)
+    {
+        if (!m_use.visible || m_use.codes.empty()) {
+            return;
+        }
+        const bool identity =
+            IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
+        if (kind != "FontFile2" || !identity) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
+            return;
+        }
+        std::map<unsigned, double> widths;
+        QPDFObjectHandle w = cid.getKey("/W");
+        for (int i = 0; w.isArray() && i + 1 < w.getArrayNItems();) {
+            QPDFObjectHandle first = w.getArrayItem(i);
+            QPDFObjectHandle next = w.getArrayItem(i + 1);
+            if (!first.isNumber()) {
+                break;
+            }
+            const auto start = static_cast<unsigned>(first.getNumericValue());
+            if (next.isArray()) {
+                for (int k = 0; k < next.getArrayNItems() && k < 65536; ++k) {
+                    if (next.getArrayItem(k).isNumber()) {
+                        widths[start + static_cast<unsigned>(k)] = next.getArrayItem(k).getNumericValue();
+                    }
+                }
+                i += 2;
+            } else if (i + 2 < w.getArrayNItems() && next.isNumber() && w.getArrayItem(i + 2).isNumber()) {
+                const auto end = static_cast<unsigned>(next.getNumericValue());
+                for (unsigned c = start; c <= end && c - start < 65536; ++c) {
+                    widths[c] = w.getArrayItem(i + 2).getNumericValue();
+                }
+                i += 3;
+            } else {
+                break;
+            }
+        }
+        const double fallback = NumberOf(cid, "/DW", 1000);
+        std::string programKind;
+        const Sfnt sfnt(StreamText(ProgramOf(descriptor, programKind)));
+        QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
+        const std::string gids = map.isStream() ? StreamText(map) : std::string();
+        for (unsigned code : m_use.codes) {
+            unsigned glyph = code;
+            if (map.isStream()) {
+                glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
+                                                         static_cast<unsigned char>(gids[code * 2 + 1])
+                                                   : 0;
+            }
+            const auto found = widths.find(code);
+            const double width = found == widths.end() ? fallback : found->second;
+            const std::optional<double> advance = glyph != 0 ? sfnt.Advance(glyph) : std::nullopt;
+            if (advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "CID " + std::to_string(code));
                 return;
             }
         }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -100,7 +102,34 @@ Change OnFont(const std::function<void(QPDF&, QPDFObjectHandle)>& change)
     return [change](QPDF& pdf) { change(pdf, EmbeddedFont(pdf)); };
 }
 
-// A composite font over the embedded TrueType program, shown as /F2.
+std::string StreamText(QPDFObjectHandle stream)
+{
+    const auto data = stream.getStreamData(qpdf_dl_generalized);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// The advance of a glyph of a TrueType program, in thousandths of the em,
+// read from its head, hhea and hmtx tables.
+long long Advance(const std::string& program, unsigned glyph)
+{
+    const auto u16 = [&program](std::size_t at) {
+        return (static_cast<unsigned char>(program.at(at)) << 8) | static_cast<unsigned char>(program.at(at + 1));
+    };
+    const auto table = [&](const char* tag) {
+        for (unsigned i = 0, n = u16(4); i < n; ++i) {
+            if (program.compare(12 + i * 16, 4, tag) == 0) {
+                return (static_cast<std::size_t>(u16(12 + i * 16 + 8)) << 16) | u16(12 + i * 16 + 10);
+            }
+        }
+        return std::size_t{0};
+    };
+    const unsigned metrics = u16(table("hhea") + 34);
+    const unsigned advance = u16(table("hmtx") + std::min(glyph, metrics - 1) * 4);
+    return std::lround(advance * 1000.0 / u16(table("head") + 18));
+}
+
+// A composite font over the embedded TrueType program, shown as /F2 (CIDs
+// 43 and 72), its widths the program's unless the keys give W.
 Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFontKeys)
 {
     return [=](QPDF& pdf) {
@@ -114,6 +143,11 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
         if (cid.hasKey("/CIDSet")) {
             descriptor.replaceKey("/CIDSet", QPDFObjectHandle::newStream(&pdf, std::string(64, '\xff')));
             cid.removeKey("/CIDSet");
+        }
+        const std::string program = StreamText(descriptor.getKey("/FontFile2"));
+        if (!cid.hasKey("/W")) {
+            cid.replaceKey("/W", QPDFObjectHandle::parse("[43 [" + std::to_string(Advance(program, 43)) + "] 72 [" +
+                                                         std::to_string(Advance(program, 72)) + "]]"));
         }
         cid.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
         QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Sans >>");
@@ -134,12 +168,6 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
         font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
         AddToPage(pdf, "/Font", "/F2", font, "BT /F2 12 Tf 72 700 Td <002B0048> Tj ET\n");
     };
-}
-
-std::string StreamText(QPDFObjectHandle stream)
-{
-    const auto data = stream.getStreamData(qpdf_dl_generalized);
-    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
 // The first ICC profile of the output intents, as an ICCBased space of `n` components named /CS1.
@@ -408,6 +436,9 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.3.3.2", k1B, "Type 2 CIDFonts have a CIDToGIDMap",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDSet 1 >>")},
+        {"6.2.11.5", k2B, "CIDFont widths agree with the program",
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"),
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>")},
         {"6.3.5", k1B, "CIDFont subsets have a CIDSet",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>")},
