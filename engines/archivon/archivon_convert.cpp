@@ -97,6 +97,15 @@ private:
                 FixOptionalContentConfig(configs.getArrayItem(i), "Configuration " + std::to_string(i + 1));
             }
         }
+        QPDFObjectHandle permissions = root.getKey("/Perms");
+        if (m_level.part >= 2 && permissions.isDictionary()) {
+            for (const auto& [key, value] : permissions.getDictAsMap()) {
+                if (!OneOf(key, {"/UR3", "/DocMDP"})) {
+                    permissions.removeKey(key);
+                    Removed("the permission " + key.substr(1));
+                }
+            }
+        }
         QPDFObjectHandle form = root.getKey("/AcroForm");
         if (form.isDictionary()) {
             if (form.hasKey("/NeedAppearances")) {

@@ -88,8 +88,14 @@ ActionFault ClassifyAction(QPDFObjectHandle action, int part)
 
 bool IsForbiddenAnnotation(const std::string& subtype, int part)
 {
-    return part == 1 ? OneOf(subtype, {"FileAttachment", "Sound", "Movie"})
-                     : OneOf(subtype, {"Sound", "Movie", "Screen", "3D"});
+    // The types PDF defines that the part allows; any other type fails.
+    return part == 1 ? !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Highlight",
+                                        "Underline", "Squiggly", "StrikeOut", "Stamp", "Ink", "Popup", "Widget",
+                                        "PrinterMark", "TrapNet"})
+                     : !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Polygon",
+                                        "PolyLine", "Highlight", "Underline", "Squiggly", "StrikeOut", "Stamp",
+                                        "Caret", "Ink", "Popup", "FileAttachment", "Widget", "PrinterMark",
+                                        "TrapNet", "Watermark", "Redact"});
 }
 
 bool EncodingMapsToUnicode(QPDFObjectHandle font)

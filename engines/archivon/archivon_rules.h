@@ -115,6 +115,8 @@ enum class Rule {
     SeparationConsistency,
     NameUtf8,
     NotdefGlyph,
+    Permissions,
+    FilterUnknown,
     WriteFailed,
     // Conversion outcomes that are no failures of the output.
     ConversionRemoved,

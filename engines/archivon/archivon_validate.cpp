@@ -207,6 +207,14 @@ private:
         if (root.hasKey("/AA")) {
             m_findings.Add(Rule::AdditionalActions, "in the catalog");
         }
+        QPDFObjectHandle permissions = root.getKey("/Perms");
+        if (permissions.isDictionary()) {
+            for (auto entry : permissions.ditems()) {
+                if (!OneOf(entry.first, {"/UR3", "/DocMDP"})) {
+                    m_findings.Add(Rule::Permissions, entry.first.substr(1));
+                }
+            }
+        }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
             m_findings.Add(Rule::OptionalContent);
@@ -460,6 +468,10 @@ private:
                 m_findings.Add(Rule::LzwFilter);
             } else if (IsNamed(filter, "/Crypt")) {
                 m_findings.Add(Rule::CryptFilter);
+            } else if (filter.isName() &&
+                       !OneOf(filter.getName(), {"/ASCIIHexDecode", "/ASCII85Decode", "/FlateDecode", "/RunLengthDecode",
+                                                 "/CCITTFaxDecode", "/JBIG2Decode", "/DCTDecode", "/JPXDecode"})) {
+                m_findings.Add(Rule::FilterUnknown, filter.getName().substr(1));
             }
         }
         if (subtype == "Image") {

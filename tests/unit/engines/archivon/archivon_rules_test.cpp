@@ -305,6 +305,16 @@ TEST_F(ArchivonRulesTest, FileStructure)
         {"6.1.6", k1B, "hexadecimal strings of whole bytes", Paint("BT <4142> Tj ET\n"), Paint("BT <414> Tj ET\n")},
         {"6.1.8", k2B, "names are UTF-8", WithResource("/ExtGState", "/A#C3#A9", "<< /Type /ExtGState >>", ""),
          WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", "")},
+        {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
+         [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
+         [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
+        {"6.1.7.2", k2B, "filters PDF defines",
+         WithResource("/XObject", "/X9", "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>", ""),
+         [](QPDF& pdf) {
+             QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+             stream.replaceStreamData("x", QPDFObjectHandle::newName("/BrotliDecode"), QPDFObjectHandle::newNull());
+             pdf.getRoot().replaceKey("/PieceData", stream);
+         }},
         {"6.1.10", k1B, "inline images without LZW", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /LZW ID \x80\x0b\x60\x50\x22\x0c\x0c\x85\x01 EI\n")},
         {"6.1.10", k2B, "inline images with the filters PDF lists",
@@ -473,6 +483,12 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
         {"6.9", k1B, "form fields have an appearance",
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 >>]")},
+        {"6.3.1", k2B, "annotation types PDF defines",
+         WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Sticker /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.5.2", k1B, "annotation types PDF 1.4 defines",
+         WithAnnotations("[<< /Type /Annot /Subtype /Ink /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
         {"6.6.1", k1B, "the Hide action is not allowed",
          WithAnnotations(
              "[<< /Type /Annot /Subtype /Link /Rect [1 1 9 9] /F 4 /A << /S /URI /URI (https://example.org/) >> >>]"),
