@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -687,6 +688,17 @@ private:
         if (glyphs.empty() || !m_use.visible) {
             return;
         }
+        CompareWidths(names, [&glyphs](const std::string& name) {
+            const auto glyph = glyphs.find(name);
+            return glyph == glyphs.end() ? std::nullopt : CharStringWidth(glyph->second);
+        });
+    }
+
+    // The widths of the codes shown, named by `names`, against the advances
+    // the program gives those glyph names; the first that differs is a finding.
+    void CompareWidths(const std::map<unsigned, std::string>& names,
+                       const std::function<std::optional<double>(const std::string&)>& advanceOf)
+    {
         for (unsigned code : m_use.codes) {
             const auto name = names.find(code);
             bool found = false;
@@ -694,8 +706,7 @@ private:
             if (name == names.end() || !found) {
                 continue;
             }
-            const auto glyph = glyphs.find(name->second);
-            const std::optional<double> advance = glyph == glyphs.end() ? std::nullopt : CharStringWidth(glyph->second);
+            const std::optional<double> advance = advanceOf(name->second);
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "code " + std::to_string(code));
                 return;
@@ -767,24 +778,10 @@ private:
         if (!procs.isDictionary() || !m_use.visible) {
             return;
         }
-        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
-        for (unsigned code : m_use.codes) {
-            const auto name = names.find(code);
-            bool found = false;
-            const double width = WidthOf(m_font, code, found);
-            if (name == names.end() || !found) {
-                continue;
-            }
-            QPDFObjectHandle proc = procs.getKey("/" + name->second);
-            if (!proc.isStream()) {
-                continue;
-            }
-            const std::optional<double> advance = GlyphProcWidth(proc);
-            if (advance && std::fabs(*advance - width) > 1.0) {
-                Add(Rule::FontWidths, "code " + std::to_string(code));
-                return;
-            }
-        }
+        CompareWidths(GlyphNamesOfCodes(m_font), [&procs](const std::string& name) {
+            QPDFObjectHandle proc = procs.getKey("/" + name);
+            return proc.isStream() ? GlyphProcWidth(proc) : std::nullopt;
+        });
     }
 
     // The wx operand of a glyph procedure's d0 or d1.
