@@ -4,6 +4,7 @@
 // that nothing the conversion could not repair passes unseen.
 #include "engines/archivon/archivon_convert.h"
 
+#include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_fonts.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
@@ -15,14 +16,13 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 namespace archivon {
 
 namespace {
-
-constexpr std::size_t kMaxStringBytes = 65535;
 
 // Control characters become blanks (NUL goes): XMP cannot hold them, and
 // the dictionary must say what the metadata says.
@@ -98,6 +98,15 @@ private:
                 FixOptionalContentConfig(configs.getArrayItem(i), "Configuration " + std::to_string(i + 1));
             }
         }
+        QPDFObjectHandle permissions = root.getKey("/Perms");
+        if (m_level.part >= 2 && permissions.isDictionary()) {
+            for (const auto& [key, value] : permissions.getDictAsMap()) {
+                if (!OneOf(key, {"/UR3", "/DocMDP"})) {
+                    permissions.removeKey(key);
+                    Removed("the permission " + key.substr(1));
+                }
+            }
+        }
         QPDFObjectHandle form = root.getKey("/AcroForm");
         if (form.isDictionary()) {
             if (form.hasKey("/NeedAppearances")) {
@@ -158,6 +167,15 @@ private:
         }
         QPDFObjectHandle appearance = annotation.getKey("/AP");
         const bool hasAppearance = appearance.isDictionary() && !appearance.getKey("/N").isNull();
+        if (hasAppearance) {
+            // The normal appearance is the one every level keeps; rollover and down ones go.
+            for (const char* key : {"/D", "/R"}) {
+                if (appearance.hasKey(key)) {
+                    appearance.removeKey(key);
+                }
+            }
+
+        }
         QPDFObjectHandle rect = annotation.getKey("/Rect");
         if (!hasAppearance && !OneOf(subtype, {"Popup", "Link"}) && rect.isRectangle()) {
             const QPDFObjectHandle::Rectangle r = rect.getArrayAsRectangle();
@@ -174,16 +192,126 @@ private:
                 annotation.removeKey("/AS");
             }
         }
+        // A button's normal appearance is a dictionary of states: a push
+        // button's one appearance becomes its one state, the one shown.
+        QPDFObjectHandle normal = annotation.getKey("/AP").isDictionary() ? annotation.getKey("/AP").getKey("/N")
+                                                                          : QPDFObjectHandle::newNull();
+        if (normal.isStream() && FieldType(annotation) == "Btn") {
+            QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+            states.replaceKey("/On", normal);
+            annotation.getKey("/AP").replaceKey("/N", states);
+            annotation.replaceKey("/AS", QPDFObjectHandle::newName("/On"));
+        }
+    }
+
+    static std::string FieldType(QPDFObjectHandle field)
+    {
+        for (int depth = 0; field.isDictionary() && depth < 32; ++depth) {
+            if (field.getKey("/FT").isName()) {
+                return field.getKey("/FT").getName().substr(1);
+            }
+            field = field.getKey("/Parent");
+        }
+        return std::string();
+    }
+
+    // What a font dictionary may leave to its default is written out, and
+    // from part 2 on a font descriptor's optional glyph lists go: a list
+    // that misses a glyph of the program fails, none does not.
+    void FixFontDictionary(QPDFObjectHandle dictionary)
+    {
+        FixWidths(dictionary);
+        if (NameOf(dictionary, "/Subtype") == "CIDFontType2" && !dictionary.hasKey("/CIDToGIDMap")) {
+            dictionary.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+        }
+        if (m_level.part >= 2 && NameOf(dictionary, "/Type") == "FontDescriptor") {
+            for (const char* key : {"/CharSet", "/CIDSet"}) {
+                if (dictionary.hasKey(key)) {
+                    dictionary.removeKey(key);
+                }
+            }
+        }
+    }
+
+    // A simple font's widths that differ from its embedded program's become
+    // the program's, which is what viewers draw the glyphs with.
+    void FixWidths(QPDFObjectHandle font)
+    {
+        QPDFObjectHandle widths = font.getKey("/Widths");
+        if (NameOf(font, "/Type") != "Font" || !widths.isArray() ||
+            !OneOf(NameOf(font, "/Subtype"), {"Type1", "MMType1", "TrueType"})) {
+            return;
+        }
+        const long long first = static_cast<long long>(NumberOf(font, "/FirstChar", 0));
+        int changed = 0;
+        for (const auto& [code, advance] : ProgramWidths(font)) {
+            const long long index = static_cast<long long>(code) - first;
+            if (index < 0 || index >= widths.getArrayNItems()) {
+                continue;
+            }
+            QPDFObjectHandle width = widths.getArrayItem(static_cast<int>(index));
+            if (!width.isNumber() || std::fabs(width.getNumericValue() - advance) > 1.0) {
+                widths.setArrayItem(static_cast<int>(index), QPDFObjectHandle::newInteger(std::lround(advance)));
+                ++changed;
+            }
+        }
+        if (changed > 0) {
+            m_findings.AddWarning(Rule::ConversionRemoved, std::to_string(changed) + " widths of " +
+                                                               NameOf(font, "/BaseFont") +
+                                                               " that differed from its program (now the program's)");
+        }
+    }
+
+    // The profile of an ICCBased colour space that the level does not take
+    // (not readable, of another class or version, or of another number of
+    // components than its N) gives way to the engine's own of N components,
+    // so that the space keeps its components and paints as its alternate.
+    void FixIccProfile(QPDFObjectHandle object)
+    {
+        if (!object.isStream() || !object.getDict().getKey("/N").isInteger() ||
+            object.getDict().hasKey("/Type")) {
+            return;
+        }
+        const std::string data = StreamText(object);
+        if (data.size() < 40 || data.compare(36, 4, "acsp") != 0) {
+            return;
+        }
+        const ProfileFacts facts = ReadProfile(data);
+        const int components = static_cast<int>(object.getDict().getKey("/N").getIntValue());
+        if (facts.valid && facts.deviceClassForSpaces && facts.components == components &&
+            facts.majorVersion <= (m_level.part == 1 ? 2 : 4)) {
+            return;
+        }
+        const std::string replacement = ProfileOfComponents(components);
+        if (!replacement.empty()) {
+            object.replaceStreamData(replacement, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            m_findings.AddWarning(Rule::ConversionRemoved,
+                                  "an ICC profile that did not fit its colour space (the engine's profile of " +
+                                      std::to_string(components) + " components stands in)");
+        }
     }
 
     void FixObject(QPDFObjectHandle object)
     {
+        FixIccProfile(object);
         QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+        FixFontDictionary(dictionary);
+        QPDFObjectHandle intent = dictionary.getKey("/RI");
+        if (NameOf(dictionary, "/Type") == "ExtGState" && intent.isName() &&
+            !OneOf(intent.getName(), {"/RelativeColorimetric", "/AbsoluteColorimetric", "/Perceptual", "/Saturation"})) {
+            // PDF reads an intent it does not know as RelativeColorimetric.
+            dictionary.replaceKey("/RI", QPDFObjectHandle::newName("/RelativeColorimetric"));
+        }
         for (const char* key : {"/A", "/OpenAction"}) {
             if (IsForbiddenAction(dictionary.getKey(key))) {
                 Removed("an action of type " + NameOf(dictionary.getKey(key), "/S"));
                 dictionary.removeKey(key);
             }
+        }
+        if (NameOf(dictionary, "/Subtype") == "Widget" && dictionary.hasKey("/A")) {
+            // Form fields perform no actions at any level, allowed types included.
+            Removed("a form field's action of type " + NameOf(dictionary.getKey("/A"), "/S"));
+            dictionary.removeKey("/A");
         }
         QPDFObjectHandle next = dictionary.getKey("/Next");
         if (IsForbiddenAction(next)) {
@@ -237,7 +365,7 @@ private:
     {
         std::vector<std::string> keys;
         for (auto [key, value] : dictionary.ditems()) {
-            if (value.isString() && value.getStringValue().size() > kMaxStringBytes) {
+            if (value.isString() && value.getStringValue().size() > m_findings.MaxStringLength()) {
                 keys.push_back(key);
             }
         }
@@ -429,6 +557,8 @@ FileCheck WriteAndValidate(QPDF& pdf, const std::string& target, Findings& findi
         writer.setDecodeLevel(qpdf_dl_generalized);
         writer.setCompressStreams(true);
         writer.setLinearization(false);
+        // The level wants an EOL before each endstream, which qpdf leaves out unless told.
+        writer.setNewlineBeforeEndstream(true);
         if (level.part == 1) {
             writer.forcePDFVersion("1.4");
         } else if (pdf.getPDFVersion() > "1.7" || pdf.getPDFVersion() < "1.4") {

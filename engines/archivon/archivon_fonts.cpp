@@ -21,6 +21,7 @@ constexpr int kSerif = 2;
 constexpr int kSymbolic = 4;
 constexpr int kNonSymbolic = 32;
 constexpr int kItalic = 64;
+constexpr int kForceBold = 262144;
 
 // The standard families with the installed families whose glyphs have
 // their widths, so that embedding one keeps the text where it was: a
@@ -149,7 +150,10 @@ public:
             EmbedTrueType(font, name, family, metric, encoding, bold, italic)) {
             return;
         }
-        if (metric != nullptr && subtype != "TrueType" && EmbedType1(font, name, *metric, bold, italic)) {
+        if (metric != nullptr && subtype != "TrueType" && EmbedType1(font, name, *metric, bold, italic, true)) {
+            return;
+        }
+        if (metric == nullptr && encoding != nullptr && EmbedSubstitute(font, name, bold, italic)) {
             return;
         }
         m_findings.AddWarning(Rule::FontNotEmbeddable,
@@ -217,10 +221,31 @@ private:
         return true;
     }
 
+    // A non-symbolic font of a family that is not installed: the URW family
+    // of its kind (serif, fixed pitch or sans) stands in, and the font's
+    // widths become the substitute's, so that its dictionary and its program
+    // agree; its text keeps its codes and characters, not its exact advances.
+    bool EmbedSubstitute(QPDFObjectHandle font, const std::string& name, bool bold, bool italic)
+    {
+        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+        const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));
+        if ((flags & kSymbolic) != 0) {
+            return false;
+        }
+        const std::vector<MetricFamily>& families = MetricFamilies();
+        const MetricFamily& substitute = (flags & kFixedPitch) != 0 ? families[2]
+                                         : (flags & kSerif) != 0    ? families[1]
+                                                                    : families[0];
+        const bool heavy = NumberOf(descriptor, "/FontWeight", 400) >= 600 || (flags & kForceBold) != 0;
+        const bool slanted = (flags & kItalic) != 0 || NumberOf(descriptor, "/ItalicAngle", 0) != 0;
+        return EmbedType1(font, name, substitute, bold || heavy, italic || slanted, false);
+    }
+
     // The whole Type 1 program of the family's Type 1 match: the font keeps
     // its encoding and differences, its codes still name the same glyphs.
-    bool EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold,
-                    bool italic)
+    // Its widths are kept when the family has the same ones.
+    bool EmbedType1(QPDFObjectHandle font, const std::string& name, const MetricFamily& metric, bool bold, bool italic,
+                    bool sameWidths)
     {
         const std::optional<SystemFont> found = FindType1Font(metric.type1, bold, italic);
         if (!found) {
@@ -230,7 +255,7 @@ private:
         if (!metrics) {
             return false;
         }
-        if (!font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
+        if (!sameWidths || !font.getKey("/Widths").isArray() || !font.getKey("/FirstChar").isInteger() ||
             !font.getKey("/LastChar").isInteger()) {
             const std::map<int, std::string> names = GlyphNames(font, *metrics);
             if (names.empty()) {
@@ -274,7 +299,8 @@ private:
         }
         font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
         font.replaceKey("/FontDescriptor", cached->second.descriptor);
-        m_findings.AddWarning(Rule::FontEmbedded, name + " as " + found->family);
+        m_findings.AddWarning(Rule::FontEmbedded,
+                              name + " as " + found->family + (sameWidths ? "" : ", a substitute of its own widths"));
         return true;
     }
 

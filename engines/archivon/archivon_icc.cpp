@@ -26,6 +26,9 @@ ProfileFacts ReadProfile(const std::string& data)
     }
     const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(profile);
     facts.outputOrMonitor = deviceClass == cmsSigOutputClass || deviceClass == cmsSigDisplayClass;
+    facts.deviceClassForSpaces =
+        facts.outputOrMonitor || deviceClass == cmsSigInputClass || deviceClass == cmsSigColorSpaceClass;
+    facts.components = static_cast<int>(cmsChannelsOf(cmsGetColorSpace(profile)));
     facts.majorVersion = static_cast<int>(cmsGetEncodedICCversion(profile) >> 24);
     cmsCloseProfile(profile);
     return facts;
@@ -176,6 +179,30 @@ std::string CmykProfile()
     static std::string profile;
     std::call_once(once, [] { profile = MakeCmykProfile(); });
     return profile;
+}
+
+std::string GrayProfile()
+{
+    static std::once_flag once;
+    static std::string profile;
+    std::call_once(once, [] {
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsHPROFILE gray = gamma != nullptr ? cmsCreateGrayProfile(cmsD50_xyY(), gamma) : nullptr;
+        if (gray != nullptr) {
+            cmsSetProfileVersion(gray, 2.1);
+            profile = SavedProfile(gray);
+            cmsCloseProfile(gray);
+        }
+        if (gamma != nullptr) {
+            cmsFreeToneCurve(gamma);
+        }
+    });
+    return profile;
+}
+
+std::string ProfileOfComponents(int components)
+{
+    return components == 1 ? GrayProfile() : components == 3 ? SrgbProfile() : components == 4 ? CmykProfile() : "";
 }
 
 } // namespace archivon

@@ -13,6 +13,10 @@ struct ProfileFacts {
     // An output ('prtr') or monitor ('mntr') profile.
     bool outputOrMonitor = false;
     int majorVersion = 0;
+    // The number of colour components of the profile's colour space.
+    int components = 0;
+    // A class an ICCBased colour space may use: input, output, monitor or colour space.
+    bool deviceClassForSpaces = false;
 };
 
 ProfileFacts ReadProfile(const std::string& data);
@@ -22,5 +26,9 @@ std::string SrgbProfile();
 // as a viewer without a profile does (each ink takes its share of the
 // light, black all of it); empty when lcms2 fails.
 std::string CmykProfile();
+// A gray profile of version 2 (D50, gamma 2.2); empty when lcms2 fails.
+std::string GrayProfile();
+// The engine's profile of 1 (gray), 3 (sRGB) or 4 (CMYK) components; empty for another count.
+std::string ProfileOfComponents(int components);
 
 } // namespace archivon

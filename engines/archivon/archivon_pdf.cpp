@@ -72,9 +72,12 @@ ActionFault ClassifyAction(QPDFObjectHandle action, int part)
     if (!action.isDictionary() || NameOf(action, "/Type") == "StructElem") {
         return ActionFault::None;
     }
+    // Only the listed types are allowed: the forbidden ones, the deprecated
+    // set-state and no-op actions and types PDF does not define all fail.
     const std::string type = NameOf(action, "/S");
-    if (OneOf(type, {"Launch", "Sound", "Movie", "ResetForm", "ImportData", "JavaScript"}) ||
-        (part >= 2 && OneOf(type, {"Hide", "SetOCGState", "Rendition", "Trans", "GoTo3DView"}))) {
+    const bool allowed = part == 1 ? OneOf(type, {"GoTo", "GoToR", "Thread", "URI", "Named", "SubmitForm"})
+                                   : OneOf(type, {"GoTo", "GoToR", "GoToE", "Thread", "URI", "Named", "SubmitForm"});
+    if (!allowed) {
         return ActionFault::ForbiddenType;
     }
     if (type == "Named" && !OneOf(NameOf(action, "/N"), {"NextPage", "PrevPage", "FirstPage", "LastPage"})) {
@@ -85,8 +88,14 @@ ActionFault ClassifyAction(QPDFObjectHandle action, int part)
 
 bool IsForbiddenAnnotation(const std::string& subtype, int part)
 {
-    return part == 1 ? OneOf(subtype, {"FileAttachment", "Sound", "Movie"})
-                     : OneOf(subtype, {"Sound", "Movie", "Screen", "3D"});
+    // The types PDF defines that the part allows; any other type fails.
+    return part == 1 ? !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Highlight",
+                                        "Underline", "Squiggly", "StrikeOut", "Stamp", "Ink", "Popup", "Widget",
+                                        "PrinterMark", "TrapNet"})
+                     : !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Polygon",
+                                        "PolyLine", "Highlight", "Underline", "Squiggly", "StrikeOut", "Stamp",
+                                        "Caret", "Ink", "Popup", "FileAttachment", "Widget", "PrinterMark",
+                                        "TrapNet", "Watermark", "Redact"});
 }
 
 bool EncodingMapsToUnicode(QPDFObjectHandle font)

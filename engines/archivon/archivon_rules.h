@@ -77,6 +77,46 @@ enum class Rule {
     InfoXmpMismatch,
     MarkInfo,
     StructTreeRoot,
+    InfoDictionary,
+    XrefSyntax,
+    HexStringOdd,
+    HexStringCharacters,
+    StreamLength,
+    StreamKeywords,
+    ObjectSyntax,
+    InlineImageFilter,
+    LimitRealSmall,
+    LimitCid,
+    LimitPageBoundary,
+    IccProfile,
+    UndefinedOperator,
+    RenderingIntent,
+    GraphicsStateIntent,
+    ReferenceXObject,
+    FontDictionary,
+    FontCidSystemInfo,
+    FontCidToGidMap,
+    FontCMapEmbedded,
+    FontCharSet,
+    FontCidSet,
+    FontWidths,
+    FontWidthsUnchecked,
+    TrueTypeEncoding,
+    TrueTypeSymbolic,
+    AnnotationColour,
+    AppearanceKeys,
+    WidgetAction,
+    FormFieldAppearance,
+    TransparencyBlendSpace,
+    JpxChannels,
+    JpxColourSpecification,
+    JpxBitDepth,
+    DeviceNColorants,
+    SeparationConsistency,
+    NameUtf8,
+    NotdefGlyph,
+    Permissions,
+    FilterUnknown,
     WriteFailed,
     // Conversion outcomes that are no failures of the output.
     ConversionRemoved,
@@ -120,6 +160,8 @@ public:
     // Any finding other than a warning.
     bool HasErrors() const;
     bool Has(Rule rule) const;
+    // The longest string the level allows, in bytes.
+    std::size_t MaxStringLength() const { return m_level.part == 1 ? 65535 : 32767; }
 
     const Level& GetLevel() const { return m_level; }
     const std::vector<Finding>& List() const { return m_list; }

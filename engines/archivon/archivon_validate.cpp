@@ -3,17 +3,20 @@
 // visited once, and content streams parsed one at a time.
 #include "engines/archivon/archivon_validate.h"
 
+#include "engines/archivon/archivon_content.h"
+#include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_syntax.h"
 #include "engines/archivon/archivon_xmp.h"
 #include "engines/archivon/archivon_xmp_checks.h"
-#include "engines/pdfvault/pdfvault_budget.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,12 +31,10 @@ namespace archivon {
 namespace {
 
 constexpr long long kMaxInteger = 2147483647LL;
-constexpr std::size_t kMaxString = 65535;
 constexpr std::size_t kMaxName = 127;
 constexpr std::size_t kMaxArray = 8191;
 constexpr std::size_t kMaxDictionary = 4095;
 constexpr std::size_t kMaxObjects = 8388607;
-constexpr int kMaxNesting = 28;
 
 bool IsActionType(const std::string& type)
 {
@@ -65,39 +66,6 @@ std::string ReadBytes(const std::string& path, long long offset, std::size_t cou
     return bytes;
 }
 
-struct ColourUse {
-    bool used = false;
-    int page = -1;
-
-    void Mark(int at)
-    {
-        if (!used) {
-            used = true;
-            page = at;
-        }
-    }
-};
-
-class Validator;
-
-// Reads a content stream's operators: device colours and the nesting of
-// graphics states.
-class ContentScanner final : public QPDFObjectHandle::ParserCallbacks {
-public:
-    ContentScanner(Validator& validator, int page) : m_validator(validator), m_page(page) {}
-    void handleObject(QPDFObjectHandle object) override;
-    void handleEOF() override {}
-    int MaxDepth() const { return m_maxDepth; }
-
-private:
-    Validator& m_validator;
-    int m_page;
-    int m_depth = 0;
-    int m_maxDepth = 0;
-    int64_t m_operatorsLeft = pdfvault::PageContentBudget().operators;
-    std::vector<QPDFObjectHandle> m_operands;
-};
-
 class Validator {
 public:
     Validator(QPDF& pdf, const std::string& path, Findings& findings)
@@ -111,67 +79,34 @@ public:
         QPDFObjectHandle trailer = m_pdf.getTrailer();
         QPDFObjectHandle root = m_pdf.getRoot();
         CheckTrailer(trailer);
+        CheckSyntax(m_pdf, m_path, m_findings);
         CheckOutputIntents(root);
         CheckCatalog(root);
         CheckMetadata(root, trailer.getKey("/Info"));
+        if (m_findings.Has(Rule::InfoXmpMismatch)) {
+            m_findings.Add(Rule::InfoDictionary);
+        }
+        ContentChecks content(m_findings, m_intent);
         const std::vector<QPDFObjectHandle>& pages = m_pdf.getAllPages();
         for (std::size_t i = 0; i < pages.size(); ++i) {
             CheckPage(pages[i], static_cast<int>(i) + 1);
+            content.CheckPage(pages[i], static_cast<int>(i) + 1);
         }
         Walk(trailer);
-        CheckColours();
+        content.Finish();
+        CheckFonts(content.Fonts(), m_findings);
         if (m_pdf.anyWarnings()) {
             const std::vector<QPDFExc> warnings = m_pdf.getWarnings();
             m_findings.Add(Rule::Damaged, warnings.empty() ? std::string() : warnings.front().getMessageDetail());
+            // qpdf's content reader drops a hexadecimal string of foreign characters with only this warning.
+            for (const QPDFExc& warning : warnings) {
+                if (warning.getMessageDetail().find("in hexstring") != std::string::npos) {
+                    m_findings.Add(Rule::HexStringCharacters, warning.getMessageDetail());
+                    break;
+                }
+            }
         }
         return static_cast<int>(pages.size());
-    }
-
-    void UseColourSpaceName(const std::string& name, int page)
-    {
-        if (name == "DeviceRGB" || name == "RGB") {
-            m_rgb.Mark(page);
-        } else if (name == "DeviceCMYK" || name == "CMYK") {
-            m_cmyk.Mark(page);
-        } else if (name == "DeviceGray" || name == "G") {
-            m_gray.Mark(page);
-        }
-    }
-    void UseRgb(int page) { m_rgb.Mark(page); }
-    void UseCmyk(int page) { m_cmyk.Mark(page); }
-    void UseGray(int page) { m_gray.Mark(page); }
-
-    void ExamineColourSpace(QPDFObjectHandle space, int page, int depth = 0)
-    {
-        if (depth > 8) {
-            return;
-        }
-        if (space.isName()) {
-            UseColourSpaceName(space.getName().substr(1), page);
-            return;
-        }
-        if (!space.isArray() || space.getArrayNItems() == 0 || !space.getArrayItem(0).isName()) {
-            return;
-        }
-        const std::string family = space.getArrayItem(0).getName().substr(1);
-        // qpdf warns of an index beyond the end as of damage: every item is asked for within the array.
-        const auto item = [&space](int index) {
-            return index < space.getArrayNItems() ? space.getArrayItem(index) : QPDFObjectHandle::newNull();
-        };
-        if (family == "Indexed" || family == "I" || family == "Pattern") {
-            ExamineColourSpace(item(1), page, depth + 1);
-        } else if (family == "Separation") {
-            ExamineColourSpace(item(2), page, depth + 1);
-        } else if (family == "DeviceN") {
-            QPDFObjectHandle names = item(1);
-            const int limit = m_level.part == 1 ? 8 : 32;
-            if (names.isArray() && names.getArrayNItems() > limit) {
-                m_findings.Add(Rule::LimitDeviceN, std::to_string(names.getArrayNItems()) + " components", page);
-            }
-            ExamineColourSpace(item(2), page, depth + 1);
-        } else {
-            UseColourSpaceName(family, page);
-        }
     }
 
 private:
@@ -180,7 +115,11 @@ private:
         const std::string head = ReadBytes(m_path, 0, 1024);
         const bool header = head.compare(0, 7, "%PDF-1.") == 0 && head.size() > 7 && head[7] >= '0' &&
                             head[7] <= (m_level.part == 1 ? '9' : '7');
-        if (!header) {
+        // Part 1 reads any version number of the %PDF-n.m form.
+        const bool anyVersion = m_level.part == 1 && head.size() > 8 && head.compare(0, 5, "%PDF-") == 0 &&
+                                std::isdigit(static_cast<unsigned char>(head[5])) && head[6] == '.' &&
+                                std::isdigit(static_cast<unsigned char>(head[7]));
+        if (!header && !anyVersion) {
             m_findings.Add(Rule::Header, std::string(), -1, 0);
         } else {
             std::size_t at = head.find_first_of("\r\n");
@@ -270,6 +209,14 @@ private:
         }
         if (root.hasKey("/AA")) {
             m_findings.Add(Rule::AdditionalActions, "in the catalog");
+        }
+        QPDFObjectHandle permissions = root.getKey("/Perms");
+        if (permissions.isDictionary()) {
+            for (auto entry : permissions.ditems()) {
+                if (!OneOf(entry.first, {"/UR3", "/DocMDP"})) {
+                    m_findings.Add(Rule::Permissions, entry.first.substr(1));
+                }
+            }
         }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
@@ -431,37 +378,6 @@ private:
         if (page.hasKey("/AA") && m_level.part >= 2) {
             m_findings.Add(Rule::AdditionalActions, "in a page", number);
         }
-        ParseContents(page, number, true);
-    }
-
-    void ParseContents(QPDFObjectHandle object, int page, bool isPage)
-    {
-        ContentScanner scanner(*this, page);
-        try {
-            if (isPage) {
-                QPDFPageObjectHelper(object).parseContents(&scanner);
-            } else {
-                object.parseAsContents(&scanner);
-            }
-        } catch (const std::exception& e) {
-            m_findings.AddWarning(Rule::ContentUnreadable, e.what());
-        }
-        if (scanner.MaxDepth() > kMaxNesting) {
-            m_findings.Add(Rule::LimitNesting, std::to_string(scanner.MaxDepth()) + " levels", page);
-        }
-    }
-
-    void CheckColours()
-    {
-        if (m_rgb.used && m_intent != ProfileSpace::Rgb && !m_defaultRgb) {
-            m_findings.Add(Rule::DeviceRgb, std::string(), m_rgb.page);
-        }
-        if (m_cmyk.used && m_intent != ProfileSpace::Cmyk && !m_defaultCmyk) {
-            m_findings.Add(Rule::DeviceCmyk, std::string(), m_cmyk.page);
-        }
-        if (m_gray.used && m_intent == ProfileSpace::None && !m_defaultGray) {
-            m_findings.Add(Rule::DeviceGray, std::string(), m_gray.page);
-        }
     }
 
     struct Item {
@@ -487,11 +403,9 @@ private:
                     m_findings.Add(Rule::LimitInteger, std::to_string(value));
                 }
             } else if (object.isReal()) {
-                if (std::fabs(object.getNumericValue()) > 32767.0) {
-                    m_findings.Add(Rule::LimitReal, object.getRealValue());
-                }
+                CheckRealLimit(m_findings, object, -1);
             } else if (object.isString()) {
-                if (object.getStringValue().size() > kMaxString) {
+                if (object.getStringValue().size() > m_findings.MaxStringLength()) {
                     m_findings.Add(Rule::LimitString);
                 }
             } else if (object.isName()) {
@@ -501,6 +415,7 @@ private:
                 if (static_cast<std::size_t>(count) > kMaxArray) {
                     m_findings.Add(Rule::LimitArray, std::to_string(count) + " elements");
                 }
+                CheckDeviceN(object);
                 for (int i = count - 1; i >= 0; --i) {
                     stack.push_back({object.getArrayItem(i), item.key, item.parentKey});
                 }
@@ -525,6 +440,27 @@ private:
         if (name.size() > kMaxName + 1) {
             m_findings.Add(Rule::LimitName, name.substr(0, 32) + "...");
         }
+        if (m_level.part >= 2 && !IsUtf8(name)) {
+            m_findings.Add(Rule::NameUtf8, name.substr(0, 32));
+        }
+    }
+
+    static bool IsUtf8(const std::string& text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            if (length == 0 || i + length > text.size()) {
+                return false;
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) {
+                    return false;
+                }
+            }
+            i += length;
+        }
+        return true;
     }
 
     void CheckDictionary(QPDFObjectHandle object, QPDFObjectHandle dictionary, const std::string& key,
@@ -535,32 +471,18 @@ private:
         if (object.isStream()) {
             CheckStream(object, dictionary, type, subtype);
         }
-        if (key == "ColorSpace" && dictionary.isDictionary() && !object.isStream()) {
-            // A resource dictionary of colour spaces.
-            m_defaultRgb = m_defaultRgb || dictionary.hasKey("/DefaultRGB");
-            m_defaultCmyk = m_defaultCmyk || dictionary.hasKey("/DefaultCMYK");
-            m_defaultGray = m_defaultGray || dictionary.hasKey("/DefaultGray");
-            for (auto entry : dictionary.ditems()) {
-                ExamineColourSpace(entry.second, -1);
-            }
-        }
-        QPDFObjectHandle space = dictionary.getKey("/ColorSpace");
-        if (!space.isNull() && !space.isDictionary()) {
-            ExamineColourSpace(space, -1);
-        }
         if (key == "Group" && NameOf(dictionary, "/S") == "Transparency") {
             m_findings.Add(Rule::TransparencyGroup);
-            ExamineColourSpace(dictionary.getKey("/CS"), -1);
         }
-        if (type == "Font") {
-            CheckFont(dictionary, subtype);
-        } else if (type == "Annot" || key == "Annots") {
+        if (type == "Annot" || key == "Annots") {
             CheckAnnotation(object, AnnotationPage(object));
         } else if (type == "ExtGState" || parentKey == "ExtGState") {
             CheckGraphicsState(dictionary);
         } else if (type == "Filespec" || dictionary.hasKey("/EF")) {
             CheckFileSpec(dictionary);
-        } else if (IsActionType(NameOf(dictionary, "/S"))) {
+        } else if (IsActionType(NameOf(dictionary, "/S")) ||
+                   (dictionary.getKey("/S").isName() &&
+                    (type == "Action" || OneOf(key, {"A", "OpenAction", "Next"}) || parentKey == "AA"))) {
             CheckAction(dictionary);
         }
         if (dictionary.hasKey("/FT") && dictionary.hasKey("/AA")) {
@@ -585,6 +507,10 @@ private:
                 m_findings.Add(Rule::LzwFilter);
             } else if (IsNamed(filter, "/Crypt")) {
                 m_findings.Add(Rule::CryptFilter);
+            } else if (filter.isName() &&
+                       !OneOf(filter.getName(), {"/ASCIIHexDecode", "/ASCII85Decode", "/FlateDecode", "/RunLengthDecode",
+                                                 "/CCITTFaxDecode", "/JBIG2Decode", "/DCTDecode", "/JPXDecode"})) {
+                m_findings.Add(Rule::FilterUnknown, filter.getName().substr(1));
             }
         }
         if (subtype == "Image") {
@@ -601,18 +527,8 @@ private:
             if (dictionary.getKey("/SMask").isStream()) {
                 m_findings.Add(Rule::ImageSoftMask);
             }
-        } else if (subtype == "Form") {
-            if (dictionary.hasKey("/OPI")) {
-                m_findings.Add(Rule::ImageOpi);
-            }
-            if (NameOf(dictionary, "/Subtype2") == "PS" || dictionary.hasKey("/PS") || dictionary.hasKey("/Ref")) {
-                m_findings.Add(Rule::FormXObject);
-            }
-            ParseContents(stream, -1, false);
-        } else if (subtype == "PS") {
-            m_findings.Add(Rule::PostScriptXObject);
-        } else if (NumberOf(dictionary, "/PatternType", 0) == 1) {
-            ParseContents(stream, -1, false);
+        } else if (subtype == "Form" && dictionary.hasKey("/OPI")) {
+            m_findings.Add(Rule::ImageOpi);
         }
         if (type == "EmbeddedFile") {
             CheckEmbeddedFile(stream, dictionary);
@@ -651,31 +567,62 @@ private:
         }
     }
 
-    void CheckFont(QPDFObjectHandle font, const std::string& subtype)
+    void CheckDeviceN(QPDFObjectHandle space)
     {
-        if (subtype == "CIDFontType0" || subtype == "CIDFontType2") {
-            return; // checked with the Type0 font that uses it
+        if (space.getArrayNItems() == 4 && IsNamed(space.getArrayItem(0), "/Separation")) {
+            CheckSeparation(space);
         }
-        const std::string name = NameOf(font, "/BaseFont");
-        QPDFObjectHandle program = font;
-        if (subtype == "Type0") {
-            QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-            program = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0)
-                                                                                : QPDFObjectHandle::newNull();
+        if (space.getArrayNItems() < 3 || !IsNamed(space.getArrayItem(0), "/DeviceN")) {
+            return;
         }
-        if (subtype != "Type3") {
-            QPDFObjectHandle descriptor =
-                program.isDictionary() ? program.getKey("/FontDescriptor") : QPDFObjectHandle::newNull();
-            const bool embedded = descriptor.isDictionary() &&
-                                  (descriptor.getKey("/FontFile").isStream() ||
-                                   descriptor.getKey("/FontFile2").isStream() ||
-                                   descriptor.getKey("/FontFile3").isStream());
-            if (!embedded) {
-                m_findings.Add(Rule::FontNotEmbedded, name);
+        QPDFObjectHandle names = space.getArrayItem(1);
+        const int limit = m_level.part == 1 ? 8 : 32;
+        if (names.isArray() && names.getArrayNItems() > limit) {
+            m_findings.Add(Rule::LimitDeviceN, std::to_string(names.getArrayNItems()) + " components");
+        }
+        if (!m_findings.Applies(Rule::DeviceNColorants) || !names.isArray()) {
+            return;
+        }
+        QPDFObjectHandle attributes = space.getArrayNItems() > 4 ? space.getArrayItem(4) : QPDFObjectHandle::newNull();
+        QPDFObjectHandle colorants =
+            attributes.isDictionary() ? attributes.getKey("/Colorants") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle process = attributes.isDictionary() ? attributes.getKey("/Process") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle components =
+            process.isDictionary() ? process.getKey("/Components") : QPDFObjectHandle::newNull();
+        for (int i = 0; i < names.getArrayNItems(); ++i) {
+            const std::string name = names.getArrayItem(i).isName() ? names.getArrayItem(i).getName() : std::string();
+            bool processColorant = OneOf(name, {"/None", "/All", "/Cyan", "/Magenta", "/Yellow", "/Black"});
+            for (int c = 0; components.isArray() && c < components.getArrayNItems(); ++c) {
+                processColorant = processColorant || IsNamed(components.getArrayItem(c), name.c_str());
+            }
+            if (!name.empty() && !processColorant && !(colorants.isDictionary() && colorants.hasKey(name))) {
+                m_findings.Add(Rule::DeviceNColorants, name.substr(1));
             }
         }
-        if (m_level.NeedsUnicode() && !font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(font)) {
-            m_findings.Add(Rule::ToUnicode, name);
+    }
+
+    // Separations of one name are the same objects (compared as written, direct or not).
+    void CheckSeparation(QPDFObjectHandle space)
+    {
+        if (!m_findings.Applies(Rule::SeparationConsistency) || !space.getArrayItem(1).isName() ||
+            OneOf(space.getArrayItem(1).getName(), {"/All", "/None"})) {
+            return;
+        }
+        QPDFObjectHandle tint = space.getArrayItem(3);
+        std::string key = space.getArrayItem(2).unparseResolved() + "|";
+        if (tint.isStream()) {
+            for (auto entry : tint.getDict().ditems()) {
+                if (!OneOf(entry.first, {"/Length", "/Filter", "/DecodeParms"})) {
+                    key += entry.first + entry.second.unparseResolved();
+                }
+            }
+            key += "|" + StreamText(tint);
+        } else {
+            key += tint.unparseResolved();
+        }
+        const auto [found, inserted] = m_separations.emplace(space.getArrayItem(1).getName(), key);
+        if (!inserted && found->second != key) {
+            m_findings.Add(Rule::SeparationConsistency, space.getArrayItem(1).getName().substr(1));
         }
     }
 
@@ -706,15 +653,60 @@ private:
         if (NumberOf(annotation, "/CA", 1.0) != 1.0) {
             m_findings.Add(Rule::AnnotationOpacity, subtype, page);
         }
+        QPDFObjectHandle appearance = annotation.getKey("/AP");
         if (!OneOf(subtype, {"Popup", "Link"}) && HasArea(annotation)) {
-            QPDFObjectHandle appearance = annotation.getKey("/AP");
             if (!appearance.isDictionary() || appearance.getKey("/N").isNull()) {
                 m_findings.Add(Rule::AnnotationAppearance, subtype, page);
+            }
+        }
+        if (appearance.isDictionary()) {
+            CheckAppearanceKeys(annotation, appearance, page);
+        } else if (subtype == "Widget") {
+            m_findings.Add(Rule::FormFieldAppearance, InheritedName(annotation, "/T"), page);
+        }
+        if (annotation.getKey("/C").isArray() || annotation.getKey("/IC").isArray()) {
+            if (m_intent != ProfileSpace::Rgb) {
+                m_findings.Add(Rule::AnnotationColour, subtype, page);
             }
         }
         if (subtype == "Widget" && annotation.hasKey("/AA")) {
             m_findings.Add(Rule::AdditionalActions, "in a widget", page);
         }
+        if (subtype == "Widget" && annotation.hasKey("/A")) {
+            m_findings.Add(Rule::WidgetAction, NameOf(annotation.getKey("/A"), "/S"), page);
+        }
+    }
+
+    // The appearance dictionary holds its normal appearance only: a stream,
+    // or for a button field the subdictionary of its states.
+    void CheckAppearanceKeys(QPDFObjectHandle annotation, QPDFObjectHandle appearance, int page)
+    {
+        bool onlyNormal = true;
+        for (auto entry : appearance.ditems()) {
+            onlyNormal = onlyNormal && entry.first == "/N";
+        }
+        QPDFObjectHandle normal = appearance.getKey("/N");
+        const bool button = InheritedName(annotation, "/FT") == "Btn";
+        const bool rightKind = button ? normal.isDictionary() && !normal.isStream() : normal.isStream();
+        if (!onlyNormal || (!normal.isNull() && !rightKind)) {
+            m_findings.Add(Rule::AppearanceKeys, NameOf(annotation, "/Subtype"), page);
+        }
+    }
+
+    // A field's attribute, from the widget or the fields above it.
+    static std::string InheritedName(QPDFObjectHandle field, const char* key)
+    {
+        for (int depth = 0; field.isDictionary() && depth < 32; ++depth) {
+            QPDFObjectHandle value = field.getKey(key);
+            if (value.isName()) {
+                return value.getName().substr(1);
+            }
+            if (value.isString()) {
+                return value.getUTF8Value();
+            }
+            field = field.getKey("/Parent");
+        }
+        return std::string();
     }
 
     static bool HasArea(QPDFObjectHandle annotation)
@@ -738,6 +730,7 @@ private:
         if (state.hasKey("/HTP")) {
             m_findings.Add(Rule::Halftone, "HTP");
         }
+        CheckHalftone(state.getKey("/HT"));
         QPDFObjectHandle mask = state.getKey("/SMask");
         if (!mask.isNull() && !IsNamed(mask, "/None")) {
             m_findings.Add(Rule::SoftMask);
@@ -757,8 +750,41 @@ private:
                 m_findings.Add(Rule::BlendMode, name);
             }
         }
-        if (NumberOf(state, "/CA", 1.0) < 1.0 || NumberOf(state, "/ca", 1.0) < 1.0) {
+        // Opacities are read as the single-precision values writers round them to.
+        if (NumberOf(state, "/CA", 1.0) < 1.0 - 1e-6 || NumberOf(state, "/ca", 1.0) < 1.0 - 1e-6) {
             m_findings.Add(Rule::Opacity);
+        }
+        QPDFObjectHandle intent = state.getKey("/RI");
+        if (intent.isName() && !OneOf(intent.getName().substr(1),
+                                      {"RelativeColorimetric", "AbsoluteColorimetric", "Perceptual", "Saturation"})) {
+            m_findings.Add(Rule::GraphicsStateIntent, intent.getName().substr(1));
+        }
+    }
+
+    // Halftones of type 1 or 5 only, with no transfer function but for a
+    // colorant that is no primary one.
+    void CheckHalftone(QPDFObjectHandle halftone)
+    {
+        QPDFObjectHandle dictionary = halftone.isStream() ? halftone.getDict() : halftone;
+        if (!m_findings.Applies(Rule::Halftone) || !dictionary.isDictionary()) {
+            return;
+        }
+        const int type = static_cast<int>(NumberOf(dictionary, "/HalftoneType", 1));
+        if (type != 1 && type != 5) {
+            m_findings.Add(Rule::Halftone, "HalftoneType " + std::to_string(type));
+        } else if (type == 1 && dictionary.hasKey("/TransferFunction")) {
+            m_findings.Add(Rule::Halftone, "TransferFunction");
+        }
+        if (type != 5) {
+            return;
+        }
+        for (auto entry : dictionary.ditems()) {
+            QPDFObjectHandle inner = entry.second.isStream() ? entry.second.getDict() : entry.second;
+            const bool primary = OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green",
+                                                     "/Blue", "/Gray", "/Default"});
+            if (inner.isDictionary() && primary && inner.hasKey("/TransferFunction")) {
+                m_findings.Add(Rule::Halftone, "TransferFunction of " + entry.first.substr(1));
+            }
         }
     }
 
@@ -776,49 +802,11 @@ private:
     Findings& m_findings;
     Level m_level;
     ProfileSpace m_intent = ProfileSpace::None;
-    ColourUse m_rgb, m_cmyk, m_gray;
-    bool m_defaultRgb = false, m_defaultCmyk = false, m_defaultGray = false;
+    std::map<std::string, std::string> m_separations;
     std::map<QPDFObjGen, int> m_annotationPages;
     std::set<QPDFObjGen> m_visited;
     std::set<QPDFObjGen> m_checkedAnnotations;
 };
-
-void ContentScanner::handleObject(QPDFObjectHandle object)
-{
-    if (!object.isOperator()) {
-        if (m_operands.size() < 64) {
-            m_operands.push_back(object);
-        }
-        return;
-    }
-    if (--m_operatorsLeft < 0) {
-        // Reported as a stream that could not be read: the rest of it is
-        // left unchecked.
-        throw std::length_error("content stream past the work budget of a page");
-    }
-    const std::string op = object.getOperatorValue();
-    if (op == "q") {
-        m_maxDepth = std::max(m_maxDepth, ++m_depth);
-    } else if (op == "Q") {
-        m_depth = std::max(0, m_depth - 1);
-    } else if (op == "rg" || op == "RG") {
-        m_validator.UseRgb(m_page);
-    } else if (op == "k" || op == "K") {
-        m_validator.UseCmyk(m_page);
-    } else if (op == "g" || op == "G") {
-        m_validator.UseGray(m_page);
-    } else if ((op == "cs" || op == "CS") && !m_operands.empty() && m_operands.back().isName()) {
-        m_validator.UseColourSpaceName(m_operands.back().getName().substr(1), m_page);
-    } else if (op == "ID") {
-        // The inline image's dictionary: key, value pairs.
-        for (std::size_t i = 0; i + 1 < m_operands.size(); i += 2) {
-            if (IsNamed(m_operands[i], "/CS") || IsNamed(m_operands[i], "/ColorSpace")) {
-                m_validator.ExamineColourSpace(m_operands[i + 1], m_page);
-            }
-        }
-    }
-    m_operands.clear();
-}
 
 } // namespace
 

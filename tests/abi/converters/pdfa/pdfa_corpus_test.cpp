@@ -57,10 +57,22 @@ const std::map<std::string, std::string>& Refused()
         {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "6.1.3"},
         // Its cross-reference table is broken: qpdf reads it only by reconstruction.
         {"sample-files/017-unreadable-meta-data/unreadablemetadata.pdf", "6.1.4"},
-        // A form font of a family not installed (Ubuntu), so it cannot be embedded.
-        {"sample-files/012-libreoffice-form/libreoffice-form.pdf", "could not be embedded: Ubuntu"},
         // It embeds a PNG image, which the level allows only as a PDF/A file.
         {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
+        // Test files made to break a rule of their content streams or fonts,
+        // which the conversion does not rewrite.
+        {"pdfa/PDF_A-1b/6.1 File structure/6.1.12 Implementation limits/veraPDF test suite 6-1-12-t03-fail-c.pdf",
+         "6.1.13"},
+        {"pdfa/PDF_A-1b/6.1 File structure/6.1.12 Implementation limits/veraPDF test suite 6-1-12-t10-fail-a.pdf",
+         "6.1.13"},
+        {"pdfa/PDF_A-1b/6.1 File structure/6.1.12 Implementation limits/veraPDF test suite 6-1-12-t10-fail-b.pdf",
+         "6.1.13"},
+        {"pdfa/PDF_A-1b/6.1 File structure/6.1.6 String objects/veraPDF test suite 6-1-6-t01-fail-a.pdf", "6.1.6"},
+        {"pdfa/PDF_A-1b/6.2 Graphics/6.2.4 Images/veraPDF test suite 6-2-4-t03-fail-a.pdf", "6.2.8"},
+        {"pdfa/PDF_A-1b/6.2 Graphics/6.2.9 Rendering intents/veraPDF test suite 6-2-9-t01-fail-a.pdf", "6.2.6"},
+        {"pdfa/PDF_A-1b/6.3 Fonts/6.3.3.1 General/veraPDF test suite 6-3-3-1-t01-fail-a.pdf", "6.2.11.3.1"},
+        {"pdfa/PDF_A-1b/6.3 Fonts/6.3.3.1 General/veraPDF test suite 6-3-3-1-t01-fail-b.pdf", "6.2.11.3.1"},
+        {"pdfa/PDF_A-1b/6.3 Fonts/6.3.6 Font metrics/veraPDF test suite 6-3-6-t01-fail-a.pdf", "6.2.11.5"},
         // Damaged on purpose: these qpdf cannot read at all, and one whose
         // written file qpdf still reads only by reconstructing it. The
         // others qpdf reconstructs whole, and the written file is sound.

@@ -158,7 +158,14 @@ TEST_F(ArchivonTest, WhatCannotBeConvertedIsAFailureOfTheFile)
     const std::string plain = At("plain.pdf");
     WritePlainPdf(plain);
     const std::string unembedded = At("unembedded.pdf");
-    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "NoSuchFontAnywhere"); });
+    // Symbolic: its codes name no glyphs a substitute could show.
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /TrueType /BaseFont /NoSuchFontAnywhere"
+                                          " /FirstChar 65 /LastChar 65 /Widths [500] /FontDescriptor << /Type"
+                                          " /FontDescriptor /FontName /NoSuchFontAnywhere /Flags 4 >> >>"),
+                  "BT /F1 12 Tf 72 720 Td (A) Tj ET\n");
+    });
     const Outcome font = session.Convert(unembedded, At("font.pdf"), k2B);
     EXPECT_EQ(font.status, 2);
     EXPECT_EQ(font.clauses, std::set<std::wstring>{L"6.2.11.4.1"});
@@ -192,6 +199,33 @@ TEST_F(ArchivonTest, AMissingStandardFontIsEmbeddedFromTheSystem)
     EXPECT_NE(TextOf(target).find("Hello, embedded world"), std::string::npos);
 }
 
+// A font of a family that is not installed is embedded as the URW family of
+// its kind, whose widths it then takes: dictionary and program agree.
+TEST_F(ArchivonTest, AFontNotInstalledGetsASubstituteOfItsKind)
+{
+    const std::string plain = At("plain.pdf");
+    WritePlainPdf(plain);
+    const std::string unembedded = At("serif.pdf");
+    Alter(plain, unembedded, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/Font", "/F1",
+                  QPDFObjectHandle::parse("<< /Type /Font /Subtype /TrueType /BaseFont /NoSuchSerif-Bold"
+                                          " /Encoding /WinAnsiEncoding /FirstChar 72 /LastChar 72 /Widths [999]"
+                                          " /FontDescriptor << /Type /FontDescriptor /FontName /NoSuchSerif-Bold"
+                                          " /Flags 34 /ItalicAngle 0 >> >>"),
+                  "BT /F1 12 Tf 72 720 Td (H) Tj ET\n");
+    });
+    const std::string target = At("substituted.pdf");
+    ExpectConforming(unembedded, target, k2B);
+    QPDF pdf;
+    pdf.processFile(target.c_str());
+    QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
+    EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type1");
+    EXPECT_TRUE(font.getKey("/FontDescriptor").getKey("/FontFile").isStream());
+    const int h = 'H' - static_cast<int>(font.getKey("/FirstChar").getIntValue());
+    EXPECT_EQ(font.getKey("/Widths").getArrayItem(h).getIntValue(), 778) << "Nimbus Roman Bold's H";
+    EXPECT_NE(TextOf(target).find('H'), std::string::npos);
+}
+
 // At the U levels a font's glyph names become its ToUnicode map: the names
 // of WinAnsi (the dashes in their places), ligatures and uniXXXX names.
 TEST_F(ArchivonTest, GlyphNamesBecomeTheUnicodeMapOfAFont)
@@ -206,7 +240,8 @@ TEST_F(ArchivonTest, GlyphNamesBecomeTheUnicodeMapOfAFont)
                   "BT /F1 12 Tf 72 720 Td (ABCDE) Tj ET\n");
     });
     const Outcome converted = session.Convert(named, At("mapped.pdf"), k2U);
-    EXPECT_EQ(converted.clauses, std::set<std::wstring>{L"6.2.11.4.1"}) << "no font named Oddly to embed";
+    EXPECT_EQ(converted.clauses, (std::set<std::wstring>{L"6.2.11.2", L"6.2.11.4.1"}))
+        << "no font named Oddly to embed, nor widths in its dictionary";
     const std::string text = TextOf(At("mapped.pdf"));
     EXPECT_NE(text.find("\u2013\u2014fi\u00e9\u201c"), std::string::npos) << text;
 }

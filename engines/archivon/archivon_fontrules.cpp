@@ -1,0 +1,1091 @@
+// The font rules, for the fonts the content selects. Programs are read
+// here only as far as the rules need: a TrueType program's tables (cmap
+// subtables, glyph locations, advance widths), a Type 1 program's
+// encrypted CharStrings (glyph names and hsbw widths).
+#include "engines/archivon/archivon_fontrules.h"
+
+#include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_truetype.h"
+#include "engines/archivon/archivon_unicode.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace archivon {
+
+namespace {
+
+constexpr int kFlagSymbolic = 4;
+
+bool IsStandard14(const std::string& name)
+{
+    return OneOf(name, {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique", "Helvetica",
+                        "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times-Bold",
+                        "Times-Italic", "Times-BoldItalic", "Symbol", "ZapfDingbats"});
+}
+
+bool IsSubsetName(const std::string& name)
+{
+    if (name.size() < 8 || name[6] != '+') {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (name[static_cast<std::size_t>(i)] < 'A' || name[static_cast<std::size_t>(i)] > 'Z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tables of a TrueType (sfnt) program that the rules read.
+class Sfnt {
+public:
+    explicit Sfnt(std::string data) : m_data(std::move(data))
+    {
+        const unsigned count = U16(4);
+        for (unsigned i = 0; i < count && 12 + i * 16 + 16 <= m_data.size(); ++i) {
+            const std::size_t entry = 12 + i * 16;
+            m_tables[m_data.substr(entry, 4)] = {U32(entry + 8), U32(entry + 12)};
+        }
+        const std::size_t cmap = Offset("cmap");
+        for (unsigned i = 0, n = cmap ? U16(cmap + 2) : 0; i < n && i < 64; ++i) {
+            const std::size_t record = cmap + 4 + i * 8;
+            m_subtables.push_back({U16(record), U16(record + 2), cmap + U32(record + 4)});
+        }
+    }
+
+    bool Valid() const { return Offset("head") != 0 && Offset("maxp") != 0; }
+    struct Subtable {
+        unsigned platform;
+        unsigned encoding;
+        std::size_t offset;
+    };
+    const std::vector<Subtable>& Subtables() const { return m_subtables; }
+    bool HasSubtable(unsigned platform, unsigned encoding) const
+    {
+        for (const Subtable& s : m_subtables) {
+            if (s.platform == platform && s.encoding == encoding) {
+                return true;
+            }
+        }
+        return false;
+    }
+    unsigned GlyphCount() const { return Offset("maxp") ? U16(Offset("maxp") + 4) : 0; }
+
+    // Whether the glyph has an outline (its location range is not empty); true without glyf.
+    bool HasOutline(unsigned glyph) const
+    {
+        const std::size_t loca = Offset("loca");
+        if (loca == 0 || Offset("glyf") == 0 || glyph >= GlyphCount()) {
+            return glyph < GlyphCount();
+        }
+        const bool longOffsets = Offset("head") && S16(Offset("head") + 50) == 1;
+        const std::size_t a = longOffsets ? U32(loca + glyph * 4) : U16(loca + glyph * 2) * 2u;
+        const std::size_t b = longOffsets ? U32(loca + glyph * 4 + 4) : U16(loca + glyph * 2 + 2) * 2u;
+        return b > a;
+    }
+
+    // The advance in thousandths of the em, or none.
+    std::optional<double> Advance(unsigned glyph) const
+    {
+        const std::size_t hhea = Offset("hhea");
+        const std::size_t hmtx = Offset("hmtx");
+        const std::size_t head = Offset("head");
+        if (hhea == 0 || hmtx == 0 || head == 0 || U16(head + 18) == 0) {
+            return std::nullopt;
+        }
+        const unsigned metrics = U16(hhea + 34);
+        if (metrics == 0) {
+            return std::nullopt;
+        }
+        const unsigned index = glyph < metrics ? glyph : metrics - 1;
+        return U16(hmtx + index * 4) * 1000.0 / U16(head + 18);
+    }
+
+    // The glyph of a code through a subtable (formats 0, 4, 6 and 12); 0 for none.
+    unsigned Lookup(const Subtable& table, uint32_t code) const
+    {
+        const std::size_t t = table.offset;
+        switch (U16(t)) {
+        case 0:
+            return code < 256 ? static_cast<unsigned char>(At(t + 6 + code)) : 0;
+        case 6: {
+            const unsigned first = U16(t + 6);
+            const unsigned count = U16(t + 8);
+            return code >= first && code < first + count ? U16(t + 10 + (code - first) * 2) : 0;
+        }
+        case 4: {
+            const unsigned segments = U16(t + 6) / 2;
+            const std::size_t ends = t + 14;
+            const std::size_t starts = ends + segments * 2 + 2;
+            const std::size_t deltas = starts + segments * 2;
+            const std::size_t ranges = deltas + segments * 2;
+            for (unsigned i = 0; i < segments; ++i) {
+                if (code > U16(ends + i * 2)) {
+                    continue;
+                }
+                const unsigned start = U16(starts + i * 2);
+                if (code < start) {
+                    return 0;
+                }
+                const unsigned range = U16(ranges + i * 2);
+                if (range == 0) {
+                    return (code + U16(deltas + i * 2)) & 0xFFFF;
+                }
+                const unsigned glyph = U16(ranges + i * 2 + range + (code - start) * 2);
+                return glyph == 0 ? 0 : (glyph + U16(deltas + i * 2)) & 0xFFFF;
+            }
+            return 0;
+        }
+        case 12: {
+            const uint32_t groups = U32(t + 12);
+            for (uint32_t i = 0; i < groups && i < 65536; ++i) {
+                const std::size_t g = t + 16 + i * 12;
+                if (code >= U32(g) && code <= U32(g + 4)) {
+                    return U32(g + 8) + (code - U32(g));
+                }
+            }
+            return 0;
+        }
+        default:
+            return 0;
+        }
+    }
+
+private:
+    char At(std::size_t at) const { return at < m_data.size() ? m_data[at] : '\0'; }
+    unsigned U16(std::size_t at) const
+    {
+        return (static_cast<unsigned char>(At(at)) << 8) | static_cast<unsigned char>(At(at + 1));
+    }
+    int S16(std::size_t at) const { return static_cast<int16_t>(U16(at)); }
+    uint32_t U32(std::size_t at) const { return (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2); }
+    std::size_t Offset(const std::string& tag) const
+    {
+        const auto found = m_tables.find(tag);
+        return found == m_tables.end() || found->second.first >= m_data.size() ? 0 : found->second.first;
+    }
+
+    std::string m_data;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> m_tables;
+    std::vector<Subtable> m_subtables;
+};
+
+// What the rules read of a compact (CFF) program: its glyph count and the
+// charset's identifiers of glyphs 1 on (string identifiers of a named
+// font, CIDs of a CID-keyed one).
+struct Cff {
+    unsigned glyphs = 0;
+    bool cidKeyed = false;
+    std::vector<unsigned> charset;
+};
+
+std::optional<Cff> ReadCff(const std::string& data)
+{
+    const auto u8 = [&data](std::size_t at) -> unsigned {
+        return at < data.size() ? static_cast<unsigned char>(data[at]) : 0u;
+    };
+    const auto u16 = [&u8](std::size_t at) { return (u8(at) << 8) | u8(at + 1); };
+    // An INDEX at `at`: its element count, where its elements' data begins and where it ends.
+    struct Index {
+        unsigned count = 0;
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+    const auto index = [&](std::size_t at) {
+        Index result;
+        result.count = u16(at);
+        if (result.count == 0) {
+            result.end = at + 2;
+            return result;
+        }
+        const unsigned size = u8(at + 2);
+        const auto offset = [&](unsigned i) {
+            std::size_t value = 0;
+            for (unsigned b = 0; b < size; ++b) {
+                value = (value << 8) | u8(at + 3 + i * size + b);
+            }
+            return value;
+        };
+        result.first = at + 3 + (result.count + 1) * size - 1;
+        result.end = result.first + offset(result.count);
+        result.first += offset(0);
+        return result;
+    };
+    if (data.size() < 4 || u8(0) != 1) {
+        return std::nullopt;
+    }
+    const Index names = index(u8(2));
+    const Index top = index(names.end);
+    if (top.count == 0 || top.end > data.size()) {
+        return std::nullopt;
+    }
+    Cff cff;
+    std::size_t charsetAt = 0;
+    std::size_t charStringsAt = 0;
+    std::vector<double> operands;
+    for (std::size_t p = top.first; p < top.end;) {
+        const unsigned b = u8(p);
+        if (b == 28) {
+            operands.push_back(static_cast<int16_t>(u16(p + 1)));
+            p += 3;
+        } else if (b == 29) {
+            operands.push_back(static_cast<int32_t>((u16(p + 1) << 16) | u16(p + 3)));
+            p += 5;
+        } else if (b == 30) {
+            ++p;
+            while (p < top.end && (u8(p) & 0x0F) != 0x0F && (u8(p) >> 4) != 0x0F) {
+                ++p;
+            }
+            ++p;
+            operands.push_back(0);
+        } else if (b >= 32 && b <= 246) {
+            operands.push_back(static_cast<int>(b) - 139);
+            ++p;
+        } else if (b >= 247 && b <= 250) {
+            operands.push_back((static_cast<int>(b) - 247) * 256 + static_cast<int>(u8(p + 1)) + 108);
+            p += 2;
+        } else if (b >= 251 && b <= 254) {
+            operands.push_back(-(static_cast<int>(b) - 251) * 256 - static_cast<int>(u8(p + 1)) - 108);
+            p += 2;
+        } else {
+            const unsigned op = b == 12 ? 1200 + u8(p + 1) : b;
+            p += b == 12 ? 2 : 1;
+            if (op == 15 && !operands.empty()) {
+                charsetAt = static_cast<std::size_t>(operands.back());
+            } else if (op == 17 && !operands.empty()) {
+                charStringsAt = static_cast<std::size_t>(operands.back());
+            } else if (op == 1230) {
+                cff.cidKeyed = true;
+            }
+            operands.clear();
+        }
+    }
+    if (charStringsAt == 0 || charStringsAt >= data.size()) {
+        return std::nullopt;
+    }
+    cff.glyphs = index(charStringsAt).count;
+    if (charsetAt <= 2) {
+        for (unsigned g = 1; g < cff.glyphs; ++g) {
+            cff.charset.push_back(g);
+        }
+        return cff;
+    }
+    const unsigned format = u8(charsetAt);
+    std::size_t p = charsetAt + 1;
+    while (cff.charset.size() + 1 < cff.glyphs && p < data.size()) {
+        if (format == 0) {
+            cff.charset.push_back(u16(p));
+            p += 2;
+        } else {
+            const unsigned first = u16(p);
+            const unsigned left = format == 1 ? u8(p + 2) : u16(p + 2);
+            p += format == 1 ? 3 : 4;
+            for (unsigned i = 0; i <= left && cff.charset.size() + 1 < cff.glyphs; ++i) {
+                cff.charset.push_back(first + i);
+            }
+        }
+    }
+    return cff;
+}
+
+// Type 1 decryption, with the key of the private part (55665) or of a charstring (4330).
+std::string Decrypted(const std::string& cipher, unsigned short key)
+{
+    std::string plain(cipher.size(), '\0');
+    for (std::size_t i = 0; i < cipher.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cipher[i]);
+        plain[i] = static_cast<char>(c ^ (key >> 8));
+        key = static_cast<unsigned short>((c + key) * 52845u + 22719u);
+    }
+    return plain;
+}
+
+// The decrypted private part of a Type 1 program (eexec, key 55665), or "".
+std::string DecryptedPrivate(const std::string& program)
+{
+    const std::size_t eexec = program.find("eexec");
+    if (eexec == std::string::npos) {
+        return std::string();
+    }
+    std::size_t p = eexec + 5;
+    while (p < program.size() &&
+           (program[p] == '\r' || program[p] == '\n' || program[p] == ' ' || program[p] == '\t')) {
+        ++p;
+    }
+    std::string cipher = program.substr(p);
+    // A PFA program keeps the encrypted part in hexadecimal.
+    bool hex = cipher.size() >= 4;
+    for (std::size_t i = 0; i < 4 && i < cipher.size(); ++i) {
+        hex = hex && std::isxdigit(static_cast<unsigned char>(cipher[i]));
+    }
+    if (hex) {
+        std::string bytes;
+        int high = -1;
+        for (char c : cipher) {
+            if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                continue;
+            }
+            const int value = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+            if (high < 0) {
+                high = value;
+            } else {
+                bytes.push_back(static_cast<char>(high * 16 + value));
+                high = -1;
+            }
+        }
+        cipher = bytes;
+    }
+    const std::string plain = Decrypted(cipher, 55665);
+    return plain.size() > 4 ? plain.substr(4) : std::string();
+}
+
+// Each glyph of the CharStrings dictionary with its charstring (still encrypted).
+std::map<std::string, std::string> CharStrings(const std::string& program)
+{
+    std::map<std::string, std::string> glyphs;
+    const std::string plain = DecryptedPrivate(program);
+    std::size_t p = plain.find("/CharStrings");
+    if (p == std::string::npos) {
+        return glyphs;
+    }
+    p = plain.find("begin", p);
+    while (p != std::string::npos && p < plain.size()) {
+        p = plain.find('/', p);
+        if (p == std::string::npos) {
+            break;
+        }
+        std::size_t nameEnd = p + 1;
+        while (nameEnd < plain.size() && !std::isspace(static_cast<unsigned char>(plain[nameEnd]))) {
+            ++nameEnd;
+        }
+        const std::string name = plain.substr(p + 1, nameEnd - p - 1);
+        char* after = nullptr;
+        const long length = std::strtol(plain.c_str() + nameEnd, &after, 10);
+        std::size_t q = static_cast<std::size_t>(after - plain.c_str());
+        if (length <= 0 || q == nameEnd) {
+            break;
+        }
+        while (q < plain.size() && plain[q] == ' ') {
+            ++q;
+        }
+        while (q < plain.size() && !std::isspace(static_cast<unsigned char>(plain[q]))) {
+            ++q; // RD or -|
+        }
+        ++q;
+        if (q + static_cast<std::size_t>(length) > plain.size()) {
+            break;
+        }
+        glyphs[name] = plain.substr(q, static_cast<std::size_t>(length));
+        p = q + static_cast<std::size_t>(length);
+    }
+    return glyphs;
+}
+
+// The advance of a Type 1 charstring (its hsbw or sbw), in glyph units.
+std::optional<double> CharStringWidth(const std::string& encrypted)
+{
+    const std::string plain = Decrypted(encrypted, 4330);
+    std::vector<double> stack;
+    for (std::size_t i = 4; i < plain.size();) {
+        const int v = static_cast<unsigned char>(plain[i]);
+        if (v >= 32) {
+            if (v <= 246) {
+                stack.push_back(v - 139);
+                i += 1;
+            } else if (v <= 250) {
+                stack.push_back((v - 247) * 256 + static_cast<unsigned char>(plain[i + 1]) + 108);
+                i += 2;
+            } else if (v <= 254) {
+                stack.push_back(-(v - 251) * 256 - static_cast<unsigned char>(plain[i + 1]) - 108);
+                i += 2;
+            } else if (i + 4 < plain.size()) {
+                const uint32_t n = (static_cast<uint32_t>(static_cast<unsigned char>(plain[i + 1])) << 24) |
+                                   (static_cast<uint32_t>(static_cast<unsigned char>(plain[i + 2])) << 16) |
+                                   (static_cast<uint32_t>(static_cast<unsigned char>(plain[i + 3])) << 8) |
+                                   static_cast<unsigned char>(plain[i + 4]);
+                stack.push_back(static_cast<int32_t>(n));
+                i += 5;
+            } else {
+                break;
+            }
+            continue;
+        }
+        if (v == 13 && stack.size() >= 2) { // hsbw: sbx wx
+            return stack[1];
+        }
+        if (v == 12 && i + 1 < plain.size() && static_cast<unsigned char>(plain[i + 1]) == 7 && stack.size() >= 4) {
+            return stack[2]; // sbw: sbx sby wx wy
+        }
+        if (v == 12 && i + 1 < plain.size() && static_cast<unsigned char>(plain[i + 1]) == 12 && stack.size() >= 2) {
+            const double b = stack.back();
+            stack.pop_back();
+            stack.back() = b != 0 ? stack.back() / b : 0; // div
+            i += 2;
+            continue;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The encoding a Type 1 program's clear-text part defines ("dup code /name put").
+std::map<unsigned, std::string> BuiltinEncoding(const std::string& program)
+{
+    std::map<unsigned, std::string> names;
+    const std::string clear = program.substr(0, program.find("eexec"));
+    for (std::size_t at = clear.find("dup "); at != std::string::npos; at = clear.find("dup ", at + 4)) {
+        char* end = nullptr;
+        const long code = std::strtol(clear.c_str() + at + 4, &end, 10);
+        const std::size_t slash = static_cast<std::size_t>(end - clear.c_str());
+        if (end == clear.c_str() + at + 4 || code < 0 || code > 255 || slash + 1 >= clear.size() ||
+            clear[slash + 1] != '/') {
+            continue;
+        }
+        const std::size_t stop = clear.find_first_of(" \r\n\t/[]{}()<>", slash + 2);
+        names.emplace(static_cast<unsigned>(code), clear.substr(slash + 2, stop - slash - 2));
+    }
+    return names;
+}
+
+// The glyph names of a simple font's codes: its Differences over its base
+// encoding. The base is WinAnsi's names where the font names a standard
+// encoding (or is TrueType without one), else the program's own encoding
+// when it is known; codes of neither have no name here.
+std::map<unsigned, std::string> GlyphNamesOfCodes(QPDFObjectHandle font,
+                                                  const std::map<unsigned, std::string>& builtin = {})
+{
+    std::map<unsigned, std::string> names;
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+    const bool standard = base.isName() || (builtin.empty() && NameOf(font, "/Subtype") == "TrueType");
+    if (standard) {
+        for (unsigned code = 0; code < 256; ++code) {
+            const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code));
+            if (!name.empty()) {
+                names[code] = name;
+            }
+        }
+    } else {
+        names = builtin;
+    }
+    QPDFObjectHandle differences =
+        encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle::newNull();
+    unsigned code = 0;
+    for (int i = 0; differences.isArray() && i < differences.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = differences.getArrayItem(i);
+        if (item.isInteger()) {
+            code = static_cast<unsigned>(item.getIntValue());
+        } else if (item.isName()) {
+            names[code++] = item.getName().substr(1);
+        }
+    }
+    return names;
+}
+
+QPDFObjectHandle ProgramOf(QPDFObjectHandle descriptor, std::string& kind)
+{
+    for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+        QPDFObjectHandle file = descriptor.isDictionary() ? descriptor.getKey(key) : QPDFObjectHandle::newNull();
+        if (file.isStream()) {
+            kind = key + 1;
+            return file;
+        }
+    }
+    kind.clear();
+    return QPDFObjectHandle::newNull();
+}
+
+double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
+{
+    QPDFObjectHandle widths = font.getKey("/Widths");
+    const long long first = static_cast<long long>(NumberOf(font, "/FirstChar", 0));
+    const long long index = static_cast<long long>(code) - first;
+    found = widths.isArray() && index >= 0 && index < widths.getArrayNItems() &&
+            widths.getArrayItem(static_cast<int>(index)).isNumber();
+    return found ? widths.getArrayItem(static_cast<int>(index)).getNumericValue() : 0;
+}
+
+// The glyph of a simple TrueType font's code: through the (3,1) cmap by the
+// code's glyph name, else the (3,0) or (1,0) cmap by the code itself.
+unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic,
+                        const std::map<unsigned, std::string>& names)
+{
+    for (const Sfnt::Subtable& table : sfnt.Subtables()) {
+        if (table.platform == 3 && table.encoding == 1 && !symbolic) {
+            const auto name = names.find(code);
+            const std::u32string text = name == names.end() ? std::u32string() : UnicodeOfGlyphName(name->second);
+            if (text.size() == 1) {
+                return sfnt.Lookup(table, text[0]);
+            }
+        }
+    }
+    for (const Sfnt::Subtable& table : sfnt.Subtables()) {
+        if (table.platform == 3 && table.encoding == 0) {
+            const unsigned glyph = sfnt.Lookup(table, 0xF000 + code);
+            return glyph != 0 ? glyph : sfnt.Lookup(table, code);
+        }
+        if (table.platform == 1 && table.encoding == 0) {
+            return sfnt.Lookup(table, code);
+        }
+    }
+    return 0;
+}
+
+class FontChecker {
+public:
+    FontChecker(const FontUse& use, Findings& findings)
+        : m_use(use), m_font(use.font), m_findings(findings), m_part(findings.GetLevel().part)
+    {
+    }
+
+    void Run()
+    {
+        const std::string subtype = NameOf(m_font, "/Subtype");
+        m_name = NameOf(m_font, "/BaseFont");
+        CheckDictionary(subtype);
+        if (subtype == "Type0") {
+            CheckComposite();
+        } else if (subtype == "Type3") {
+            CheckType3Widths();
+        } else {
+            CheckSimple(subtype);
+        }
+        if (m_findings.GetLevel().NeedsUnicode() && !m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
+            Add(Rule::ToUnicode);
+        }
+    }
+
+private:
+    void Add(Rule rule, const std::string& detail = std::string())
+    {
+        m_findings.Add(rule, detail.empty() ? m_name : m_name + ": " + detail, m_use.page);
+    }
+
+    void CheckDictionary(const std::string& subtype)
+    {
+        const bool known = OneOf(subtype, {"Type1", "MMType1", "TrueType", "Type3", "Type0"});
+        if (NameOf(m_font, "/Type") != "Font" || !known ||
+            (subtype != "Type3" && !m_font.getKey("/BaseFont").isName())) {
+            Add(Rule::FontDictionary, "Type, Subtype or BaseFont");
+            return;
+        }
+        if (subtype == "Type0") {
+            return;
+        }
+        std::string kind;
+        const bool embedded = ProgramOf(m_font.getKey("/FontDescriptor"), kind).isStream();
+        if (subtype != "Type3" && IsStandard14(m_name) && !embedded) {
+            return;
+        }
+        QPDFObjectHandle first = m_font.getKey("/FirstChar");
+        QPDFObjectHandle last = m_font.getKey("/LastChar");
+        QPDFObjectHandle widths = m_font.getKey("/Widths");
+        if (!first.isInteger() || !last.isInteger() || !widths.isArray() ||
+            widths.getArrayNItems() != last.getIntValue() - first.getIntValue() + 1) {
+            Add(Rule::FontDictionary, "FirstChar, LastChar or Widths");
+        }
+    }
+
+    bool CheckEmbedded(QPDFObjectHandle descriptor, std::string& kind, const std::string& subtype)
+    {
+        QPDFObjectHandle program = ProgramOf(descriptor, kind);
+        if (!program.isStream()) {
+            if (m_use.visible) {
+                Add(Rule::FontNotEmbedded);
+            }
+            return false;
+        }
+        // The program's format has to be the font's.
+        const std::string format = kind == "FontFile3" ? NameOf(program.getDict(), "/Subtype") : kind;
+        const bool matches =
+            (OneOf(subtype, {"Type1", "MMType1"}) && OneOf(format, {"FontFile", "Type1C", "OpenType"})) ||
+            (subtype == "TrueType" && OneOf(format, {"FontFile2", "OpenType"})) ||
+            (subtype == "CIDFontType0" && OneOf(format, {"CIDFontType0C", "OpenType"})) ||
+            (subtype == "CIDFontType2" && OneOf(format, {"FontFile2", "OpenType"}));
+        if (!matches && m_use.visible) {
+            Add(Rule::FontNotEmbedded, "the embedded program is not of the font's type");
+        }
+        return matches;
+    }
+
+    void CheckSimple(const std::string& subtype)
+    {
+        QPDFObjectHandle descriptor = m_font.getKey("/FontDescriptor");
+        std::string kind;
+        if (!CheckEmbedded(descriptor, kind, subtype)) {
+            return;
+        }
+        QPDFObjectHandle program = ProgramOf(descriptor, kind);
+        const std::string data = StreamText(program);
+        if (subtype == "TrueType") {
+            CheckTrueType(descriptor, data);
+            return;
+        }
+        if (kind == "FontFile") {
+            CheckType1(descriptor, data);
+            return;
+        }
+        CheckCharSet(descriptor, GlyphNamesOfCodes(m_font));
+        if (m_use.visible) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
+        }
+    }
+
+    // A subset's CharSet names every glyph its text shows.
+    void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names)
+    {
+        QPDFObjectHandle charSet = descriptor.getKey("/CharSet");
+        if (!charSet.isString() && !(m_part == 1 && IsSubsetName(m_name))) {
+            return;
+        }
+        const std::set<std::string> listed = CharSetNames(charSet);
+        bool complete = !listed.empty();
+        for (unsigned code : m_use.codes) {
+            const auto name = names.find(code);
+            complete =
+                complete && (name == names.end() || name->second == ".notdef" || listed.count(name->second) != 0);
+        }
+        if (!complete) {
+            Add(Rule::FontCharSet);
+        }
+    }
+
+    static std::set<std::string> CharSetNames(QPDFObjectHandle charSet)
+    {
+        const std::string listed = charSet.isString() ? charSet.getStringValue() : std::string();
+        std::set<std::string> names;
+        for (std::size_t p = listed.find('/'); p != std::string::npos; p = listed.find('/', p + 1)) {
+            std::size_t end = p + 1;
+            while (end < listed.size() && listed[end] != '/' &&
+                   !std::isspace(static_cast<unsigned char>(listed[end]))) {
+                ++end;
+            }
+            names.insert(listed.substr(p + 1, end - p - 1));
+        }
+        return names;
+    }
+
+    void CheckType1(QPDFObjectHandle descriptor, const std::string& data)
+    {
+        const std::map<std::string, std::string> glyphs = CharStrings(data);
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font, BuiltinEncoding(data));
+        CheckCharSet(descriptor, names);
+        for (unsigned code : glyphs.empty() ? std::set<unsigned>{} : m_use.codes) {
+            const auto name = names.find(code);
+            if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {
+                Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                break;
+            }
+        }
+        if (glyphs.empty() || !m_use.visible) {
+            return;
+        }
+        CompareWidths(names, [&glyphs](const std::string& name) {
+            const auto glyph = glyphs.find(name);
+            return glyph == glyphs.end() ? std::nullopt : CharStringWidth(glyph->second);
+        });
+    }
+
+    // The widths of the codes shown, named by `names`, against the advances
+    // the program gives those glyph names; the first that differs is a finding.
+    void CompareWidths(const std::map<unsigned, std::string>& names,
+                       const std::function<std::optional<double>(const std::string&)>& advanceOf)
+    {
+        for (unsigned code : m_use.codes) {
+            const auto name = names.find(code);
+            bool found = false;
+            const double width = WidthOf(m_font, code, found);
+            if (name == names.end() || !found) {
+                continue;
+            }
+            const std::optional<double> advance = advanceOf(name->second);
+            if (advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "code " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    void CheckTrueType(QPDFObjectHandle descriptor, const std::string& data)
+    {
+        const Sfnt sfnt(data);
+        const bool symbolic = (static_cast<int>(NumberOf(descriptor, "/Flags", 0)) & kFlagSymbolic) != 0;
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (symbolic) {
+            if (!encoding.isNull() && m_part == 1) {
+                Add(Rule::TrueTypeSymbolic, "a symbolic font with an Encoding");
+            }
+            if (sfnt.Valid() && sfnt.Subtables().size() != 1 && !(m_part >= 2 && sfnt.HasSubtable(3, 0))) {
+                Add(Rule::TrueTypeSymbolic, "its cmap");
+            }
+        } else {
+            QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+            const bool standard = IsNamed(base, "/WinAnsiEncoding") || IsNamed(base, "/MacRomanEncoding");
+            const bool differences = encoding.isDictionary() && encoding.hasKey("/Differences");
+            bool namesKnown = true;
+            if (differences) {
+                QPDFObjectHandle list = encoding.getKey("/Differences");
+                for (int i = 0; list.isArray() && i < list.getArrayNItems(); ++i) {
+                    if (list.getArrayItem(i).isName() &&
+                        UnicodeOfGlyphName(list.getArrayItem(i).getName().substr(1)).empty()) {
+                        namesKnown = false;
+                    }
+                }
+            }
+            const bool differencesAllowed =
+                !differences || (m_part >= 2 && namesKnown && (!sfnt.Valid() || sfnt.HasSubtable(3, 1)));
+            if (!standard || !differencesAllowed) {
+                Add(Rule::TrueTypeEncoding);
+            } else if (m_part >= 2 && sfnt.Valid() && !sfnt.HasSubtable(3, 1) && !sfnt.HasSubtable(1, 0)) {
+                Add(Rule::TrueTypeEncoding, "its program has neither a (3,1) nor a (1,0) cmap");
+            }
+        }
+        if (!sfnt.Valid()) {
+            return;
+        }
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
+        bool notdef = false;
+        for (unsigned code : m_use.codes) {
+            bool found = false;
+            const double width = WidthOf(m_font, code, found);
+            const unsigned glyph = GlyphOf(sfnt, code, symbolic, names);
+            if (glyph == 0 && !sfnt.Subtables().empty() && !notdef) {
+                Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                notdef = true;
+            }
+            if (!found || glyph == 0 || !m_use.visible) {
+                continue;
+            }
+            const std::optional<double> advance = sfnt.Advance(glyph);
+            if (advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "code " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    void CheckType3Widths()
+    {
+        QPDFObjectHandle procs = m_font.getKey("/CharProcs");
+        if (!procs.isDictionary() || !m_use.visible) {
+            return;
+        }
+        CompareWidths(GlyphNamesOfCodes(m_font), [&procs](const std::string& name) {
+            QPDFObjectHandle proc = procs.getKey("/" + name);
+            return proc.isStream() ? GlyphProcWidth(proc) : std::nullopt;
+        });
+    }
+
+    // The wx operand of a glyph procedure's d0 or d1.
+    static std::optional<double> GlyphProcWidth(QPDFObjectHandle proc)
+    {
+        class FirstOperator final : public QPDFObjectHandle::ParserCallbacks {
+        public:
+            void handleObject(QPDFObjectHandle object) override
+            {
+                if (done) {
+                    return;
+                }
+                if (!object.isOperator()) {
+                    operands.push_back(object);
+                    return;
+                }
+                const std::string op = object.getOperatorValue();
+                if ((op == "d0" || op == "d1") && !operands.empty() && operands[0].isNumber()) {
+                    width = operands[0].getNumericValue();
+                }
+                done = true;
+            }
+            void handleEOF() override {}
+            std::vector<QPDFObjectHandle> operands;
+            std::optional<double> width;
+            bool done = false;
+        } reader;
+        try {
+            proc.parseAsContents(&reader);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        return reader.width;
+    }
+
+    void CheckComposite()
+    {
+        QPDFObjectHandle descendants = m_font.getKey("/DescendantFonts");
+        QPDFObjectHandle cid = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0)
+                                                                                         : QPDFObjectHandle::newNull();
+        if (!cid.isDictionary()) {
+            Add(Rule::FontDictionary, "DescendantFonts");
+            return;
+        }
+        const std::string subtype = NameOf(cid, "/Subtype");
+        if (!OneOf(subtype, {"CIDFontType0", "CIDFontType2"})) {
+            Add(Rule::FontDictionary, "the CIDFont's Subtype");
+            return;
+        }
+        CheckCMap(cid);
+        if (subtype == "CIDFontType2" && m_use.visible) {
+            QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
+            if (!map.isStream() && !IsNamed(map, "/Identity")) {
+                Add(Rule::FontCidToGidMap);
+            }
+        }
+        QPDFObjectHandle descriptor = cid.getKey("/FontDescriptor");
+        std::string kind;
+        if (!CheckEmbedded(descriptor, kind, subtype)) {
+            return;
+        }
+        QPDFObjectHandle gidMap = cid.getKey("/CIDToGIDMap");
+        if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
+            CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
+        }
+        CheckCidWidths(cid, descriptor, kind);
+        QPDFObjectHandle cidSet = descriptor.getKey("/CIDSet");
+        const bool required = m_part == 1 && IsSubsetName(m_name);
+        if (!cidSet.isStream() && !required) {
+            return;
+        }
+        const std::string bits = cidSet.isStream() ? StreamText(cidSet) : std::string();
+        if (bits.empty()) {
+            Add(Rule::FontCidSet, cidSet.isStream() ? "an empty CIDSet" : "no CIDSet");
+            return;
+        }
+        const auto listed = [&bits](unsigned cid) {
+            return cid / 8 < bits.size() && (static_cast<unsigned char>(bits[cid / 8]) & (0x80u >> (cid % 8))) != 0;
+        };
+        if (kind != "FontFile2") {
+            const std::optional<Cff> cff = ReadCff(StreamText(ProgramOf(descriptor, kind)));
+            for (unsigned id : cff && cff->cidKeyed ? cff->charset : std::vector<unsigned>{}) {
+                if (!listed(id)) {
+                    Add(Rule::FontCidSet, "CID " + std::to_string(id) + " is not identified");
+                    return;
+                }
+            }
+            return;
+        }
+        // A TrueType program's glyphs with outlines are its CIDs (through an identity map).
+        QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
+        if (!IsNamed(map, "/Identity") && !map.isNull()) {
+            return;
+        }
+        const Sfnt sfnt(StreamText(ProgramOf(descriptor, kind)));
+        for (unsigned glyph = 1; glyph < sfnt.GlyphCount() && glyph < 65536; ++glyph) {
+            if (!listed(glyph) && sfnt.HasOutline(glyph)) {
+                Add(Rule::FontCidSet, "CID " + std::to_string(glyph) + " is not identified");
+                return;
+            }
+        }
+    }
+
+    // The W (or DW) widths of the CIDs shown against a TrueType program's
+    // advances, through the Identity CMap and the CIDToGIDMap.
+    void CheckCidWidths(QPDFObjectHandle cid, QPDFObjectHandle descriptor, const std::string& kind)
+    {
+        if (!m_use.visible || m_use.codes.empty()) {
+            return;
+        }
+        const bool identity =
+            IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
+        if (kind != "FontFile2" || !identity) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
+            return;
+        }
+        std::map<unsigned, double> widths;
+        QPDFObjectHandle w = cid.getKey("/W");
+        for (int i = 0; w.isArray() && i + 1 < w.getArrayNItems();) {
+            QPDFObjectHandle first = w.getArrayItem(i);
+            QPDFObjectHandle next = w.getArrayItem(i + 1);
+            if (!first.isNumber()) {
+                break;
+            }
+            const auto start = static_cast<unsigned>(first.getNumericValue());
+            if (next.isArray()) {
+                for (int k = 0; k < next.getArrayNItems() && k < 65536; ++k) {
+                    if (next.getArrayItem(k).isNumber()) {
+                        widths[start + static_cast<unsigned>(k)] = next.getArrayItem(k).getNumericValue();
+                    }
+                }
+                i += 2;
+            } else if (i + 2 < w.getArrayNItems() && next.isNumber() && w.getArrayItem(i + 2).isNumber()) {
+                const auto end = static_cast<unsigned>(next.getNumericValue());
+                for (unsigned c = start; c <= end && c - start < 65536; ++c) {
+                    widths[c] = w.getArrayItem(i + 2).getNumericValue();
+                }
+                i += 3;
+            } else {
+                break;
+            }
+        }
+        const double fallback = NumberOf(cid, "/DW", 1000);
+        std::string programKind;
+        const Sfnt sfnt(StreamText(ProgramOf(descriptor, programKind)));
+        QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
+        const std::string gids = map.isStream() ? StreamText(map) : std::string();
+        for (unsigned code : m_use.codes) {
+            unsigned glyph = code;
+            if (map.isStream()) {
+                glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
+                                                         static_cast<unsigned char>(gids[code * 2 + 1])
+                                                   : 0;
+            }
+            const auto found = widths.find(code);
+            const double width = found == widths.end() ? fallback : found->second;
+            const std::optional<double> advance = glyph != 0 ? sfnt.Advance(glyph) : std::nullopt;
+            if (advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "CID " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    // Through Identity maps, CID 0 and CIDs beyond the program's glyphs are .notdef.
+    void CheckCidNotdef(const Sfnt& sfnt)
+    {
+        if (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") && !IsNamed(m_font.getKey("/Encoding"), "/Identity-V")) {
+            return;
+        }
+        for (unsigned code : m_use.codes) {
+            if (code == 0 || (sfnt.Valid() && code >= sfnt.GlyphCount())) {
+                Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    void CheckCMap(QPDFObjectHandle cid)
+    {
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V")) {
+            return;
+        }
+        if (encoding.isName()) {
+            // Parts 2 and 3 take the predefined CMaps without their programs.
+            if (m_part == 1) {
+                Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
+            }
+            return;
+        }
+        if (!encoding.isStream()) {
+            Add(Rule::FontCMapEmbedded);
+            return;
+        }
+        QPDFObjectHandle mine = encoding.getDict().getKey("/CIDSystemInfo");
+        QPDFObjectHandle theirs = cid.getKey("/CIDSystemInfo");
+        const auto text = [](QPDFObjectHandle info, const char* key) {
+            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
+            return value.isString() ? value.getStringValue() : std::string();
+        };
+        if (mine.isDictionary() && theirs.isDictionary() &&
+            (text(mine, "/Registry") != text(theirs, "/Registry") ||
+             text(mine, "/Ordering") != text(theirs, "/Ordering"))) {
+            Add(Rule::FontCidSystemInfo);
+        }
+        const std::string program = StreamText(encoding);
+        const std::size_t wmode = program.find("/WMode");
+        if (wmode != std::string::npos && encoding.getDict().getKey("/WMode").isInteger() &&
+            std::atoi(program.c_str() + wmode + 6) != encoding.getDict().getKey("/WMode").getIntValue()) {
+            Add(Rule::FontCMapEmbedded, "its WMode");
+        }
+        CheckCidLimit(program);
+    }
+
+    // CIDs of cidrange and cidchar entries beyond 65535.
+    void CheckCidLimit(const std::string& program)
+    {
+        for (const char* section : {"begincidrange", "begincidchar"}) {
+            const bool range = std::string(section) == "begincidrange";
+            for (std::size_t p = program.find(section); p != std::string::npos; p = program.find(section, p + 1)) {
+                const std::size_t end = program.find("endcid", p);
+                std::size_t q = p + std::strlen(section);
+                while (q < end && end != std::string::npos) {
+                    const std::size_t open1 = program.find('<', q);
+                    if (open1 == std::string::npos || open1 >= end) {
+                        break;
+                    }
+                    const std::size_t close1 = program.find('>', open1);
+                    const unsigned long low = std::strtoul(program.c_str() + open1 + 1, nullptr, 16);
+                    unsigned long high = low;
+                    std::size_t after = close1 + 1;
+                    if (range) {
+                        const std::size_t open2 = program.find('<', after);
+                        const std::size_t close2 = open2 == std::string::npos ? open2 : program.find('>', open2);
+                        if (close2 == std::string::npos || close2 >= end) {
+                            break;
+                        }
+                        high = std::strtoul(program.c_str() + open2 + 1, nullptr, 16);
+                        after = close2 + 1;
+                    }
+                    char* next = nullptr;
+                    const unsigned long cid = std::strtoul(program.c_str() + after, &next, 10);
+                    if (cid + (high >= low ? high - low : 0) > 65535) {
+                        m_findings.Add(Rule::LimitCid, m_name, m_use.page);
+                        return;
+                    }
+                    q = static_cast<std::size_t>(next - program.c_str());
+                }
+            }
+        }
+    }
+
+    const FontUse& m_use;
+    QPDFObjectHandle m_font;
+    Findings& m_findings;
+    int m_part;
+    std::string m_name;
+};
+
+} // namespace
+
+void CheckFonts(const std::vector<FontUse>& fonts, Findings& findings)
+{
+    for (const FontUse& use : fonts) {
+        FontChecker(use, findings).Run();
+    }
+}
+
+std::map<unsigned, double> ProgramWidths(QPDFObjectHandle font)
+{
+    std::map<unsigned, double> widths;
+    std::string kind;
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    QPDFObjectHandle program = ProgramOf(descriptor, kind);
+    const long long first = static_cast<long long>(NumberOf(font, "/FirstChar", 0));
+    const long long last = static_cast<long long>(NumberOf(font, "/LastChar", -1));
+    if (!program.isStream() || first < 0 || last > 255) {
+        return widths;
+    }
+    const std::string data = StreamText(program);
+    if (kind == "FontFile2" && NameOf(font, "/Subtype") == "TrueType") {
+        const Sfnt sfnt(data);
+        const bool symbolic = (static_cast<int>(NumberOf(descriptor, "/Flags", 0)) & kFlagSymbolic) != 0;
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(font);
+        for (long long code = first; code <= last && sfnt.Valid(); ++code) {
+            const unsigned glyph = GlyphOf(sfnt, static_cast<unsigned>(code), symbolic, names);
+            if (const std::optional<double> advance = glyph != 0 ? sfnt.Advance(glyph) : std::nullopt) {
+                widths[static_cast<unsigned>(code)] = *advance;
+            }
+        }
+    } else if (kind == "FontFile") {
+        const std::map<std::string, std::string> glyphs = CharStrings(data);
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(font, BuiltinEncoding(data));
+        for (long long code = first; code <= last; ++code) {
+            const auto name = names.find(static_cast<unsigned>(code));
+            const auto glyph = name == names.end() ? glyphs.end() : glyphs.find(name->second);
+            if (const std::optional<double> advance =
+                    glyph != glyphs.end() ? CharStringWidth(glyph->second) : std::nullopt) {
+                widths[static_cast<unsigned>(code)] = *advance;
+            }
+        }
+    }
+    return widths;
+}
+
+} // namespace archivon

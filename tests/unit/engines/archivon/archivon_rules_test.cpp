@@ -1,0 +1,546 @@
+// One pair of files per rule, grouped by clause: a conforming file the
+// engine converted, changed once so that it still conforms and once so
+// that it breaks the rule. The first must validate without a problem, the
+// second must fail with the rule's clause named.
+#include "tests/unit/engines/archivon/archivon_harness.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+using namespace nf_archivon_test;
+
+using Change = std::function<void(QPDF&)>;
+
+// Appends a content stream to the first page.
+Change Paint(const std::string& content)
+{
+    return [content](QPDF& pdf) {
+        QPDFPageObjectHelper(FirstPage(pdf)).addPageContents(QPDFObjectHandle::newStream(&pdf, content), false);
+    };
+}
+
+// Adds a resource to the first page, then the content that may use it.
+Change WithResource(const char* kind, const char* name, const std::string& resource, const std::string& content)
+{
+    return [=](QPDF& pdf) { AddToPage(pdf, kind, name, QPDFObjectHandle::parse(resource), content); };
+}
+
+// Adds a form of `body` (and `keys`) to the first page; drawn when `drawn`.
+Change WithForm(const std::string& keys, const std::string& body, bool drawn)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, body);
+        form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 10 10]"));
+        for (auto entry : QPDFObjectHandle::parse(keys).ditems()) {
+            form.getDict().replaceKey(entry.first, entry.second);
+        }
+        AddToPage(pdf, "/XObject", "/X1", form, drawn ? "q /X1 Do Q\n" : "q Q\n");
+    };
+}
+
+// In the annotation texts, `/N 0` stands for the appearance stream.
+bool IsStreamMarker(QPDFObjectHandle value)
+{
+    return value.isInteger() && value.getIntValue() == 0;
+}
+
+// Sets the first page's annotations.
+Change WithAnnotations(const std::string& annotations)
+{
+    return [annotations](QPDF& pdf) {
+        QPDFObjectHandle list = QPDFObjectHandle::parse(annotations);
+        for (int i = 0; i < list.getArrayNItems(); ++i) {
+            QPDFObjectHandle annotation = list.getArrayItem(i);
+            // Every annotation here has an empty form as the appearance its AP names.
+            QPDFObjectHandle appearance = QPDFObjectHandle::newStream(&pdf, std::string());
+            appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 10 10]"));
+            QPDFObjectHandle ap = annotation.getKey("/AP");
+            if (ap.isDictionary()) {
+                for (auto [key, value] : ap.getDictAsMap()) {
+                    if (IsStreamMarker(value)) {
+                        ap.replaceKey(key, appearance);
+                    } else if (value.isDictionary()) {
+                        for (const auto& [state, unused] : value.getDictAsMap()) {
+                            value.replaceKey(state, appearance);
+                        }
+                    }
+                }
+            }
+            list.setArrayItem(i, pdf.makeIndirectObject(annotation));
+        }
+        FirstPage(pdf).replaceKey("/Annots", list);
+    };
+}
+
+Change Both(Change first, Change second)
+{
+    return [first, second](QPDF& pdf) {
+        first(pdf);
+        second(pdf);
+    };
+}
+
+// The font the engine embedded for Helvetica, shown on the first page as /F1.
+QPDFObjectHandle EmbeddedFont(QPDF& pdf)
+{
+    return FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F1");
+}
+
+Change OnFont(const std::function<void(QPDF&, QPDFObjectHandle)>& change)
+{
+    return [change](QPDF& pdf) { change(pdf, EmbeddedFont(pdf)); };
+}
+
+std::string StreamText(QPDFObjectHandle stream)
+{
+    const auto data = stream.getStreamData(qpdf_dl_generalized);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// The advance of a glyph of a TrueType program, in thousandths of the em,
+// read from its head, hhea and hmtx tables.
+long long Advance(const std::string& program, unsigned glyph)
+{
+    const auto u16 = [&program](std::size_t at) {
+        return (static_cast<unsigned char>(program.at(at)) << 8) | static_cast<unsigned char>(program.at(at + 1));
+    };
+    const auto table = [&](const char* tag) {
+        for (unsigned i = 0, n = u16(4); i < n; ++i) {
+            if (program.compare(12 + i * 16, 4, tag) == 0) {
+                return (static_cast<std::size_t>(u16(12 + i * 16 + 8)) << 16) | u16(12 + i * 16 + 10);
+            }
+        }
+        return std::size_t{0};
+    };
+    const unsigned metrics = u16(table("hhea") + 34);
+    const unsigned advance = u16(table("hmtx") + std::min(glyph, metrics - 1) * 4);
+    return std::lround(advance * 1000.0 / u16(table("head") + 18));
+}
+
+// A composite font over the embedded TrueType program, shown as /F2 (CIDs
+// 43 and 72), its widths the program's unless the keys give W.
+Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFontKeys)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle descriptor = EmbeddedFont(pdf).getKey("/FontDescriptor").shallowCopy();
+        QPDFObjectHandle cid = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Sans"
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>");
+        for (auto entry : QPDFObjectHandle::parse(cidFontKeys).ditems()) {
+            cid.replaceKey(entry.first, entry.second);
+        }
+        if (cid.hasKey("/CIDSet")) {
+            descriptor.replaceKey("/CIDSet", QPDFObjectHandle::newStream(&pdf, std::string(64, '\xff')));
+            cid.removeKey("/CIDSet");
+        }
+        const std::string program = StreamText(descriptor.getKey("/FontFile2"));
+        if (!cid.hasKey("/W")) {
+            cid.replaceKey("/W", QPDFObjectHandle::parse("[43 [" + std::to_string(Advance(program, 43)) + "] 72 [" +
+                                                         std::to_string(Advance(program, 72)) + "]]"));
+        }
+        cid.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Sans >>");
+        for (auto entry : QPDFObjectHandle::parse(fontKeys).ditems()) {
+            font.replaceKey(entry.first, entry.second);
+        }
+        if (font.getKey("/Encoding").isName() && font.getKey("/Encoding").getName() == "/Stream") {
+            QPDFObjectHandle cmap = QPDFObjectHandle::newStream(
+                &pdf, "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Odd def"
+                      " 1 begincodespacerange <0000> <FFFF> endcodespacerange"
+                      " 1 begincidrange <0000> <00FF> 0 endcidrange endcmap end end");
+            cmap.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+            cmap.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Odd"));
+            cmap.getDict().replaceKey("/CIDSystemInfo", font.getKey("/CIDSystemInfo"));
+            font.removeKey("/CIDSystemInfo");
+            font.replaceKey("/Encoding", cmap);
+        }
+        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
+        AddToPage(pdf, "/Font", "/F2", font, "BT /F2 12 Tf 72 700 Td <002B0048> Tj ET\n");
+    };
+}
+
+// The first ICC profile of the output intents, as an ICCBased space of `n` components named /CS1.
+Change WithIccSpace(int n)
+{
+    return [n](QPDF& pdf) {
+        QPDFObjectHandle profile = pdf.getRoot().getKey("/OutputIntents").getArrayItem(0).getKey("/DestOutputProfile");
+        QPDFObjectHandle copy = QPDFObjectHandle::newStream(&pdf, StreamText(profile));
+        copy.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(n));
+        QPDFObjectHandle space = QPDFObjectHandle::newArray(
+            std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), pdf.makeIndirectObject(copy)});
+        AddToPage(pdf, "/ColorSpace", "/CS1", space, "/CS1 cs 1 0 0 sc 0 0 5 5 re f\n");
+    };
+}
+
+// A JPEG2000 image of `channels` channels, drawn on the first page; its
+// data is the file format's header boxes only, which is what the rules read.
+Change WithJpx(int channels)
+{
+    return [channels](QPDF& pdf) {
+        std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
+        std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
+        ihdr[17] = static_cast<char>(channels);
+        const std::string colr("\0\0\0\x0f"
+                               "colr\x01\0\0\0\0\0\x10",
+                               15);
+        std::string jp2h("\0\0\0\0jp2h", 8);
+        jp2h[3] = static_cast<char>(8 + ihdr.size() + colr.size());
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
+        image.replaceStreamData(header + jp2h + ihdr + colr, QPDFObjectHandle::newName("/JPXDecode"),
+                                QPDFObjectHandle::newNull());
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+            image.getDict().replaceKey(entry.first, entry.second);
+        }
+        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+struct RuleCase {
+    const char* clause;
+    int32_t code;
+    const char* rule;
+    Change conforming;
+    Change faulty;
+};
+
+class ArchivonRulesTest : public ArchivonTest {
+protected:
+    // A converted file of the level: one page of a red square and text in
+    // an embedded font /F1, made once per level.
+    std::string Base(int32_t code)
+    {
+        auto found = m_bases.find(code);
+        if (found == m_bases.end()) {
+            const std::string plain = At("plain.pdf");
+            WritePlainPdf(plain);
+            const std::string withText = At("text.pdf");
+            Alter(plain, withText, [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica", "Hello"); });
+            const std::string base = At("base-" + std::to_string(code) + ".pdf");
+            ExpectConforming(withText, base, code);
+            found = m_bases.emplace(code, base).first;
+        }
+        return found->second;
+    }
+
+    // Without a clause the file must conform, else fail with the clause named.
+    void ExpectCase(const std::string& clause, int32_t code, const std::string& source)
+    {
+        const Outcome outcome = session.Validate(source, code);
+        if (clause.empty()) {
+            EXPECT_EQ(outcome.status, 0);
+            EXPECT_TRUE(outcome.clauses.empty()) << Listed(outcome.clauses);
+        } else {
+            EXPECT_NE(outcome.status, 0);
+            EXPECT_EQ(outcome.clauses.count(Wide(clause)), 1u)
+                << "clause " << clause << ", named " << Listed(outcome.clauses);
+        }
+    }
+
+    static std::string Listed(const std::set<std::wstring>& clauses)
+    {
+        std::string text;
+        for (const std::wstring& clause : clauses) {
+            text += std::string(clause.begin(), clause.end()) + " ";
+        }
+        return text;
+    }
+
+    void Run(const std::vector<RuleCase>& cases)
+    {
+        for (const RuleCase& c : cases) {
+            SCOPED_TRACE(std::string(c.clause) + " " + c.rule);
+            const std::string good = At("good.pdf");
+            const std::string bad = At("bad.pdf");
+            Alter(Base(c.code), good, [&c](QPDF& pdf, QPDFWriter*) { c.conforming(pdf); });
+            Alter(Base(c.code), bad, [&c](QPDF& pdf, QPDFWriter*) { c.faulty(pdf); });
+            ExpectCase(std::string(), c.code, good);
+            ExpectCase(c.clause, c.code, bad);
+        }
+    }
+
+    std::map<int32_t, std::string> m_bases;
+};
+
+Change Nothing()
+{
+    return [](QPDF&) {};
+}
+
+std::string Nested(int depth)
+{
+    std::string content;
+    for (int i = 0; i < depth; ++i) {
+        content += "q ";
+    }
+    for (int i = 0; i < depth; ++i) {
+        content += "Q ";
+    }
+    return content + "\n";
+}
+
+TEST_F(ArchivonRulesTest, FileStructure)
+{
+    const std::string longString(40000, 'x');
+    Run({
+        {"6.1.12", k1B, "reals within 32767", Paint("30000.5 Tz\n"), Paint("60000.5 Tz\n")},
+        {"6.1.13", k2B, "reals not closer to zero than 1.175e-38", Paint("0.5 Tz\n"),
+         Paint("0.000000000000000000000000000000000000000001 Tz\n")},
+        {"6.1.13", k2B, "strings of 32767 bytes at most", Paint("BT (" + std::string(30000, 'x') + ") Tj ET\n"),
+         Paint("BT (" + longString + ") Tj ET\n")},
+        {"6.1.12", k1B, "nesting of q in what is painted", WithForm("<< >>", Nested(30), false), Paint(Nested(29))},
+        {"6.1.13", k2B, "page boundaries of 3 to 14400 units",
+         [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 3 3]")); },
+         [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 2 20000]")); }},
+        {"6.1.6", k1B, "hexadecimal strings of whole bytes", Paint("BT <4142> Tj ET\n"), Paint("BT <414> Tj ET\n")},
+        {"6.1.8", k2B, "names are UTF-8", WithResource("/ExtGState", "/A#C3#A9", "<< /Type /ExtGState >>", ""),
+         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", "")},
+        {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
+         [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
+         [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
+        {"6.1.7.2", k2B, "filters PDF defines",
+         WithResource("/XObject", "/X9", "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>", ""),
+         [](QPDF& pdf) {
+             QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+             stream.replaceStreamData("x", QPDFObjectHandle::newName("/BrotliDecode"), QPDFObjectHandle::newNull());
+             pdf.getRoot().replaceKey("/PieceData", stream);
+         }},
+        {"6.1.10", k1B, "inline images without LZW", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI\n"),
+         Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /LZW ID \x80\x0b\x60\x50\x22\x0c\x0c\x85\x01 EI\n")},
+        {"6.1.10", k2B, "inline images with the filters PDF lists",
+         Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI\n"),
+         Paint("BI /W 1 /H 1 /CS /G /BPC 8 /F /JBIG2Decode ID \x80 EI\n")},
+    });
+}
+
+// The first page without output intents, content or fonts: nothing that needs an intent.
+void WithoutIntent(QPDF& pdf)
+{
+    pdf.getRoot().removeKey("/OutputIntents");
+    FirstPage(pdf).replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, std::string()));
+    FirstPage(pdf).getKey("/Resources").removeKey("/Font");
+}
+
+// Without intents, a page of the given Group ("": none) that paints transparently.
+Change TransparentWithoutIntent(const char* group)
+{
+    return [group](QPDF& pdf) {
+        WithoutIntent(pdf);
+        if (*group != '\0') {
+            FirstPage(pdf).replaceKey("/Group", QPDFObjectHandle::parse(group));
+        }
+        AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 >>"), "/GS1 gs\n");
+    };
+}
+
+TEST_F(ArchivonRulesTest, Graphics)
+{
+    Run({
+        {"6.2.3.3", k1B, "DeviceCMYK painted without a CMYK intent", Paint("0 0 0 1 k\n"),
+         Paint("0 0 0 1 k 0 0 10 10 re f\n")},
+        {"6.2.4.3", k2B, "DeviceCMYK of a form that is drawn", WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", false),
+         WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", true)},
+        {"6.2.4.3", k2B, "the stroke colour of text", Paint("0 0 0 1 K BT 3 Tr /F1 12 Tf (a) Tj ET\n"),
+         Paint("0 0 0 1 K BT /F1 12 Tf (a) Tj ET\n")},
+        {"6.2.3.2", k1B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(1)},
+        {"6.2.4.2", k2B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(4)},
+        {"6.2.4", k1B, "inline images do not interpolate", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I false ID \x80 EI\n"),
+         Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I true ID \x80 EI\n")},
+        {"6.2.5", k1B, "forms drawn hold no PostScript", WithForm("<< /PS 0 >>", "", false),
+         WithForm("<< /PS 0 >>", "", true)},
+        {"6.2.9", k2B, "forms drawn are no reference XObjects",
+         WithForm("<< /Ref << /F (x.pdf) /Page 0 >> >>", "", false),
+         WithForm("<< /Ref << /F (x.pdf) /Page 0 >> >>", "", true)},
+        {"6.2.8", k1B, "graphics states' intents are standard",
+         WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /RI /Saturation >>", "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /RI /Custom >>", "/GS1 gs\n")},
+        {"6.2.9", k1B, "rendering intents are standard", Paint("/Perceptual ri\n"), Paint("/Custom ri\n")},
+        {"6.2.10", k1B, "operators are PDF's", Paint("q Q BX EX\n"), Paint("BX 1 0 0 setrgbcolor EX\n")},
+        {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
+        {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
+        {"6.2.5", k2B, "halftones of type 1 or 5",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
+                      " /SpotFunction /Round >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
+                      "/GS1 gs\n")},
+        {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
+         WithResource("/ColorSpace", "/CS1",
+                      "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
+                      " << /Colorants << /Spot1 [/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1]"
+                      " /C0 [0] /C1 [1] /N 1 >>] >> >>]",
+                      ""),
+         WithResource("/ColorSpace", "/CS1",
+                      "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]", "")},
+        {"6.2.4.4", k2B, "Separations of one name alike",
+         Both(WithResource("/ColorSpace", "/CS1",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           ""),
+              WithResource("/ColorSpace", "/CS2",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           "")),
+         Both(WithResource("/ColorSpace", "/CS1",
+                           "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           ""),
+              WithResource(
+                  "/ColorSpace", "/CS2",
+                  "[/Separation /Spot1 /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>]", ""))},
+        {"6.2.10", k2B, "transparency without an intent needs a blending space",
+         TransparentWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
+         TransparentWithoutIntent("")},
+        {"6.4", k1B, "opacity 1 as single precision reads it",
+         WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.9999999 >>", "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.99 >>", "/GS1 gs\n")},
+    });
+}
+
+TEST_F(ArchivonRulesTest, Fonts)
+{
+    const auto widthOfH = [](int change) {
+        return OnFont([change](QPDF&, QPDFObjectHandle font) {
+            QPDFObjectHandle widths = font.getKey("/Widths");
+            const int index = 'H' - static_cast<int>(font.getKey("/FirstChar").getIntValue());
+            widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
+        });
+    };
+    Run({
+        {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
+        {"6.2.11.8", k2B, "text shows no .notdef glyph", Paint("BT /F1 12 Tf (H) Tj ET\n"),
+         Paint("BT /F1 12 Tf <01> Tj ET\n")},
+        {"6.2.11.5", k2B, "widths agree with the program", widthOfH(0), widthOfH(120)},
+        {"6.3.7", k1B, "non-symbolic TrueType fonts have WinAnsi or MacRoman", OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::newName("/MacRomanEncoding"));
+         }),
+         OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::newName("/StandardEncoding"));
+         })},
+        {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
+         OnFont([](QPDF&, QPDFObjectHandle font) { font.removeKey("/FirstChar"); })},
+        {"6.3.4", k1B, "fonts shown only invisibly need no program",
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "BT 3 Tr /F9 9 Tf (a) Tj ET\n"),
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "BT /F9 9 Tf (a) Tj ET\n")},
+        {"6.2.11.4.1", k2B, "fonts of a form's resources that nothing shows",
+         [](QPDF& pdf) {
+             pdf.getRoot().replaceKey(
+                 "/AcroForm",
+                 QPDFObjectHandle::parse("<< /Fields [] /DR << /Font << /Helv"
+                                         " << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"));
+         },
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "BT /F9 9 Tf (a) Tj ET\n")},
+        {"6.3.3.2", k1B, "Type 2 CIDFonts have a CIDToGIDMap",
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDSet 1 >>")},
+        {"6.2.11.5", k2B, "CIDFont widths agree with the program",
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"),
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>")},
+        {"6.3.5", k1B, "CIDFont subsets have a CIDSet",
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
+         WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>")},
+        {"6.3.3.3", k1B, "CMaps other than Identity are embedded",
+         WithCompositeFont("<< /Encoding /Identity-V >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>")},
+        {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity >>"),
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity >>")},
+    });
+}
+
+TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
+{
+    Run({
+        {"6.5.3", k1B, "appearance dictionaries hold N only",
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 /D 0 >> >>]")},
+        {"6.3.3", k2B, "a button's normal appearance is a subdictionary",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.5.3", k1B, "annotation colours need an RGB intent",
+         Both(WithoutIntent,
+              WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")),
+         Both(WithoutIntent,
+              WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /C [1 0 0] /AP << /N 0 >> >>]"))},
+        {"6.9", k1B, "form fields have an appearance",
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 >>]")},
+        {"6.3.1", k2B, "annotation types PDF defines",
+         WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Sticker /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.5.2", k1B, "annotation types PDF 1.4 defines",
+         WithAnnotations("[<< /Type /Annot /Subtype /Ink /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.6.1", k1B, "the Hide action is not allowed",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Link /Rect [1 1 9 9] /F 4 /A << /S /URI /URI (https://example.org/) >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Link /Rect [1 1 9 9] /F 4 /A << /S /Hide /T (x) >> >>]")},
+        {"6.6.1", k1B, "form fields perform no actions",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
+        {"6.4.1", k2B, "form fields perform no actions",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
+    });
+}
+
+// Rules of how the file's bytes are written. Each fault replaces bytes with
+// as many others, or adds bytes after the last cross-reference section
+// begins, so that every object stays where the table says it is.
+TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
+{
+    struct ByteCase {
+        // Empty: the changed file still conforms.
+        const char* clause;
+        int32_t code;
+        const char* rule;
+        std::string from;
+        std::string to;
+    };
+    const std::vector<ByteCase> cases = {
+        {"", k1B, "any version number at part 1", "%PDF-1.4", "%PDF-2.0"},
+        {"6.1.2", k2B, "versions up to 1.7 at part 2", "%PDF-1.", "%PDF-9."},
+        {"6.1.4", k1B, "one EOL after the xref keyword", "\nxref\n", "\nxref \n"},
+        {"6.1.4", k2B, "one space in subsection headers", "xref\n0 ", "xref\n0  "},
+        {"6.1.8", k1B, "endobj after an EOL", "\nendobj", " endobj"},
+        {"6.1.9", k2B, "obj followed by an EOL", "1 0 obj\n", "1 0 obj "},
+    };
+    for (const ByteCase& c : cases) {
+        SCOPED_TRACE(std::string(c.clause) + " " + c.rule);
+        std::ifstream in(Base(c.code), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = bytes.rfind(c.from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string good = At("good.pdf");
+        std::ofstream(good, std::ios::binary) << bytes;
+        bytes.replace(at, c.from.size(), c.to);
+        const std::string bad = At("bad.pdf");
+        std::ofstream(bad, std::ios::binary) << bytes;
+        ExpectCase(std::string(), c.code, good);
+        ExpectCase(c.clause, c.code, bad);
+    }
+}
+
+} // namespace
