@@ -229,7 +229,12 @@ private:
     {
         QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
         const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));
-        if ((flags & kSymbolic) != 0) {
+        // A font flagged symbolic that names a Latin encoding (office
+        // programs write such form fonts) shows its codes as that encoding's
+        // letters: a text face stands in for it.
+        const std::string encoding = NameOf(font, "/Encoding");
+        const bool latin = OneOf(encoding, {"WinAnsiEncoding", "MacRomanEncoding", "StandardEncoding"});
+        if ((flags & kSymbolic) != 0 && !latin) {
             return false;
         }
         const std::vector<MetricFamily>& families = MetricFamilies();

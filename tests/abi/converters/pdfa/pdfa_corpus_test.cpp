@@ -80,11 +80,6 @@ const std::map<std::string, std::string>& Refused()
         {"qpdf/damaged/bad7.pdf", "clause=\"6.1\""},
         {"qpdf/damaged/bad16.pdf", "clause=\"6.1\""},
         {"qpdf/damaged/bad9.pdf", "6.1.4"},
-        // Fonts the files lack, of families with no metric-compatible
-        // font installed, so they cannot be embedded.
-        {"tables/tabula/S2MNCEbirdisland.pdf", "A font program is not embedded: Tahoma"},
-        {"tables/tabula/eu-017.pdf", "could not be embedded: CenturyGothic"},
-        {"tables/tabula/failing_sort.pdf", "A font program is not embedded: LetterGothic12Pt"},
     };
     return refused;
 }
