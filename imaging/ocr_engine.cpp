@@ -24,10 +24,6 @@ LiveInstances& Live()
     return norva::pal::NeverDestroyed<LiveInstances>();
 }
 
-// Registered before the engine's release, so that it runs first.
-[[maybe_unused]] const bool g_instancesReleased =
-    (RegisterTerminateHook([] { OcrEngineInstance::ReleaseLiveInstances(); }), true);
-
 } // namespace
 
 NF_RUNTIME_ENGINE_RELEASED_AT_TERMINATE(OcrEngine);
@@ -39,6 +35,10 @@ std::atomic<uint64_t>& Generation()
     return generation;
 }
 [[maybe_unused]] const bool g_generationCounted = (RegisterTerminateHook([] { ++Generation(); }), true);
+// Hooks run last registered first: the live instances are released while
+// their library is still loaded and still counted current.
+[[maybe_unused]] const bool g_instancesReleased =
+    (RegisterTerminateHook([] { OcrEngineInstance::ReleaseLiveInstances(); }), true);
 } // namespace
 
 void OcrEngineInstance::ReleaseLiveInstances()

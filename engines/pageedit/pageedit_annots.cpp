@@ -5,7 +5,6 @@
 // edits, undo and redo (a direct annotation of /Annots has no number).
 #include "engines/pageedit/pageedit.h"
 
-#include "engines/npal/npal_never_destroyed.h"
 #include "engines/pageedit/pageedit_pages.h"
 #include "engines/pdfvault/pdfvault_access.h"
 #include "engines/pdfvault/pdfvault_pages.h"
@@ -41,10 +40,10 @@ struct AnnotationTable {
 };
 
 std::mutex g_tablesLock;
-// Holds the documents' objects: it goes with them, never at exit.
 std::map<PdfDocumentHandle, AnnotationTable>& Tables()
 {
-    return norva::pal::NeverDestroyed<std::map<PdfDocumentHandle, AnnotationTable>>();
+    static std::map<PdfDocumentHandle, AnnotationTable> tables;
+    return tables;
 }
 
 AnnotationTable& TableOf(PdfDocumentHandle document, uint32_t serial)
@@ -227,10 +226,10 @@ struct NamedDestinations {
 };
 
 std::mutex g_destinationsLock;
-// Holds the documents' objects: it goes with them, never at exit.
 std::map<PdfDocumentHandle, NamedDestinations>& DestinationTables()
 {
-    return norva::pal::NeverDestroyed<std::map<PdfDocumentHandle, NamedDestinations>>();
+    static std::map<PdfDocumentHandle, NamedDestinations> tables;
+    return tables;
 }
 
 // The document's table, read afresh when the document or its content is

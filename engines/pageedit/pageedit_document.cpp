@@ -5,7 +5,6 @@
 // the file unreferenced after an undo, which a writer drops.
 #include "engines/pageedit/pageedit.h"
 
-#include "engines/npal/npal_never_destroyed.h"
 #include "engines/pageedit/pageedit_pages.h"
 #include "engines/pdfvault/pdfvault_access.h"
 #include "engines/pdfvault/pdfvault_pages.h"
@@ -355,12 +354,13 @@ private:
 };
 
 std::mutex g_documentsLock;
-// The editing state of the documents holds their objects: it goes when its
-// document is closed, never at exit.
+// The editing state of the documents still open goes with the library when
+// it is unloaded.
 using DocumentsMap = std::map<PdfDocumentHandle, std::unique_ptr<Document>>;
 DocumentsMap& Documents()
 {
-    return norva::pal::NeverDestroyed<DocumentsMap>();
+    static DocumentsMap documents;
+    return documents;
 }
 
 } // namespace
