@@ -1,5 +1,6 @@
 #include "runtime/plain_handles.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -69,7 +70,10 @@ public:
                 }
             }
         }
-        m_entries.insert_or_assign(object, std::move(entry));
+        const auto [place, added] = m_entries.insert_or_assign(object, std::move(entry));
+        if (!added) {
+            Changed();
+        }
         return true;
     }
 
@@ -81,6 +85,7 @@ public:
             found->second.alive = false;
             found->second.box.reset();
             found->second.lock.reset();
+            Changed();
         }
     }
 
@@ -90,6 +95,7 @@ public:
         {
             std::unique_lock lock(m_mutex);
             const auto found = m_entries.find(object);
+            Changed();
             if (found != m_entries.end()) {
                 found->second.alive = false;
                 found->second.retired = true;
@@ -149,7 +155,20 @@ public:
         if (callLock != nullptr) {
             *callLock = entry.lock;
         }
+        if (ownership == nullptr && !entry.boxOwner && entry.parent == nullptr) {
+            t_lastHeld = LastHeld{object, tag, m_changes.load(std::memory_order_relaxed)};
+        }
         return BoxState::Held;
+    }
+
+    // The object the calling thread last found alive, while no registration
+    // has ended or been replaced since: collections are called element by
+    // element, and each call would otherwise take the lock.
+    bool StillHeld(const void* object, const void* tag) const noexcept
+    {
+        const LastHeld& last = t_lastHeld;
+        return last.object == object && last.tag == tag && object != nullptr &&
+               last.changes == m_changes.load(std::memory_order_acquire);
     }
 
 private:
@@ -187,12 +206,25 @@ private:
         m_sweepAt = m_entries.size() * 2 < kFirstSweep ? kFirstSweep : m_entries.size() * 2;
     }
 
+    struct LastHeld {
+        const void* object = nullptr;
+        const void* tag = nullptr;
+        uint64_t changes = 0;
+    };
+    static thread_local LastHeld t_lastHeld;
+
+    // Under the unique lock: what StillHeld remembered may be gone.
+    void Changed() noexcept { m_changes.fetch_add(1, std::memory_order_release); }
+
     mutable std::shared_mutex m_mutex;
+    std::atomic<uint64_t> m_changes{0};
     std::unordered_map<const void*, Entry> m_entries;
     std::deque<void*> m_quarantine;
     uint64_t m_serial = 0;
     std::size_t m_sweepAt = kFirstSweep;
 };
+
+thread_local Registry::LastHeld Registry::t_lastHeld;
 
 // Made on first use and never destroyed: plain objects are registered and
 // deleted by other process-wide objects until the very end of the process.
@@ -226,7 +258,15 @@ void Retire(void* object) noexcept
 
 BoxState Inspect(const void* object, const void* tag, std::shared_ptr<std::recursive_mutex>* lock) noexcept
 {
-    return TheRegistry().Inspect(object, tag, nullptr, lock);
+    Registry& registry = TheRegistry();
+    // An object remembered has no owner and so no lock to hand on.
+    if (registry.StillHeld(object, tag)) [[likely]] {
+        if (lock != nullptr) {
+            lock->reset();
+        }
+        return BoxState::Held;
+    }
+    return registry.Inspect(object, tag, nullptr, lock);
 }
 
 BoxState InspectForDelete(const void* object, const void* tag, Ownership& ownership) noexcept
