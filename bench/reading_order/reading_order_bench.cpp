@@ -172,9 +172,9 @@ size_t Lcs(const std::vector<std::wstring>& reference, const std::vector<std::ws
 std::vector<std::wstring> Pdftotext(const std::string& path, const std::string& flags, const fs::path& out)
 {
     std::remove(out.c_str());
-    std::system(("pdftotext -q -enc UTF-8 " + flags + " " + Quoted(path) + " " + Quoted(out.string()) +
-                 " >/dev/null 2>&1")
-                    .c_str());
+    std::system(
+        ("pdftotext -q -enc UTF-8 " + flags + " " + Quoted(path) + " " + Quoted(out.string()) + " >/dev/null 2>&1")
+            .c_str());
     return Words(FromUtf8(ReadAll(out)));
 }
 
@@ -319,8 +319,9 @@ int main(int argc, char** argv)
         return 0;
     }
     if (filter == "--docx" && argc > 3) {
-        const int32_t status = bench_reflow::OneFile(PdfConverterConvertEx, argv[2], argv[3],
-                                                     {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx)}});
+        const int32_t status =
+            bench_reflow::OneFile(PdfConverterConvertEx, argv[2], argv[3],
+                                  {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx)}});
         fs::remove_all(scratch);
         return status == 0 ? 0 : 1;
     }

@@ -35,7 +35,7 @@ struct ColumnGap {
 };
 
 struct GapSearch {
-    double left = 0;        // the region's sides: space beyond them is margin, no gap
+    double left = 0; // the region's sides: space beyond them is margin, no gap
     double right = 0;
     double minWidth = 1;    // the narrowest gap that counts
     size_t minRows = 2;     // the fewest rows it must run through

@@ -43,10 +43,11 @@ const std::vector<Families>& FamilyTable()
         {L"Symbol", {L"standardsymbol", L"cmsy", L"cmex", L"msam", L"msbm", L"opensymbol"}},
         {L"Wingdings", {L"zapfdingbats", L"dingbats"}},
         {L"Arial Narrow", {L"helveticanarrow", L"nimbussansnarrow", L"liberationsansnarrow"}},
-        {L"Arial",
-         {L"helvetica", L"nimbussans", L"liberationsans", L"bitstreamverasans", L"freesans", L"arimo", L"texgyreheros",
-          L"cmss", L"lmsans", L"sfss", L"opensans", L"roboto", L"notosans", L"sourcesans", L"myriad", L"frutiger",
-          L"univers", L"lato", L"ptsans", L"ubuntu"}},
+        {L"Arial", {L"helvetica", L"nimbussans", L"liberationsans", L"bitstreamverasans",
+                    L"freesans",  L"arimo",      L"texgyreheros",   L"cmss",
+                    L"lmsans",    L"sfss",       L"opensans",       L"roboto",
+                    L"notosans",  L"sourcesans", L"myriad",         L"frutiger",
+                    L"univers",   L"lato",       L"ptsans",         L"ubuntu"}},
         {L"Century Gothic", {L"avantgarde", L"urwgothic", L"texgyreadventor", L"futura"}},
         {L"Gill Sans MT", {L"gillsans"}},
         {L"Calibri", {L"carlito"}},
@@ -57,9 +58,31 @@ const std::vector<Families>& FamilyTable()
         {L"Bookman Old Style", {L"bookman", L"urwbookman", L"texgyrebonum"}},
         {L"Garamond", {L"adobegaramond", L"ebgaramond"}},
         {L"Times New Roman",
-         {L"times", L"nimbusrom", L"liberationserif", L"bitstreamveraserif", L"freeserif", L"tinos", L"texgyretermes",
-          L"stix", L"cm", L"lmroman", L"lmmath", L"sfrm", L"sfbx", L"sfti", L"sfsl", L"ec", L"utopia", L"charter",
-          L"minion", L"notoserif", L"sourceserif", L"ptserif", L"baskerville", L"caslon", L"sabon"}},
+         {L"times",
+          L"nimbusrom",
+          L"liberationserif",
+          L"bitstreamveraserif",
+          L"freeserif",
+          L"tinos",
+          L"texgyretermes",
+          L"stix",
+          L"cm",
+          L"lmroman",
+          L"lmmath",
+          L"sfrm",
+          L"sfbx",
+          L"sfti",
+          L"sfsl",
+          L"ec",
+          L"utopia",
+          L"charter",
+          L"minion",
+          L"notoserif",
+          L"sourceserif",
+          L"ptserif",
+          L"baskerville",
+          L"caslon",
+          L"sabon"}},
     };
     return table;
 }
@@ -85,8 +108,8 @@ bool Matches(std::wstring_view key, std::wstring_view prefix)
     if (prefix.size() > 2 || key.size() == prefix.size())
         return true;
     const std::wstring_view rest = key.substr(prefix.size());
-    static constexpr std::array kFaces = {L"r", L"bx", L"ti", L"sl", L"mi", L"b", L"csc", L"bxti", L"it", L"u",
-                                          L"ssi", L"dunh", L"ff", L"fi", L"fib", L"rm"};
+    static constexpr std::array kFaces = {L"r",  L"bx", L"ti",  L"sl",   L"mi", L"b",  L"csc", L"bxti",
+                                          L"it", L"u",  L"ssi", L"dunh", L"ff", L"fi", L"fib", L"rm"};
     for (std::wstring_view face : kFaces)
         if (rest.substr(0, face.size()) == face &&
             (rest.size() == face.size() || std::iswdigit(static_cast<wint_t>(rest[face.size()]))))

@@ -37,7 +37,7 @@ std::vector<GapRow> Rows(const std::vector<std::string>& picture)
 }
 
 struct Found {
-    int left, right;     // in characters
+    int left, right;    // in characters
     size_t first, last; // rows
 };
 
@@ -53,12 +53,14 @@ TEST(ColumnGaps, GapsThatRunDownTheRows)
          {"aaaaaaaaaaaa  bbbb  cccccccc", "aaaaaaa aaaa  bbbb  cccc ccc", "aaaaaaaaaaaa  bb    cccccccc"},
          {{12, 14, 0, 2}, {18, 20, 0, 2}}},
         {"a title across the columns keeps out of the gap",
-         {"tttttttttttttttt", "aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb"}, {{8, 10, 1, 2}}},
+         {"tttttttttttttttt", "aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb"},
+         {{8, 10, 1, 2}}},
         {"a sidebar beside part of a column",
          {"aaaaaaaaaaaaaaaa", "aaaaaaaa   sssss", "aaaaaaaa   sssss", "aaaaaaaa   sssss", "aaaaaaaaaaaaaaaa"},
          {{8, 11, 1, 3}}},
         {"a column ends short: the gap runs on beside the longer one",
-         {"aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb", "aaaaaaaa", "aaaaaaaa"}, {{8, 10, 0, 3}}},
+         {"aaaaaaaa  bbbbbb", "aaaaaaaa  bbbbbb", "aaaaaaaa", "aaaaaaaa"},
+         {{8, 10, 0, 3}}},
         {"a line number column", {"1  aaaaaaaaa", "2  aaaaaaa", "3  aaaaaaaaa"}, {{1, 3, 0, 2}}},
         {"an indent is margin, not a gap", {"aaaaaaaa", "   aaaaa", "   aaaaa"}, {}},
         {"one row with a wide space is no gutter", {"aaaa    bbbb", "aaaaaaaaaaaa"}, {}},

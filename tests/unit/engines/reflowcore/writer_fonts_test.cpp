@@ -52,7 +52,8 @@ TEST(WriterFonts, PdfFamiliesMapToOfficeFamilies)
         {L"Echo Sans", FontKind::Unknown, L"Echo Sans"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OfficeFontName(c.font, c.kind), c.office) << std::string(c.font, c.font + std::wstring(c.font).size());
+        EXPECT_EQ(OfficeFontName(c.font, c.kind), c.office)
+            << std::string(c.font, c.font + std::wstring(c.font).size());
 }
 
 TEST(WriterFonts, TheWordFamilyWritersNameTheOfficeFamily)
