@@ -89,11 +89,33 @@ public:
         }
     }
 
+    // At unload no handle is left that the front end may use: the memory
+    // held back goes to the heap, and so does what the table holds, so that
+    // nothing of it is lost with the library. An object deleted later in
+    // the unload goes straight back.
+    void ReleaseAtUnload() noexcept
+    {
+        std::unique_lock lock(m_mutex);
+        m_closed = true;
+        for (void* held : m_quarantine) {
+            ::operator delete(held);
+        }
+        std::deque<void*>().swap(m_quarantine);
+        std::unordered_map<const void*, Entry>().swap(m_entries);
+        Changed();
+    }
+
     void Retire(void* object) noexcept
     {
         void* released = object;
         {
             std::unique_lock lock(m_mutex);
+            if (m_closed) {
+                m_entries.erase(object);
+                lock.unlock();
+                ::operator delete(object);
+                return;
+            }
             const auto found = m_entries.find(object);
             Changed();
             if (found != m_entries.end()) {
@@ -220,19 +242,27 @@ private:
     std::atomic<uint64_t> m_changes{0};
     std::unordered_map<const void*, Entry> m_entries;
     std::deque<void*> m_quarantine;
+    bool m_closed = false;
     uint64_t m_serial = 0;
     std::size_t m_sweepAt = kFirstSweep;
 };
 
 thread_local Registry::LastHeld Registry::t_lastHeld;
 
-// Made on first use and never destroyed: plain objects are registered and
-// deleted by other process-wide objects until the very end of the process.
+// Made on first use in storage of the library's own and never destroyed:
+// plain objects are registered and deleted by other process-wide objects
+// until the very end of the process. What it holds goes back to the heap
+// when the library is unloaded.
 Registry& TheRegistry()
 {
-    static Registry* const registry = new Registry;
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* const registry = new (storage) Registry;
     return *registry;
 }
+
+struct ReleasedAtUnload {
+    ~ReleasedAtUnload() { TheRegistry().ReleaseAtUnload(); }
+} g_releasedAtUnload;
 
 } // namespace
 
