@@ -61,6 +61,44 @@ TEST(NpalFileCopy, ReplacesTheDestinationWholeOrNotAtAll)
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), 2);
 }
 
+// Shared memory is a file system of its own on Linux: a move from there is
+// the copy a rename cannot be.
+TEST(NpalFileMove, AcrossFileSystemsReplacesTheDestinationWholeOrNotAtAll)
+{
+    Scratch scratch;
+    const fs::path shm = "/dev/shm";
+    struct stat here {}, there {};
+    if (stat(scratch.path.c_str(), &here) != 0 || stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path source = shm / ("nf-move-" + scratch.path.filename().string());
+    const fs::path target = scratch.path / "target.bin";
+    std::ofstream(source, std::ios::binary) << std::string(256 * 1024, 'm');
+    std::ofstream(target, std::ios::binary) << "old content";
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(npal_File_Move(source.wstring().c_str(), target.wstring().c_str(), true) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the move should have failed";
+    EXPECT_EQ(Bytes(target), "old content");
+    EXPECT_EQ(fs::file_size(source), 256u * 1024u) << "a move that fails keeps its source";
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(npal_File_Move(source.wstring().c_str(), target.wstring().c_str(), true), 1);
+    EXPECT_EQ(Bytes(target), std::string(256 * 1024, 'm'));
+    EXPECT_FALSE(fs::exists(source));
+    std::error_code ignored;
+    fs::remove(source, ignored);
+}
+
 TEST(NpalTempFileManager, MakesFreshPrivateFiles)
 {
     Scratch scratch;
