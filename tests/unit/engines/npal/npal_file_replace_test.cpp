@@ -29,6 +29,30 @@ std::string Bytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Runs `transfer` (npal_File_Copy or npal_File_Move) in a child under a
+// file-size limit below the source's size, so that it fails half-way;
+// whether the child saw it report the failure.
+::testing::AssertionResult FailsHalfWay(int32_t (*transfer)(const wchar_t*, const wchar_t*, bool),
+                                        const fs::path& source, const fs::path& target)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(transfer(source.wstring().c_str(), target.wstring().c_str(), true) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return ::testing::AssertionFailure() << "the child did not end normally";
+    if (WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "the transfer should have failed";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(NpalFileCopy, ReplacesTheDestinationWholeOrNotAtAll)
 {
     Scratch scratch;
@@ -37,20 +61,7 @@ TEST(NpalFileCopy, ReplacesTheDestinationWholeOrNotAtAll)
     std::ofstream(source, std::ios::binary) << std::string(256 * 1024, 'n');
     std::ofstream(target, std::ios::binary) << "old content";
 
-    // A file-size limit below the source's size makes the copy fail half-way.
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(npal_File_Copy(source.wstring().c_str(), target.wstring().c_str(), true) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy should have failed";
+    EXPECT_TRUE(FailsHalfWay(&npal_File_Copy, source, target));
     EXPECT_EQ(Bytes(target), "old content");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), 2);
 
@@ -75,19 +86,7 @@ TEST(NpalFileMove, AcrossFileSystemsReplacesTheDestinationWholeOrNotAtAll)
     std::ofstream(source, std::ios::binary) << std::string(256 * 1024, 'm');
     std::ofstream(target, std::ios::binary) << "old content";
 
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(npal_File_Move(source.wstring().c_str(), target.wstring().c_str(), true) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the move should have failed";
+    EXPECT_TRUE(FailsHalfWay(&npal_File_Move, source, target));
     EXPECT_EQ(Bytes(target), "old content");
     EXPECT_EQ(fs::file_size(source), 256u * 1024u) << "a move that fails keeps its source";
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), 1);
