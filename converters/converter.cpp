@@ -9,7 +9,10 @@
 #include "foundation/tracer.h"
 #include "pdf/document/pdf_document.h"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace NorvaFramework::Converters {
 
@@ -244,8 +247,36 @@ std::vector<Converter::SourceFile> Converter::GetSourceFiles()
 
 namespace {
 
-// Copies the files of a produced folder (its subfolders' files side by side)
-// into `destination`, deleting each copied file and then the folder.
+// The permission bits the process takes away from the files it makes.
+std::filesystem::perms CreationMask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return std::filesystem::perms(std::stoul(line.substr(6), nullptr, 8) & 0777);
+        }
+    }
+    return std::filesystem::perms(022);
+}
+
+// Moves one output. The engine writes into a private temporary file, which
+// a rename would deliver owner-only: it first takes the mode of the file it
+// replaces, or the one a new file of the user's gets, as a copy had.
+bool MoveOutput(const std::wstring& produced, const std::wstring& destination, bool overwrite)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(norva::pal::ToMBCS(destination, 0));
+    std::error_code ec;
+    const fs::file_status existing = fs::status(target, ec);
+    const fs::perms mode = !ec && fs::is_regular_file(existing) ? existing.permissions()
+                                                                : fs::perms(0666) & ~CreationMask();
+    fs::permissions(fs::path(norva::pal::ToMBCS(produced, 0)), mode, ec);
+    return npal_File_Move(produced.c_str(), destination.c_str(), overwrite) != 0;
+}
+
+// Moves the files of a produced folder (its subfolders' files side by side)
+// into `destination`, then deletes the folder; a file that cannot be moved
+// is deleted too.
 int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& destination, bool overwrite, int32_t status)
 {
     npal_Directory_CreateDirectory(destination.c_str());
@@ -253,10 +284,10 @@ int32_t MoveFolderOutput(const std::wstring& produced, const std::wstring& desti
         wchar_t target[260] = {};
         const std::wstring name = Platform::Path::GetFileName(file);
         const bool named = npal_Path_Combine(destination.c_str(), name.c_str(), 260, target) != 0;
-        if (!named || npal_File_Copy(file.c_str(), target, overwrite) == 0) {
+        if (!named || !MoveOutput(file, target, overwrite)) {
             status = static_cast<int32_t>(EngineStatusCode::IOError);
+            npal_File_Delete(file.c_str());
         }
-        npal_File_Delete(file.c_str());
     }
     npal_Directory_Delete(produced.c_str(), false);
     return status;
@@ -314,10 +345,10 @@ int32_t Converter::ConvertTo(const std::wstring& path, bool overwrite)
         destination = ChangeExtension(destination, extension);
     }
     if (FileExists(produced) || npal_Directory_Exists(produced.c_str()) == 0) {
-        if (npal_File_Copy(produced.c_str(), destination.c_str(), overwrite) == 0) {
+        if (!MoveOutput(produced, destination, overwrite)) {
             status = static_cast<int32_t>(EngineStatusCode::IOFileLocked);
+            npal_File_Delete(produced.c_str());
         }
-        npal_File_Delete(produced.c_str());
     } else {
         status = MoveFolderOutput(produced, destination, overwrite, status);
     }

@@ -2,6 +2,7 @@
 // along both axes, each axis levelled and asked which way its text stands;
 // the axis whose text answers more clearly wins.
 #include "engines/glyphscan/glyphscan_internal.h"
+#include "engines/glyphscan/glyphscan_skew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,8 @@ uint32_t ModeFlags(int32_t mode)
 namespace {
 
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-// Below these confidences a reading is noise (a blank page, a photograph):
-// the image is left level and upright rather than turned by chance.
-constexpr float kMinSkewConfidence = 3.0f;
+// Below this confidence the up-down reading is noise: the image is left
+// upright rather than turned by chance.
 constexpr float kMinUprightConfidence = 4.0f;
 
 } // namespace
@@ -97,13 +97,11 @@ PixPtr AtUprightResolution(PIX* ink, int32_t dpi)
 
 bool ReadAxis(PIX* ink, int32_t dpi, AxisReading& reading)
 {
-    float confidence = 0;
-    if (pixFindSkew(ink, &reading.skew, &confidence) != 0) {
+    const std::optional<float> turn = LevellingTurn(ink);
+    if (!turn) {
         return false;
     }
-    if (confidence < kMinSkewConfidence) {
-        reading.skew = 0;
-    }
+    reading.skew = *turn;
     PixPtr level(pixRotate(ink, reading.skew * kRadiansPerDegree, L_ROTATE_SHEAR, L_BRING_IN_WHITE, 0, 0));
     if (!level) {
         return false;
@@ -117,6 +115,15 @@ bool ReadAxis(PIX* ink, int32_t dpi, AxisReading& reading)
 }
 
 } // namespace
+
+std::optional<float> LevellingTurn(Pix* ink, float minConfidence)
+{
+    float angle = 0, confidence = 0;
+    if (ink == nullptr || pixFindSkew(ink, &angle, &confidence) != 0) {
+        return std::nullopt;
+    }
+    return confidence < minConfidence ? 0.0f : angle;
+}
 
 bool Measure(NorvaCGMImage& object)
 {

@@ -107,6 +107,8 @@ int32_t npal_File_Delete(const wchar_t* path);
 // Takes the owner's write permission away (true) or gives it back (false);
 // 0 for a path that is no file.
 int32_t npal_File_SetReadOnly(const wchar_t* path, bool readOnly);
+// A rename where it can be one; across file systems a copy as
+// npal_File_Copy makes it, then the source deleted.
 int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool overwrite);
 // With `overwrite` an existing destination is replaced as a whole: the copy
 // is written beside it and renamed over it once complete, so a copy that

@@ -243,11 +243,14 @@ int32_t npal_File_Move(const wchar_t* source, const wchar_t* destination, bool o
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec == std::errc::cross_device_link) {
-        ec.clear();
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (!ec) {
-            fs::remove(from, ec);
+        // Across file systems the move is a copy, made whole beside the
+        // destination as npal_File_Copy makes it, so that one that fails
+        // half-way leaves both files as they were.
+        errno = 0;
+        if (!norva::pal::detail::ReplaceWithCopy(from, to)) {
+            return Transferred(false, errno != 0 ? errno : EIO);
         }
+        fs::remove(from, ec);
     }
     return Transferred(!ec, ec.value());
 }

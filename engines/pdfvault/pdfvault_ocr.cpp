@@ -4,6 +4,7 @@
 // written over the page as invisible text (render mode 3), one positioned
 // word at a time, so that the page can be searched and a selection covers
 // each word where it shows.
+#include "engines/glyphscan/glyphscan_skew.h"
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
 #include "engines/pdfvault/pdfvault_content.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,11 +142,8 @@ int UprightTurns(tesseract::TessBaseAPI& reader, tesseract::TessBaseAPI* orienta
 double SkewOf(PIX* upright)
 {
     const PixPtr ink(pixConvertTo1(upright, 160));
-    l_float32 angle = 0, confidence = 0;
-    if (!ink || pixFindSkew(ink.get(), &angle, &confidence) != 0 || confidence < kSureSkew)
-        return 0;
-    // The angle found is the turn that levels the lines.
-    return std::abs(angle) >= kLeastSkew ? -angle : 0;
+    const std::optional<float> turn = glyphscan::LevellingTurn(ink.get(), kSureSkew);
+    return turn && std::abs(*turn) >= kLeastSkew ? -*turn : 0;
 }
 
 PixPtr Levelled(PIX* upright, double skewDegrees)

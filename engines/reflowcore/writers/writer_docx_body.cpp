@@ -2,6 +2,7 @@
 // and text boxes, the table of contents.
 #include "engines/reflowcore/writers/writer_docx_internal.h"
 #include "engines/reflowcore/writers/writer_drawingml.h"
+#include "engines/reflowcore/writers/writer_word_table.h"
 
 #include <cstdio>
 
@@ -53,16 +54,6 @@ std::string Points(double value)
     return text;
 }
 
-
-void BorderElement(XmlWriter& xml, std::string_view name, const Border& border)
-{
-    const bool none = border.style == 0 || !(border.weight > 0);
-    xml.Start(name).Attr("w:val", none ? "nil" : BorderValue(border.style));
-    if (!none)
-        xml.Attr("w:sz", std::clamp<int64_t>(std::llround(border.weight * 8), 2, 96)).Attr("w:space", "0")
-            .Attr("w:color", std::string_view(HexColour(border.colour)));
-    xml.End();
-}
 
 constexpr size_t kMaxSegmentsPerShape = 100000;
 
@@ -311,111 +302,33 @@ void PartWriter::FootnoteReference(const reflowcore::Run& run, const TextStyle& 
 
 void PartWriter::Table(int32_t index, int depth)
 {
-    const reflowcore::Table& table = context_.document.tables[size_t(index)];
-    if (table.rows.empty())
-        return;
-    const size_t columns = std::clamp<size_t>(GridColumns(table), 1, 1000);
-    std::vector<int64_t> grid(columns, 0);
-    const double fallback = table.bounds.Width() > 0 ? table.bounds.Width() / double(columns) : 72;
-    for (size_t c = 0; c < columns; ++c) {
-        const double width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
-        grid[c] = std::max<int64_t>(Twips(width > 0 ? width : fallback), 20);
-    }
-    int64_t total = 0;
-    for (int64_t width : grid)
-        total += width;
-
-    bool anyBorder = false;
-    for (const TableRow& row : table.rows)
-        for (const TableCell& cell : row.cells)
-            for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
-                anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
-
-    xml_.Start("w:tbl").Start("w:tblPr");
-    if (table.ruled && !anyBorder && !context_.tableStyleId.empty())
-        xml_.Empty("w:tblStyle", "w:val", std::string_view(context_.tableStyleId));
-    xml_.Start("w:tblW").Attr("w:w", total).Attr("w:type", "dxa").End();
-    if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
-        xml_.Empty("w:jc", "w:val", table.alignment == Alignment::Center ? "center" : "right");
-    if (table.cellsGap > 0)
-        xml_.Start("w:tblCellSpacing").Attr("w:w", Twips(table.cellsGap / 2)).Attr("w:type", "dxa").End();
-    xml_.Empty("w:tblLayout", "w:type", "fixed");
-    xml_.Empty("w:tblLook", "w:val", "0000");
-    xml_.End();
-    xml_.Start("w:tblGrid");
-    for (int64_t width : grid)
-        xml_.Empty("w:gridCol", "w:w", width);
-    xml_.End();
-
-    // The span of a cell that reaches down over later rows, by grid column,
-    // so that the cells it covers take the same width.
-    std::vector<int32_t> spanBelow(columns, 0);
-    for (const TableRow& row : table.rows) {
-        xml_.Start("w:tr");
-        if (row.height > 0 || row.header) {
-            xml_.Start("w:trPr");
-            if (row.height > 0)
-                xml_.Start("w:trHeight").Attr("w:val", Twips(row.height)).Attr("w:hRule", "atLeast").End();
-            if (row.header)
-                xml_.Empty("w:tblHeader");
-            xml_.End();
+    struct Parts final : WordTableParts {
+        PartWriter& writer;
+        explicit Parts(PartWriter& to) : writer(to) {}
+        void TableProperties(const reflowcore::Table& table, int64_t width) override
+        {
+            XmlWriter& xml = writer.xml_;
+            bool anyBorder = false;
+            for (const TableRow& row : table.rows)
+                for (const TableCell& cell : row.cells)
+                    for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
+                        anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
+            if (table.ruled && !anyBorder && !writer.context_.tableStyleId.empty())
+                xml.Empty("w:tblStyle", "w:val", std::string_view(writer.context_.tableStyleId));
+            xml.Start("w:tblW").Attr("w:w", width).Attr("w:type", "dxa").End();
+            if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
+                xml.Empty("w:jc", "w:val", table.alignment == Alignment::Center ? "center" : "right");
+            if (table.cellsGap > 0)
+                xml.Start("w:tblCellSpacing").Attr("w:w", Twips(table.cellsGap / 2)).Attr("w:type", "dxa").End();
+            xml.Empty("w:tblLayout", "w:type", "fixed");
+            xml.Empty("w:tblLook", "w:val", "0000");
         }
-        size_t column = 0;
-        for (const TableCell& cell : row.cells) {
-            if (column >= columns)
-                break;
-            int32_t span = std::clamp(cell.columnSpan, 1, int32_t(columns - column));
-            if (cell.merged && spanBelow[column] > 0)
-                span = std::clamp(spanBelow[column], 1, int32_t(columns - column));
-            int64_t width = 0;
-            for (size_t c = column; c < column + size_t(span); ++c)
-                width += grid[c];
-            xml_.Start("w:tc").Start("w:tcPr");
-            xml_.Start("w:tcW").Attr("w:w", width).Attr("w:type", "dxa").End();
-            if (span > 1)
-                xml_.Empty("w:gridSpan", "w:val", span);
-            if (cell.merged)
-                xml_.Empty("w:vMerge");
-            else if (cell.rowSpan > 1)
-                xml_.Empty("w:vMerge", "w:val", "restart");
-            if (!cell.merged)
-                spanBelow[column] = cell.rowSpan > 1 ? span : 0;
-            const Border* borders[4] = {&cell.top, &cell.left, &cell.bottom, &cell.right};
-            bool cellBorder = false;
-            for (const Border* border : borders)
-                cellBorder = cellBorder || (border->style != 0 && border->weight > 0);
-            if (cellBorder) {
-                xml_.Start("w:tcBorders");
-                BorderElement(xml_, "w:top", cell.top);
-                BorderElement(xml_, "w:left", cell.left);
-                BorderElement(xml_, "w:bottom", cell.bottom);
-                BorderElement(xml_, "w:right", cell.right);
-                xml_.End();
-            }
-            if (cell.fill != kNoColour)
-                xml_.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
-                    .Attr("w:fill", std::string_view(HexColour(cell.fill))).End();
-            if (cell.verticalAlignment != VerticalAlignment::Top)
-                xml_.Empty("w:vAlign", "w:val", cell.verticalAlignment == VerticalAlignment::Center ? "center" : "bottom");
-            xml_.End();
-            const bool endsWithParagraph = !cell.merged && Blocks(cell.content, depth + 1);
-            if (!endsWithParagraph)
-                EmptyParagraph();
-            xml_.End();
-            column += size_t(span);
-        }
-        if (row.cells.empty()) {
-            // A row needs a cell.
-            xml_.Start("w:tc").Start("w:tcPr").Start("w:tcW").Attr("w:w", total).Attr("w:type", "dxa").End();
-            if (columns > 1)
-                xml_.Empty("w:gridSpan", "w:val", int32_t(columns));
-            xml_.End();
-            EmptyParagraph();
-            xml_.End();
-        }
-        xml_.End();
-    }
-    xml_.End();
+        bool CellContent(const TableCell& cell, int at) override { return writer.Blocks(cell.content, at); }
+        void EmptyParagraph() override { writer.EmptyParagraph(); }
+    };
+    static constexpr WordTableFormat kFormat{"w:vMerge", {}, "atLeast", false};
+    Parts parts(*this);
+    WriteWordTable(xml_, context_.document.tables[size_t(index)], depth, kFormat, parts);
 }
 
 bool PartWriter::Floating(BlockRef block) const

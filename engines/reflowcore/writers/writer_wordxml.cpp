@@ -8,6 +8,7 @@
 #include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writer_images.h"
 #include "engines/reflowcore/writers/writer_paths.h"
+#include "engines/reflowcore/writers/writer_word_table.h"
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ namespace reflowcore {
 namespace wordxml {
 namespace {
 
-using docx::BorderValue;
 using docx::HexColour;
 using docx::Justification;
 using docx::Twips;
@@ -84,7 +84,6 @@ private:
     void Text(std::wstring_view text);
     void Picture(int32_t index);
     void Table(int32_t index, int depth);
-    void Cell(const TableCell& cell, double width, bool continued, int depth);
     void BookmarkStart(int32_t bookmark);
     void BookmarkEnd(int32_t bookmark);
 
@@ -505,89 +504,30 @@ void DocumentWriter::CloseBookmarks(bool all)
             BookmarkEnd(int32_t(b));
 }
 
-void DocumentWriter::Cell(const TableCell& cell, double width, bool continued, int depth)
-{
-    xml_.Start("w:tc").Start("w:tcPr");
-    xml_.Start("w:tcW").Attr("w:w", Bounded(width, 1, 1584)).Attr("w:type", "dxa").End();
-    if (cell.columnSpan > 1)
-        xml_.Empty("w:gridSpan", "w:val", std::clamp(cell.columnSpan, 1, 63));
-    if (cell.merged)
-        xml_.Empty("w:vmerge", "w:val", "continue");
-    else if (cell.rowSpan > 1)
-        xml_.Empty("w:vmerge", "w:val", "restart");
-    xml_.Start("w:tcBorders");
-    const std::pair<const char*, const Border*> borders[] = {
-        {"w:top", &cell.top}, {"w:left", &cell.left}, {"w:bottom", &cell.bottom}, {"w:right", &cell.right}};
-    for (const auto& [element, border] : borders) {
-        const bool none = border->style == 0 || !(border->weight > 0);
-        xml_.Start(element).Attr("w:val", none ? "nil" : BorderValue(border->style));
-        if (!none)
-            xml_.Attr("w:sz", std::clamp<int64_t>(std::llround(border->weight * 8), 2, 96)).Attr("w:space", "0")
-                .Attr("w:color", std::string_view(HexColour(border->colour)));
-        xml_.End();
-    }
-    xml_.End();
-    if (cell.fill != kNoColour)
-        xml_.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
-            .Attr("w:fill", std::string_view(HexColour(cell.fill))).End();
-    if (cell.verticalAlignment != VerticalAlignment::Top)
-        xml_.Empty("w:vAlign", "w:val", cell.verticalAlignment == VerticalAlignment::Center ? "center" : "bottom");
-    xml_.End();
-    // A cell ends with a paragraph.
-    if (!continued)
-        Blocks(cell.content, depth + 1);
-    if (!EndsWithParagraph())
-        xml_.Empty("w:p");
-    xml_.End();
-}
-
 void DocumentWriter::Table(int32_t index, int depth)
 {
-    const reflowcore::Table& table = document_.tables[size_t(index)];
-    if (table.rows.empty())
-        return;
-    // The format holds 63 columns at most.
-    const size_t columns = std::min<size_t>(docx::GridColumns(table), 63);
-    if (columns == 0)
-        return;
-    std::vector<double> widths(columns, 0);
-    const double share = (table.bounds.Width() > 0 ? table.bounds.Width() : 432) / double(columns);
-    for (size_t c = 0; c < columns; ++c)
-        widths[c] = c < table.columnWidths.size() && table.columnWidths[c] > 0 ? table.columnWidths[c] : share;
-    xml_.Start("w:tbl").Start("w:tblPr");
-    xml_.Start("w:tblW").Attr("w:w", 0).Attr("w:type", "auto").End();
-    if (table.alignment != Alignment::Left)
-        xml_.Empty("w:jc", "w:val", Justification(table.alignment));
-    xml_.Start("w:tblCellMar").Start("w:left").Attr("w:w", 108).Attr("w:type", "dxa").End()
-        .Start("w:right").Attr("w:w", 108).Attr("w:type", "dxa").End().End();
-    xml_.End().Start("w:tblGrid");
-    for (double width : widths)
-        xml_.Empty("w:gridCol", "w:w", Bounded(width, 1, 1584));
-    xml_.End();
-    for (const TableRow& row : table.rows) {
-        xml_.Start("w:tr");
-        if (row.height > 0 || row.header) {
-            xml_.Start("w:trPr");
-            if (row.height > 0)
-                xml_.Empty("w:trHeight", "w:val", Bounded(row.height, 1, 1584));
-            if (row.header)
-                xml_.Empty("w:tblHeader");
-            xml_.End();
+    struct Parts final : docx::WordTableParts {
+        DocumentWriter& writer;
+        explicit Parts(DocumentWriter& to) : writer(to) {}
+        void TableProperties(const reflowcore::Table& table, int64_t) override
+        {
+            XmlWriter& xml = writer.xml_;
+            xml.Start("w:tblW").Attr("w:w", 0).Attr("w:type", "auto").End();
+            if (table.alignment != Alignment::Left)
+                xml.Empty("w:jc", "w:val", Justification(table.alignment));
+            xml.Start("w:tblCellMar").Start("w:left").Attr("w:w", 108).Attr("w:type", "dxa").End()
+                .Start("w:right").Attr("w:w", 108).Attr("w:type", "dxa").End().End();
         }
-        size_t column = 0;
-        for (const TableCell& cell : row.cells) {
-            if (column >= columns)
-                break;
-            const size_t span = std::min<size_t>(size_t(std::clamp(cell.columnSpan, 1, 63)), columns - column);
-            double width = 0;
-            for (size_t c = column; c < column + span; ++c)
-                width += widths[c];
-            Cell(cell, width, cell.merged, depth);
-            column += span;
+        bool CellContent(const TableCell& cell, int at) override
+        {
+            writer.Blocks(cell.content, at);
+            return writer.EndsWithParagraph();
         }
-        xml_.End();
-    }
-    xml_.End();
+        void EmptyParagraph() override { writer.xml_.Empty("w:p"); }
+    };
+    static constexpr docx::WordTableFormat kFormat{"w:vmerge", "continue", {}, true};
+    Parts parts(*this);
+    docx::WriteWordTable(xml_, document_.tables[size_t(index)], depth, kFormat, parts);
 }
 
 void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,6 +200,11 @@ TEST_F(WordConverterRun, ConvertToChoosesTheOutputTypeByExtension)
         {"out.txt", L"target.format=2", "out.txt"},   {"out.pdf", L"target.format=7", "out.pdf"},
         {"out", L"target.format=7", "out"},           {"out.*", L"target.format=7", "out.docx"},
     };
+    // The delivered file has the mode of a file the user makes, not the
+    // temporary file's owner-only one.
+    const std::filesystem::path plain = m_folder.path / "plain";
+    std::ofstream(plain) << "";
+    const std::filesystem::perms userMode = std::filesystem::status(plain).permissions();
     for (const Case& c : cases) {
         PdfToWordConverter converter;
         converter.AddSourceFile(Source());
@@ -207,6 +213,7 @@ TEST_F(WordConverterRun, ConvertToChoosesTheOutputTypeByExtension)
         EXPECT_EQ(converter.ConvertTo(target.wstring(), true), 0) << c.target;
         EXPECT_EQ(m_engine.ShortOptionWrites().front(), c.format) << c.target;
         EXPECT_TRUE(std::filesystem::exists(m_folder.path / c.produced)) << c.target;
+        EXPECT_EQ(std::filesystem::status(m_folder.path / c.produced).permissions(), userMode) << c.target;
         EXPECT_EQ(converter.GetOutputType(), WordOutputType::Docx);
         EXPECT_EQ(converter.GetReconstructionMode(), 0);
         EXPECT_EQ(converter.GetOverwriteMode(), 1u);
