@@ -459,7 +459,7 @@ TEST_F(PageOrganiserTest, EachExecuteExportRunsItsOwnFormOfTheOperation)
         return NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, parameter);
     };
     const auto onDelete = [&](bool withParameter) -> Call {
-        return [this, withParameter](void* operation, void* parameter) {
+        return [withParameter](void* operation, void* parameter) {
             void* remove = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operations_Delete_DynamicCast)(operation);
             const uint32_t done =
                 withParameter
