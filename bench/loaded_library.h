@@ -43,7 +43,8 @@ inline const LoadedLibrary& QuietLibrary(const char* path)
         using Message = void (*)(const char*);
         const Message drop = [](const char*) {};
         lib.Export<void(Message, Message, Message, void (*)(const char16_t*), Message)>(
-            "RegisterNorvaExceptionsCallbacks")(drop, drop, drop, [](const char16_t*) {}, drop);
+            "RegisterNorvaExceptionsCallbacks")(
+            drop, drop, drop, [](const char16_t*) {}, drop);
         return true;
     }();
     (void)registered;

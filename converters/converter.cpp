@@ -268,8 +268,8 @@ bool MoveOutput(const std::wstring& produced, const std::wstring& destination, b
     const fs::path target(norva::pal::ToMBCS(destination, 0));
     std::error_code ec;
     const fs::file_status existing = fs::status(target, ec);
-    const fs::perms mode = !ec && fs::is_regular_file(existing) ? existing.permissions()
-                                                                : fs::perms(0666) & ~CreationMask();
+    const fs::perms mode =
+        !ec && fs::is_regular_file(existing) ? existing.permissions() : fs::perms(0666) & ~CreationMask();
     fs::permissions(fs::path(norva::pal::ToMBCS(produced, 0)), mode, ec);
     return npal_File_Move(produced.c_str(), destination.c_str(), overwrite) != 0;
 }

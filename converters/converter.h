@@ -22,8 +22,14 @@
 // private section after it.
 #define NF_CONVERTER_SETTING(Type, Name, Default)                                                                      \
 public:                                                                                                                \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }                                                                   \
+    Type Get##Name() const                                                                                             \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void Set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        m_##Name = value;                                                                                              \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     Type m_##Name = Default;

@@ -19,11 +19,12 @@ typedef void (*ArgumentCallback)(const char* message, const char* parameterName)
 typedef void (*PathCallback)(const char16_t* path);
 typedef void* (*StringCallback)(const char16_t* text);
 
-void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(
-    MessageCallback application, MessageCallback arithmetic, MessageCallback divideByZero,
-    MessageCallback indexOutOfRange, MessageCallback invalidCast, MessageCallback invalidOperation,
-    MessageCallback io, MessageCallback nullReference, MessageCallback outOfMemory, MessageCallback overflow,
-    MessageCallback system);
+void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(MessageCallback application, MessageCallback arithmetic,
+                                                         MessageCallback divideByZero, MessageCallback indexOutOfRange,
+                                                         MessageCallback invalidCast, MessageCallback invalidOperation,
+                                                         MessageCallback io, MessageCallback nullReference,
+                                                         MessageCallback outOfMemory, MessageCallback overflow,
+                                                         MessageCallback system);
 void SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative(ArgumentCallback argument,
                                                                  ArgumentCallback argumentNull,
                                                                  ArgumentCallback argumentOutOfRange);
@@ -31,8 +32,8 @@ void SWIGRegisterStringCallback_NorvaFrameworkNative(StringCallback callback);
 void RegisterNorvaExceptionsCallbacks(MessageCallback general, MessageCallback invalidOperation,
                                       MessageCallback frameworkError, PathCallback fileNotFound,
                                       MessageCallback notImplemented);
-int32_t NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_2(const char16_t* source,
-                                                                     const char16_t* target, uint32_t overwrite);
+int32_t NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_2(const char16_t* source, const char16_t* target,
+                                                                     uint32_t overwrite);
 void NorvaFramework_Platform_Platform_Terminate(void);
 
 /* A failure is raised in the front end's language; here it is printed. */
@@ -100,8 +101,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s input.pdf output.docx\n", argv[0]);
         return 2;
     }
-    SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(Failed, Failed, Failed, Failed, Failed, Failed, Failed,
-                                                         Failed, Failed, Failed, Failed);
+    SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(Failed, Failed, Failed, Failed, Failed, Failed, Failed, Failed,
+                                                        Failed, Failed, Failed);
     SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative(ArgumentFailed, ArgumentFailed, ArgumentFailed);
     SWIGRegisterStringCallback_NorvaFrameworkNative(NoString);
     RegisterNorvaExceptionsCallbacks(Failed, Failed, Failed, NotFound, Failed);

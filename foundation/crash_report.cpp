@@ -24,7 +24,8 @@ bool IsOwnFrame(const char* name)
     const std::size_t n = std::strlen(name);
     for (const char* own : kOwn) {
         const std::size_t m = std::strlen(own);
-        if (n == m ? std::strcmp(name, own) == 0 : n > m + 1 && std::strcmp(name + n - m, own) == 0 && name[n - m - 1] == ':') {
+        if (n == m ? std::strcmp(name, own) == 0
+                   : n > m + 1 && std::strcmp(name + n - m, own) == 0 && name[n - m - 1] == ':') {
             return true;
         }
     }
@@ -52,11 +53,16 @@ std::wstring Widen(const char* bytes)
 const char* SignalName(int signal)
 {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    default:
+        return "signal";
     }
 }
 
@@ -142,8 +148,8 @@ void StringStackWalker::OnFrame(FrameKind kind, FrameRecord& frame)
     char line[1024];
     if (frame.fileName[0] == 0) {
         const char* module = frame.moduleName[0] != 0 ? frame.moduleName : "(module-name not available)";
-        FormatLine(line, "%p (%s): %s: %s\n", reinterpret_cast<void*>(frame.address), module, "(filename not available)",
-                   name);
+        FormatLine(line, "%p (%s): %s: %s\n", reinterpret_cast<void*>(frame.address), module,
+                   "(filename not available)", name);
     } else {
         FormatLine(line, "%s (%d): %s\n", frame.fileName, static_cast<int>(frame.lineNumber), name);
     }

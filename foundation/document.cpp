@@ -253,15 +253,45 @@ void Document::RestoreClean() noexcept
 }
 
 // The forms without a mode take the field as it was before the path changed.
-void Document::Save() { SaveWith(m_overwriteMode, false); }
-void Document::Save(OverwriteMode mode) { SaveWith(mode, false); }
-void Document::Save(OverwriteMode mode, bool optimized) { SaveWith(mode, optimized); }
-void Document::SaveAs(const std::wstring& path) { SaveTo(path, m_overwriteMode, false); }
-void Document::SaveAs(const std::wstring& path, OverwriteMode mode) { SaveTo(path, mode, false); }
-void Document::SaveAs(const std::wstring& path, OverwriteMode mode, bool optimized) { SaveTo(path, mode, optimized); }
-void Document::SaveOptimized() { SaveWith(m_overwriteMode, true); }
-void Document::SaveOptimized(OverwriteMode mode) { SaveWith(mode, true); }
-void Document::SaveOptimizedAs(const std::wstring& path) { SaveTo(path, m_overwriteMode, true); }
-void Document::SaveOptimizedAs(const std::wstring& path, OverwriteMode mode) { SaveTo(path, mode, true); }
+void Document::Save()
+{
+    SaveWith(m_overwriteMode, false);
+}
+void Document::Save(OverwriteMode mode)
+{
+    SaveWith(mode, false);
+}
+void Document::Save(OverwriteMode mode, bool optimized)
+{
+    SaveWith(mode, optimized);
+}
+void Document::SaveAs(const std::wstring& path)
+{
+    SaveTo(path, m_overwriteMode, false);
+}
+void Document::SaveAs(const std::wstring& path, OverwriteMode mode)
+{
+    SaveTo(path, mode, false);
+}
+void Document::SaveAs(const std::wstring& path, OverwriteMode mode, bool optimized)
+{
+    SaveTo(path, mode, optimized);
+}
+void Document::SaveOptimized()
+{
+    SaveWith(m_overwriteMode, true);
+}
+void Document::SaveOptimized(OverwriteMode mode)
+{
+    SaveWith(mode, true);
+}
+void Document::SaveOptimizedAs(const std::wstring& path)
+{
+    SaveTo(path, m_overwriteMode, true);
+}
+void Document::SaveOptimizedAs(const std::wstring& path, OverwriteMode mode)
+{
+    SaveTo(path, mode, true);
+}
 
 } // namespace NorvaFramework::Plumbing

@@ -13,13 +13,11 @@ const std::string& StatusName(EngineStatus status)
         EngineStatus code;
         std::string name;
     };
-    static const Entry names[] = {{0, "Success"},        {3, "Fail"},
-                                  {4, "UnavailableAction"}, {5, "BadData"},
-                                  {6, "IOError"},        {7, "IOFileLocked"},
-                                  {9, "NotEnoughMemory"}, {10, "FileHasCopyProtection"},
-                                  {30, "AlreadyLoaded"},  {31, "WrongPassword"},
-                                  {32, "NoUserNoOwner"},  {33, "NoUserOwner"},
-                                  {35, "UserOwner"}};
+    static const Entry names[] = {
+        {0, "Success"},        {3, "Fail"},           {4, "UnavailableAction"}, {5, "BadData"},
+        {6, "IOError"},        {7, "IOFileLocked"},   {9, "NotEnoughMemory"},   {10, "FileHasCopyProtection"},
+        {30, "AlreadyLoaded"}, {31, "WrongPassword"}, {32, "NoUserNoOwner"},    {33, "NoUserOwner"},
+        {35, "UserOwner"}};
     static const std::string unknown = "unknown";
     for (const Entry& e : names) {
         if (e.code == status) {

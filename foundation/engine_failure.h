@@ -36,7 +36,9 @@ std::wstring StatusNameW(EngineStatus status);
 // Stands for a secret in a failure text.
 struct Masked {
     template <class T>
-    explicit Masked(const T&) {}
+    explicit Masked(const T&)
+    {
+    }
 };
 
 // One argument of a failure text as it will be shown. Texts are views of the

@@ -192,7 +192,6 @@ void WalkRuns(const PageRunSet& set, int32_t bound, Visit visit)
     }
 }
 
-
 } // namespace
 
 void PageRunSet::Normalise()

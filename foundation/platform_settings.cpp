@@ -36,9 +36,15 @@ std::wstring Number(uint32_t value)
 // The settings the platform layer reports as they are, and those it takes
 // with the path normalised and no further check.
 #define NF_PLATFORM_SETTING_GETTER(Member, query)                                                                      \
-    std::wstring Platform::Member() { return platform_text::Query<kCapacity>(query); }
+    std::wstring Platform::Member()                                                                                    \
+    {                                                                                                                  \
+        return platform_text::Query<kCapacity>(query);                                                                 \
+    }
 #define NF_PLATFORM_PATH_SETTER(Member, setter)                                                                        \
-    void Platform::Member(const std::wstring& path) { setter(NormalizePathSeparators(path).c_str()); }
+    void Platform::Member(const std::wstring& path)                                                                    \
+    {                                                                                                                  \
+        setter(NormalizePathSeparators(path).c_str());                                                                 \
+    }
 
 NF_PLATFORM_SETTING_GETTER(GetSupportDirectory, npal_Directory_GetSupportDirectory)
 NF_PLATFORM_SETTING_GETTER(GetAppDataDirectory, npal_Directory_GetAppDataDirectory)

@@ -66,8 +66,8 @@ npal_Module LoadEngineLibrary(const wchar_t* libraryName)
     // of library to the search path.
     const std::wstring directory = platform_text::Query<kCapacity>(npal_Directory_GetSupportDirectory);
     if (directory.empty()) {
-        TraceText(TraceLevel::Warning, std::wstring(L"Engine library ") + libraryName +
-                                           L" not loaded: the support directory is not known");
+        TraceText(TraceLevel::Warning,
+                  std::wstring(L"Engine library ") + libraryName + L" not loaded: the support directory is not known");
         NoteFailure(libraryName, LibraryFileName(libraryName) + ": the support directory is not known");
         return nullptr;
     }

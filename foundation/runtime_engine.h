@@ -80,8 +80,14 @@ private:
 // RaiseEngineLibraryMissing.
 #define NF_RUNTIME_ENGINE(Table, ENTRY_POINTS, libraryName, Accessor, Loader)                                          \
     NF_RUNTIME_ENGINE_TABLE(Table, ENTRY_POINTS, libraryName);                                                         \
-    inline Table& Accessor() { return ::NorvaFramework::ProcessWideTable<Table>(); }                                   \
-    inline bool Loader(Table& table = Accessor()) { return ::NorvaFramework::LoadRuntimeEngine(table); }              \
+    inline Table& Accessor()                                                                                           \
+    {                                                                                                                  \
+        return ::NorvaFramework::ProcessWideTable<Table>();                                                            \
+    }                                                                                                                  \
+    inline bool Loader(Table& table = Accessor())                                                                      \
+    {                                                                                                                  \
+        return ::NorvaFramework::LoadRuntimeEngine(table);                                                             \
+    }                                                                                                                  \
     inline void Require##Accessor()                                                                                    \
     {                                                                                                                  \
         if (!Loader()) {                                                                                               \

@@ -12,7 +12,7 @@ NorvaFilebuf* NorvaFilebuf::open(const std::wstring& path, std::ios_base::openmo
         return nullptr;
     }
     return std::basic_filebuf<char>::open(norva::pal::ToUTF8(path), mode | std::ios_base::binary) != nullptr ? this
-                                                                                                              : nullptr;
+                                                                                                             : nullptr;
 }
 
 } // namespace NorvaFramework

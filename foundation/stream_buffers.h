@@ -41,7 +41,8 @@ public:
     // Writes `count` copies of `c` like xsputn writes an array.
     virtual std::streamsize xsfill(char_type c, std::streamsize count)
     {
-        return Write(count, [c](char_type* to, std::streamsize n) { traits_type::assign(to, static_cast<std::size_t>(n), c); });
+        return Write(
+            count, [c](char_type* to, std::streamsize n) { traits_type::assign(to, static_cast<std::size_t>(n), c); });
     }
 
 protected:
@@ -61,7 +62,8 @@ protected:
 
     std::streamsize xsputn(const char_type* s, std::streamsize count) override
     {
-        return Write(count, [s](char_type* to, std::streamsize n) { traits_type::copy(to, s, static_cast<std::size_t>(n)); });
+        return Write(count,
+                     [s](char_type* to, std::streamsize n) { traits_type::copy(to, s, static_cast<std::size_t>(n)); });
     }
 
     int_type underflow() override
@@ -131,8 +133,7 @@ protected:
         return pos_type(target);
     }
 
-    pos_type seekpos(pos_type position,
-                     std::ios_base::openmode which = std::ios_base::in | std::ios_base::out) override
+    pos_type seekpos(pos_type position, std::ios_base::openmode which = std::ios_base::in | std::ios_base::out) override
     {
         return seekoff(off_type(position), std::ios_base::beg, which);
     }

@@ -261,7 +261,8 @@ std::wstring FormatV(std::size_t limit, const wchar_t* format, va_list args)
         const int n = std::vswprintf(buffer.data(), buffer.size(), format, copy);
         va_end(copy);
         if (n >= 0) {
-            return std::wstring(buffer.data(), static_cast<std::size_t>(n) > limit ? limit : static_cast<std::size_t>(n));
+            return std::wstring(buffer.data(),
+                                static_cast<std::size_t>(n) > limit ? limit : static_cast<std::size_t>(n));
         }
         // vswprintf fails both for output that does not fit and for a bad
         // format; grow a few times, then give up on the line.
@@ -343,7 +344,8 @@ std::wstring GetProcessBaseName()
     if (n <= 0) {
         return {};
     }
-    std::wstring name = norva::pal::ToUCS2(std::string(path, static_cast<std::size_t>(n)), norva::pal::kDefaultCodePage);
+    std::wstring name =
+        norva::pal::ToUCS2(std::string(path, static_cast<std::size_t>(n)), norva::pal::kDefaultCodePage);
     const auto slash = name.find_last_of(L'/');
     if (slash != std::wstring::npos) {
         name.erase(0, slash + 1);
@@ -439,9 +441,9 @@ void TraceWrite(const std::wstring& text, int m)
 
 std::wstring TraceTimestamp()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm local {};
+    tm local{};
     localtime_r(&ts.tv_sec, &local);
     wchar_t buffer[260];
     std::swprintf(buffer, 260, L"[%04d-%02d-%02dT%02d:%02d:%02d:%03d]: ", local.tm_year + 1900, local.tm_mon + 1,

@@ -309,14 +309,30 @@ std::wstring EscapeXml(const std::wstring& text, XmlEscape mode)
     out.reserve(text.size());
     for (wchar_t c : text) {
         switch (c) {
-        case L'\r': out += L"&#xD;"; break;
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'\t': out += attribute ? L"&#x9;" : L"\t"; break;
-        case L'\n': out += attribute ? L"&#xA;" : L"\n"; break;
-        case L'"': out += attribute ? L"&quot;" : L"\""; break;
-        default: out.push_back(c); break;
+        case L'\r':
+            out += L"&#xD;";
+            break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'\t':
+            out += attribute ? L"&#x9;" : L"\t";
+            break;
+        case L'\n':
+            out += attribute ? L"&#xA;" : L"\n";
+            break;
+        case L'"':
+            out += attribute ? L"&quot;" : L"\"";
+            break;
+        default:
+            out.push_back(c);
+            break;
         }
     }
     return out;

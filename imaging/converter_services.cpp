@@ -47,7 +47,8 @@ uint32_t WatermarkPass(const PdfDocumentSmartPtr& document,
 }
 
 // The PDF/A converter's pass keeps the transformation's result whole.
-Converters::PdfAOcrStepResult PdfAOcrPass(const PdfDocumentSmartPtr& document, const Converters::PdfAOcrSettings& settings)
+Converters::PdfAOcrStepResult PdfAOcrPass(const PdfDocumentSmartPtr& document,
+                                          const Converters::PdfAOcrSettings& settings)
 {
     return OcrPass(document, settings).stepResult;
 }

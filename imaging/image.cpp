@@ -101,8 +101,8 @@ Interop::Color Image::GetPaletteColor(int32_t index) const
     }
     uint8_t red = 0, green = 0, blue = 0, alpha = 0;
     CheckEngineStatus(ImagingGetPaletteColor(m_nativeImage, index, &red, &green, &blue, &alpha),
-                      "ImagingGetPaletteColor(%1%, %2%, %3%, %4%, %5%, %6%) == %7%", m_nativeImage, index, &red,
-                      &green, &blue, &alpha);
+                      "ImagingGetPaletteColor(%1%, %2%, %3%, %4%, %5%, %6%) == %7%", m_nativeImage, index, &red, &green,
+                      &blue, &alpha);
     return Interop::Color(red, green, blue, alpha);
 }
 
@@ -244,9 +244,15 @@ Interop::Bitmap Image::BitmapOfNativeImage() const
     return bitmap;
 }
 
-Interop::Bitmap Image::ToBitmap() const { return BitmapOfNativeImage(); }
+Interop::Bitmap Image::ToBitmap() const
+{
+    return BitmapOfNativeImage();
+}
 
-std::wstring Image::ToDataURI(int32_t imageType) const { return BitmapOfNativeImage().ToDataURI(imageType); }
+std::wstring Image::ToDataURI(int32_t imageType) const
+{
+    return BitmapOfNativeImage().ToDataURI(imageType);
+}
 
 uint32_t Image::CalcMemorySize()
 {

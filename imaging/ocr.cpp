@@ -24,7 +24,10 @@ constexpr int32_t kRegionGraphic = 3;
 constexpr int32_t kAttributeBold = 2;
 constexpr int32_t kAttributeItalic = 4;
 
-std::string ToNarrow(const std::wstring& text) { return norva::pal::ToMBCS(text, norva::pal::kDefaultCodePage); }
+std::string ToNarrow(const std::wstring& text)
+{
+    return norva::pal::ToMBCS(text, norva::pal::kDefaultCodePage);
+}
 
 std::string EngineLanguage(const std::wstring& language)
 {
@@ -55,7 +58,10 @@ std::wstring CopyText(const wchar_t* text, int32_t length)
     return text == nullptr || length <= 0 ? std::wstring() : std::wstring(text, static_cast<std::size_t>(length));
 }
 
-uint8_t LowByte(int32_t value) { return static_cast<uint8_t>(value & 0xFF); }
+uint8_t LowByte(int32_t value)
+{
+    return static_cast<uint8_t>(value & 0xFF);
+}
 
 // Reads the regions of one recognition.
 class RegionReader {
@@ -90,8 +96,8 @@ private:
     IOcrRegionSmartPtr ReadGraphic(OcrRegionHandle region, const EngineBounds& b)
     {
         int32_t red = 0, green = 0, blue = 0, lineWidth = 0, graphicType = 0;
-        CheckEngineStatus(t.OcrGraphicGetColor(region, &red, &green, &blue), "OcrGraphicGetColor(%1%, %2%, %3%, %4%) == %5%",
-                          region, &red, &green, &blue);
+        CheckEngineStatus(t.OcrGraphicGetColor(region, &red, &green, &blue),
+                          "OcrGraphicGetColor(%1%, %2%, %3%, %4%) == %5%", region, &red, &green, &blue);
         CheckEngineStatus(t.OcrGraphicGetLineWidth(region, &lineWidth), "OcrGraphicGetLineWidth(%1%, %2%) == %3%",
                           region, &lineWidth);
         CheckEngineStatus(t.OcrGraphicGetType(region, &graphicType), "OcrGraphicGetType(%1%, %2%) == %3%", region,
@@ -159,8 +165,8 @@ private:
         CheckEngineStatus(t.OcrWordGetAttributes(w, &attributes), "OcrWordGetAttributes(%1%, %2%) == %3%", w,
                           &attributes);
         CheckEngineStatus(t.OcrWordGetFontSize(w, &size), "OcrWordGetFontSize(%1%, %2%) == %3%", w, &size);
-        CheckEngineStatus(t.OcrWordGetConfidence(w, &confidence, &suspect), "OcrWordGetConfidence(%1%, %2%, %3%) == %4%",
-                          w, &confidence, &suspect);
+        CheckEngineStatus(t.OcrWordGetConfidence(w, &confidence, &suspect),
+                          "OcrWordGetConfidence(%1%, %2%, %3%) == %4%", w, &confidence, &suspect);
         CheckEngineStatus(t.OcrWordGetColor(w, &red, &green, &blue), "OcrWordGetColor(%1%, %2%, %3%, %4%) == %5%", w,
                           &red, &green, &blue);
         CheckEngineStatus(t.OcrWordGetBackgroundColor(w, &bgRed, &bgGreen, &bgBlue, &bgAlpha),
@@ -169,7 +175,8 @@ private:
         CheckEngineStatus(t.OcrWordGetBounds(w, &b.left, &b.top, &b.right, &b.bottom),
                           "OcrWordGetBounds(%1%, %2%, %3%, %4%, %5%) == %6%", w, &b.left, &b.top, &b.right, &b.bottom);
         CheckEngineStatus(t.OcrWordGetBaseLine(w, &baseLine), "OcrWordGetBaseLine(%1%, %2%) == %3%", w, &baseLine);
-        const bool opaque = LowByte(bgRed) == 255 && LowByte(bgGreen) == 255 && LowByte(bgBlue) == 255 && bgAlpha == 255;
+        const bool opaque =
+            LowByte(bgRed) == 255 && LowByte(bgGreen) == 255 && LowByte(bgBlue) == 255 && bgAlpha == 255;
         auto word = std::make_shared<OcrWord>(
             std::move(wordText), std::move(fontName), (attributes & kAttributeBold) != 0,
             (attributes & kAttributeItalic) != 0, size, Interop::Color(LowByte(red), LowByte(green), LowByte(blue), 0),
@@ -219,7 +226,10 @@ Ocr::Ocr(const std::wstring& language) : m_engine(std::make_shared<OcrEngineInst
 
 Ocr::~Ocr() = default;
 
-void* Ocr::GetOcrEngine() const { return m_engine->Handle(); }
+void* Ocr::GetOcrEngine() const
+{
+    return m_engine->Handle();
+}
 
 void Ocr::AddWord(const std::wstring& word)
 {
@@ -293,7 +303,10 @@ StringsArray& Ocr::GetLanguages()
     return cache;
 }
 
-int32_t Ocr::Count() { return static_cast<int32_t>(GetLanguages().size()); }
+int32_t Ocr::Count()
+{
+    return static_cast<int32_t>(GetLanguages().size());
+}
 
 std::wstring Ocr::NormalizeOcrLanguage(const std::wstring& language)
 {
@@ -317,8 +330,14 @@ const std::wstring& Ocr::GetTesseractDataDirectoryLocation()
     return TesseractDirectoryText();
 }
 
-void Ocr::SetIRISBinaryDirectoryLocation(const std::wstring& path) { IrisDirectory() = NormalizePathSeparators(path); }
+void Ocr::SetIRISBinaryDirectoryLocation(const std::wstring& path)
+{
+    IrisDirectory() = NormalizePathSeparators(path);
+}
 
-std::wstring Ocr::GetIRISBinaryDirectoryLocation() { return IrisDirectory(); }
+std::wstring Ocr::GetIRISBinaryDirectoryLocation()
+{
+    return IrisDirectory();
+}
 
 } // namespace NorvaFramework::Imaging

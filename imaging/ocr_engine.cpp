@@ -53,7 +53,10 @@ void OcrEngineInstance::ReleaseLiveInstances()
     Live().instances.clear();
 }
 
-uint64_t OcrEngineGeneration() { return Generation().load(); }
+uint64_t OcrEngineGeneration()
+{
+    return Generation().load();
+}
 
 OcrEngineInstance::OcrEngineInstance(const std::string& language)
 {

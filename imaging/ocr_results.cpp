@@ -55,7 +55,10 @@ void OcrWord::SetBounds(int32_t dx, int32_t dy, int32_t width, int32_t height, i
     m_baseLine = baseLine;
 }
 
-uint32_t OcrLine::CalcMemorySize() { return SizeWith(40, m_words); }
+uint32_t OcrLine::CalcMemorySize()
+{
+    return SizeWith(40, m_words);
+}
 
 std::wstring OcrLine::ToString() const
 {
@@ -71,7 +74,10 @@ std::wstring OcrLine::ToString() const
     return text;
 }
 
-uint32_t OcrTextRegion::CalcMemorySize() { return SizeWith(96, m_lines); }
+uint32_t OcrTextRegion::CalcMemorySize()
+{
+    return SizeWith(96, m_lines);
+}
 
 void OcrTextRegion::SetOcrWords(int32_t wordCount, int32_t confidentWords)
 {
@@ -124,6 +130,9 @@ OcrResults::~OcrResults()
     m_resultsHandle = nullptr;
 }
 
-uint32_t OcrResults::CalcMemorySize() { return SizeWith(56, m_regions); }
+uint32_t OcrResults::CalcMemorySize()
+{
+    return SizeWith(56, m_regions);
+}
 
 } // namespace NorvaFramework::Imaging

@@ -86,9 +86,9 @@ CNorvaRect AffineTransform::TransformRect(const CNorvaRect& rect) const
         ys[1] = d * rect.bottom + ty;
         count = 2;
     } else {
-        const TransformedPoint corners[4] = {TransformPoint(rect.left, rect.top), TransformPoint(rect.left, rect.bottom),
-                                             TransformPoint(rect.right, rect.top),
-                                             TransformPoint(rect.right, rect.bottom)};
+        const TransformedPoint corners[4] = {
+            TransformPoint(rect.left, rect.top), TransformPoint(rect.left, rect.bottom),
+            TransformPoint(rect.right, rect.top), TransformPoint(rect.right, rect.bottom)};
         for (const TransformedPoint& p : corners) {
             xs[count] = p.x;
             ys[count] = p.y;

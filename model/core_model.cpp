@@ -67,8 +67,8 @@ public:
     {
         void* const progress = reinterpret_cast<void*>(&PdfOptions::ProgressCallback);
         void* const warning = reinterpret_cast<void*>(&PdfOptions::WarningCallback);
-        const EngineStatus status = ConversionEngine().AttachProgressCallback(
-            m_handle, &PdfOptions::ProgressCallback, &PdfOptions::WarningCallback, &options);
+        const EngineStatus status = ConversionEngine().AttachProgressCallback(m_handle, &PdfOptions::ProgressCallback,
+                                                                              &PdfOptions::WarningCallback, &options);
         if (status != EngineStatusCode::Success) {
             throw framework_error(PrintfFailureText("PdfConverterAttachProgressCallback(%llx, %llx, %llx, %llx) == %s",
                                                     Hex(m_handle), Hex(progress), Hex(warning), Hex(&options),
@@ -100,8 +100,8 @@ NORVAMODELHANDLE CreateNativeModel(Converter& converter, const std::wstring& pat
     if (!noRepairing) {
         {
             const Converters::RepairCopy copy;
-            if (!copy.Path().empty() && Pdf::Repair::RepairXRef::Rebuild(path, copy.Path(), true) ==
-                                            Pdf::Repair::RepairStatus::Repaired) {
+            if (!copy.Path().empty() &&
+                Pdf::Repair::RepairXRef::Rebuild(path, copy.Path(), true) == Pdf::Repair::RepairStatus::Repaired) {
                 status = NorvaModelCreate(converter.Handle(), copy.Path().c_str(), &conversionStatus, &model);
             }
         }
@@ -131,8 +131,7 @@ std::shared_ptr<CoreModel> CoreModel::Create(const std::wstring& path, PdfOption
     if (normalized.empty()) {
         throw std::invalid_argument("ArgumentNull");
     }
-    const std::wstring fullPath =
-        platform_text::Query<kFullPathCapacity>(npal_Path_GetFullPath, normalized, true);
+    const std::wstring fullPath = platform_text::Query<kFullPathCapacity>(npal_Path_GetFullPath, normalized, true);
     if (fullPath.empty()) {
         throw invalid_operation();
     }

@@ -23,15 +23,15 @@ NorvaObjectSmartPtr MakeExternalHyperlink(const NativeModelPtr&, uint64_t, uint3
 NorvaObjectSmartPtr MakeTOC(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                    // 43
 
 // model/objects: frames (sections, shapes, graphics, tables)
-NorvaObjectSmartPtr MakeSection(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                   // 9
-NorvaObjectSmartPtr MakeShape(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 12
-NorvaObjectSmartPtr MakeGroup(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 13
-NorvaObjectSmartPtr MakeImageShape(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                // 14
-NorvaObjectSmartPtr MakeGraphic(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                   // 15
-NorvaObjectSmartPtr MakeTextBox(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                   // 16
-NorvaObjectSmartPtr MakeTable(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 17
-NorvaObjectSmartPtr MakeCell(const NativeModelPtr&, uint64_t, uint32_t, uint64_t parent);               // 18
-NorvaObjectSmartPtr MakeHeaderFooter(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);              // 19, 20
+NorvaObjectSmartPtr MakeSection(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 9
+NorvaObjectSmartPtr MakeShape(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                       // 12
+NorvaObjectSmartPtr MakeGroup(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                       // 13
+NorvaObjectSmartPtr MakeImageShape(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                  // 14
+NorvaObjectSmartPtr MakeGraphic(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 15
+NorvaObjectSmartPtr MakeTextBox(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                     // 16
+NorvaObjectSmartPtr MakeTable(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                       // 17
+NorvaObjectSmartPtr MakeCell(const NativeModelPtr&, uint64_t, uint32_t, uint64_t parent);                 // 18
+NorvaObjectSmartPtr MakeHeaderFooter(const NativeModelPtr&, uint64_t, uint32_t, uint64_t);                // 19, 20
 NorvaObjectSmartPtr MakeHeaderFooterBlockCollection(const NativeModelPtr&, uint64_t, uint32_t, uint64_t); // 21
 
 // model: the topic and the model collections

@@ -198,8 +198,8 @@ int32_t PdfOptions::ProgressCallback(uint32_t progress, uint32_t maximum, uint32
         return 0;
     }
     try {
-        const ProgressEventArgsSmartPtr args = EngineProgressEvent(progress, maximum, statusCode, statusText,
-                                                                   options->m_customData, options->m_canceled);
+        const ProgressEventArgsSmartPtr args =
+            EngineProgressEvent(progress, maximum, statusCode, statusText, options->m_customData, options->m_canceled);
         options->OnProgress(args);
         options->m_canceled = options->m_canceled || args->IsCanceled();
     } catch (...) {

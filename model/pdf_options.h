@@ -95,35 +95,68 @@ public:
     virtual void OnWarning(WarningEventArgsSmartPtr args);
 
 #define NF_PDF_OPTIONS_ACCESSORS(Type, Name, Default)                                                                  \
-    Type Get##Name() const { return m_##Name; }                                                                        \
-    void Set##Name(Type value) { m_##Name = value; }
+    Type Get##Name() const                                                                                             \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void Set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        m_##Name = value;                                                                                              \
+    }
     NF_PDF_OPTIONS_VALUES(NF_PDF_OPTIONS_ACCESSORS)
 #undef NF_PDF_OPTIONS_ACCESSORS
 
     // The password is only ever written into the converter: no text or
     // trace line shows it.
-    const std::wstring& GetPassword() const { return m_password; }
-    void SetPassword(const std::wstring& password) { m_password = password; }
-    const std::wstring& GetTextRecoveryLanguage() const { return m_textRecoveryLanguage; }
+    const std::wstring& GetPassword() const
+    {
+        return m_password;
+    }
+    void SetPassword(const std::wstring& password)
+    {
+        m_password = password;
+    }
+    const std::wstring& GetTextRecoveryLanguage() const
+    {
+        return m_textRecoveryLanguage;
+    }
     // A new language is kept in the OCR engine's form of its code.
     void SetTextRecoveryLanguage(const std::wstring& language);
-    std::shared_ptr<PageRange> GetPageRange() const { return m_pageRange; }
-    void SetPageRange(std::shared_ptr<PageRange> range) { m_pageRange = std::move(range); }
-    std::shared_ptr<Converters::Plumbing::SelectedAreas> GetSelectedAreas() const { return m_selectedAreas; }
+    std::shared_ptr<PageRange> GetPageRange() const
+    {
+        return m_pageRange;
+    }
+    void SetPageRange(std::shared_ptr<PageRange> range)
+    {
+        m_pageRange = std::move(range);
+    }
+    std::shared_ptr<Converters::Plumbing::SelectedAreas> GetSelectedAreas() const
+    {
+        return m_selectedAreas;
+    }
     void SetSelectedAreas(std::shared_ptr<Converters::Plumbing::SelectedAreas> areas)
     {
         m_selectedAreas = std::move(areas);
     }
-    void SetCustomData(void* data) { m_customData = reinterpret_cast<uint64_t>(data); }
+    void SetCustomData(void* data)
+    {
+        m_customData = reinterpret_cast<uint64_t>(data);
+    }
 
     // Raised when a progress handler cancels; the core model clears it
     // before it builds a model and reads it after a failed build.
-    bool IsCanceled() const { return m_canceled; }
-    void ClearCanceled() { m_canceled = false; }
+    bool IsCanceled() const
+    {
+        return m_canceled;
+    }
+    void ClearCanceled()
+    {
+        m_canceled = false;
+    }
 
     // The converter's callbacks, with the options object as their context.
-    static int32_t ProgressCallback(uint32_t progress, uint32_t maximum, uint32_t statusCode,
-                                    const wchar_t* statusText, void* context);
+    static int32_t ProgressCallback(uint32_t progress, uint32_t maximum, uint32_t statusCode, const wchar_t* statusText,
+                                    void* context);
     static int32_t WarningCallback(const wchar_t* warningKey, void* context);
 
     static std::shared_ptr<PdfOptions> DynamicCast(const Plumbing::OptionsSmartPtr& options)

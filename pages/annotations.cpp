@@ -138,8 +138,8 @@ void Annotation::Draw(void* deviceContext, const Interop::RectangleF& area) cons
     }
     const auto pixel = [](double value) { return static_cast<int32_t>(value + 0.5); };
     const int32_t pen = pixel(std::max(m_lineWidth, 1.0));
-    const uint32_t colour = uint32_t{m_color.getRed()} | uint32_t{m_color.getGreen()} << 8 |
-                            uint32_t{m_color.getBlue()} << 16;
+    const uint32_t colour =
+        uint32_t{m_color.getRed()} | uint32_t{m_color.getGreen()} << 8 | uint32_t{m_color.getBlue()} << 16;
     const int32_t left = pixel(area.getLeft());
     const int32_t top = pixel(area.getTop());
     const int32_t right = pixel(area.getRight());

@@ -300,8 +300,8 @@ int32_t PdfPageHolder::GetRotation()
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
     int32_t rotation = 0;
-    const EngineStatus status = EditorOf(m_source->GetDocument()).GetPageRotation(
-        static_cast<uint32_t>(GetOriginalIndex()), &rotation);
+    const EngineStatus status =
+        EditorOf(m_source->GetDocument()).GetPageRotation(static_cast<uint32_t>(GetOriginalIndex()), &rotation);
     CheckEngineStatus(status, "CPdfDoc::GetPageRotation(%1%) == %2%", GetOriginalIndex());
     return NormalizeAngle(rotation);
 }

@@ -113,9 +113,9 @@ std::shared_ptr<ImagePageSource> ImagePageSource::DynamicCast(IPageSourceSmartPt
 
 // -------------------------------------------------------------- PDF files
 
-PdfPageSource::PdfPageSource(const std::wstring& displayPath, const std::wstring& workingPath,
-                             PagesModelBase* model, const wchar_t* password, uint32_t permissionsRequired,
-                             bool* opened, bool initializeModel, bool ownsFile)
+PdfPageSource::PdfPageSource(const std::wstring& displayPath, const std::wstring& workingPath, PagesModelBase* model,
+                             const wchar_t* password, uint32_t permissionsRequired, bool* opened, bool initializeModel,
+                             bool ownsFile)
     : IPageSource(1), m_temporaryPath(workingPath), m_ownsFile(ownsFile)
 {
     // An empty password is none: nothing was given to hand back.
@@ -287,8 +287,7 @@ void PdfPageSource::CloseDocument() noexcept
     }
 }
 
-std::shared_ptr<PdfPageSource> PdfPageSource::CreateSource(const std::wstring& path,
-                                                           const std::wstring& temporaryPath,
+std::shared_ptr<PdfPageSource> PdfPageSource::CreateSource(const std::wstring& path, const std::wstring& temporaryPath,
                                                            std::shared_ptr<PagesModelBase> model,
                                                            const std::wstring& password, uint32_t permissionsRequired)
 {

@@ -78,8 +78,8 @@ public:
                                                uint32_t permissionsRequired, bool ownsFile)
     {
         bool opened = false;
-        auto source = std::make_shared<Source>(path, workingPath, model, password, permissionsRequired, &opened,
-                                               false, ownsFile);
+        auto source =
+            std::make_shared<Source>(path, workingPath, model, password, permissionsRequired, &opened, false, ownsFile);
         return opened ? source : nullptr;
     }
     static std::shared_ptr<PdfPageSource> DynamicCast(IPageSourceSmartPtr source);

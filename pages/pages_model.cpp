@@ -15,8 +15,7 @@
 namespace NorvaFramework::Model::Pdf::Pages {
 
 PagesModelBase::PagesModelBase()
-    : m_initialView(std::make_shared<Plumbing::InitialView>()),
-      m_description(std::make_shared<Plumbing::Description>())
+    : m_initialView(std::make_shared<Plumbing::InitialView>()), m_description(std::make_shared<Plumbing::Description>())
 {
     LiveModels().Enter(this, L"PagesModelBase::PagesModelBase(). PagesModelBase already is in the collection");
 }
@@ -208,9 +207,8 @@ int32_t PagesModelBase::TargetIDtoIndex(int32_t targetId) const
 int32_t PagesModelBase::VisibleIndexToRawIndex(int32_t index) const
 {
     int32_t raw = index;
-    for (std::size_t i = 0; raw >= 0 && static_cast<std::size_t>(raw) < m_holders.size() &&
-                            i <= static_cast<std::size_t>(raw);
-         ++i) {
+    for (std::size_t i = 0;
+         raw >= 0 && static_cast<std::size_t>(raw) < m_holders.size() && i <= static_cast<std::size_t>(raw); ++i) {
         if (m_holders[i] && !m_holders[i]->GetVisible()) {
             ++raw;
         }
@@ -315,9 +313,8 @@ IPageSourceSmartPtr PagesModelBase::CreateSource(const std::wstring& workingPath
                           static_cast<uint32_t>(permissionsRequired), password);
 }
 
-IPageSourceSmartPtr PagesModelBase::MakeSourceOver(const std::wstring& path, bool copy,
-                                                   const std::wstring& displayPath, uint32_t permissionsRequired,
-                                                   const std::wstring& password)
+IPageSourceSmartPtr PagesModelBase::MakeSourceOver(const std::wstring& path, bool copy, const std::wstring& displayPath,
+                                                   uint32_t permissionsRequired, const std::wstring& password)
 {
     std::wstring extension = GetExtension(path);
     for (wchar_t& c : extension) {
@@ -362,17 +359,38 @@ OperationSmartPtr PagesModelBase::GetOperation(int32_t code)
 {
     OperationSmartPtr operation;
     switch (code) {
-    case OperationInsert: operation = std::make_shared<Operations::Insert>(); break;
-    case OperationMove: operation = std::make_shared<Operations::Move>(); break;
-    case OperationCopy: operation = std::make_shared<Operations::Copy>(); break;
-    case OperationRotate: operation = std::make_shared<Operations::Rotate>(); break;
-    case OperationDelete: operation = std::make_shared<Operations::Delete>(); break;
-    case OperationUndo: operation = std::make_shared<Operations::Undo>(); break;
-    case OperationRedo: operation = std::make_shared<Operations::Redo>(); break;
-    case OperationAddComment: operation = std::make_shared<Operations::AddComment>(); break;
-    case OperationDeleteComment: operation = std::make_shared<Operations::DeleteComment>(); break;
-    case OperationModifyComment: operation = std::make_shared<Operations::ModifyComment>(); break;
-    default: return nullptr;
+    case OperationInsert:
+        operation = std::make_shared<Operations::Insert>();
+        break;
+    case OperationMove:
+        operation = std::make_shared<Operations::Move>();
+        break;
+    case OperationCopy:
+        operation = std::make_shared<Operations::Copy>();
+        break;
+    case OperationRotate:
+        operation = std::make_shared<Operations::Rotate>();
+        break;
+    case OperationDelete:
+        operation = std::make_shared<Operations::Delete>();
+        break;
+    case OperationUndo:
+        operation = std::make_shared<Operations::Undo>();
+        break;
+    case OperationRedo:
+        operation = std::make_shared<Operations::Redo>();
+        break;
+    case OperationAddComment:
+        operation = std::make_shared<Operations::AddComment>();
+        break;
+    case OperationDeleteComment:
+        operation = std::make_shared<Operations::DeleteComment>();
+        break;
+    case OperationModifyComment:
+        operation = std::make_shared<Operations::ModifyComment>();
+        break;
+    default:
+        return nullptr;
     }
     operation->Bind(this, static_cast<uint32_t>(code));
     return operation;

@@ -82,8 +82,8 @@ public:
     virtual void OpenPDF(const std::wstring& path);
     virtual int32_t GetThumbnailDpi() { return m_thumbnailDpi; }
     virtual void SetThumbnailDpi(int32_t dpi);
-    virtual std::shared_ptr<NorvaFramework::Plumbing::Document> CreateImageDocument(
-        const ImagePageHoldersCollection& holders);
+    virtual std::shared_ptr<NorvaFramework::Plumbing::Document>
+    CreateImageDocument(const ImagePageHoldersCollection& holders);
     virtual void Close();
     virtual std::wstring GetResourceString(const std::wstring& key) { return key; }
     uint32_t CalcMemorySize() override;
@@ -131,8 +131,7 @@ public:
     // Inserting (used by the operations).
     int32_t InsertSources(int32_t rawIndex, const IPageSourcesCollection& sources,
                           const TransactionSmartPtr& transaction);
-    int32_t PastePages(int32_t rawIndex, const IPageHoldersCollection& holders,
-                       const TransactionSmartPtr& transaction);
+    int32_t PastePages(int32_t rawIndex, const IPageHoldersCollection& holders, const TransactionSmartPtr& transaction);
 
     // The holder and source lists with the TargetID counter, to put back
     // when an edit fails part-way.

@@ -9,8 +9,8 @@
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
 #include "foundation/native_document.h"
-#include "pages/engine_edit.h"
 #include "foundation/path_helpers.h"
+#include "pages/engine_edit.h"
 #include "pdf/document/pdf_creator_from_images.h"
 #include "pdf/document/pdf_document.h"
 #include "pdf/objects/pdf_page.h"
@@ -58,16 +58,14 @@ void PagesModelBase::InsertRangeWith(int32_t index,
 
 void PagesModelBase::InsertRange(int32_t index, const IPageHoldersCollection& holders)
 {
-    InsertRangeWith(index, [&](int32_t raw, const TransactionSmartPtr& transaction) {
-        PastePages(raw, holders, transaction);
-    });
+    InsertRangeWith(
+        index, [&](int32_t raw, const TransactionSmartPtr& transaction) { PastePages(raw, holders, transaction); });
 }
 
 void PagesModelBase::InsertRange(int32_t index, const IPageSourcesCollection& sources)
 {
-    InsertRangeWith(index, [&](int32_t raw, const TransactionSmartPtr& transaction) {
-        InsertSources(raw, sources, transaction);
-    });
+    InsertRangeWith(
+        index, [&](int32_t raw, const TransactionSmartPtr& transaction) { InsertSources(raw, sources, transaction); });
 }
 
 int32_t PagesModelBase::InsertSources(int32_t rawIndex, const IPageSourcesCollection& sources,
@@ -241,8 +239,8 @@ IPageSourceSmartPtr PagesModelBase::ExtractPagesToTempPdf(const SourcePageGroup&
 
 // Without a front end's own, the image pages become a PDF of ours, each
 // page turned as its holder is.
-std::shared_ptr<NorvaFramework::Plumbing::Document> PagesModelBase::CreateImageDocument(
-    const ImagePageHoldersCollection& holders)
+std::shared_ptr<NorvaFramework::Plumbing::Document>
+PagesModelBase::CreateImageDocument(const ImagePageHoldersCollection& holders)
 {
     StringsArray images;
     for (const ImagePageHolderSmartPtr& holder : holders) {

@@ -15,9 +15,9 @@
 #include "pdf/objects/pdf_array.h"
 #include "pdf/objects/pdf_date.h"
 #include "pdf/objects/pdf_dictionary.h"
-#include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_name.h"
 #include "pdf/objects/pdf_number.h"
+#include "pdf/objects/pdf_page.h"
 #include "pdf/objects/pdf_reference.h"
 #include "pdf/objects/pdf_string.h"
 #include "pdf/objects/pdf_text_codecs.h"
@@ -64,16 +64,19 @@ void ReadNameTree(PdfNamedDestinationsCollection& destinations, const std::share
     if (!node || depth > kMaxTreeDepth || !visited.insert(node->GetHandle()).second) {
         return;
     }
-    if (auto names = PdfArray::DynamicCast(PdfItem::GetIndirectionItem(node->GetDictionaryValue(std::wstring(L"Names"))))) {
+    if (auto names =
+            PdfArray::DynamicCast(PdfItem::GetIndirectionItem(node->GetDictionaryValue(std::wstring(L"Names"))))) {
         for (int32_t i = 0; i + 1 < names->GetCount(); i += 2) {
-            auto key = NorvaFramework::Pdf::Plumbing::PdfString::DynamicCast(PdfItem::GetIndirectionItem(names->Get(i)));
+            auto key =
+                NorvaFramework::Pdf::Plumbing::PdfString::DynamicCast(PdfItem::GetIndirectionItem(names->Get(i)));
             std::shared_ptr<PdfArray> destination = DestinationOf(names->Get(i + 1));
             if (key && destination) {
                 destinations[NorvaFramework::Pdf::Plumbing::DecodePdfTextString(key->GetRawValue())] = destination;
             }
         }
     }
-    if (auto kids = PdfArray::DynamicCast(PdfItem::GetIndirectionItem(node->GetDictionaryValue(std::wstring(L"Kids"))))) {
+    if (auto kids =
+            PdfArray::DynamicCast(PdfItem::GetIndirectionItem(node->GetDictionaryValue(std::wstring(L"Kids"))))) {
         for (int32_t i = 0; i < kids->GetCount(); ++i) {
             ReadNameTree(destinations, PdfDictionary::DynamicCast(PdfItem::GetIndirectionItem(kids->Get(i))), visited,
                          depth + 1);
@@ -115,8 +118,8 @@ int32_t ClaimedMode(const std::string& metadata)
         char part;
         char conformance;
         int32_t mode;
-    } kModes[] = {{'1', 'B', 2}, {'1', 'A', 3}, {'2', 'B', 4}, {'2', 'A', 5}, {'2', 'U', 6},
-                  {'3', 'B', 7}, {'3', 'A', 8}, {'3', 'U', 9}};
+    } kModes[] = {{'1', 'B', 2}, {'1', 'A', 3}, {'2', 'B', 4}, {'2', 'A', 5},
+                  {'2', 'U', 6}, {'3', 'B', 7}, {'3', 'A', 8}, {'3', 'U', 9}};
     for (const auto& mode : kModes) {
         if (mode.part == part && mode.conformance == conformance) {
             return mode.mode;
@@ -210,7 +213,8 @@ void PagesModelBase::Initialize(std::shared_ptr<NorvaFramework::Plumbing::Docume
         if (std::shared_ptr<PdfDictionary> names = catalog->GetNames()) {
             std::set<void*> visited;
             ReadNameTree(m_namedDestinations,
-                         PdfDictionary::DynamicCast(PdfItem::GetIndirectionItem(names->GetDictionaryValue(std::wstring(L"Dests")))),
+                         PdfDictionary::DynamicCast(
+                             PdfItem::GetIndirectionItem(names->GetDictionaryValue(std::wstring(L"Dests")))),
                          visited, 0);
         }
     }
@@ -289,7 +293,8 @@ void PagesModelBase::ReadOpenAction(NorvaFramework::Pdf::Catalog& catalog,
     if (destination && destination->GetCount() > 0) {
         if (auto reference = PdfReference::DynamicCast(destination->Get(0))) {
             std::vector<int32_t> numbers;
-            pageedit::GetPageObjectNumbers(NorvaFramework::Plumbing::NativeDocument::GetNativeHandle(document), numbers);
+            pageedit::GetPageObjectNumbers(NorvaFramework::Plumbing::NativeDocument::GetNativeHandle(document),
+                                           numbers);
             const auto found = std::find(numbers.begin(), numbers.end(), reference->GetObjectId());
             pageIndex = found == numbers.end() ? 0 : static_cast<int32_t>(found - numbers.begin());
         }
@@ -326,10 +331,10 @@ void PagesModelBase::FillFacts(const IPageSourceSmartPtr& source, const std::wst
     struct stat facts {};
     std::string bytes;
     if (norva::pal::ToUTF8Exact(path, bytes) && ::stat(bytes.c_str(), &facts) == 0) {
-        std::tm local {};
+        std::tm local{};
         localtime_r(&facts.st_mtime, &local);
-        fileDate = Interop::DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                     local.tm_min, local.tm_sec, true);
+        fileDate = Interop::DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                     local.tm_sec, true);
         m_fileReadOnly = ::access(bytes.c_str(), W_OK) != 0;
         m_readOnlyInfo->SetSizeInBytes(static_cast<uint64_t>(facts.st_size));
     }

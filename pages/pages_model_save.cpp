@@ -55,12 +55,12 @@ private:
 std::string PdfDateNow()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     const long offset = local.tm_gmtoff / 60;
     char text[64];
-    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
+    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
                   std::labs(offset) / 60, std::labs(offset) % 60);
     return text;
 }
@@ -109,12 +109,9 @@ pageedit::ComposedView ViewOf(const Plumbing::InitialView& view, int32_t openPag
         }
     }
     const std::pair<bool, const char*> flags[] = {
-        {view.GetHideToolBars(), "HideToolbar"},
-        {view.GetHideMenuBar(), "HideMenubar"},
-        {view.GetHideWindowControls(), "HideWindowUI"},
-        {view.GetResizeWindowToInitialPage(), "FitWindow"},
-        {view.GetCenterWindowOnScreen(), "CenterWindow"},
-        {view.GetDisplayDocumentTitle(), "DisplayDocTitle"},
+        {view.GetHideToolBars(), "HideToolbar"},          {view.GetHideMenuBar(), "HideMenubar"},
+        {view.GetHideWindowControls(), "HideWindowUI"},   {view.GetResizeWindowToInitialPage(), "FitWindow"},
+        {view.GetCenterWindowOnScreen(), "CenterWindow"}, {view.GetDisplayDocumentTitle(), "DisplayDocTitle"},
     };
     for (const auto& [set, name] : flags) {
         if (set) {
@@ -127,8 +124,8 @@ pageedit::ComposedView ViewOf(const Plumbing::InitialView& view, int32_t openPag
     } else {
         written.pageMode = NameOf(view.GetNavigationTab(), kPageModes);
     }
-    written.pageLayout = NameOf(view.GetInitialPageLayout(), {"SinglePage", "OneColumn", "TwoPageLeft",
-                                                              "TwoColumnLeft", "TwoPageRight", "TwoColumnRight"});
+    written.pageLayout = NameOf(view.GetInitialPageLayout(), {"SinglePage", "OneColumn", "TwoPageLeft", "TwoColumnLeft",
+                                                              "TwoPageRight", "TwoColumnRight"});
     return written;
 }
 
@@ -197,8 +194,7 @@ bool PagesModelBase::Save(const std::wstring& path, bool selectedOnly, bool save
             continue;
         }
         ++visibleIndex;
-        if (selectedOnly &&
-            std::find(m_selection.begin(), m_selection.end(), visibleIndex) == m_selection.end()) {
+        if (selectedOnly && std::find(m_selection.begin(), m_selection.end(), visibleIndex) == m_selection.end()) {
             continue;
         }
         PdfPageHolderSmartPtr pdf = PdfPageHolder::DynamicCast(holder);

@@ -49,7 +49,10 @@ public:
     void Reset() { *this = InitialView(); }
 
 #define NF_INITIAL_VIEW_FIELD(Type, Name)                                                                              \
-    Type Get##Name() const { return m_##Name; }                                                                        \
+    Type Get##Name() const                                                                                             \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
     void Set##Name(Type value)                                                                                         \
     {                                                                                                                  \
         if (m_##Name != value) {                                                                                       \
@@ -70,8 +73,14 @@ public:
     NF_INITIAL_VIEW_FIELD(uint32_t, InitialPageLayout)
     NF_INITIAL_VIEW_FIELD(uint32_t, Magnification)
 #undef NF_INITIAL_VIEW_FIELD
-    bool GetModified() const { return m_Modified; }
-    void SetModified(bool modified) { m_Modified = modified; }
+    bool GetModified() const
+    {
+        return m_Modified;
+    }
+    void SetModified(bool modified)
+    {
+        m_Modified = modified;
+    }
     // Whether the view asks for nothing beyond a viewer's defaults: opening
     // at the model's first visible page at 100 percent, no window flag, the
     // first layout, tab and magnification. "DontUsePagesModelAfterClose"

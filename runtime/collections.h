@@ -127,8 +127,8 @@ struct ListOperations {
 
     static void SetRange(Vec& v, int32_t index, const Vec& values)
     {
-        if (index < 0 || static_cast<int64_t>(index) + static_cast<int64_t>(values.size()) >
-                             static_cast<int64_t>(v.size())) {
+        if (index < 0 ||
+            static_cast<int64_t>(index) + static_cast<int64_t>(values.size()) > static_cast<int64_t>(v.size())) {
             throw std::out_of_range("index");
         }
         // The collection given as its own source passes the check only at
@@ -220,7 +220,8 @@ private:
 };
 
 template <class V>
-struct TypeName<NorvaFramework::StringKeyedMap<V>> : TypeName<std::map<std::wstring, std::shared_ptr<V>>> {};
+struct TypeName<NorvaFramework::StringKeyedMap<V>> : TypeName<std::map<std::wstring, std::shared_ptr<V>>> {
+};
 
 // A position in a map for the key enumeration. It keeps the UTF-16 form of
 // the key it last handed out: the map's keys are wide strings of this
@@ -234,7 +235,8 @@ struct MapKeyIterator {
 };
 
 template <class Map>
-struct PlainClass<MapKeyIterator<Map>> : std::true_type {};
+struct PlainClass<MapKeyIterator<Map>> : std::true_type {
+};
 template <class Map>
 struct TypeName<MapKeyIterator<Map>> {
     static constexpr bool known = true;
@@ -294,7 +296,10 @@ struct MapOperations {
     using Prefix##_Ops = ::nf::ListOperations<Vec>;                                                                    \
     using Prefix##_Element = ::nf::element_boundary_t<Vec::value_type>;                                                \
     using Prefix##_Result = ::nf::boundary_t<Vec::value_type>;                                                         \
-    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                         \
+    NF_EXPORT void* new_##Prefix##__SWIG_0()                                                                           \
+    {                                                                                                                  \
+        return ::nf::call_static(&Prefix##_Ops::New);                                                                  \
+    }                                                                                                                  \
     NF_EXPORT void* new_##Prefix##__SWIG_1(void* other)                                                                \
     {                                                                                                                  \
         return ::nf::create<Vec, const Vec&>(::nf::named(other, CopyText));                                            \
@@ -304,14 +309,26 @@ struct MapOperations {
         return ::nf::call_static(&Prefix##_Ops::WithCapacity, capacity);                                               \
     }                                                                                                                  \
     NF_EXPORT_DELETE(Prefix, Vec)                                                                                      \
-    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Clear); }                         \
+    NF_EXPORT void Prefix##_Clear(void* self)                                                                          \
+    {                                                                                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::Clear);                                                                   \
+    }                                                                                                                  \
     NF_EXPORT void Prefix##_Add(void* self, Prefix##_Element value)                                                    \
     {                                                                                                                  \
         ::nf::call<Vec>(self, &Prefix##_Ops::Add, value);                                                              \
     }                                                                                                                  \
-    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Size); }                \
-    NF_EXPORT uint32_t Prefix##_capacity(void* self) { return ::nf::call<Vec>(self, &Prefix##_Ops::Capacity); }        \
-    NF_EXPORT void Prefix##_reserve(void* self, uint32_t n) { ::nf::call<Vec>(self, &Prefix##_Ops::Reserve, n); }      \
+    NF_EXPORT uint32_t Prefix##_size(void* self)                                                                       \
+    {                                                                                                                  \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::Size);                                                             \
+    }                                                                                                                  \
+    NF_EXPORT uint32_t Prefix##_capacity(void* self)                                                                   \
+    {                                                                                                                  \
+        return ::nf::call<Vec>(self, &Prefix##_Ops::Capacity);                                                         \
+    }                                                                                                                  \
+    NF_EXPORT void Prefix##_reserve(void* self, uint32_t n)                                                            \
+    {                                                                                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::Reserve, n);                                                              \
+    }                                                                                                                  \
     NF_EXPORT Prefix##_Result Prefix##_getitemcopy(void* self, int32_t index)                                          \
     {                                                                                                                  \
         return ::nf::call<Vec>(self, &Prefix##_Ops::GetItem, index);                                                   \
@@ -352,7 +369,10 @@ struct MapOperations {
     {                                                                                                                  \
         return ::nf::call_static(&Prefix##_Ops::Repeat, value, count);                                                 \
     }                                                                                                                  \
-    NF_EXPORT void Prefix##_Reverse__SWIG_0(void* self) { ::nf::call<Vec>(self, &Prefix##_Ops::Reverse); }             \
+    NF_EXPORT void Prefix##_Reverse__SWIG_0(void* self)                                                                \
+    {                                                                                                                  \
+        ::nf::call<Vec>(self, &Prefix##_Ops::Reverse);                                                                 \
+    }                                                                                                                  \
     NF_EXPORT void Prefix##_Reverse__SWIG_1(void* self, int32_t index, int32_t count)                                  \
     {                                                                                                                  \
         ::nf::call<Vec>(self, &Prefix##_Ops::ReverseRange, index, count);                                              \
@@ -389,15 +409,27 @@ struct MapOperations {
 // A string-keyed map with its 14 operations.
 #define NF_EXPORT_MAP(Prefix, Map, TypeText)                                                                           \
     using Prefix##_Ops = ::nf::MapOperations<Map>;                                                                     \
-    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::call_static(&Prefix##_Ops::New); }                         \
+    NF_EXPORT void* new_##Prefix##__SWIG_0()                                                                           \
+    {                                                                                                                  \
+        return ::nf::call_static(&Prefix##_Ops::New);                                                                  \
+    }                                                                                                                  \
     NF_EXPORT void* new_##Prefix##__SWIG_1(void* other)                                                                \
     {                                                                                                                  \
         return ::nf::create<Map, const Map&>(::nf::named(other, TypeText));                                            \
     }                                                                                                                  \
     NF_EXPORT_DELETE(Prefix, Map)                                                                                      \
-    NF_EXPORT uint32_t Prefix##_size(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Size); }                \
-    NF_EXPORT uint32_t Prefix##_empty(void* self) { return ::nf::call<Map>(self, &Prefix##_Ops::Empty); }              \
-    NF_EXPORT void Prefix##_Clear(void* self) { ::nf::call<Map>(self, &Prefix##_Ops::Clear); }                         \
+    NF_EXPORT uint32_t Prefix##_size(void* self)                                                                       \
+    {                                                                                                                  \
+        return ::nf::call<Map>(self, &Prefix##_Ops::Size);                                                             \
+    }                                                                                                                  \
+    NF_EXPORT uint32_t Prefix##_empty(void* self)                                                                      \
+    {                                                                                                                  \
+        return ::nf::call<Map>(self, &Prefix##_Ops::Empty);                                                            \
+    }                                                                                                                  \
+    NF_EXPORT void Prefix##_Clear(void* self)                                                                          \
+    {                                                                                                                  \
+        ::nf::call<Map>(self, &Prefix##_Ops::Clear);                                                                   \
+    }                                                                                                                  \
     NF_EXPORT void* Prefix##_getitem(void* self, const char16_t* key)                                                  \
     {                                                                                                                  \
         return ::nf::call<Map>(self, &Prefix##_Ops::GetItem, key);                                                     \
@@ -426,4 +458,7 @@ struct MapOperations {
     {                                                                                                                  \
         return static_cast<const char16_t*>(::nf::call_static(&Prefix##_Ops::GetNextKey, iterator));                   \
     }                                                                                                                  \
-    NF_EXPORT void Prefix##_destroy_iterator(void*, void* iterator) { ::nf::Destroy<Prefix##_Ops::Iterator>(iterator); }
+    NF_EXPORT void Prefix##_destroy_iterator(void*, void* iterator)                                                    \
+    {                                                                                                                  \
+        ::nf::Destroy<Prefix##_Ops::Iterator>(iterator);                                                               \
+    }

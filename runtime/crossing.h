@@ -16,7 +16,8 @@ namespace nf {
 
 // Classes that cross as plain pointers owned by the front end.
 template <class T>
-struct PlainClass : std::false_type {};
+struct PlainClass : std::false_type {
+};
 
 // The type text of argument messages, as the exports declare the type. A
 // specialisation gives its literal as `text`; a composed type (a container
@@ -40,7 +41,8 @@ struct TypeName {
 // plain pointer; its type text is its qualified name.
 #define NF_PLAIN_CLASS(T)                                                                                              \
     template <>                                                                                                        \
-    struct nf::PlainClass<T> : std::true_type {};                                                                      \
+    struct nf::PlainClass<T> : std::true_type {                                                                        \
+    };                                                                                                                 \
     NF_TYPE_NAME_AS(T, #T)
 
 // Declares a boxed class's type text (used in messages about it).

@@ -59,11 +59,14 @@ namespace nf {
 // standard containers are; a collection class of another shape says so
 // with a specialisation.
 template <class T>
-struct DirectorPassesAddress : std::false_type {};
+struct DirectorPassesAddress : std::false_type {
+};
 template <class T, class A>
-struct DirectorPassesAddress<std::vector<T, A>> : std::true_type {};
+struct DirectorPassesAddress<std::vector<T, A>> : std::true_type {
+};
 template <class K, class V, class C, class A>
-struct DirectorPassesAddress<std::map<K, V, C, A>> : std::true_type {};
+struct DirectorPassesAddress<std::map<K, V, C, A>> : std::true_type {
+};
 
 namespace director_detail {
 
@@ -299,8 +302,9 @@ template <class T, class Director>
 void* CreateDirector()
 {
     static_assert(std::is_base_of_v<T, Director> && std::is_base_of_v<Swig::Director, Director>);
-    return detail::Frame<std::shared_ptr<T>>(detail::TypeList<>{}, detail::Lender{}, [] { return true; },
-                                             []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
+    return detail::Frame<std::shared_ptr<T>>(
+        detail::TypeList<>{}, detail::Lender{}, [] { return true; },
+        []() -> std::shared_ptr<T> { return std::make_shared<Director>(); });
 }
 
 // director_connect: a null handle, a box of another class or an object that

@@ -8,7 +8,10 @@
 // Per-class generic exports; Prefix is the export name of the class
 // (NorvaFramework_Pdf_PdfDocument), T its C++ class.
 #define NF_EXPORT_DELETE(Prefix, T)                                                                                    \
-    NF_EXPORT void delete_##Prefix(void* self) { ::nf::Destroy<T>(self); }
+    NF_EXPORT void delete_##Prefix(void* self)                                                                         \
+    {                                                                                                                  \
+        ::nf::Destroy<T>(self);                                                                                        \
+    }
 
 // Classes with static members only have no instances and no new_ export:
 // no pointer the front end holds can be one of theirs, so their delete_
@@ -17,20 +20,38 @@
     NF_EXPORT void delete_##Prefix(void*) {}
 
 #define NF_EXPORT_UPCAST(Prefix, T, Base)                                                                              \
-    NF_EXPORT void* Prefix##_SWIGSmartPtrUpcast(void* self) { return ::nf::Upcast<T, Base>(self); }
+    NF_EXPORT void* Prefix##_SWIGSmartPtrUpcast(void* self)                                                            \
+    {                                                                                                                  \
+        return ::nf::Upcast<T, Base>(self);                                                                            \
+    }
 
 #define NF_EXPORT_DYNAMIC_CAST(Prefix, T, Base)                                                                        \
-    NF_EXPORT void* Prefix##_DynamicCast(void* other) { return ::nf::DynamicCastBox<Base, T>(other); }
+    NF_EXPORT void* Prefix##_DynamicCast(void* other)                                                                  \
+    {                                                                                                                  \
+        return ::nf::DynamicCastBox<Base, T>(other);                                                                   \
+    }
 
 #define NF_EXPORT_IDENTITY(Prefix, T)                                                                                  \
-    NF_EXPORT int32_t Prefix##_GetNativeHashCode(void* self) { return ::nf::NativeHashCode<T>(self); }                 \
-    NF_EXPORT uint32_t Prefix##_IsEqual(void* self, void* other) { return ::nf::IsEqualBox<T>(self, other); }
+    NF_EXPORT int32_t Prefix##_GetNativeHashCode(void* self)                                                           \
+    {                                                                                                                  \
+        return ::nf::NativeHashCode<T>(self);                                                                          \
+    }                                                                                                                  \
+    NF_EXPORT uint32_t Prefix##_IsEqual(void* self, void* other)                                                       \
+    {                                                                                                                  \
+        return ::nf::IsEqualBox<T>(self, other);                                                                       \
+    }
 
 #define NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                           \
-    NF_EXPORT uint32_t Prefix##_GetMemorySize(void* self) { return ::nf::call<T>(self, &T::GetMemorySize); }
+    NF_EXPORT uint32_t Prefix##_GetMemorySize(void* self)                                                              \
+    {                                                                                                                  \
+        return ::nf::call<T>(self, &T::GetMemorySize);                                                                 \
+    }
 
 #define NF_EXPORT_ON_MEMORY_SIZE_CHANGED(Prefix, T)                                                                    \
-    NF_EXPORT void Prefix##_OnMemorySizeChanged(void* self) { ::nf::call<T>(self, &T::OnMemorySizeChanged); }
+    NF_EXPORT void Prefix##_OnMemorySizeChanged(void* self)                                                            \
+    {                                                                                                                  \
+        ::nf::call<T>(self, &T::OnMemorySizeChanged);                                                                  \
+    }
 
 #define NF_EXPORT_MEMORY_SIZE(Prefix, T)                                                                               \
     NF_EXPORT_GET_MEMORY_SIZE(Prefix, T)                                                                               \
@@ -41,7 +62,10 @@
 // T::Member with the object alone (a getter, a query, or an action without
 // arguments):
 #define NF_EXPORT_CALL(Export, T, Member)                                                                              \
-    NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self) { return ::nf::call<T>(self, &T::Member); }
+    NF_EXPORT ::nf::member_result_t<&T::Member> Export(void* self)                                                     \
+    {                                                                                                                  \
+        return ::nf::call<T>(self, &T::Member);                                                                        \
+    }
 
 // Export calls T::Member with one argument and returns nothing (a setter).
 #define NF_EXPORT_SETTER(Export, T, Member)                                                                            \

@@ -32,8 +32,8 @@
 #include "runtime/boundary.h"
 #include "runtime/box.h"
 #include "runtime/callbacks.h"
-#include "runtime/norva_exception.h"
 #include "runtime/crossing.h"
+#include "runtime/norva_exception.h"
 #include "runtime/plain_handles.h"
 #include "runtime/shared_cast.h"
 #include "runtime/utf16.h"
@@ -58,9 +58,11 @@ namespace nf {
 
 // The standard containers are collections: plain pointers.
 template <class T, class A>
-struct PlainClass<std::vector<T, A>> : std::true_type {};
+struct PlainClass<std::vector<T, A>> : std::true_type {
+};
 template <class K, class V, class C, class A>
-struct PlainClass<std::map<K, V, C, A>> : std::true_type {};
+struct PlainClass<std::map<K, V, C, A>> : std::true_type {
+};
 
 template <>
 struct TypeName<std::wstring> {
@@ -122,30 +124,33 @@ template <class T>
 using bare = std::remove_cvref_t<T>;
 
 template <class T>
-struct is_shared_ptr : std::false_type {};
+struct is_shared_ptr : std::false_type {
+};
 template <class T>
-struct is_shared_ptr<std::shared_ptr<T>> : std::true_type {};
+struct is_shared_ptr<std::shared_ptr<T>> : std::true_type {
+};
 
 template <class T>
 inline constexpr bool is_string = std::is_same_v<bare<T>, std::wstring>;
 template <class T>
 inline constexpr bool is_key = std::is_same_v<bare<T>, KeyText>;
 template <class T>
-inline constexpr bool is_plain = std::is_class_v<bare<T>> && PlainClass<bare<T>>::value;
+inline constexpr bool is_plain = std::is_class_v<bare<T>>&& PlainClass<bare<T>>::value;
 template <class T>
 inline constexpr bool is_writer = std::is_same_v<bare<T>, NorvaFramework::Interop::IXmlWriter>;
 // A plain object taken by pointer: null is allowed, anything else is checked.
 template <class T>
 inline constexpr bool is_plain_pointer =
-    std::is_pointer_v<bare<T>> && std::is_class_v<std::remove_cv_t<std::remove_pointer_t<bare<T>>>> &&
-    PlainClass<std::remove_cv_t<std::remove_pointer_t<bare<T>>>>::value;
+    std::is_pointer_v<bare<T>>&& std::is_class_v<std::remove_cv_t<std::remove_pointer_t<bare<T>>>>&&
+        PlainClass<std::remove_cv_t<std::remove_pointer_t<bare<T>>>>::value;
 // A class held by shared pointer and passed as a reference or value.
 template <class T>
-inline constexpr bool is_boxed_object =
-    std::is_class_v<bare<T>> && !is_plain<T> && !is_string<T> && !is_key<T> && !is_writer<T> && !is_shared_ptr<bare<T>>::value;
+inline constexpr bool is_boxed_object = std::is_class_v<bare<T>> && !is_plain<T> && !is_string<T> && !is_key<T> &&
+                                        !is_writer<T> && !is_shared_ptr<bare<T>>::value;
 
 template <class... T>
-struct TypeList {};
+struct TypeList {
+};
 
 template <class List>
 struct DropFirst;
@@ -164,11 +169,14 @@ struct Callable<R (C::*)(A...)> {
     static constexpr bool member = true;
 };
 template <class R, class C, class... A>
-struct Callable<R (C::*)(A...) const> : Callable<R (C::*)(A...)> {};
+struct Callable<R (C::*)(A...) const> : Callable<R (C::*)(A...)> {
+};
 template <class R, class C, class... A>
-struct Callable<R (C::*)(A...) noexcept> : Callable<R (C::*)(A...)> {};
+struct Callable<R (C::*)(A...) noexcept> : Callable<R (C::*)(A...)> {
+};
 template <class R, class C, class... A>
-struct Callable<R (C::*)(A...) const noexcept> : Callable<R (C::*)(A...)> {};
+struct Callable<R (C::*)(A...) const noexcept> : Callable<R (C::*)(A...)> {
+};
 template <class R, class... A>
 struct Callable<R (*)(A...)> {
     using result = R;
@@ -176,7 +184,8 @@ struct Callable<R (*)(A...)> {
     static constexpr bool member = false;
 };
 template <class R, class... A>
-struct Callable<R (*)(A...) noexcept> : Callable<R (*)(A...)> {};
+struct Callable<R (*)(A...) noexcept> : Callable<R (*)(A...)> {
+};
 template <class F>
 struct Callable<F, std::void_t<decltype(&F::operator())>> {
     using result = typename Callable<decltype(&F::operator())>::result;
@@ -305,8 +314,7 @@ bool Present(const B& b)
         ReportNullArgument<P>(TypeTextOf(b));
         return false;
     } else if constexpr (is_plain_pointer<P>) {
-        return PointerOf(b) == nullptr ||
-               PlainPresent<std::remove_cv_t<std::remove_pointer_t<bare<P>>>>(PointerOf(b));
+        return PointerOf(b) == nullptr || PlainPresent<std::remove_cv_t<std::remove_pointer_t<bare<P>>>>(PointerOf(b));
     } else {
         return true;
     }
@@ -316,9 +324,10 @@ template <class P>
 using storage_t = std::conditional_t<
     is_string<P>, std::wstring,
     std::conditional_t<is_key<P>, KeyText,
-    std::conditional_t<is_writer<P>, SWIG_IXmlWriter,
-                       std::conditional_t<is_plain<P>, bare<P>*,
-                                          std::conditional_t<is_boxed_object<P>, std::shared_ptr<bare<P>>, bare<P>>>>>>;
+                       std::conditional_t<is_writer<P>, SWIG_IXmlWriter,
+                                          std::conditional_t<is_plain<P>, bare<P>*,
+                                                             std::conditional_t<is_boxed_object<P>,
+                                                                                std::shared_ptr<bare<P>>, bare<P>>>>>>;
 
 template <class P, class B>
 storage_t<P> Convert(const B& b)
@@ -438,8 +447,8 @@ using argument_t = typename decltype(detail::ArgumentTag<P>())::type;
 template <auto Member>
 using member_result_t = boundary_t<typename detail::Callable<decltype(Member)>::result>;
 template <auto Member, std::size_t I = 0>
-using member_argument_t =
-    argument_t<std::tuple_element_t<I, typename detail::AsTuple<typename detail::Callable<decltype(Member)>::params>::type>>;
+using member_argument_t = argument_t<
+    std::tuple_element_t<I, typename detail::AsTuple<typename detail::Callable<decltype(Member)>::params>::type>>;
 
 namespace detail {
 
@@ -453,8 +462,9 @@ const std::shared_ptr<std::recursive_mutex>* SerialisingLockOf(const T& object)
     if constexpr (requires { SerialisingLock(object); }) {
         return &SerialisingLock(object);
     } else if constexpr (requires { object.GetNativeDocument(); }) {
-        static_assert(requires { SerialisingLock(*object.GetNativeDocument()); },
-                      "the engine document's lock is declared beside the engine document's class");
+        static_assert(
+            requires { SerialisingLock(*object.GetNativeDocument()); },
+            "the engine document's lock is declared beside the engine document's class");
         const auto& document = object.GetNativeDocument();
         return document ? &SerialisingLock(*document) : nullptr;
     } else {
@@ -526,9 +536,8 @@ boundary_t<R> ToBoundary(V&& value, const Lender& lender)
     } else if constexpr (std::is_pointer_v<D>) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<D>>;
         if constexpr (std::is_class_v<Pointee> && !PlainClass<Pointee>::value) {
-            return value != nullptr
-                       ? NewBox(std::shared_ptr<Pointee>(const_cast<Pointee*>(value), SWIG_null_deleter()))
-                       : nullptr;
+            return value != nullptr ? NewBox(std::shared_ptr<Pointee>(const_cast<Pointee*>(value), SWIG_null_deleter()))
+                                    : nullptr;
         } else if constexpr (std::is_class_v<Pointee>) {
             // A new plain object the member made for the front end (a map's
             // key iterator): the front end's to delete, readable while what
@@ -662,11 +671,13 @@ auto call(void* self, F f, const B&... b) -> boundary_t<typename detail::Callabl
     };
     const detail::Lender lender{self, &detail::LenderOf<Self>};
     if constexpr (C::member) {
-        return detail::Frame<R>(typename C::params{}, lender, guard,
-                                [&](auto&&... a) -> R { return (object->*f)(std::forward<decltype(a)>(a)...); }, b...);
+        return detail::Frame<R>(
+            typename C::params{}, lender, guard,
+            [&](auto&&... a) -> R { return (object->*f)(std::forward<decltype(a)>(a)...); }, b...);
     } else {
-        return detail::Frame<R>(typename detail::DropFirst<typename C::params>::type{}, lender, guard,
-                                [&](auto&&... a) -> R { return f(*object, std::forward<decltype(a)>(a)...); }, b...);
+        return detail::Frame<R>(
+            typename detail::DropFirst<typename C::params>::type{}, lender, guard,
+            [&](auto&&... a) -> R { return f(*object, std::forward<decltype(a)>(a)...); }, b...);
     }
 }
 
@@ -675,20 +686,19 @@ auto call_static(F f, const B&... b) -> boundary_t<typename detail::Callable<F>:
 {
     using C = detail::Callable<F>;
     using R = typename C::result;
-    return detail::Frame<R>(typename C::params{}, detail::Lender{}, [] { return true; },
-                            [&](auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); }, b...);
+    return detail::Frame<R>(
+        typename C::params{}, detail::Lender{}, [] { return true; },
+        [&](auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); }, b...);
 }
 
 template <class T, class... Params, class... B>
 void* create(const B&... b)
 {
     if constexpr (PlainClass<T>::value) {
-        return detail::Frame<void*>(detail::TypeList<Params...>{}, detail::Lender{}, [] { return true; },
-                                    [](auto&&... a) {
-                                        return detail::NewPlain<T>(plain_handles::Owner{},
-                                                                   std::forward<decltype(a)>(a)...);
-                                    },
-                                    b...);
+        return detail::Frame<void*>(
+            detail::TypeList<Params...>{}, detail::Lender{}, [] { return true; },
+            [](auto&&... a) { return detail::NewPlain<T>(plain_handles::Owner{}, std::forward<decltype(a)>(a)...); },
+            b...);
     } else {
         return detail::Frame<std::shared_ptr<T>>(
             detail::TypeList<Params...>{}, detail::Lender{}, [] { return true; },
@@ -707,7 +717,8 @@ void Destroy(void* self) noexcept
         plain_handles::Ownership ownership = plain_handles::Ownership::Other;
         const BoxState state = plain_handles::InspectForDelete(self, BoxClass<T>(), ownership);
         if (state == BoxState::Held && ownership == plain_handles::Ownership::Owned) {
-            static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "plain objects come from the plain operator new");
+            static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                          "plain objects come from the plain operator new");
             static_cast<T*>(self)->~T();
             plain_handles::Retire(self);
         } else if (state == BoxState::Held) {

@@ -32,7 +32,7 @@ inline std::atomic<const std::type_info*> known_cast_classes[kKnownCastClasses] 
 template <class Derived, class Base>
 std::shared_ptr<Derived> SharedCast(std::shared_ptr<Base>&& base) noexcept
 {
-    if constexpr (std::is_polymorphic_v<Base> && requires(Base* b) { static_cast<Derived*>(b); }) {
+    if constexpr (std::is_polymorphic_v<Base> && requires(Base * b) { static_cast<Derived*>(b); }) {
         if (!base) {
             return nullptr;
         }

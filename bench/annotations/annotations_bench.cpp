@@ -84,15 +84,16 @@ public:
         for (QPDFObjectHandle page : pdf.getAllPages()) {
             void* reference = X<void*(void*)>("new_NorvaFramework_Pdf_Plumbing_PdfReference")(m_base);
             X<void(void*, int32_t)>("NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set")(reference,
-                                                                                            page.getObjectID());
+                                                                                             page.getObjectID());
             void* object = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfReference_GetObject")(reference);
             void* item = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfObject_GetItem")(object);
             void* dictionary = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfDictionary_DynamicCast")(item);
             void* value = X<void*(void*, const char16_t*)>(
                 "NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue")(dictionary, u"Annots");
             void* resolved =
-                value != nullptr ? X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(value)
-                                 : nullptr;
+                value != nullptr
+                    ? X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0")(value)
+                    : nullptr;
             void* array = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfArray_DynamicCast")(resolved);
             const int32_t count =
                 array != nullptr ? X<int32_t(void*)>("NorvaFramework_Pdf_Plumbing_PdfArray_Count_get")(array) : 0;
@@ -133,7 +134,8 @@ private:
 void Wrap(benchmark::State& state, const char16_t* hint, bool read)
 {
     const Annotations annotations;
-    const auto resolve = X<void*(void*, const char16_t*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1");
+    const auto resolve =
+        X<void*(void*, const char16_t*)>("NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1");
     const auto asAnnot = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfAnnot_DynamicCast");
     const auto subtype = X<char16_t*(void*)>("NorvaFramework_Pdf_Plumbing_PdfAnnot_GetSubtype");
     const auto rect = X<void*(void*)>("NorvaFramework_Pdf_Plumbing_PdfAnnot_GetRect");

@@ -36,7 +36,7 @@ struct Page {
             }
         }
         Export<uint32_t(void*, void*, int32_t)>("NorvaFramework_Interop_Bitmap_ReadBits")(bitmap, pixels.data(),
-                                                                                           stride);
+                                                                                          stride);
     }
     ~Page() { Export<void(void*)>("delete_NorvaFramework_Interop_Bitmap")(bitmap); }
 

@@ -40,7 +40,12 @@ void PagesArrayRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
 }
-BENCHMARK(PagesArrayRoundTrip)->Arg(1 << 18)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(PagesArrayRoundTrip)
+    ->Arg(1 << 18)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -5,8 +5,8 @@
 // gives pages per second. CoreModelCreateAndWalk also reads every
 // paragraph's runs and every word of the page layout through the exports,
 // as a front end walking the whole model does.
-#include "loaded_library.h"
 #include "interop/exports/interop_exports.h"
+#include "loaded_library.h"
 #include "model/exports/core_model_exports.h"
 #include "model/exports/norva_object_exports.h"
 #include "model/layout/exports/layout_exports.h"
@@ -48,7 +48,8 @@ void CoreModelCreate(benchmark::State& state)
         "NorvaFramework_Model_CoreModel_Create__SWIG_0");
     const auto pages = lib.Export<decltype(NorvaFramework_Model_CoreModel_PageCount_get)>(
         "NorvaFramework_Model_CoreModel_PageCount_get");
-    const auto close = lib.Export<decltype(NorvaFramework_Model_CoreModel_Close)>("NorvaFramework_Model_CoreModel_Close");
+    const auto close =
+        lib.Export<decltype(NorvaFramework_Model_CoreModel_Close)>("NorvaFramework_Model_CoreModel_Close");
     const auto release =
         lib.Export<decltype(delete_NorvaFramework_Model_CoreModel)>("delete_NorvaFramework_Model_CoreModel");
     const std::u16string path = Utf16(kFixture);
@@ -83,9 +84,15 @@ void WalkParagraphs(const bench::LoadedLibrary& lib, void* model, Walked& walked
     for (uint32_t s = 0; s < sectionCount; ++s) {
         void* object = NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(sections, int32_t(s));
         void* section = NF_BENCH_X(NorvaFramework_Model_Plumbing_Section_DynamicCast)(object);
-        void* sectionCollection = section != nullptr ? NF_BENCH_X(NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section) : nullptr;
-        void* blocks = sectionCollection != nullptr ? NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(sectionCollection) : nullptr;
-        const uint32_t blockCount = blocks != nullptr ? NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(blocks) : 0;
+        void* sectionCollection = section != nullptr
+                                      ? NF_BENCH_X(NorvaFramework_Model_Plumbing_Section_SWIGSmartPtrUpcast)(section)
+                                      : nullptr;
+        void* blocks =
+            sectionCollection != nullptr
+                ? NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(sectionCollection)
+                : nullptr;
+        const uint32_t blockCount =
+            blocks != nullptr ? NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(blocks) : 0;
         for (uint32_t b = 0; b < blockCount; ++b) {
             void* block = NF_BENCH_X(NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(blocks, int32_t(b));
             if (void* paragraph = NF_BENCH_X(NorvaFramework_Model_Plumbing_Paragraph_DynamicCast)(block)) {
@@ -135,9 +142,11 @@ void WalkLayoutWords(const bench::LoadedLibrary& lib, void* model, Walked& walke
                     void* words = NF_BENCH_X(NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects)(line);
                     for (uint32_t w = 0; w < size(words); ++w) {
                         void* wordObject = item(words, int32_t(w));
-                        if (void* word = NF_BENCH_X(NorvaFramework_Model_Layout_LayoutParagraphWord_DynamicCast)(wordObject)) {
+                        if (void* word =
+                                NF_BENCH_X(NorvaFramework_Model_Layout_LayoutParagraphWord_DynamicCast)(wordObject)) {
                             ++walked.words;
-                            NF_BENCH_X(SWIG_DeleteWBuffer)(NF_BENCH_X(NorvaFramework_Model_Layout_LayoutParagraphWord_GetText)(word));
+                            NF_BENCH_X(SWIG_DeleteWBuffer)
+                            (NF_BENCH_X(NorvaFramework_Model_Layout_LayoutParagraphWord_GetText)(word));
                             void* bounds = NF_BENCH_X(NorvaFramework_Model_Layout_LayoutObject_GetBounds)(wordObject);
                             NF_BENCH_X(delete_NorvaFramework_Interop_RectangleF)(bounds);
                             NF_BENCH_X(delete_NorvaFramework_Model_Layout_LayoutParagraphWord)(word);

@@ -74,9 +74,12 @@ void BM_ProtectThroughExports(benchmark::State& state)
     auto drop = lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument");
     auto newHandler = lib.Export<void*()>("new_NorvaFramework_Pdf_PdfPasswordSecurityHandler");
     auto upcastHandler = lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_SWIGSmartPtrUpcast");
-    auto setAlgorithm = lib.Export<void(void*, int32_t)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_EncryptionAlgorithm_set");
-    auto setOpen = lib.Export<void(void*, const char16_t*)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOpenPassword");
-    auto setOwner = lib.Export<void(void*, const char16_t*)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOwnerPassword");
+    auto setAlgorithm =
+        lib.Export<void(void*, int32_t)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_EncryptionAlgorithm_set");
+    auto setOpen =
+        lib.Export<void(void*, const char16_t*)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOpenPassword");
+    auto setOwner =
+        lib.Export<void(void*, const char16_t*)>("NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOwnerPassword");
     auto dropHandlerBase = lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfSecurityHandler");
     auto dropHandler = lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfPasswordSecurityHandler");
     auto save = lib.Export<void(void*, const char16_t*, void*, int32_t, uint32_t)>(
@@ -129,8 +132,7 @@ void ProtectWithQpdf(benchmark::State& state, bool durable)
             writer.setObjectStreamMode(qpdf_o_preserve);
             writer.setCompressStreams(false);
             writer.setDecodeLevel(qpdf_dl_none);
-            writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full,
-                                             true);
+            writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
             writer.write();
             if (durable) {
                 const int fd = open(out.c_str(), O_RDONLY | O_CLOEXEC);

@@ -55,16 +55,17 @@ struct Exports {
 Exports Bind()
 {
     const auto& lib = bench::QuietLibrary(NF_LIBRARY);
-    return {lib.Export<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1"),
-            lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast"),
-            lib.Export<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0"),
-            lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_IsPdfLoaded"),
-            lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_PageCount_get"),
-            lib.Export<void(void*, uint32_t)>("NorvaFramework_Plumbing_Document_Dirty_set"),
-            lib.Export<void(void*, const char16_t*, int32_t, uint32_t)>("NorvaFramework_Plumbing_Document_SaveAs__SWIG_2"),
-            lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close"),
-            lib.Export<void(void*)>("delete_NorvaFramework_Plumbing_Document"),
-            lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")};
+    return {
+        lib.Export<void*(const char16_t*)>("new_NorvaFramework_Pdf_PdfDocument__SWIG_1"),
+        lib.Export<void*(void*)>("NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast"),
+        lib.Export<void(void*)>("NorvaFramework_Plumbing_Document_Open__SWIG_0"),
+        lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_IsPdfLoaded"),
+        lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_PageCount_get"),
+        lib.Export<void(void*, uint32_t)>("NorvaFramework_Plumbing_Document_Dirty_set"),
+        lib.Export<void(void*, const char16_t*, int32_t, uint32_t)>("NorvaFramework_Plumbing_Document_SaveAs__SWIG_2"),
+        lib.Export<uint32_t(void*)>("NorvaFramework_Pdf_PdfDocument_Close"),
+        lib.Export<void(void*)>("delete_NorvaFramework_Plumbing_Document"),
+        lib.Export<void(void*)>("delete_NorvaFramework_Pdf_PdfDocument")};
 }
 
 // The corpus documents both sides open, held open for the benchmarks.
@@ -166,10 +167,20 @@ void BM_SaveWithQpdf(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(SizeOfRound("qpdf", optimized));
 }
 
-BENCHMARK(BM_SaveWithQpdf)->ArgName("optimized")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)
+BENCHMARK(BM_SaveWithQpdf)
+    ->ArgName("optimized")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveThroughExports)->ArgName("optimized")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveThroughExports)
+    ->ArgName("optimized")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -75,18 +75,28 @@ void WriteWith(benchmark::State& state, EngineStatus (*write)(const Document&, c
         if (write(document, path, {}) != 0)
             state.SkipWithError("write failed");
     }
-    state.counters["pages/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
 
-void WriteReport(benchmark::State& state) { WriteWith(state, WriteDocx, ".docx"); }
+void WriteReport(benchmark::State& state)
+{
+    WriteWith(state, WriteDocx, ".docx");
+}
 BENCHMARK(WriteReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The same report as RTF and as a Word 97 document.
-void WriteRtfReport(benchmark::State& state) { WriteWith(state, WriteRtf, ".rtf"); }
+void WriteRtfReport(benchmark::State& state)
+{
+    WriteWith(state, WriteRtf, ".rtf");
+}
 BENCHMARK(WriteRtfReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-void WriteDocReport(benchmark::State& state) { WriteWith(state, WriteDoc, ".doc"); }
+void WriteDocReport(benchmark::State& state)
+{
+    WriteWith(state, WriteDoc, ".doc");
+}
 BENCHMARK(WriteDocReport)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,7 +13,10 @@
 
 namespace {
 
-const bench::LoadedLibrary& Lib() { return bench::QuietLibrary(NF_LIBRARY); }
+const bench::LoadedLibrary& Lib()
+{
+    return bench::QuietLibrary(NF_LIBRARY);
+}
 
 #define NF_BENCH_FN(name) (Lib().Export<decltype(::name)>(#name))
 
@@ -31,7 +34,8 @@ void OcrPage(benchmark::State& state, double noise, double skew, int turns)
     for (auto _ : state) {
         void* page = NF_BENCH_FN(NorvaFramework_Imaging_Image_Create__SWIG_1)(wide.c_str());
         void* components = NF_BENCH_FN(NorvaFramework_Imaging_Image_GetComponentImages__SWIG_0)(page);
-        const uint32_t count = components != nullptr ? NF_BENCH_FN(NorvaFramework_Imaging_ImagesCollection_size)(components) : 0;
+        const uint32_t count =
+            components != nullptr ? NF_BENCH_FN(NorvaFramework_Imaging_ImagesCollection_size)(components) : 0;
         for (uint32_t i = 0; i < count; ++i) {
             void* component =
                 NF_BENCH_FN(NorvaFramework_Imaging_ImagesCollection_getitem)(components, static_cast<int32_t>(i));
@@ -45,15 +49,28 @@ void OcrPage(benchmark::State& state, double noise, double skew, int turns)
         NF_BENCH_FN(delete_NorvaFramework_Imaging_Image)(page);
     }
     benchmark::DoNotOptimize(words);
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     NF_BENCH_FN(delete_NorvaFramework_Imaging_Ocr)(ocr);
     std::remove(path.c_str());
 }
 
-void Clean(benchmark::State& state) { OcrPage(state, 0, 0, 0); }
-void Noisy(benchmark::State& state) { OcrPage(state, 0.02, 0, 0); }
-void Skewed(benchmark::State& state) { OcrPage(state, 0, 3, 0); }
-void Turned(benchmark::State& state) { OcrPage(state, 0, 0, 1); }
+void Clean(benchmark::State& state)
+{
+    OcrPage(state, 0, 0, 0);
+}
+void Noisy(benchmark::State& state)
+{
+    OcrPage(state, 0.02, 0, 0);
+}
+void Skewed(benchmark::State& state)
+{
+    OcrPage(state, 0, 3, 0);
+}
+void Turned(benchmark::State& state)
+{
+    OcrPage(state, 0, 0, 1);
+}
 
 } // namespace
 

@@ -70,8 +70,8 @@ const std::vector<Scan>& Scans()
                 void* images = NF_BENCH_FN(new_NorvaFramework_StringsArray__SWIG_0)();
                 NF_BENCH_FN(NorvaFramework_StringsArray_Add)(images, Wide(png).c_str());
                 void* creator = NF_BENCH_FN(new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)();
-                NF_BENCH_FN(NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFile__SWIG_1)(
-                    creator, images, Wide(entry.pdf).c_str());
+                NF_BENCH_FN(NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFile__SWIG_1)
+                (creator, images, Wide(entry.pdf).c_str());
                 NF_BENCH_FN(delete_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)(creator);
                 NF_BENCH_FN(delete_NorvaFramework_StringsArray)(images);
                 made.push_back(entry);
@@ -125,7 +125,8 @@ void Transform(const std::string& file, const fs::path& out)
     NF_BENCH_FN(NorvaFramework_Pdf_Transformers_IRecognize_SetOcrLanguage)(recognize, u"en");
     NF_BENCH_FN(NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, Wide(file).c_str());
     NF_BENCH_FN(NorvaFramework_Pdf_Transformers_PdfTransformer_OverwriteMode_set)(transformer, 1);
-    NF_BENCH_FN(NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer, Wide(out.string()).c_str());
+    NF_BENCH_FN(NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+    (transformer, Wide(out.string()).c_str());
     NF_BENCH_FN(NorvaFramework_Pdf_Transformers_IRecognize_Recognize)(recognize);
     NF_BENCH_FN(delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(transformer);
     NF_BENCH_FN(delete_NorvaFramework_Pdf_Transformers_IRecognize)(recognize);

@@ -14,7 +14,8 @@ namespace {
 
 const std::string& Source()
 {
-    static const std::string path = std::string(NF_CORPUS_DIR) + "/sample-files/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+    static const std::string path =
+        std::string(NF_CORPUS_DIR) + "/sample-files/009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
     return path;
 }
 

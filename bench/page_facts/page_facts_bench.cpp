@@ -5,9 +5,9 @@
 // exports, once with qpdf's own page and annotation helpers; the pages are
 // listed before timing on both sides, so what is timed is reading the facts.
 #include "corpus_files.h"
-#include "loaded_library.h"
 #include "foundation/exports/foundation_exports.h"
 #include "interop/exports/interop_exports.h"
+#include "loaded_library.h"
 #include "pdf/document/exports/pdf_document_exports.h"
 #include "pdf/objects/exports/pdf_annotations_exports.h"
 #include "pdf/objects/exports/pdf_objects_exports.h"
@@ -59,13 +59,15 @@ struct Exports {
         NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfRectangle);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_get) rotation =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_get);
-    decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots) annots = NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots);
+    decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots) annots =
+        NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_GetResources) resources =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_GetResources);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfArray_Count_get) arrayCount =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfArray_Count_get);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfArray_Get) arrayGet = NF_X(NorvaFramework_Pdf_Plumbing_PdfArray_Get);
-    decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfArray) dropArray = NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfArray);
+    decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfArray) dropArray =
+        NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfArray);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0) resolve =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1) resolveAs =
@@ -76,8 +78,10 @@ struct Exports {
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfAnnot_GetSubtype) subtype =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetSubtype);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfAnnot_GetRect) rect = NF_X(NorvaFramework_Pdf_Plumbing_PdfAnnot_GetRect);
-    decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfAnnot) dropAnnot = NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfAnnot);
-    decltype(&::delete_NorvaFramework_Interop_RectangleF) dropRectangleF = NF_X(delete_NorvaFramework_Interop_RectangleF);
+    decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfAnnot) dropAnnot =
+        NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfAnnot);
+    decltype(&::delete_NorvaFramework_Interop_RectangleF) dropRectangleF =
+        NF_X(delete_NorvaFramework_Interop_RectangleF);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfDictionary_DynamicCast) asDictionary =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfDictionary_DynamicCast);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get) dictionaryCount =
@@ -90,8 +94,10 @@ struct Exports {
         NF_X(NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey);
     decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfDictionary) dropDictionary =
         NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfDictionary);
-    decltype(&::NorvaFramework_Pdf_Plumbing_PdfName_DynamicCast) asName = NF_X(NorvaFramework_Pdf_Plumbing_PdfName_DynamicCast);
-    decltype(&::NorvaFramework_Pdf_Plumbing_PdfName_GetValue) nameValue = NF_X(NorvaFramework_Pdf_Plumbing_PdfName_GetValue);
+    decltype(&::NorvaFramework_Pdf_Plumbing_PdfName_DynamicCast) asName =
+        NF_X(NorvaFramework_Pdf_Plumbing_PdfName_DynamicCast);
+    decltype(&::NorvaFramework_Pdf_Plumbing_PdfName_GetValue) nameValue =
+        NF_X(NorvaFramework_Pdf_Plumbing_PdfName_GetValue);
     decltype(&::delete_NorvaFramework_Pdf_Plumbing_PdfName) dropName = NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfName);
     decltype(&::SWIG_DeleteWBuffer) dropBuffer = NF_X(SWIG_DeleteWBuffer);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfPages_GetKids) kids = NF_X(NorvaFramework_Pdf_Plumbing_PdfPages_GetKids);
@@ -99,7 +105,8 @@ struct Exports {
         NF_X(NorvaFramework_Pdf_Plumbing_PdfKids_SWIGSmartPtrUpcast);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0) asPages =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_0);
-    decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_DynamicCast) asPage = NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_DynamicCast);
+    decltype(&::NorvaFramework_Pdf_Plumbing_PdfPage_DynamicCast) asPage =
+        NF_X(NorvaFramework_Pdf_Plumbing_PdfPage_DynamicCast);
     decltype(&::NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType) kind =
         NF_X(NorvaFramework_Pdf_Plumbing_PdfItem_GetObjectType);
 };
@@ -204,8 +211,8 @@ void ReadPage(void* page)
 // rotation and resources, the page's annotations.
 void ReadPage(QPDFPageObjectHelper& page)
 {
-    for (QPDFObjectHandle box : {page.getMediaBox(), page.getCropBox(), page.getBleedBox(), page.getTrimBox(),
-                                 page.getArtBox()}) {
+    for (QPDFObjectHandle box :
+         {page.getMediaBox(), page.getCropBox(), page.getBleedBox(), page.getTrimBox(), page.getArtBox()}) {
         benchmark::DoNotOptimize(box.getArrayAsRectangle());
     }
     QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
@@ -226,9 +233,9 @@ void ReadPage(QPDFPageObjectHelper& page)
             QPDFObjectHandle base = font.getKey("/BaseFont");
             benchmark::DoNotOptimize(base.isName() ? base.getName() : std::string());
             QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
-            benchmark::DoNotOptimize(descriptor.isDictionary() &&
-                                     (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
-                                      descriptor.hasKey("/FontFile3")));
+            benchmark::DoNotOptimize(
+                descriptor.isDictionary() &&
+                (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") || descriptor.hasKey("/FontFile3")));
         }
     }
 }
@@ -391,8 +398,16 @@ int Rounds(int rounds)
     return 0;
 }
 
-BENCHMARK(BM_PageFacts<QpdfPages>)->Name("BM_PageFactsWithQpdf")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PageFacts<ExportPages>)->Name("BM_PageFactsThroughExports")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageFacts<QpdfPages>)
+    ->Name("BM_PageFactsWithQpdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageFacts<ExportPages>)
+    ->Name("BM_PageFactsThroughExports")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

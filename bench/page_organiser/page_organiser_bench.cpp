@@ -46,11 +46,11 @@ const std::string& Source()
         QPDF pdf;
         pdf.emptyPDF();
         QPDFPageDocumentHelper pages(pdf);
-        QPDFObjectHandle font = pdf.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+        QPDFObjectHandle font =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
         for (int i = 0; i < kPages; ++i) {
-            QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " +
-                                                            std::to_string(300 + i % 200) + " 400] >>");
+            QPDFObjectHandle page =
+                QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + std::to_string(300 + i % 200) + " 400] >>");
             QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
             resources.replaceKey("/Font", QPDFObjectHandle::newDictionary({{"/F1", font}}));
             page.replaceKey("/Resources", resources);
@@ -185,8 +185,8 @@ void Organiser(benchmark::State& state)
 
 void QpdfPages(benchmark::State& state)
 {
-    const std::string command = "qpdf --empty --pages '" + Source() + "' " + FinalOrder() + " -- '" +
-                                (Scratch() / "qpdf.pdf").string() + "'";
+    const std::string command =
+        "qpdf --empty --pages '" + Source() + "' " + FinalOrder() + " -- '" + (Scratch() / "qpdf.pdf").string() + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("qpdf failed");

@@ -4,9 +4,9 @@
 // pdftoppm at 150 dpi (into a memory-backed folder) and pdftotext on the
 // same files, run as the programs they are, in the same run.
 #include "corpus_files.h"
-#include "loaded_library.h"
 #include "foundation/exports/foundation_exports.h"
 #include "interop/exports/interop_exports.h"
+#include "loaded_library.h"
 #include "pdf/document/exports/pdf_document_exports.h"
 #include "pdf/document/exports/pdf_document_pages_exports.h"
 #include "pdf/objects/exports/pdf_page_exports.h"
@@ -64,7 +64,8 @@ int64_t ForEachPage(Use&& use)
         if (void* list = NF_X(NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0)(doc)) {
             const uint32_t count = NF_X(NorvaFramework_Pdf_Plumbing_PdfPagesCollection_size)(list);
             for (uint32_t i = 0; i < count; ++i) {
-                void* page = NF_X(NorvaFramework_Pdf_Plumbing_PdfPagesCollection_getitemcopy)(list, static_cast<int32_t>(i));
+                void* page =
+                    NF_X(NorvaFramework_Pdf_Plumbing_PdfPagesCollection_getitemcopy)(list, static_cast<int32_t>(i));
                 use(page);
                 NF_X(delete_NorvaFramework_Pdf_Plumbing_PdfPage)(page);
                 ++pages;

@@ -69,7 +69,8 @@ void EngineBitmap(benchmark::State& state)
     Opened pdf;
     for (auto _ : state) {
         PdfRaster raster;
-        if (PdfDocumentDrawPageToBitmap(pdf.document, pdf.page, static_cast<uint32_t>(state.range(0)), 1, &raster) != 0) {
+        if (PdfDocumentDrawPageToBitmap(pdf.document, pdf.page, static_cast<uint32_t>(state.range(0)), 1, &raster) !=
+            0) {
             state.SkipWithError("drawing failed");
         }
         benchmark::DoNotOptimize(raster.pixels.data());

@@ -11,10 +11,10 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
-#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,7 +37,9 @@ const bench::LoadedLibrary& Library()
 struct Exports {
     explicit Exports(const bench::LoadedLibrary& lib)
     {
-        auto e = [&](auto& f, const char* name) { f = lib.Export<std::remove_pointer_t<std::decay_t<decltype(f)>>>(name); };
+        auto e = [&](auto& f, const char* name) {
+            f = lib.Export<std::remove_pointer_t<std::decay_t<decltype(f)>>>(name);
+        };
         e(engineType, "NorvaFramework_Pdf_Plumbing_PdfItem_PdfObjectType_get");
         e(dropItem, "delete_NorvaFramework_Pdf_Plumbing_PdfItem");
         e(asReference, "NorvaFramework_Pdf_Plumbing_PdfReference_DynamicCast");

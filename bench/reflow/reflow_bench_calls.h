@@ -82,12 +82,13 @@ int32_t OneFile(Call call, const std::string& source, const std::filesystem::pat
 // one timed iteration each, means and spreads only; then `after` (the
 // totals), and removes the scratch folder.
 template <class Bench, class After>
-int RunPerFile(int argc, char** argv, const char* name, Bench bench, const std::vector<SourceFile>& files,
-               After after, const std::filesystem::path& scratch)
+int RunPerFile(int argc, char** argv, const char* name, Bench bench, const std::vector<SourceFile>& files, After after,
+               const std::filesystem::path& scratch)
 {
     for (const SourceFile& file : files) {
-        benchmark::RegisterBenchmark((std::string(name) + "/" + std::filesystem::path(file.path).filename().string()).c_str(),
-                                     bench, std::cref(file))
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/" + std::filesystem::path(file.path).filename().string()).c_str(), bench,
+            std::cref(file))
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)

@@ -48,9 +48,10 @@ const std::vector<std::string>& TextDocument()
         if (!fs::exists(pdf)) {
             fs::create_directories(folder);
             std::ofstream text(folder / "text100.txt");
-            const char* words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
-                                   "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "et", "dolore",
-                                   "magna", "aliqua", "enim", "minim", "veniam", "quis", "nostrud"};
+            const char* words[] = {"lorem",      "ipsum", "dolor",  "sit",    "amet",    "consectetur",
+                                   "adipiscing", "elit",  "sed",    "do",     "eiusmod", "tempor",
+                                   "incididunt", "ut",    "labore", "et",     "dolore",  "magna",
+                                   "aliqua",     "enim",  "minim",  "veniam", "quis",    "nostrud"};
             unsigned seed = 1;
             for (int line = 0; line < 3500; ++line) {
                 std::string row;
@@ -62,8 +63,8 @@ const std::vector<std::string>& TextDocument()
                 text << row << (line % 8 == 7 ? "\n\n" : "\n");
             }
             text.close();
-            const std::string command = "cd '" + folder.string() +
-                                        "' && soffice -env:UserInstallation=file://" + folder.string() +
+            const std::string command = "cd '" + folder.string() + "' && soffice -env:UserInstallation=file://" +
+                                        folder.string() +
                                         "/profile --headless --convert-to pdf text100.txt >/dev/null 2>&1";
             if (std::system(command.c_str()) != 0 || !fs::exists(pdf)) {
                 std::fprintf(stderr, "could not make %s\n", pdf.string().c_str());
@@ -127,13 +128,29 @@ void BM_PdftotextLayout(benchmark::State& state, Files files)
 }
 
 BENCHMARK_CAPTURE(BM_PdftotextLayout, corpus, &CorpusFiles)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_Reader, corpus, &CorpusFiles)
-    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_PdftotextLayout, text100, &TextDocument)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_Reader, text100, &TextDocument)
-    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

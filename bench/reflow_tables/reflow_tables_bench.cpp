@@ -75,13 +75,12 @@ std::string TablePdf(int pages)
             }
             double cx = left;
             for (int c = 0; c < 5; ++c) {
-                content += "BT /F1 9 Tf " + std::to_string(cx + 3) + " " +
-                           std::to_string(top - r * rowHeight - 12) + " Td (" + cells[c] + ") Tj ET\n";
+                content += "BT /F1 9 Tf " + std::to_string(cx + 3) + " " + std::to_string(top - r * rowHeight - 12) +
+                           " Td (" + cells[c] + ") Tj ET\n";
                 cx += widths[c];
             }
         }
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                          "endstream");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
         const int contentObject = int(objects.size());
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
                           ">> >> /Contents " +
@@ -181,5 +180,6 @@ void BM_ExtractTables(benchmark::State& state, const SourceFile& file)
 int main(int argc, char** argv)
 {
     static const std::vector<SourceFile> files = Files();
-    return bench_reflow::RunPerFile(argc, argv, "BM_ExtractTables", BM_ExtractTables, files, PrintCorpusTotals, Scratch());
+    return bench_reflow::RunPerFile(argc, argv, "BM_ExtractTables", BM_ExtractTables, files, PrintCorpusTotals,
+                                    Scratch());
 }

@@ -101,10 +101,10 @@ void WriteGenerated(int objects, const fs::path& path)
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
         out << page << " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " << page + 1
-            << " 0 R >>\n" << (page % 100 == 1 ? "\n" : "endobj\n");
+            << " 0 R >>\n"
+            << (page % 100 == 1 ? "\n" : "endobj\n");
         const std::size_t length = i % 10 == 0 ? data.size() + 17 : data.size();
-        out << page + 1 << " 0 obj\n<< /Length " << length << " >>\nstream\n" << data
-            << "\nendstream\nendobj\n";
+        out << page + 1 << " 0 obj\n<< /Length " << length << " >>\nstream\n" << data << "\nendstream\nendobj\n";
     }
     out << "trailer\n<< /Size " << objects << " /Root 1 0 R >>\nstartxref\n" << 12345 << "\n%%EOF\n";
 }

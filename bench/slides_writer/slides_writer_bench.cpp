@@ -39,7 +39,8 @@ Document Report(int pages)
                 line.box = {72, top, 540, top + 12};
                 line.baseline = top + 10;
                 for (int w = 0; w < 8; ++w)
-                    line.words.push_back({L"word" + std::to_wstring(w), {72.0 + w * 58, top, 120.0 + w * 58, top + 12}, w / 4});
+                    line.words.push_back(
+                        {L"word" + std::to_wstring(w), {72.0 + w * 58, top, 120.0 + w * 58, top + 12}, w / 4});
                 paragraph.lines.push_back(std::move(line));
                 top += 14;
             }
@@ -80,13 +81,20 @@ void Write(benchmark::State& state, const char* name)
         if (Writer(document, path, options) != 0)
             state.SkipWithError("write failed");
     }
-    state.counters["pages/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
 
-void WritePresentation(benchmark::State& state) { Write<WritePptx>(state, "nf_slides_writer_bench.pptx"); }
-void WriteWord2003Xml(benchmark::State& state) { Write<WriteWordXml>(state, "nf_slides_writer_bench.xml"); }
+void WritePresentation(benchmark::State& state)
+{
+    Write<WritePptx>(state, "nf_slides_writer_bench.pptx");
+}
+void WriteWord2003Xml(benchmark::State& state)
+{
+    Write<WriteWordXml>(state, "nf_slides_writer_bench.xml");
+}
 BENCHMARK(WritePresentation)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteWord2003Xml)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

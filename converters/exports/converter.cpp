@@ -35,7 +35,8 @@ NF_EXPORT int32_t NorvaFramework_Converters_Converter_ConvertTo__SWIG_0(void* se
 NF_EXPORT_CALL2(NorvaFramework_Converters_Converter_ConvertTo__SWIG_1, Converter, ConvertTo)
 NF_EXPORT void* NorvaFramework_Converters_Converter_GetResults(void* self)
 {
-    return nf::call<Converter>(self, [](Converter& c) -> auto& { return c.GetResults(); });
+    return nf::call<Converter>(
+        self, [](Converter & c) -> auto& { return c.GetResults(); });
 }
 NF_EXPORT_CALL(NorvaFramework_Converters_Converter_GetSourceDirectory, Converter, GetSourceDirectory)
 NF_EXPORT_SETTER(NorvaFramework_Converters_Converter_SetSourceDirectory, Converter, SetSourceDirectory)

@@ -43,20 +43,19 @@ NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPd
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_NorvaConverterPdf, NorvaConverterPdf, KeepBackgroundColorText)
 
 NF_EXPORT_CONVERTER_BASE(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter, AutoRotate)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             AutoRotate)
+                   TextRecoverySuspects)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoverySuspects)
+                   TextRecoveryType)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoveryType)
+                   TextRecoveryNseType)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoveryNseType)
+                   TextRecoveryEngine)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoveryEngine)
+                   TextRecoveryEngineNse)
 NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoveryEngineNse)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToOfficeDocumentConverter, PdfToOfficeDocumentConverter,
-                             TextRecoveryAutomaticGNse)
+                   TextRecoveryAutomaticGNse)
 NF_EXPORT_CALL(NorvaFramework_Converters_PdfToOfficeDocumentConverter_GetTextRecoveryLanguage,
                PdfToOfficeDocumentConverter, GetTextRecoveryLanguage)
 NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetTextRecoveryLanguage,

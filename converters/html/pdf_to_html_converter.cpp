@@ -25,8 +25,8 @@ int32_t ComposeNavigation(int32_t navigation, int32_t splitting)
     struct Code {
         int32_t navigation, splitting, code;
     };
-    static constexpr Code kCodes[] = {{1, 1, 1}, {1, 2, 3}, {1, 3, 5}, {1, 4, 2}, {1, 5, 4}, {1, 6, 6},
-                                      {1, 7, 7}, {2, 1, 8}, {2, 2, 10}, {2, 4, 9}};
+    static constexpr Code kCodes[] = {{1, 1, 1}, {1, 2, 3}, {1, 3, 5}, {1, 4, 2},  {1, 5, 4},
+                                      {1, 6, 6}, {1, 7, 7}, {2, 1, 8}, {2, 2, 10}, {2, 4, 9}};
     if (navigation != 1 && navigation != 2) {
         return 0;
     }
@@ -194,7 +194,8 @@ void PdfToHtmlConverter::Convert()
     number(L"converter.options.html.image.width.limit", GetWidthLimit());
     flag(L"converter.options.detect.lists", GetDetectLists());
     flag(L"converter.options.extracttables.detect.tiled.pages", GetDetectTiledPages());
-    number(L"converter.options.html.compose.navigation", ComposeNavigation(GetHtmlNavigation(), GetHtmlSplittingUsing()));
+    number(L"converter.options.html.compose.navigation",
+           ComposeNavigation(GetHtmlNavigation(), GetHtmlSplittingUsing()));
     flag(L"converter.options.html.mode.exact", GetExactMode());
     if (GetExactMode()) {
         number(L"converter.options.reconstruction.mode", 0);
@@ -237,7 +238,8 @@ Plumbing::IConversionResultSmartPtr PdfToHtmlConverter::DoConversion(SourceFile 
     }
     WorkFolder work;
     if (work.Path().empty()) {
-        return std::make_shared<Plumbing::ConversionResult>(sourcePath, static_cast<int32_t>(EngineStatusCode::IOError));
+        return std::make_shared<Plumbing::ConversionResult>(sourcePath,
+                                                            static_cast<int32_t>(EngineStatusCode::IOError));
     }
     const std::wstring workTarget = CombinePathChecked(work.Path(), targetName);
     const std::wstring finalPath =

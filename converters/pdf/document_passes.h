@@ -35,8 +35,7 @@ struct OcrPassOutcome {
 };
 
 struct DocumentPasses {
-    OcrPassOutcome (*ocr)(const std::shared_ptr<Pdf::PdfDocument>& document, const OcrPassSettings& settings) =
-        nullptr;
+    OcrPassOutcome (*ocr)(const std::shared_ptr<Pdf::PdfDocument>& document, const OcrPassSettings& settings) = nullptr;
     uint32_t (*watermark)(const std::shared_ptr<Pdf::PdfDocument>& document,
                           const std::shared_ptr<Plumbing::TextWatermark>& watermark) = nullptr;
 };

@@ -81,8 +81,8 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
     target.path = norva::pal::NorvaTempFileManager(nullptr).GetTempFile(nullptr, extension.c_str(), nullptr);
     if (!GetOutputDirectory().empty()) {
         npal_File_Delete(target.path.c_str());
-        target.path = Combine(GetOutputDirectory(), GetFileNameWithoutExtension(sourcePath) + L"." +
-                                                        GetOutputFileExtension());
+        target.path =
+            Combine(GetOutputDirectory(), GetFileNameWithoutExtension(sourcePath) + L"." + GetOutputFileExtension());
         target.temporary = false;
         if (GetOverwriteMode() == 0 && npal_File_Exists(target.path.c_str()) != 0)
             throw invalid_operation("FileAlreadyExists");
@@ -143,7 +143,8 @@ Plumbing::IConversionResultSmartPtr PdfToPdfConverter::DoConversion(SourceFile s
         const uint64_t database = reinterpret_cast<uint64_t>(document->NativeDataBase());
         PdfToOfficeDocumentConverter tagging(true);
         tagging.SetAutoRotate(m_OcrAutoRotate);
-        status = static_cast<uint32_t>(tagging.ConvertFile(tagging.GetEngineHandle(), sourcePath, target.path, database));
+        status =
+            static_cast<uint32_t>(tagging.ConvertFile(tagging.GetEngineHandle(), sourcePath, target.path, database));
         tagged = status == 0;
     }
     auto result = std::make_shared<Plumbing::ConversionResult>(sourcePath, static_cast<int32_t>(status));

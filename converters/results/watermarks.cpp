@@ -75,12 +75,24 @@ std::wstring Escaped(const std::wstring& field)
     std::wstring out;
     for (const wchar_t c : field) {
         switch (c) {
-        case L'%': out += L"%25"; break;
-        case L'|': out += L"%7C"; break;
-        case L'&': out += L"%26"; break;
-        case L'{': out += L"%7B"; break;
-        case L'\r': out += L"%0D"; break;
-        default: out += c; break;
+        case L'%':
+            out += L"%25";
+            break;
+        case L'|':
+            out += L"%7C";
+            break;
+        case L'&':
+            out += L"%26";
+            break;
+        case L'{':
+            out += L"%7B";
+            break;
+        case L'\r':
+            out += L"%0D";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;

@@ -193,7 +193,8 @@ std::wstring FindFreeTempBase(const std::vector<std::wstring>& tables)
     }
     const std::wstring firstExtension = GetExtension(tables.front());
     for (int attempt = 0; attempt < kTempBaseAttempts; ++attempt) {
-        const std::wstring name = norva::pal::NorvaTempFileManager().GetTempFile(nullptr, firstExtension.c_str(), nullptr);
+        const std::wstring name =
+            norva::pal::NorvaTempFileManager().GetTempFile(nullptr, firstExtension.c_str(), nullptr);
         if (name.empty()) {
             return {};
         }
@@ -312,8 +313,7 @@ void ReleaseTemporaryPath(const Plumbing::IConversionResultSmartPtr& result, con
     }
 }
 
-Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result,
-                                                     int32_t status)
+Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result, int32_t status)
 {
     return std::make_shared<Plumbing::ConversionResult>(result->GetSource(), status);
 }

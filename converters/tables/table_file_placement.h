@@ -76,7 +76,6 @@ Plumbing::IConversionResultSmartPtr WriteDataFiles(const Plumbing::IConversionRe
 void ReleaseTemporaryPath(const Plumbing::IConversionResultSmartPtr& result, const std::wstring& path);
 
 // A new ConversionResult of the result's source with status and no paths.
-Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result,
-                                                     int32_t status);
+Plumbing::IConversionResultSmartPtr MakeFailedResult(const Plumbing::IConversionResultSmartPtr& result, int32_t status);
 
 } // namespace NorvaFramework::Converters

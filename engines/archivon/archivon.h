@@ -16,26 +16,26 @@ using PdfAWarningCallback = int32_t (*)(const wchar_t*, void*);
 // Statuses are signed, 0 on success.
 #define NF_ARCHIVON_ENTRY_POINTS(X)                                                                                    \
     /* out handle */                                                                                                   \
-    X(PdfAConverterCreate, int32_t, (PdfAConverterHandle*))                                                           \
+    X(PdfAConverterCreate, int32_t, (PdfAConverterHandle*))                                                            \
     /* handle, log file, show warnings, report language */                                                             \
-    X(PdfAConverterSetLog, int32_t, (PdfAConverterHandle, const wchar_t*, bool, const wchar_t*))                      \
+    X(PdfAConverterSetLog, int32_t, (PdfAConverterHandle, const wchar_t*, bool, const wchar_t*))                       \
     /* handle, level, count, sources, targets, per-file statuses (written) */                                          \
     X(PdfAConverterConvert, int32_t,                                                                                   \
       (PdfAConverterHandle, int32_t, int32_t, const wchar_t* const*, const wchar_t* const*, int32_t*))                 \
     /* handle, level, count, paths, per-file statuses (written) */                                                     \
-    X(PdfAConverterValidate, int32_t, (PdfAConverterHandle, int32_t, int32_t, const wchar_t* const*, int32_t*))       \
-    X(PdfAConverterClose, int32_t, (PdfAConverterHandle))                                                             \
+    X(PdfAConverterValidate, int32_t, (PdfAConverterHandle, int32_t, int32_t, const wchar_t* const*, int32_t*))        \
+    X(PdfAConverterClose, int32_t, (PdfAConverterHandle))                                                              \
     /* handle, progress, warning, context */                                                                           \
     X(PdfAConverterAttachProgressCallback, int32_t,                                                                    \
       (PdfAConverterHandle, PdfAProgressCallback, PdfAWarningCallback, void*))                                         \
-    X(PdfAConverterDetachProgressCallback, int32_t, (PdfAConverterHandle))                                            \
+    X(PdfAConverterDetachProgressCallback, int32_t, (PdfAConverterHandle))                                             \
     /* handle, level, path; non-zero when the file conforms */                                                         \
-    X(PdfAConverterCheck, int32_t, (PdfAConverterHandle, int32_t, const wchar_t*))                                    \
+    X(PdfAConverterCheck, int32_t, (PdfAConverterHandle, int32_t, const wchar_t*))                                     \
     /* path; the level code the file claims (10: none) */                                                              \
-    X(GetPdfAModeFromMetadata, int32_t, (const wchar_t*))                                                             \
+    X(GetPdfAModeFromMetadata, int32_t, (const wchar_t*))                                                              \
     /* handle, text, URL (null when empty), serif, angle, fill, colour, stroke, line weight, background, 1, 1 */       \
     X(PdfAConverterSetTextWatermark, int32_t,                                                                          \
-      (PdfAConverterHandle, const wchar_t*, const wchar_t*, bool, float, bool, int32_t, bool, float, bool, int32_t,   \
+      (PdfAConverterHandle, const wchar_t*, const wchar_t*, bool, float, bool, int32_t, bool, float, bool, int32_t,    \
        int32_t))
 
 // The library's file name without the platform's prefix and suffix.

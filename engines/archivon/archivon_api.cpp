@@ -176,8 +176,7 @@ ARCHIVON_EXPORT int32_t PdfAConverterSetLog(PdfAConverterHandle handle, const wc
     });
 }
 
-ARCHIVON_EXPORT int32_t PdfAConverterAttachProgressCallback(PdfAConverterHandle handle,
-                                                            PdfAProgressCallback progress,
+ARCHIVON_EXPORT int32_t PdfAConverterAttachProgressCallback(PdfAConverterHandle handle, PdfAProgressCallback progress,
                                                             PdfAWarningCallback warning, void* context)
 {
     return OnSession(handle, [&](Session& session) {

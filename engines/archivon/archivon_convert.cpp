@@ -174,7 +174,6 @@ private:
                     appearance.removeKey(key);
                 }
             }
-
         }
         QPDFObjectHandle rect = annotation.getKey("/Rect");
         if (!hasAppearance && !OneOf(subtype, {"Popup", "Link"}) && rect.isRectangle()) {
@@ -268,8 +267,7 @@ private:
     // so that the space keeps its components and paints as its alternate.
     void FixIccProfile(QPDFObjectHandle object)
     {
-        if (!object.isStream() || !object.getDict().getKey("/N").isInteger() ||
-            object.getDict().hasKey("/Type")) {
+        if (!object.isStream() || !object.getDict().getKey("/N").isInteger() || object.getDict().hasKey("/Type")) {
             return;
         }
         const std::string data = StreamText(object);
@@ -298,7 +296,8 @@ private:
         FixFontDictionary(dictionary);
         QPDFObjectHandle intent = dictionary.getKey("/RI");
         if (NameOf(dictionary, "/Type") == "ExtGState" && intent.isName() &&
-            !OneOf(intent.getName(), {"/RelativeColorimetric", "/AbsoluteColorimetric", "/Perceptual", "/Saturation"})) {
+            !OneOf(intent.getName(),
+                   {"/RelativeColorimetric", "/AbsoluteColorimetric", "/Perceptual", "/Saturation"})) {
             // PDF reads an intent it does not know as RelativeColorimetric.
             dictionary.replaceKey("/RI", QPDFObjectHandle::newName("/RelativeColorimetric"));
         }

@@ -515,8 +515,7 @@ double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
 
 // The glyph of a simple TrueType font's code: through the (3,1) cmap by the
 // code's glyph name, else the (3,0) or (1,0) cmap by the code itself.
-unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic,
-                        const std::map<unsigned, std::string>& names)
+unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic, const std::map<unsigned, std::string>& names)
 {
     for (const Sfnt::Subtable& table : sfnt.Subtables()) {
         if (table.platform == 3 && table.encoding == 1 && !symbolic) {
@@ -949,7 +948,8 @@ private:
     // Through Identity maps, CID 0 and CIDs beyond the program's glyphs are .notdef.
     void CheckCidNotdef(const Sfnt& sfnt)
     {
-        if (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") && !IsNamed(m_font.getKey("/Encoding"), "/Identity-V")) {
+        if (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
+            !IsNamed(m_font.getKey("/Encoding"), "/Identity-V")) {
             return;
         }
         for (unsigned code : m_use.codes) {

@@ -38,12 +38,21 @@ struct MetricFamily {
 const std::vector<MetricFamily>& MetricFamilies()
 {
     static const std::vector<MetricFamily> families = {
-        {{"Helvetica", "Arial", "ArialMT"}, "Liberation Sans",
-         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"}, 0, "Nimbus Sans"},
-        {{"Times", "TimesNewRoman", "TimesNewRomanPSMT", "Times New Roman"}, "Liberation Serif",
-         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"}, kSerif, "Nimbus Roman"},
-        {{"Courier", "CourierNew", "CourierNewPSMT", "Courier New"}, "Liberation Mono",
-         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"}, kFixedPitch, "Nimbus Mono PS"},
+        {{"Helvetica", "Arial", "ArialMT"},
+         "Liberation Sans",
+         {"liberationsans", "arimo", "nimbussans", "helvetica", "arial"},
+         0,
+         "Nimbus Sans"},
+        {{"Times", "TimesNewRoman", "TimesNewRomanPSMT", "Times New Roman"},
+         "Liberation Serif",
+         {"liberationserif", "tinos", "nimbusroman", "times", "timesnewroman"},
+         kSerif,
+         "Nimbus Roman"},
+        {{"Courier", "CourierNew", "CourierNewPSMT", "Courier New"},
+         "Liberation Mono",
+         {"liberationmono", "cousine", "nimbusmonops", "courier", "couriernew"},
+         kFixedPitch,
+         "Nimbus Mono PS"},
         {{"Symbol"}, nullptr, {}, kSymbolic, "Standard Symbols PS"},
         {{"ZapfDingbats"}, nullptr, {}, kSymbolic, "D050000L"},
     };
@@ -208,9 +217,9 @@ private:
                 }
             }
             const std::string baseFont = SubsetTag(key) + name;
-            Embedded embedded{TrueTypeDescriptor(m_pdf, *program, SubsetFont(program->Data(), codePoints), baseFont,
-                                                 flags),
-                              baseFont};
+            Embedded embedded{
+                TrueTypeDescriptor(m_pdf, *program, SubsetFont(program->Data(), codePoints), baseFont, flags),
+                baseFont};
             cached = m_embedded.emplace(key, embedded).first;
         }
         font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
@@ -332,8 +341,8 @@ private:
 private:
     static bool HasProgram(QPDFObjectHandle descriptor)
     {
-        return descriptor.isDictionary() && (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") ||
-                                             descriptor.hasKey("/FontFile3"));
+        return descriptor.isDictionary() &&
+               (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") || descriptor.hasKey("/FontFile3"));
     }
 
     static const SimpleEncoding* EncodingOf(QPDFObjectHandle font)

@@ -19,10 +19,17 @@ ProfileFacts ReadProfile(const std::string& data)
     }
     facts.valid = true;
     switch (cmsGetColorSpace(profile)) {
-    case cmsSigGrayData: facts.space = ProfileSpace::Gray; break;
-    case cmsSigRgbData: facts.space = ProfileSpace::Rgb; break;
-    case cmsSigCmykData: facts.space = ProfileSpace::Cmyk; break;
-    default: break;
+    case cmsSigGrayData:
+        facts.space = ProfileSpace::Gray;
+        break;
+    case cmsSigRgbData:
+        facts.space = ProfileSpace::Rgb;
+        break;
+    case cmsSigCmykData:
+        facts.space = ProfileSpace::Cmyk;
+        break;
+    default:
+        break;
     }
     const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(profile);
     facts.outputOrMonitor = deviceClass == cmsSigOutputClass || deviceClass == cmsSigDisplayClass;

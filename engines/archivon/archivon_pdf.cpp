@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <set>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace archivon {
 
@@ -89,13 +89,13 @@ ActionFault ClassifyAction(QPDFObjectHandle action, int part)
 bool IsForbiddenAnnotation(const std::string& subtype, int part)
 {
     // The types PDF defines that the part allows; any other type fails.
-    return part == 1 ? !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Highlight",
-                                        "Underline", "Squiggly", "StrikeOut", "Stamp", "Ink", "Popup", "Widget",
-                                        "PrinterMark", "TrapNet"})
-                     : !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Polygon",
-                                        "PolyLine", "Highlight", "Underline", "Squiggly", "StrikeOut", "Stamp",
-                                        "Caret", "Ink", "Popup", "FileAttachment", "Widget", "PrinterMark",
-                                        "TrapNet", "Watermark", "Redact"});
+    return part == 1
+               ? !OneOf(subtype, {"Text", "Link", "FreeText", "Line", "Square", "Circle", "Highlight", "Underline",
+                                  "Squiggly", "StrikeOut", "Stamp", "Ink", "Popup", "Widget", "PrinterMark", "TrapNet"})
+               : !OneOf(subtype, {"Text",        "Link",     "FreeText",  "Line",      "Square",         "Circle",
+                                  "Polygon",     "PolyLine", "Highlight", "Underline", "Squiggly",       "StrikeOut",
+                                  "Stamp",       "Caret",    "Ink",       "Popup",     "FileAttachment", "Widget",
+                                  "PrinterMark", "TrapNet",  "Watermark", "Redact"});
 }
 
 bool EncodingMapsToUnicode(QPDFObjectHandle font)

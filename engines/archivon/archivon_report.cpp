@@ -12,9 +12,12 @@ namespace {
 const char* SeverityText(Severity severity)
 {
     switch (severity) {
-    case Severity::FatalError: return "fatalError";
-    case Severity::Warning: return "warning";
-    case Severity::Error: break;
+    case Severity::FatalError:
+        return "fatalError";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Error:
+        break;
     }
     return "error";
 }

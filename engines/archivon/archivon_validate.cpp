@@ -38,9 +38,9 @@ constexpr std::size_t kMaxObjects = 8388607;
 
 bool IsActionType(const std::string& type)
 {
-    return OneOf(type, {"GoTo", "GoToR", "GoToE", "Launch", "Thread", "URI", "Sound", "Movie", "Hide", "Named",
-                        "SubmitForm", "ResetForm", "ImportData", "JavaScript", "SetOCGState", "Rendition", "Trans",
-                        "GoTo3DView"});
+    return OneOf(type,
+                 {"GoTo", "GoToR", "GoToE", "Launch", "Thread", "URI", "Sound", "Movie", "Hide", "Named", "SubmitForm",
+                  "ResetForm", "ImportData", "JavaScript", "SetOCGState", "Rendition", "Trans", "GoTo3DView"});
 }
 
 // The bytes of the file from `offset` (negative: from the end), at most `count`.
@@ -332,10 +332,14 @@ private:
             bool date;
         };
         static const Mirror kMirrors[] = {
-            {"/Title", ns::kDc, "title", false},          {"/Author", ns::kDc, "creator", false},
-            {"/Subject", ns::kDc, "description", false},  {"/Keywords", ns::kPdf, "Keywords", false},
-            {"/Creator", ns::kXmp, "CreatorTool", false}, {"/Producer", ns::kPdf, "Producer", false},
-            {"/CreationDate", ns::kXmp, "CreateDate", true}, {"/ModDate", ns::kXmp, "ModifyDate", true},
+            {"/Title", ns::kDc, "title", false},
+            {"/Author", ns::kDc, "creator", false},
+            {"/Subject", ns::kDc, "description", false},
+            {"/Keywords", ns::kPdf, "Keywords", false},
+            {"/Creator", ns::kXmp, "CreatorTool", false},
+            {"/Producer", ns::kPdf, "Producer", false},
+            {"/CreationDate", ns::kXmp, "CreateDate", true},
+            {"/ModDate", ns::kXmp, "ModifyDate", true},
         };
         for (const Mirror& mirror : kMirrors) {
             QPDFObjectHandle value = info.getKey(mirror.key);
@@ -507,9 +511,9 @@ private:
                 m_findings.Add(Rule::LzwFilter);
             } else if (IsNamed(filter, "/Crypt")) {
                 m_findings.Add(Rule::CryptFilter);
-            } else if (filter.isName() &&
-                       !OneOf(filter.getName(), {"/ASCIIHexDecode", "/ASCII85Decode", "/FlateDecode", "/RunLengthDecode",
-                                                 "/CCITTFaxDecode", "/JBIG2Decode", "/DCTDecode", "/JPXDecode"})) {
+            } else if (filter.isName() && !OneOf(filter.getName(), {"/ASCIIHexDecode", "/ASCII85Decode", "/FlateDecode",
+                                                                    "/RunLengthDecode", "/CCITTFaxDecode",
+                                                                    "/JBIG2Decode", "/DCTDecode", "/JPXDecode"})) {
                 m_findings.Add(Rule::FilterUnknown, filter.getName().substr(1));
             }
         }
@@ -586,7 +590,8 @@ private:
         QPDFObjectHandle attributes = space.getArrayNItems() > 4 ? space.getArrayItem(4) : QPDFObjectHandle::newNull();
         QPDFObjectHandle colorants =
             attributes.isDictionary() ? attributes.getKey("/Colorants") : QPDFObjectHandle::newNull();
-        QPDFObjectHandle process = attributes.isDictionary() ? attributes.getKey("/Process") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle process =
+            attributes.isDictionary() ? attributes.getKey("/Process") : QPDFObjectHandle::newNull();
         QPDFObjectHandle components =
             process.isDictionary() ? process.getKey("/Components") : QPDFObjectHandle::newNull();
         for (int i = 0; i < names.getArrayNItems(); ++i) {
@@ -791,9 +796,14 @@ private:
     void CheckAction(QPDFObjectHandle action)
     {
         switch (ClassifyAction(action, m_level.part)) {
-        case ActionFault::ForbiddenType: m_findings.Add(Rule::ActionType, NameOf(action, "/S")); break;
-        case ActionFault::ForbiddenName: m_findings.Add(Rule::NamedAction, NameOf(action, "/N")); break;
-        case ActionFault::None: break;
+        case ActionFault::ForbiddenType:
+            m_findings.Add(Rule::ActionType, NameOf(action, "/S"));
+            break;
+        case ActionFault::ForbiddenName:
+            m_findings.Add(Rule::NamedAction, NameOf(action, "/N"));
+            break;
+        case ActionFault::None:
+            break;
         }
     }
 

@@ -14,8 +14,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace archivon {
@@ -76,8 +76,7 @@ std::string PdfString(const std::string& bytes)
 }
 
 // A link over the watermark's area, the text's box turned by the angle.
-void AddLink(QPDF& pdf, QPDFObjectHandle page, const std::string& url, double cx, double cy, double halfX,
-             double halfY)
+void AddLink(QPDF& pdf, QPDFObjectHandle page, const std::string& url, double cx, double cy, double halfX, double halfY)
 {
     QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
     action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
@@ -165,8 +164,7 @@ void ApplyWatermark(QPDF& pdf, const Watermark& watermark, ProfileSpace intent, 
             helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "Q\n" + content), false);
         }
         if (!watermark.url.empty()) {
-            AddLink(pdf, page, watermark.url, cx, cy,
-                    std::fabs(cosine) * length / 2 + std::fabs(sine) * size / 2,
+            AddLink(pdf, page, watermark.url, cx, cy, std::fabs(cosine) * length / 2 + std::fabs(sine) * size / 2,
                     std::fabs(sine) * length / 2 + std::fabs(cosine) * size / 2);
         }
     }

@@ -574,7 +574,8 @@ std::string CurrentXmpDate()
 std::string WriteXmp(int part, char conformance, const DocumentValues& values)
 {
     const auto element = [](const char* name, const std::string& value) {
-        return value.empty() ? std::string() : "   <" + std::string(name) + ">" + XmlEscape(value) + "</" + name + ">\n";
+        return value.empty() ? std::string()
+                             : "   <" + std::string(name) + ">" + XmlEscape(value) + "</" + name + ">\n";
     };
     const auto container = [](const char* name, const char* kind, const std::string& value, bool language) {
         if (value.empty()) {

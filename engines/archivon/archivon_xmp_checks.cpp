@@ -77,8 +77,7 @@ constexpr XmpRuleText kXmpRules[] = {
     {XmpRule::Unchecked, "Properties", "6.7.2", 7, "6.6.2.3.1", 4, true,
      "A property's value type could not be checked"},
 };
-static_assert(sizeof(kXmpRules) / sizeof(kXmpRules[0]) == static_cast<std::size_t>(XmpRule::Count),
-              "one row per rule");
+static_assert(sizeof(kXmpRules) / sizeof(kXmpRules[0]) == static_cast<std::size_t>(XmpRule::Count), "one row per rule");
 
 constexpr std::size_t kMaxFindingsPerRule = 50;
 
@@ -358,9 +357,14 @@ private:
             return;
         }
         switch (MatchValueType(property, type, m_part, m_types)) {
-        case TypeMatch::Matches: break;
-        case TypeMatch::Differs: Report(XmpRule::ValueType, Qualified(property) + " is no " + type); break;
-        case TypeMatch::Unknown: Report(XmpRule::Unchecked, Qualified(property) + " of type " + type); break;
+        case TypeMatch::Matches:
+            break;
+        case TypeMatch::Differs:
+            Report(XmpRule::ValueType, Qualified(property) + " is no " + type);
+            break;
+        case TypeMatch::Unknown:
+            Report(XmpRule::Unchecked, Qualified(property) + " of type " + type);
+            break;
         }
     }
 

@@ -33,7 +33,10 @@ struct SchemaRow {
 };
 
 // Types the two specifications give alike are written once as `S`.
-#define S(uri, name, type) {uri, name, type, type}
+#define S(uri, name, type)                                                                                             \
+    {                                                                                                                  \
+        uri, name, type, type                                                                                          \
+    }
 
 constexpr SchemaRow kProperties[] = {
     S(ns::kDc, "contributor", "Bag ProperName"),
@@ -363,7 +366,10 @@ constexpr const char* kDimensionsUri = "http://ns.adobe.com/xap/1.0/sType/Dimens
 constexpr const char* kFontUri = "http://ns.adobe.com/xap/1.0/sType/Font#";
 constexpr const char* kManifestUri = "http://ns.adobe.com/xap/1.0/sType/ManifestItem#";
 
-#define F(type, uri, name, value) {type, uri, name, value, value}
+#define F(type, uri, name, value)                                                                                      \
+    {                                                                                                                  \
+        type, uri, name, value, value                                                                                  \
+    }
 
 constexpr FieldRow kFields[] = {
     F("Thumbnail", kImageUri, "height", "Integer"),
@@ -659,13 +665,13 @@ SimpleKind SimpleKindOf(const std::string& type)
         const char* name;
         SimpleKind kind;
     } kSimple[] = {
-        {"Text", SimpleKind::Text},       {"ProperName", SimpleKind::Text},
-        {"AgentName", SimpleKind::Text},  {"URI", SimpleKind::Text},
-        {"URL", SimpleKind::Text},        {"MIMEType", SimpleKind::Text},
-        {"Locale", SimpleKind::Text},     {"RenditionClass", SimpleKind::Text},
-        {"XPath", SimpleKind::Text},      {"GUID", SimpleKind::Text},
-        {"Integer", SimpleKind::Integer}, {"Real", SimpleKind::Real},
-        {"Boolean", SimpleKind::Boolean}, {"Date", SimpleKind::Date},
+        {"Text", SimpleKind::Text},         {"ProperName", SimpleKind::Text},
+        {"AgentName", SimpleKind::Text},    {"URI", SimpleKind::Text},
+        {"URL", SimpleKind::Text},          {"MIMEType", SimpleKind::Text},
+        {"Locale", SimpleKind::Text},       {"RenditionClass", SimpleKind::Text},
+        {"XPath", SimpleKind::Text},        {"GUID", SimpleKind::Text},
+        {"Integer", SimpleKind::Integer},   {"Real", SimpleKind::Real},
+        {"Boolean", SimpleKind::Boolean},   {"Date", SimpleKind::Date},
         {"Rational", SimpleKind::Rational}, {"GPSCoordinate", SimpleKind::GpsCoordinate},
     };
     for (const auto& simple : kSimple) {
@@ -680,14 +686,22 @@ bool IsOfSimpleKind(const std::string& raw, SimpleKind kind)
 {
     const std::string text = Trim(raw);
     switch (kind) {
-    case SimpleKind::Text: return true;
-    case SimpleKind::Integer: return IsInteger(text);
-    case SimpleKind::Real: return IsReal(text);
-    case SimpleKind::Boolean: return text == "True" || text == "False";
-    case SimpleKind::Date: return IsDate(text);
-    case SimpleKind::Rational: return IsRational(text);
-    case SimpleKind::GpsCoordinate: return IsGpsCoordinate(text);
-    case SimpleKind::None: break;
+    case SimpleKind::Text:
+        return true;
+    case SimpleKind::Integer:
+        return IsInteger(text);
+    case SimpleKind::Real:
+        return IsReal(text);
+    case SimpleKind::Boolean:
+        return text == "True" || text == "False";
+    case SimpleKind::Date:
+        return IsDate(text);
+    case SimpleKind::Rational:
+        return IsRational(text);
+    case SimpleKind::GpsCoordinate:
+        return IsGpsCoordinate(text);
+    case SimpleKind::None:
+        break;
     }
     return false;
 }

@@ -205,7 +205,10 @@ EngineStatus ReadComponent(NorvaCGMImage* object, int32_t index, Out* out, Read&
     });
 }
 
-int32_t Flag(bool value) { return value ? 1 : 0; }
+int32_t Flag(bool value)
+{
+    return value ? 1 : 0;
+}
 
 } // namespace
 
@@ -261,15 +264,14 @@ EngineStatus ImagingGetComponentNorvaCGMImage(NorvaCGMImage* object, int32_t ind
 
 EngineStatus ImagingGetCGMBitmap(NorvaCGMImage* object, int32_t index, CGMBitmap** bitmap)
 {
-    return ReadComponent(object, index, bitmap,
-                         [](GlyphScanComponent& c) { return &c.bitmap; });
+    return ReadComponent(object, index, bitmap, [](GlyphScanComponent& c) { return &c.bitmap; });
 }
 
 #define NF_GLYPHSCAN_COMPONENT_READ(Function, Out, expression)                                                         \
     EngineStatus Function(NorvaCGMImage* object, int32_t index, Out* out)                                              \
     {                                                                                                                  \
         return ReadComponent(object, index, out,                                                                       \
-                             [](const GlyphScanComponent& c) { return static_cast<Out>(expression); });               \
+                             [](const GlyphScanComponent& c) { return static_cast<Out>(expression); });                \
     }
 
 NF_GLYPHSCAN_COMPONENT_READ(ImagingGetMustOCRNorvaCGMImage, int32_t, Flag(c.mustOcr))

@@ -30,7 +30,6 @@ std::unordered_map<const void*, ImageFacts>& Images()
     return images;
 }
 
-
 int32_t BitsPerSample(const pixelkit::CxImage& image)
 {
     const uint32_t n = PaletteEntries(image);
@@ -40,7 +39,10 @@ int32_t BitsPerSample(const pixelkit::CxImage& image)
     return n < 3 ? 1 : n < 5 ? 2 : n < 17 ? 4 : 8;
 }
 
-bool PaletteEntryIsGrey(const uint8_t* entry) { return entry[0] == entry[1] && entry[1] == entry[2]; }
+bool PaletteEntryIsGrey(const uint8_t* entry)
+{
+    return entry[0] == entry[1] && entry[1] == entry[2];
+}
 
 // The entries of the palette, as blue, green, red and spare bytes; an
 // 8-bit image without a palette reads through the grey ramp it stands for.
@@ -141,7 +143,10 @@ PixPtr OneBitOf(const pixelkit::CxImage& image)
 
 } // namespace
 
-uint32_t PaletteEntries(const pixelkit::CxImage& image) { return static_cast<uint32_t>(PaletteOf(image).size() / 4); }
+uint32_t PaletteEntries(const pixelkit::CxImage& image)
+{
+    return static_cast<uint32_t>(PaletteOf(image).size() / 4);
+}
 
 Classification Classify(const pixelkit::CxImage& image)
 {

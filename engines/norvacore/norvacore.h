@@ -20,8 +20,8 @@ using NORVAOBJECTHANDLE = uint64_t;
 
 // ---------------------------------------------------------------------------
 // Models
-EngineStatus NorvaModelGetLanguage(NORVAMODELHANDLE model, bool detectLanguage, uint32_t* unused1,
-                                   uint32_t* unused2, const wchar_t** language);
+EngineStatus NorvaModelGetLanguage(NORVAMODELHANDLE model, bool detectLanguage, uint32_t* unused1, uint32_t* unused2,
+                                   const wchar_t** language);
 EngineStatus NorvaDefaultParagraphStyle(NORVAMODELHANDLE model, NORVAOBJECTHANDLE* object);
 EngineStatus NorvaDefaultSection(NORVAMODELHANDLE model, NORVAOBJECTHANDLE* object);
 // kind 1 fonts, 6 lists, 8 bookmarks, 9 hyperlinks, 10 the topic, 11 paragraph style templates.
@@ -33,8 +33,7 @@ EngineStatus NorvaObjectGetType(NORVAOBJECTHANDLE object, uint32_t* type);
 EngineStatus NorvaObjectGetID(NORVAOBJECTHANDLE object, uint32_t* id);
 EngineStatus NorvaObjectGetIntegralMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
                                           int32_t* value);
-EngineStatus NorvaObjectGetDoubleMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
-                                        double* value);
+EngineStatus NorvaObjectGetDoubleMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index, double* value);
 EngineStatus NorvaObjectGetStringMember(NORVAOBJECTHANDLE object, const wchar_t* name, uint32_t index,
                                         uint32_t* unused1, uint32_t* unused2, const wchar_t** text);
 // 0 in *target: the member refers to nothing.

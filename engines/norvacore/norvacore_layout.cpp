@@ -272,9 +272,7 @@ private:
 
 class PageBuilder {
 public:
-    PageBuilder(ModelStore& store, LayoutState& state) : m_store(store), m_state(state), m_document(store.Document())
-    {
-    }
+    PageBuilder(ModelStore& store, LayoutState& state) : m_store(store), m_state(state), m_document(store.Document()) {}
 
     CPageLayoutObj* Page(const reflowcore::PageLayout& layout)
     {

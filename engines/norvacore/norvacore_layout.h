@@ -152,7 +152,7 @@ public:
     ~CNorvaTextLineLayoutObj() override;
 
     CNorvaRect rect;
-    std::vector<CNorvaWordEntry> words; // owned
+    std::vector<CNorvaWordEntry> words;  // owned
     const TParPosition* first = nullptr; // the first word's first character, null when none
     const TParPosition* last = nullptr;  // the last word's last character
 };

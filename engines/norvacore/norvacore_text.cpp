@@ -154,12 +154,18 @@ int32_t ColourValue(uint32_t colour)
 int32_t UnderlineCode(reflowcore::Underline underline)
 {
     switch (underline) {
-    case reflowcore::Underline::Single: return 0;
-    case reflowcore::Underline::Double: return 2;
-    case reflowcore::Underline::Dotted: return 3;
-    case reflowcore::Underline::Dashed: return 4;
-    case reflowcore::Underline::Wave: return 5;
-    case reflowcore::Underline::None: break;
+    case reflowcore::Underline::Single:
+        return 0;
+    case reflowcore::Underline::Double:
+        return 2;
+    case reflowcore::Underline::Dotted:
+        return 3;
+    case reflowcore::Underline::Dashed:
+        return 4;
+    case reflowcore::Underline::Wave:
+        return 5;
+    case reflowcore::Underline::None:
+        break;
     }
     return -1;
 }
@@ -187,7 +193,9 @@ void AddStyleMembers(TypeTraits& traits, ViewOf viewOf)
     const auto integral = [&](const wchar_t* name, ViewReader<int32_t> read) {
         AddViewMember(traits.integral, name, viewOf, read);
     };
-    const auto real = [&](const wchar_t* name, ViewReader<double> read) { AddViewMember(traits.doubles, name, viewOf, read); };
+    const auto real = [&](const wchar_t* name, ViewReader<double> read) {
+        AddViewMember(traits.doubles, name, viewOf, read);
+    };
     integral(L"Italic", [](const StyleView& v) { return int32_t{v.text.italic}; });
     integral(L"SmallCaps", [](const StyleView& v) { return int32_t{v.text.smallCaps}; });
     integral(L"RightToLeft", [](const StyleView& v) { return int32_t{v.text.rightToLeft || v.format.rightToLeft}; });
@@ -238,8 +246,8 @@ void AddStyleMembers(TypeTraits& traits, ViewOf viewOf)
 // A reference of a run to an object of the document's arrays, 0 for none;
 // at the paragraph-level index a paragraph refers to nothing.
 template <class Item>
-void AddRunReference(TypeTraits& traits, const wchar_t* name, Element element,
-                     const std::vector<Item> Document::*items, int32_t (*indexOf)(const reflowcore::Run&))
+void AddRunReference(TypeTraits& traits, const wchar_t* name, Element element, const std::vector<Item> Document::*items,
+                     int32_t (*indexOf)(const reflowcore::Run&))
 {
     traits.references[name] = [element, items, indexOf](const MemberCall& call, uint64_t& target) {
         if (ParagraphOf(call) == nullptr || (call.index != kParagraphLevel && RunOf(call) == nullptr)) {
@@ -247,9 +255,8 @@ void AddRunReference(TypeTraits& traits, const wchar_t* name, Element element,
         }
         const reflowcore::Run* run = RunOf(call);
         const int32_t index = run != nullptr ? indexOf(*run) : -1;
-        target = At(call.store.Document().*items, index) != nullptr
-                     ? call.store.IdOf(element, index, 0, call.entry.id)
-                     : 0;
+        target =
+            At(call.store.Document().*items, index) != nullptr ? call.store.IdOf(element, index, 0, call.entry.id) : 0;
         return EngineStatusCode::Success;
     };
 }
@@ -284,10 +291,12 @@ void RegisterParagraphs(TypeRegistry& types)
     };
     AddRunReference(traits, L"HyperLink", Element::Hyperlink, &Document::hyperlinks,
                     [](const reflowcore::Run& run) { return run.hyperlink; });
-    AddRunReference(traits, L"BookmarkStart", Element::Bookmark, &Document::bookmarks,
-                    [](const reflowcore::Run& run) { return run.bookmarkStarts.empty() ? -1 : run.bookmarkStarts.front(); });
-    AddRunReference(traits, L"BookmarkEnd", Element::Bookmark, &Document::bookmarks,
-                    [](const reflowcore::Run& run) { return run.bookmarkEnds.empty() ? -1 : run.bookmarkEnds.front(); });
+    AddRunReference(traits, L"BookmarkStart", Element::Bookmark, &Document::bookmarks, [](const reflowcore::Run& run) {
+        return run.bookmarkStarts.empty() ? -1 : run.bookmarkStarts.front();
+    });
+    AddRunReference(traits, L"BookmarkEnd", Element::Bookmark, &Document::bookmarks, [](const reflowcore::Run& run) {
+        return run.bookmarkEnds.empty() ? -1 : run.bookmarkEnds.front();
+    });
     AddRunReference(traits, L"InlineShape", Element::Image, &Document::images,
                     [](const reflowcore::Run& run) { return run.inlineImage; });
     traits.record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
@@ -300,17 +309,24 @@ void RegisterParagraphs(TypeRegistry& types)
         for (const reflowcore::TabStop& tab : paragraph->format.tabs) {
             int32_t kind = 0;
             switch (tab.alignment) {
-            case reflowcore::TabAlignment::Right: kind = 1; break;
-            case reflowcore::TabAlignment::Center: kind = 2; break;
-            case reflowcore::TabAlignment::Decimal: kind = 3; break;
-            case reflowcore::TabAlignment::Left: break;
+            case reflowcore::TabAlignment::Right:
+                kind = 1;
+                break;
+            case reflowcore::TabAlignment::Center:
+                kind = 2;
+                break;
+            case reflowcore::TabAlignment::Decimal:
+                kind = 3;
+                break;
+            case reflowcore::TabAlignment::Left:
+                break;
             }
             tabs[static_cast<int32_t>(std::lround(tab.position * 20.0))] = {kind, static_cast<int32_t>(tab.leader)};
         }
         const uint64_t list =
             At(document.lists, paragraph->list) != nullptr ? store.IdOf(Element::List, paragraph->list) : 0;
         auto* record = new CNorvaParagraph(entry.type, entry.id, entry.parent, std::move(tabs), list,
-                                   static_cast<uint32_t>(std::max(paragraph->listLevel, 0)));
+                                           static_cast<uint32_t>(std::max(paragraph->listLevel, 0)));
         FillParagraphLayout(store, entry.index, *record);
         return record;
     };
@@ -481,9 +497,10 @@ void RegisterBookmarks(TypeRegistry& types)
             return paragraph != nullptr ? paragraph->page + 1 : 0;
         });
     // Names that begin with "_" are the writing program's own.
-    traits.integral[L"IsHidden"] = ItemMember<int32_t>(
-        &Document::bookmarks,
-        [](const MemberCall&, const reflowcore::Bookmark& bookmark) { return bookmark.name.starts_with(L"_") ? 1 : 0; });
+    traits.integral[L"IsHidden"] =
+        ItemMember<int32_t>(&Document::bookmarks, [](const MemberCall&, const reflowcore::Bookmark& bookmark) {
+            return bookmark.name.starts_with(L"_") ? 1 : 0;
+        });
     traits.record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
         const reflowcore::Bookmark* bookmark = At(store.Document().bookmarks, entry.index);
         if (bookmark == nullptr) {
@@ -516,8 +533,10 @@ uint64_t TargetOf(ModelStore& store, const reflowcore::Hyperlink& link)
 // The annotation of a hyperlink is its place among the document's links, from 1.
 void RegisterHyperlinks(TypeRegistry& types)
 {
-    types.Type(kInternalHyperlink).references[L"Bookmark"] = ItemMember<uint64_t>(
-        &Document::hyperlinks, [](const MemberCall& call, const reflowcore::Hyperlink& link) { return TargetOf(call.store, link); });
+    types.Type(kInternalHyperlink).references[L"Bookmark"] =
+        ItemMember<uint64_t>(&Document::hyperlinks, [](const MemberCall& call, const reflowcore::Hyperlink& link) {
+            return TargetOf(call.store, link);
+        });
     types.Type(kInternalHyperlink).record = [](ModelStore& store, const Entry& entry, bool) -> CNDBObject* {
         const reflowcore::Hyperlink* link = At(store.Document().hyperlinks, entry.index);
         if (link == nullptr) {
@@ -701,7 +720,8 @@ std::wstring CNorvaList::GenerateLevelText(uint64_t paragraph, bool transformPri
     return norva::pal::ToNoPrivates(L"<\x203D" + level.labelStyle.font + L">" + text);
 }
 
-CNorvaListStyle::CNorvaListStyle(uint32_t typeCode, uint64_t id, uint64_t parent, std::vector<CNorvaListStyleSet> levels)
+CNorvaListStyle::CNorvaListStyle(uint32_t typeCode, uint64_t id, uint64_t parent,
+                                 std::vector<CNorvaListStyleSet> levels)
     : CNDBObject(typeCode, id, parent), m_levels(std::move(levels))
 {
 }

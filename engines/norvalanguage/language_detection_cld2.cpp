@@ -2,8 +2,8 @@
 
 #include "engines/npal/npal.h"
 
-#include <cstdio>
 #include <cld2/public/compact_lang_det.h>
+#include <cstdio>
 
 #include <climits>
 
@@ -23,8 +23,8 @@ Detected DetectWithTables(const std::wstring& text, bool bestEffort)
     int validPrefix = 0;
     bool reliable = false;
     CLD2::ExtDetectLanguageSummaryCheckUTF8(utf8.data(), static_cast<int>(utf8.size()), true, nullptr,
-                                            bestEffort ? CLD2::kCLDFlagBestEffort : 0, language3, percent3,
-                                            normalized3, nullptr, &textBytes, &reliable, &validPrefix);
+                                            bestEffort ? CLD2::kCLDFlagBestEffort : 0, language3, percent3, normalized3,
+                                            nullptr, &textBytes, &reliable, &validPrefix);
     for (int i = 0; i < 3; ++i) {
         if (language3[i] != CLD2::UNKNOWN_LANGUAGE && percent3[i] > 0) {
             detected.languages.emplace_back(CLD2::LanguageCode(language3[i]));

@@ -175,8 +175,8 @@ tNorvaLanguageResult LanguageDetector::IsSoftHyphen(std::wstring first, std::wst
             std::vector<bool> unused;
             return SpellWords(code, {}, unused) ? NorvaLanguage_No : NorvaLanguage_NoDictionary;
         }
-        const std::wstring joined = head.substr(headWords.back().begin) +
-                                    tail.substr(0, tailWords.front().end - tailWords.front().begin);
+        const std::wstring joined =
+            head.substr(headWords.back().begin) + tail.substr(0, tailWords.front().end - tailWords.front().begin);
         std::vector<bool> known;
         if (!SpellWords(code, {joined}, known)) {
             return NorvaLanguage_NoDictionary;

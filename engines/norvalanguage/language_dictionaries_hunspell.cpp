@@ -147,7 +147,8 @@ private:
             if (pick == paths.end()) {
                 // A named copy: clang before 16 cannot capture a structured binding.
                 const std::string& language = code;
-                pick = std::find_if(paths.begin(), paths.end(), [&](const fs::path& p) { return p.stem() == language; });
+                pick =
+                    std::find_if(paths.begin(), paths.end(), [&](const fs::path& p) { return p.stem() == language; });
             }
             m_files.emplace(code, pick != paths.end() ? *pick : paths.front());
         }

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 

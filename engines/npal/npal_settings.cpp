@@ -43,7 +43,8 @@ fs::path FindModuleFile()
         std::getline(fields >> std::ws, file);
         const std::string deleted = " (deleted)";
         if (file.empty() || file.front() != '/' ||
-            (file.size() > deleted.size() && file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)) {
+            (file.size() > deleted.size() &&
+             file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)) {
             return {};
         }
         return fs::path(file);
@@ -99,11 +100,16 @@ enum class Setting { AppData, CMap, ColorProfile, Font, FontsDataBase, Count };
 std::wstring DefaultOf(Setting setting)
 {
     switch (setting) {
-    case Setting::AppData: return DefaultAppDataDirectory();
-    case Setting::CMap: return InSupportDirectory(L"CMap");
-    case Setting::ColorProfile: return InSupportDirectory(L"ColorProfiles");
-    case Setting::Font: return L"/usr/share/fonts";
-    default: return {};
+    case Setting::AppData:
+        return DefaultAppDataDirectory();
+    case Setting::CMap:
+        return InSupportDirectory(L"CMap");
+    case Setting::ColorProfile:
+        return InSupportDirectory(L"ColorProfiles");
+    case Setting::Font:
+        return L"/usr/share/fonts";
+    default:
+        return {};
     }
 }
 
@@ -157,8 +163,14 @@ int32_t npal_Directory_GetSupportDirectory(wchar_t* out, int32_t capacity)
 }
 
 #define NPAL_SETTING(Getter, Setter, setting)                                                                          \
-    int32_t Getter(wchar_t* out, int32_t capacity) { return GetSetting(setting, out, capacity); }                     \
-    int32_t Setter(const wchar_t* path) { return SetSetting(setting, path); }
+    int32_t Getter(wchar_t* out, int32_t capacity)                                                                     \
+    {                                                                                                                  \
+        return GetSetting(setting, out, capacity);                                                                     \
+    }                                                                                                                  \
+    int32_t Setter(const wchar_t* path)                                                                                \
+    {                                                                                                                  \
+        return SetSetting(setting, path);                                                                              \
+    }
 
 NPAL_SETTING(npal_Directory_GetAppDataDirectory, npal_Directory_SetAppDataDirectory, Setting::AppData)
 NPAL_SETTING(npal_Directory_GetCMapDirectory, npal_Directory_SetCMapDirectory, Setting::CMap)
@@ -172,10 +184,22 @@ int32_t npal_Directory_GetNorvaTempDirectory(wchar_t* out, int32_t capacity)
     return directory.empty() ? 0 : WriteText(directory, capacity, out);
 }
 
-uint32_t npal_Version_GetVersionMajor() { return NPAL_VERSION_MAJOR; }
-uint32_t npal_Version_GetVersionMinor() { return NPAL_VERSION_MINOR; }
-uint32_t npal_Version_GetBuildMajor() { return NPAL_BUILD_MAJOR; }
-uint32_t npal_Version_GetBuildMinor() { return NPAL_BUILD_MINOR; }
+uint32_t npal_Version_GetVersionMajor()
+{
+    return NPAL_VERSION_MAJOR;
+}
+uint32_t npal_Version_GetVersionMinor()
+{
+    return NPAL_VERSION_MINOR;
+}
+uint32_t npal_Version_GetBuildMajor()
+{
+    return NPAL_BUILD_MAJOR;
+}
+uint32_t npal_Version_GetBuildMinor()
+{
+    return NPAL_BUILD_MINOR;
+}
 
 void npal_SetTempFileIsAboutToBeCreated(npal_TempFileCallback callback)
 {

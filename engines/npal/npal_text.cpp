@@ -8,8 +8,8 @@
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
-#include <wctype.h>
 #include <string>
+#include <wctype.h>
 
 namespace norva::pal {
 namespace {
@@ -38,11 +38,17 @@ std::wstring DecodeUtf8(const std::string& bytes)
             ++i;
             continue;
         } else if ((b & 0xE0) == 0xC0) {
-            extra = 1; c = b & 0x1F; minimum = 0x80;
+            extra = 1;
+            c = b & 0x1F;
+            minimum = 0x80;
         } else if ((b & 0xF0) == 0xE0) {
-            extra = 2; c = b & 0x0F; minimum = 0x800;
+            extra = 2;
+            c = b & 0x0F;
+            minimum = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
-            extra = 3; c = b & 0x07; minimum = 0x10000;
+            extra = 3;
+            c = b & 0x07;
+            minimum = 0x10000;
         } else {
             out.push_back(static_cast<wchar_t>(0xFFFD));
             ++i;

@@ -173,8 +173,8 @@ std::unique_ptr<Word> ReadWord(tesseract::ResultIterator& it, const CGMBitmap& b
     word->suspect = confidence < kSuspectConfidence ? 1 : 0;
     bool bold = false, italic = false, underlined = false, monospace = false, serif = false, smallcaps = false;
     int pointSize = 0, fontId = 0;
-    const char* font = it.WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif, &smallcaps,
-                                             &pointSize, &fontId);
+    const char* font =
+        it.WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif, &smallcaps, &pointSize, &fontId);
     word->font = Wide(font);
     word->attributes = (bold ? kAttributeBold : 0) | (italic ? kAttributeItalic : 0);
     if (pointSize <= 0 && bitmap.dpiY > 0) {
@@ -250,8 +250,7 @@ NF_OCR_EXPORT EngineStatus OcrEngineCreate(const char* language, OcrEngineHandle
         // recognition.
         auto engine = std::make_unique<Engine>();
         std::string reason;
-        if (engine->driver.Open(language, tessdriver::Automatic::EveryInstalled, reason) !=
-            EngineStatusCode::Success) {
+        if (engine->driver.Open(language, tessdriver::Automatic::EveryInstalled, reason) != EngineStatusCode::Success) {
             return false;
         }
         std::lock_guard<std::mutex> guard(g_lock);

@@ -94,7 +94,10 @@ class Document final : public CPdfDoc {
 public:
     Document(PdfDocumentHandle handle, uint32_t serial) : m_handle(handle), m_serial(serial) {}
 
-    bool IsFor(PdfDocumentHandle handle) const { return handle == m_handle && pdfvault::IsLiveDocument(handle, m_serial); }
+    bool IsFor(PdfDocumentHandle handle) const
+    {
+        return handle == m_handle && pdfvault::IsLiveDocument(handle, m_serial);
+    }
 
     EngineStatus EnableUndoRedo(bool record) override
     {
@@ -226,13 +229,13 @@ private:
             }
             QPDFObjectHandle count = pages.root.getKey("/Count");
             const long long before = count.isInteger() ? count.getIntValue() : static_cast<long long>(pageCount);
-            pages.root.replaceKey("/Count", QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
+            pages.root.replaceKey("/Count",
+                                  QPDFObjectHandle::newInteger(before + static_cast<long long>(indices.size())));
             // The copies close the walk's order, as the root's last kids.
             pages.pages.insert(pages.pages.end(), copies.begin(), copies.end());
             return EngineStatusCode::Success;
         });
     }
-
 
     static int32_t CurrentRotation(PageEntry entry)
     {

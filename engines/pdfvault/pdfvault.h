@@ -250,8 +250,8 @@ EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4]
 // surface pixels, as a device context's pen does: `width` pixels wide (1
 // when less), centred on the line, in `colour` (red | green << 8 | blue <<
 // 16). Only pixels inside the clip box change.
-EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                                int32_t width, uint32_t colour);
+EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                                uint32_t colour);
 
 // Draws the page onto the surface. The transform maps the page as it shows
 // at 72 dpi (points, origin at its top left, y down) to surface pixels:
@@ -288,20 +288,20 @@ EngineStatus PdfPageGetLayoutWord(PdfDocumentHandle document, PdfItemHandle page
 // The number of places the text occurs on the page (0 when it does not);
 // the first becomes the selection. Options: match case, whole words only.
 // Words are joined by one space, lines too, and a hit may cross them.
-EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text,
-                               uint8_t matchCase, uint8_t wholeWords, int32_t* hits);
+EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text, uint8_t matchCase,
+                               uint8_t wholeWords, int32_t* hits);
 // The words whose centres lie inside the rectangle become the selection;
 // option non-zero adds them to the selection instead. The result tells
 // whether the selection holds any text.
-EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
-                               double bottom, double top, uint8_t option, uint8_t* selected);
+EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right, double bottom,
+                               double top, uint8_t option, uint8_t* selected);
 // As PdfPageSelectText, character by character: the characters whose
 // centres lie inside the rectangle, so words may be cut.
 EngineStatus PdfPageSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
                                        double bottom, double top, uint8_t option, uint8_t* selected);
 // Whether PdfPageSelectTextWithRect would select text; the selection stays.
-EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left,
-                                          double right, double bottom, double top, uint8_t* selectable);
+EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                                          double bottom, double top, uint8_t* selectable);
 // Hit `index` (0 the first) of the last search becomes the selection; a
 // negative index keeps the selection. Gives the selection's bounding
 // rectangle (zeros when empty); an index past the hits gives Fail.
@@ -443,9 +443,9 @@ EngineStatus PdfDocumentDecodeAllStreams(PdfDocumentHandle document);
 // url makes the text's box a link to it. Characters that WinAnsi cannot hold
 // show as '?'.
 EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char16_t* text, const char16_t* url,
-                                         uint8_t serifFont, float angle, uint8_t fill, uint32_t color,
-                                         uint8_t stroke, float lineWeight, int32_t placement, int32_t option1,
-                                         int32_t option2, uint8_t reserved);
+                                         uint8_t serifFont, float angle, uint8_t fill, uint32_t color, uint8_t stroke,
+                                         float lineWeight, int32_t placement, int32_t option1, int32_t option2,
+                                         uint8_t reserved);
 // Recognises the text of the document's scanned pages (every page when
 // `always` is set) and writes it over each page as invisible text, one
 // positioned word at a time, so that the page can be searched and its words
@@ -453,8 +453,8 @@ EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char1
 // engine's two-letter code ("au": English). `context` is an
 // OCRDocumentDetails (pdfvault_ocr.h) or null. UnavailableAction when the
 // language's data is not installed.
-EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* language, uint8_t always,
-                                  int32_t ocrType, uint8_t autoRotate, int32_t imageCompression, void* context);
+EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* language, uint8_t always, int32_t ocrType,
+                                  uint8_t autoRotate, int32_t imageCompression, void* context);
 
 // A PDF file at `output` with one page per image: a JPEG file's data as it
 // is (DCT), bilevel images as CCITT G4, others as Flate; every frame of a

@@ -68,8 +68,8 @@ Box PageGeometry::UserBox(double displayLeft, double displayTop, double displayR
 
 Matrix Matrix::Then(const Matrix& o) const
 {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, e * o.a + f * o.c + o.e,
-            e * o.b + f * o.d + o.f};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,       c * o.a + d * o.c,
+            c * o.b + d * o.d, e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
 }
 
 Box Matrix::UnitSquareBox() const

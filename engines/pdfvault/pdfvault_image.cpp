@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,10 +25,10 @@ constexpr EngineStatus kBadData = EngineStatusCode::BadData;
 
 // How the samples of one pixel become a colour.
 struct ColourModel {
-    int components = 0;            // samples per pixel
-    bool cmyk = false;             // four samples subtracted from white
-    bool ink = false;              // one sample of ink (a separation): more is darker
-    std::vector<uint8_t> palette;  // an indexed image's base colours, RGB
+    int components = 0;           // samples per pixel
+    bool cmyk = false;            // four samples subtracted from white
+    bool ink = false;             // one sample of ink (a separation): more is darker
+    std::vector<uint8_t> palette; // an indexed image's base colours, RGB
 };
 
 int ComponentsOfName(const std::string& name)
@@ -163,7 +163,6 @@ uint8_t Level(uint32_t sample, int bits)
     return static_cast<uint8_t>(sample * 255 / ((1u << bits) - 1));
 }
 
-
 // The last filter of the stream and its parameters, when the stream has
 // filters at all.
 std::pair<std::string, QPDFObjectHandle> LastFilter(QPDFObjectHandle dict)
@@ -173,7 +172,8 @@ std::pair<std::string, QPDFObjectHandle> LastFilter(QPDFObjectHandle dict)
     if (filter.isArray() && filter.getArrayNItems() > 0) {
         const int last = filter.getArrayNItems() - 1;
         return {filter.getArrayItem(last).isName() ? filter.getArrayItem(last).getName() : std::string(),
-                parms.isArray() && parms.getArrayNItems() > last ? parms.getArrayItem(last) : QPDFObjectHandle::newNull()};
+                parms.isArray() && parms.getArrayNItems() > last ? parms.getArrayItem(last)
+                                                                 : QPDFObjectHandle::newNull()};
     }
     return {filter.isName() ? filter.getName() : std::string(), parms};
 }
@@ -210,8 +210,14 @@ std::string FaxAsTiff(const std::string& coded, QPDFObjectHandle parms, uint32_t
         uint16_t tag, type;
         uint32_t value;
     } entries[] = {
-        {256, 4, columns}, {257, 4, rows}, {258, 3, 1}, {259, 3, k < 0 ? 4u : 3u}, {262, 3, 0},
-        {273, 4, 0 /* the strip, after the directory */}, {277, 3, 1}, {278, 4, rows},
+        {256, 4, columns},
+        {257, 4, rows},
+        {258, 3, 1},
+        {259, 3, k < 0 ? 4u : 3u},
+        {262, 3, 0},
+        {273, 4, 0 /* the strip, after the directory */},
+        {277, 3, 1},
+        {278, 4, rows},
         {279, 4, static_cast<uint32_t>(coded.size())},
         {k < 0 ? uint16_t{293} : uint16_t{292}, 4, (k > 0 ? 1u : 0u) | (byteAlign && k >= 0 ? 4u : 0u)},
     };

@@ -49,9 +49,9 @@ struct PageImage {
     std::string colorSpace = "/DeviceGray";
     std::string filter;
     std::string data;
-    std::string decode;       // a /Decode array, or empty
-    std::string decodeParms;  // a /DecodeParms dictionary, or empty
-    std::string alpha;        // Flate-compressed 8-bit soft mask, or empty
+    std::string decode;      // a /Decode array, or empty
+    std::string decodeParms; // a /DecodeParms dictionary, or empty
+    std::string alpha;       // Flate-compressed 8-bit soft mask, or empty
 };
 
 std::string Utf8Path(const std::wstring& path)
@@ -165,8 +165,8 @@ PageImage PixImage(PIX* source)
         image.bitsPerComponent = 1;
         image.filter = "/CCITTFaxDecode";
         image.data.assign(reinterpret_cast<const char*>(cid->datacomp), cid->nbytescomp);
-        image.decodeParms = "<< /K -1 /Columns " + std::to_string(image.width) + " /Rows " +
-                            std::to_string(image.height) + " >>";
+        image.decodeParms =
+            "<< /K -1 /Columns " + std::to_string(image.width) + " /Rows " + std::to_string(image.height) + " >>";
         // G4 codes black runs as ones; a file that calls zero black reads
         // inverted.
         if (cid->minisblack) {

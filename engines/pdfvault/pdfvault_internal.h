@@ -11,21 +11,21 @@
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include <cstdint>
-#include <cstring>
-#include <deque>
-#include <string_view>
-#include <map>
-#include <memory>
-#include <string>
-#include <new>
-#include <set>
-#include <unordered_map>
-#include <unordered_set>
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -366,7 +366,6 @@ private:
 };
 // A walk makes one record per value it passes.
 static_assert(sizeof(ItemRecord) <= 40);
-
 
 // Record indices by a key of the record (a qpdf value's address, a
 // reference's place), in one array of indices (open addressing): the key is
@@ -892,7 +891,6 @@ inline Document* FindTable(uint32_t serial)
     }
     return reinterpret_cast<Document*>(static_cast<uintptr_t>(entry & ((uint64_t{1} << kTableAddressBits) - 1)));
 }
-
 
 // Runs an engine call; any exception becomes its status.
 template <class F>

@@ -51,7 +51,6 @@ bool ShortDecimal(const std::string& text, double& value)
     return true;
 }
 
-
 // An element that is a reference, followed through the database.
 bool FollowedNumber(PdfObjectDBHandle database, PdfItemHandle array, int32_t index, double& value)
 {

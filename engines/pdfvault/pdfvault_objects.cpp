@@ -194,7 +194,10 @@ EngineStatus HandOut(Document& d, std::string bytes, const char** pointer, uint3
     return EngineStatusCode::Success;
 }
 
-std::string SlotOfIndex(int32_t index) { return std::to_string(index); }
+std::string SlotOfIndex(int32_t index)
+{
+    return std::to_string(index);
+}
 
 QPDFObjectHandle SlotValue(const ItemRecord& container, const std::string& slot)
 {
@@ -426,9 +429,8 @@ std::optional<QPDFObjectHandle> StorableValue(Document& d, const QPDFObjectHandl
     case ItemRole::Reference:
         if (r.container != 0) {
             ItemRecord* container = item.document->items.At(r.container);
-            return container != nullptr
-                       ? std::optional(SlotValue(*container, item.document->items.SlotText(r.slot)))
-                       : std::nullopt;
+            return container != nullptr ? std::optional(SlotValue(*container, item.document->items.SlotText(r.slot)))
+                                        : std::nullopt;
         }
         if (!d.pdf) {
             return std::nullopt;
@@ -656,8 +658,9 @@ uint64_t DecodeBound(QPDFObjectHandle& stream)
     QPDFObjectHandle length = stream.getDict().getKey("/Length");
     if (ratio != 0 && length.isInteger() && length.getIntValue() >= 0) {
         const uint64_t encoded = static_cast<uint64_t>(length.getIntValue());
-        const uint64_t byRatio =
-            encoded > std::numeric_limits<uint64_t>::max() / ratio ? std::numeric_limits<uint64_t>::max() : encoded * ratio;
+        const uint64_t byRatio = encoded > std::numeric_limits<uint64_t>::max() / ratio
+                                     ? std::numeric_limits<uint64_t>::max()
+                                     : encoded * ratio;
         bound = std::min(bound, std::max(byRatio, kDecodeRatioFloor));
     }
     return std::min<uint64_t>(bound, std::numeric_limits<uint32_t>::max());
@@ -805,8 +808,8 @@ namespace {
 
 bool NeedsEscape(unsigned char c)
 {
-    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
-           c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
+    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == '/' || c == '%';
 }
 
 } // namespace
@@ -969,8 +972,7 @@ std::optional<std::string> KeyAt(Located& at, int32_t index)
 PdfItemHandle EntryItem(Located& at, ChildSlots& slots, QPDFObjectHandle& h, std::size_t index)
 {
     const uint32_t key = at.document->items.KeysOf(slots)[index];
-    return ChildInSlot(at, slots, index, key,
-                       [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
+    return ChildInSlot(at, slots, index, key, [&] { return DictionaryOf(h).getKey(at.document->items.SlotName(key)); });
 }
 
 // The position of a key given as its encoded bytes in the dictionary's key

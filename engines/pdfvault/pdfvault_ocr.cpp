@@ -4,12 +4,12 @@
 // written over the page as invisible text (render mode 3), one positioned
 // word at a time, so that the page can be searched and a selection covers
 // each word where it shows.
+#include "engines/pdfvault/pdfvault_ocr.h"
 #include "engines/glyphscan/glyphscan_skew.h"
 #include "engines/npal/npal.h"
 #include "engines/pdfvault/pdfvault.h"
 #include "engines/pdfvault/pdfvault_content.h"
 #include "engines/pdfvault/pdfvault_internal.h"
-#include "engines/pdfvault/pdfvault_ocr.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 #include "engines/tessdriver/tesseract_driver.h"
 
@@ -383,7 +383,8 @@ std::string BlankTrueType()
         PutUint16(head, value);
     std::string& hhea = tables["hhea"];
     PutUint32(hhea, 0x00010000);
-    for (unsigned value : {718U, 0x10000U - 207U, 0U, unsigned(kGlyphWidth), 0U, 0U, 0U, 1U, 0U, 0U, 0U, 0U, 0U, 0U, 0U, 2U})
+    for (unsigned value :
+         {718U, 0x10000U - 207U, 0U, unsigned(kGlyphWidth), 0U, 0U, 0U, 1U, 0U, 0U, 0U, 0U, 0U, 0U, 0U, 2U})
         PutUint16(hhea, value);
     std::string& hmtx = tables["hmtx"];
     for (int glyph = 0; glyph < 2; ++glyph) {
@@ -578,8 +579,7 @@ int32_t SetupOCREngine(uint32_t /*engine*/)
 // upright, its words placed back where they show on the page as it is: the
 // page itself is never turned. Without it, pages are read as drawn.
 EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* language, uint8_t always,
-                                  int32_t /*ocrType*/, uint8_t autoRotate, int32_t /*imageCompression*/,
-                                  void* context)
+                                  int32_t /*ocrType*/, uint8_t autoRotate, int32_t /*imageCompression*/, void* context)
 {
     std::string code;
     if (!Utf8FromUtf16(language, code))
@@ -650,8 +650,9 @@ EngineStatus PdfDocumentRecognize(PdfDocumentHandle document, const char16_t* la
                 fonts.replaceKey(fontName, font.Font());
                 page.addPageContents(QPDFObjectHandle::newStream(d.pdf.get(), "q\n"), true);
                 page.addPageContents(
-                    QPDFObjectHandle::newStream(d.pdf.get(), "Q\n" + TextLayer(words, MappingOf(page, quarters, skew, upright.get()),
-                                                                               fontName, font, Resolution(upright.get()))),
+                    QPDFObjectHandle::newStream(d.pdf.get(),
+                                                "Q\n" + TextLayer(words, MappingOf(page, quarters, skew, upright.get()),
+                                                                  fontName, font, Resolution(upright.get()))),
                     false);
                 NoteEdit();
                 d.dirty = true;

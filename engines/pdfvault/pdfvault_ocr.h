@@ -8,11 +8,11 @@
 #include <vector>
 
 struct OCRPageDetails {
-    uint32_t imageCount = 0;         // offset 0
+    uint32_t imageCount = 0; // offset 0
     uint32_t reserved0 = 0;
-    uint32_t graphicCount = 0;       // offset 8
+    uint32_t graphicCount = 0; // offset 8
     uint32_t reserved1[3] = {};
-    uint32_t wordCount = 0;          // offset 24
+    uint32_t wordCount = 0; // offset 24
     uint32_t reserved2 = 0;
     uint32_t confidentWordCount = 0; // offset 32
     uint32_t reserved3[3] = {};

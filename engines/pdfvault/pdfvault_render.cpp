@@ -560,8 +560,8 @@ EngineStatus PdfSurfaceSetClipBox(PdfSurfaceHandle surface, const int32_t box[4]
     return CopyKept<int32_t, 4>(surface, &Surface::clip, box, nullptr);
 }
 
-EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle handle, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                                int32_t width, uint32_t colour)
+EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle handle, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                                uint32_t colour)
 {
     return WithSurface(handle, [&](Surface& surface) {
         // The clip box within the surface; one without area is the whole
@@ -600,10 +600,8 @@ EngineStatus PdfSurfaceDrawLine(PdfSurfaceHandle handle, int32_t x0, int32_t y0,
         const double ay = y0;
         const double bx = static_cast<double>(x1) - x0;
         const double by = static_cast<double>(y1) - y0;
-        const double edges[4][2] = {{-bx, ax - (left - pen)},
-                                    {bx, (right + pen) - ax},
-                                    {-by, ay - (top - pen)},
-                                    {by, (bottom + pen) - ay}};
+        const double edges[4][2] = {
+            {-bx, ax - (left - pen)}, {bx, (right + pen) - ax}, {-by, ay - (top - pen)}, {by, (bottom + pen) - ay}};
         for (const auto& [p, q] : edges) {
             if (p == 0.0) {
                 if (q < 0.0) {

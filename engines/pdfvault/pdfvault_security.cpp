@@ -232,13 +232,13 @@ void WriteSecurity::Apply(QPDFWriter& writer) const
         break;
     case 5:
         writer.setR5EncryptionParameters(u, o, (p & kAccessibility) != 0, (p & kExtract) != 0, (p & kAssemble) != 0,
-                                         (p & kAnnotate) != 0, (p & kFillForms) != 0, (p & kModify) != 0,
-                                         PrintRight(p), true);
+                                         (p & kAnnotate) != 0, (p & kFillForms) != 0, (p & kModify) != 0, PrintRight(p),
+                                         true);
         break;
     default:
         writer.setR6EncryptionParameters(u, o, (p & kAccessibility) != 0, (p & kExtract) != 0, (p & kAssemble) != 0,
-                                         (p & kAnnotate) != 0, (p & kFillForms) != 0, (p & kModify) != 0,
-                                         PrintRight(p), true);
+                                         (p & kAnnotate) != 0, (p & kFillForms) != 0, (p & kModify) != 0, PrintRight(p),
+                                         true);
         break;
     }
 }

@@ -298,9 +298,9 @@ EngineStatus PdfDocumentDecodeAllStreams(PdfDocumentHandle document)
 }
 
 EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char16_t* text, const char16_t* url,
-                                         uint8_t serifFont, float angle, uint8_t fill, uint32_t color,
-                                         uint8_t stroke, float lineWeight, int32_t placement, int32_t /*option1*/,
-                                         int32_t /*option2*/, uint8_t /*reserved*/)
+                                         uint8_t serifFont, float angle, uint8_t fill, uint32_t color, uint8_t stroke,
+                                         float lineWeight, int32_t placement, int32_t /*option1*/, int32_t /*option2*/,
+                                         uint8_t /*reserved*/)
 {
     return WithLoaded(document, [&](Document& d) -> EngineStatus {
         Watermark mark;
@@ -337,4 +337,3 @@ EngineStatus PdfDocumentAddTextWatermark(PdfDocumentHandle document, const char1
         return EngineStatusCode::Success;
     });
 }
-

@@ -119,8 +119,9 @@ bool Touching(const Word& before, const Word& after)
     // Either way along the line: a line read from its right end has its
     // words the other way round.
     const bool across = after.rotation % 2 == 1;
-    const double gap = across ? std::max(after.displayTop - before.displayBottom, before.displayTop - after.displayBottom)
-                              : std::max(after.displayLeft - before.displayRight, before.displayLeft - after.displayRight);
+    const double gap = across
+                           ? std::max(after.displayTop - before.displayBottom, before.displayTop - after.displayBottom)
+                           : std::max(after.displayLeft - before.displayRight, before.displayLeft - after.displayRight);
     const double size = across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop;
     return gap <= 0.15 * std::max(size, 0.0);
 }
@@ -144,7 +145,8 @@ void ReadLinesFromTheirStart(std::vector<Word>& words)
             for (std::size_t k = first; k < end; ++k) {
                 spaces.push_back(words[k].spaceAfter);
             }
-            std::reverse(words.begin() + static_cast<std::ptrdiff_t>(first), words.begin() + static_cast<std::ptrdiff_t>(end));
+            std::reverse(words.begin() + static_cast<std::ptrdiff_t>(first),
+                         words.begin() + static_cast<std::ptrdiff_t>(end));
             const std::size_t count = end - first;
             for (std::size_t j = 0; j < count; ++j) {
                 // The new j-th word was old (count - 1 - j); the gap after it
@@ -303,8 +305,7 @@ bool IsWordCharacter(wchar_t c)
            !(u >= 0xFE30 && u <= 0xFE4F) && !(u >= 0xFF00 && u <= 0xFF20);
 }
 
-std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& needle, bool matchCase,
-                                      bool wholeWords)
+std::vector<std::vector<Span>> Search(const PageText& text, const std::wstring& needle, bool matchCase, bool wholeWords)
 {
     // The page's text, each character with its word and place (a joining
     // space has none).
@@ -419,8 +420,8 @@ EngineStatus PdfPageGetLayoutWord(PdfDocumentHandle document, PdfItemHandle page
     });
 }
 
-EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text,
-                               uint8_t matchCase, uint8_t wholeWords, int32_t* hits)
+EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, const char16_t* text, uint8_t matchCase,
+                               uint8_t wholeWords, int32_t* hits)
 {
     if (hits == nullptr) {
         return EngineStatusCode::Fail;
@@ -436,8 +437,8 @@ EngineStatus PdfPageSearchText(PdfDocumentHandle document, PdfItemHandle page, c
     });
 }
 
-EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
-                               double bottom, double top, uint8_t option, uint8_t* selected)
+EngineStatus PdfPageSelectText(PdfDocumentHandle document, PdfItemHandle page, double left, double right, double bottom,
+                               double top, uint8_t option, uint8_t* selected)
 {
     return Select(document, page, left, right, bottom, top, option, selected, false);
 }
@@ -448,8 +449,8 @@ EngineStatus PdfPageSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle
     return Select(document, page, left, right, bottom, top, option, selected, true);
 }
 
-EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left,
-                                          double right, double bottom, double top, uint8_t* selectable)
+EngineStatus PdfPageCanSelectTextWithRect(PdfDocumentHandle document, PdfItemHandle page, double left, double right,
+                                          double bottom, double top, uint8_t* selectable)
 {
     if (selectable == nullptr) {
         return EngineStatusCode::Fail;
@@ -493,9 +494,8 @@ EngineStatus PdfPageGetSelectedText(PdfDocumentHandle document, PdfItemHandle pa
         *length = 0;
         return EngineStatusCode::Fail;
     }
-    const EngineStatus status = WithPage(document, page, [&](PageContext& context) {
-        return CopyOut(SelectedText(BuiltText(context)), text, length);
-    });
+    const EngineStatus status = WithPage(
+        document, page, [&](PageContext& context) { return CopyOut(SelectedText(BuiltText(context)), text, length); });
     if (status != EngineStatusCode::Success) {
         *length = 0;
     }

@@ -36,9 +36,7 @@ public:
     bool GetEntry(const char* key, int32_t type, CPdfItem& entry) const;
 
 protected:
-    CPdfAnnot(PdfObjectDBHandle database, PdfItemHandle dictionary) : m_database(database), m_dictionary(dictionary)
-    {
-    }
+    CPdfAnnot(PdfObjectDBHandle database, PdfItemHandle dictionary) : m_database(database), m_dictionary(dictionary) {}
 
 private:
     PdfObjectDBHandle m_database;

@@ -159,8 +159,8 @@ bool CxImage::CreateFromBuffer(const uint8_t* bytes, std::size_t size, uint32_t 
         return Fail("InvalidParameter: the resolution must be positive");
     }
     const uint32_t pixelBytes = bitsPerPixel / 8;
-    const uint64_t span = stride < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(stride))
-                                     : static_cast<uint64_t>(stride);
+    const uint64_t span =
+        stride < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(stride)) : static_cast<uint64_t>(stride);
     const uint64_t rowBytes = static_cast<uint64_t>(width) * pixelBytes;
     if (bytes == nullptr || width == 0 || height == 0 || span < rowBytes ||
         static_cast<uint64_t>(size) < (height - uint64_t{1}) * span + rowBytes) {

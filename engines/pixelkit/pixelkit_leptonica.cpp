@@ -423,7 +423,8 @@ bool CxImage::Resample(uint32_t width, uint32_t height)
     source.AlphaDelete();
     const auto w = static_cast<l_int32>(width);
     const auto h = static_cast<l_int32>(height);
-    if (!ImageAccess::Apply(source, [w, h](PIX* pix) { return pixScaleToSize(pix, w, h); }, false)) {
+    if (!ImageAccess::Apply(
+            source, [w, h](PIX* pix) { return pixScaleToSize(pix, w, h); }, false)) {
         return Fail(source.m_lastError);
     }
     if (alpha) {
@@ -443,17 +444,20 @@ bool CxImage::Resample(uint32_t width, uint32_t height)
 
 bool CxImage::RotateRight()
 {
-    return ImageAccess::Apply(*this, [](PIX* pix) { return pixRotateOrth(pix, 1); }, true);
+    return ImageAccess::Apply(
+        *this, [](PIX* pix) { return pixRotateOrth(pix, 1); }, true);
 }
 
 bool CxImage::RotateLeft()
 {
-    return ImageAccess::Apply(*this, [](PIX* pix) { return pixRotateOrth(pix, 3); }, true);
+    return ImageAccess::Apply(
+        *this, [](PIX* pix) { return pixRotateOrth(pix, 3); }, true);
 }
 
 bool CxImage::Rotate180()
 {
-    return ImageAccess::Apply(*this, [](PIX* pix) { return pixRotateOrth(pix, 2); }, false);
+    return ImageAccess::Apply(
+        *this, [](PIX* pix) { return pixRotateOrth(pix, 2); }, false);
 }
 
 } // namespace pixelkit

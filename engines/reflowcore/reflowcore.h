@@ -65,8 +65,8 @@ EngineStatus PdfConverterExtractTablesEx(PDFCONVERTERHANDLE converter, int32_t c
                                          const wchar_t* const* targets, const uint64_t* databases,
                                          int32_t* const* statuses);
 EngineStatus PdfConverterExtractImagesEx(PDFCONVERTERHANDLE converter, int32_t count, const wchar_t* const* sources,
-                                         const wchar_t* const* targets, const uint64_t* databases,
-                                         int32_t imageType, int32_t imageTypeAgain, int32_t* const* statuses);
+                                         const wchar_t* const* targets, const uint64_t* databases, int32_t imageType,
+                                         int32_t imageTypeAgain, int32_t* const* statuses);
 // No word processor is installed here: always 0.
 EngineStatus PdfConverterIsWordInstalled(PDFCONVERTERHANDLE converter, int32_t* installed);
 
@@ -86,7 +86,7 @@ struct NorvaModelOptionSource {
 
 struct NorvaModelPageRecord {
     uint64_t reserved = 0;
-    uint8_t ocred = 0;         // offset 8
+    uint8_t ocred = 0; // offset 8
     uint8_t padding[3] = {};
     uint32_t autoRotation = 0; // offset 12
 };

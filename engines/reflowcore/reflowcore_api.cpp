@@ -46,10 +46,10 @@ void SetDefaults(OptionStore& options)
           L"converter.options.extracttables.detect.tiled.pages", L"converter.options.char.spacing",
           L"converter.options.average.character.scaling", keys::kDetectLanguage, keys::kPageAutoRotation})
         options.Set(key, true);
-    for (const wchar_t* key : {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText,
-                               keys::kKeepBackgroundColorText, keys::kGraphicsToImage, keys::kHtmlModeExact,
-                               keys::kSourcePagination, keys::kTargetPagination, keys::kResultPathTooLong,
-                               keys::kResultOcrLanguageUnavailable})
+    for (const wchar_t* key :
+         {keys::kDetectSoftHyphens, keys::kKeepLineBreaks, keys::kKeepInvisibleText, keys::kKeepBackgroundColorText,
+          keys::kGraphicsToImage, keys::kHtmlModeExact, keys::kSourcePagination, keys::kTargetPagination,
+          keys::kResultPathTooLong, keys::kResultOcrLanguageUnavailable})
         options.Set(key, false);
     options.Set(keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx));
     options.Set(keys::kConvertMode, 0);
@@ -307,8 +307,9 @@ EngineStatus PdfConverterExtractTablesEx(PDFCONVERTERHANDLE converter, int32_t c
         converter, count, sources, targets, databases, statuses,
         [](ReflowConverter& c, const std::wstring& source, uint64_t database, const std::wstring& target) {
             reflowcore::Document document;
-            return reflowcore::api::ThenWrite(reflowcore::api::BuildDocument(c, source, database, false, document),
-                                              [&] { return reflowcore::api::WriteTableFiles(document, target, c.options); });
+            return reflowcore::api::ThenWrite(
+                reflowcore::api::BuildDocument(c, source, database, false, document),
+                [&] { return reflowcore::api::WriteTableFiles(document, target, c.options); });
         });
 }
 

@@ -3,10 +3,10 @@
 // a Document into a target file.
 #pragma once
 
-#include "engines/reflowcore/source/pdf_source.h"
 #include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
+#include "engines/reflowcore/source/pdf_source.h"
 #include "engines/reflowcore/writers/writers.h"
 
 #include <cstdint>

@@ -334,8 +334,7 @@ int32_t WriteTableFiles(const Document& document, const std::wstring& target, co
 int32_t WriteTarget(const Document& document, const DocumentSource& source, const std::wstring& target,
                     OptionStore& options)
 {
-    const int32_t status =
-        Guarded([&] { return FileStatusOfWrite(WriteFormat(document, source, target, options)); });
+    const int32_t status = Guarded([&] { return FileStatusOfWrite(WriteFormat(document, source, target, options)); });
     if (status != 0) {
         std::error_code error;
         const std::filesystem::path native(NativePath(target));

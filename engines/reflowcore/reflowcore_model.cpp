@@ -153,7 +153,10 @@ const Document* ModelDocument(NORVAMODELHANDLE model)
     return found == nullptr ? nullptr : &found->document;
 }
 
-void SetModelDeleteObserver(ModelDeleteObserver observer) { g_deleteObserver.store(observer); }
+void SetModelDeleteObserver(ModelDeleteObserver observer)
+{
+    g_deleteObserver.store(observer);
+}
 
 NORVAMODELHANDLE AdoptModelDocument(Document document)
 {

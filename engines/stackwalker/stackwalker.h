@@ -4,8 +4,8 @@
 // turns into text.
 #pragma once
 
-#include <sys/types.h>
 #include <pthread.h>
+#include <sys/types.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -69,7 +69,6 @@ protected:
 
 private:
     void Report(const uintptr_t* pcs, int count);
-
 
     int m_options;
     const char* m_symbolPath;

@@ -82,8 +82,8 @@ void FillName(const char* symbol, char (&name)[1024], char (&undecorated)[1024],
         return;
     }
     int status = -1;
-    char* demangled = symbol[0] == '_' && symbol[1] == 'Z' ? abi::__cxa_demangle(symbol, nullptr, nullptr, &status)
-                                                             : nullptr;
+    char* demangled =
+        symbol[0] == '_' && symbol[1] == 'Z' ? abi::__cxa_demangle(symbol, nullptr, nullptr, &status) : nullptr;
     if (demangled != nullptr && status == 0) {
         Copy(full, demangled);
         StripParameters(demangled, undecorated);
@@ -233,8 +233,8 @@ void StackWalker::Report(const uintptr_t* pcs, int count)
             FrameRecord record{};
             record.address = pcs[i];
             if ((m_options & RetrieveSymbol) != 0) {
-                FillName(place.function.empty() ? nullptr : place.function.c_str(), record.name,
-                         record.undecoratedName, record.undecoratedFullName);
+                FillName(place.function.empty() ? nullptr : place.function.c_str(), record.name, record.undecoratedName,
+                         record.undecoratedFullName);
             }
             if ((m_options & RetrieveLine) != 0 && !place.file.empty()) {
                 Copy(record.fileName, place.file.c_str());

@@ -64,8 +64,8 @@ EngineStatus ResolveOcrLanguages(const std::string& codes, Automatic automatic, 
             return EngineStatusCode::UnavailableAction;
         }
         if (!Installed(directory, name)) {
-            reason = "the OCR language \"" + code + "\" is not installed (no " + name + ".traineddata in " +
-                     directory + ")";
+            reason =
+                "the OCR language \"" + code + "\" is not installed (no " + name + ".traineddata in " + directory + ")";
             return EngineStatusCode::UnavailableAction;
         }
         if (tesseractNames.find(name) == std::string::npos) {
@@ -162,8 +162,7 @@ std::vector<RecognisedWord> TesseractDriver::TakeWords(std::size_t limit)
             word.lineTop = word.top;
             word.lineRight = word.right;
             word.lineBottom = word.bottom;
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &word.lineLeft, &word.lineTop, &word.lineRight,
-                            &word.lineBottom);
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &word.lineLeft, &word.lineTop, &word.lineRight, &word.lineBottom);
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             word.hasBaseline = it->Baseline(tesseract::RIL_WORD, &x1, &y1, &x2, &y2);
             word.baseline = word.hasBaseline ? (y1 + y2) / 2.0 : word.bottom;

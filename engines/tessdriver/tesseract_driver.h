@@ -41,7 +41,7 @@ struct RecognisedWord {
     int left = 0, top = 0, right = 0, bottom = 0;
     int lineLeft = 0, lineTop = 0, lineRight = 0, lineBottom = 0;
     bool hasBaseline = false;
-    double baseline = 0; // y of the baseline under the word's middle
+    double baseline = 0;  // y of the baseline under the word's middle
     float confidence = 0; // 0 to 100
     bool hasFont = false;
     bool bold = false, italic = false, monospace = false;

@@ -26,7 +26,8 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_0(void* self)
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_Open__SWIG_1(void* self, const char16_t* password)
 {
-    nf::call<Document>(self, [](Document& d, const std::wstring& p) { d.Open(p); }, password);
+    nf::call<Document>(
+        self, [](Document& d, const std::wstring& p) { d.Open(p); }, password);
 }
 NF_EXPORT_CALL(NorvaFramework_Plumbing_Document_GetPath, Document, GetPath)
 NF_EXPORT_SETTER(NorvaFramework_Plumbing_Document_SetPath, Document, SetPath)
@@ -37,19 +38,23 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_Save__SWIG_0(void* self)
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_Save__SWIG_1(void* self, int32_t mode)
 {
-    nf::call<Document>(self, [](Document& d, OverwriteMode m) { d.Save(m); }, mode);
+    nf::call<Document>(
+        self, [](Document& d, OverwriteMode m) { d.Save(m); }, mode);
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_Save__SWIG_2(void* self, int32_t mode, uint32_t optimized)
 {
-    nf::call<Document>(self, [](Document& d, OverwriteMode m, bool o) { d.Save(m, o); }, mode, optimized);
+    nf::call<Document>(
+        self, [](Document& d, OverwriteMode m, bool o) { d.Save(m, o); }, mode, optimized);
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_SaveAs__SWIG_0(void* self, const char16_t* path)
 {
-    nf::call<Document>(self, [](Document& d, const std::wstring& p) { d.SaveAs(p); }, path);
+    nf::call<Document>(
+        self, [](Document& d, const std::wstring& p) { d.SaveAs(p); }, path);
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_SaveAs__SWIG_1(void* self, const char16_t* path, int32_t mode)
 {
-    nf::call<Document>(self, [](Document& d, const std::wstring& p, OverwriteMode m) { d.SaveAs(p, m); }, path, mode);
+    nf::call<Document>(
+        self, [](Document& d, const std::wstring& p, OverwriteMode m) { d.SaveAs(p, m); }, path, mode);
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_SaveAs__SWIG_2(void* self, const char16_t* path, int32_t mode,
                                                                uint32_t optimized)
@@ -64,14 +69,15 @@ NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimized__SWIG_0(void* self
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimized__SWIG_1(void* self, int32_t mode)
 {
-    nf::call<Document>(self, [](Document& d, OverwriteMode m) { d.SaveOptimized(m); }, mode);
+    nf::call<Document>(
+        self, [](Document& d, OverwriteMode m) { d.SaveOptimized(m); }, mode);
 }
 NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_0(void* self, const char16_t* path)
 {
-    nf::call<Document>(self, [](Document& d, const std::wstring& p) { d.SaveOptimizedAs(p); }, path);
+    nf::call<Document>(
+        self, [](Document& d, const std::wstring& p) { d.SaveOptimizedAs(p); }, path);
 }
-NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* self, const char16_t* path,
-                                                                        int32_t mode)
+NF_EXPORT void NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1(void* self, const char16_t* path, int32_t mode)
 {
     nf::call<Document>(
         self, [](Document& d, const std::wstring& p, OverwriteMode m) { d.SaveOptimizedAs(p, m); }, path, mode);

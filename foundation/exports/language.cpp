@@ -23,13 +23,15 @@ NF_EXPORT char16_t* NorvaFramework_Language_Language_Detect__SWIG_0(void* self, 
 
 NF_EXPORT char16_t* NorvaFramework_Language_Language_Detect__SWIG_1(void* self, const char16_t* text)
 {
-    return nf::call<Language>(self, [](Language& l, const std::wstring& t) { return l.Detect(t, false); }, text);
+    return nf::call<Language>(
+        self, [](Language& l, const std::wstring& t) { return l.Detect(t, false); }, text);
 }
 
 NF_EXPORT void NorvaFramework_Language_Language_DetectLanguages(void* self, const char16_t* text, uint32_t option,
-                                                               void* languages, void* scores)
+                                                                void* languages, void* scores)
 {
-    nf::call<Language>(self, &Language::DetectLanguages, text, option, nf::named(languages, "NorvaFramework::StringsArray"),
+    nf::call<Language>(self, &Language::DetectLanguages, text, option,
+                       nf::named(languages, "NorvaFramework::StringsArray"),
                        nf::named(scores, "NorvaFramework::FloatsArray"));
 }
 

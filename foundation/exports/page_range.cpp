@@ -6,10 +6,9 @@
 #include "foundation/page_range.h"
 #include "runtime/frame.h"
 
-
 using NorvaFramework::PageRange;
-using NorvaFramework::Plumbing::Document;
 using NorvaFramework::PagesArray;
+using NorvaFramework::Plumbing::Document;
 
 NF_EXPORT void* new_NorvaFramework_PageRange__SWIG_3(void* pages)
 {

@@ -7,7 +7,10 @@ using NorvaFramework::Platform::Platform;
 
 // The members that return a text, and those that take one.
 #define NF_PLATFORM_TEXT_GETTER(Export, Member)                                                                        \
-    NF_EXPORT char16_t* Export() { return nf::call_static(&Platform::Member); }
+    NF_EXPORT char16_t* Export()                                                                                       \
+    {                                                                                                                  \
+        return nf::call_static(&Platform::Member);                                                                     \
+    }
 #define NF_PLATFORM_TEXT_SETTER(Export, Member)                                                                        \
     NF_EXPORT void Export(const char16_t* text)                                                                        \
     {                                                                                                                  \

@@ -30,21 +30,22 @@ NF_EXPORT_CALL(NorvaFramework_Imaging_Image_GetAngles, Image, GetAngles)
 // order).
 NF_EXPORT void* NorvaFramework_Imaging_Image_GetComponentImages__SWIG_0(void* self)
 {
-    return nf::call<Image>(self, [](Image& image) -> auto& { return image.GetComponentImages(1, 0, 3); });
+    return nf::call<Image>(
+        self, [](Image & image) -> auto& { return image.GetComponentImages(1, 0, 3); });
 }
 NF_EXPORT void* NorvaFramework_Imaging_Image_GetComponentImages__SWIG_1(void* self, int32_t imageType)
 {
     return nf::call<Image>(
-        self, [](Image& image, int32_t type) -> auto& { return image.GetComponentImages(type, 0, 3); }, imageType);
+        self, [](Image & image, int32_t type) -> auto& { return image.GetComponentImages(type, 0, 3); }, imageType);
 }
 NF_EXPORT void* NorvaFramework_Imaging_Image_GetComponentImages__SWIG_2(void* self, int32_t imageType, int32_t mode)
 {
     return nf::call<Image>(
-        self, [](Image& image, int32_t type, int32_t m) -> auto& { return image.GetComponentImages(type, m, 3); },
+        self, [](Image & image, int32_t type, int32_t m) -> auto& { return image.GetComponentImages(type, m, 3); },
         imageType, mode);
 }
 NF_EXPORT void* NorvaFramework_Imaging_Image_GetComponentImages__SWIG_3(void* self, int32_t imageType, int32_t mode,
-                                                                       int32_t sortOrder)
+                                                                        int32_t sortOrder)
 {
     return nf::call<Image>(self, &Image::GetComponentImages, imageType, mode, sortOrder);
 }

@@ -146,7 +146,7 @@ void delete_NorvaFramework_Imaging_OcrGraphicRegion(void*);
 void* NorvaFramework_Imaging_OcrGraphicRegion_SWIGSmartPtrUpcast(void*);
 void* NorvaFramework_Imaging_OcrGraphicRegion_DynamicCast(void*);
 void NorvaFramework_Imaging_OcrGraphicRegion_SetBounds(void*, int32_t, int32_t, int32_t, int32_t, int32_t, void*,
-                                                      int32_t);
+                                                       int32_t);
 void* NorvaFramework_Imaging_OcrGraphicRegion_GetColor(void*);
 int32_t NorvaFramework_Imaging_OcrGraphicRegion_LineWidth_get(void*);
 int32_t NorvaFramework_Imaging_OcrGraphicRegion_GraphicType_get(void*);

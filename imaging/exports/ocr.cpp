@@ -7,7 +7,10 @@
 
 using NorvaFramework::Imaging::Ocr;
 
-NF_EXPORT void* new_NorvaFramework_Imaging_Ocr__SWIG_0() { return nf::create<Ocr>(); }
+NF_EXPORT void* new_NorvaFramework_Imaging_Ocr__SWIG_0()
+{
+    return nf::create<Ocr>();
+}
 NF_EXPORT void* new_NorvaFramework_Imaging_Ocr__SWIG_1(const char16_t* language)
 {
     return nf::create<Ocr, const std::wstring&>(language);
@@ -20,8 +23,14 @@ NF_EXPORT_CALL1(NorvaFramework_Imaging_Ocr_Process, Ocr, Process)
 NF_EXPORT_CALL(NorvaFramework_Imaging_Ocr_GetOcrEngine, Ocr, GetOcrEngine)
 NF_EXPORT_PROPERTY(NorvaFramework_Imaging_Ocr, Ocr, TextRecoverySuspects)
 
-NF_EXPORT void* NorvaFramework_Imaging_Ocr_GetLanguages() { return nf::call_static(&Ocr::GetLanguages); }
-NF_EXPORT int32_t NorvaFramework_Imaging_Ocr_Count_get() { return nf::call_static(&Ocr::Count); }
+NF_EXPORT void* NorvaFramework_Imaging_Ocr_GetLanguages()
+{
+    return nf::call_static(&Ocr::GetLanguages);
+}
+NF_EXPORT int32_t NorvaFramework_Imaging_Ocr_Count_get()
+{
+    return nf::call_static(&Ocr::Count);
+}
 NF_EXPORT char16_t* NorvaFramework_Imaging_Ocr_NormalizeOcrLanguage(const char16_t* language)
 {
     return nf::call_static(&Ocr::NormalizeOcrLanguage, language);

@@ -10,7 +10,10 @@ using NorvaFramework::Interop::Color;
 
 namespace {
 // A null colour counts as a colour of all-zero bytes.
-Color ColorOrZero(const Color* color) { return color != nullptr ? *color : Color(); }
+Color ColorOrZero(const Color* color)
+{
+    return color != nullptr ? *color : Color();
+}
 } // namespace
 
 // OcrWord
@@ -19,10 +22,8 @@ NF_EXPORT void* new_NorvaFramework_Imaging_OcrWord(const char16_t* text, const c
                                                    void* background, int32_t confidence)
 {
     return nf::call_static(
-        [](const std::wstring& t, const std::wstring& f, bool b, bool i, int32_t size, const Color* c,
-           const Color* bg, int32_t conf) {
-            return std::make_shared<OcrWord>(t, f, b, i, size, ColorOrZero(c), ColorOrZero(bg), conf);
-        },
+        [](const std::wstring& t, const std::wstring& f, bool b, bool i, int32_t size, const Color* c, const Color* bg,
+           int32_t conf) { return std::make_shared<OcrWord>(t, f, b, i, size, ColorOrZero(c), ColorOrZero(bg), conf); },
         text, fontName, bold, italic, fontSizeTenths, color, background, confidence);
 }
 NF_EXPORT_DELETE(NorvaFramework_Imaging_OcrWord, OcrWord)
@@ -61,7 +62,10 @@ NF_EXPORT_CALL(NorvaFramework_Imaging_OcrLine_ToString, OcrLine, ToString)
 NF_EXPORT_CALL(NorvaFramework_Imaging_OcrLine_Count_get, OcrLine, Count)
 
 // IOcrRegion
-NF_EXPORT void* new_NorvaFramework_Imaging_IOcrRegion() { return nf::create<IOcrRegion>(); }
+NF_EXPORT void* new_NorvaFramework_Imaging_IOcrRegion()
+{
+    return nf::create<IOcrRegion>();
+}
 NF_EXPORT_DELETE(NorvaFramework_Imaging_IOcrRegion, IOcrRegion)
 NF_EXPORT_IDENTITY(NorvaFramework_Imaging_IOcrRegion, IOcrRegion)
 NF_EXPORT_MEMORY_SIZE(NorvaFramework_Imaging_IOcrRegion, IOcrRegion)
@@ -99,13 +103,19 @@ NF_EXPORT_REGION_BOUNDS(NorvaFramework_Imaging_OcrTextRegion, OcrTextRegion)
 NF_EXPORT_REGION_BOUNDS(NorvaFramework_Imaging_OcrImageRegion, OcrImageRegion)
 
 // OcrImageRegion
-NF_EXPORT void* new_NorvaFramework_Imaging_OcrImageRegion() { return nf::create<OcrImageRegion>(); }
+NF_EXPORT void* new_NorvaFramework_Imaging_OcrImageRegion()
+{
+    return nf::create<OcrImageRegion>();
+}
 NF_EXPORT_DELETE(NorvaFramework_Imaging_OcrImageRegion, OcrImageRegion)
 NF_EXPORT_UPCAST(NorvaFramework_Imaging_OcrImageRegion, OcrImageRegion, IOcrRegion)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Imaging_OcrImageRegion, OcrImageRegion, IOcrRegion)
 
 // OcrGraphicRegion
-NF_EXPORT void* new_NorvaFramework_Imaging_OcrGraphicRegion() { return nf::create<OcrGraphicRegion>(); }
+NF_EXPORT void* new_NorvaFramework_Imaging_OcrGraphicRegion()
+{
+    return nf::create<OcrGraphicRegion>();
+}
 NF_EXPORT_DELETE(NorvaFramework_Imaging_OcrGraphicRegion, OcrGraphicRegion)
 NF_EXPORT_UPCAST(NorvaFramework_Imaging_OcrGraphicRegion, OcrGraphicRegion, IOcrRegion)
 NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Imaging_OcrGraphicRegion, OcrGraphicRegion, IOcrRegion)

@@ -200,9 +200,9 @@ ITransformationResultSmartPtr OcrTransformer::TransformDocument(PdfDocumentSmart
     document->SetDirty(true);
     SetupOCREngine(m_ocrEngine);
     OCRDocumentDetails details;
-    const int status = document->RecognizeDocument(language, m_ocrAlways ? 1 : 2, static_cast<int32_t>(m_ocrType),
-                                                   m_ocrAutoRotate, static_cast<int32_t>(m_ocrImageCompression),
-                                                   &details);
+    const int status =
+        document->RecognizeDocument(language, m_ocrAlways ? 1 : 2, static_cast<int32_t>(m_ocrType), m_ocrAutoRotate,
+                                    static_cast<int32_t>(m_ocrImageCompression), &details);
     if (status == 0 && m_ocrType == 0)
         document->SetRequiresOptimization(true);
     return std::make_shared<OCRTransformationResult>(std::move(document), static_cast<uint32_t>(status), details);
@@ -230,10 +230,9 @@ ITransformationResultSmartPtr TextWatermarkTransformer::TransformDocument(PdfDoc
         document->SetDirty(true);
         const Interop::Color colour = mark->GetColor();
         const uint32_t rgb = colour.getRed() | (colour.getGreen() << 8) | (colour.getBlue() << 16);
-        status = document->AddTextWatermark(mark->GetText(), mark->GetUrl(), mark->GetSerifFont(),
-                                            static_cast<float>(mark->GetAngle()), mark->GetFill(), rgb,
-                                            mark->GetStroke(), mark->GetLineWeight(), mark->GetBackground() ? 2 : 1,
-                                            1, 1);
+        status = document->AddTextWatermark(
+            mark->GetText(), mark->GetUrl(), mark->GetSerifFont(), static_cast<float>(mark->GetAngle()),
+            mark->GetFill(), rgb, mark->GetStroke(), mark->GetLineWeight(), mark->GetBackground() ? 2 : 1, 1, 1);
     }
     return std::make_shared<TransformationResult>(std::move(document), static_cast<uint32_t>(status));
 }
@@ -259,8 +258,8 @@ PasswordSecurityTransformer::PasswordSecurityTransformer(const std::wstring& own
 }
 
 PasswordSecurityTransformer::PasswordSecurityTransformer(const std::wstring& ownerPassword,
-                                                         const std::wstring& userPassword,
-                                                         uint32_t encryptionAlgorithm, uint32_t permission)
+                                                         const std::wstring& userPassword, uint32_t encryptionAlgorithm,
+                                                         uint32_t permission)
     : m_userPassword(userPassword), m_ownerPassword(ownerPassword), m_permission(permission),
       m_encryptionAlgorithm(encryptionAlgorithm)
 {
@@ -312,8 +311,8 @@ void PasswordSecurityTransformer::SaveInto(PdfDocument& document, const std::wst
     // file is refused.
     if (SameFile(target, document.GetPath()))
         throw invalid_operation("FileAlreadyExists");
-    document.SaveAsProtected(target, Handler(), static_cast<NorvaFramework::Plumbing::OverwriteMode>(GetOverwriteMode()),
-                             false);
+    document.SaveAsProtected(target, Handler(),
+                             static_cast<NorvaFramework::Plumbing::OverwriteMode>(GetOverwriteMode()), false);
 }
 
 CertificateSecurityTransformer::CertificateSecurityTransformer(uint32_t encryptionAlgorithm, uint32_t permission)

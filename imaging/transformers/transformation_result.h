@@ -2,8 +2,8 @@
 // for a recognition the counts the engine delivered.
 #pragma once
 
-#include "engines/pdfvault/pdfvault_ocr.h"
 #include "converters/results/conversion_result.h"
+#include "engines/pdfvault/pdfvault_ocr.h"
 #include "foundation/memory_size.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/crossing.h"

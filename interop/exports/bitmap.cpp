@@ -33,7 +33,8 @@ NF_EXPORT uint32_t NorvaFramework_Interop_Bitmap_LoadFromHandle(void* self, void
 
 NF_EXPORT uint32_t NorvaFramework_Interop_Bitmap_SaveAs__SWIG_0(void* self, const char16_t* path)
 {
-    return nf::call<Bitmap>(self, [](Bitmap& b, const std::wstring& p) { return b.SaveAs(p); }, path);
+    return nf::call<Bitmap>(
+        self, [](Bitmap& b, const std::wstring& p) { return b.SaveAs(p); }, path);
 }
 
 NF_EXPORT uint32_t NorvaFramework_Interop_Bitmap_SaveAs__SWIG_1(void* self, const char16_t* path, int32_t type)

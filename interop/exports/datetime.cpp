@@ -11,8 +11,8 @@ NF_EXPORT_VALUE_CLASS(NorvaFramework_Interop_DateTime, DateTime)
 NF_EXPORT void* new_NorvaFramework_Interop_DateTime__SWIG_1(int32_t year, int32_t month, int32_t day, int32_t hour,
                                                             int32_t minute, int32_t second, uint32_t isLocalTime)
 {
-    return nf::create<DateTime, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool>(year, month, day, hour,
-                                                                                            minute, second, isLocalTime);
+    return nf::create<DateTime, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool>(
+        year, month, day, hour, minute, second, isLocalTime);
 }
 
 NF_EXPORT void* new_NorvaFramework_Interop_DateTime__SWIG_2(int32_t year, int32_t month, int32_t day, int32_t hour,

@@ -8,13 +8,19 @@ using namespace NorvaFramework::Interop;
 // Point, Size, PointF and SizeF; FromXY is the overload suffix of new_ (x, y).
 #define NF_EXPORT_COORDINATES(Prefix, T, Scalar, FromXY)                                                               \
     NF_EXPORT_VALUE_CLASS(Prefix, T)                                                                                   \
-    NF_EXPORT void* new_##Prefix##FromXY(Scalar x, Scalar y) { return ::nf::create<T, Scalar, Scalar>(x, y); }         \
-    NF_EXPORT_ACCESSORS(Prefix, T, X)                                                                          \
+    NF_EXPORT void* new_##Prefix##FromXY(Scalar x, Scalar y)                                                           \
+    {                                                                                                                  \
+        return ::nf::create<T, Scalar, Scalar>(x, y);                                                                  \
+    }                                                                                                                  \
+    NF_EXPORT_ACCESSORS(Prefix, T, X)                                                                                  \
     NF_EXPORT_ACCESSORS(Prefix, T, Y)
 
 // The copy constructors take their source by pointer.
 #define NF_EXPORT_COPY(Export, T)                                                                                      \
-    NF_EXPORT void* Export(void* source) { return ::nf::create<T, const T&>(source); }
+    NF_EXPORT void* Export(void* source)                                                                               \
+    {                                                                                                                  \
+        return ::nf::create<T, const T&>(source);                                                                      \
+    }
 
 // Rectangle and RectangleF.
 #define NF_EXPORT_EDGES(Prefix, T, Scalar)                                                                             \
@@ -23,10 +29,10 @@ using namespace NorvaFramework::Interop;
     {                                                                                                                  \
         return ::nf::create<T, Scalar, Scalar, Scalar, Scalar>(left, top, right, bottom);                              \
     }                                                                                                                  \
-    NF_EXPORT_ACCESSORS(Prefix, T, Left)                                                                       \
-    NF_EXPORT_ACCESSORS(Prefix, T, Top)                                                                        \
-    NF_EXPORT_ACCESSORS(Prefix, T, Right)                                                                      \
-    NF_EXPORT_ACCESSORS(Prefix, T, Bottom)                                                                     \
+    NF_EXPORT_ACCESSORS(Prefix, T, Left)                                                                               \
+    NF_EXPORT_ACCESSORS(Prefix, T, Top)                                                                                \
+    NF_EXPORT_ACCESSORS(Prefix, T, Right)                                                                              \
+    NF_EXPORT_ACCESSORS(Prefix, T, Bottom)                                                                             \
     NF_EXPORT_CALL(Prefix##_getWidth, T, getWidth)                                                                     \
     NF_EXPORT_CALL(Prefix##_getHeight, T, getHeight)
 

@@ -46,23 +46,26 @@ NF_EXPORT_CALL(NorvaFramework_Interop_Matrix_GetSkew, Matrix, GetSkew)
 
 NF_EXPORT void NorvaFramework_Interop_Matrix_Concat(void* self, void* other)
 {
-    nf::call<Matrix>(self, [](Matrix& m, const Matrix* o) { m.Concat(OrIdentity(o)); }, other);
+    nf::call<Matrix>(
+        self, [](Matrix& m, const Matrix* o) { m.Concat(OrIdentity(o)); }, other);
 }
 
 NF_EXPORT void NorvaFramework_Interop_Matrix_ConcatRight(void* self, void* other)
 {
-    nf::call<Matrix>(self, [](Matrix& m, const Matrix* o) { m.ConcatRight(OrIdentity(o)); }, other);
+    nf::call<Matrix>(
+        self, [](Matrix& m, const Matrix* o) { m.ConcatRight(OrIdentity(o)); }, other);
 }
 
 NF_EXPORT void NorvaFramework_Interop_Matrix_Multi__SWIG_0(void* self, double s)
 {
-    nf::call<Matrix>(self, [](Matrix& m, double factor) { m.Multi(factor); }, s);
+    nf::call<Matrix>(
+        self, [](Matrix& m, double factor) { m.Multi(factor); }, s);
 }
 
 NF_EXPORT void NorvaFramework_Interop_Matrix_Multi__SWIG_1(void* self, double sa, double sb, double sc, double sd)
 {
-    nf::call<Matrix>(self, [](Matrix& m, double a, double b, double c, double d) { m.Multi(a, b, c, d); }, sa, sb, sc,
-                     sd);
+    nf::call<Matrix>(
+        self, [](Matrix& m, double a, double b, double c, double d) { m.Multi(a, b, c, d); }, sa, sb, sc, sd);
 }
 
 // One overload of Transform per value class.

@@ -13,6 +13,9 @@
 // What every value class exports: new_ without arguments (__SWIG_0), the
 // memory size and delete_.
 #define NF_EXPORT_VALUE_CLASS(Prefix, T)                                                                               \
-    NF_EXPORT void* new_##Prefix##__SWIG_0() { return ::nf::create<T>(); }                                             \
+    NF_EXPORT void* new_##Prefix##__SWIG_0()                                                                           \
+    {                                                                                                                  \
+        return ::nf::create<T>();                                                                                      \
+    }                                                                                                                  \
     NF_EXPORT_MEMORY_SIZE(Prefix, T)                                                                                   \
     NF_EXPORT_DELETE(Prefix, T)

@@ -9,7 +9,10 @@ using NorvaFramework::Model::Plumbing::Options;
 
 // The export classes' Execute is the one virtual of the option base.
 #define NF_EXPORT_EXPORT_OPTIONS_CLASS(Name, Base)                                                                     \
-    NF_EXPORT void* new_NorvaFramework_Model_Export_##Name() { return ::nf::create<Name>(); }                          \
+    NF_EXPORT void* new_NorvaFramework_Model_Export_##Name()                                                           \
+    {                                                                                                                  \
+        return ::nf::create<Name>();                                                                                   \
+    }                                                                                                                  \
     NF_EXPORT_OPTION_CLASS(NorvaFramework_Model_Export_##Name, Name, Base)                                             \
     NF_EXPORT_CALL1(NorvaFramework_Model_Export_##Name##_Execute, Name, Execute)
 

@@ -327,7 +327,8 @@ uint32_t LayoutChunkParagraph::CalcMemorySize()
     return total;
 }
 
-LayoutChunkParagraphSmartPtr LayoutChunkParagraph::GetChunkParagraph(const std::shared_ptr<Plumbing::Paragraph>& paragraph)
+LayoutChunkParagraphSmartPtr
+LayoutChunkParagraph::GetChunkParagraph(const std::shared_ptr<Plumbing::Paragraph>& paragraph)
 {
     if (!paragraph || paragraph->GetRef() == 0)
         return nullptr;

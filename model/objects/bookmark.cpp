@@ -19,7 +19,8 @@ int32_t Bookmark::GetType()
     CheckModelOpen(m_model);
     int32_t type = 0;
     try {
-        type = ReadRecord<CNorvaBookmark>(m_handle, [](const CNorvaBookmark& record) { return static_cast<int32_t>(record.getBookmarkType()); });
+        type = ReadRecord<CNorvaBookmark>(
+            m_handle, [](const CNorvaBookmark& record) { return static_cast<int32_t>(record.getBookmarkType()); });
     } catch (...) {
         throw framework_error("Bookmark::GetType()");
     }

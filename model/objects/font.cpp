@@ -56,7 +56,8 @@ double Font::GetGlyphWidth(uint32_t glyph)
 
 bool Font::GetBold()
 {
-    return ReadFont(m_model, m_handle, "Font::GetBold()", [](const CNorvaFont& font) { return font.GetFontWeight() > 400; });
+    return ReadFont(m_model, m_handle, "Font::GetBold()",
+                    [](const CNorvaFont& font) { return font.GetFontWeight() > 400; });
 }
 
 bool Font::GetItalic()

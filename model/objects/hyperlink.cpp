@@ -97,7 +97,8 @@ std::optional<std::wstring> InternalHyperlink::CompareKey()
     if (*target == 0) {
         return std::wstring();
     }
-    return ReadRecordIfOpen<CNorvaBookmark>(*target, [](const CNorvaBookmark& bookmark) { return bookmark.getBookmarkName(); })
+    return ReadRecordIfOpen<CNorvaBookmark>(*target,
+                                            [](const CNorvaBookmark& bookmark) { return bookmark.getBookmarkName(); })
         .value_or(std::wstring());
 }
 
@@ -111,7 +112,8 @@ std::shared_ptr<Bookmark> InternalHyperlink::GetBookmark()
 int32_t InternalHyperlink::GetAnnotID()
 {
     CheckModelOpen(m_model);
-    return ReadRecord<CNorvaInternalHyperlink>(m_handle, [](const CNorvaInternalHyperlink& record) { return record.GetAnnotID(); });
+    return ReadRecord<CNorvaInternalHyperlink>(
+        m_handle, [](const CNorvaInternalHyperlink& record) { return record.GetAnnotID(); });
 }
 
 std::shared_ptr<InternalHyperlink> InternalHyperlink::DynamicCast(NorvaObjectSmartPtr object)
@@ -131,13 +133,15 @@ int32_t ExternalHyperlink::Compare(std::shared_ptr<Hyperlink> other)
 
 std::optional<std::wstring> ExternalHyperlink::CompareKey()
 {
-    return ReadRecordIfOpen<CNorvaExternalHyperlink>(m_handle, [](const CNorvaExternalHyperlink& record) { return record.getExternalRef(); });
+    return ReadRecordIfOpen<CNorvaExternalHyperlink>(
+        m_handle, [](const CNorvaExternalHyperlink& record) { return record.getExternalRef(); });
 }
 
 int32_t ExternalHyperlink::GetAnnotID()
 {
     CheckModelOpen(m_model);
-    return ReadRecord<CNorvaExternalHyperlink>(m_handle, [](const CNorvaExternalHyperlink& record) { return record.GetAnnotID(); });
+    return ReadRecord<CNorvaExternalHyperlink>(
+        m_handle, [](const CNorvaExternalHyperlink& record) { return record.GetAnnotID(); });
 }
 
 std::shared_ptr<ExternalHyperlink> ExternalHyperlink::DynamicCast(NorvaObjectSmartPtr object)

@@ -69,7 +69,8 @@ uint32_t List::CalculateNumericValue(ParagraphSmartPtr paragraph)
 {
     CheckList(m_model, m_handle);
     const uint64_t item = HandleOf(paragraph);
-    return ReadRecord<CNorvaList>(m_handle, [item](const CNorvaList& record) { return record.CalculateNumericValue(item); });
+    return ReadRecord<CNorvaList>(m_handle,
+                                  [item](const CNorvaList& record) { return record.CalculateNumericValue(item); });
 }
 
 std::wstring List::GenerateLevelText(ParagraphSmartPtr paragraph)
@@ -77,8 +78,8 @@ std::wstring List::GenerateLevelText(ParagraphSmartPtr paragraph)
     CheckList(m_model, m_handle);
     const uint64_t item = HandleOf(paragraph);
     const bool transform = NativeModel::GetTransformPrivateUnicode(m_model);
-    return ReadRecord<CNorvaList>(m_handle,
-                                  [item, transform](const CNorvaList& record) { return record.GenerateLevelText(item, transform); });
+    return ReadRecord<CNorvaList>(
+        m_handle, [item, transform](const CNorvaList& record) { return record.GenerateLevelText(item, transform); });
 }
 
 std::shared_ptr<Topic> List::GetTopic()
@@ -91,7 +92,8 @@ std::shared_ptr<Topic> List::GetTopic()
 std::shared_ptr<ListLevels> List::GetListLevels()
 {
     CheckList(m_model, m_handle);
-    const uint64_t levels = ReadRecord<CNorvaList>(m_handle, [](const CNorvaList& record) { return record.GetListLevels(); });
+    const uint64_t levels =
+        ReadRecord<CNorvaList>(m_handle, [](const CNorvaList& record) { return record.GetListLevels(); });
     return levels != 0 ? std::dynamic_pointer_cast<ListLevels>(MakeModelObject(m_model, levels, 0)) : nullptr;
 }
 

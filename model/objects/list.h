@@ -4,10 +4,10 @@
 #pragma once
 
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/paragraph.h"
 #include "model/objects/style.h"
 #include "model/objects/style_template.h"
+#include "runtime/crossing.h"
 
 #include <memory>
 #include <string>

@@ -81,7 +81,8 @@ std::shared_ptr<List> Paragraph::GetAttachedList()
     if (m_handle == 0) {
         throw framework_error();
     }
-    const uint64_t list = ReadRecord<CNorvaParagraph>(m_handle, [](const CNorvaParagraph& record) { return record.GetAttachedList(); });
+    const uint64_t list =
+        ReadRecord<CNorvaParagraph>(m_handle, [](const CNorvaParagraph& record) { return record.GetAttachedList(); });
     return list != 0 ? std::dynamic_pointer_cast<List>(MakeModelObject(m_model, list, 0)) : nullptr;
 }
 
@@ -91,7 +92,8 @@ uint32_t Paragraph::GetAttachedListLevel()
     if (m_handle == 0) {
         throw framework_error();
     }
-    return ReadRecord<CNorvaParagraph>(m_handle, [](const CNorvaParagraph& record) { return record.GetAttachedListLevel(); });
+    return ReadRecord<CNorvaParagraph>(m_handle,
+                                       [](const CNorvaParagraph& record) { return record.GetAttachedListLevel(); });
 }
 
 std::shared_ptr<Paragraph> Paragraph::DynamicCast(NorvaObjectSmartPtr object)

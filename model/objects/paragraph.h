@@ -3,10 +3,10 @@
 #pragma once
 
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/run.h"
 #include "model/objects/style.h"
 #include "model/objects/tab_stop.h"
+#include "runtime/crossing.h"
 
 #include <memory>
 #include <vector>

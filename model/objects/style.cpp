@@ -40,9 +40,12 @@ TextStyle::TextStyle(NativeModelPtr model, uint64_t handle, uint32_t index) : St
 int32_t TextStyle::GetCharacterPosition() const
 {
     switch (ReadIntegral(L"CharacterPosition")) {
-    case 1: return 1;
-    case -1: return 2;
-    default: return 0;
+    case 1:
+        return 1;
+    case -1:
+        return 2;
+    default:
+        return 0;
     }
 }
 

@@ -19,8 +19,8 @@ NorvaObjectSmartPtr ReadReferencedObject(const NativeModelPtr& model, uint64_t h
     NORVAOBJECTHANDLE target = 0;
     NORVAMODELHANDLE engineModel = model ? NativeModel::GetHandle(model) : nullptr;
     const EngineStatus status = NorvaObjectGetReferenceMember(engineModel, handle, name.c_str(), index, &target);
-    CheckEngineStatus(status, "NorvaObjectGetReferenceMember(%1%,%2%,%3%,%4%,%5%) == %6%", ModelHandleOf(model),
-                      handle, norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage), index, &target);
+    CheckEngineStatus(status, "NorvaObjectGetReferenceMember(%1%,%2%,%3%,%4%,%5%) == %6%", ModelHandleOf(model), handle,
+                      norva::pal::ToMBCS(name, norva::pal::kDefaultCodePage), index, &target);
     return target != 0 ? MakeModelObject(model, target, 0) : nullptr;
 }
 

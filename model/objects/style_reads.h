@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 
 namespace NorvaFramework::Model::Plumbing {
 

@@ -35,7 +35,8 @@ std::wstring StyleTemplate::GetName()
 std::shared_ptr<StyleTemplate> StyleTemplate::GetStyleBasedOn()
 {
     CheckTemplate(m_model, m_handle);
-    const uint64_t base = ReadRecord<CNorvaDocStyle>(m_handle, [](const CNorvaDocStyle& record) { return record.GetStyleBasedOn(); });
+    const uint64_t base =
+        ReadRecord<CNorvaDocStyle>(m_handle, [](const CNorvaDocStyle& record) { return record.GetStyleBasedOn(); });
     return base != 0 ? std::dynamic_pointer_cast<StyleTemplate>(MakeModelObject(m_model, base, 0)) : nullptr;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/norva_object.h"
-#include "runtime/crossing.h"
 #include "model/objects/style.h"
+#include "runtime/crossing.h"
 
 #include <memory>
 #include <string>

@@ -18,7 +18,7 @@ public:
 
     uint32_t CalcMemorySize() override { return sizeof(TabStop); }
 
-    double GetTabPosition() const { return m_position; } // points
+    double GetTabPosition() const { return m_position; }  // points
     uint32_t GetAlignment() const { return m_alignment; } // 0 left, 1 centre, 2 right
     uint32_t GetLeader() const { return m_leader; }
 

@@ -63,9 +63,8 @@ public:
     }
     void InsertRange(int32_t index, const StringsArray& paths, bool flag) override
     {
-        slots.Dispatch<10>(
-            [this](int32_t i, const StringsArray& p, bool f) { PagesModelBase::InsertRange(i, p, f); }, index,
-            paths, flag);
+        slots.Dispatch<10>([this](int32_t i, const StringsArray& p, bool f) { PagesModelBase::InsertRange(i, p, f); },
+                           index, paths, flag);
     }
     void OpenPDF(const std::wstring& path) override
     {
@@ -79,16 +78,14 @@ public:
     void OpenPDF(const std::wstring& path, int32_t permissionsRequired, int32_t authenticationRequired,
                  const std::wstring& password) override
     {
-        slots.Dispatch<13>(
-            [this](const std::wstring& p, int32_t r, int32_t a, const std::wstring& w) {
-                PagesModelBase::OpenPDF(p, r, a, w);
-            },
-            path, permissionsRequired, authenticationRequired, password);
+        slots.Dispatch<13>([this](const std::wstring& p, int32_t r, int32_t a,
+                                  const std::wstring& w) { PagesModelBase::OpenPDF(p, r, a, w); },
+                           path, permissionsRequired, authenticationRequired, password);
     }
     int32_t GetThumbnailDpi() override { return slots.Dispatch<14>(NF_OWN(PagesModelBase::GetThumbnailDpi)); }
     void SetThumbnailDpi(int32_t dpi) override { slots.Dispatch<15>(NF_OWN(PagesModelBase::SetThumbnailDpi), dpi); }
-    std::shared_ptr<NorvaFramework::Plumbing::Document> CreateImageDocument(
-        const ImagePageHoldersCollection& holders) override
+    std::shared_ptr<NorvaFramework::Plumbing::Document>
+    CreateImageDocument(const ImagePageHoldersCollection& holders) override
     {
         return slots.Dispatch<16>(NF_OWN(PagesModelBase::CreateImageDocument), holders);
     }

@@ -50,7 +50,10 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_Plumbing_Annotation_GetCanvasRect
     NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Model_Pdf_Pages_Plumbing_##Name, Name, Annotation)
 // The classes the front end makes itself.
 #define NF_ANNOTATION_NEW(Name)                                                                                        \
-    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name() { return nf::create<Name>(); }
+    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_Plumbing_##Name()                                               \
+    {                                                                                                                  \
+        return nf::create<Name>();                                                                                     \
+    }
 
 NF_ANNOTATION_CLASS(Link, Annotation)
 

@@ -15,13 +15,13 @@ using namespace NorvaFramework::Model::Pdf::Pages;
     NF_EXPORT_IDENTITY(NorvaFramework_Model_Pdf_Pages_##Name, Name)                                                    \
     NF_EXPORT_ON_MEMORY_SIZE_CHANGED(NorvaFramework_Model_Pdf_Pages_##Name, Name)                                      \
     NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_##Name##_GetCustomData, Name, GetCustomData)                         \
-    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_##Name##__SWIG_0()                                            \
+    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_##Name##__SWIG_0()                                              \
     {                                                                                                                  \
         return nf::create<Name>();                                                                                     \
     }
 #define NF_PAGES_EVENT_WITH_DATA(Name)                                                                                 \
     NF_PAGES_EVENT_CLASS(Name)                                                                                         \
-    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_##Name##__SWIG_1(uint64_t customData)                          \
+    NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_##Name##__SWIG_1(uint64_t customData)                           \
     {                                                                                                                  \
         return nf::create<Name, uint64_t>(customData);                                                                 \
     }
@@ -45,8 +45,7 @@ NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs__SWIG_1
     return nf::create<PagesChangedEventArgs, OperationSmartPtr, uint64_t>(operation, customData);
 }
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs_GetOperation, PagesChangedEventArgs, GetOperation)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs_SetOperation, PagesChangedEventArgs,
-                 SetOperation)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_PagesChangedEventArgs_SetOperation, PagesChangedEventArgs, SetOperation)
 
 NF_PAGES_EVENT_WITH_DATA(OfferPasswordEventArgs)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_GetPath, OfferPasswordEventArgs, GetPath)
@@ -54,8 +53,7 @@ NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPath, 
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_GetPrompt, OfferPasswordEventArgs, GetPrompt)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPrompt, OfferPasswordEventArgs, SetPrompt)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_GetPassword, OfferPasswordEventArgs, GetPassword)
-NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPassword, OfferPasswordEventArgs,
-                 SetPassword)
+NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPassword, OfferPasswordEventArgs, SetPassword)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_GetPasswordWasEntered, OfferPasswordEventArgs,
                GetPasswordWasEntered)
 NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPasswordWasEntered, OfferPasswordEventArgs,
@@ -63,7 +61,7 @@ NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPasswo
 
 NF_PAGES_EVENT_CLASS(PasswordEnteredEventArgs)
 NF_EXPORT void* new_NorvaFramework_Model_Pdf_Pages_PasswordEnteredEventArgs__SWIG_1(const char16_t* password,
-                                                                                     uint64_t customData)
+                                                                                    uint64_t customData)
 {
     return nf::create<PasswordEnteredEventArgs, const std::wstring&, uint64_t>(password, customData);
 }

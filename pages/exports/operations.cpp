@@ -24,7 +24,8 @@ NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0(void
 }
 NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1(void* self, void* parameter)
 {
-    return nf::call<Operation>(self, [](Operation& o, ParameterSmartPtr p) { return o.Execute(p); }, parameter);
+    return nf::call<Operation>(
+        self, [](Operation& o, ParameterSmartPtr p) { return o.Execute(p); }, parameter);
 }
 
 NF_PAGES_OPERATION(Insert)

@@ -1,10 +1,10 @@
 // Exports of the page holders and page sources.
 #include "pages/exports/pages_exports.h"
 
+#include "interop/bitmap.h"
 #include "pages/page_holder.h"
 #include "pages/page_source.h"
 #include "pages/pages_model.h"
-#include "interop/bitmap.h"
 #include "pdf/document/pdf_document.h"
 #include "runtime/frame.h"
 
@@ -75,9 +75,9 @@ NF_EXPORT const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetPasswo
         nf::call<PdfPageSource>(self, [](PdfPageSource& s) -> const void* { return s.GetPassword(); }));
 }
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PdfPageSource_CreateSource(const char16_t* path,
-                                                                           const char16_t* temporaryPath, void* model,
-                                                                           const char16_t* password,
-                                                                           uint32_t permissionsRequired)
+                                                                          const char16_t* temporaryPath, void* model,
+                                                                          const char16_t* password,
+                                                                          uint32_t permissionsRequired)
 {
     return nf::call_static(&PdfPageSource::CreateSource, path, temporaryPath, model, password, permissionsRequired);
 }

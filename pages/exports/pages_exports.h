@@ -7,7 +7,12 @@
 extern "C" {
 // pages_model.cpp
 void* new_NorvaFramework_Model_Pdf_Pages_PagesModelBase();
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect(void*, void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(int32_t, void*), void (*)(int32_t, void*), void (*)(int32_t, void*, uint8_t), void (*)(const char16_t*), void (*)(const char16_t*, const char16_t*), void (*)(const char16_t*, int32_t, int32_t, const char16_t*), int32_t (*)(), void (*)(int32_t), void* (*)(void*), void (*)(), char16_t* (*)(const char16_t*), uint32_t (*)());
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect(
+    void*, void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*), void (*)(void*),
+    void (*)(void*), void (*)(void*), void (*)(int32_t, void*), void (*)(int32_t, void*),
+    void (*)(int32_t, void*, uint8_t), void (*)(const char16_t*), void (*)(const char16_t*, const char16_t*),
+    void (*)(const char16_t*, int32_t, int32_t, const char16_t*), int32_t (*)(), void (*)(int32_t), void* (*)(void*),
+    void (*)(), char16_t* (*)(const char16_t*), uint32_t (*)());
 void delete_NorvaFramework_Model_Pdf_Pages_PagesModelBase(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetNativeHashCode(void*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsEqual(void*, void*);
@@ -36,13 +41,18 @@ void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesM
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_1(void*, int32_t, void*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_1(void*, int32_t, void*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_2(void*, int32_t, void*, uint32_t);
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_2(void*, int32_t, void*, uint32_t);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_2(void*, int32_t, void*,
+                                                                                                 uint32_t);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_0(void*, const char16_t*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_0(void*, const char16_t*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1(void*, const char16_t*, const char16_t*);
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_1(void*, const char16_t*, const char16_t*);
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2(void*, const char16_t*, int32_t, int32_t, const char16_t*);
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_2(void*, const char16_t*, int32_t, int32_t, const char16_t*);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_1(void*, const char16_t*,
+                                                                                             const char16_t*);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2(void*, const char16_t*, int32_t, int32_t,
+                                                                   const char16_t*);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_2(void*, const char16_t*,
+                                                                                             int32_t, int32_t,
+                                                                                             const char16_t*);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetThumbnailDpi(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetThumbnailDpiSwigExplicitPagesModelBase(void*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_SetThumbnailDpi(void*, int32_t);
@@ -52,14 +62,18 @@ void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateImageDocumentSwigExpli
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_Close(void*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_CloseSwigExplicitPagesModelBase(void*);
 char16_t* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceString(void*, const char16_t*);
-char16_t* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase(void*, const char16_t*);
+char16_t* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase(void*,
+                                                                                                    const char16_t*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_0(void*, const char16_t*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_1(void*, const char16_t*, uint32_t);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_2(void*, const char16_t*, uint32_t, uint32_t);
-uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_3(void*, const char16_t*, uint32_t, uint32_t, uint32_t);
+uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_3(void*, const char16_t*, uint32_t, uint32_t,
+                                                                    uint32_t);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_0(void*, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_1(void*, const char16_t*, int32_t, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2(void*, const char16_t*, const char16_t*, int32_t, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_1(void*, const char16_t*, int32_t,
+                                                                         const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2(void*, const char16_t*, const char16_t*,
+                                                                         int32_t, const char16_t*);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSources(void*);
 void NorvaFramework_Model_Pdf_Pages_PagesModelBase_Clear(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_PageCount_get(void*);
@@ -77,7 +91,8 @@ int32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetNextTargetID(void*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_IsSinglePDFSource_get(void*);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetSinglePDFSource(void*);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateOwnerSource(void*, const char16_t*, const char16_t*);
-void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void*, int32_t, int32_t, const char16_t*, const char16_t*, const char16_t*);
+void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void*, int32_t, int32_t, const char16_t*,
+                                                                  const char16_t*, const char16_t*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthenticationMode(void*);
 void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle(void*, int32_t, int32_t, double);
 uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_HasVisibleScannedPages(void*);
@@ -193,7 +208,8 @@ uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_get(void*);
 void NorvaFramework_Model_Pdf_Pages_PdfPageSource_RepairIssue_set(void*, uint32_t);
 uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_get(void*);
 void NorvaFramework_Model_Pdf_Pages_PdfPageSource_WasRepaired_set(void*, uint32_t);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageSource_CreateSource(const char16_t*, const char16_t*, void*, const char16_t*, uint32_t);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageSource_CreateSource(const char16_t*, const char16_t*, void*,
+                                                                const char16_t*, uint32_t);
 const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetPassword(void*);
 const char16_t* NorvaFramework_Model_Pdf_Pages_PdfPageSource_GetTempPath(void*);
 
@@ -523,13 +539,19 @@ void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetComment(void*, int32_t);
 void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_GetLink(void*, int32_t);
 int32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_CommentCount_get(void*);
 int32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_LinkCount_get(void*);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddHighlightComment(void*, void*, void*, const char16_t*, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddStrikeOutComment(void*, void*, void*, const char16_t*, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddUnderlineComment(void*, void*, void*, const char16_t*, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_0(void*, void*, void*, const char16_t*, const char16_t*);
-void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1(void*, void*, const char16_t*, const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddHighlightComment(void*, void*, void*, const char16_t*,
+                                                                       const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddStrikeOutComment(void*, void*, void*, const char16_t*,
+                                                                       const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddUnderlineComment(void*, void*, void*, const char16_t*,
+                                                                       const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_0(void*, void*, void*, const char16_t*,
+                                                                          const char16_t*);
+void* NorvaFramework_Model_Pdf_Pages_PdfPageHolder_AddTextComment__SWIG_1(void*, void*, const char16_t*,
+                                                                          const char16_t*);
 uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_DeleteComment(void*, void*);
-uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment(void*, void*, void*, void*, const char16_t*, const char16_t*);
+uint32_t NorvaFramework_Model_Pdf_Pages_PdfPageHolder_ModifyComment(void*, void*, void*, void*, const char16_t*,
+                                                                    const char16_t*);
 
 // comment_operations.cpp
 void delete_NorvaFramework_Model_Pdf_Pages_Operations_AddComment(void*);
@@ -570,16 +592,20 @@ void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_DynamicCa
 void delete_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter(void*);
 void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_SWIGSmartPtrUpcast(void*);
 void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_DynamicCast(void*);
-void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0(void*, uint32_t, void*, void*, const char16_t*, const char16_t*);
-void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1(void*, const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_0(void*, uint32_t, void*, void*,
+                                                                                const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter__SWIG_1(void*, const char16_t*,
+                                                                                const char16_t*);
 uint32_t NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_Type_get(void*);
 void* NorvaFramework_Model_Pdf_Pages_Operations_AddCommentParameter_GetIPageHolder(void*);
 void* new_NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter(void*);
 void* NorvaFramework_Model_Pdf_Pages_Operations_DeleteCommentParameter_GetDeletedComment(void*);
-void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_0(void*, void*, void*, const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_0(void*, void*, void*, const char16_t*,
+                                                                                   const char16_t*);
 void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_1(void*, void*);
 void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_2(void*, void*);
-void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_3(void*, const char16_t*, const char16_t*);
+void* new_NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter__SWIG_3(void*, const char16_t*,
+                                                                                   const char16_t*);
 void* NorvaFramework_Model_Pdf_Pages_Operations_ModifyCommentParameter_GetModifiedComment(void*);
 
 // collections.cpp: the annotation collections

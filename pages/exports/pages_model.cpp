@@ -40,12 +40,14 @@ NF_EXPORT_DIRECTOR_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_CalcMemory
 #define NF_PAGES_EVENT(Name, Args)                                                                                     \
     NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_##Name(void* self, void* args)                        \
     {                                                                                                                  \
-        nf::call<Model>(self, [](Model& m, std::shared_ptr<Args> a) { m.Name(a); }, args);                             \
+        nf::call<Model>(                                                                                               \
+            self, [](Model& m, std::shared_ptr<Args> a) { m.Name(a); }, args);                                         \
     }                                                                                                                  \
     NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_##Name##SwigExplicitPagesModelBase(void* self,        \
                                                                                                     void* args)        \
     {                                                                                                                  \
-        nf::call<Model>(self, [](Model& m, std::shared_ptr<Args> a) { m.Model::Name(a); }, args);                      \
+        nf::call<Model>(                                                                                               \
+            self, [](Model& m, std::shared_ptr<Args> a) { m.Model::Name(a); }, args);                                  \
     }
 NF_PAGES_EVENT(OnModelChanged, ModelChangedEventArgs)
 NF_PAGES_EVENT(OnPagesChanged, PagesChangedEventArgs)
@@ -60,40 +62,45 @@ NF_PAGES_EVENT(Initialize, NorvaFramework::Plumbing::Document)
 // The overridable operations with arguments: the plain export through the
 // virtual, the explicit one through the model's own.
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_0(void* self, int32_t index,
-                                                                                  void* sources)
+                                                                                 void* sources)
 {
-    nf::call<Model>(self, [](Model& m, int32_t i, const IPageSourcesCollection& s) { m.InsertRange(i, s); }, index,
-                    nf::named(sources, kSources));
+    nf::call<Model>(
+        self, [](Model& m, int32_t i, const IPageSourcesCollection& s) { m.InsertRange(i, s); }, index,
+        nf::named(sources, kSources));
 }
-NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_0(
-    void* self, int32_t index, void* sources)
+NF_EXPORT void
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_0(void* self, int32_t index,
+                                                                                            void* sources)
 {
     nf::call<Model>(
         self, [](Model& m, int32_t i, const IPageSourcesCollection& s) { m.Model::InsertRange(i, s); }, index,
         nf::named(sources, kSources));
 }
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_1(void* self, int32_t index,
-                                                                                  void* holders)
+                                                                                 void* holders)
 {
-    nf::call<Model>(self, [](Model& m, int32_t i, const IPageHoldersCollection& h) { m.InsertRange(i, h); }, index,
-                    nf::named(holders, kHolders));
+    nf::call<Model>(
+        self, [](Model& m, int32_t i, const IPageHoldersCollection& h) { m.InsertRange(i, h); }, index,
+        nf::named(holders, kHolders));
 }
-NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_1(
-    void* self, int32_t index, void* holders)
+NF_EXPORT void
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_1(void* self, int32_t index,
+                                                                                            void* holders)
 {
     nf::call<Model>(
         self, [](Model& m, int32_t i, const IPageHoldersCollection& h) { m.Model::InsertRange(i, h); }, index,
         nf::named(holders, kHolders));
 }
-NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_2(void* self, int32_t index,
-                                                                                  void* paths, uint32_t flag)
+NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRange__SWIG_2(void* self, int32_t index, void* paths,
+                                                                                 uint32_t flag)
 {
     nf::call<Model>(
         self, [](Model& m, int32_t i, const StringsArray& p, bool f) { m.InsertRange(i, p, f); }, index,
         nf::named(paths, kStrings), flag);
 }
-NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_2(
-    void* self, int32_t index, void* paths, uint32_t flag)
+NF_EXPORT void
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExplicitPagesModelBase__SWIG_2(void* self, int32_t index,
+                                                                                            void* paths, uint32_t flag)
 {
     nf::call<Model>(
         self, [](Model& m, int32_t i, const StringsArray& p, bool f) { m.Model::InsertRange(i, p, f); }, index,
@@ -102,30 +109,32 @@ NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_InsertRangeSwigExpl
 
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_0(void* self, const char16_t* path)
 {
-    nf::call<Model>(self, [](Model& m, const std::wstring& p) { m.OpenPDF(p); }, path);
+    nf::call<Model>(
+        self, [](Model& m, const std::wstring& p) { m.OpenPDF(p); }, path);
 }
-NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_0(
-    void* self, const char16_t* path)
+NF_EXPORT void
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_0(void* self,
+                                                                                        const char16_t* path)
 {
-    nf::call<Model>(self, [](Model& m, const std::wstring& p) { m.Model::OpenPDF(p); }, path);
+    nf::call<Model>(
+        self, [](Model& m, const std::wstring& p) { m.Model::OpenPDF(p); }, path);
 }
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1(void* self, const char16_t* path,
-                                                                              const char16_t* password)
+                                                                             const char16_t* password)
 {
-    nf::call<Model>(self, [](Model& m, const std::wstring& p, const std::wstring& w) { m.OpenPDF(p, w); }, path,
-                    password);
+    nf::call<Model>(
+        self, [](Model& m, const std::wstring& p, const std::wstring& w) { m.OpenPDF(p, w); }, path, password);
 }
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDFSwigExplicitPagesModelBase__SWIG_1(
     void* self, const char16_t* path, const char16_t* password)
 {
     nf::call<Model>(
-        self, [](Model& m, const std::wstring& p, const std::wstring& w) { m.Model::OpenPDF(p, w); }, path,
-        password);
+        self, [](Model& m, const std::wstring& p, const std::wstring& w) { m.Model::OpenPDF(p, w); }, path, password);
 }
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2(void* self, const char16_t* path,
-                                                                              int32_t permissions,
-                                                                              int32_t authentication,
-                                                                              const char16_t* password)
+                                                                             int32_t permissions,
+                                                                             int32_t authentication,
+                                                                             const char16_t* password)
 {
     nf::call<Model>(
         self,
@@ -152,7 +161,8 @@ NF_EXPORT_SETTER(NorvaFramework_Model_Pdf_Pages_PagesModelBase_SetThumbnailDpi, 
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_SetThumbnailDpiSwigExplicitPagesModelBase(void* self,
                                                                                                        int32_t dpi)
 {
-    nf::call<Model>(self, [](Model& m, int32_t d) { m.Model::SetThumbnailDpi(d); }, dpi);
+    nf::call<Model>(
+        self, [](Model& m, int32_t d) { m.Model::SetThumbnailDpi(d); }, dpi);
 }
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateImageDocument(void* self, void* holders)
 {
@@ -160,8 +170,8 @@ NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateImageDocumen
         self, [](Model& m, const ImagePageHoldersCollection& h) { return m.CreateImageDocument(h); },
         nf::named(holders, kImageHolders));
 }
-NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateImageDocumentSwigExplicitPagesModelBase(
-    void* self, void* holders)
+NF_EXPORT void*
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateImageDocumentSwigExplicitPagesModelBase(void* self, void* holders)
 {
     return nf::call<Model>(
         self, [](Model& m, const ImagePageHoldersCollection& h) { return m.Model::CreateImageDocument(h); },
@@ -173,34 +183,36 @@ NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_CloseSwigExplicitPa
     nf::call<Model>(self, [](Model& m) { m.Model::Close(); });
 }
 NF_EXPORT_CALL1(NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceString, Model, GetResourceString)
-NF_EXPORT char16_t* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase(
-    void* self, const char16_t* key)
+NF_EXPORT char16_t*
+NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase(void* self,
+                                                                                          const char16_t* key)
 {
-    return nf::call<Model>(self, [](Model& m, const std::wstring& k) { return m.Model::GetResourceString(k); }, key);
+    return nf::call<Model>(
+        self, [](Model& m, const std::wstring& k) { return m.Model::GetResourceString(k); }, key);
 }
 
 // Saving.
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_0(void* self, const char16_t* path)
 {
-    nf::call<Model>(self, [](Model& m, const std::wstring& p) { m.Save(p, false, false, false); }, path);
+    nf::call<Model>(
+        self, [](Model& m, const std::wstring& p) { m.Save(p, false, false, false); }, path);
 }
 NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_1(void* self, const char16_t* path,
-                                                                               uint32_t selectedOnly)
+                                                                              uint32_t selectedOnly)
 {
     return nf::call<Model>(
         self, [](Model& m, const std::wstring& p, bool s) { return m.Save(p, s, false, false); }, path, selectedOnly);
 }
 NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_2(void* self, const char16_t* path,
-                                                                               uint32_t selectedOnly,
-                                                                               uint32_t saveCopy)
+                                                                              uint32_t selectedOnly, uint32_t saveCopy)
 {
     return nf::call<Model>(
         self, [](Model& m, const std::wstring& p, bool s, bool c) { return m.Save(p, s, c, false); }, path,
         selectedOnly, saveCopy);
 }
 NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_3(void* self, const char16_t* path,
-                                                                               uint32_t selectedOnly,
-                                                                               uint32_t saveCopy, uint32_t noOptimize)
+                                                                              uint32_t selectedOnly, uint32_t saveCopy,
+                                                                              uint32_t noOptimize)
 {
     return nf::call<Model>(
         self, [](Model& m, const std::wstring& p, bool s, bool c, bool n) { return m.Save(p, s, c, n); }, path,
@@ -210,21 +222,19 @@ NF_EXPORT uint32_t NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_3(vo
 // Sources.
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_0(void* self, const char16_t* path)
 {
-    return nf::call<Model>(self, [](Model& m, const std::wstring& p) { return m.CreateSource(p); }, path);
+    return nf::call<Model>(
+        self, [](Model& m, const std::wstring& p) { return m.CreateSource(p); }, path);
 }
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_1(void* self, const char16_t* path,
-                                                                                    int32_t permissions,
-                                                                                    const char16_t* password)
+                                                                                   int32_t permissions,
+                                                                                   const char16_t* password)
 {
     return nf::call<Model>(
         self, [](Model& m, const std::wstring& p, int32_t r, const std::wstring& w) { return m.CreateSource(p, r, w); },
         path, permissions, password);
 }
-NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2(void* self,
-                                                                                    const char16_t* workingPath,
-                                                                                    const char16_t* filePath,
-                                                                                    int32_t permissions,
-                                                                                    const char16_t* password)
+NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateSource__SWIG_2(
+    void* self, const char16_t* workingPath, const char16_t* filePath, int32_t permissions, const char16_t* password)
 {
     return nf::call<Model>(
         self,
@@ -238,10 +248,10 @@ NF_EXPORT_CALL2(NorvaFramework_Model_Pdf_Pages_PagesModelBase_CreateOwnerSource,
 
 // Security.
 NF_EXPORT void NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity(void* self, int32_t algorithm,
-                                                                             int32_t permissions,
-                                                                             const char16_t* ownerPassword,
-                                                                             const char16_t* openPassword,
-                                                                             const char16_t* securityPassword)
+                                                                            int32_t permissions,
+                                                                            const char16_t* ownerPassword,
+                                                                            const char16_t* openPassword,
+                                                                            const char16_t* securityPassword)
 {
     // The passwords are read into texts wiped when the call ends, not into
     // the frame's own copies.
@@ -261,7 +271,7 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_PagesModelBase_EnterOwnerAuthentic
 
 // Page queries.
 NF_EXPORT void* NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle(void* self, int32_t layout,
-                                                                                int32_t index, double spacing)
+                                                                               int32_t index, double spacing)
 {
     return nf::call<Model>(self, &Model::GetPageRectangle, layout, index, spacing);
 }

@@ -56,8 +56,7 @@ NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_EncryptionAl
                GetEncryptionAlgorithm)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_FirstPageHeight_get, ReadOnlyInfo,
                GetFirstPageHeight)
-NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_FirstPageWidth_get, ReadOnlyInfo,
-               GetFirstPageWidth)
+NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_FirstPageWidth_get, ReadOnlyInfo, GetFirstPageWidth)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetCreationDate, ReadOnlyInfo, GetCreationDate)
 NF_EXPORT_CALL(NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_GetModificationDate, ReadOnlyInfo,
                GetModificationDate)

@@ -47,7 +47,8 @@ std::vector<DocumentPtr> DocumentEntries(Transaction& transaction, std::size_t f
 
 // The PDF holders' page indices per document, each index once, documents
 // in the order of their first holder.
-std::vector<std::pair<DocumentPtr, std::set<uint32_t>>> GroupPageIndicesByDocument(const IPageHoldersCollection& holders)
+std::vector<std::pair<DocumentPtr, std::set<uint32_t>>>
+GroupPageIndicesByDocument(const IPageHoldersCollection& holders)
 {
     std::vector<std::pair<DocumentPtr, std::set<uint32_t>>> groups;
     for (const IPageHolderSmartPtr& holder : holders) {
@@ -292,9 +293,8 @@ void TurnPages(PagesModelBase& model, const TransactionSmartPtr& transaction, in
         for (const auto& group : GroupPageIndicesByDocument(holders)) {
             const DocumentPtr& document = group.first;
             const std::set<uint32_t>& indices = group.second;
-            const EngineStatus status = InBracket(document, model.GetUndoDisabled(), [&](pageedit::CPdfDoc& editor) {
-                return step(editor, indices);
-            });
+            const EngineStatus status = InBracket(document, model.GetUndoDisabled(),
+                                                  [&](pageedit::CPdfDoc& editor) { return step(editor, indices); });
             CheckEngineStatus(status, "CPdfDoc::RotatePagesByIndex(%1%, %2%) == %3%", indices.size(), angle);
             done.push_back(document);
         }
@@ -338,9 +338,10 @@ void Rotate::Redo(TransactionSmartPtr transaction)
 
 void Rotate::Undo(TransactionSmartPtr transaction)
 {
-    TurnPages(*GetModel(), transaction, -AngleOf(transaction), [](pageedit::CPdfDoc& editor, const std::set<uint32_t>&) {
-        return editor.CanUndo() ? editor.Undo() : EngineStatusCode::Success;
-    });
+    TurnPages(*GetModel(), transaction, -AngleOf(transaction),
+              [](pageedit::CPdfDoc& editor, const std::set<uint32_t>&) {
+                  return editor.CanUndo() ? editor.Undo() : EngineStatusCode::Success;
+              });
 }
 
 std::shared_ptr<Rotate> Rotate::DynamicCast(OperationSmartPtr operation)

@@ -17,8 +17,8 @@
 #include "pdf/objects/pdf_string.h"
 
 #include <cwctype>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 namespace NorvaFramework::Pdf {
 

@@ -139,7 +139,8 @@ PdfDocument::~PdfDocument()
 
 void PdfDocument::TraceHandle(const wchar_t* format) const
 {
-    TraceFormat(TraceLevel::Information, format, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Handle())));
+    TraceFormat(TraceLevel::Information, format,
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Handle())));
 }
 
 void* PdfDocument::Handle() const
@@ -213,9 +214,8 @@ uint32_t PdfDocument::SaveOptimizedNativeObject()
 uint32_t PdfDocument::SaveNativeObject(bool optimized)
 {
     TraceScope scope(L"PdfDocument::SaveNativeObject()");
-    return SaveThroughTemporary([optimized](void* handle) {
-        return optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle);
-    });
+    return SaveThroughTemporary(
+        [optimized](void* handle) { return optimized ? PdfOptimizedDocumentSave(handle) : PdfDocumentSave(handle); });
 }
 
 uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>& write)
@@ -255,8 +255,8 @@ uint32_t PdfDocument::SaveThroughTemporary(const std::function<uint32_t(void*)>&
             if (!beside) {
                 CreateFolders(target);
             }
-            const bool placed = beside ? MoveOver(temporary, target)
-                                       : npal_File_Copy(temporary.c_str(), target.c_str(), true) != 0;
+            const bool placed =
+                beside ? MoveOver(temporary, target) : npal_File_Copy(temporary.c_str(), target.c_str(), true) != 0;
             if (!placed) {
                 const WriteFailure failure = WriteFailureOf(npal_File_GetLastError());
                 status = failure.status;
@@ -303,9 +303,9 @@ std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::WrapDictionary(void* item)
     return wrapper ? Plumbing::PdfDictionary::DynamicCast(wrapper) : nullptr;
 }
 
-std::shared_ptr<Plumbing::PdfDictionary> PdfDocument::EngineDictionary(const wchar_t* scopeText,
-                                                                      EngineStatus (*get)(PdfDocumentHandle, PdfItemHandle*),
-                                                                      EngineFailureFormat<2> failureFormat)
+std::shared_ptr<Plumbing::PdfDictionary>
+PdfDocument::EngineDictionary(const wchar_t* scopeText, EngineStatus (*get)(PdfDocumentHandle, PdfItemHandle*),
+                              EngineFailureFormat<2> failureFormat)
 {
     TraceScope scope(L"%ls", scopeText);
     RequireOpenNativeDocument();

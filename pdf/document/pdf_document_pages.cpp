@@ -128,8 +128,7 @@ PdfPagesCollection PdfDocument::GetPages(int32_t first, int32_t last)
         throw std::out_of_range("InvalidParameter");
     }
     RequireOpenNativeDocument();
-    if (m_pageCacheDocument == GetNativeDocument() &&
-        m_pageCache.size() >= static_cast<std::size_t>(last)) {
+    if (m_pageCacheDocument == GetNativeDocument() && m_pageCache.size() >= static_cast<std::size_t>(last)) {
         return PdfPagesCollection(m_pageCache.begin() + (first - 1), m_pageCache.begin() + last);
     }
     PdfPagesCollection result;
@@ -138,7 +137,8 @@ PdfPagesCollection PdfDocument::GetPages(int32_t first, int32_t last)
         return result;
     }
     static const std::wstring hint = L"Pages";
-    auto root = PdfPages::DynamicCast(PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("Pages"), hint), hint));
+    auto root = PdfPages::DynamicCast(
+        PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("Pages"), hint), hint));
     if (root) {
         PageEnumerator enumerator(&result, first, last);
         EnumeratePages(root, enumerator);

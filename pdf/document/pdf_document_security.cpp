@@ -41,9 +41,8 @@ bool PasswordMatches(const PdfDocument& document, EngineStatus (*check)(PdfDocum
                      const std::wstring& password)
 {
     RequireLive(document.GetNativeDocument());
-    return document.IsPdfLoaded() &&
-           check(NativeDocument::GetHandle(document.GetNativeDocument()), EnginePassword(password).c_str()) ==
-               EngineStatusCode::Success;
+    return document.IsPdfLoaded() && check(NativeDocument::GetHandle(document.GetNativeDocument()),
+                                           EnginePassword(password).c_str()) == EngineStatusCode::Success;
 }
 
 } // namespace

@@ -143,8 +143,8 @@ void PdfDocument::SetOutputID(const BytesArray& first, const BytesArray& second)
     const std::string secondBytes = Plumbing::BytesArrayToString(second);
     void* handle = Handle();
     const EngineStatus status =
-        PdfDocumentSetOutputID(handle, firstBytes.data(), static_cast<uint32_t>(firstBytes.size()),
-                               secondBytes.data(), static_cast<uint32_t>(secondBytes.size()));
+        PdfDocumentSetOutputID(handle, firstBytes.data(), static_cast<uint32_t>(firstBytes.size()), secondBytes.data(),
+                               static_cast<uint32_t>(secondBytes.size()));
     CheckEngineStatus(status, "PdfDocumentSetOutputID(%1%) == %2%", handle);
 }
 
@@ -165,9 +165,9 @@ int PdfDocument::AddTextWatermark(const std::wstring& text, const std::wstring& 
     if (!NativeDocument::IsValidNativeDocument(GetNativeDocument())) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");
     }
-    return static_cast<int>(PdfDocumentAddTextWatermark(Handle(), nf::ToUtf16(text).c_str(),
-                                                        nf::ToUtf16(url).c_str(), serifFont, angle, fill, color,
-                                                        stroke, lineWeight, placement, option1, option2, false));
+    return static_cast<int>(PdfDocumentAddTextWatermark(Handle(), nf::ToUtf16(text).c_str(), nf::ToUtf16(url).c_str(),
+                                                        serifFont, angle, fill, color, stroke, lineWeight, placement,
+                                                        option1, option2, false));
 }
 
 int PdfDocument::RecognizeDocument(const std::wstring& language, int32_t mode, int32_t ocrType, bool autoRotate,
@@ -186,8 +186,8 @@ int PdfDocument::RecognizeDocument(const std::wstring& language, int32_t mode, i
     const int32_t narrowedType = ocrType == 0 ? 0 : (ocrType == 1 ? 1 : 2);
     const int32_t narrowedCompression = imageCompression >= 2 && imageCompression <= 7 ? imageCompression : 1;
     try {
-        return static_cast<int>(PdfDocumentRecognize(Handle(), nf::ToUtf16(language).c_str(), mode == 1,
-                                                     narrowedType, autoRotate, narrowedCompression, context));
+        return static_cast<int>(PdfDocumentRecognize(Handle(), nf::ToUtf16(language).c_str(), mode == 1, narrowedType,
+                                                     autoRotate, narrowedCompression, context));
     } catch (...) {
         return static_cast<int>(EngineStatusCode::Fail);
     }

@@ -48,4 +48,3 @@ std::shared_ptr<ViewerPreferences> Catalog::GetViewerPreferences(bool create)
 }
 
 } // namespace NorvaFramework::Pdf
-

@@ -61,7 +61,8 @@ int32_t PageRange::GetPageCount()
         return 0;
     }
     static const std::wstring hint = L"Pages";
-    auto pages = PdfPages::DynamicCast(PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("Pages"), hint), hint));
+    auto pages = PdfPages::DynamicCast(
+        PdfItem::GetIndirectionItem(catalog->GetDictionaryValue(std::string("Pages"), hint), hint));
     return pages ? static_cast<Plumbing::IPagesCollection&>(*pages).GetPageCount() : 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // The typed annotation of a wrapped item, none when the document gives no
 // object database or the item is no dictionary.
 std::unique_ptr<Pdfwerk_Annotations::CPdfAnnot> TypedAnnotation(const std::shared_ptr<NativeDocument>& document,
-                                                                 void* handle)
+                                                                void* handle)
 {
     PdfObjectDBHandle database = nullptr;
     if (PdfDocumentGetObjectDB(NativeDocument::GetHandle(document), &database) != EngineStatusCode::Success) {

@@ -120,7 +120,7 @@ private:
 };
 
 // The markup subtypes: nothing of their own but their kind.
-#define NF_PDF_MARKUP_SUBTYPE(Class)                                                                                  \
+#define NF_PDF_MARKUP_SUBTYPE(Class)                                                                                   \
     class Class : public PdfMarkupAnnot {                                                                              \
     public:                                                                                                            \
         NF_PDF_CREATING_CONSTRUCTOR(Class);                                                                            \

@@ -62,8 +62,8 @@ void PdfArray::Add(PdfItemSmartPtr item, int32_t index)
         }
         CheckEngineStatus(status, "PdfArraySetValue(%1%, %2%, %3%) == %4%", m_handle, index, value);
     } else {
-        CheckedCall([&] { return PdfArraySetValue(m_handle, index, value); },
-                    "PdfArraySetValue(%1%, %2%, %3%) == %4%", m_handle, index, value);
+        CheckedCall([&] { return PdfArraySetValue(m_handle, index, value); }, "PdfArraySetValue(%1%, %2%, %3%) == %4%",
+                    m_handle, index, value);
     }
     RefreshSize();
 }

@@ -222,8 +222,8 @@ bool PdfDate::DoParse(const std::wstring& text)
         parsed = ParseCompact(s, fields, m_offset);
     }
     if (parsed) {
-        m_dateTime = Interop::DateTime(fields[Year], fields[Month], fields[Day], fields[Hour], fields[Minute],
-                                       fields[Second]);
+        m_dateTime =
+            Interop::DateTime(fields[Year], fields[Month], fields[Day], fields[Hour], fields[Minute], fields[Second]);
         m_valid = true;
     }
     return parsed;

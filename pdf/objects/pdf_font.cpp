@@ -22,8 +22,8 @@ constexpr uint32_t kName = static_cast<uint32_t>(PdfObjectType::Name);
 constexpr int64_t kSymbolicFlag = 4;
 
 constexpr std::array<std::wstring_view, 8> kPredefinedEncodings{
-    L"StandardEncoding",  L"MacRomanEncoding",  L"WinAnsiEncoding",      L"MacExpertEncoding",
-    L"LatinSetWIN",       L"SymbolSetEncoding", L"ZapfDingbatsEncoding", L"PDFDocEncoding",
+    L"StandardEncoding", L"MacRomanEncoding",  L"WinAnsiEncoding",      L"MacExpertEncoding",
+    L"LatinSetWIN",      L"SymbolSetEncoding", L"ZapfDingbatsEncoding", L"PDFDocEncoding",
 };
 
 // The keys a built-in font's dictionary may hold besides BaseFont and

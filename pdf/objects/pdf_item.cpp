@@ -136,8 +136,8 @@ uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocumen
     }
     void* engineDocument = nativeDocument->GetHandle();
     int32_t type = 0;
-    CheckEngineStatus(PdfObjectGetType(handle, &type), "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle,
-                      engineDocument, &type);
+    CheckEngineStatus(PdfObjectGetType(handle, &type), "PdfObjectGetType(%1%, %2%, %3%) == %4%", handle, engineDocument,
+                      &type);
     return static_cast<uint32_t>(type);
 }
 

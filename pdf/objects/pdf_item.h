@@ -159,8 +159,7 @@ uint32_t CheckedNativeItemType(void* handle, const std::shared_ptr<NativeDocumen
 
 // The wrapper of the class the item's engine type, the type hint and the
 // dictionary's Type and Subtype call for; never empty.
-PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
-                            const std::wstring& typeHint);
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument, const std::wstring& typeHint);
 PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument);
 // MakePdfItem for a handle the engine has just given to a member that made
 // the open check: the same wrapper, without a second check.
@@ -195,43 +194,44 @@ public:
 #define NF_PDF_OPTIONAL_CONSTRUCTOR(Class) explicit Class(std::shared_ptr<NativeDocument> nativeDocument)
 #define NF_PDF_WRAPPING_CONSTRUCTOR(Class) Class(std::shared_ptr<NativeDocument> nativeDocument, void* handle)
 
-#define NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                         \
-    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document)                                        \
-        : Base(std::move(document), PdfObjectType::Kind)                                                              \
+#define NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                          \
+    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document)                                         \
+        : Base(std::move(document), PdfObjectType::Kind)                                                               \
     {                                                                                                                  \
     }
-#define NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(Class, Base, Kind)                                                         \
-    Class::Class(std::shared_ptr<NativeDocument> nativeDocument) : Base(std::move(nativeDocument), PdfObjectType::Kind) \
+#define NF_PDF_DEFINE_OPTIONAL_CONSTRUCTOR(Class, Base, Kind)                                                          \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument)                                                       \
+        : Base(std::move(nativeDocument), PdfObjectType::Kind)                                                         \
     {                                                                                                                  \
     }
-#define NF_PDF_DEFINE_WRAPPING_CONSTRUCTOR(Class, Base, Kind)                                                         \
-    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, void* handle)                                        \
-        : Base(std::move(nativeDocument), PdfObjectType::Kind, handle)                                                \
+#define NF_PDF_DEFINE_WRAPPING_CONSTRUCTOR(Class, Base, Kind)                                                          \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, void* handle)                                         \
+        : Base(std::move(nativeDocument), PdfObjectType::Kind, handle)                                                 \
     {                                                                                                                  \
     }
-#define NF_PDF_DEFINE_CONSTRUCTORS(Class, Base, Kind)                                                                 \
-    NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                             \
+#define NF_PDF_DEFINE_CONSTRUCTORS(Class, Base, Kind)                                                                  \
+    NF_PDF_DEFINE_CREATING_CONSTRUCTOR(Class, Base, Kind)                                                              \
     NF_PDF_DEFINE_WRAPPING_CONSTRUCTOR(Class, Base, Kind)
 
 // A container's constructors for its subclasses: the container's engine
 // kind made or wrapped, the subclass's kind stored.
 #define NF_PDF_CONTAINER_CONSTRUCTORS(Class)                                                                           \
-    Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);                          \
-    Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind);                                        \
+    Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind);                           \
+    Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind);                                         \
     Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)
-#define NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(Class, EngineKind)                                                       \
-    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)                    \
-        : PdfItem(std::move(document), PdfObjectType::EngineKind)                                                     \
+#define NF_PDF_DEFINE_CONTAINER_CONSTRUCTORS(Class, EngineKind)                                                        \
+    Class::Class(std::shared_ptr<NorvaFramework::Plumbing::Document> document, PdfObjectType kind)                     \
+        : PdfItem(std::move(document), PdfObjectType::EngineKind)                                                      \
     {                                                                                                                  \
         SetObjectType(kind);                                                                                           \
     }                                                                                                                  \
-    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind)                                  \
-        : PdfItem(std::move(nativeDocument), PdfObjectType::EngineKind)                                               \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind)                                   \
+        : PdfItem(std::move(nativeDocument), PdfObjectType::EngineKind)                                                \
     {                                                                                                                  \
         SetObjectType(kind);                                                                                           \
     }                                                                                                                  \
-    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)                    \
-        : PdfItem(std::move(nativeDocument), kind, handle)                                                            \
+    Class::Class(std::shared_ptr<NativeDocument> nativeDocument, PdfObjectType kind, void* handle)                     \
+        : PdfItem(std::move(nativeDocument), kind, handle)                                                             \
     {                                                                                                                  \
     }
 

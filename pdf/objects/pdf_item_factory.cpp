@@ -235,8 +235,7 @@ PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> native
     return MakePdfItem(handle, std::move(nativeDocument), std::wstring());
 }
 
-PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument,
-                            const std::wstring& typeHint)
+PdfItemSmartPtr MakePdfItem(void* handle, std::shared_ptr<NativeDocument> nativeDocument, const std::wstring& typeHint)
 {
     if (!nativeDocument || !NativeDocument::IsValidNativeDocument(*nativeDocument)) {
         throw invalid_operation("DontUseNativeDocumentAfterClose");

@@ -27,7 +27,7 @@ int32_t PdfNumber::GetTruncatedValue() const
     }
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
-    return value <= lowest ? std::numeric_limits<int32_t>::min()
+    return value <= lowest    ? std::numeric_limits<int32_t>::min()
            : value >= highest ? std::numeric_limits<int32_t>::max()
                               : static_cast<int32_t>(value);
 }

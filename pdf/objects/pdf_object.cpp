@@ -19,8 +19,8 @@ uint32_t PdfObject::GetObjectId() const
 uint32_t PdfObject::GetGenerationId() const
 {
     uint32_t value = 0;
-    CheckedCall([&] { return PdfObjectGetGenerationID(m_handle, &value); },
-                "PdfObjectGetGenerationID(%1%, %2%) == %3%", m_handle, &value);
+    CheckedCall([&] { return PdfObjectGetGenerationID(m_handle, &value); }, "PdfObjectGetGenerationID(%1%, %2%) == %3%",
+                m_handle, &value);
     return value;
 }
 

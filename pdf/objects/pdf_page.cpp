@@ -194,8 +194,8 @@ std::shared_ptr<PdfRectangle> PdfPage::LooseBox(const double (&numbers)[4]) cons
     // other wrappers keep of what they read stays valid.
     void* copy = nullptr;
     const double* values = numbers;
-    CheckedCall([&] { return PdfItemCreateNumbers(4, values, &copy); }, "PdfItemCreateNumbers(%1%, %2%, %3%) == %4%",
-                4, values, &copy);
+    CheckedCall([&] { return PdfItemCreateNumbers(4, values, &copy); }, "PdfItemCreateNumbers(%1%, %2%, %3%) == %4%", 4,
+                values, &copy);
     return MakePooled<PdfRectangle>(GetNativeDocument(), copy);
 }
 
@@ -508,8 +508,8 @@ int32_t PdfPage::SearchText(const std::wstring& text, bool matchCase, bool whole
     void* document = EngineDocument(*this);
     int32_t hits = 0;
     const std::u16string wide = nf::ToUtf16(text);
-    const EngineStatus status = PdfPageSearchText(document, m_handle, wide.c_str(), matchCase ? 1 : 0,
-                                                  wholeWords ? 1 : 0, &hits);
+    const EngineStatus status =
+        PdfPageSearchText(document, m_handle, wide.c_str(), matchCase ? 1 : 0, wholeWords ? 1 : 0, &hits);
     if (status != EngineStatusCode::Success) {
         CheckEngineStatus(status, "PdfPageSearchText(%1%,%2%,%3%,%4%,%5%,%6%) == %7%", document, m_handle,
                           norva::pal::ToMBCS(text, norva::pal::kDefaultCodePage), matchCase, wholeWords, hits);
@@ -530,8 +530,8 @@ bool Select(SelectCall call, EngineFailureFormat<8> format, void* document, void
     const double right = rectangle.getRight();
     const double bottom = rectangle.getBottom();
     const double top = rectangle.getTop();
-    CheckEngineStatus(call(document, page, left, right, bottom, top, option ? 1 : 0, &selected), format, document,
-                      page, left, right, bottom, top, option, selected != 0);
+    CheckEngineStatus(call(document, page, left, right, bottom, top, option ? 1 : 0, &selected), format, document, page,
+                      left, right, bottom, top, option, selected != 0);
     return selected != 0;
 }
 
@@ -587,7 +587,8 @@ std::wstring PdfPage::GetSelectedText()
     // The buffer grows while the engine asks for more and answers with
     // success; a failure ends the loop at once, whatever length came with it,
     // and so does a capacity that could grow no further.
-    for (int32_t capacity = 1024; capacity > 0; capacity = capacity <= std::numeric_limits<int32_t>::max() / 2 ? capacity * 2 : 0) {
+    for (int32_t capacity = 1024; capacity > 0;
+         capacity = capacity <= std::numeric_limits<int32_t>::max() / 2 ? capacity * 2 : 0) {
         std::vector<wchar_t> buffer(static_cast<std::size_t>(capacity), L'\0');
         int32_t length = capacity;
         if (PdfPageGetSelectedText(document, m_handle, buffer.data(), &length) != EngineStatusCode::Success) {
@@ -740,9 +741,8 @@ bool PdfPage::RenderPageToImage(uint32_t resolution, int32_t mode, int32_t cache
         drawn = PdfDocumentDrawPageToBitmap(document, m_handle, resolution, cacheUse, &raster) ==
                     EngineStatusCode::Success &&
                 image.CreateFromBuffer(raster.pixels.data(), raster.pixels.size(), static_cast<uint32_t>(raster.width),
-                                       static_cast<uint32_t>(raster.height),
-                                       static_cast<uint32_t>(raster.bitsPerPixel), raster.stride,
-                                       static_cast<int32_t>(std::lround(raster.xDpi)),
+                                       static_cast<uint32_t>(raster.height), static_cast<uint32_t>(raster.bitsPerPixel),
+                                       raster.stride, static_cast<int32_t>(std::lround(raster.xDpi)),
                                        static_cast<int32_t>(std::lround(raster.yDpi)));
     } catch (...) {
         drawn = false;
@@ -815,8 +815,8 @@ bool PdfPage::DrawToHDC(int32_t mode, void* hdc, double m11, double m12, double 
     }
     EngineStatus status = EngineStatusCode::Fail;
     try {
-        status = PdfPageDrawHDC(document, m_handle, hdc, m11, m12, m21, m22, dx, dy, clip.getLeft(),
-                                clip.getBottom(), clip.getRight(), clip.getTop(), option);
+        status = PdfPageDrawHDC(document, m_handle, hdc, m11, m12, m21, m22, dx, dy, clip.getLeft(), clip.getBottom(),
+                                clip.getRight(), clip.getTop(), option);
     } catch (...) {
         status = EngineStatusCode::Fail;
     }

@@ -52,8 +52,8 @@ int32_t PdfReference::GetGenerationId() const
 
 void PdfReference::SetGenerationId(int32_t value)
 {
-    SetNumber(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%",
-              PdfReferenceSetGenerationID, "PdfReferenceSetGenerationID(%1%, %2%) == %3%", value);
+    SetNumber(PdfReferenceGetGenerationID, "PdfReferenceGetGenerationID(%1%, %2%) == %3%", PdfReferenceSetGenerationID,
+              "PdfReferenceSetGenerationID(%1%, %2%) == %3%", value);
 }
 
 std::shared_ptr<PdfObject> PdfReference::GetObject() const

@@ -48,8 +48,7 @@ const uint8_t* PdfStreamObject::GetData()
     }
     uint32_t length = 0;
     uint8_t* block = nullptr;
-    CheckStreamStatus(PdfStreamGetDataLength(m_handle, &length), "PdfStreamGetData(%1%, %2%) == %3%", m_handle,
-                      block);
+    CheckStreamStatus(PdfStreamGetDataLength(m_handle, &length), "PdfStreamGetData(%1%, %2%) == %3%", m_handle, block);
     if (length == 0) {
         return nullptr;
     }

@@ -11,8 +11,8 @@ std::string PdfString::GetRawValue() const
 {
     uint32_t length = 0;
     const char* bytes = nullptr;
-    CheckedCall([&] { return PdfStringGetValue(m_handle, &length, &bytes); },
-                "PdfStringGetValue(%1%, %2%, %3%) == %4%", m_handle, &length, &bytes);
+    CheckedCall([&] { return PdfStringGetValue(m_handle, &length, &bytes); }, "PdfStringGetValue(%1%, %2%, %3%) == %4%",
+                m_handle, &length, &bytes);
     return std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
 }
 

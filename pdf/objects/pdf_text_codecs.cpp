@@ -186,8 +186,9 @@ std::string EncodePdfName(const std::wstring& text, bool emptyAllowed)
 PdfKeyBytes::PdfKeyBytes(const nf::KeyText& key) : m_bytes(key.CString()), m_length(key.Bytes().size())
 {
     const std::string_view bytes = key.Bytes();
-    if (!key.Narrow() || bytes.empty() ||
-        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; })) {
+    if (!key.Narrow() || bytes.empty() || !std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return kPlainNameBytes[static_cast<unsigned char>(c)];
+        })) {
         m_encoded = EncodePdfName(key.Wide(), true);
         m_bytes = m_encoded.c_str();
         m_length = m_encoded.size();

@@ -382,8 +382,7 @@ PdfObjectBitsPtr RepairObjectTable::RegisteredContaining(int32_t position) const
 std::size_t RepairObjectTable::SectionOf(const PdfObjectBits& object) const
 {
     return static_cast<std::size_t>(
-        std::upper_bound(m_sectionEnds.begin(), m_sectionEnds.end(), object.GetContentStart()) -
-        m_sectionEnds.begin());
+        std::upper_bound(m_sectionEnds.begin(), m_sectionEnds.end(), object.GetContentStart()) - m_sectionEnds.begin());
 }
 
 bool RepairObjectTable::SameTextAside(const PdfObjectBits& a, const PdfObjectBits& b) const

@@ -83,8 +83,8 @@ namespace {
 constexpr std::size_t kTrailersRead = 16;
 constexpr int32_t kTrailerSpan = 1 << 16;
 
-constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator", "/CreationDate", "/ModDate", "/Author",
-                                                       "/Producer", "/Title", "/Subject", "/Keywords"};
+constexpr std::array<std::string_view, 8> kInfoKeys = {"/Creator",  "/CreationDate", "/ModDate", "/Author",
+                                                       "/Producer", "/Title",        "/Subject", "/Keywords"};
 
 // A stream's /Length as a byte count: an integer, or a real that is a whole
 // number, from 0 up; -1 for anything else (the data is measured instead).
@@ -106,9 +106,9 @@ int64_t DeclaredLength(const RepairObjectPtr& length)
 bool IsNeverAStream(const RepairDictionary& dictionary)
 {
     static constexpr std::string_view kTypes[] = {
-        "Action",   "Annot", "Bead",  "Border", "Catalog",    "Encoding",       "ExtGState", "Filespec",
-        "Font",     "FontDescriptor", "Group",  "Info",       "Mask",           "OCG",       "OCMD",
-        "Outlines", "Page",  "Pages", "Sig",    "StructElem", "StructTreeRoot", "Thread",    "Trans",
+        "Action", "Annot",          "Bead",  "Border",     "Catalog",        "Encoding", "ExtGState", "Filespec",
+        "Font",   "FontDescriptor", "Group", "Info",       "Mask",           "OCG",      "OCMD",      "Outlines",
+        "Page",   "Pages",          "Sig",   "StructElem", "StructTreeRoot", "Thread",   "Trans",
     };
     const auto type = DynamicCast<RepairName>(dictionary.Get("Type"));
     return type && std::find(std::begin(kTypes), std::end(kTypes), type->GetName()) != std::end(kTypes);

@@ -183,8 +183,8 @@ void WriteObject(const RepairXRef& file, RepairedOutput& output, const PdfObject
         bool afterDelimiter = true;
         object.GetRoot()->Write(out, afterDelimiter);
     } else {
-        const int32_t end = object.HasStream() ? object.GetStreamKeyword()
-                                               : object.GetContentStart() + object.GetBodyLength();
+        const int32_t end =
+            object.HasStream() ? object.GetStreamKeyword() : object.GetContentStart() + object.GetBodyLength();
         output.Append(file.FileBytes().substr(object.GetContentStart(),
                                               static_cast<std::size_t>(std::max(0, end - object.GetContentStart()))));
     }

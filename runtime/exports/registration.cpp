@@ -69,13 +69,13 @@ StandardCallbacks MakeStandard(MessageCallback application, MessageCallback arit
 
 } // namespace
 
-#define NF_STANDARD_CALLBACK_PARAMETERS                                                                               \
-    MessageCallback application, MessageCallback arithmetic, MessageCallback divideByZero,                           \
-        MessageCallback indexOutOfRange, MessageCallback invalidCast, MessageCallback invalidOperation,              \
-        MessageCallback io, MessageCallback nullReference, MessageCallback outOfMemory, MessageCallback overflow,    \
+#define NF_STANDARD_CALLBACK_PARAMETERS                                                                                \
+    MessageCallback application, MessageCallback arithmetic, MessageCallback divideByZero,                             \
+        MessageCallback indexOutOfRange, MessageCallback invalidCast, MessageCallback invalidOperation,                \
+        MessageCallback io, MessageCallback nullReference, MessageCallback outOfMemory, MessageCallback overflow,      \
         MessageCallback system
-#define NF_STANDARD_CALLBACK_ARGUMENTS                                                                                \
-    MakeStandard(application, arithmetic, divideByZero, indexOutOfRange, invalidCast, invalidOperation, io,          \
+#define NF_STANDARD_CALLBACK_ARGUMENTS                                                                                 \
+    MakeStandard(application, arithmetic, divideByZero, indexOutOfRange, invalidCast, invalidOperation, io,            \
                  nullReference, outOfMemory, overflow, system)
 
 NF_EXPORT void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(NF_STANDARD_CALLBACK_PARAMETERS)
@@ -94,8 +94,8 @@ NF_EXPORT void PopExceptionHandlers()
 }
 
 NF_EXPORT void SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative(ArgumentCallback argument,
-                                                                            ArgumentCallback argumentNull,
-                                                                            ArgumentCallback argumentOutOfRange)
+                                                                           ArgumentCallback argumentNull,
+                                                                           ArgumentCallback argumentOutOfRange)
 {
     Register(g_callbacks.argument, ArgumentCallbacks{argument, argumentNull, argumentOutOfRange});
 }

@@ -79,16 +79,17 @@ typedef void (*NfXmlEndCallback)(void* writer);
 
 extern "C" {
 // registration.cpp: the callbacks every failure reaches, in their slots.
-void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(
-    NfMessageCallback application, NfMessageCallback arithmetic, NfMessageCallback divideByZero,
-    NfMessageCallback indexOutOfRange, NfMessageCallback invalidCast, NfMessageCallback invalidOperation,
-    NfMessageCallback io, NfMessageCallback nullReference, NfMessageCallback outOfMemory, NfMessageCallback overflow,
-    NfMessageCallback system);
-void PushExceptionHandlers(NfMessageCallback application, NfMessageCallback arithmetic,
-                           NfMessageCallback divideByZero, NfMessageCallback indexOutOfRange,
-                           NfMessageCallback invalidCast, NfMessageCallback invalidOperation, NfMessageCallback io,
-                           NfMessageCallback nullReference, NfMessageCallback outOfMemory, NfMessageCallback overflow,
-                           NfMessageCallback system);
+void SWIGRegisterExceptionCallbacks_NorvaFrameworkNative(NfMessageCallback application, NfMessageCallback arithmetic,
+                                                         NfMessageCallback divideByZero,
+                                                         NfMessageCallback indexOutOfRange,
+                                                         NfMessageCallback invalidCast,
+                                                         NfMessageCallback invalidOperation, NfMessageCallback io,
+                                                         NfMessageCallback nullReference, NfMessageCallback outOfMemory,
+                                                         NfMessageCallback overflow, NfMessageCallback system);
+void PushExceptionHandlers(NfMessageCallback application, NfMessageCallback arithmetic, NfMessageCallback divideByZero,
+                           NfMessageCallback indexOutOfRange, NfMessageCallback invalidCast,
+                           NfMessageCallback invalidOperation, NfMessageCallback io, NfMessageCallback nullReference,
+                           NfMessageCallback outOfMemory, NfMessageCallback overflow, NfMessageCallback system);
 void PopExceptionHandlers();
 void SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative(NfArgumentCallback argument,
                                                                  NfArgumentCallback argumentNull,

@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-
 namespace fe {
 
 std::vector<Report>& Reports()
@@ -112,22 +111,70 @@ void XmlEnd(void* w)
     XmlEvents().push_back(XmlEvent{"end", w, {}, {}});
 }
 } // namespace
-void General(const char* m) { Push("general", m); }
-void Invalid(const char* m) { Push("invalid", m); }
-void Framework(const char* m) { Push("framework", m); }
-void NotFound(const char16_t* p) { PushPath("notfound", p); }
-void NotImpl(const char* m) { Push("notimpl", m); }
-void AltGeneral(const char* m) { Push("alt-general", m); }
-void AltInvalid(const char* m) { Push("alt-invalid", m); }
-void AltFramework(const char* m) { Push("alt-framework", m); }
-void AltNotFound(const char16_t* p) { PushPath("alt-notfound", p); }
-void AltNotImpl(const char* m) { Push("alt-notimpl", m); }
-void ArgNull(const char* m, const char* p) { PushArg("argnull", m, p); }
-void AltArgNull(const char* m, const char* p) { PushArg("alt-argnull", m, p); }
-void Arg(const char* m, const char* p) { PushArg("arg", m, p); }
-void ArgRange(const char* m, const char* p) { PushArg("argrange", m, p); }
-void Standard(const char* m) { Push("standard", m); }
-void* String(const char16_t*) { return nullptr; }
+void General(const char* m)
+{
+    Push("general", m);
+}
+void Invalid(const char* m)
+{
+    Push("invalid", m);
+}
+void Framework(const char* m)
+{
+    Push("framework", m);
+}
+void NotFound(const char16_t* p)
+{
+    PushPath("notfound", p);
+}
+void NotImpl(const char* m)
+{
+    Push("notimpl", m);
+}
+void AltGeneral(const char* m)
+{
+    Push("alt-general", m);
+}
+void AltInvalid(const char* m)
+{
+    Push("alt-invalid", m);
+}
+void AltFramework(const char* m)
+{
+    Push("alt-framework", m);
+}
+void AltNotFound(const char16_t* p)
+{
+    PushPath("alt-notfound", p);
+}
+void AltNotImpl(const char* m)
+{
+    Push("alt-notimpl", m);
+}
+void ArgNull(const char* m, const char* p)
+{
+    PushArg("argnull", m, p);
+}
+void AltArgNull(const char* m, const char* p)
+{
+    PushArg("alt-argnull", m, p);
+}
+void Arg(const char* m, const char* p)
+{
+    PushArg("arg", m, p);
+}
+void ArgRange(const char* m, const char* p)
+{
+    PushArg("argrange", m, p);
+}
+void Standard(const char* m)
+{
+    Push("standard", m);
+}
+void* String(const char16_t*)
+{
+    return nullptr;
+}
 } // namespace cb
 
 Library::Library(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
@@ -153,9 +200,9 @@ void* Library::Symbol(const char* name) const
 
 void Library::RegisterAll() const
 {
-    NF_FN(*this, SWIGRegisterExceptionCallbacks_NorvaFrameworkNative)(
-        cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
-        cb::Standard, cb::Standard, cb::Standard);
+    NF_FN(*this, SWIGRegisterExceptionCallbacks_NorvaFrameworkNative)
+    (cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
+     cb::Standard, cb::Standard, cb::Standard);
     NF_FN(*this, SWIGRegisterExceptionArgumentCallbacks_NorvaFrameworkNative)(cb::Arg, cb::ArgNull, cb::ArgRange);
     NF_FN(*this, SWIGRegisterStringCallback_NorvaFrameworkNative)(cb::String);
     NF_FN(*this, RegisterNorvaExceptionsCallbacks)(cb::General, cb::Invalid, cb::Framework, cb::NotFound, cb::NotImpl);

@@ -20,7 +20,8 @@ struct BadHandle {
 
 // Each call returns zero, makes exactly the one report given and leaves
 // `runs` (the count of members run, when the test has one) as it was.
-inline void ExpectEach(const std::vector<BadHandle>& cases, const std::function<int()>& runs = [] { return 0; })
+inline void ExpectEach(
+    const std::vector<BadHandle>& cases, const std::function<int()>& runs = [] { return 0; })
 {
     for (const BadHandle& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,7 +54,10 @@ struct ListApi {
         NF_FN(lib, Prefix##_Reverse__SWIG_0), NF_FN(lib, Prefix##_Reverse__SWIG_1), NF_FN(lib, Prefix##_SetRange)
 
 // A list without the searches, and one with all 26 operations.
-#define NF_LIST_API_CORE(lib, Prefix) {NF_LIST_API_OPERATIONS(lib, Prefix)}
+#define NF_LIST_API_CORE(lib, Prefix)                                                                                  \
+    {                                                                                                                  \
+        NF_LIST_API_OPERATIONS(lib, Prefix)                                                                            \
+    }
 #define NF_LIST_API(lib, Prefix)                                                                                       \
     {                                                                                                                  \
         NF_LIST_API_OPERATIONS(lib, Prefix), NF_FN(lib, Prefix##_Contains), NF_FN(lib, Prefix##_IndexOf),              \

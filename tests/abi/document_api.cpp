@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 FrontDocument::FrontDocument(const Library& lib, const char* path) : m_lib(lib)
 {
     m_pdf = path == nullptr ? NF_FN(lib, new_NorvaFramework_Pdf_PdfDocument__SWIG_0)()
-                            : NF_FN(lib, new_NorvaFramework_Pdf_PdfDocument__SWIG_1)(
-                                  U16(std::string(path)).c_str());
+                            : NF_FN(lib, new_NorvaFramework_Pdf_PdfDocument__SWIG_1)(U16(std::string(path)).c_str());
     m_base = NF_FN(lib, NorvaFramework_Pdf_PdfDocument_SWIGSmartPtrUpcast)(m_pdf);
 }
 
@@ -26,8 +25,7 @@ FrontDocument::~FrontDocument()
 
 void FrontDocument::Open(const std::string& password) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Open__SWIG_1)(
-        m_base, U16(password).c_str());
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Open__SWIG_1)(m_base, U16(password).c_str());
 }
 
 void FrontDocument::Open() const
@@ -52,15 +50,17 @@ std::string FrontDocument::Path() const
 
 void FrontDocument::SetTemporaryPath(const std::string& path) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SetTemporaryPath)(
-        m_base, U16(path).c_str());
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SetTemporaryPath)(m_base, U16(path).c_str());
 }
 
 std::string FrontDocument::Security() const
 {
     char text[96];
-    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x", Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)),
-                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get)), Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_Permissions_get)));
+    std::snprintf(text, sizeof text, "loaded %u, mode %u, algorithm %u, permissions %x",
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)),
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)),
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_EncryptionAlgorithm_get)),
+                  Get(NF_FN(m_lib, NorvaFramework_Pdf_PdfDocument_Permissions_get)));
     return text;
 }
 
@@ -71,26 +71,22 @@ void FrontDocument::Save() const
 
 void FrontDocument::Save(int32_t mode, bool optimized) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Save__SWIG_2)(m_base, mode,
-                                                                                              optimized);
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_Save__SWIG_2)(m_base, mode, optimized);
 }
 
 void FrontDocument::SaveAs(const std::string& path) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_0)(m_base,
-                                                                                              U16(path).c_str());
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_0)(m_base, U16(path).c_str());
 }
 
 void FrontDocument::SaveAs(const std::string& path, int32_t mode, bool optimized) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_2)(
-        m_base, U16(path).c_str(), mode, optimized);
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveAs__SWIG_2)(m_base, U16(path).c_str(), mode, optimized);
 }
 
 void FrontDocument::SaveOptimizedAs(const std::string& path, int32_t mode) const
 {
-    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1)(
-        m_base, U16(path).c_str(), mode);
+    NF_FN(m_lib, NorvaFramework_Plumbing_Document_SaveOptimizedAs__SWIG_1)(m_base, U16(path).c_str(), mode);
 }
 
 std::string ScratchFolder::Copy(const std::string& corpusFile, const std::string& as) const

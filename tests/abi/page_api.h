@@ -50,8 +50,8 @@ inline std::vector<Item> Pages(const Library& lib, void* pdfDocument)
 {
     std::vector<Item> pages;
     Item catalog(lib, NF_FN(lib, NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(pdfDocument), "PdfDictionary");
-    Item entry = catalog.Get(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
-                             U16("Pages").c_str());
+    Item entry =
+        catalog.Get(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16("Pages").c_str());
     if (!entry) {
         return pages;
     }

@@ -4,9 +4,9 @@
 // their typed exports.
 #pragma once
 
+#include "pdf/objects/exports/pdf_annotations_exports.h"
 #include "pdf/objects/exports/pdf_page_exports.h"
 #include "tests/abi/abi_support.h"
-#include "pdf/objects/exports/pdf_annotations_exports.h"
 
 #include <cstdint>
 #include <sstream>

@@ -99,8 +99,8 @@ inline OcrScan WriteOcrScan(const std::string& path, double noise = 0, double sk
         }
     }
     if (skewDegrees != 0) {
-        PIX* skewed = pixRotate(page, static_cast<l_float32>(skewDegrees * 3.14159265358979 / 180.0),
-                                L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0);
+        PIX* skewed = pixRotate(page, static_cast<l_float32>(skewDegrees * 3.14159265358979 / 180.0), L_ROTATE_AREA_MAP,
+                                L_BRING_IN_WHITE, 0, 0);
         pixDestroy(&page);
         page = skewed;
     }

@@ -21,8 +21,7 @@ struct FixturePage {
 inline void WritePageFixture(const std::string& path, const std::vector<FixturePage>& pages)
 {
     auto stream = [](const std::string& dictionary, const std::string& data) {
-        return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-               "\nendstream";
+        return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     };
     // 1 catalog, 2 tree, 3 font, 4 image, then each page and its content.
     std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "",

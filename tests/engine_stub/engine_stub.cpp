@@ -24,7 +24,10 @@ NF_STUB_EXPORT int32_t EngineStub_Calls()
 }
 
 #define NF_STUB_ENTRY(name, result, params)                                                                            \
-    NF_STUB_EXPORT result name params { return static_cast<result>(Answer()); }
+    NF_STUB_EXPORT result name params                                                                                  \
+    {                                                                                                                  \
+        return static_cast<result>(Answer());                                                                          \
+    }
 
 #if defined(NF_STUB_ARCHIVON)
 NF_ARCHIVON_ENTRY_POINTS(NF_STUB_ENTRY)

@@ -58,12 +58,13 @@ int main(int argc, char** argv)
     } else if (kind == "organiser") {
         void* model = NF_FN(*lib, new_NorvaFramework_Model_Pdf_Pages_PagesModelBase)();
         NF_FN(*lib, NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_0)(model, path.c_str());
-        std::printf("organiser of %d pages\n", NF_FN(*lib, NorvaFramework_Model_Pdf_Pages_PagesModelBase_PageCount_get)(model));
+        std::printf("organiser of %d pages\n",
+                    NF_FN(*lib, NorvaFramework_Model_Pdf_Pages_PagesModelBase_PageCount_get)(model));
     } else if (kind == "converter") {
         void* converter = NF_FN(*lib, new_NorvaFramework_Converters_PdfToTextConverter)();
         NF_FN(*lib, NorvaFramework_Converters_PdfToTextConverter_AddSourceFile__SWIG_0)(converter, path.c_str());
-        std::printf("converter status %d\n",
-                    NF_FN(*lib, NorvaFramework_Converters_PdfToTextConverter_ConvertTo)(converter, (output + u"/left-open.txt").c_str(), 1));
+        std::printf("converter status %d\n", NF_FN(*lib, NorvaFramework_Converters_PdfToTextConverter_ConvertTo)(
+                                                 converter, (output + u"/left-open.txt").c_str(), 1));
     } else if (kind == "ocr") {
         void* ocr = NF_FN(*lib, new_NorvaFramework_Imaging_Ocr__SWIG_1)(u"en");
         std::printf("ocr engine %s\n", ocr != nullptr ? "made" : "missing");

@@ -67,9 +67,11 @@ NF_EXPORT_IDENTITY(Probe_Token, Probe::Token)
 
 NF_EXPORT void* Probe_new_Tint(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
-    return nf::call_static([](unsigned char r, unsigned char g, unsigned char b,
-                              unsigned char a) { return Probe::Tint{r, g, b, a}; },
-                           red, green, blue, alpha);
+    return nf::call_static(
+        [](unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+            return Probe::Tint{r, g, b, a};
+        },
+        red, green, blue, alpha);
 }
 NF_EXPORT uint32_t Probe_Tint_Rgba(void* self)
 {
@@ -79,7 +81,8 @@ NF_EXPORT uint32_t Probe_Tint_Rgba(void* self)
 }
 NF_EXPORT void Probe_Tint_SetAlpha(void* self, unsigned char alpha)
 {
-    nf::call<Probe::Tint>(self, [](Probe::Tint& t, unsigned char a) { t.alpha = a; }, alpha);
+    nf::call<Probe::Tint>(
+        self, [](Probe::Tint& t, unsigned char a) { t.alpha = a; }, alpha);
 }
 NF_EXPORT_DELETE(Probe_Tint, Probe::Tint)
 

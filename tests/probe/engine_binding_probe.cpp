@@ -44,8 +44,8 @@ NF_EXPORT int32_t Probe_OcrEngineBoundEntries()
 // the entry was called.
 NF_EXPORT uint32_t Probe_PdfAModeFromMetadata(const char16_t* path)
 {
-    return nf::call_static(
-        [](const std::wstring& p) { return PdfAEngine().GetPdfAModeFromMetadata(p.c_str()) >= 0; }, path);
+    return nf::call_static([](const std::wstring& p) { return PdfAEngine().GetPdfAModeFromMetadata(p.c_str()) >= 0; },
+                           path);
 }
 NF_EXPORT uint32_t Probe_PdfAConverterCheck(const char16_t* path)
 {

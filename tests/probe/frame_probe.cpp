@@ -45,19 +45,77 @@ public:
 
 class Widget : public Base {
 public:
-    std::wstring GetName() { ++g_memberRuns; return name; }
-    const std::wstring& GetNameRef() { ++g_memberRuns; return name; }
-    void SetName(const std::wstring& value) { ++g_memberRuns; name = value; }
-    bool Toggle(bool value) { ++g_memberRuns; return !value; }
-    double Width(const Area& area) { ++g_memberRuns; return area.right - area.left; }
-    int Seconds(Stamp stamp) { ++g_memberRuns; return stamp.seconds; }
-    int Sum(std::vector<int>& values) { ++g_memberRuns; int s = 0; for (int v : values) s += v; values.push_back(s); return s; }
-    std::shared_ptr<Base> Self() { ++g_memberRuns; return self.lock(); }
-    std::shared_ptr<Base> Nothing() { ++g_memberRuns; return {}; }
-    bool Same(std::shared_ptr<Base> other) { ++g_memberRuns; return other.get() == static_cast<Base*>(this); }
-    Area Bounds() { ++g_memberRuns; return Area{1, 2, 3, 4}; }
-    Base Snapshot() { ++g_memberRuns; Base b; b.extra = extra + 1; return b; }
-    uint32_t ExtraOf(Base other) { ++g_memberRuns; return other.extra; }
+    std::wstring GetName()
+    {
+        ++g_memberRuns;
+        return name;
+    }
+    const std::wstring& GetNameRef()
+    {
+        ++g_memberRuns;
+        return name;
+    }
+    void SetName(const std::wstring& value)
+    {
+        ++g_memberRuns;
+        name = value;
+    }
+    bool Toggle(bool value)
+    {
+        ++g_memberRuns;
+        return !value;
+    }
+    double Width(const Area& area)
+    {
+        ++g_memberRuns;
+        return area.right - area.left;
+    }
+    int Seconds(Stamp stamp)
+    {
+        ++g_memberRuns;
+        return stamp.seconds;
+    }
+    int Sum(std::vector<int>& values)
+    {
+        ++g_memberRuns;
+        int s = 0;
+        for (int v : values)
+            s += v;
+        values.push_back(s);
+        return s;
+    }
+    std::shared_ptr<Base> Self()
+    {
+        ++g_memberRuns;
+        return self.lock();
+    }
+    std::shared_ptr<Base> Nothing()
+    {
+        ++g_memberRuns;
+        return {};
+    }
+    bool Same(std::shared_ptr<Base> other)
+    {
+        ++g_memberRuns;
+        return other.get() == static_cast<Base*>(this);
+    }
+    Area Bounds()
+    {
+        ++g_memberRuns;
+        return Area{1, 2, 3, 4};
+    }
+    Base Snapshot()
+    {
+        ++g_memberRuns;
+        Base b;
+        b.extra = extra + 1;
+        return b;
+    }
+    uint32_t ExtraOf(Base other)
+    {
+        ++g_memberRuns;
+        return other.extra;
+    }
     void Emit(NorvaFramework::Interop::IXmlWriter& writer)
     {
         ++g_memberRuns;
@@ -71,15 +129,25 @@ public:
         ++g_memberRuns;
         using namespace NorvaFramework;
         switch (kind) {
-        case 0: throw norva_exception("plain norva");
-        case 1: throw invalid_operation("DocumentMustBeOpen");
-        case 2: CheckEngineStatus(6, "PdfDocumentSetDirty(%1%, %2%) == %3%", reinterpret_cast<void*>(12345), true); break;
-        case 3: throw file_not_found("SourceFileNotFound", L"/tmp/\U0001D11E caf\u00e9.pdf");
-        case 4: throw not_implemented();
-        case 5: throw std::out_of_range("index");
-        case 6: throw std::invalid_argument("ArgumentNull");
-        case 7: throw framework_error();
-        default: break;
+        case 0:
+            throw norva_exception("plain norva");
+        case 1:
+            throw invalid_operation("DocumentMustBeOpen");
+        case 2:
+            CheckEngineStatus(6, "PdfDocumentSetDirty(%1%, %2%) == %3%", reinterpret_cast<void*>(12345), true);
+            break;
+        case 3:
+            throw file_not_found("SourceFileNotFound", L"/tmp/\U0001D11E caf\u00e9.pdf");
+        case 4:
+            throw not_implemented();
+        case 5:
+            throw std::out_of_range("index");
+        case 6:
+            throw std::invalid_argument("ArgumentNull");
+        case 7:
+            throw framework_error();
+        default:
+            break;
         }
         return 42;
     }
@@ -179,20 +247,26 @@ NF_EXPORT int Probe_Widget_Throw(void* self, int kind)
 }
 NF_EXPORT int Probe_Widget_ThrowFromLambda(void* self, int kind)
 {
-    return nf::call<Widget>(self, [](Widget& w, int k) { return w.Throw(k) + 1; }, kind);
+    return nf::call<Widget>(
+        self, [](Widget& w, int k) { return w.Throw(k) + 1; }, kind);
 }
 NF_EXPORT void Probe_Widget_SetFailCalc(void* self, uint32_t fail)
 {
-    nf::call<Widget>(self, [](Widget& w, bool f) { w.failCalc = f; }, fail);
+    nf::call<Widget>(
+        self, [](Widget& w, bool f) { w.failCalc = f; }, fail);
 }
 NF_EXPORT void Probe_Widget_SetExtra(void* self, uint32_t extra)
 {
-    nf::call<Widget>(self, [](Widget& w, uint32_t e) { w.extra = e; }, extra);
+    nf::call<Widget>(
+        self, [](Widget& w, uint32_t e) { w.extra = e; }, extra);
 }
 NF_EXPORT void* Probe_new_Area(double left, double top, double right, double bottom)
 {
-    return nf::call_static([](double l, double t, double r, double b) { return Probe::Area{l, t, r, b}; }, left, top,
-                           right, bottom);
+    return nf::call_static(
+        [](double l, double t, double r, double b) {
+            return Probe::Area{l, t, r, b};
+        },
+        left, top, right, bottom);
 }
 NF_EXPORT double Probe_Area_Left_get(void* self)
 {

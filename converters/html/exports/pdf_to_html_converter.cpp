@@ -18,16 +18,15 @@ NF_EXPORT int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_1(c
                                                                                const char16_t* target)
 {
     return nf::call_static(
-        [](const std::wstring& s, const std::wstring& t) { return PdfToHtmlConverter::Convert(s, t); }, source,
-        target);
+        [](const std::wstring& s, const std::wstring& t) { return PdfToHtmlConverter::Convert(s, t); }, source, target);
 }
 NF_EXPORT int32_t NorvaFramework_Converters_PdfToHtmlConverter_Convert__SWIG_2(const char16_t* source,
                                                                                const char16_t* target,
                                                                                uint32_t overwrite)
 {
-    return nf::call_static([](const std::wstring& s, const std::wstring& t,
-                              bool o) { return PdfToHtmlConverter::Convert(s, t, o); },
-                           source, target, overwrite);
+    return nf::call_static(
+        [](const std::wstring& s, const std::wstring& t, bool o) { return PdfToHtmlConverter::Convert(s, t, o); },
+        source, target, overwrite);
 }
 NF_EXPORT_SETTER(NorvaFramework_Converters_PdfToHtmlConverter_OverrideOutputFileName, PdfToHtmlConverter,
                  OverrideOutputFileName)

@@ -14,7 +14,11 @@ NF_EXPORT void NorvaFramework_Converters_PdfToImageConverter_Convert(void* self)
 {
     nf::call<PdfToImageConverter>(self, [](PdfToImageConverter& c) { c.Convert(); });
 }
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter, PageDPI)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter, OutputType)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter, ConversionType)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter, DrawingCore)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter,
+                   PageDPI)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter,
+                   OutputType)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter,
+                   ConversionType)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToImageConverter, ::NorvaFramework::Converters::PdfToImageConverter,
+                   DrawingCore)

@@ -12,11 +12,14 @@
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, DetectStyles)           \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, DetectLanguage)         \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, KeepCharacterSpacing)   \
-    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, AverageCharacterScaling)\
+    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class,                         \
+                       AverageCharacterScaling)                                                                        \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, MergeParagraphIndents)  \
-    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, SupportRightToLeftWritingDirection)\
+    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class,                         \
+                       SupportRightToLeftWritingDirection)                                                             \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, ImageAnchoringMode)     \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, ReconstructionMode)     \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, HeaderAndFooterMode)    \
     NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, FootnotesMode)          \
-    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class, MarkupAnnotConversionType)
+    NF_EXPORT_PROPERTY(NorvaFramework_Converters_##Class, ::NorvaFramework::Converters::Class,                         \
+                       MarkupAnnotConversionType)

@@ -12,6 +12,9 @@ NF_EXPORT_CONVERTER_NEW_AND_CONVERT(PdfToWordConverter)
 NF_EXPORT_LAYOUT_PROPERTIES(PdfToWordConverter)
 NF_EXPORT_CALL(NorvaFramework_Converters_PdfToWordConverter_WordInstalled_get,
                NorvaFramework::Converters::PdfToWordConverter, GetWordInstalled)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter, OutputType)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter, TargetWordFormat)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter, DocxGraphicObjectWritingMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter,
+                   OutputType)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter,
+                   TargetWordFormat)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToWordConverter, ::NorvaFramework::Converters::PdfToWordConverter,
+                   DocxGraphicObjectWritingMode)

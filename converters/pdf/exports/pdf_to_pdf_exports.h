@@ -10,7 +10,8 @@ extern "C" {
 // pdf_to_pdf_converter.cpp
 NF_DECLARE_CONVERTER_CLASS(PdfToPdfConverter, __SWIG_0)
 NF_DECLARE_CONVERTER_NEW_AND_CONVERT(PdfToPdfConverter)
-int32_t NorvaFramework_Converters_PdfToPdfConverter_Convert__SWIG_3(const char16_t*, const char16_t*, uint32_t, const char16_t*);
+int32_t NorvaFramework_Converters_PdfToPdfConverter_Convert__SWIG_3(const char16_t*, const char16_t*, uint32_t,
+                                                                    const char16_t*);
 const char16_t* NorvaFramework_Converters_PdfToPdfConverter_GetPassword(void*);
 void NorvaFramework_Converters_PdfToPdfConverter_SetPassword(void*, const char16_t*);
 const char16_t* NorvaFramework_Converters_PdfToPdfConverter_GetOcrLanguage(void*);
@@ -25,7 +26,10 @@ NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfConverter, OcrEngi
 NF_DECLARE_CONVERTER_NUMBER(NorvaFramework_Converters_PdfToPdfConverter, OcrImageCompression)
 int32_t NorvaFramework_Converters_PdfToPdfConverter_ApplyWatermark(void*, void*);
 int32_t NorvaFramework_Converters_PdfToPdfConverter_ApplyWatermarkSwigExplicitPdfToPdfConverter(void*, void*);
-void NorvaFramework_Converters_PdfToPdfConverter_director_connect(void*, void (*)(), void (*)(const char16_t*), void (*)(void*),
-                           int32_t (*)(const char16_t*, uint32_t), void (*)(), char16_t* (*)(), char16_t* (*)(),
-                           void* (*)(void*), void (*)(void*), void (*)(void*), uint32_t (*)(), int32_t (*)(void*));
+void NorvaFramework_Converters_PdfToPdfConverter_director_connect(void*, void (*)(), void (*)(const char16_t*),
+                                                                  void (*)(void*),
+                                                                  int32_t (*)(const char16_t*, uint32_t), void (*)(),
+                                                                  char16_t* (*)(), char16_t* (*)(), void* (*)(void*),
+                                                                  void (*)(void*), void (*)(void*), uint32_t (*)(),
+                                                                  int32_t (*)(void*));
 }

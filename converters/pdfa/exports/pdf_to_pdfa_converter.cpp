@@ -49,10 +49,17 @@ NF_EXPORT int32_t NorvaFramework_Converters_PdfToPdfAConverter_IntToValidatorMod
     return nf::call_static(&PdfToPdfAConverter::IntToValidatorMode, code);
 }
 
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, OcrAlways)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, ShowWarnings)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, OcrAutoRotate)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, OcrType)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, OcrEngine)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, OcrImageCompression)
-NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter, ValidationMode)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   OcrAlways)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   ShowWarnings)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   OcrAutoRotate)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   OcrType)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   OcrEngine)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   OcrImageCompression)
+NF_EXPORT_PROPERTY(NorvaFramework_Converters_PdfToPdfAConverter, ::NorvaFramework::Converters::PdfToPdfAConverter,
+                   ValidationMode)

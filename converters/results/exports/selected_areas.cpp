@@ -13,12 +13,12 @@ using NorvaFramework::Interop::Rectangle;
 // A null location or rectangle reads as zeros, not as an argument-null
 // report.
 NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_SelectedArea__SWIG_0(int32_t page, int32_t x, int32_t y,
-                                                                           int32_t width, int32_t height)
+                                                                            int32_t width, int32_t height)
 {
     return nf::create<SelectedArea, int32_t, int32_t, int32_t, int32_t, int32_t>(page, x, y, width, height);
 }
-NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_SelectedArea__SWIG_1(int32_t page, void* location,
-                                                                           int32_t width, int32_t height)
+NF_EXPORT void* new_NorvaFramework_Converters_Plumbing_SelectedArea__SWIG_1(int32_t page, void* location, int32_t width,
+                                                                            int32_t height)
 {
     return nf::call_static(
         [](int32_t p, const Point* at, int32_t w, int32_t h) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engines/reflowcore/analysis/layout_page.h"
-#include "engines/reflowcore/source/page_content.h"
 #include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/page_content.h"
 
 #include <memory>
 

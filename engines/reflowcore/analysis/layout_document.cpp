@@ -116,11 +116,16 @@ namespace {
 LayoutKind LayoutKindOf(BlockKind kind)
 {
     switch (kind) {
-    case BlockKind::Paragraph: return LayoutKind::Paragraph;
-    case BlockKind::Table: return LayoutKind::Table;
-    case BlockKind::Image: return LayoutKind::Image;
-    case BlockKind::Shape: return LayoutKind::Graphic;
-    case BlockKind::TextBox: return LayoutKind::TextBox;
+    case BlockKind::Paragraph:
+        return LayoutKind::Paragraph;
+    case BlockKind::Table:
+        return LayoutKind::Table;
+    case BlockKind::Image:
+        return LayoutKind::Image;
+    case BlockKind::Shape:
+        return LayoutKind::Graphic;
+    case BlockKind::TextBox:
+        return LayoutKind::TextBox;
     }
     return LayoutKind::Paragraph;
 }
@@ -139,11 +144,16 @@ struct PageBases {
     int32_t Map(BlockKind kind, int32_t index) const
     {
         switch (kind) {
-        case BlockKind::Paragraph: return Rebased(index, paragraphCount, paragraphs);
-        case BlockKind::Table: return Rebased(index, tableCount, tables);
-        case BlockKind::Image: return Rebased(index, imageCount, images);
-        case BlockKind::Shape: return Rebased(index, shapeCount, shapes);
-        case BlockKind::TextBox: return Rebased(index, textBoxCount, textBoxes);
+        case BlockKind::Paragraph:
+            return Rebased(index, paragraphCount, paragraphs);
+        case BlockKind::Table:
+            return Rebased(index, tableCount, tables);
+        case BlockKind::Image:
+            return Rebased(index, imageCount, images);
+        case BlockKind::Shape:
+            return Rebased(index, shapeCount, shapes);
+        case BlockKind::TextBox:
+            return Rebased(index, textBoxCount, textBoxes);
         }
         return -1;
     }
@@ -271,8 +281,8 @@ void MovePages(Work& work, std::vector<PageAnalysis>& analyses)
             AddParagraph(work, std::move(paragraph), page.sourcePage, linkBase, linkCount, bases.images,
                          bases.imageCount);
         for (PageTable& pageTable : page.tables)
-            doc.tables.push_back(TableFromGrid(work, pageTable, page.sourcePage, linkBase, linkCount, bases.images,
-                                               bases.imageCount));
+            doc.tables.push_back(
+                TableFromGrid(work, pageTable, page.sourcePage, linkBase, linkCount, bases.images, bases.imageCount));
         for (TextBox& box : page.textBoxes) {
             box.page = page.sourcePage;
             std::vector<BlockRef> content;
@@ -322,7 +332,8 @@ void RemapParagraphRefs(std::vector<BlockRef>& refs, const std::vector<int32_t>&
             kept.push_back(ref);
             continue;
         }
-        const int32_t mapped = ref.index >= 0 && size_t(ref.index) < finalIndex.size() ? finalIndex[size_t(ref.index)] : -1;
+        const int32_t mapped =
+            ref.index >= 0 && size_t(ref.index) < finalIndex.size() ? finalIndex[size_t(ref.index)] : -1;
         // A paragraph joined into the one before it appears once.
         if (mapped < 0 || (!kept.empty() && kept.back() == BlockRef{BlockKind::Paragraph, mapped}))
             continue;

@@ -11,7 +11,7 @@
 namespace reflowcore::docbuild {
 namespace {
 
-constexpr double kBandShare = 0.12;     // of the page height, at the top and at the bottom
+constexpr double kBandShare = 0.12;    // of the page height, at the top and at the bottom
 constexpr double kDeepBandShare = 0.2; // for the first and last blocks of a page
 constexpr size_t kEdgeItems = 2;
 constexpr size_t kMaxHeaderChars = 200;

@@ -16,12 +16,11 @@ constexpr size_t kMinSampleLetters = 40;
 std::wstring TagOf(const std::string& code)
 {
     static const std::unordered_map<std::string, const wchar_t*> regions = {
-        {"en", L"en-US"}, {"de", L"de-DE"}, {"fr", L"fr-FR"}, {"es", L"es-ES"}, {"it", L"it-IT"},
-        {"pt", L"pt-BR"}, {"nl", L"nl-NL"}, {"ru", L"ru-RU"}, {"pl", L"pl-PL"}, {"ja", L"ja-JP"},
-        {"zh", L"zh-CN"}, {"ko", L"ko-KR"}, {"sv", L"sv-SE"}, {"da", L"da-DK"}, {"no", L"nb-NO"},
-        {"nb", L"nb-NO"}, {"fi", L"fi-FI"}, {"cs", L"cs-CZ"}, {"tr", L"tr-TR"}, {"el", L"el-GR"},
-        {"hu", L"hu-HU"}, {"uk", L"uk-UA"}, {"ar", L"ar-SA"}, {"he", L"he-IL"}, {"ro", L"ro-RO"},
-        {"bg", L"bg-BG"}, {"hr", L"hr-HR"}, {"sk", L"sk-SK"}, {"sl", L"sl-SI"}, {"ca", L"ca-ES"},
+        {"en", L"en-US"}, {"de", L"de-DE"}, {"fr", L"fr-FR"}, {"es", L"es-ES"}, {"it", L"it-IT"}, {"pt", L"pt-BR"},
+        {"nl", L"nl-NL"}, {"ru", L"ru-RU"}, {"pl", L"pl-PL"}, {"ja", L"ja-JP"}, {"zh", L"zh-CN"}, {"ko", L"ko-KR"},
+        {"sv", L"sv-SE"}, {"da", L"da-DK"}, {"no", L"nb-NO"}, {"nb", L"nb-NO"}, {"fi", L"fi-FI"}, {"cs", L"cs-CZ"},
+        {"tr", L"tr-TR"}, {"el", L"el-GR"}, {"hu", L"hu-HU"}, {"uk", L"uk-UA"}, {"ar", L"ar-SA"}, {"he", L"he-IL"},
+        {"ro", L"ro-RO"}, {"bg", L"bg-BG"}, {"hr", L"hr-HR"}, {"sk", L"sk-SK"}, {"sl", L"sl-SI"}, {"ca", L"ca-ES"},
     };
     const std::string base = code.substr(0, code.find_first_of("-_"));
     auto found = regions.find(base);
@@ -63,7 +62,8 @@ void DetectDocumentLanguage(Work& work)
         LanguageDetector::Initialize();
         LanguageDetector detector;
         std::string code;
-        if (detector.DetectLanguage(sample.substr(0, kSampleChars), true, code) == NorvaLanguage_Success && !code.empty())
+        if (detector.DetectLanguage(sample.substr(0, kSampleChars), true, code) == NorvaLanguage_Success &&
+            !code.empty())
             work.doc.language = TagOf(code);
     } catch (const std::exception&) {
         // No language is a fine answer: the writers then name none.

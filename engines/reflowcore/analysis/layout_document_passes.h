@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engines/reflowcore/analysis/layout_page.h"
-#include "engines/reflowcore/source/page_content.h"
 #include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/page_content.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ struct PageFlow {
     std::vector<FlowItem> body; // top-level blocks still in the body, reading order
     std::vector<Rect> columns;
     Rect textArea;
-    Rect notesArea; // the notes taken out of the body: they stay inside the margins
+    Rect notesArea;      // the notes taken out of the body: they stay inside the margins
     int32_t header = -1; // index into Document::headersFooters found on this page
     int32_t footer = -1;
 };

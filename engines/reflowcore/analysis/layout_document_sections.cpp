@@ -94,8 +94,8 @@ void BuildSections(Work& work)
     for (size_t p = 0; p < work.pages.size(); ++p) {
         const PageFlow& page = work.pages[p];
         const int32_t columns = sectionColumns[p];
-        const bool sameSize = std::abs(page.width - open.section.pageWidth) <= 1 &&
-                              std::abs(page.height - open.section.pageHeight) <= 1;
+        const bool sameSize =
+            std::abs(page.width - open.section.pageWidth) <= 1 && std::abs(page.height - open.section.pageHeight) <= 1;
         if (any && (!sameSize || (columns > 0 && open.columnCount > 0 && columns != open.columnCount))) {
             CloseSection(doc, open);
             open = SectionPages{};
@@ -240,7 +240,8 @@ void BuildBookmarksAndToc(Work& work)
             toc.level = std::max(entry.level, 0);
             toc.page = entry.page;
             auto heading = headingByTitle.find(NormalisedKey(toc.title, false));
-            const int32_t paragraph = heading != headingByTitle.end() ? heading->second : paragraphAt(entry.page, entry.top);
+            const int32_t paragraph =
+                heading != headingByTitle.end() ? heading->second : paragraphAt(entry.page, entry.top);
             if (paragraph >= 0)
                 toc.bookmark = bookmarks.ForTarget(paragraph);
             doc.toc.push_back(std::move(toc));

@@ -58,13 +58,20 @@ long RomanValue(const std::wstring& core)
 {
     auto digit = [](wchar_t c) -> long {
         switch (std::towlower(wint_t(c))) {
-        case L'i': return 1;
-        case L'v': return 5;
-        case L'x': return 10;
-        case L'l': return 50;
-        case L'c': return 100;
-        case L'd': return 500;
-        case L'm': return 1000;
+        case L'i':
+            return 1;
+        case L'v':
+            return 5;
+        case L'x':
+            return 10;
+        case L'l':
+            return 50;
+        case L'c':
+            return 100;
+        case L'd':
+            return 500;
+        case L'm':
+            return 1000;
         }
         return 0;
     };
@@ -76,7 +83,10 @@ long RomanValue(const std::wstring& core)
     return std::max(total, 1L);
 }
 
-bool IsNumbered(ListFormat format) { return format != ListFormat::Bullet; }
+bool IsNumbered(ListFormat format)
+{
+    return format != ListFormat::Bullet;
+}
 
 // `known` is the format the level already has: it settles "i" (a roman one
 // or the ninth letter).
@@ -95,7 +105,8 @@ Label ParseLabel(const std::wstring& text, const ListFormat* known)
     const bool digits = !core.empty() && core.size() <= 6 &&
                         std::all_of(core.begin(), core.end(), [](wchar_t c) { return std::iswdigit(wint_t(c)) != 0; });
     const bool letter = core.size() == 1 && std::iswalpha(wint_t(core[0]));
-    const bool letterLevel = known != nullptr && (*known == ListFormat::LowerLetter || *known == ListFormat::UpperLetter);
+    const bool letterLevel =
+        known != nullptr && (*known == ListFormat::LowerLetter || *known == ListFormat::UpperLetter);
     const bool romanLevel = known != nullptr && (*known == ListFormat::LowerRoman || *known == ListFormat::UpperRoman);
     if (digits) {
         label.format = ListFormat::Decimal;
@@ -197,8 +208,9 @@ void BuildStyles(Work& work)
             firstOfLevel[size_t(level)] = int32_t(i);
     }
     std::vector<int32_t> styleOfLevel(10, -1);
-    static const wchar_t* const kHeadingNames[] = {L"",          L"Heading 1", L"Heading 2", L"Heading 3", L"Heading 4",
-                                                   L"Heading 5", L"Heading 6", L"Heading 7", L"Heading 8", L"Heading 9"};
+    static const wchar_t* const kHeadingNames[] = {L"",          L"Heading 1", L"Heading 2", L"Heading 3",
+                                                   L"Heading 4", L"Heading 5", L"Heading 6", L"Heading 7",
+                                                   L"Heading 8", L"Heading 9"};
     for (int32_t level = 1; level <= 9; ++level) {
         const int32_t first = firstOfLevel[size_t(level)];
         if (first < 0)
@@ -242,9 +254,9 @@ void BuildLists(Work& work)
     const bool detect = work.options.GetBool(keys::kDetectLists, true);
     struct Open {
         int32_t list = -1;
-        std::vector<double> indents;  // label left per level, outermost first
-        std::vector<long> lastValue;  // per level
-        double textLeft = 0;          // of the last item
+        std::vector<double> indents; // label left per level, outermost first
+        std::vector<long> lastValue; // per level
+        double textLeft = 0;         // of the last item
     } open;
     auto close = [&] { open = Open{}; };
     for (PageFlow& page : work.pages) {
@@ -295,7 +307,8 @@ void BuildLists(Work& work)
                 depth = open.indents.size() - 1;
             }
             const List* list = open.list >= 0 ? &doc.lists[size_t(open.list)] : nullptr;
-            const ListFormat* known = list != nullptr && depth < list->levels.size() ? &list->levels[depth].format : nullptr;
+            const ListFormat* known =
+                list != nullptr && depth < list->levels.size() ? &list->levels[depth].format : nullptr;
             const Label label = ParseLabel(text, known);
             // A numbering that starts again, or a new kind of label at the
             // outer level, is a new list.

@@ -165,7 +165,8 @@ void JoinParagraph(Work& work, int32_t survivor, int32_t next)
         std::wstring& tail = into.runs.back().text;
         const bool softHyphens = work.options.GetBool(keys::kDetectSoftHyphens, true);
         const wchar_t end = tail.empty() ? 0 : tail.back();
-        if (softHyphens && (end == L'-' || end == 0x00AD) && std::iswlower(wint_t(FirstVisible(from.runs.front().text))))
+        if (softHyphens && (end == L'-' || end == 0x00AD) &&
+            std::iswlower(wint_t(FirstVisible(from.runs.front().text))))
             tail.pop_back();
         else if (!IsBlankChar(end) && !from.runs.front().text.empty() && !IsBlankChar(from.runs.front().text.front()))
             tail += L' ';
@@ -329,8 +330,8 @@ void JoinContinuedParagraphs(Work& work)
         if (before.block.kind != BlockKind::Paragraph || after.block.kind != BlockKind::Paragraph)
             return false;
         const int32_t survivor = Root(work, before.block.index);
-        if (survivor < 0 || !Continues(work.doc.paragraphs[size_t(survivor)],
-                                       work.doc.paragraphs[size_t(after.block.index)]))
+        if (survivor < 0 ||
+            !Continues(work.doc.paragraphs[size_t(survivor)], work.doc.paragraphs[size_t(after.block.index)]))
             return false;
         JoinParagraph(work, survivor, after.block.index);
         return true;

@@ -77,8 +77,8 @@ std::vector<FrameWord> MakeFrameWords(const PageContent& page)
         f.size = std::isfinite(word.fontSize) && word.fontSize > 0 ? word.fontSize : height / 1.15;
         f.size = std::clamp(f.size, 1.0, 2000.0);
         double baseline = FrameBaseline(word.baseline, f.rotation);
-        bool plausible = std::isfinite(baseline) && baseline >= f.box.top - 0.5 &&
-                         baseline <= f.box.bottom + 0.5 && (height <= 0 || baseline > f.box.top + 0.3 * height);
+        bool plausible = std::isfinite(baseline) && baseline >= f.box.top - 0.5 && baseline <= f.box.bottom + 0.5 &&
+                         (height <= 0 || baseline > f.box.top + 0.3 * height);
         f.baseline = plausible ? baseline : f.box.bottom - 0.2 * height;
     }
     return frame;
@@ -130,8 +130,8 @@ struct LineBuilder {
 
     bool RuleBetween(double left, double right, double top, double bottom) const
     {
-        auto first = std::lower_bound(rules.begin(), rules.end(), left,
-                                      [](const VerticalRule& r, double x) { return r.x < x; });
+        auto first =
+            std::lower_bound(rules.begin(), rules.end(), left, [](const VerticalRule& r, double x) { return r.x < x; });
         for (auto it = first; it != rules.end() && it->x <= right; ++it)
             if (it->top <= top + 0.3 * (bottom - top) && it->bottom >= bottom - 0.3 * (bottom - top))
                 return true;

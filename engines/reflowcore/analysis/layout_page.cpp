@@ -53,8 +53,14 @@ bool IsHorizontal(const SourcePath& path)
     return b.Width() >= 2 && b.Height() <= 1.5 && (path.kind == PathKind::Line || path.kind == PathKind::Rectangle);
 }
 
-size_t GridColumns(const TableGrid& grid) { return grid.columnEdges.size() < 2 ? 0 : grid.columnEdges.size() - 1; }
-size_t GridRows(const TableGrid& grid) { return grid.rowEdges.size() < 2 ? 0 : grid.rowEdges.size() - 1; }
+size_t GridColumns(const TableGrid& grid)
+{
+    return grid.columnEdges.size() < 2 ? 0 : grid.columnEdges.size() - 1;
+}
+size_t GridRows(const TableGrid& grid)
+{
+    return grid.rowEdges.size() < 2 ? 0 : grid.rowEdges.size() - 1;
+}
 
 bool UsableGrid(const TableGrid& grid)
 {
@@ -69,9 +75,9 @@ struct PageRun {
     PageAnalysis analysis;
     std::vector<Rect> areas;
     std::vector<FrameWord> frame;
-    std::vector<int32_t> kept;         // words worth reading
-    std::vector<bool> pathUsed;        // table rules and underlines
-    std::vector<bool> underlined;      // per word
+    std::vector<int32_t> kept;    // words worth reading
+    std::vector<bool> pathUsed;   // table rules and underlines
+    std::vector<bool> underlined; // per word
     std::vector<VerticalRule> rules;
     size_t pathCount = 0;
 
@@ -242,9 +248,8 @@ struct PageRun {
             for (size_t c = 0; c < grid.cells.size(); ++c) {
                 const TableGrid::Cell& cell = grid.cells[c];
                 std::vector<Paragraph>& made = cellParagraphs[c];
-                if (size_t(cell.column) == k && cell.columnSpan == 1 && made.size() == 1 &&
-                    made[0].lines.size() == 1 && made[0].format.alignment != Alignment::Justify &&
-                    !made[0].bounds.Empty()) {
+                if (size_t(cell.column) == k && cell.columnSpan == 1 && made.size() == 1 && made[0].lines.size() == 1 &&
+                    made[0].format.alignment != Alignment::Justify && !made[0].bounds.Empty()) {
                     voters.push_back(&made[0]);
                     if (setLeft == nullptr && made[0].format.alignment == Alignment::Left)
                         setLeft = &made[0];
@@ -298,7 +303,8 @@ struct PageRun {
 
     bool Mark(const FrameLine& line) const
     {
-        return line.words.size() == 1 && page.words[size_t(line.words[0])].text.find_first_not_of(L":)(|") == std::wstring::npos;
+        return line.words.size() == 1 &&
+               page.words[size_t(line.words[0])].text.find_first_not_of(L":)(|") == std::wstring::npos;
     }
 
     bool Marker(const FrameLine& line) const
@@ -308,7 +314,8 @@ struct PageRun {
             text += page.words[size_t(w)].text;
         if (text.empty())
             return false;
-        bool digits = text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+        bool digits =
+            text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
         bool marks = text.size() <= 2 && text.find_first_not_of(L":)(|") == std::wstring::npos;
         return digits || marks;
     }
@@ -492,8 +499,8 @@ struct PageRun {
         for (size_t l = 0; l < upright.size(); ++l)
             if (!inTable[l])
                 items.push_back({BlockKind::Paragraph, int32_t(l), upright[l].box,
-                                 upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline,
-                                 Marker(upright[l]), int32_t(upright[l].words.size()), Number(upright[l])});
+                                 upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline, Marker(upright[l]),
+                                 int32_t(upright[l].words.size()), Number(upright[l])});
         for (size_t t = 0; t < analysis.tables.size(); ++t) {
             const Rect& b = analysis.tables[t].grid.bounds;
             items.push_back({BlockKind::Table, int32_t(t), b, b.top, b.bottom});
@@ -562,8 +569,8 @@ struct PageRun {
                         continue;
                     }
                     afterColumn = false;
-                    analysis.order.push_back({BlockKind::Paragraph, p, analysis.paragraphs[size_t(p)].bounds,
-                                              group.columnIndex});
+                    analysis.order.push_back(
+                        {BlockKind::Paragraph, p, analysis.paragraphs[size_t(p)].bounds, group.columnIndex});
                 }
                 lines.clear();
             };

@@ -6,10 +6,10 @@
 // `images` of the page).
 #pragma once
 
-#include "engines/reflowcore/source/page_content.h"
+#include "engines/reflowcore/analysis/table_finder.h"
 #include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/model/reflow_options.h"
-#include "engines/reflowcore/analysis/table_finder.h"
+#include "engines/reflowcore/source/page_content.h"
 
 #include <cstddef>
 #include <vector>

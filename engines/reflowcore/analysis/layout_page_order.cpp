@@ -40,8 +40,8 @@ struct Orderer {
         std::vector<std::vector<int32_t>> result(cuts.size() + 1);
         for (int32_t id : ids) {
             double x = items[size_t(id)].box.CentreX();
-            auto column = std::lower_bound(cuts.begin(), cuts.end(), x,
-                                           [](const ColumnGap& g, double v) { return g.left < v; });
+            auto column =
+                std::lower_bound(cuts.begin(), cuts.end(), x, [](const ColumnGap& g, double v) { return g.left < v; });
             result[size_t(column - cuts.begin())].push_back(id);
         }
         return result;

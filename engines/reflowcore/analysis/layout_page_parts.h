@@ -34,7 +34,7 @@ std::vector<FrameWord> MakeFrameWords(const PageContent& page);
 struct FrameLine {
     Rect box;
     double baseline = 0;
-    double size = 0;            // the size most of its characters have
+    double size = 0; // the size most of its characters have
     int32_t rotation = 0;
     std::vector<int32_t> words; // into PageContent::words, left to right
     std::vector<double> rises;  // per word: its baseline above the line's, points
@@ -79,8 +79,8 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 // The paragraphs of the lines of one column (top to bottom, one rotation),
 // appended to analysis.paragraphs; returns their indexes. `column` is the
 // column's box in the lines' frame.
-std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
-                                     const Rect& column, PageAnalysis& analysis);
+std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines, const Rect& column,
+                                     PageAnalysis& analysis);
 
 // A paragraph that ends a column without ending its sentence, and one
 // that opens the next column in lower case with the same look, are one.

@@ -34,7 +34,8 @@ bool IsRoman(const std::wstring& s)
 
 bool IsDigits(const std::wstring& s, size_t most)
 {
-    return !s.empty() && s.size() <= most && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    return !s.empty() && s.size() <= most &&
+           std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
 // A number, letter or roman numeral of a label, without its punctuation.
@@ -81,7 +82,10 @@ bool IsLowerLetter(wchar_t c)
            (c >= 0x100 && c <= 0x17F && c % 2 == 1) || (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
 }
 
-bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x00AD || c == 0x2010; }
+bool IsHyphen(wchar_t c)
+{
+    return c == L'-' || c == 0x00AD || c == 0x2010;
+}
 
 bool EndsSentence(const std::wstring& text)
 {
@@ -308,7 +312,6 @@ struct Builder {
         return run.hyperlink >= 0 || run.style.underline != Underline::None || run.style.textRise != 0;
     }
 
-
     void Format(Paragraph& paragraph, size_t first, size_t last, const Paragraph* previous, size_t previousLast)
     {
         ParagraphFormat& format = paragraph.format;
@@ -377,7 +380,8 @@ struct Builder {
             // Letters by their code points: the process's locale may know
             // no letters past ASCII.
             const auto letters = size_t(std::count_if(word.text.begin(), word.text.end(), [](wchar_t c) {
-                return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
+                return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                       (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
             }));
             (word.rightToLeft ? rtl : ltr) += letters;
         }
@@ -639,8 +643,8 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
     return context;
 }
 
-std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines,
-                                     const Rect& column, PageAnalysis& analysis)
+std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines, const Rect& column,
+                                     PageAnalysis& analysis)
 {
     Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
     return builder.Build();

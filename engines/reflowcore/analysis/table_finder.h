@@ -3,9 +3,9 @@
 // page.
 #pragma once
 
-#include "engines/reflowcore/source/page_content.h"
 #include "engines/reflowcore/model/reflow_model.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/page_content.h"
 
 #include <vector>
 

@@ -32,8 +32,8 @@ struct Fragment {
     double left = 0;
     double right = 0;
     int32_t words = 0;
-    int64_t number = -1;  // the value of a piece that is one whole number
-    bool leader = false;  // a run of dots (a contents line's leader)
+    int64_t number = -1;   // the value of a piece that is one whole number
+    bool leader = false;   // a run of dots (a contents line's leader)
     bool lettered = false; // holds a word of three letters or more
     bool numeric = false;  // starts with a figure: a quantity, not a label
 };
@@ -87,7 +87,10 @@ struct Row {
 constexpr size_t kMaxFrameRules = 16;
 constexpr size_t kMaxFrameScan = 256;
 
-double SizeOf(const SourceWord& word) { return word.fontSize > 0 ? word.fontSize : word.box.Height(); }
+double SizeOf(const SourceWord& word)
+{
+    return word.fontSize > 0 ? word.fontSize : word.box.Height();
+}
 
 bool InAny(const std::vector<Rect>& boxes, double x, double y)
 {
@@ -140,8 +143,9 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
         at = end;
         if (words.empty())
             continue;
-        std::sort(words.begin(), words.end(),
-                  [&](int32_t a, int32_t b) { return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left; });
+        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
+            return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left;
+        });
         Row row;
         std::vector<double> sizes;
         for (int32_t w : words)
@@ -288,7 +292,7 @@ int32_t ColumnOf(const std::vector<std::pair<double, double>>& spans, const Frag
 struct Candidate {
     size_t first = 0; // rows [first, last)
     size_t last = 0;
-    Rect frame;       // the rules' box of a partly ruled table, empty for none
+    Rect frame;                     // the rules' box of a partly ruled table, empty for none
     std::vector<double> innerRules; // y of rules between the first and last
     size_t minColumns = 3;
     size_t headLines = 0; // lines from the first that are the head
@@ -369,8 +373,9 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
         int32_t previous = -1;
-        letteredRows += std::any_of(row.fragments.begin(), row.fragments.end(),
-                                    [](const Fragment& f) { return f.lettered; }) ? 1 : 0;
+        letteredRows +=
+            std::any_of(row.fragments.begin(), row.fragments.end(), [](const Fragment& f) { return f.lettered; }) ? 1
+                                                                                                                  : 0;
         for (const Fragment& f : row.fragments) {
             ++fragments;
             wordy += f.words >= 6 ? 1 : 0;
@@ -438,7 +443,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // a row of its own above the columns it names.
     const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
-    bool joinable = false; // the last group is head lines of single columns
+    bool joinable = false;                         // the last group is head lines of single columns
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
         if (r < headEnd || r == headEnd) {
@@ -596,7 +601,8 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             continue;
         std::vector<size_t> chain{i};
         for (size_t j = i + 1; j < loose.size() && j <= i + kMaxFrameScan && chain.size() < kMaxFrameRules; ++j)
-            if (!usedRules[j] && std::abs(loose[j].from - loose[i].from) <= 4 && std::abs(loose[j].to - loose[i].to) <= 4)
+            if (!usedRules[j] && std::abs(loose[j].from - loose[i].from) <= 4 &&
+                std::abs(loose[j].to - loose[i].to) <= 4)
                 chain.push_back(j);
         // The widest frame that holds a table; a smaller one when the
         // widest takes in text between two tables.
@@ -693,7 +699,8 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         while (first > 0 && i - first < 3 && !usedRows[first - 1] && rows[first - 1].fragments.size() >= 2 &&
                rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
                rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
-               rows[first - 1].box.right <= runRight + rows[first - 1].size && coverage.CountWith(rows[first - 1]) >= 2) {
+               rows[first - 1].box.right <= runRight + rows[first - 1].size &&
+               coverage.CountWith(rows[first - 1]) >= 2) {
             coverage.Add(rows[first - 1]);
             --first;
             ++full;
@@ -706,7 +713,8 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         // first column, when one comes soon.
         size_t head = i;
         auto figures = [&](const Row& row) {
-            return std::any_of(row.fragments.begin() + 1, row.fragments.end(), [](const Fragment& f) { return f.numeric; });
+            return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
+                               [](const Fragment& f) { return f.numeric; });
         };
         while (head < j && head - first < 4 && !figures(rows[head]))
             ++head;

@@ -3,8 +3,8 @@
 // by position both use.
 #pragma once
 
-#include "engines/reflowcore/source/page_content.h"
 #include "engines/reflowcore/analysis/table_finder.h"
+#include "engines/reflowcore/source/page_content.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +30,7 @@ struct Rule {
     double to = 0;
     double weight = 0;
     uint32_t colour = 0;
-    int32_t path = -1;   // the path it came from (before merging)
+    int32_t path = -1;     // the path it came from (before merging)
     int32_t firstPath = 0; // after merging: the range of RuleSet::paths it came from
     int32_t pathCount = 0;
 };
@@ -40,8 +40,8 @@ struct Rule {
 struct RuleSet {
     std::vector<Rule> horizontal; // by position, then from
     std::vector<Rule> vertical;
-    std::vector<int32_t> paths;   // the source paths of each merged rule
-    std::vector<int32_t> fills;   // filled rectangles: cell shading, or white behind cells
+    std::vector<int32_t> paths; // the source paths of each merged rule
+    std::vector<int32_t> fills; // filled rectangles: cell shading, or white behind cells
 };
 
 RuleSet CollectRules(const PageContent& page);
@@ -86,7 +86,13 @@ bool IsBold(const SourceWord& word);
 
 // Boxes of damaged pages may hold NaN or infinities, which no sort or
 // comparison may see.
-inline bool Finite(double v) { return v - v == 0; }
-inline bool Finite(const Rect& r) { return Finite(r.left) && Finite(r.top) && Finite(r.right) && Finite(r.bottom); }
+inline bool Finite(double v)
+{
+    return v - v == 0;
+}
+inline bool Finite(const Rect& r)
+{
+    return Finite(r.left) && Finite(r.top) && Finite(r.right) && Finite(r.bottom);
+}
 
 } // namespace reflowcore::tables

@@ -114,7 +114,8 @@ void Joiner::Join(int32_t into, int32_t from)
     };
     if (header > 0 && repeats(header)) {
         drop = header;
-    } else if (header == 0 && repeats(1) && RowText(document_, first.rows[0]).find_first_not_of(L'\t') != std::wstring::npos) {
+    } else if (header == 0 && repeats(1) &&
+               RowText(document_, first.rows[0]).find_first_not_of(L'\t') != std::wstring::npos) {
         // A first row the next page repeats is the header.
         first.rows[0].header = true;
         drop = 1;

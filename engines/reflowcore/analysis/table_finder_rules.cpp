@@ -1,7 +1,7 @@
 // Rules from the page's paths, snapped and merged, and the grids that
 // crossing rules draw.
-#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
+#include "engines/reflowcore/model/reflow_options.h"
 
 #include <bit>
 #include <cmath>
@@ -77,7 +77,8 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
         double length = std::max(box.Width(), box.Height());
         bool visibleFill = path.filled && !NearlyWhite(path.fillColour);
         if (thin <= kThinRule && length > 3 * kThinRule && (visibleFill || path.stroked)) {
-            double weight = visibleFill ? std::max(thin, path.stroked ? path.lineWidth : 0.0) : std::max(path.lineWidth, thin);
+            double weight =
+                visibleFill ? std::max(thin, path.stroked ? path.lineWidth : 0.0) : std::max(path.lineWidth, thin);
             uint32_t colour = visibleFill ? path.fillColour : path.strokeColour;
             if (box.Width() >= box.Height())
                 AddRule(rules, true, box.CentreY(), box.left, box.right, std::max(weight, 0.1), colour, index);
@@ -310,7 +311,8 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
                 !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
                 continue;
             Group& target = groups[into];
-            target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(), groups[from].horizontal.end());
+            target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(),
+                                     groups[from].horizontal.end());
             target.vertical.insert(target.vertical.end(), groups[from].vertical.begin(), groups[from].vertical.end());
             groups[from] = Group{};
             spent[from] = true;
@@ -338,8 +340,8 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
         while (true) {
             double reach = kRowsReach * e.tallest;
             double nearest = direction < 0 ? edge - reach : edge + kMeet;
-            auto first = std::lower_bound(hs.begin(), hs.end(), nearest,
-                                          [](const Rule& r, double y) { return r.position < y; });
+            auto first =
+                std::lower_bound(hs.begin(), hs.end(), nearest, [](const Rule& r, double y) { return r.position < y; });
             // The nearest rule of the width, if the text up to it keeps to
             // the columns.
             size_t candidate = hs.size();
@@ -351,7 +353,7 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
                     candidate = h;
             }
             if (candidate == hs.size() || !ColumnsGoOn(page, words, group, std::min(edge, hs[candidate].position),
-                                                        std::max(edge, hs[candidate].position)))
+                                                       std::max(edge, hs[candidate].position)))
                 break;
             used[candidate] = true;
             group.horizontal.push_back(&hs[candidate]);
@@ -403,8 +405,8 @@ private:
     const WordIndex& words_;
     std::vector<int32_t> cellWords_; // per cell: words, and bold words
     std::vector<int32_t> cellBold_;
-    std::vector<int32_t> cellAt_;    // per grid position: the cell covering it
-    std::vector<double> lineEdges_;  // row edges the text draws where no rule runs
+    std::vector<int32_t> cellAt_;   // per grid position: the cell covering it
+    std::vector<double> lineEdges_; // row edges the text draws where no rule runs
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
@@ -681,7 +683,9 @@ bool GridBuilder::Words(const Group& group, TableGrid& grid)
             ++bold[size_t(id)];
         if (cell.rowSpan == 1) {
             Rect& text = rowText[size_t(cell.row)];
-            text = text.Empty() ? box : Rect{text.left, std::min(text.top, box.top), text.right, std::max(text.bottom, box.bottom)};
+            text = text.Empty()
+                       ? box
+                       : Rect{text.left, std::min(text.top, box.top), text.right, std::max(text.bottom, box.bottom)};
         }
     });
     // Rows much taller than their text: a drawing with a few labels in
@@ -711,7 +715,8 @@ void GridBuilder::Fills(TableGrid& grid) const
     const auto& xs = grid.columnEdges;
     const auto& ys = grid.rowEdges;
     int32_t columns = int32_t(xs.size()) - 1;
-    Rect outer{grid.bounds.left - kMeet, grid.bounds.top - kMeet, grid.bounds.right + kMeet, grid.bounds.bottom + kMeet};
+    Rect outer{grid.bounds.left - kMeet, grid.bounds.top - kMeet, grid.bounds.right + kMeet,
+               grid.bounds.bottom + kMeet};
     for (int32_t index : rules_.fills) {
         const SourcePath& path = page_.paths[size_t(index)];
         const Rect& box = path.box;
@@ -776,7 +781,10 @@ WordIndex::WordIndex(const PageContent& page)
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
 }
 
-bool IsBold(const SourceWord& word) { return word.weight >= 600; }
+bool IsBold(const SourceWord& word)
+{
+    return word.weight >= 600;
+}
 
 RuleSet CollectRules(const PageContent& page)
 {

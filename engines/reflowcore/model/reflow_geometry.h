@@ -13,9 +13,18 @@ constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue)
 {
     return uint32_t(red) | (uint32_t(green) << 8) | (uint32_t(blue) << 16);
 }
-constexpr uint8_t RedOf(uint32_t colour) { return uint8_t(colour & 0xFF); }
-constexpr uint8_t GreenOf(uint32_t colour) { return uint8_t((colour >> 8) & 0xFF); }
-constexpr uint8_t BlueOf(uint32_t colour) { return uint8_t((colour >> 16) & 0xFF); }
+constexpr uint8_t RedOf(uint32_t colour)
+{
+    return uint8_t(colour & 0xFF);
+}
+constexpr uint8_t GreenOf(uint32_t colour)
+{
+    return uint8_t((colour >> 8) & 0xFF);
+}
+constexpr uint8_t BlueOf(uint32_t colour)
+{
+    return uint8_t((colour >> 16) & 0xFF);
+}
 
 struct PointF {
     double x = 0;

@@ -37,7 +37,7 @@ struct TextStyle {
     uint32_t highlight = kNoColour;
     double charSpacing = 0; // extra points between characters
     double wordSpacing = 0;
-    double textRise = 0;    // baseline shift, positive up (superscript)
+    double textRise = 0;     // baseline shift, positive up (superscript)
     int32_t textScale = 100; // horizontal scale, percent
     bool rightToLeft = false;
     // What the PDF's font says of its face, so that a writer can name an
@@ -67,7 +67,7 @@ struct ParagraphFormat {
     double spaceBefore = 0;
     double spaceAfter = 0;
     LineSpacingType lineSpacingType = LineSpacingType::Multiple;
-    double lineSpacing = 1; // a multiple, or points for AtLeast and Exactly
+    double lineSpacing = 1;   // a multiple, or points for AtLeast and Exactly
     int32_t outlineLevel = 0; // 0 body text, 1 to 9 heading levels
     bool rightToLeft = false;
     bool keepWithNext = false;
@@ -116,11 +116,11 @@ struct Run {
     int32_t characterStyle = -1; // index into Document::styles
     int32_t hyperlink = -1;      // index into Document::hyperlinks
     FieldKind field = FieldKind::None;
-    int32_t inlineImage = -1;       // index into Document::images: the run is that picture
-    int32_t footnote = -1;          // index into Document::footnotes: the run is its reference mark
+    int32_t inlineImage = -1;            // index into Document::images: the run is that picture
+    int32_t footnote = -1;               // index into Document::footnotes: the run is its reference mark
     std::vector<int32_t> bookmarkStarts; // indexes into Document::bookmarks, starting before this run
     std::vector<int32_t> bookmarkEnds;   // ending after it
-    bool lineBreakAfter = false; // a kept line break (keep.line.breaks)
+    bool lineBreakAfter = false;         // a kept line break (keep.line.breaks)
 };
 
 struct Paragraph {
@@ -161,8 +161,8 @@ struct ListLevel {
     std::wstring prefix;             // text before the number ("(")
     std::wstring suffix = L".";      // text after it (".", ")")
     int32_t start = 1;
-    double indent = 36;   // left indent of the item text
-    double hanging = 18;  // how far the label stands left of the text
+    double indent = 36;  // left indent of the item text
+    double hanging = 18; // how far the label stands left of the text
     TextStyle labelStyle;
 };
 
@@ -211,7 +211,7 @@ enum class Wrapping : int32_t { Inline = 0, Square = 1, TopBottom = 2, Behind = 
 
 struct Image {
     int32_t page = 0;
-    Rect bounds;     // where it shows on its page
+    Rect bounds;      // where it shows on its page
     double width = 0; // size it is shown at, points
     double height = 0;
     int32_t pixelWidth = 0;
@@ -259,20 +259,20 @@ struct TextBox {
 };
 
 struct Hyperlink {
-    std::wstring url;    // external target; empty for an internal one
+    std::wstring url;      // external target; empty for an internal one
     int32_t bookmark = -1; // internal target, index into Document::bookmarks
 };
 
 struct Bookmark {
-    std::wstring name;     // unique in the document ("_Toc1", "Heading_2")
+    std::wstring name;      // unique in the document ("_Toc1", "Heading_2")
     int32_t paragraph = -1; // the paragraph it starts at
 };
 
 struct TocEntry {
     std::wstring title;
-    int32_t level = 0;      // 0 top
-    int32_t bookmark = -1;  // the heading it points to
-    int32_t page = -1;      // 0-based page of the target
+    int32_t level = 0;     // 0 top
+    int32_t bookmark = -1; // the heading it points to
+    int32_t page = -1;     // 0-based page of the target
 };
 
 struct Footnote {

@@ -16,16 +16,16 @@ namespace reflowcore {
 struct SourceWord {
     std::wstring text;
     Rect box;
-    double baseline = 0; // y of the baseline, page space
-    std::wstring font;   // the base font name, subset prefix removed ("Liberation Serif")
-    double fontSize = 0; // the size as it shows (text matrix and CTM applied)
+    double baseline = 0;  // y of the baseline, page space
+    std::wstring font;    // the base font name, subset prefix removed ("Liberation Serif")
+    double fontSize = 0;  // the size as it shows (text matrix and CTM applied)
     int32_t weight = 400; // 700 for bold (from the font's name, flags or stem width)
     bool italic = false;
     bool monospace = false;
-    bool symbolic = false;  // a symbol or dingbat font (bullets)
-    bool serif = false;     // the font says it has serifs
-    uint32_t colour = 0;    // fill colour, Rgb layout (reflow_geometry.h)
-    int32_t rotation = 0;   // 0, 90, 180, 270: direction of the text, clockwise
+    bool symbolic = false;   // a symbol or dingbat font (bullets)
+    bool serif = false;      // the font says it has serifs
+    uint32_t colour = 0;     // fill colour, Rgb layout (reflow_geometry.h)
+    int32_t rotation = 0;    // 0, 90, 180, 270: direction of the text, clockwise
     bool spaceAfter = false; // the PDF leaves a gap or a space after the word on its line
     bool invisible = false;  // render mode 3 or 7 (the text layer of a scan)
     // A word of a right-to-left script: its text is as read (pdfvault_bidi.h),
@@ -53,8 +53,8 @@ struct SourcePath {
 
 // One image drawn on the page.
 struct SourceImage {
-    Rect box;                   // where it shows on the page
-    int32_t objectNumber = 0;   // the image XObject, 0 for an inline image
+    Rect box;                 // where it shows on the page
+    int32_t objectNumber = 0; // the image XObject, 0 for an inline image
     int32_t generation = 0;
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
@@ -76,10 +76,10 @@ struct SourceLink {
 };
 
 struct PageContent {
-    int32_t index = 0;        // 0-based page number in the source
-    double width = 0;         // as it shows, rotation applied
+    int32_t index = 0; // 0-based page number in the source
+    double width = 0;  // as it shows, rotation applied
     double height = 0;
-    int32_t rotation = 0;     // the page's /Rotate
+    int32_t rotation = 0;          // the page's /Rotate
     std::vector<SourceWord> words; // in the order the PDF draws them
     std::vector<SourcePath> paths;
     std::vector<SourceImage> images;
@@ -87,7 +87,7 @@ struct PageContent {
     // One image covers most of the page and no visible text is drawn: a
     // candidate for OCR.
     bool scanned = false;
-    bool ocrApplied = false;     // the words came from OCR
+    bool ocrApplied = false; // the words came from OCR
     // The page ran past a work bound (forms drawn too often or too deep, too
     // many operators): it holds what was read before the bound.
     bool cut = false;
@@ -99,9 +99,9 @@ struct PageContent {
 // An entry of the document outline, flattened in document order.
 struct SourceOutlineEntry {
     std::wstring title;
-    int32_t level = 0;  // 0 for the top level
-    int32_t page = -1;  // 0-based, -1 without destination
-    double top = 0;     // page space
+    int32_t level = 0; // 0 for the top level
+    int32_t page = -1; // 0-based, -1 without destination
+    double top = 0;    // page space
 };
 
 struct SourceFacts {

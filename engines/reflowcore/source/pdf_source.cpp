@@ -18,12 +18,12 @@
 //   the reader lives.
 #include "engines/reflowcore/source/pdf_source.h"
 #include "engines/npal/npal.h"
+#include "engines/pdfvault/pdfvault_bidi.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source_ocr.h"
 #include "engines/reflowcore/source/pdf_source_qpdf.h"
 #include "engines/reflowcore/source/pdf_source_words.h"
-#include "engines/pdfvault/pdfvault_bidi.h"
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
@@ -248,7 +248,7 @@ public:
         // Both readers share one copy of the file in memory: poppler's reads
         // from a file are small seeks and reads, a system call each.
         const EngineStatus status = ReadWholeFile(m_path, m_file) ? m_objects.OpenBytes(m_path, m_file, m_password)
-                                                                   : m_objects.OpenFile(m_path, m_password);
+                                                                  : m_objects.OpenFile(m_path, m_password);
         if (status != EngineStatusCode::Success) {
             return status;
         }
@@ -469,12 +469,12 @@ private:
         source::MatchShows(page.words, objects);
         page.scanned = source::LooksScanned(page);
         if (!options.keepInvisibleText) {
-            page.words.erase(std::remove_if(page.words.begin(), page.words.end(),
-                                            [](const SourceWord& w) { return w.invisible; }),
-                             page.words.end());
+            page.words.erase(
+                std::remove_if(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; }),
+                page.words.end());
         }
-        const bool noText = page.words.empty() ||
-                            std::all_of(page.words.begin(), page.words.end(), [](const SourceWord& w) { return w.invisible; });
+        const bool noText = page.words.empty() || std::all_of(page.words.begin(), page.words.end(),
+                                                              [](const SourceWord& w) { return w.invisible; });
         // A page that draws nothing has nothing to read.
         const bool drawn = !page.images.empty() || !page.paths.empty() || !objects.shows.empty();
         // Drawing a page past the work bounds, or one with an unsound image,

@@ -18,7 +18,7 @@ struct ReadOptions {
     // 0 never, 1 scanned pages (and pages without text), 2 automatic: pages
     // found scanned. OCR replaces the words of such a page.
     int32_t useOcr = 0;
-    std::wstring ocrLanguage;  // the OCR engine's codes joined by '+'; empty for English
+    std::wstring ocrLanguage; // the OCR engine's codes joined by '+'; empty for English
     bool autoRotate = true;
     // Image bytes (JPEG or PNG) are read only when asked; boxes and sizes always.
     bool wantImages = true;

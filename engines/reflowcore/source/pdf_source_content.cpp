@@ -273,7 +273,8 @@ ColourSpace SpaceOf(QPDFObjectHandle value, QPDFObjectHandle resources, int dept
         if (known) {
             return space;
         }
-        QPDFObjectHandle named = resources.isDictionary() ? resources.getKey("/ColorSpace") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle named =
+            resources.isDictionary() ? resources.getKey("/ColorSpace") : QPDFObjectHandle::newNull();
         if (named.isDictionary() && named.hasKey(value.getName())) {
             return SpaceOf(named.getKey(value.getName()), QPDFObjectHandle::newNull(), depth + 1);
         }
@@ -332,33 +333,109 @@ struct GraphicsState : TextParameters {
 };
 
 enum class Op {
-    Save, Restore, Concat, LineWidth,
-    StrokeGray, FillGray, StrokeRgb, FillRgb, StrokeCmyk, FillCmyk,
-    StrokeSpace, FillSpace, StrokeColour, FillColour,
-    MoveTo, LineTo, CurveTo, CurveV, CurveY, ClosePath, Rectangle,
-    Stroke, CloseStroke, Fill, FillEvenOdd, FillStroke, FillStrokeEvenOdd, CloseFillStroke,
-    CloseFillStrokeEvenOdd, EndPath,
-    BeginText, EndText, Font, Move, MoveLeading, SetMatrix, NextLine, Leading, CharSpacing, WordSpacing,
-    Scale, Rise, Render, Show, ShowArray, NextLineShow, NextLineShowSpaced,
+    Save,
+    Restore,
+    Concat,
+    LineWidth,
+    StrokeGray,
+    FillGray,
+    StrokeRgb,
+    FillRgb,
+    StrokeCmyk,
+    FillCmyk,
+    StrokeSpace,
+    FillSpace,
+    StrokeColour,
+    FillColour,
+    MoveTo,
+    LineTo,
+    CurveTo,
+    CurveV,
+    CurveY,
+    ClosePath,
+    Rectangle,
+    Stroke,
+    CloseStroke,
+    Fill,
+    FillEvenOdd,
+    FillStroke,
+    FillStrokeEvenOdd,
+    CloseFillStroke,
+    CloseFillStrokeEvenOdd,
+    EndPath,
+    BeginText,
+    EndText,
+    Font,
+    Move,
+    MoveLeading,
+    SetMatrix,
+    NextLine,
+    Leading,
+    CharSpacing,
+    WordSpacing,
+    Scale,
+    Rise,
+    Render,
+    Show,
+    ShowArray,
+    NextLineShow,
+    NextLineShowSpaced,
     Draw,
 };
 
 const std::unordered_map<std::string_view, Op>& Operators()
 {
     static const std::unordered_map<std::string_view, Op> table = {
-        {"q", Op::Save}, {"Q", Op::Restore}, {"cm", Op::Concat}, {"w", Op::LineWidth},
-        {"G", Op::StrokeGray}, {"g", Op::FillGray}, {"RG", Op::StrokeRgb}, {"rg", Op::FillRgb},
-        {"K", Op::StrokeCmyk}, {"k", Op::FillCmyk}, {"CS", Op::StrokeSpace}, {"cs", Op::FillSpace},
-        {"SC", Op::StrokeColour}, {"SCN", Op::StrokeColour}, {"sc", Op::FillColour}, {"scn", Op::FillColour},
-        {"m", Op::MoveTo}, {"l", Op::LineTo}, {"c", Op::CurveTo}, {"v", Op::CurveV}, {"y", Op::CurveY},
-        {"h", Op::ClosePath}, {"re", Op::Rectangle},
-        {"S", Op::Stroke}, {"s", Op::CloseStroke}, {"f", Op::Fill}, {"F", Op::Fill}, {"f*", Op::FillEvenOdd},
-        {"B", Op::FillStroke}, {"B*", Op::FillStrokeEvenOdd}, {"b", Op::CloseFillStroke},
-        {"b*", Op::CloseFillStrokeEvenOdd}, {"n", Op::EndPath},
-        {"BT", Op::BeginText}, {"ET", Op::EndText}, {"Tf", Op::Font}, {"Td", Op::Move}, {"TD", Op::MoveLeading},
-        {"Tm", Op::SetMatrix}, {"T*", Op::NextLine}, {"TL", Op::Leading}, {"Tc", Op::CharSpacing},
-        {"Tw", Op::WordSpacing}, {"Tz", Op::Scale}, {"Ts", Op::Rise}, {"Tr", Op::Render},
-        {"Tj", Op::Show}, {"TJ", Op::ShowArray}, {"'", Op::NextLineShow}, {"\"", Op::NextLineShowSpaced},
+        {"q", Op::Save},
+        {"Q", Op::Restore},
+        {"cm", Op::Concat},
+        {"w", Op::LineWidth},
+        {"G", Op::StrokeGray},
+        {"g", Op::FillGray},
+        {"RG", Op::StrokeRgb},
+        {"rg", Op::FillRgb},
+        {"K", Op::StrokeCmyk},
+        {"k", Op::FillCmyk},
+        {"CS", Op::StrokeSpace},
+        {"cs", Op::FillSpace},
+        {"SC", Op::StrokeColour},
+        {"SCN", Op::StrokeColour},
+        {"sc", Op::FillColour},
+        {"scn", Op::FillColour},
+        {"m", Op::MoveTo},
+        {"l", Op::LineTo},
+        {"c", Op::CurveTo},
+        {"v", Op::CurveV},
+        {"y", Op::CurveY},
+        {"h", Op::ClosePath},
+        {"re", Op::Rectangle},
+        {"S", Op::Stroke},
+        {"s", Op::CloseStroke},
+        {"f", Op::Fill},
+        {"F", Op::Fill},
+        {"f*", Op::FillEvenOdd},
+        {"B", Op::FillStroke},
+        {"B*", Op::FillStrokeEvenOdd},
+        {"b", Op::CloseFillStroke},
+        {"b*", Op::CloseFillStrokeEvenOdd},
+        {"n", Op::EndPath},
+        {"BT", Op::BeginText},
+        {"ET", Op::EndText},
+        {"Tf", Op::Font},
+        {"Td", Op::Move},
+        {"TD", Op::MoveLeading},
+        {"Tm", Op::SetMatrix},
+        {"T*", Op::NextLine},
+        {"TL", Op::Leading},
+        {"Tc", Op::CharSpacing},
+        {"Tw", Op::WordSpacing},
+        {"Tz", Op::Scale},
+        {"Ts", Op::Rise},
+        {"Tr", Op::Render},
+        {"Tj", Op::Show},
+        {"TJ", Op::ShowArray},
+        {"'", Op::NextLineShow},
+        {"\"", Op::NextLineShowSpaced},
         {"Do", Op::Draw},
     };
     return table;
@@ -446,10 +523,7 @@ private:
         }
     }
 
-    double Num(size_t i) const
-    {
-        return i < m_count && m_ops[i].kind == Operand::Kind::Number ? m_ops[i].number : 0;
-    }
+    double Num(size_t i) const { return i < m_count && m_ops[i].kind == Operand::Kind::Number ? m_ops[i].number : 0; }
     bool Has(size_t n) const { return m_count >= n; }
     bool NameAt(size_t i) const { return i < m_count && m_ops[i].kind == Operand::Kind::Name; }
 
@@ -584,7 +658,8 @@ private:
             break;
         case Op::Font:
             if (Has(2)) {
-                gs.font = MetricsOf(NameAt(0) ? Resource("/Font", "/" + m_ops[0].text) : QPDFObjectHandle::newNull(), m_fonts);
+                gs.font = MetricsOf(NameAt(0) ? Resource("/Font", "/" + m_ops[0].text) : QPDFObjectHandle::newNull(),
+                                    m_fonts);
                 gs.fontSize = Num(1);
             }
             break;
@@ -698,8 +773,8 @@ private:
             const double t = static_cast<double>(i) / kCurveSteps;
             const double u = 1 - t;
             const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            sub.points.push_back({a * start.x + b * c1.x + c * c2.x + d * end.x,
-                                  a * start.y + b * c1.y + c * c2.y + d * end.y});
+            sub.points.push_back(
+                {a * start.x + b * c1.x + c * c2.x + d * end.x, a * start.y + b * c1.y + c * c2.y + d * end.y});
         }
         sub.curved = true;
     }
@@ -778,7 +853,8 @@ private:
         }
         const Matrix start = m_position.Text().Then(gs.ctm);
         m_position.Walk(
-            text, gs.fontSize, gs.horizontalScale, [&](const std::string& bytes) { AdvanceOver(bytes); }, [](double) {});
+            text, gs.fontSize, gs.horizontalScale, [&](const std::string& bytes) { AdvanceOver(bytes); },
+            [](double) {});
         if (m_objects.shows.size() >= static_cast<size_t>(kMaxWordsPerPage)) {
             return;
         }
@@ -830,7 +906,8 @@ private:
     // The named entry of a category of the current resources, null if none.
     QPDFObjectHandle Resource(const char* category, const std::string& name)
     {
-        QPDFObjectHandle entries = m_resources.isDictionary() ? m_resources.getKey(category) : QPDFObjectHandle::newNull();
+        QPDFObjectHandle entries =
+            m_resources.isDictionary() ? m_resources.getKey(category) : QPDFObjectHandle::newNull();
         return entries.isDictionary() ? entries.getKey(name) : QPDFObjectHandle::newNull();
     }
 
@@ -935,11 +1012,25 @@ private:
     static std::string FullName(const std::string& name)
     {
         static const std::map<std::string, std::string> names = {
-            {"W", "Width"}, {"H", "Height"}, {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"},
-            {"F", "Filter"}, {"DP", "DecodeParms"}, {"IM", "ImageMask"}, {"D", "Decode"}, {"I", "Indexed"},
-            {"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"}, {"AHx", "ASCIIHexDecode"},
-            {"A85", "ASCII85Decode"}, {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"}, {"RL", "RunLengthDecode"},
-            {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"},
+            {"W", "Width"},
+            {"H", "Height"},
+            {"BPC", "BitsPerComponent"},
+            {"CS", "ColorSpace"},
+            {"F", "Filter"},
+            {"DP", "DecodeParms"},
+            {"IM", "ImageMask"},
+            {"D", "Decode"},
+            {"I", "Indexed"},
+            {"G", "DeviceGray"},
+            {"RGB", "DeviceRGB"},
+            {"CMYK", "DeviceCMYK"},
+            {"AHx", "ASCIIHexDecode"},
+            {"A85", "ASCII85Decode"},
+            {"LZW", "LZWDecode"},
+            {"Fl", "FlateDecode"},
+            {"RL", "RunLengthDecode"},
+            {"CCF", "CCITTFaxDecode"},
+            {"DCT", "DCTDecode"},
         };
         auto found = names.find(name);
         return "/" + (found == names.end() ? name : found->second);

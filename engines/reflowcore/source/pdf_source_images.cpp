@@ -2,8 +2,8 @@
 // PDF's own bytes; anything else is decoded by qpdf and written as PNG.
 // JBIG2, JPX and CCITT images, which qpdf does not decode, keep their box
 // and size without bytes.
-#include "engines/reflowcore/source/pdf_source_objects.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/pdf_source_objects.h"
 
 #include <qpdf/Buffer.hh>
 
@@ -148,7 +148,8 @@ PIX* PixOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
                   const ColourSpace& space, bool mask, bool inverted)
 {
     const int comps = mask ? 1 : space.kind == SpaceKind::Indexed ? 1 : space.Components();
-    const size_t rowBytes = (static_cast<size_t>(width) * static_cast<size_t>(comps) * static_cast<size_t>(bits) + 7) / 8;
+    const size_t rowBytes =
+        (static_cast<size_t>(width) * static_cast<size_t>(comps) * static_cast<size_t>(bits) + 7) / 8;
     if (size < rowBytes * static_cast<size_t>(height)) {
         return nullptr;
     }
@@ -170,8 +171,8 @@ PIX* PixOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
             continue;
         }
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t colour =
-                ColourAt(tables, row, static_cast<size_t>(x) * static_cast<size_t>(comps), bits, space, comps, inverted);
+            const uint32_t colour = ColourAt(tables, row, static_cast<size_t>(x) * static_cast<size_t>(comps), bits,
+                                             space, comps, inverted);
             l_uint32 pixel = 0;
             composeRGBPixel(RedOf(colour), GreenOf(colour), BlueOf(colour), &pixel);
             line[x] = pixel;
@@ -313,7 +314,10 @@ bool PngOfSamples(const unsigned char* bytes, size_t size, int32_t width, int32_
         SubFilter(row, rowBytes, channels);
     }
     return PngOfRows(rows, static_cast<size_t>(width), static_cast<size_t>(height), indexed ? bits : 8,
-                     indexed ? 3 : gray ? 0 : 2, indexed ? tables.table : std::vector<uint32_t>{}, png);
+                     indexed ? 3
+                     : gray  ? 0
+                             : 2,
+                     indexed ? tables.table : std::vector<uint32_t>{}, png);
 }
 
 // Whether the stream's only filter is FlateDecode without a predictor.
@@ -345,8 +349,9 @@ std::shared_ptr<Buffer> Decoded(QPDFObjectHandle image, QPDFObjectHandle dict, s
         const std::shared_ptr<Buffer> raw = image.getRawStreamData();
         auto samples = std::make_shared<Buffer>(expected);
         size_t written = 0;
-        if (inflater && libdeflate_zlib_decompress(inflater.get(), raw->getBuffer(), raw->getSize(),
-                                                   samples->getBuffer(), expected, &written) == LIBDEFLATE_SUCCESS &&
+        if (inflater &&
+            libdeflate_zlib_decompress(inflater.get(), raw->getBuffer(), raw->getSize(), samples->getBuffer(), expected,
+                                       &written) == LIBDEFLATE_SUCCESS &&
             written == expected) {
             return samples;
         }
@@ -378,20 +383,22 @@ void EncodeImage(QPDFObjectHandle image, QPDFObjectHandle resources, SourceImage
             return;
         }
         const int comps = out.isMask ? 1 : space.kind == SpaceKind::Indexed ? 1 : space.Components();
-        const size_t expected = (static_cast<size_t>(out.pixelWidth) * static_cast<size_t>(comps) *
-                                     static_cast<size_t>(bits) + 7) / 8 * static_cast<size_t>(out.pixelHeight);
+        const size_t expected =
+            (static_cast<size_t>(out.pixelWidth) * static_cast<size_t>(comps) * static_cast<size_t>(bits) + 7) / 8 *
+            static_cast<size_t>(out.pixelHeight);
         const std::shared_ptr<Buffer> decoded = Decoded(image, dict, expected);
         QPDFObjectHandle decode = dict.getKey("/Decode");
         bool inverted = false;
         if (decode.isArray() && decode.getArrayNItems() >= 2 && space.kind != SpaceKind::Indexed) {
             inverted = NumberOf(decode.getArrayItem(0), 0) > NumberOf(decode.getArrayItem(1), 1);
         }
-        if (!out.isMask && PngOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight,
-                                        bits, space, inverted, out.encoded)) {
+        if (!out.isMask && PngOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight, bits,
+                                        space, inverted, out.encoded)) {
             out.format = "png";
             return;
         }
-        PIX* pix = PixOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight, bits, space, out.isMask, inverted);
+        PIX* pix = PixOfSamples(decoded->getBuffer(), decoded->getSize(), out.pixelWidth, out.pixelHeight, bits, space,
+                                out.isMask, inverted);
         if (pix == nullptr) {
             return;
         }

@@ -15,7 +15,7 @@ struct Operand {
     enum class Kind : uint8_t { Number, Name, String, Array, Other };
     Kind kind = Kind::Other;
     double number = 0;
-    std::string text; // a name without its slash, or a string's bytes
+    std::string text;           // a name without its slash, or a string's bytes
     std::vector<Operand> items; // an array's numbers and strings
     size_t itemCount = 0;
 };
@@ -36,8 +36,8 @@ private:
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
     static bool IsDelimiter(char c)
     {
-        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-               c == '%';
+        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+               c == '/' || c == '%';
     }
     void SkipSpace();
     std::string_view Regular();
@@ -119,11 +119,21 @@ inline void ContentLexer::LiteralString(std::string& out)
         } else if (c == '\\' && m_p < m_end) {
             c = *m_p++;
             switch (c) {
-            case 'n': c = '\n'; break;
-            case 'r': c = '\r'; break;
-            case 't': c = '\t'; break;
-            case 'b': c = '\b'; break;
-            case 'f': c = '\f'; break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'b':
+                c = '\b';
+                break;
+            case 'f':
+                c = '\f';
+                break;
             case '\r':
                 if (m_p < m_end && *m_p == '\n') {
                     ++m_p;

@@ -62,8 +62,8 @@ struct FontMetrics {
     bool twoByte = false; // codes of two bytes (a Type0 font)
     double fallback = 500;
     int32_t firstChar = 0;
-    std::vector<double> widths;             // simple fonts, from firstChar
-    std::map<int32_t, double> cidWidths;    // Type0 fonts (/W)
+    std::vector<double> widths;          // simple fonts, from firstChar
+    std::map<int32_t, double> cidWidths; // Type0 fonts (/W)
     double Advance(int32_t code) const;
     // How far a shown string moves the text position, in text space before
     // the horizontal scale.

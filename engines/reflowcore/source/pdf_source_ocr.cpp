@@ -2,8 +2,8 @@
 // (its start-up costs far more than one page), words come from the shared
 // tesseract driver with boxes turned back into points.
 #include "engines/reflowcore/source/pdf_source_ocr.h"
-#include "engines/reflowcore/source/pdf_source_qpdf.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/pdf_source_qpdf.h"
 #include "engines/tessdriver/tesseract_driver.h"
 
 #include <cmath>
@@ -32,8 +32,8 @@ bool OcrReader::Read(const GrayPage& page, const std::string& language, std::vec
         std::string reason;
         m_->ready = m_->driver.Open(language, tessdriver::Automatic::English, reason) == EngineStatusCode::Success;
     }
-    if (!m_->ready || !m_->driver.Recognise(page.pixels, page.width, page.height, page.stride,
-                                            static_cast<int>(page.dpi))) {
+    if (!m_->ready ||
+        !m_->driver.Recognise(page.pixels, page.width, page.height, page.stride, static_cast<int>(page.dpi))) {
         return false;
     }
     const double toPoints = 72.0 / page.dpi;

@@ -1,8 +1,8 @@
 // The reader's object side over qpdf: opening (with the password, or the
 // PDF engine's document in place), the document's facts, and per page its
 // frame, links and the content pass (pdf_source_content.cpp).
-#include "engines/reflowcore/source/pdf_source_objects.h"
 #include "engines/reflowcore/model/reflow_options.h"
+#include "engines/reflowcore/source/pdf_source_objects.h"
 
 #include "engines/pdfvault/pdfvault_access.h"
 
@@ -328,9 +328,8 @@ EngineStatus ObjectSide::OpenFile(const std::string& pathUtf8, const std::string
 
 EngineStatus ObjectSide::OpenBytes(const std::string& pathUtf8, const std::string& bytes, const std::string& password)
 {
-    return Open([&](QPDF& pdf) {
-        pdf.processMemoryFile(pathUtf8.c_str(), bytes.data(), bytes.size(), password.c_str());
-    });
+    return Open(
+        [&](QPDF& pdf) { pdf.processMemoryFile(pathUtf8.c_str(), bytes.data(), bytes.size(), password.c_str()); });
 }
 
 EngineStatus ObjectSide::Open(const std::function<void(QPDF&)>& process)

@@ -22,10 +22,10 @@ namespace reflowcore::source {
 struct TextShow {
     PointF start;
     PointF end;
-    double size = 0;    // the font size as it shows
+    double size = 0; // the font size as it shows
     uint32_t colour = 0;
     int32_t renderMode = 0;
-    int32_t font = -1;  // index into PageObjects::fonts
+    int32_t font = -1; // index into PageObjects::fonts
     // The glyphs are drawn slanted (the text's up direction leans): an
     // italic made from an upright face, as producers do for fonts without
     // an italic (most Chinese, Japanese and Korean ones).
@@ -44,8 +44,8 @@ struct FontFacts {
 struct PageObjects {
     std::vector<TextShow> shows;
     std::vector<FontFacts> fonts; // the shows' fonts
-    int32_t nestingCut = 0; // Form XObjects left out past the nesting bound
-    int32_t unsoundImages = 0; // image XObjects left out (pdfvault::IsUnsoundImage)
+    int32_t nestingCut = 0;       // Form XObjects left out past the nesting bound
+    int32_t unsoundImages = 0;    // image XObjects left out (pdfvault::IsUnsoundImage)
     // The page ran into a bound on its work (forms drawing each other many
     // times over, an endless stream of operators); what was read stays.
     bool bounded = false;

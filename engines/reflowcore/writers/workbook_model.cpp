@@ -381,8 +381,7 @@ std::vector<int32_t> SheetTables(const Document& document)
         for (const TableRow& row : table.rows)
             for (const TableCell& cell : row.cells)
                 for (const BlockRef& block : cell.content)
-                    if (block.kind == BlockKind::Table && block.index >= 0 &&
-                        size_t(block.index) < nested.size())
+                    if (block.kind == BlockKind::Table && block.index >= 0 && size_t(block.index) < nested.size())
                         nested[size_t(block.index)] = true;
     std::vector<int32_t> tables;
     for (size_t t = 0; t < document.tables.size(); ++t)

@@ -19,8 +19,8 @@ struct WorkbookCell {
     int32_t row = 0;    // 0-based within the sheet
     int32_t column = 0; // 0-based within the sheet
     CellKind kind = CellKind::Text;
-    std::wstring text;  // as printed (kept for Number and Date too)
-    double number = 0;  // Number: the value; Date: days since 1899-12-30
+    std::wstring text;         // as printed (kept for Number and Date too)
+    double number = 0;         // Number: the value; Date: days since 1899-12-30
     std::wstring numberFormat; // an Excel format code ("#,##0.00", "yyyy-mm-dd"); empty = General
     int32_t rowSpan = 1;
     int32_t columnSpan = 1;
@@ -49,7 +49,7 @@ struct Worksheet {
     int32_t tableIndex = -1; // into Document::tables; -1 for a sheet of a page's text
     int32_t rows = 0;
     int32_t columns = 0;
-    std::vector<WorkbookCell> cells; // row-major, each top-left cell of a span once
+    std::vector<WorkbookCell> cells;  // row-major, each top-left cell of a span once
     std::vector<double> columnWidths; // points, one per column; 0 = default
     std::vector<double> rowHeights;   // points, one per row; 0 = default
     std::vector<SheetTable> tables;   // the tables on the sheet, top to bottom

@@ -139,7 +139,8 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
         text = Trimmed(text.substr(1, text.size() - 2));
     }
     auto takeSign = [&] {
-        if (!text.empty() && !number.parentheses && !number.negative && (IsMinus(text.front()) || text.front() == L'+')) {
+        if (!text.empty() && !number.parentheses && !number.negative &&
+            (IsMinus(text.front()) || text.front() == L'+')) {
             number.negative = IsMinus(text.front());
             text = Trimmed(text.substr(1));
         }
@@ -203,9 +204,9 @@ std::wstring NumberFormatCode(const ParsedNumber& number)
     return body;
 }
 
-constexpr std::array<const wchar_t*, 12> kMonths = {L"january", L"february", L"march",     L"april",
-                                                   L"may",     L"june",     L"july",      L"august",
-                                                   L"september", L"october", L"november", L"december"};
+constexpr std::array<const wchar_t*, 12> kMonths = {L"january",   L"february", L"march",    L"april",
+                                                    L"may",       L"june",     L"july",     L"august",
+                                                    L"september", L"october",  L"november", L"december"};
 
 // 1 to 12 for an English month name or its abbreviation ("Sep", "Sept.");
 // 0 otherwise. `full` tells which of the two it was.

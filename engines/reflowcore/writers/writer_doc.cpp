@@ -13,8 +13,8 @@
 // number fields and bookmarks; the title, subject, author and keywords.
 // Not written: shapes.
 #include "engines/reflowcore/writers/cfb_writer.h"
-#include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writer_doc_common.h"
+#include "engines/reflowcore/writers/writer_fonts.h"
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
@@ -31,7 +31,10 @@ using docx::Twips;
 
 using word::At;
 
-void Put8(std::string& out, uint32_t value) { out += char(value & 0xFF); }
+void Put8(std::string& out, uint32_t value)
+{
+    out += char(value & 0xFF);
+}
 void Put16(std::string& out, uint32_t value)
 {
     out += char(value & 0xFF);
@@ -64,18 +67,17 @@ struct Grpprl {
 namespace sprm {
 constexpr uint16_t kCIstd = 0x4A30, kCFBold = 0x0835, kCFItalic = 0x0836, kCFStrike = 0x0837, kCFSmallCaps = 0x083A,
                    kCKul = 0x2A3E, kCHps = 0x4A43, kCRgFtc0 = 0x4A4F, kCRgFtc1 = 0x4A50, kCRgFtc2 = 0x4A51,
-                   kCCv = 0x6870, kCIss = 0x2A48, kCFSpec = 0x0855, kCPicLocation = 0x6A03, kCHighlight = 0x2A0C, kCDxaSpace = 0x8840;
-constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411,
-                   kPDyaBefore = 0xA413, kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640,
-                   kPFKeepFollow = 0x2406, kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417,
-                   kPChgTabsPapx = 0xC60D, kPIlfo = 0x460B, kPIlvl = 0x260A, kPItap = 0x6649,
-                   kPFInnerTableCell = 0x244B, kPFInnerTtp = 0x244C;
+                   kCCv = 0x6870, kCIss = 0x2A48, kCFSpec = 0x0855, kCPicLocation = 0x6A03, kCHighlight = 0x2A0C,
+                   kCDxaSpace = 0x8840;
+constexpr uint16_t kPJc = 0x2403, kPDxaLeft = 0x840F, kPDxaRight = 0x840E, kPDxaLeft1 = 0x8411, kPDyaBefore = 0xA413,
+                   kPDyaAfter = 0xA414, kPDyaLine = 0x6412, kPOutLvl = 0x2640, kPFKeepFollow = 0x2406,
+                   kPFPageBreakBefore = 0x2407, kPFInTable = 0x2416, kPFTtp = 0x2417, kPChgTabsPapx = 0xC60D,
+                   kPIlfo = 0x460B, kPIlvl = 0x260A, kPItap = 0x6649, kPFInnerTableCell = 0x244B, kPFInnerTtp = 0x244C;
 constexpr uint16_t kTJc = 0x5400, kTDxaGapHalf = 0x9602, kTDyaRowHeight = 0x9407, kTTableHeader = 0x3404,
                    kTDefTable = 0xD608, kTDefTableShd = 0xD612;
 constexpr uint16_t kSBkc = 0x3009, kSBOrientation = 0x301D, kSCcolumns = 0x500B, kSDxaColumns = 0x900C,
-                   kSXaPage = 0xB01F, kSYaPage = 0xB020, kSDxaLeft = 0xB021, kSDxaRight = 0xB022,
-                   kSDyaTop = 0x9023, kSDyaBottom = 0x9024, kSDyaHdrTop = 0xB017, kSDyaHdrBottom = 0xB018,
-                   kSFTitlePage = 0x300A;
+                   kSXaPage = 0xB01F, kSYaPage = 0xB020, kSDxaLeft = 0xB021, kSDxaRight = 0xB022, kSDyaTop = 0x9023,
+                   kSDyaBottom = 0x9024, kSDyaHdrTop = 0xB017, kSDyaHdrBottom = 0xB018, kSFTitlePage = 0x300A;
 } // namespace sprm
 
 constexpr uint32_t kTextStart = 0x400; // the text follows the file information block
@@ -105,13 +107,16 @@ std::string Plc(const std::vector<uint32_t>& positions, const std::string& recor
     return out + records;
 }
 
-int64_t ClampTwips(double points, int64_t low, int64_t high) { return std::clamp<int64_t>(Twips(points), low, high); }
+int64_t ClampTwips(double points, int64_t low, int64_t high)
+{
+    return std::clamp<int64_t>(Twips(points), low, high);
+}
 
 // The palette of highlights: index and colour.
 constexpr uint32_t kHighlightPalette[][2] = {
-    {1, 0x000000}, {2, 0xFF0000}, {3, 0xFFFF00}, {4, 0x00FF00}, {5, 0xFF00FF}, {6, 0x0000FF}, {7, 0x00FFFF},
-    {8, 0xFFFFFF}, {9, 0x800000}, {10, 0x808000}, {11, 0x008000}, {12, 0x800080}, {13, 0x000080}, {14, 0x008080},
-    {15, 0x808080}, {16, 0xC0C0C0},
+    {1, 0x000000},  {2, 0xFF0000},  {3, 0xFFFF00},  {4, 0x00FF00},  {5, 0xFF00FF},  {6, 0x0000FF},
+    {7, 0x00FFFF},  {8, 0xFFFFFF},  {9, 0x800000},  {10, 0x808000}, {11, 0x008000}, {12, 0x800080},
+    {13, 0x000080}, {14, 0x008080}, {15, 0x808080}, {16, 0xC0C0C0},
 };
 
 uint32_t NearestHighlight(uint32_t colour)
@@ -135,12 +140,18 @@ uint32_t NearestHighlight(uint32_t colour)
 uint32_t UnderlineCode(Underline underline)
 {
     switch (underline) {
-    case Underline::Single: return 1;
-    case Underline::Double: return 3;
-    case Underline::Dotted: return 4;
-    case Underline::Dashed: return 7;
-    case Underline::Wave: return 11;
-    case Underline::None: break;
+    case Underline::Single:
+        return 1;
+    case Underline::Double:
+        return 3;
+    case Underline::Dotted:
+        return 4;
+    case Underline::Dashed:
+        return 7;
+    case Underline::Wave:
+        return 11;
+    case Underline::None:
+        break;
     }
     return 0;
 }
@@ -218,7 +229,7 @@ private:
     std::vector<ParagraphMark> paragraphs_;
     std::vector<std::wstring> fonts_;
     std::map<std::wstring, uint16_t> fontIndex_;
-    std::vector<int32_t> istdOf_; // per model style; -1 not in the style sheet
+    std::vector<int32_t> istdOf_;  // per model style; -1 not in the style sheet
     std::vector<int32_t> modelOf_; // per istd; -1 none
     int nesting_ = 0;
     bool inSubdocument_ = false;
@@ -240,9 +251,9 @@ private:
         uint32_t start = 0;
         uint32_t end = 0;
     };
-    std::vector<Range> bookmarks_; // in the order they start
+    std::vector<Range> bookmarks_;      // in the order they start
     std::vector<int32_t> openBookmark_; // per model bookmark: its range, -1 none
-    int lastParagraphDepth_ = -1; // the depth of the last paragraph, while nothing else followed it
+    int lastParagraphDepth_ = -1;       // the depth of the last paragraph, while nothing else followed it
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -354,7 +365,8 @@ void DocWriter::ParagraphProperties(Grpprl& out, const ParagraphFormat& format, 
         out.U32(sprm::kPDyaLine, uint32_t(uint16_t(int16_t(line))) | (multiple << 16));
     }
     if (differs(&ParagraphFormat::outlineLevel))
-        out.U8(sprm::kPOutLvl, format.outlineLevel >= 1 && format.outlineLevel <= 9 ? uint32_t(format.outlineLevel - 1) : 9);
+        out.U8(sprm::kPOutLvl,
+               format.outlineLevel >= 1 && format.outlineLevel <= 9 ? uint32_t(format.outlineLevel - 1) : 9);
     if (differs(&ParagraphFormat::keepWithNext))
         out.U8(sprm::kPFKeepFollow, format.keepWithNext ? 1 : 0);
     if (differs(&ParagraphFormat::pageBreakBefore))
@@ -385,9 +397,9 @@ std::string DocWriter::StyleSheet()
     std::string out;
     Put16(out, 18);
     Put16(out, uint32_t(modelOf_.size()));
-    Put16(out, 10);     // the fixed part of each style's record
-    Put16(out, 1);      // names written
-    Put16(out, 0x5B);   // built-in style identifiers known
+    Put16(out, 10);   // the fixed part of each style's record
+    Put16(out, 1);    // names written
+    Put16(out, 0x5B); // built-in style identifiers known
     Put16(out, kIstdFirstUser);
     Put16(out, 0);
     Put16(out, 0), Put16(out, 0), Put16(out, 0);
@@ -422,8 +434,9 @@ std::string DocWriter::StyleSheet()
         else if (defaultFont)
             sti = 65;
         uint32_t base = istd == 0 ? kIstdNone : character ? kIstdDefaultFont : 0;
-        if (!defaultFont && model->basedOn >= 0 && size_t(model->basedOn) < istdOf_.size() && istdOf_[size_t(model->basedOn)] >= 0 &&
-            size_t(istdOf_[size_t(model->basedOn)]) != istd && document_.styles[size_t(model->basedOn)].kind == model->kind)
+        if (!defaultFont && model->basedOn >= 0 && size_t(model->basedOn) < istdOf_.size() &&
+            istdOf_[size_t(model->basedOn)] >= 0 && size_t(istdOf_[size_t(model->basedOn)]) != istd &&
+            document_.styles[size_t(model->basedOn)].kind == model->kind)
             base = uint32_t(istdOf_[size_t(model->basedOn)]);
         if (defaultFont)
             base = kIstdNone;
@@ -485,8 +498,8 @@ std::string DocWriter::FontTable() const
         Put8(out, uint32_t(39 + 2 * (name.size() + 1)));
         Put8(out, 0x16); // variable pitch, TrueType, roman family
         Put16(out, 400);
-        Put8(out, 0);    // ANSI
-        Put8(out, 0);    // no alternative name
+        Put8(out, 0); // ANSI
+        Put8(out, 0); // no alternative name
         out.append(10 + 24, '\0');
         for (char16_t c : name)
             Put16(out, c);
@@ -524,12 +537,23 @@ std::string DocWriter::ListDefinitions()
             };
             uint32_t format = 23;
             switch (model.format) {
-            case ListFormat::Decimal: format = 0; break;
-            case ListFormat::UpperRoman: format = 1; break;
-            case ListFormat::LowerRoman: format = 2; break;
-            case ListFormat::UpperLetter: format = 3; break;
-            case ListFormat::LowerLetter: format = 4; break;
-            case ListFormat::Bullet: break;
+            case ListFormat::Decimal:
+                format = 0;
+                break;
+            case ListFormat::UpperRoman:
+                format = 1;
+                break;
+            case ListFormat::LowerRoman:
+                format = 2;
+                break;
+            case ListFormat::UpperLetter:
+                format = 3;
+                break;
+            case ListFormat::LowerLetter:
+                format = 4;
+                break;
+            case ListFormat::Bullet:
+                break;
             }
             if (format == 23) {
                 text(model.bullet.empty() ? std::wstring(L"\x2022") : model.bullet);
@@ -684,7 +708,8 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
                 lastParagraphDepth_ = depth;
             }
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 }
@@ -727,7 +752,8 @@ void DocWriter::Paragraph(int32_t index, int depth)
         }
         Grpprl chpx;
         const Style* characterStyle = context_.StyleAt(run.characterStyle);
-        if (characterStyle != nullptr && characterStyle->kind == StyleKind::Character && istdOf_[size_t(run.characterStyle)] >= 0)
+        if (characterStyle != nullptr && characterStyle->kind == StyleKind::Character &&
+            istdOf_[size_t(run.characterStyle)] >= 0)
             chpx.U16(sprm::kCIstd, uint32_t(istdOf_[size_t(run.characterStyle)]));
         CharacterProperties(chpx, run.style, &baseText);
         if (At(document_.footnotes, run.footnote) != nullptr) {
@@ -1042,7 +1068,8 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
         Put16(ttp.bytes, uint32_t(edges[cell.last] - edges[cell.first]));
         const Border* sides[4] = {nullptr, nullptr, nullptr, nullptr};
         if (cell.cell != nullptr)
-            sides[0] = &cell.cell->top, sides[1] = &cell.cell->left, sides[2] = &cell.cell->bottom, sides[3] = &cell.cell->right;
+            sides[0] = &cell.cell->top, sides[1] = &cell.cell->left, sides[2] = &cell.cell->bottom,
+            sides[3] = &cell.cell->right;
         for (const Border* side : sides) {
             const Border* border = grid.drawRules ? &kRule : side;
             if (border == nullptr || border->style == 0 || !(border->weight > 0)) {
@@ -1121,8 +1148,10 @@ uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
         const HeaderFooter* header = At(document_.headersFooters, section->header);
         const HeaderFooter* footer = At(document_.headersFooters, section->footer);
         const HeaderFooter* stories[6] = {
-            nullptr, header != nullptr && !header->firstPageOnly ? header : nullptr,
-            nullptr, footer != nullptr && !footer->firstPageOnly ? footer : nullptr,
+            nullptr,
+            header != nullptr && !header->firstPageOnly ? header : nullptr,
+            nullptr,
+            footer != nullptr && !footer->firstPageOnly ? footer : nullptr,
             header != nullptr && header->firstPageOnly ? header : nullptr,
             footer != nullptr && footer->firstPageOnly ? footer : nullptr,
         };
@@ -1145,8 +1174,8 @@ uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
 // page's end; its last byte counts the stretches. Returns the bin table:
 // the positions each page starts at, the end, and the pages' numbers.
 struct PageEntry {
-    uint32_t end = 0;    // character position just past the stretch
-    std::string stored;  // the properties as the page holds them; empty for none
+    uint32_t end = 0;   // character position just past the stretch
+    std::string stored; // the properties as the page holds them; empty for none
 };
 
 std::string FormattingPages(std::string& stream, const std::vector<PageEntry>& entries, size_t perEntry)

@@ -37,8 +37,14 @@ private:
 };
 
 // Page sizes and margins in twips, as far as the formats allow them.
-inline int64_t PageTwips(double points) { return std::clamp<int64_t>(docx::Twips(points), 240, 31680); }
-inline int64_t MarginTwips(double points) { return std::clamp<int64_t>(docx::Twips(points), 0, 31680); }
+inline int64_t PageTwips(double points)
+{
+    return std::clamp<int64_t>(docx::Twips(points), 240, 31680);
+}
+inline int64_t MarginTwips(double points)
+{
+    return std::clamp<int64_t>(docx::Twips(points), 0, 31680);
+}
 
 // The sections to write; a document without any shows its paragraphs in
 // `loose`, one section of the default page.

@@ -27,8 +27,14 @@ namespace {
 constexpr const char* kMainType = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
 constexpr const char* kRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-std::string Type(const char* part) { return std::string(kMainType) + part + "+xml"; }
-std::string RelType(const char* part) { return std::string(kRelationship) + part; }
+std::string Type(const char* part)
+{
+    return std::string(kMainType) + part + "+xml";
+}
+std::string RelType(const char* part)
+{
+    return std::string(kRelationship) + part;
+}
 
 struct HeaderPart {
     std::string name; // "header1.xml"
@@ -163,20 +169,28 @@ std::string PackageWriter::SectionProperties(const Section& section)
             continue;
         const bool first = context_.document.headersFooters[size_t(index)].firstPageOnly;
         titlePage = titlePage || first;
-        xml.Start(footer ? "w:footerReference" : "w:headerReference").Attr("w:type", first ? "first" : "default")
-            .Attr("r:id", std::string_view(id)).End();
+        xml.Start(footer ? "w:footerReference" : "w:headerReference")
+            .Attr("w:type", first ? "first" : "default")
+            .Attr("r:id", std::string_view(id))
+            .End();
     }
     const bool landscape = section.landscape || section.pageWidth > section.pageHeight;
-    xml.Start("w:pgSz").Attr("w:w", std::clamp<int64_t>(Twips(section.pageWidth), 240, 31680))
+    xml.Start("w:pgSz")
+        .Attr("w:w", std::clamp<int64_t>(Twips(section.pageWidth), 240, 31680))
         .Attr("w:h", std::clamp<int64_t>(Twips(section.pageHeight), 240, 31680));
     if (landscape)
         xml.Attr("w:orient", "landscape");
     xml.End();
     const auto margin = [](double points) { return std::clamp<int64_t>(Twips(points), 0, 31680); };
-    xml.Start("w:pgMar").Attr("w:top", margin(section.topMargin)).Attr("w:right", margin(section.rightMargin))
-        .Attr("w:bottom", margin(section.bottomMargin)).Attr("w:left", margin(section.leftMargin))
+    xml.Start("w:pgMar")
+        .Attr("w:top", margin(section.topMargin))
+        .Attr("w:right", margin(section.rightMargin))
+        .Attr("w:bottom", margin(section.bottomMargin))
+        .Attr("w:left", margin(section.leftMargin))
         .Attr("w:header", margin(std::min(36.0, section.topMargin / 2)))
-        .Attr("w:footer", margin(std::min(36.0, section.bottomMargin / 2))).Attr("w:gutter", 0).End();
+        .Attr("w:footer", margin(std::min(36.0, section.bottomMargin / 2)))
+        .Attr("w:gutter", 0)
+        .End();
     const int32_t columns = std::clamp(section.columns, 1, 45);
     xml.Start("w:cols").Attr("w:space", std::max<int64_t>(0, Twips(section.columnSpacing)));
     if (columns > 1)
@@ -297,9 +311,17 @@ void PackageWriter::FootnotesPart()
         } else {
             // The note's mark needs a paragraph of its own.
             XmlWriter& xml = writer.Xml();
-            xml.Start("w:p").Start("w:pPr").Empty("w:pStyle", "w:val", std::string_view(context_.footnoteTextStyleId)).End();
-            xml.Start("w:r").Start("w:rPr").Empty("w:rStyle", "w:val", std::string_view(context_.footnoteReferenceStyleId))
-                .End().Empty("w:footnoteRef").End().End();
+            xml.Start("w:p")
+                .Start("w:pPr")
+                .Empty("w:pStyle", "w:val", std::string_view(context_.footnoteTextStyleId))
+                .End();
+            xml.Start("w:r")
+                .Start("w:rPr")
+                .Empty("w:rStyle", "w:val", std::string_view(context_.footnoteReferenceStyleId))
+                .End()
+                .Empty("w:footnoteRef")
+                .End()
+                .End();
         }
         if (!writer.Blocks(rest, 0) && !rest.empty())
             writer.EmptyParagraph();
@@ -323,8 +345,13 @@ std::string PackageWriter::SettingsPart() const
     xml.Empty("w:characterSpacingControl", "w:val", "doNotCompress");
     if (!context_.document.footnotes.empty())
         xml.Start("w:footnotePr").Empty("w:footnote", "w:id", -1).Empty("w:footnote", "w:id", 0).End();
-    xml.Start("w:compat").Start("w:compatSetting").Attr("w:name", "compatibilityMode")
-        .Attr("w:uri", "http://schemas.microsoft.com/office/word").Attr("w:val", context_.compatibilityMode).End().End();
+    xml.Start("w:compat")
+        .Start("w:compatSetting")
+        .Attr("w:name", "compatibilityMode")
+        .Attr("w:uri", "http://schemas.microsoft.com/office/word")
+        .Attr("w:val", context_.compatibilityMode)
+        .End()
+        .End();
     xml.End();
     return out;
 }
@@ -335,20 +362,25 @@ std::string PackageWriter::FontTablePart() const
     XmlWriter xml = StartPart(out, "w:fonts");
     xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     for (const std::wstring& font : context_.fonts)
-        xml.Start("w:font").Attr("w:name", std::wstring_view(font)).Empty("w:family", "w:val", "auto")
-            .Empty("w:pitch", "w:val", "variable").End();
+        xml.Start("w:font")
+            .Attr("w:name", std::wstring_view(font))
+            .Empty("w:family", "w:val", "auto")
+            .Empty("w:pitch", "w:val", "variable")
+            .End();
     xml.End();
     return out;
 }
 
-std::string PackageWriter::CorePart() const { return CorePropertiesXml(context_.document); }
+std::string PackageWriter::CorePart() const
+{
+    return CorePropertiesXml(context_.document);
+}
 
 std::string PackageWriter::AppPart() const
 {
     std::string out;
     XmlWriter xml = StartPart(out, "Properties");
-    xml
-        .Attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties")
+    xml.Attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties")
         .Attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
     xml.Start("Application").Raw("NorvaFramework").End();
     xml.Start("DocSecurity").Raw("0").End();
@@ -358,7 +390,10 @@ std::string PackageWriter::AppPart() const
     return out;
 }
 
-std::string PackageWriter::ContentTypes() const { return ContentTypesXml(context_.parts); }
+std::string PackageWriter::ContentTypes() const
+{
+    return ContentTypesXml(context_.parts);
+}
 
 EngineStatus PackageWriter::Write(const std::string& path)
 {
@@ -388,7 +423,8 @@ EngineStatus PackageWriter::Write(const std::string& path)
 
     Relationships package;
     package.Add(RelType("officeDocument"), "word/document.xml");
-    package.Add("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties", "docProps/core.xml");
+    package.Add("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+                "docProps/core.xml");
     package.Add(RelType("extended-properties"), "docProps/app.xml");
 
     ZipPackage zip;
@@ -408,13 +444,13 @@ std::string CorePropertiesXml(const Document& document)
 {
     std::string out;
     XmlWriter xml = StartPart(out, "cp:coreProperties");
-    xml
-        .Attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
-        .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/").Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
+    xml.Attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties")
+        .Attr("xmlns:dc", "http://purl.org/dc/elements/1.1/")
+        .Attr("xmlns:dcterms", "http://purl.org/dc/terms/")
         .Attr("xmlns:dcmitype", "http://purl.org/dc/dcmitype/")
         .Attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
     const std::pair<const char*, const std::wstring*> fields[] = {
-        {"dc:title", &document.title},     {"dc:subject", &document.subject}, {"dc:creator", &document.author},
+        {"dc:title", &document.title},       {"dc:subject", &document.subject},   {"dc:creator", &document.author},
         {"cp:keywords", &document.keywords}, {"dc:language", &document.language},
     };
     for (const auto& [name, value] : fields)
@@ -429,14 +465,19 @@ std::string ContentTypesXml(const std::vector<Part>& parts)
     std::string out;
     XmlWriter xml = StartPart(out, "Types");
     xml.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
-    xml.Start("Default").Attr("Extension", "rels").Attr("ContentType", "application/vnd.openxmlformats-package.relationships+xml").End();
+    xml.Start("Default")
+        .Attr("Extension", "rels")
+        .Attr("ContentType", "application/vnd.openxmlformats-package.relationships+xml")
+        .End();
     xml.Start("Default").Attr("Extension", "xml").Attr("ContentType", "application/xml").End();
     xml.Start("Default").Attr("Extension", "png").Attr("ContentType", "image/png").End();
     xml.Start("Default").Attr("Extension", "jpeg").Attr("ContentType", "image/jpeg").End();
     for (const Part& part : parts)
         if (!part.contentType.empty())
-            xml.Start("Override").Attr("PartName", std::string_view("/" + part.name))
-                .Attr("ContentType", std::string_view(part.contentType)).End();
+            xml.Start("Override")
+                .Attr("PartName", std::string_view("/" + part.name))
+                .Attr("ContentType", std::string_view(part.contentType))
+                .End();
     xml.End();
     return out;
 }

@@ -17,7 +17,8 @@ const T* At(const std::vector<T>& items, int32_t index)
 
 bool HasEdgeSpace(std::wstring_view text)
 {
-    return !text.empty() && (text.front() == L' ' || text.back() == L' ' || text.find(L"  ") != std::wstring_view::npos);
+    return !text.empty() &&
+           (text.front() == L' ' || text.back() == L' ' || text.find(L"  ") != std::wstring_view::npos);
 }
 
 bool AllDigits(std::wstring_view text)
@@ -53,7 +54,6 @@ std::string Points(double value)
     std::snprintf(text, sizeof text, "%.2fpt", std::isfinite(value) ? value : 0.0);
     return text;
 }
-
 
 constexpr size_t kMaxSegmentsPerShape = 100000;
 
@@ -264,14 +264,23 @@ void PartWriter::RunText(std::wstring_view text)
         const wchar_t c = text[i];
         const char* element = nullptr;
         switch (c) {
-        case L'\t': element = "w:tab"; break;
+        case L'\t':
+            element = "w:tab";
+            break;
         case L'\n':
         case L'\r':
         case L'\v':
-        case 0x2028: element = "w:br"; break;
-        case L'\f': element = "page"; break;
-        case 0x00AD: element = "w:softHyphen"; break;
-        default: continue;
+        case 0x2028:
+            element = "w:br";
+            break;
+        case L'\f':
+            element = "page";
+            break;
+        case 0x00AD:
+            element = "w:softHyphen";
+            break;
+        default:
+            continue;
         }
         flush(i);
         if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
@@ -347,15 +356,30 @@ void PartWriter::FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_
         xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
     } else {
         const bool toParagraph = context_.imagePlacement == ImagePlacement::ToParagraph && section_ != nullptr;
-        xml_.Start("wp:anchor").Attr("distT", 0).Attr("distB", 0).Attr("distL", 114300).Attr("distR", 114300)
-            .Attr("simplePos", 0).Attr("relativeHeight", context_.nextZOrder++)
-            .Attr("behindDoc", wrapping == Wrapping::Behind ? 1 : 0).Attr("locked", 0).Attr("layoutInCell", 1)
+        xml_.Start("wp:anchor")
+            .Attr("distT", 0)
+            .Attr("distB", 0)
+            .Attr("distL", 114300)
+            .Attr("distR", 114300)
+            .Attr("simplePos", 0)
+            .Attr("relativeHeight", context_.nextZOrder++)
+            .Attr("behindDoc", wrapping == Wrapping::Behind ? 1 : 0)
+            .Attr("locked", 0)
+            .Attr("layoutInCell", 1)
             .Attr("allowOverlap", 1);
         xml_.Start("wp:simplePos").Attr("x", 0).Attr("y", 0).End();
-        xml_.Start("wp:positionH").Attr("relativeFrom", toParagraph ? "column" : "page").Start("wp:posOffset")
-            .Raw(std::to_string(Emu(toParagraph ? bounds.left - section_->leftMargin : bounds.left))).End().End();
-        xml_.Start("wp:positionV").Attr("relativeFrom", toParagraph ? "paragraph" : "page").Start("wp:posOffset")
-            .Raw(std::to_string(toParagraph ? 0 : Emu(bounds.top))).End().End();
+        xml_.Start("wp:positionH")
+            .Attr("relativeFrom", toParagraph ? "column" : "page")
+            .Start("wp:posOffset")
+            .Raw(std::to_string(Emu(toParagraph ? bounds.left - section_->leftMargin : bounds.left)))
+            .End()
+            .End();
+        xml_.Start("wp:positionV")
+            .Attr("relativeFrom", toParagraph ? "paragraph" : "page")
+            .Start("wp:posOffset")
+            .Raw(std::to_string(toParagraph ? 0 : Emu(bounds.top)))
+            .End()
+            .End();
         xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
     }
     xml_.Start("wp:effectExtent").Attr("l", 0).Attr("t", 0).Attr("r", 0).Attr("b", 0).End();
@@ -444,7 +468,9 @@ void PartWriter::ImageDrawing(int32_t index, bool forceInline)
     const std::wstring name = L"Picture " + std::to_wstring(index + 1);
     FrameStart(forceInline, image.bounds, cx, cy, image.wrapping, name, image.altText);
     xml_.Start("wp:cNvGraphicFramePr").Start("a:graphicFrameLocks").Attr("noChangeAspect", 1).End().End();
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");
+    xml_.Start("a:graphic")
+        .Start("a:graphicData")
+        .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");
     xml_.Start("pic:pic").Start("pic:nvPicPr");
     xml_.Start("pic:cNvPr").Attr("id", 0).Attr("name", std::string_view(media.substr(media.rfind('/') + 1))).End();
     xml_.Empty("pic:cNvPicPr").End();
@@ -457,7 +483,10 @@ void PartWriter::ImageDrawing(int32_t index, bool forceInline)
     xml_.End();             // the frame
 }
 
-void PartWriter::ShapeGeometry(const Shape& shape) { DrawingGeometry(xml_, shape); }
+void PartWriter::ShapeGeometry(const Shape& shape)
+{
+    DrawingGeometry(xml_, shape);
+}
 
 void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
 {
@@ -465,7 +494,9 @@ void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation
     const int64_t cy = std::max<int64_t>(Emu(bounds.Height()), 1);
     FrameStart(false, bounds, cx, cy, wrapping, L"", L"");
     xml_.Empty("wp:cNvGraphicFramePr");
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    xml_.Start("a:graphic")
+        .Start("a:graphicData")
+        .Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
     xml_.Start("wps:wsp").Start("wps:cNvSpPr");
     if (textBox)
         xml_.Attr("txBox", 1);
@@ -513,10 +544,19 @@ void PartWriter::TextBoxDrawing(int32_t index, int depth)
     xml_.Start("wps:txbx");
     TextBoxContent(box, depth);
     xml_.End();
-    xml_.Start("wps:bodyPr").Attr("rot", 0)
-        .Attr("vert", box.textDirection == 1 ? "vert" : box.textDirection == 2 ? "vert270" : "horz")
-        .Attr("wrap", "square").Attr("lIns", 0).Attr("tIns", 0).Attr("rIns", 0).Attr("bIns", 0).Attr("anchor", "t")
-        .Empty("a:noAutofit").End();
+    xml_.Start("wps:bodyPr")
+        .Attr("rot", 0)
+        .Attr("vert", box.textDirection == 1   ? "vert"
+                      : box.textDirection == 2 ? "vert270"
+                                               : "horz")
+        .Attr("wrap", "square")
+        .Attr("lIns", 0)
+        .Attr("tIns", 0)
+        .Attr("rIns", 0)
+        .Attr("bIns", 0)
+        .Attr("anchor", "t")
+        .Empty("a:noAutofit")
+        .End();
     WpsEnd();
 }
 
@@ -529,13 +569,17 @@ void PartWriter::VmlShape(BlockRef block, int depth)
     const uint32_t fill = shape != nullptr ? shape->fill : box->fill;
     const uint32_t line = shape != nullptr ? shape->lineColour : box->border.colour;
     const double weight = shape != nullptr ? shape->lineWeight : box->border.weight;
-    const bool stroked = line != kNoColour && weight > 0 && (shape != nullptr ? shape->lineStyle : box->border.style) != 0;
+    const bool stroked =
+        line != kNoColour && weight > 0 && (shape != nullptr ? shape->lineStyle : box->border.style) != 0;
     const bool drawn = shape != nullptr && (shape->kind == ShapeKind::Line || shape->kind == ShapeKind::Path) &&
                        shape->path.size() >= 2;
-    const char* element = drawn ? "v:shape" : shape != nullptr && shape->kind == ShapeKind::Ellipse ? "v:oval" : "v:rect";
+    const char* element = drawn                                                   ? "v:shape"
+                          : shape != nullptr && shape->kind == ShapeKind::Ellipse ? "v:oval"
+                                                                                  : "v:rect";
     const int32_t z = int32_t(context_.nextZOrder++);
     std::string style = "position:absolute;margin-left:" + Points(bounds.left) + ";margin-top:" + Points(bounds.top) +
-                        ";width:" + Points(std::max(bounds.Width(), 0.05)) + ";height:" + Points(std::max(bounds.Height(), 0.05)) +
+                        ";width:" + Points(std::max(bounds.Width(), 0.05)) +
+                        ";height:" + Points(std::max(bounds.Height(), 0.05)) +
                         ";z-index:" + std::to_string(wrapping == Wrapping::Behind ? -z : z) +
                         ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page";
     if (shape != nullptr && shape->rotation != 0 && std::isfinite(shape->rotation))
@@ -557,8 +601,15 @@ void PartWriter::VmlShape(BlockRef block, int depth)
             if (segment.kind != PathSegmentKind::MoveTo && !started)
                 continue;
             switch (segment.kind) {
-            case PathSegmentKind::MoveTo: path += "m"; point(segment.points[0]); started = true; break;
-            case PathSegmentKind::LineTo: path += "l"; point(segment.points[0]); break;
+            case PathSegmentKind::MoveTo:
+                path += "m";
+                point(segment.points[0]);
+                started = true;
+                break;
+            case PathSegmentKind::LineTo:
+                path += "l";
+                point(segment.points[0]);
+                break;
             case PathSegmentKind::CurveTo:
                 path += "c";
                 for (int k = 0; k < 3; ++k) {
@@ -567,7 +618,9 @@ void PartWriter::VmlShape(BlockRef block, int depth)
                     point(segment.points[k]);
                 }
                 break;
-            case PathSegmentKind::Close: path += "x"; break;
+            case PathSegmentKind::Close:
+                path += "x";
+                break;
             }
         }
         path += "e";
@@ -579,14 +632,16 @@ void PartWriter::VmlShape(BlockRef block, int depth)
         xml_.Attr("fillcolor", std::string_view(std::string("#").append(HexColour(fill))));
     xml_.Attr("stroked", stroked ? "t" : "f");
     if (stroked)
-        xml_.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line)))).Attr("strokeweight", std::string_view(Points(weight)));
+        xml_.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line))))
+            .Attr("strokeweight", std::string_view(Points(weight)));
     const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
     if (stroked && (dash == 3 || dash == 4))
         xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
     if (box != nullptr) {
         xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
         if (box->textDirection != 0)
-            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical" : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
+            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical"
+                                                       : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
         TextBoxContent(*box, depth);
         xml_.End();
     }
@@ -604,12 +659,22 @@ void PartWriter::Toc()
         xml_.Start("w:p").Start("w:pPr");
         const std::string& style = context_.tocStyleIds[size_t(std::clamp(entry.level, 0, 8))];
         xml_.Empty("w:pStyle", "w:val", std::string_view(style));
-        xml_.Start("w:tabs").Start("w:tab").Attr("w:val", "right").Attr("w:leader", "dot")
-            .Attr("w:pos", std::max<int64_t>(Twips(width), 720)).End().End();
+        xml_.Start("w:tabs")
+            .Start("w:tab")
+            .Attr("w:val", "right")
+            .Attr("w:leader", "dot")
+            .Attr("w:pos", std::max<int64_t>(Twips(width), 720))
+            .End()
+            .End();
         xml_.End();
         if (i == 0) {
             xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "begin").End();
-            xml_.Start("w:r").Start("w:instrText").Attr("xml:space", "preserve").Raw(" TOC \\o \"1-9\" \\h \\z \\u ").End().End();
+            xml_.Start("w:r")
+                .Start("w:instrText")
+                .Attr("xml:space", "preserve")
+                .Raw(" TOC \\o \"1-9\" \\h \\z \\u ")
+                .End()
+                .End();
             xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "separate").End();
         }
         const Bookmark* target = At(context_.document.bookmarks, entry.bookmark);
@@ -634,11 +699,16 @@ void PartWriter::Toc()
 const char* BorderValue(int32_t style)
 {
     switch (style) {
-    case 1: return "single";
-    case 2: return "double";
-    case 3: return "dotted";
-    case 4: return "dashed";
-    default: return "nil";
+    case 1:
+        return "single";
+    case 2:
+        return "double";
+    case 3:
+        return "dotted";
+    case 4:
+        return "dashed";
+    default:
+        return "nil";
     }
 }
 

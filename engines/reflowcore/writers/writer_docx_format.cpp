@@ -138,7 +138,9 @@ const std::string& Context::MediaFor(int32_t index)
     if (!name.empty())
         return name;
     const Image& image = document.images[size_t(index)];
-    const char* extension = image.format == "png" ? "png" : image.format == "jpeg" || image.format == "jpg" ? "jpeg" : nullptr;
+    const char* extension = image.format == "png"                             ? "png"
+                            : image.format == "jpeg" || image.format == "jpg" ? "jpeg"
+                                                                              : nullptr;
     if (extension == nullptr || image.data.empty())
         return none;
     name = "media/image" + std::to_string(index + 1) + "." + extension;
@@ -155,11 +157,21 @@ struct NamedColour {
 
 // The colours a highlight can take.
 constexpr std::array<NamedColour, 16> kHighlights{{
-    {"black", Rgb(0, 0, 0)},          {"blue", Rgb(0, 0, 255)},        {"cyan", Rgb(0, 255, 255)},
-    {"green", Rgb(0, 255, 0)},        {"magenta", Rgb(255, 0, 255)},   {"red", Rgb(255, 0, 0)},
-    {"yellow", Rgb(255, 255, 0)},     {"white", Rgb(255, 255, 255)},   {"darkBlue", Rgb(0, 0, 128)},
-    {"darkCyan", Rgb(0, 128, 128)},   {"darkGreen", Rgb(0, 128, 0)},   {"darkMagenta", Rgb(128, 0, 128)},
-    {"darkRed", Rgb(128, 0, 0)},      {"darkYellow", Rgb(128, 128, 0)}, {"darkGray", Rgb(128, 128, 128)},
+    {"black", Rgb(0, 0, 0)},
+    {"blue", Rgb(0, 0, 255)},
+    {"cyan", Rgb(0, 255, 255)},
+    {"green", Rgb(0, 255, 0)},
+    {"magenta", Rgb(255, 0, 255)},
+    {"red", Rgb(255, 0, 0)},
+    {"yellow", Rgb(255, 255, 0)},
+    {"white", Rgb(255, 255, 255)},
+    {"darkBlue", Rgb(0, 0, 128)},
+    {"darkCyan", Rgb(0, 128, 128)},
+    {"darkGreen", Rgb(0, 128, 0)},
+    {"darkMagenta", Rgb(128, 0, 128)},
+    {"darkRed", Rgb(128, 0, 0)},
+    {"darkYellow", Rgb(128, 128, 0)},
+    {"darkGray", Rgb(128, 128, 128)},
     {"lightGray", Rgb(192, 192, 192)},
 }};
 
@@ -181,7 +193,6 @@ const char* NearestHighlight(uint32_t colour)
     }
     return best;
 }
-
 
 void OnOff(XmlWriter& xml, std::string_view name, bool value)
 {
@@ -217,8 +228,12 @@ void WriteRunProperties(XmlWriter& xml, Context& context, const TextStyle& style
     if (differs(&TextStyle::font) && !style.font.empty()) {
         const std::wstring font = OfficeFontName(style);
         context.fonts.insert(font);
-        xml.Start("w:rFonts").Attr("w:ascii", std::wstring_view(font)).Attr("w:hAnsi", std::wstring_view(font))
-            .Attr("w:eastAsia", std::wstring_view(font)).Attr("w:cs", std::wstring_view(font)).End();
+        xml.Start("w:rFonts")
+            .Attr("w:ascii", std::wstring_view(font))
+            .Attr("w:hAnsi", std::wstring_view(font))
+            .Attr("w:eastAsia", std::wstring_view(font))
+            .Attr("w:cs", std::wstring_view(font))
+            .End();
     }
     if (base == nullptr ? style.Bold() : style.Bold() != base->Bold()) {
         OnOff(xml, "w:b", style.Bold());
@@ -254,8 +269,11 @@ void WriteRunProperties(XmlWriter& xml, Context& context, const TextStyle& style
         xml.End();
     }
     if (differs(&TextStyle::highlight) && style.highlight != kNoColour && NearestHighlight(style.highlight) == nullptr)
-        xml.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
-            .Attr("w:fill", std::string_view(HexColour(style.highlight))).End();
+        xml.Start("w:shd")
+            .Attr("w:val", "clear")
+            .Attr("w:color", "auto")
+            .Attr("w:fill", std::string_view(HexColour(style.highlight)))
+            .End();
     const int shift = VerticalShift(style);
     if (base == nullptr ? shift != 0 : shift != VerticalShift(*base))
         xml.Empty("w:vertAlign", "w:val", shift > 0 ? "superscript" : shift < 0 ? "subscript" : "baseline");
@@ -295,15 +313,19 @@ void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, con
     if (differs(&ParagraphFormat::tabs) && !format.tabs.empty()) {
         xml.Start("w:tabs");
         for (const TabStop& tab : format.tabs)
-            xml.Start("w:tab").Attr("w:val", TabValue(tab.alignment)).Attr("w:leader", LeaderValue(tab.leader))
-                .Attr("w:pos", Twips(tab.position)).End();
+            xml.Start("w:tab")
+                .Attr("w:val", TabValue(tab.alignment))
+                .Attr("w:leader", LeaderValue(tab.leader))
+                .Attr("w:pos", Twips(tab.position))
+                .End();
         xml.End();
     }
     if (differs(&ParagraphFormat::rightToLeft))
         OnOff(xml, "w:bidi", format.rightToLeft);
     if (differs(&ParagraphFormat::spaceBefore) || differs(&ParagraphFormat::spaceAfter) ||
         differs(&ParagraphFormat::lineSpacing) || differs(&ParagraphFormat::lineSpacingType)) {
-        xml.Start("w:spacing").Attr("w:before", std::max<int64_t>(0, Twips(format.spaceBefore)))
+        xml.Start("w:spacing")
+            .Attr("w:before", std::max<int64_t>(0, Twips(format.spaceBefore)))
             .Attr("w:after", std::max<int64_t>(0, Twips(format.spaceAfter)));
         if (format.lineSpacingType == LineSpacingType::Multiple)
             xml.Attr("w:line", std::clamp<int64_t>(std::llround(format.lineSpacing * 240), 24, 31680))
@@ -326,7 +348,8 @@ void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, con
         xml.Empty("w:jc", "w:val", Justification(format.alignment));
     // Level 9 of the format is body text.
     if (differs(&ParagraphFormat::outlineLevel) && (base != nullptr || format.outlineLevel > 0))
-        xml.Empty("w:outlineLvl", "w:val", format.outlineLevel >= 1 && format.outlineLevel <= 9 ? format.outlineLevel - 1 : 9);
+        xml.Empty("w:outlineLvl", "w:val",
+                  format.outlineLevel >= 1 && format.outlineLevel <= 9 ? format.outlineLevel - 1 : 9);
     if (extras.sectionProperties != nullptr)
         xml.Raw(*extras.sectionProperties);
     xml.End();
@@ -337,12 +360,18 @@ void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, con
 const char* UnderlineValue(Underline underline)
 {
     switch (underline) {
-    case Underline::Single: return "single";
-    case Underline::Double: return "double";
-    case Underline::Dotted: return "dotted";
-    case Underline::Dashed: return "dash";
-    case Underline::Wave: return "wave";
-    case Underline::None: break;
+    case Underline::Single:
+        return "single";
+    case Underline::Double:
+        return "double";
+    case Underline::Dotted:
+        return "dotted";
+    case Underline::Dashed:
+        return "dash";
+    case Underline::Wave:
+        return "wave";
+    case Underline::None:
+        break;
     }
     return "none";
 }
@@ -350,10 +379,14 @@ const char* UnderlineValue(Underline underline)
 const char* Justification(Alignment alignment)
 {
     switch (alignment) {
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "both";
-    case Alignment::Left: break;
+    case Alignment::Center:
+        return "center";
+    case Alignment::Right:
+        return "right";
+    case Alignment::Justify:
+        return "both";
+    case Alignment::Left:
+        break;
     }
     return "left";
 }
@@ -361,10 +394,14 @@ const char* Justification(Alignment alignment)
 const char* TabValue(TabAlignment alignment)
 {
     switch (alignment) {
-    case TabAlignment::Center: return "center";
-    case TabAlignment::Right: return "right";
-    case TabAlignment::Decimal: return "decimal";
-    case TabAlignment::Left: break;
+    case TabAlignment::Center:
+        return "center";
+    case TabAlignment::Right:
+        return "right";
+    case TabAlignment::Decimal:
+        return "decimal";
+    case TabAlignment::Left:
+        break;
     }
     return "left";
 }
@@ -372,10 +409,14 @@ const char* TabValue(TabAlignment alignment)
 const char* LeaderValue(TabLeader leader)
 {
     switch (leader) {
-    case TabLeader::Dots: return "dot";
-    case TabLeader::Hyphens: return "hyphen";
-    case TabLeader::Underline: return "underscore";
-    case TabLeader::None: break;
+    case TabLeader::Dots:
+        return "dot";
+    case TabLeader::Hyphens:
+        return "hyphen";
+    case TabLeader::Underline:
+        return "underscore";
+    case TabLeader::None:
+        break;
     }
     return "none";
 }

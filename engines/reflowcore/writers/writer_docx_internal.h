@@ -16,8 +16,14 @@
 
 namespace reflowcore::docx {
 
-inline int64_t Twips(double points) { return std::isfinite(points) ? std::llround(points * 20) : 0; }
-inline int64_t Emu(double points) { return std::isfinite(points) ? std::llround(points * 12700) : 0; }
+inline int64_t Twips(double points)
+{
+    return std::isfinite(points) ? std::llround(points * 20) : 0;
+}
+inline int64_t Emu(double points)
+{
+    return std::isfinite(points) ? std::llround(points * 12700) : 0;
+}
 // The size a picture is shown at, in EMU: as placed, else its box, else
 // its pixels at 96 per inch; never nothing, never past what a page holds.
 std::pair<int64_t, int64_t> ShownSize(const Image& image);
@@ -41,7 +47,8 @@ extern const char* const kBodyNamespaces;
 
 namespace rel {
 inline constexpr const char* kImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-inline constexpr const char* kHyperlink = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+inline constexpr const char* kHyperlink =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 } // namespace rel
 
 class Relationships {
@@ -64,7 +71,7 @@ enum class ImagePlacement : int32_t { AllInline = 0, AsFound = 1, ToParagraph = 
 enum class GraphicMode : int32_t { WithFallback = 0, DrawingOnly = 1, VmlOnly = 2 };
 
 struct Part {
-    std::string name; // inside the package ("word/document.xml")
+    std::string name;        // inside the package ("word/document.xml")
     std::string contentType; // empty for media and relationships (the defaults cover them)
     std::string data;
     bool compress = true;
@@ -84,7 +91,7 @@ struct Context {
     std::string footnoteReferenceStyleId;
     std::string footnoteTextStyleId;
     std::vector<std::string> tocStyleIds; // "TOC 1" to "TOC 9"
-    std::vector<std::string> media;    // per model image: its name in word/media, once written
+    std::vector<std::string> media;       // per model image: its name in word/media, once written
     std::vector<Part> parts;
     std::set<std::wstring> fonts;
     uint32_t nextDrawingId = 1;
@@ -157,8 +164,8 @@ private:
     void ImageDrawing(int32_t index, bool forceInline);
     // The frame of a drawing up to its wp:docPr (inline, or anchored where
     // the bounds say), with the id the drawing gets.
-    void FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping,
-                    std::wstring_view name, std::wstring_view description);
+    void FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping, std::wstring_view name,
+                    std::wstring_view description);
     void ShapeGeometry(const Shape& shape);
     // A wps:wsp shape up to the end of its xfrm, and its end.
     void WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox);

@@ -25,7 +25,8 @@ std::wstring StyleName(const std::wstring& name)
 {
     const std::wstring lower = Lower(name);
     for (const wchar_t* prefix : {L"heading ", L"toc "})
-        if (lower.rfind(prefix, 0) == 0 && lower.size() == std::wcslen(prefix) + 1 && std::iswdigit(wint_t(lower.back())))
+        if (lower.rfind(prefix, 0) == 0 && lower.size() == std::wcslen(prefix) + 1 &&
+            std::iswdigit(wint_t(lower.back())))
             return lower;
     if (lower == L"caption" || lower == L"footnote text" || lower == L"footnote reference" || lower == L"header" ||
         lower == L"footer")
@@ -67,10 +68,13 @@ bool OwnedByModel(const Context& context, const std::string& id)
 const char* StyleType(StyleKind kind)
 {
     switch (kind) {
-    case StyleKind::Character: return "character";
-    case StyleKind::Table: return "table";
+    case StyleKind::Character:
+        return "character";
+    case StyleKind::Table:
+        return "table";
     case StyleKind::Paragraph:
-    case StyleKind::List: break; // a list style of the model is the style of its items' paragraphs
+    case StyleKind::List:
+        break; // a list style of the model is the style of its items' paragraphs
     }
     return "paragraph";
 }
@@ -139,10 +143,20 @@ std::string StylesXml(Context& context)
     xml.End().End();
 
     if (normal == nullptr)
-        xml.Start("w:style").Attr("w:type", "paragraph").Attr("w:default", 1).Attr("w:styleId", "Normal")
-            .Empty("w:name", "w:val", "Normal").Empty("w:qFormat").End();
-    xml.Start("w:style").Attr("w:type", "table").Attr("w:default", 1).Attr("w:styleId", "TableNormal")
-        .Empty("w:name", "w:val", "Normal Table").Empty("w:uiPriority", "w:val", 99).Empty("w:semiHidden")
+        xml.Start("w:style")
+            .Attr("w:type", "paragraph")
+            .Attr("w:default", 1)
+            .Attr("w:styleId", "Normal")
+            .Empty("w:name", "w:val", "Normal")
+            .Empty("w:qFormat")
+            .End();
+    xml.Start("w:style")
+        .Attr("w:type", "table")
+        .Attr("w:default", 1)
+        .Attr("w:styleId", "TableNormal")
+        .Empty("w:name", "w:val", "Normal Table")
+        .Empty("w:uiPriority", "w:val", 99)
+        .Empty("w:semiHidden")
         .Empty("w:unhideWhenUsed")
         .Raw("<w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
              "<w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
@@ -208,7 +222,9 @@ std::string StylesXml(Context& context)
         }
     if (!OwnedByModel(context, context.tableStyleId)) {
         xml.Start("w:style").Attr("w:type", "table").Attr("w:styleId", std::string_view(context.tableStyleId));
-        xml.Empty("w:name", "w:val", "Table Grid").Empty("w:basedOn", "w:val", "TableNormal").Empty("w:uiPriority", "w:val", 59);
+        xml.Empty("w:name", "w:val", "Table Grid")
+            .Empty("w:basedOn", "w:val", "TableNormal")
+            .Empty("w:uiPriority", "w:val", 59);
         TableBorders(xml);
         xml.End();
     }
@@ -221,12 +237,18 @@ namespace {
 const char* NumberFormat(ListFormat format)
 {
     switch (format) {
-    case ListFormat::Decimal: return "decimal";
-    case ListFormat::LowerLetter: return "lowerLetter";
-    case ListFormat::UpperLetter: return "upperLetter";
-    case ListFormat::LowerRoman: return "lowerRoman";
-    case ListFormat::UpperRoman: return "upperRoman";
-    case ListFormat::Bullet: break;
+    case ListFormat::Decimal:
+        return "decimal";
+    case ListFormat::LowerLetter:
+        return "lowerLetter";
+    case ListFormat::UpperLetter:
+        return "upperLetter";
+    case ListFormat::LowerRoman:
+        return "lowerRoman";
+    case ListFormat::UpperRoman:
+        return "upperRoman";
+    case ListFormat::Bullet:
+        break;
     }
     return "bullet";
 }
@@ -254,8 +276,12 @@ void Level(XmlWriter& xml, Context& context, const ListLevel& level, int32_t ilv
         text = WithoutPercent(level.prefix) + L"%" + std::to_wstring(ilvl + 1) + WithoutPercent(level.suffix);
     xml.Empty("w:lvlText", "w:val", std::wstring_view(text));
     xml.Empty("w:lvlJc", "w:val", "left");
-    xml.Start("w:pPr").Start("w:ind").Attr("w:left", Twips(level.indent + extraIndent))
-        .Attr("w:hanging", std::max<int64_t>(0, Twips(level.hanging))).End().End();
+    xml.Start("w:pPr")
+        .Start("w:ind")
+        .Attr("w:left", Twips(level.indent + extraIndent))
+        .Attr("w:hanging", std::max<int64_t>(0, Twips(level.hanging)))
+        .End()
+        .End();
     TextStyle label = level.labelStyle;
     // Bullets from the symbol fonts' private range show only in such a font.
     if (level.format == ListFormat::Bullet && !text.empty() && text[0] >= 0xF000 && text[0] <= 0xF0FF)

@@ -42,7 +42,9 @@ void DrawingGeometry(XmlWriter& xml, const Shape& shape)
     using docx::Emu;
     const bool drawn = (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Path) && shape.path.size() >= 2;
     if (!drawn) {
-        const char* preset = shape.kind == ShapeKind::Ellipse ? "ellipse" : shape.kind == ShapeKind::Line ? "line" : "rect";
+        const char* preset = shape.kind == ShapeKind::Ellipse ? "ellipse"
+                             : shape.kind == ShapeKind::Line  ? "line"
+                                                              : "rect";
         xml.Start("a:prstGeom").Attr("prst", preset).Empty("a:avLst").End();
         return;
     }
@@ -52,8 +54,10 @@ void DrawingGeometry(XmlWriter& xml, const Shape& shape)
     xml.Start("a:rect").Attr("l", 0).Attr("t", 0).Attr("r", "r").Attr("b", "b").End();
     xml.Start("a:pathLst").Start("a:path").Attr("w", width).Attr("h", height);
     auto point = [&](const PointF& p) {
-        xml.Start("a:pt").Attr("x", std::clamp<int64_t>(Emu(p.x - shape.bounds.left), 0, width))
-            .Attr("y", std::clamp<int64_t>(Emu(p.y - shape.bounds.top), 0, height)).End();
+        xml.Start("a:pt")
+            .Attr("x", std::clamp<int64_t>(Emu(p.x - shape.bounds.left), 0, width))
+            .Attr("y", std::clamp<int64_t>(Emu(p.y - shape.bounds.top), 0, height))
+            .End();
     };
     bool started = false;
     const size_t count = std::min(shape.path.size(), kMaxSegmentsPerShape);
@@ -79,7 +83,9 @@ void DrawingGeometry(XmlWriter& xml, const Shape& shape)
                 point(p);
             xml.End();
             break;
-        case PathSegmentKind::Close: xml.Empty("a:close"); break;
+        case PathSegmentKind::Close:
+            xml.Empty("a:close");
+            break;
         }
     }
     xml.End().End().End();

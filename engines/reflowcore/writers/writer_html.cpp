@@ -374,7 +374,8 @@ private:
     void ParagraphHtml(const Paragraph& paragraph, bool listItem)
     {
         const int32_t level = paragraph.format.outlineLevel;
-        const std::string tag = level >= 1 && level <= 9 ? std::string("h").append(std::to_string(std::min(level, 6))) : "p";
+        const std::string tag =
+            level >= 1 && level <= 9 ? std::string("h").append(std::to_string(std::min(level, 6))) : "p";
         const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
                               : document_.styles.empty()                      ? -1
                                                                               : 0;

@@ -16,17 +16,11 @@ namespace reflowcore {
 namespace pptx {
 
 Deck::Deck(const Document& document)
-    : document(document),
-      media(document.images.size()),
-      paragraphSlide(document.paragraphs.size(), -1),
-      paragraphPlaces(document.paragraphs.size(), 0),
-      paragraphShown(document.paragraphs.size(), 0),
-      paragraphNextLine(document.paragraphs.size(), 0),
-      tablePlaces(document.tables.size(), 0),
-      tableShown(document.tables.size(), 0),
-      tableNextRow(document.tables.size(), 0),
-      tableWritten(document.tables.size(), 0),
-      shapeWritten(document.shapes.size(), 0)
+    : document(document), media(document.images.size()), paragraphSlide(document.paragraphs.size(), -1),
+      paragraphPlaces(document.paragraphs.size(), 0), paragraphShown(document.paragraphs.size(), 0),
+      paragraphNextLine(document.paragraphs.size(), 0), tablePlaces(document.tables.size(), 0),
+      tableShown(document.tables.size(), 0), tableNextRow(document.tables.size(), 0),
+      tableWritten(document.tables.size(), 0), shapeWritten(document.shapes.size(), 0)
 {
     for (size_t p = 0; p < document.pages.size(); ++p)
         for (const LayoutItem& item : document.pages[p].items) {
@@ -63,8 +57,14 @@ XmlWriter StartSlidePart(std::string& out, std::string_view root, size_t expecte
 
 void EmptyShapeTree(XmlWriter& xml)
 {
-    xml.Start("p:nvGrpSpPr").Start("p:cNvPr").Attr("id", 1).Attr("name", "").End().Empty("p:cNvGrpSpPr")
-        .Empty("p:nvPr").End();
+    xml.Start("p:nvGrpSpPr")
+        .Start("p:cNvPr")
+        .Attr("id", 1)
+        .Attr("name", "")
+        .End()
+        .Empty("p:cNvGrpSpPr")
+        .Empty("p:nvPr")
+        .End();
     xml.Start("p:grpSpPr").Start("a:xfrm");
     xml.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", 0).Attr("cy", 0).End();
     xml.Start("a:chOff").Attr("x", 0).Attr("y", 0).End().Start("a:chExt").Attr("cx", 0).Attr("cy", 0).End();
@@ -74,7 +74,10 @@ void EmptyShapeTree(XmlWriter& xml)
 namespace {
 
 constexpr const char* kMainType = "application/vnd.openxmlformats-officedocument.presentationml.";
-std::string Type(const char* part) { return std::string(kMainType) + part + "+xml"; }
+std::string Type(const char* part)
+{
+    return std::string(kMainType) + part + "+xml";
+}
 
 // The slide size: the first page's, within what a presentation can hold
 // (one inch to 56 inches a side).
@@ -151,7 +154,12 @@ std::string PackageWriter::PresentationPart(const std::vector<std::string>& slid
     std::string out;
     XmlWriter xml = StartSlidePart(out, "p:presentation", 512 + slideIds.size() * 40);
     xml.Attr("saveSubsetFonts", 1);
-    xml.Start("p:sldMasterIdLst").Start("p:sldMasterId").Attr("id", int64_t(2147483648)).Attr("r:id", "rId1").End().End();
+    xml.Start("p:sldMasterIdLst")
+        .Start("p:sldMasterId")
+        .Attr("id", int64_t(2147483648))
+        .Attr("r:id", "rId1")
+        .End()
+        .End();
     if (!slideIds.empty()) {
         xml.Start("p:sldIdLst");
         for (size_t s = 0; s < slideIds.size(); ++s)
@@ -170,16 +178,27 @@ void PackageWriter::MasterParts()
     std::string master;
     {
         XmlWriter xml = StartSlidePart(master, "p:sldMaster");
-        xml.Start("p:cSld").Start("p:bg").Start("p:bgRef").Attr("idx", 1001).Empty("a:schemeClr", "val", "bg1").End().End();
+        xml.Start("p:cSld")
+            .Start("p:bg")
+            .Start("p:bgRef")
+            .Attr("idx", 1001)
+            .Empty("a:schemeClr", "val", "bg1")
+            .End()
+            .End();
         xml.Start("p:spTree");
         EmptyShapeTree(xml);
         xml.End().End();
         xml.Start("p:clrMap").Attr("bg1", "lt1").Attr("tx1", "dk1").Attr("bg2", "lt2").Attr("tx2", "dk2");
-        for (const char* accent : {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"})
+        for (const char* accent :
+             {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"})
             xml.Attr(accent, accent);
         xml.End();
-        xml.Start("p:sldLayoutIdLst").Start("p:sldLayoutId").Attr("id", int64_t(2147483649)).Attr("r:id", "rId1")
-            .End().End();
+        xml.Start("p:sldLayoutIdLst")
+            .Start("p:sldLayoutId")
+            .Attr("id", int64_t(2147483649))
+            .Attr("r:id", "rId1")
+            .End()
+            .End();
         xml.End();
     }
     AddPart("ppt/slideMasters/slideMaster1.xml", Type("slideMaster"), std::move(master));
@@ -212,8 +231,7 @@ std::string PackageWriter::AppPart() const
 {
     std::string out;
     XmlWriter xml = docx::StartPart(out, "Properties");
-    xml
-        .Attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties")
+    xml.Attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties")
         .Attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
     xml.Start("Application").Raw("NorvaFramework").End();
     xml.Start("PresentationFormat").Raw("Custom").End();
@@ -254,15 +272,23 @@ EngineStatus PackageWriter::Write(const std::string& path)
     std::string view;
     {
         XmlWriter xml = StartSlidePart(view, "p:viewPr");
-        xml.Start("p:normalViewPr").Start("p:restoredLeft").Attr("sz", 15620).End().Start("p:restoredTop").Attr("sz", 94660)
-            .End().End();
+        xml.Start("p:normalViewPr")
+            .Start("p:restoredLeft")
+            .Attr("sz", 15620)
+            .End()
+            .Start("p:restoredTop")
+            .Attr("sz", 94660)
+            .End()
+            .End();
         xml.Start("p:gridSpacing").Attr("cx", 76200).Attr("cy", 76200).End();
         xml.End();
     }
     AddPart("ppt/viewProps.xml", Type("viewProps"), std::move(view));
     std::string tableStyles;
-    docx::StartPart(tableStyles, "a:tblStyleLst").Attr("xmlns:a", kDrawingNamespace)
-        .Attr("def", "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}").End();
+    docx::StartPart(tableStyles, "a:tblStyleLst")
+        .Attr("xmlns:a", kDrawingNamespace)
+        .Attr("def", "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}")
+        .End();
     AddPart("ppt/tableStyles.xml", Type("tableStyles"), std::move(tableStyles));
     AddPart("docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml",
             docx::CorePropertiesXml(document));
@@ -270,7 +296,8 @@ EngineStatus PackageWriter::Write(const std::string& path)
 
     docx::Relationships package;
     package.Add(RelType("officeDocument"), "ppt/presentation.xml");
-    package.Add("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties", "docProps/core.xml");
+    package.Add("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+                "docProps/core.xml");
     package.Add(RelType("extended-properties"), "docProps/app.xml");
 
     ZipPackage zip;

@@ -13,7 +13,10 @@
 namespace reflowcore::pptx {
 
 inline constexpr const char* kRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-inline std::string RelType(const char* part) { return std::string(kRelationship) + part; }
+inline std::string RelType(const char* part)
+{
+    return std::string(kRelationship) + part;
+}
 
 // Namespaces of every slide, layout and master part.
 inline constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
@@ -25,8 +28,8 @@ struct Deck {
     explicit Deck(const Document& document);
 
     const Document& document;
-    std::vector<docx::Part> parts;     // every part but the package's own
-    std::vector<std::string> media;    // per model image: its name under ppt/ ("media/image1.png"), once written
+    std::vector<docx::Part> parts;       // every part but the package's own
+    std::vector<std::string> media;      // per model image: its name under ppt/ ("media/image1.png"), once written
     std::vector<int32_t> paragraphSlide; // the first slide (0-based) that shows each paragraph, -1 none
     // A paragraph that runs over pages is on the layout of each: its lines
     // are shared out among those slides in order.

@@ -27,7 +27,10 @@ int64_t Coordinate(double points)
 {
     return docx::Emu(std::isfinite(points) ? std::clamp(points, -100000.0, 100000.0) : 0.0);
 }
-int64_t Extent(double points) { return std::max<int64_t>(Coordinate(points), 0); }
+int64_t Extent(double points)
+{
+    return std::max<int64_t>(Coordinate(points), 0);
+}
 
 // Text of a paragraph as the slide shows it: a stretch of one run's look.
 struct Piece {
@@ -39,12 +42,18 @@ struct Piece {
 const char* UnderlineValue(Underline underline)
 {
     switch (underline) {
-    case Underline::Single: return "sng";
-    case Underline::Double: return "dbl";
-    case Underline::Dotted: return "dotted";
-    case Underline::Dashed: return "dash";
-    case Underline::Wave: return "wavy";
-    case Underline::None: break;
+    case Underline::Single:
+        return "sng";
+    case Underline::Double:
+        return "dbl";
+    case Underline::Dotted:
+        return "dotted";
+    case Underline::Dashed:
+        return "dash";
+    case Underline::Wave:
+        return "wavy";
+    case Underline::None:
+        break;
     }
     return "none";
 }
@@ -52,10 +61,14 @@ const char* UnderlineValue(Underline underline)
 const char* AlignmentValue(Alignment alignment)
 {
     switch (alignment) {
-    case Alignment::Center: return "ctr";
-    case Alignment::Right: return "r";
-    case Alignment::Justify: return "just";
-    case Alignment::Left: break;
+    case Alignment::Center:
+        return "ctr";
+    case Alignment::Right:
+        return "r";
+    case Alignment::Justify:
+        return "just";
+    case Alignment::Left:
+        break;
     }
     return "l";
 }
@@ -92,14 +105,29 @@ int32_t NumberValue(std::wstring_view text, ListFormat format)
         for (size_t i = text.size(); i-- > 0;) {
             int32_t digit = 0;
             switch (std::towlower(wint_t(text[i]))) {
-            case L'i': digit = 1; break;
-            case L'v': digit = 5; break;
-            case L'x': digit = 10; break;
-            case L'l': digit = 50; break;
-            case L'c': digit = 100; break;
-            case L'd': digit = 500; break;
-            case L'm': digit = 1000; break;
-            default: return 0;
+            case L'i':
+                digit = 1;
+                break;
+            case L'v':
+                digit = 5;
+                break;
+            case L'x':
+                digit = 10;
+                break;
+            case L'l':
+                digit = 50;
+                break;
+            case L'c':
+                digit = 100;
+                break;
+            case L'd':
+                digit = 500;
+                break;
+            case L'm':
+                digit = 1000;
+                break;
+            default:
+                return 0;
             }
             value += digit < previous ? -digit : digit;
             previous = std::max(previous, digit);
@@ -170,11 +198,12 @@ private:
                    int32_t hyperlink = -1);
     void TextShape(const Rect& bounds, const std::vector<BlockRef>* content, int32_t paragraph, const TextBox* box);
     void BodyProperties(bool wrap, int32_t direction);
-    void Paragraph(int32_t index, bool placed, bool spacing, const std::vector<const LayoutLine*>* placedLines = nullptr);
+    void Paragraph(int32_t index, bool placed, bool spacing,
+                   const std::vector<const LayoutLine*>* placedLines = nullptr);
     bool LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t index, bool placed,
                       std::vector<const LayoutLine*>& lines);
-    std::wstring ParagraphProperties(const reflowcore::Paragraph& paragraph, const std::vector<const LayoutLine*>& lines,
-                                     bool spacing, bool first);
+    std::wstring ParagraphProperties(const reflowcore::Paragraph& paragraph,
+                                     const std::vector<const LayoutLine*>& lines, bool spacing, bool first);
     std::wstring Bullet(const reflowcore::Paragraph& paragraph);
     void TextRun(const Piece& piece);
     void RunProperties(const char* element, const TextStyle& style, int32_t hyperlink);
@@ -253,8 +282,14 @@ void SlideWriter::HyperlinkClick(int32_t hyperlink)
 
 void SlideWriter::BodyProperties(bool wrap, int32_t direction)
 {
-    xml_.Start("a:bodyPr").Attr("wrap", wrap ? "square" : "none").Attr("lIns", 0).Attr("tIns", 0).Attr("rIns", 0)
-        .Attr("bIns", 0).Attr("rtlCol", 0).Attr("anchor", "t");
+    xml_.Start("a:bodyPr")
+        .Attr("wrap", wrap ? "square" : "none")
+        .Attr("lIns", 0)
+        .Attr("tIns", 0)
+        .Attr("rIns", 0)
+        .Attr("bIns", 0)
+        .Attr("rtlCol", 0)
+        .Attr("anchor", "t");
     if (direction == 1 || direction == 2)
         xml_.Attr("vert", direction == 1 ? "vert" : "vert270");
     xml_.Empty("a:noAutofit").End();
@@ -324,7 +359,8 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
             break;
         case BlockKind::TextBox:
             // A box inside itself is read once.
-            if (const TextBox* box = At(document_.textBoxes, block.index); box != nullptr && openBoxes_.insert(block.index).second) {
+            if (const TextBox* box = At(document_.textBoxes, block.index);
+                box != nullptr && openBoxes_.insert(block.index).second) {
                 ContentParagraphs(box->content, depth + 1, any);
                 openBoxes_.erase(block.index);
             }
@@ -333,7 +369,8 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
             if (At(document_.images, block.index) != nullptr)
                 deferred_.push_back(block.index);
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 }
@@ -365,8 +402,8 @@ bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t in
         const Rect& line = paragraph.lines[next].box;
         const bool inside = box != nullptr && line.CentreX() >= box->left - 2 && line.CentreX() <= box->right + 2 &&
                             line.CentreY() >= box->top - 2 && line.CentreY() <= box->bottom + 2;
-        const bool onward = previous == nullptr || line.top >= previous->box.top - 2 ||
-                            line.left >= previous->box.right - 2;
+        const bool onward =
+            previous == nullptr || line.top >= previous->box.top - 2 || line.left >= previous->box.right - 2;
         if (!last && !(inside && onward))
             break;
         lines.push_back(&paragraph.lines[next]);
@@ -375,8 +412,7 @@ bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t in
     return true;
 }
 
-void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing,
-                            const std::vector<const LayoutLine*>* placedLines)
+void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing, const std::vector<const LayoutLine*>* placedLines)
 {
     const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
     const size_t at = size_t(index);
@@ -481,7 +517,8 @@ std::wstring SlideWriter::ParagraphProperties(const reflowcore::Paragraph& parag
     } else if (format.lineSpacingType != LineSpacingType::Multiple) {
         xml_.Start("a:lnSpc").Empty("a:spcPts", "val", Hundredths(format.lineSpacing, 0, 1584)).End();
     } else if (format.lineSpacing > 0 && format.lineSpacing != 1) {
-        xml_.Start("a:lnSpc").Empty("a:spcPct", "val", int64_t(std::llround(std::clamp(format.lineSpacing, 0.1, 9.0) * 100000)))
+        xml_.Start("a:lnSpc")
+            .Empty("a:spcPct", "val", int64_t(std::llround(std::clamp(format.lineSpacing, 0.1, 9.0) * 100000)))
             .End();
     }
     if (spacing && format.spaceBefore > 0)
@@ -502,15 +539,18 @@ std::wstring SlideWriter::ParagraphProperties(const reflowcore::Paragraph& parag
 std::wstring SlideWriter::Bullet(const reflowcore::Paragraph& paragraph)
 {
     const List* list = At(document_.lists, paragraph.list);
-    const ListLevel* level = list != nullptr && !list->levels.empty()
-                                 ? &list->levels[size_t(std::clamp<int32_t>(paragraph.listLevel, 0, int32_t(list->levels.size()) - 1))]
-                                 : nullptr;
+    const ListLevel* level =
+        list != nullptr && !list->levels.empty()
+            ? &list->levels[size_t(std::clamp<int32_t>(paragraph.listLevel, 0, int32_t(list->levels.size()) - 1))]
+            : nullptr;
     std::wstring label = paragraph.listLabel;
     while (!label.empty() && label.back() == L' ')
         label.pop_back();
     const ListFormat format = level != nullptr ? level->format : GuessedFormat(label);
     if (level != nullptr && level->labelStyle.colour != kNoColour)
-        xml_.Start("a:buClr").Empty("a:srgbClr", "val", std::string_view(docx::HexColour(level->labelStyle.colour))).End();
+        xml_.Start("a:buClr")
+            .Empty("a:srgbClr", "val", std::string_view(docx::HexColour(level->labelStyle.colour)))
+            .End();
     int32_t start = 0;
     const char* scheme = format == ListFormat::Bullet ? nullptr : AutoNumberScheme(label, format, start);
     if (scheme != nullptr) {
@@ -606,7 +646,8 @@ void SlideWriter::Picture(int32_t index, const Rect* bounds)
         id = relationships_.Add(docx::rel::kImage, "../" + media);
     Rect box = bounds != nullptr && !bounds->Empty() ? *bounds : image.bounds;
     if (box.Empty())
-        box = {box.left, box.top, box.left + (image.width > 0 ? image.width : 72), box.top + (image.height > 0 ? image.height : 72)};
+        box = {box.left, box.top, box.left + (image.width > 0 ? image.width : 72),
+               box.top + (image.height > 0 ? image.height : 72)};
     xml_.Start("p:pic").Start("p:nvPicPr");
     NonVisual("p:cNvPicPr", "Picture", image.altText, image.hyperlink);
     xml_.Start("a:picLocks").Attr("noChangeAspect", 1).End().End().Empty("p:nvPr").End();
@@ -647,11 +688,19 @@ void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpa
         if (const reflowcore::Paragraph* first = At(document_.paragraphs, cell->content.front().index);
             first != nullptr && !first->bounds.Empty() && cell->bounds.Intersects(first->bounds)) {
             const double room = cell->bounds.Width() / 2;
-            left = first->format.alignment == Alignment::Right ? 0 : std::clamp(first->bounds.left - cell->bounds.left, 0.0, room);
-            right = first->format.alignment == Alignment::Right ? std::clamp(cell->bounds.right - first->bounds.right, 0.0, room) : 0;
+            left = first->format.alignment == Alignment::Right
+                       ? 0
+                       : std::clamp(first->bounds.left - cell->bounds.left, 0.0, room);
+            right = first->format.alignment == Alignment::Right
+                        ? std::clamp(cell->bounds.right - first->bounds.right, 0.0, room)
+                        : 0;
             top = std::clamp(first->bounds.top - cell->bounds.top, 0.0, cell->bounds.Height() / 2);
         }
-    xml_.Start("a:tcPr").Attr("marL", Extent(left)).Attr("marR", Extent(right)).Attr("marT", Extent(top)).Attr("marB", 0);
+    xml_.Start("a:tcPr")
+        .Attr("marL", Extent(left))
+        .Attr("marR", Extent(right))
+        .Attr("marT", Extent(top))
+        .Attr("marB", 0);
     if (cell != nullptr) {
         xml_.Attr("anchor", cell->verticalAlignment == VerticalAlignment::Center   ? "ctr"
                             : cell->verticalAlignment == VerticalAlignment::Bottom ? "b"
@@ -699,7 +748,8 @@ std::vector<size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, siz
     // is on the next page.
     for (double above = -1e300; next < table.rows.size(); ++next) {
         const Rect box = rowBox(next);
-        const bool inside = box.CentreY() >= bounds.top - 2 && box.CentreY() <= bounds.bottom + 2 && box.top >= above - 2;
+        const bool inside =
+            box.CentreY() >= bounds.top - 2 && box.CentreY() <= bounds.bottom + 2 && box.top >= above - 2;
         if (!last && !inside)
             break;
         rows.push_back(next);
@@ -721,7 +771,8 @@ void SlideWriter::Table(int32_t index, const Rect& found)
     double total = 0;
     for (size_t c = 0; c < columns; ++c) {
         widths[c] = c < table.columnWidths.size() && table.columnWidths[c] > 0 && std::isfinite(table.columnWidths[c])
-                        ? std::min(table.columnWidths[c], 10000.0) : 0;
+                        ? std::min(table.columnWidths[c], 10000.0)
+                        : 0;
         total += widths[c];
     }
     const bool given = std::all_of(widths.begin(), widths.end(), [](double width) { return width > 0; });
@@ -735,7 +786,9 @@ void SlideWriter::Table(int32_t index, const Rect& found)
     xml_.Start("a:graphicFrameLocks").Attr("noGrp", 1).End().End().Empty("p:nvPr").End();
     xml_.Start("p:xfrm").Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
     xml_.Start("a:ext").Attr("cx", Extent(total)).Attr("cy", Extent(bounds.Height())).End().End();
-    xml_.Start("a:graphic").Start("a:graphicData").Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
+    xml_.Start("a:graphic")
+        .Start("a:graphicData")
+        .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
     xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[rows.front()].header ? 1 : 0).End();
     xml_.Start("a:tblGrid");
     for (double width : widths)
@@ -758,9 +811,11 @@ void SlideWriter::Table(int32_t index, const Rect& found)
         for (const TableCell& cell : row.cells) {
             if (column >= columns)
                 break;
-            const int32_t span = int32_t(std::min<size_t>(size_t(std::clamp(cell.columnSpan, 1, 1000)), columns - column));
+            const int32_t span =
+                int32_t(std::min<size_t>(size_t(std::clamp(cell.columnSpan, 1, 1000)), columns - column));
             const bool merged = cell.merged && at > 0;
-            const int32_t rowSpan = merged ? 1 : int32_t(std::clamp<size_t>(size_t(std::max(cell.rowSpan, 1)), 1, rows.size() - at));
+            const int32_t rowSpan =
+                merged ? 1 : int32_t(std::clamp<size_t>(size_t(std::max(cell.rowSpan, 1)), 1, rows.size() - at));
             Cell(&cell, span, rowSpan, false, merged);
             for (int32_t s = 1; s < span; ++s)
                 Cell(&cell, 1, 1, true, merged);
@@ -841,7 +896,9 @@ void SlideWriter::Item(const LayoutItem& item)
         }
         break;
     case LayoutKind::Graphic:
-    case LayoutKind::Group: Shape(item.index, 0); break;
+    case LayoutKind::Group:
+        Shape(item.index, 0);
+        break;
     }
     DeferredPictures();
 }

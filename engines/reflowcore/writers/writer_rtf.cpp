@@ -43,10 +43,18 @@ void AppendRtfText(std::string& out, std::wstring_view text)
     for (size_t i = 0; i < text.size(); ++i) {
         const uint32_t c = uint32_t(text[i]);
         switch (c) {
-        case '\\': out += "\\\\"; continue;
-        case '{': out += "\\{"; continue;
-        case '}': out += "\\}"; continue;
-        case '\t': out += "\\tab "; continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '{':
+            out += "\\{";
+            continue;
+        case '}':
+            out += "\\}";
+            continue;
+        case '\t':
+            out += "\\tab ";
+            continue;
         case '\r':
             if (i + 1 < text.size() && text[i + 1] == L'\n')
                 ++i;
@@ -54,12 +62,23 @@ void AppendRtfText(std::string& out, std::wstring_view text)
             continue;
         case '\n':
         case '\v':
-        case 0x2028: out += "\\line "; continue;
-        case '\f': out += "\\page "; continue;
-        case 0x00A0: out += "\\~"; continue;
-        case 0x00AD: out += "\\-"; continue;
-        case 0x2011: out += "\\_"; continue;
-        default: break;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case '\f':
+            out += "\\page ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
+        default:
+            break;
         }
         if (c >= 0x20 && c < 0x7F)
             out += char(c);
@@ -119,12 +138,18 @@ enum class Ending { Paragraph, Cell };
 int32_t LevelNumberFormat(ListFormat format)
 {
     switch (format) {
-    case ListFormat::Decimal: return 0;
-    case ListFormat::UpperRoman: return 1;
-    case ListFormat::LowerRoman: return 2;
-    case ListFormat::UpperLetter: return 3;
-    case ListFormat::LowerLetter: return 4;
-    case ListFormat::Bullet: break;
+    case ListFormat::Decimal:
+        return 0;
+    case ListFormat::UpperRoman:
+        return 1;
+    case ListFormat::LowerRoman:
+        return 2;
+    case ListFormat::UpperLetter:
+        return 3;
+    case ListFormat::LowerLetter:
+        return 4;
+    case ListFormat::Bullet:
+        break;
     }
     return 23;
 }
@@ -213,12 +238,23 @@ void RtfWriter::CharacterProperties(std::string& out, const TextStyle& style)
     if (style.italic)
         out += "\\i";
     switch (style.underline) {
-    case Underline::Single: out += "\\ul"; break;
-    case Underline::Double: out += "\\uldb"; break;
-    case Underline::Dotted: out += "\\uld"; break;
-    case Underline::Dashed: out += "\\uldash"; break;
-    case Underline::Wave: out += "\\ulwave"; break;
-    case Underline::None: break;
+    case Underline::Single:
+        out += "\\ul";
+        break;
+    case Underline::Double:
+        out += "\\uldb";
+        break;
+    case Underline::Dotted:
+        out += "\\uld";
+        break;
+    case Underline::Dashed:
+        out += "\\uldash";
+        break;
+    case Underline::Wave:
+        out += "\\ulwave";
+        break;
+    case Underline::None:
+        break;
     }
     if (style.underline != Underline::None && style.underlineColour != kNoColour)
         Word(out, "\\ulc", Colour(style.underlineColour));
@@ -251,10 +287,18 @@ void RtfWriter::CharacterProperties(std::string& out, const TextStyle& style)
 void RtfWriter::ParagraphProperties(std::string& out, const ParagraphFormat& format)
 {
     switch (format.alignment) {
-    case Alignment::Center: out += "\\qc"; break;
-    case Alignment::Right: out += "\\qr"; break;
-    case Alignment::Justify: out += "\\qj"; break;
-    case Alignment::Left: out += "\\ql"; break;
+    case Alignment::Center:
+        out += "\\qc";
+        break;
+    case Alignment::Right:
+        out += "\\qr";
+        break;
+    case Alignment::Justify:
+        out += "\\qj";
+        break;
+    case Alignment::Left:
+        out += "\\ql";
+        break;
     }
     const auto indent = [](double points) { return std::clamp<int64_t>(Twips(points), -31680, 31680); };
     if (format.leftIndent != 0)
@@ -269,7 +313,8 @@ void RtfWriter::ParagraphProperties(std::string& out, const ParagraphFormat& for
         Word(out, "\\sa", std::clamp<int64_t>(Twips(format.spaceAfter), 0, 31680));
     if (format.lineSpacingType == LineSpacingType::Multiple) {
         if (format.lineSpacing != 1 && format.lineSpacing > 0)
-            Word(out, "\\sl", std::clamp<int64_t>(std::llround(format.lineSpacing * 240), 24, 31680)), out += "\\slmult1";
+            Word(out, "\\sl", std::clamp<int64_t>(std::llround(format.lineSpacing * 240), 24, 31680)),
+                out += "\\slmult1";
     } else {
         const int64_t points = std::clamp<int64_t>(Twips(format.lineSpacing), 20, 31680);
         Word(out, "\\sl", format.lineSpacingType == LineSpacingType::Exactly ? -points : points);
@@ -285,16 +330,30 @@ void RtfWriter::ParagraphProperties(std::string& out, const ParagraphFormat& for
         out += "\\rtlpar";
     for (const TabStop& tab : format.tabs) {
         switch (tab.alignment) {
-        case TabAlignment::Center: out += "\\tqc"; break;
-        case TabAlignment::Right: out += "\\tqr"; break;
-        case TabAlignment::Decimal: out += "\\tqdec"; break;
-        case TabAlignment::Left: break;
+        case TabAlignment::Center:
+            out += "\\tqc";
+            break;
+        case TabAlignment::Right:
+            out += "\\tqr";
+            break;
+        case TabAlignment::Decimal:
+            out += "\\tqdec";
+            break;
+        case TabAlignment::Left:
+            break;
         }
         switch (tab.leader) {
-        case TabLeader::Dots: out += "\\tldot"; break;
-        case TabLeader::Hyphens: out += "\\tlhyph"; break;
-        case TabLeader::Underline: out += "\\tlul"; break;
-        case TabLeader::None: break;
+        case TabLeader::Dots:
+            out += "\\tldot";
+            break;
+        case TabLeader::Hyphens:
+            out += "\\tlhyph";
+            break;
+        case TabLeader::Underline:
+            out += "\\tlul";
+            break;
+        case TabLeader::None:
+            break;
         }
         Word(out, "\\tx", std::clamp<int64_t>(Twips(tab.position), 0, 31680));
     }
@@ -339,7 +398,8 @@ std::string RtfWriter::ListTables()
         Word(out, "{\\list\\listtemplateid", int64_t(l + 1));
         for (int32_t level = 0; level < 9; ++level) {
             const ListLevel& model = word::LevelOf(list, level);
-            const double extra = size_t(level) < list.levels.size() ? 0 : 18.0 * double(size_t(level) + 1 - list.levels.size());
+            const double extra =
+                size_t(level) < list.levels.size() ? 0 : 18.0 * double(size_t(level) + 1 - list.levels.size());
             const int32_t format = LevelNumberFormat(model.format);
             Word(out, "{\\listlevel\\levelnfc", format);
             Word(out, "\\levelnfcn", format);
@@ -528,7 +588,8 @@ void RtfWriter::BlocksInline(const std::vector<BlockRef>& blocks, int depth)
             if (const TextBox* box = At(document_.textBoxes, block.index))
                 BlocksInline(box->content, depth);
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 }
@@ -547,7 +608,8 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
         Word(out_, "\\ilvl", std::clamp(paragraph.listLevel, 0, 8));
         // Indents the paragraph shares with its style come from the list.
         const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
-        if (!list->levels.empty() && format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
+        if (!list->levels.empty() && format.leftIndent == base.leftIndent &&
+            format.firstLineIndent == base.firstLineIndent) {
             const ListLevel& level = word::LevelOf(*list, paragraph.listLevel);
             format.leftIndent = level.indent;
             format.firstLineIndent = -level.hanging;
@@ -571,7 +633,8 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
         out_ += '{';
         CharacterProperties(out_, base);
         out_ += "\\super ";
-        if (note->mark.empty() || std::all_of(note->mark.begin(), note->mark.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        if (note->mark.empty() ||
+            std::all_of(note->mark.begin(), note->mark.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             out_ += "\\chftn";
         else
             AppendRtfText(out_, note->mark);
@@ -674,8 +737,8 @@ void RtfWriter::RunText(const reflowcore::Run& run, std::wstring_view text)
 void RtfWriter::Footnote(const reflowcore::Run& run)
 {
     const reflowcore::Footnote& note = document_.footnotes[size_t(run.footnote)];
-    const bool custom = !note.mark.empty() &&
-                        !std::all_of(note.mark.begin(), note.mark.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const bool custom = !note.mark.empty() && !std::all_of(note.mark.begin(), note.mark.end(),
+                                                           [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     out_ += '{';
     CharacterProperties(out_, run.style);
     out_ += "\\super ";
@@ -790,14 +853,19 @@ void RtfWriter::Table(int32_t index, int depth)
                 definition += "\\clvertalc";
             else if (cell.verticalAlignment == VerticalAlignment::Bottom)
                 definition += "\\clvertalb";
-            const std::pair<const char*, const Border*> sides[] = {
-                {"\\clbrdrt", &cell.top}, {"\\clbrdrl", &cell.left}, {"\\clbrdrb", &cell.bottom}, {"\\clbrdrr", &cell.right}};
+            const std::pair<const char*, const Border*> sides[] = {{"\\clbrdrt", &cell.top},
+                                                                   {"\\clbrdrl", &cell.left},
+                                                                   {"\\clbrdrb", &cell.bottom},
+                                                                   {"\\clbrdrr", &cell.right}};
             for (const auto& [control, side] : sides) {
                 const Border& border = grid.drawRules ? ruled : *side;
                 if (border.style == 0 || !(border.weight > 0))
                     continue;
                 definition += control;
-                definition += border.style == 2 ? "\\brdrdb" : border.style == 3 ? "\\brdrdot" : border.style == 4 ? "\\brdrdash" : "\\brdrs";
+                definition += border.style == 2   ? "\\brdrdb"
+                              : border.style == 3 ? "\\brdrdot"
+                              : border.style == 4 ? "\\brdrdash"
+                                                  : "\\brdrs";
                 Word(definition, "\\brdrw", std::clamp<int64_t>(Twips(border.weight), 1, 75));
                 Word(definition, "\\brdrcf", Colour(border.colour));
             }

@@ -51,9 +51,8 @@ EngineStatus WriteTables(const Document& document, const std::wstring& target, c
     auto numbered = [&](size_t n) { return native + "/Table " + std::to_string(n); };
 
     if (format == DataFormat::Xlsx)
-        return WriteWorkbookXlsx(workbook, std::filesystem::is_directory(native, error)
-                                               ? target + L"/Table 1.xlsx"
-                                               : target);
+        return WriteWorkbookXlsx(workbook,
+                                 std::filesystem::is_directory(native, error) ? target + L"/Table 1.xlsx" : target);
     Written written;
     if (folder && !std::filesystem::is_directory(native, error)) {
         if (MakeFolders(native) != EngineStatusCode::Success)

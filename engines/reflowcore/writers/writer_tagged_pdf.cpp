@@ -62,7 +62,8 @@ private:
         };
         std::vector<OpenList> lists;
         for (const BlockRef& block : blocks) {
-            const bool listItem = block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size()) &&
+            const bool listItem = block.kind == BlockKind::Paragraph &&
+                                  Valid(block.index, document_.paragraphs.size()) &&
                                   document_.paragraphs[size_t(block.index)].list >= 0;
             if (!listItem) {
                 lists.clear();
@@ -185,7 +186,8 @@ private:
             for (auto [element, box] : {std::pair{labels, label}, std::pair{body, rest}}) {
                 if (!box.Empty())
                     plan_.elements[size_t(element)].text.push_back(
-                        {page, Rect{box.left, std::min(box.top, line.box.top), box.right, std::max(box.bottom, line.box.bottom)}});
+                        {page, Rect{box.left, std::min(box.top, line.box.top), box.right,
+                                    std::max(box.bottom, line.box.bottom)}});
             }
         }
     }

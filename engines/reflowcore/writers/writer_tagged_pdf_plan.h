@@ -26,11 +26,11 @@ struct TagArea {
 };
 
 struct TagElement {
-    std::string type;    // the standard structure type: "P", "H1", "L", "LI", "Table", "Figure", ...
-    int32_t parent = -1; // an earlier element; -1 for a child of the document element
+    std::string type;             // the standard structure type: "P", "H1", "L", "LI", "Table", "Figure", ...
+    int32_t parent = -1;          // an earlier element; -1 for a child of the document element
     std::vector<TagArea> text;    // where the text it owns shows
     std::vector<TagArea> figures; // where the images it owns show
-    std::string alt;     // UTF-8 alternate text of a figure
+    std::string alt;              // UTF-8 alternate text of a figure
 };
 
 // Elements in reading order, each after its parent.

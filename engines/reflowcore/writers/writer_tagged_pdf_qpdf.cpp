@@ -3,9 +3,9 @@
 // artifact), then the structure tree, the parent tree and the catalog's
 // marks. A page is worked out completely before anything of the document
 // changes, so a failure leaves an open document as it was.
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source_lexer.h"
 #include "engines/reflowcore/source/pdf_source_objects.h"
-#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/writers/writer_tagged_pdf_plan.h"
 
 #include "engines/pdfvault/pdfvault_access.h"
@@ -139,14 +139,15 @@ enum class Role {
 const std::unordered_map<std::string_view, Role>& Roles()
 {
     static const std::unordered_map<std::string_view, Role> table = {
-        {"q", Role::Boundary}, {"Q", Role::Boundary}, {"BT", Role::Boundary}, {"ET", Role::Boundary},
-        {"BMC", Role::Boundary}, {"BDC", Role::Boundary}, {"EMC", Role::Boundary},
-        {"Tj", Role::Show}, {"TJ", Role::Show}, {"'", Role::Show}, {"\"", Role::Show},
-        {"m", Role::Path}, {"l", Role::Path}, {"c", Role::Path}, {"v", Role::Path}, {"y", Role::Path},
-        {"h", Role::Path}, {"re", Role::Path}, {"S", Role::Path}, {"s", Role::Path}, {"f", Role::Path},
-        {"F", Role::Path}, {"f*", Role::Path}, {"B", Role::Path}, {"B*", Role::Path}, {"b", Role::Path},
-        {"b*", Role::Path}, {"n", Role::Path}, {"W", Role::Path}, {"W*", Role::Path}, {"sh", Role::Path},
-        {"Do", Role::Draw}, {"BI", Role::Inline},
+        {"q", Role::Boundary},   {"Q", Role::Boundary},   {"BT", Role::Boundary},  {"ET", Role::Boundary},
+        {"BMC", Role::Boundary}, {"BDC", Role::Boundary}, {"EMC", Role::Boundary}, {"Tj", Role::Show},
+        {"TJ", Role::Show},      {"'", Role::Show},       {"\"", Role::Show},      {"m", Role::Path},
+        {"l", Role::Path},       {"c", Role::Path},       {"v", Role::Path},       {"y", Role::Path},
+        {"h", Role::Path},       {"re", Role::Path},      {"S", Role::Path},       {"s", Role::Path},
+        {"f", Role::Path},       {"F", Role::Path},       {"f*", Role::Path},      {"B", Role::Path},
+        {"B*", Role::Path},      {"b", Role::Path},       {"b*", Role::Path},      {"n", Role::Path},
+        {"W", Role::Path},       {"W*", Role::Path},      {"sh", Role::Path},      {"Do", Role::Draw},
+        {"BI", Role::Inline},
     };
     return table;
 }
@@ -271,14 +272,12 @@ private:
 
     int32_t ElementOr(int32_t element) const { return element >= 0 ? element : kArtifact; }
 
-    int32_t FigureOwner(const Rect& placed) const
-    {
-        return ElementOr(Owner(boxes_.figures, 1e9, placed, 0.25));
-    }
+    int32_t FigureOwner(const Rect& placed) const { return ElementOr(Owner(boxes_.figures, 1e9, placed, 0.25)); }
 
     int32_t DrawOwner(const std::string& name)
     {
-        QPDFObjectHandle xobjects = resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle xobjects =
+            resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
         QPDFObjectHandle xobject = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle::newNull();
         if (!xobject.isStream())
             return kArtifact;
@@ -340,8 +339,8 @@ private:
                 it->owner = owner;
             owner = it->owner;
         }
-        const bool one = std::all_of(pieces_.begin(), pieces_.end(),
-                                     [&](const Piece& piece) { return piece.owner == owner; });
+        const bool one =
+            std::all_of(pieces_.begin(), pieces_.end(), [&](const Piece& piece) { return piece.owner == owner; });
         return one || !ts.splittable ? owner : kSplit;
     }
 
@@ -353,8 +352,8 @@ private:
         const size_t step = metrics.twoByte ? 2 : 1;
         for (size_t i = 0; i + step <= bytes.size(); i += step) {
             const std::string code = bytes.substr(i, step);
-            const double width = metrics.ShownWidth(code, ts.fontSize, ts.charSpacing, ts.wordSpacing) *
-                                 ts.horizontalScale;
+            const double width =
+                metrics.ShownWidth(code, ts.fontSize, ts.charSpacing, ts.wordSpacing) * ts.horizontalScale;
             const PointF centre = position_.Text().Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
             position_.Advance(width);
             const int32_t owner = Holder(centre);
@@ -451,15 +450,16 @@ private:
         } else if (op == "BT") {
             position_.Begin();
         } else if (op == "Tf" && count_ >= 2) {
-            QPDFObjectHandle fonts = resources_.isDictionary() ? resources_.getKey("/Font") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle fonts =
+                resources_.isDictionary() ? resources_.getKey("/Font") : QPDFObjectHandle::newNull();
             QPDFObjectHandle font = fonts.isDictionary() && ops_[0].kind == Operand::Kind::Name
                                         ? fonts.getKey("/" + ops_[0].text)
                                         : QPDFObjectHandle::newNull();
             ts.font = source::MetricsOf(font, fonts_);
             ts.fontSize = Num(1);
             QPDFObjectHandle encoding = font.isDictionary() ? font.getKey("/Encoding") : QPDFObjectHandle::newNull();
-            ts.splittable = !ts.font->twoByte || encoding.isNameAndEquals("/Identity-H") ||
-                            encoding.isNameAndEquals("/Identity-V");
+            ts.splittable =
+                !ts.font->twoByte || encoding.isNameAndEquals("/Identity-H") || encoding.isNameAndEquals("/Identity-V");
         } else if (op == "Td" && count_ >= 2) {
             MoveLine(Num(0), Num(1));
         } else if (op == "TD" && count_ >= 2) {

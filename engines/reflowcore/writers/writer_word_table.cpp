@@ -12,19 +12,24 @@ int64_t LengthTwips(double points)
     return Twips(std::isfinite(points) ? std::clamp(points, 1.0, kWordMaxLength) : 1.0);
 }
 
-bool Drawn(const Border& border) { return border.style != 0 && border.weight > 0; }
+bool Drawn(const Border& border)
+{
+    return border.style != 0 && border.weight > 0;
+}
 
 void CellBorders(XmlWriter& xml, const TableCell& cell, bool explicitNone)
 {
     const std::pair<const char*, const Border*> sides[] = {
         {"w:top", &cell.top}, {"w:left", &cell.left}, {"w:bottom", &cell.bottom}, {"w:right", &cell.right}};
-    if (!explicitNone && std::none_of(std::begin(sides), std::end(sides), [](const auto& side) { return Drawn(*side.second); }))
+    if (!explicitNone &&
+        std::none_of(std::begin(sides), std::end(sides), [](const auto& side) { return Drawn(*side.second); }))
         return;
     xml.Start("w:tcBorders");
     for (const auto& [name, border] : sides) {
         xml.Start(name).Attr("w:val", Drawn(*border) ? BorderValue(border->style) : "nil");
         if (Drawn(*border))
-            xml.Attr("w:sz", std::clamp<int64_t>(std::llround(border->weight * 8), 2, 96)).Attr("w:space", "0")
+            xml.Attr("w:sz", std::clamp<int64_t>(std::llround(border->weight * 8), 2, 96))
+                .Attr("w:space", "0")
                 .Attr("w:color", std::string_view(HexColour(border->colour)));
         xml.End();
     }
@@ -61,8 +66,7 @@ std::vector<int64_t> WordTableGrid(const Table& table)
     return grid;
 }
 
-void WriteWordTable(XmlWriter& xml, const Table& table, int depth, const WordTableFormat& format,
-                    WordTableParts& parts)
+void WriteWordTable(XmlWriter& xml, const Table& table, int depth, const WordTableFormat& format, WordTableParts& parts)
 {
     if (table.rows.empty())
         return;
@@ -111,10 +115,14 @@ void WriteWordTable(XmlWriter& xml, const Table& table, int depth, const WordTab
                 spanBelow[column] = cell.rowSpan > 1 ? span : 0;
             CellBorders(xml, cell, format.explicitNoBorders);
             if (cell.fill != kNoColour)
-                xml.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
-                    .Attr("w:fill", std::string_view(HexColour(cell.fill))).End();
+                xml.Start("w:shd")
+                    .Attr("w:val", "clear")
+                    .Attr("w:color", "auto")
+                    .Attr("w:fill", std::string_view(HexColour(cell.fill)))
+                    .End();
             if (cell.verticalAlignment != VerticalAlignment::Top)
-                xml.Empty("w:vAlign", "w:val", cell.verticalAlignment == VerticalAlignment::Center ? "center" : "bottom");
+                xml.Empty("w:vAlign", "w:val",
+                          cell.verticalAlignment == VerticalAlignment::Center ? "center" : "bottom");
             xml.End();
             // A covered cell's text is the one above's. Where the grid ends
             // before the row does, the last cell takes the text of the rest.

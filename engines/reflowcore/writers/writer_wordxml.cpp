@@ -148,9 +148,10 @@ void DocumentWriter::AssignStyleIds()
 void DocumentWriter::Properties()
 {
     xml_.Start("o:DocumentProperties");
-    const std::pair<const char*, const std::wstring*> fields[] = {
-        {"o:Title", &document_.title}, {"o:Subject", &document_.subject}, {"o:Author", &document_.author},
-        {"o:Keywords", &document_.keywords}};
+    const std::pair<const char*, const std::wstring*> fields[] = {{"o:Title", &document_.title},
+                                                                  {"o:Subject", &document_.subject},
+                                                                  {"o:Author", &document_.author},
+                                                                  {"o:Keywords", &document_.keywords}};
     for (const auto& [name, value] : fields)
         if (!value->empty())
             xml_.Start(name).Text(*value).End();
@@ -161,8 +162,11 @@ void DocumentWriter::Fonts()
 {
     xml_.Start("w:fonts");
     for (const std::wstring& font : fonts_)
-        xml_.Start("w:font").Attr("w:name", std::wstring_view(font)).Empty("w:family", "w:val", "auto")
-            .Empty("w:pitch", "w:val", "variable").End();
+        xml_.Start("w:font")
+            .Attr("w:name", std::wstring_view(font))
+            .Empty("w:family", "w:val", "auto")
+            .Empty("w:pitch", "w:val", "variable")
+            .End();
     xml_.End();
 }
 
@@ -186,12 +190,20 @@ void DocumentWriter::Lists()
             xml_.Empty("w:start", "w:val", std::clamp(level.start, 0, 32767));
             xml_.Empty("w:nfc", "w:val", bullet ? 23 : 255);
             xml_.Start("w:lvlText").Attr("w:val", bullet ? std::wstring_view(level.bullet) : std::wstring_view()).End();
-            xml_.Start("w:pPr").Start("w:ind").Attr("w:left", Bounded(level.indent, 0, 1584))
-                .Attr("w:hanging", Bounded(level.hanging, 0, 1584)).End().End();
+            xml_.Start("w:pPr")
+                .Start("w:ind")
+                .Attr("w:left", Bounded(level.indent, 0, 1584))
+                .Attr("w:hanging", Bounded(level.hanging, 0, 1584))
+                .End()
+                .End();
             if (bullet && !level.labelStyle.font.empty()) {
                 const std::wstring font = OfficeFontName(level.labelStyle);
-                xml_.Start("w:rPr").Start("w:rFonts").Attr("w:ascii", std::wstring_view(font))
-                    .Attr("w:h-ansi", std::wstring_view(font)).End().End();
+                xml_.Start("w:rPr")
+                    .Start("w:rFonts")
+                    .Attr("w:ascii", std::wstring_view(font))
+                    .Attr("w:h-ansi", std::wstring_view(font))
+                    .End()
+                    .End();
             }
             xml_.End();
         }
@@ -261,8 +273,12 @@ void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base
         xml_.Empty("w:rStyle", "w:val", characterStyle);
     if (differs(&TextStyle::font) && !style.font.empty()) {
         const std::wstring font = OfficeFontName(style);
-        xml_.Start("w:rFonts").Attr("w:ascii", std::wstring_view(font)).Attr("w:fareast", std::wstring_view(font))
-            .Attr("w:h-ansi", std::wstring_view(font)).Attr("w:cs", std::wstring_view(font)).End();
+        xml_.Start("w:rFonts")
+            .Attr("w:ascii", std::wstring_view(font))
+            .Attr("w:fareast", std::wstring_view(font))
+            .Attr("w:h-ansi", std::wstring_view(font))
+            .Attr("w:cs", std::wstring_view(font))
+            .End();
     }
     if (base == nullptr ? style.Bold() : style.Bold() != base->Bold())
         onOff("w:b", style.Bold());
@@ -286,9 +302,13 @@ void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base
     if (differs(&TextStyle::underline))
         xml_.Empty("w:u", "w:val", UnderlineValue(style.underline));
     if (differs(&TextStyle::highlight) && style.highlight != kNoColour)
-        xml_.Start("w:shd").Attr("w:val", "clear").Attr("w:color", "auto")
-            .Attr("w:fill", std::string_view(HexColour(style.highlight))).End();
-    const bool raised = std::isfinite(style.textRise) && style.textRise != 0 && std::abs(style.textRise) >= style.size * 0.2;
+        xml_.Start("w:shd")
+            .Attr("w:val", "clear")
+            .Attr("w:color", "auto")
+            .Attr("w:fill", std::string_view(HexColour(style.highlight)))
+            .End();
+    const bool raised =
+        std::isfinite(style.textRise) && style.textRise != 0 && std::abs(style.textRise) >= style.size * 0.2;
     if (raised)
         xml_.Empty("w:vertAlign", "w:val", style.textRise > 0 ? "superscript" : "subscript");
     if (differs(&TextStyle::rightToLeft))
@@ -317,23 +337,31 @@ void DocumentWriter::ParagraphProperties(const reflowcore::Paragraph& paragraph,
     if (differs(&ParagraphFormat::pageBreakBefore) && format.pageBreakBefore)
         xml_.Empty("w:pageBreakBefore");
     if (At(document_.lists, paragraph.list) != nullptr)
-        xml_.Start("w:listPr").Empty("w:ilvl", "w:val", std::clamp(paragraph.listLevel, 0, 8))
-            .Empty("w:ilfo", "w:val", paragraph.list + 1).End();
+        xml_.Start("w:listPr")
+            .Empty("w:ilvl", "w:val", std::clamp(paragraph.listLevel, 0, 8))
+            .Empty("w:ilfo", "w:val", paragraph.list + 1)
+            .End();
     if (differs(&ParagraphFormat::tabs) && !format.tabs.empty()) {
         xml_.Start("w:tabs");
         for (const TabStop& tab : format.tabs)
-            xml_.Start("w:tab").Attr("w:val", docx::TabValue(tab.alignment)).Attr("w:leader", docx::LeaderValue(tab.leader))
-                .Attr("w:pos", Bounded(tab.position, 0, 1584)).End();
+            xml_.Start("w:tab")
+                .Attr("w:val", docx::TabValue(tab.alignment))
+                .Attr("w:leader", docx::LeaderValue(tab.leader))
+                .Attr("w:pos", Bounded(tab.position, 0, 1584))
+                .End();
         xml_.End();
     }
     if (differs(&ParagraphFormat::rightToLeft) && format.rightToLeft)
         xml_.Empty("w:bidi");
     if (differs(&ParagraphFormat::spaceBefore) || differs(&ParagraphFormat::spaceAfter) ||
         differs(&ParagraphFormat::lineSpacing) || differs(&ParagraphFormat::lineSpacingType)) {
-        xml_.Start("w:spacing").Attr("w:before", Bounded(format.spaceBefore, 0, 1584))
+        xml_.Start("w:spacing")
+            .Attr("w:before", Bounded(format.spaceBefore, 0, 1584))
             .Attr("w:after", Bounded(format.spaceAfter, 0, 1584));
         if (format.lineSpacingType == LineSpacingType::Multiple)
-            xml_.Attr("w:line", int64_t(std::llround(std::clamp(std::isfinite(format.lineSpacing) ? format.lineSpacing : 1.0, 0.1, 132.0) * 240)))
+            xml_.Attr("w:line",
+                      int64_t(std::llround(
+                          std::clamp(std::isfinite(format.lineSpacing) ? format.lineSpacing : 1.0, 0.1, 132.0) * 240)))
                 .Attr("w:line-rule", "auto");
         else
             xml_.Attr("w:line", Bounded(format.lineSpacing, 1, 1584))
@@ -342,7 +370,8 @@ void DocumentWriter::ParagraphProperties(const reflowcore::Paragraph& paragraph,
     }
     if (differs(&ParagraphFormat::leftIndent) || differs(&ParagraphFormat::rightIndent) ||
         differs(&ParagraphFormat::firstLineIndent)) {
-        xml_.Start("w:ind").Attr("w:left", Bounded(format.leftIndent, -1584, 1584))
+        xml_.Start("w:ind")
+            .Attr("w:left", Bounded(format.leftIndent, -1584, 1584))
             .Attr("w:right", Bounded(format.rightIndent, -1584, 1584));
         if (format.firstLineIndent < 0)
             xml_.Attr("w:hanging", Bounded(-format.firstLineIndent, 0, 1584));
@@ -381,8 +410,11 @@ void DocumentWriter::BookmarkStart(int32_t bookmark)
     if (At(document_.bookmarks, bookmark) == nullptr || bookmarkStarted_[size_t(bookmark)] != 0)
         return;
     bookmarkStarted_[size_t(bookmark)] = 1;
-    xml_.Start("aml:annotation").Attr("aml:id", bookmark).Attr("w:type", "Word.Bookmark.Start")
-        .Attr("w:name", std::wstring_view(document_.bookmarks[size_t(bookmark)].name)).End();
+    xml_.Start("aml:annotation")
+        .Attr("aml:id", bookmark)
+        .Attr("w:type", "Word.Bookmark.Start")
+        .Attr("w:name", std::wstring_view(document_.bookmarks[size_t(bookmark)].name))
+        .End();
 }
 
 void DocumentWriter::BookmarkEnd(int32_t bookmark)
@@ -400,11 +432,14 @@ void DocumentWriter::Picture(int32_t index)
         return;
     const double width = image->width > 0 ? image->width : image->bounds.Width() > 0 ? image->bounds.Width() : 72;
     const double height = image->height > 0 ? image->height : image->bounds.Height() > 0 ? image->bounds.Height() : 72;
-    const std::string name = "wordml://" + std::to_string(nextImage_++) + "." + (image->format == "png" ? "png" : "jpg");
+    const std::string name =
+        "wordml://" + std::to_string(nextImage_++) + "." + (image->format == "png" ? "png" : "jpg");
     xml_.Start("w:r").Start("w:pict");
     xml_.Start("w:binData").Attr("w:name", std::string_view(name)).Raw(Base64(image->data)).End();
-    xml_.Start("v:shape").Attr("id", std::string_view("_x0000_i" + std::to_string(nextShape_++)))
-        .Attr("type", "#_x0000_t75").Attr("style", std::string_view("width:" + Points(width) + ";height:" + Points(height)));
+    xml_.Start("v:shape")
+        .Attr("id", std::string_view("_x0000_i" + std::to_string(nextShape_++)))
+        .Attr("type", "#_x0000_t75")
+        .Attr("style", std::string_view("width:" + Points(width) + ";height:" + Points(height)));
     xml_.Start("v:imagedata").Attr("src", std::string_view(name));
     if (!image->altText.empty())
         xml_.Attr("o:title", std::wstring_view(image->altText));
@@ -426,7 +461,7 @@ void DocumentWriter::Run(const reflowcore::Run& run, const TextStyle& base)
         RunProperties(mark, &base, {});
         xml_.Start("w:footnote");
         inFootnote_ = true;
-            Blocks(note->content, 1);
+        Blocks(note->content, 1);
         if (!EndsWithParagraph())
             xml_.Empty("w:p");
         inFootnote_ = false;
@@ -515,8 +550,16 @@ void DocumentWriter::Table(int32_t index, int depth)
             xml.Start("w:tblW").Attr("w:w", 0).Attr("w:type", "auto").End();
             if (table.alignment != Alignment::Left)
                 xml.Empty("w:jc", "w:val", Justification(table.alignment));
-            xml.Start("w:tblCellMar").Start("w:left").Attr("w:w", 108).Attr("w:type", "dxa").End()
-                .Start("w:right").Attr("w:w", 108).Attr("w:type", "dxa").End().End();
+            xml.Start("w:tblCellMar")
+                .Start("w:left")
+                .Attr("w:w", 108)
+                .Attr("w:type", "dxa")
+                .End()
+                .Start("w:right")
+                .Attr("w:w", 108)
+                .Attr("w:type", "dxa")
+                .End()
+                .End();
         }
         bool CellContent(const TableCell& cell, int at) override
         {
@@ -556,12 +599,14 @@ void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
             break;
         case BlockKind::TextBox:
             // A box inside itself is read once.
-            if (const TextBox* box = At(document_.textBoxes, block.index); box != nullptr && openBoxes_.insert(block.index).second) {
+            if (const TextBox* box = At(document_.textBoxes, block.index);
+                box != nullptr && openBoxes_.insert(block.index).second) {
                 Blocks(box->content, depth + 1);
                 openBoxes_.erase(block.index);
             }
             break;
-        case BlockKind::Shape: break;
+        case BlockKind::Shape:
+            break;
         }
     }
 }
@@ -598,15 +643,21 @@ void DocumentWriter::SectionProperties(const Section& section)
         if (const reflowcore::HeaderFooter* part = At(document_.headersFooters, index))
             titlePage = titlePage || part->firstPageOnly;
     const bool landscape = section.landscape || section.pageWidth > section.pageHeight;
-    xml_.Start("w:pgSz").Attr("w:w", std::clamp<int64_t>(Twips(section.pageWidth), 240, 31680))
+    xml_.Start("w:pgSz")
+        .Attr("w:w", std::clamp<int64_t>(Twips(section.pageWidth), 240, 31680))
         .Attr("w:h", std::clamp<int64_t>(Twips(section.pageHeight), 240, 31680));
     if (landscape)
         xml_.Attr("w:orient", "landscape");
     xml_.End();
-    xml_.Start("w:pgMar").Attr("w:top", Bounded(section.topMargin, 0, 1584))
-        .Attr("w:right", Bounded(section.rightMargin, 0, 1584)).Attr("w:bottom", Bounded(section.bottomMargin, 0, 1584))
-        .Attr("w:left", Bounded(section.leftMargin, 0, 1584)).Attr("w:header", Bounded(std::min(36.0, section.topMargin / 2), 0, 36))
-        .Attr("w:footer", Bounded(std::min(36.0, section.bottomMargin / 2), 0, 36)).Attr("w:gutter", 0).End();
+    xml_.Start("w:pgMar")
+        .Attr("w:top", Bounded(section.topMargin, 0, 1584))
+        .Attr("w:right", Bounded(section.rightMargin, 0, 1584))
+        .Attr("w:bottom", Bounded(section.bottomMargin, 0, 1584))
+        .Attr("w:left", Bounded(section.leftMargin, 0, 1584))
+        .Attr("w:header", Bounded(std::min(36.0, section.topMargin / 2), 0, 36))
+        .Attr("w:footer", Bounded(std::min(36.0, section.bottomMargin / 2), 0, 36))
+        .Attr("w:gutter", 0)
+        .End();
     xml_.Start("w:cols").Attr("w:space", Bounded(section.columnSpacing, 0, 1584));
     if (section.columns > 1)
         xml_.Attr("w:num", std::clamp(section.columns, 1, 45));
@@ -658,21 +709,27 @@ void DocumentWriter::Body()
 std::string DocumentWriter::Write()
 {
     out_.reserve(4096 + document_.paragraphs.size() * 256);
-    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application progid=\"Word.Document\"?>\r\n";
+    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application "
+           "progid=\"Word.Document\"?>\r\n";
     xml_.Start("w:wordDocument")
         .Attr("xmlns:w", "http://schemas.microsoft.com/office/word/2003/wordml")
         .Attr("xmlns:wx", "http://schemas.microsoft.com/office/word/2003/auxHint")
         .Attr("xmlns:v", "urn:schemas-microsoft-com:vml")
         .Attr("xmlns:o", "urn:schemas-microsoft-com:office:office")
         .Attr("xmlns:aml", "http://schemas.microsoft.com/aml/2001/core")
-        .Attr("w:macrosPresent", "no").Attr("w:embeddedObjPresent", "no").Attr("w:ocxPresent", "no")
+        .Attr("w:macrosPresent", "no")
+        .Attr("w:embeddedObjPresent", "no")
+        .Attr("w:ocxPresent", "no")
         .Attr("xml:space", "preserve");
     Properties();
     Fonts();
     Lists();
     Styles();
-    xml_.Start("w:docPr").Empty("w:view", "w:val", "print").Empty("w:zoom", "w:percent", 100)
-        .Empty("w:defaultTabStop", "w:val", 720).End();
+    xml_.Start("w:docPr")
+        .Empty("w:view", "w:val", "print")
+        .Empty("w:zoom", "w:percent", 100)
+        .Empty("w:defaultTabStop", "w:val", 720)
+        .End();
     Body();
     xml_.End();
     return std::move(out_);

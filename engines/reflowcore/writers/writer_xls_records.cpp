@@ -2,8 +2,8 @@
 // tables and the shared strings split over CONTINUE records.
 #include "engines/reflowcore/writers/writer_xls_internal.h"
 
-#include "engines/reflowcore/writers/cfb_writer.h"
 #include "engines/reflowcore/model/reflow_model.h"
+#include "engines/reflowcore/writers/cfb_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -60,16 +60,32 @@ void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
         switch (c) {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
-        case U'"': out += attribute ? "&quot;" : "\""; break;
-        case U'\'': out += attribute ? "&apos;" : "'"; break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case U'\'':
+            out += attribute ? "&apos;" : "'";
+            break;
         // A reader turns these into spaces in an attribute unless they
         // stand as references.
-        case U'\t': out += attribute ? "&#9;" : "\t"; break;
-        case U'\n': out += attribute ? "&#10;" : "\n"; break;
-        case U'\r': out += attribute ? "&#13;" : "\r"; break;
+        case U'\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        case U'\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case U'\r':
+            out += attribute ? "&#13;" : "\r";
+            break;
         default:
             if (XmlAllowed(c))
                 AppendUtf8(out, c);
@@ -83,11 +99,21 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
         switch (c) {
-        case U'"': out += "\\\""; break;
-        case U'\\': out += "\\\\"; break;
-        case U'\n': out += "\\n"; break;
-        case U'\r': out += "\\r"; break;
-        case U'\t': out += "\\t"; break;
+        case U'"':
+            out += "\\\"";
+            break;
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x2028 || c == 0x2029) {
                 out += "\\u00";

@@ -41,7 +41,8 @@ EngineStatus ZipPackage::Commit(const std::string& path) const
             break;
         }
         const zip_uint64_t at = zip_uint64_t(index);
-        if (zip_set_file_compression(archive, at, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, entry.compress ? 1 : 0) != 0 ||
+        if (zip_set_file_compression(archive, at, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     entry.compress ? 1 : 0) != 0 ||
             zip_file_set_dostime(archive, at, kDosTime, kDosDate, 0) != 0) {
             ok = false;
             break;

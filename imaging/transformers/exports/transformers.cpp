@@ -20,7 +20,8 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PdfTransformer_GetOutputFolder, P
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder, PdfTransformer, SetOutputFolder)
 NF_EXPORT void* NorvaFramework_Pdf_Transformers_PdfTransformer_GetResults(void* self)
 {
-    return nf::call<PdfTransformer>(self, [](PdfTransformer& t) -> auto& { return t.GetResults(); });
+    return nf::call<PdfTransformer>(
+        self, [](PdfTransformer & t) -> auto& { return t.GetResults(); });
 }
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile, PdfTransformer, ImportFromFile)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFolder, PdfTransformer, ImportFromFolder)
@@ -63,9 +64,12 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_TextWatermarkTransformer__SW
 }
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer, TextWatermarkTransformer)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer, TextWatermarkTransformer, PdfTransformer)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer, TextWatermarkTransformer, PdfTransformer)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_GetTextWatermark, TextWatermarkTransformer, GetTextWatermark)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SetTextWatermark, TextWatermarkTransformer, SetTextWatermark)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer, TextWatermarkTransformer,
+                       PdfTransformer)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_GetTextWatermark, TextWatermarkTransformer,
+               GetTextWatermark)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SetTextWatermark, TextWatermarkTransformer,
+                 SetTextWatermark)
 
 NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer__SWIG_0()
 {
@@ -77,32 +81,45 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer__S
 }
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer, ImageWatermarkTransformer)
 NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer, ImageWatermarkTransformer, PdfTransformer)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer, ImageWatermarkTransformer, PdfTransformer)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_GetImageWatermark, ImageWatermarkTransformer, GetImageWatermark)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_SetImageWatermark, ImageWatermarkTransformer, SetImageWatermark)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer, ImageWatermarkTransformer,
+                       PdfTransformer)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_GetImageWatermark, ImageWatermarkTransformer,
+               GetImageWatermark)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer_SetImageWatermark, ImageWatermarkTransformer,
+                 SetImageWatermark)
 
 NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_0()
 {
     return nf::create<PasswordSecurityTransformer>();
 }
-NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1(const char16_t* owner, uint32_t algorithm)
+NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1(const char16_t* owner,
+                                                                                        uint32_t algorithm)
 {
     return nf::create<PasswordSecurityTransformer, const std::wstring&, uint32_t>(owner, algorithm);
 }
-NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_2(const char16_t* owner, const char16_t* user,
-                                                          uint32_t algorithm, uint32_t permission)
+NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_2(const char16_t* owner,
+                                                                                        const char16_t* user,
+                                                                                        uint32_t algorithm,
+                                                                                        uint32_t permission)
 {
     return nf::create<PasswordSecurityTransformer, const std::wstring&, const std::wstring&, uint32_t, uint32_t>(
         owner, user, algorithm, permission);
 }
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer)
-NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer, PdfTransformer)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer, PdfTransformer)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetOwnerPassword, PasswordSecurityTransformer, GetOwnerPassword)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetOwnerPassword, PasswordSecurityTransformer, SetOwnerPassword)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetUserPassword, PasswordSecurityTransformer, GetUserPassword)
-NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetUserPassword, PasswordSecurityTransformer, SetUserPassword)
-NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer, EncryptionAlgorithm)
+NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer,
+                 PdfTransformer)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer,
+                       PdfTransformer)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetOwnerPassword,
+               PasswordSecurityTransformer, GetOwnerPassword)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetOwnerPassword,
+                 PasswordSecurityTransformer, SetOwnerPassword)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetUserPassword, PasswordSecurityTransformer,
+               GetUserPassword)
+NF_EXPORT_SETTER(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetUserPassword,
+                 PasswordSecurityTransformer, SetUserPassword)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer,
+                   EncryptionAlgorithm)
 NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer, PasswordSecurityTransformer, Permission)
 
 NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_0()
@@ -113,15 +130,20 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransform
 {
     return nf::create<CertificateSecurityTransformer, uint32_t>(algorithm);
 }
-NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_2(uint32_t algorithm, uint32_t permission)
+NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer__SWIG_2(uint32_t algorithm,
+                                                                                           uint32_t permission)
 {
     return nf::create<CertificateSecurityTransformer, uint32_t, uint32_t>(algorithm, permission);
 }
 NF_EXPORT_DELETE(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer)
-NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer, PdfTransformer)
-NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer, PdfTransformer)
-NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer, EncryptionAlgorithm)
-NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer, Permission)
+NF_EXPORT_UPCAST(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer,
+                 PdfTransformer)
+NF_EXPORT_DYNAMIC_CAST(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer,
+                       PdfTransformer)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer,
+                   EncryptionAlgorithm)
+NF_EXPORT_PROPERTY(NorvaFramework_Pdf_Transformers_CertificateSecurityTransformer, CertificateSecurityTransformer,
+                   Permission)
 
 NF_EXPORT void* new_NorvaFramework_Pdf_Transformers_PdfTransformerExtensions()
 {

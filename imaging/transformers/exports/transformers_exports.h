@@ -67,7 +67,8 @@ void delete_NorvaFramework_Pdf_Transformers_ImageWatermarkTransformer(void*);
 
 void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_0();
 void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1(const char16_t*, uint32_t);
-void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_2(const char16_t*, const char16_t*, uint32_t, uint32_t);
+void* new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_2(const char16_t*, const char16_t*,
+                                                                              uint32_t, uint32_t);
 const char16_t* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetOwnerPassword(void*);
 void NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SetOwnerPassword(void*, const char16_t*);
 const char16_t* NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_GetUserPassword(void*);

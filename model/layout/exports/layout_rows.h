@@ -8,7 +8,8 @@
 #define NF_LAYOUT_CHILDREN(Export, T, Member)                                                                          \
     NF_EXPORT void* Export(void* self)                                                                                 \
     {                                                                                                                  \
-        return ::nf::call<T>(self, [](T& object) -> auto& { return object.Member(); });                              \
+        return ::nf::call<T>(                                                                                          \
+            self, [](T & object) -> auto& { return object.Member(); });                                                \
     }
 
 // delete_, the memory size and the identity of a class of its own.

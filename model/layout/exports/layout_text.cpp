@@ -47,16 +47,19 @@ NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraph_Rotation_get, LayoutP
 
 // LayoutParagraphLine
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_Count_get, LayoutParagraphLine, Count)
-NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_FirstRunCharIndex_get, LayoutParagraphLine, GetFirstRunCharIndex)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_FirstRunCharIndex_get, LayoutParagraphLine,
+               GetFirstRunCharIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_FirstRunIndex_get, LayoutParagraphLine, GetFirstRunIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetAllText, LayoutParagraphLine, GetAllText)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetID, LayoutParagraphLine, GetID)
-NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects, LayoutParagraphLine, GetLayoutObjects)
+NF_LAYOUT_CHILDREN(NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects, LayoutParagraphLine,
+                   GetLayoutObjects)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetParagraphRef, LayoutParagraphLine, GetParagraphRef)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetRef, LayoutParagraphLine, GetRef)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetSize, LayoutParagraphLine, GetSize)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_GetTransform, LayoutParagraphLine, GetTransform)
-NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_LastRunCharIndex_get, LayoutParagraphLine, GetLastRunCharIndex)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_LastRunCharIndex_get, LayoutParagraphLine,
+               GetLastRunCharIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphLine_LastRunIndex_get, LayoutParagraphLine, GetLastRunIndex)
 
 // LayoutParagraphListItem
@@ -66,7 +69,8 @@ NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphListItem_GetText, Layo
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphListItem_GetTransform, LayoutParagraphListItem, GetTransform)
 
 // LayoutParagraphWord
-NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_FirstRunCharIndex_get, LayoutParagraphWord, GetFirstRunCharIndex)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_FirstRunCharIndex_get, LayoutParagraphWord,
+               GetFirstRunCharIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_FirstRunIndex_get, LayoutParagraphWord, GetFirstRunIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetBounds, LayoutParagraphWord, GetBounds)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetID, LayoutParagraphWord, GetID)
@@ -75,7 +79,8 @@ NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetRef, LayoutPar
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetSize, LayoutParagraphWord, GetSize)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetText, LayoutParagraphWord, GetText)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_GetTransform, LayoutParagraphWord, GetTransform)
-NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_LastRunCharIndex_get, LayoutParagraphWord, GetLastRunCharIndex)
+NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_LastRunCharIndex_get, LayoutParagraphWord,
+               GetLastRunCharIndex)
 NF_EXPORT_CALL(NorvaFramework_Model_Layout_LayoutParagraphWord_LastRunIndex_get, LayoutParagraphWord, GetLastRunIndex)
 
 // A null paragraph handle counts as no paragraph.

@@ -82,8 +82,7 @@ NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_BeforeSpacin
                GetBeforeSpacing)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_AfterSpacing_get, ParagraphStyleTemplate,
                GetAfterSpacing)
-NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_Alignment_get, ParagraphStyleTemplate,
-               GetAlignment)
+NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_Alignment_get, ParagraphStyleTemplate, GetAlignment)
 NF_EXPORT_CALL(NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_LineSpacingType_get, ParagraphStyleTemplate,
                GetLineSpacingType)
 

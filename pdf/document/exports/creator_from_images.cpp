@@ -7,7 +7,6 @@
 using NorvaFramework::StringsArray;
 using NorvaFramework::Pdf::Creators::PdfCreatorFromImages;
 
-
 NF_EXPORT void* new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages()
 {
     return nf::create<PdfCreatorFromImages>();
@@ -26,7 +25,7 @@ NF_EXPORT char16_t* NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFi
 
 // A null path is the empty text, handed to the engine as it is.
 NF_EXPORT uint32_t NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFile__SWIG_1(void* self, void* images,
-                                                                                         const char16_t* path)
+                                                                                          const char16_t* path)
 {
     return nf::call<PdfCreatorFromImages>(
         self,

@@ -9,7 +9,6 @@
 using NorvaFramework::Pdf::Info;
 using NorvaFramework::Pdf::PdfDocument;
 
-
 NF_EXPORT void* NorvaFramework_Pdf_Info_Create(void* document)
 {
     return nf::call_static(&Info::Create, document);

@@ -8,7 +8,6 @@
 using NorvaFramework::Pdf::PdfDocument;
 using NorvaFramework::Plumbing::Document;
 
-
 NF_EXPORT void* new_NorvaFramework_Pdf_PdfDocument__SWIG_0()
 {
     return nf::create<PdfDocument>();

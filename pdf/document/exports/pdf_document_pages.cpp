@@ -10,7 +10,6 @@ using NorvaFramework::PageRange;
 using NorvaFramework::Pdf::PdfDocument;
 using NorvaFramework::Pdf::Plumbing::PdfPagesCollection;
 
-
 // The document's own cache, not the front end's to free.
 NF_EXPORT void* NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0(void* self)
 {
@@ -18,8 +17,8 @@ NF_EXPORT void* NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0(void* self)
 }
 NF_EXPORT void* NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_1(void* self, int32_t first, int32_t last)
 {
-    return nf::call<PdfDocument>(self, [](PdfDocument& d, int32_t f, int32_t l) { return d.GetPages(f, l); }, first,
-                                 last);
+    return nf::call<PdfDocument>(
+        self, [](PdfDocument& d, int32_t f, int32_t l) { return d.GetPages(f, l); }, first, last);
 }
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_PageCount_get, PdfDocument, GetPageCount)
 NF_EXPORT void NorvaFramework_Pdf_PdfDocument_Save(void* self, int32_t mode, void* range)

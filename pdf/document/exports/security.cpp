@@ -20,7 +20,7 @@ NF_EXPORT uint32_t NorvaFramework_Pdf_PdfDocument_EnterOwnerAuthenticationMode(v
     return nf::call<PdfDocument>(self, &PdfDocument::EnterOwnerAuthenticationMode, password);
 }
 NF_EXPORT char16_t* NorvaFramework_Pdf_PdfDocument_InquireUserPasswordByOwnerPassword(void* self,
-                                                                                     const char16_t* password)
+                                                                                      const char16_t* password)
 {
     return nf::call<PdfDocument>(self, &PdfDocument::InquireUserPasswordByOwnerPassword, password);
 }
@@ -49,8 +49,8 @@ NF_EXPORT void NorvaFramework_Pdf_PdfDocument_SaveProtected__SWIG_1(void* self, 
 }
 NF_EXPORT void NorvaFramework_Pdf_PdfDocument_SaveProtected__SWIG_2(void* self, void* handler)
 {
-    nf::call<PdfDocument>(self, [](PdfDocument& d, PdfSecurityHandlerSmartPtr h) { d.SaveProtected(h, 0, false); },
-                          handler);
+    nf::call<PdfDocument>(
+        self, [](PdfDocument& d, PdfSecurityHandlerSmartPtr h) { d.SaveProtected(h, 0, false); }, handler);
 }
 NF_EXPORT void NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_0(void* self, const char16_t* path, void* handler,
                                                                       int32_t mode, uint32_t optimized)
@@ -81,7 +81,8 @@ NF_EXPORT void NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_2(void* self
 }
 
 NF_EXPORT_DELETE(NorvaFramework_Pdf_PdfSecurityHandler, PdfSecurityHandler)
-NF_EXPORT_CALL(NorvaFramework_Pdf_PdfSecurityHandler_EncryptionAlgorithm_get, PdfSecurityHandler, GetEncryptionAlgorithm)
+NF_EXPORT_CALL(NorvaFramework_Pdf_PdfSecurityHandler_EncryptionAlgorithm_get, PdfSecurityHandler,
+               GetEncryptionAlgorithm)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfSecurityHandler_Permissions_get, PdfSecurityHandler, GetPermissions)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfSecurityHandler_IsOwner_get, PdfSecurityHandler, GetIsOwner)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfSecurityHandler_GetObjectType, PdfSecurityHandler, GetObjectType)

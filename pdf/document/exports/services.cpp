@@ -9,7 +9,6 @@
 using NorvaFramework::BytesArray;
 using NorvaFramework::Pdf::PdfDocument;
 
-
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_IsLinearized_get, PdfDocument, IsLinearized)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_RemoveStructTreeRoot, PdfDocument, RemoveStructTreeRoot)
 NF_EXPORT_CALL(NorvaFramework_Pdf_PdfDocument_GetVersion, PdfDocument, GetVersion)

@@ -16,8 +16,7 @@ void NorvaFramework_Pdf_PdfDocument_DecodeAllStreams(void*);
 void* NorvaFramework_Pdf_PdfDocument_GetFonts(void*);
 int32_t NorvaFramework_Pdf_PdfDocument_RecognizeDocument(void*, const char16_t*, int32_t, int32_t, uint32_t, int32_t);
 int32_t NorvaFramework_Pdf_PdfDocument_AddTextWatermark(void*, const char16_t*, const char16_t*, uint32_t, float,
-                                                        uint32_t, uint32_t, uint32_t, float, int32_t, int32_t,
-                                                        int32_t);
+                                                        uint32_t, uint32_t, uint32_t, float, int32_t, int32_t, int32_t);
 
 // creator_from_images.cpp
 void* new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages();

@@ -8,7 +8,6 @@
 
 using NorvaFramework::Pdf::ViewerPreferences;
 
-
 // Objects come from a catalog.
 #include "pdf/document/catalog.h"
 

@@ -46,7 +46,8 @@ NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetT, PdfMarkupAnnot, 
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetRC, PdfMarkupAnnot, GetRC)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetCreationDate, PdfMarkupAnnot, GetCreationDate)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetSubj, PdfMarkupAnnot, GetSubj)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetParentAnnotationObj, PdfMarkupAnnot, GetParentAnnotationObj)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetParentAnnotationObj, PdfMarkupAnnot,
+               GetParentAnnotationObj)
 
 NF_EXPORT_PDF_CLASS(PdfTextAnnot, PdfMarkupAnnot)
 NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfTextAnnot, PdfTextAnnot)

@@ -16,7 +16,8 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfArray_Get(void* self, int32_t ind
 }
 NF_EXPORT int32_t NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_0(void* self, void* item)
 {
-    return nf::call<PdfArray>(self, [](PdfArray& a, PdfItemSmartPtr i) { return a.Add(std::move(i)); }, item);
+    return nf::call<PdfArray>(
+        self, [](PdfArray& a, PdfItemSmartPtr i) { return a.Add(std::move(i)); }, item);
 }
 NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfArray_Add__SWIG_1(void* self, void* item, int32_t index)
 {

@@ -6,11 +6,14 @@
 #include "pdf/objects/pdf_dictionary.h"
 #include "runtime/collections.h"
 
-NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfArrayItemsCollection, NorvaFramework::Pdf::Plumbing::PdfArrayItemsCollection,
+NF_EXPORT_LIST(NorvaFramework_Pdf_Plumbing_PdfArrayItemsCollection,
+               NorvaFramework::Pdf::Plumbing::PdfArrayItemsCollection,
                "std::vector< NorvaFramework::Pdf::Plumbing::PdfItemSmartPtr >")
-NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection,
-              NorvaFramework::Pdf::Plumbing::PdfDictionaryItemsCollection,
-              "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfItem >,std::less< std::wstring > >")
-NF_EXPORT_MAP(NorvaFramework_Pdf_Plumbing_PdfNamedDestinationsCollection,
-              NorvaFramework::Pdf::Plumbing::PdfNamedDestinationsCollection,
-              "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfArray >,std::less< std::wstring > >")
+NF_EXPORT_MAP(
+    NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection,
+    NorvaFramework::Pdf::Plumbing::PdfDictionaryItemsCollection,
+    "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfItem >,std::less< std::wstring > >")
+NF_EXPORT_MAP(
+    NorvaFramework_Pdf_Plumbing_PdfNamedDestinationsCollection,
+    NorvaFramework::Pdf::Plumbing::PdfNamedDestinationsCollection,
+    "std::map< std::wstring,std::shared_ptr< NorvaFramework::Pdf::Plumbing::PdfArray >,std::less< std::wstring > >")

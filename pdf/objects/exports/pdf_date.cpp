@@ -4,7 +4,6 @@
 #include "pdf/objects/pdf_date.h"
 #include "runtime/frame.h"
 
-
 using NorvaFramework::Interop::DateTime;
 using NorvaFramework::Interop::TimeSpan;
 using NorvaFramework::Pdf::Plumbing::PdfDate;

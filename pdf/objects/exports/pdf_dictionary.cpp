@@ -11,7 +11,8 @@ NF_EXPORT_PDF_CLASS(PdfDictionary, PdfItem)
 NF_EXPORT_PDF_NEW(new_NorvaFramework_Pdf_Plumbing_PdfDictionary, PdfDictionary)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_ToString, PdfDictionary, ToString)
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get, PdfDictionary, GetCount)
-NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection, PdfDictionary, GetPdfDictionaryItemsCollection)
+NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection, PdfDictionary,
+               GetPdfDictionaryItemsCollection)
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValueByIndex(void* self, int32_t index)
 {
     return nf::call<PdfDictionary>(self, &PdfDictionary::GetDictionaryValueByIndex, index);
@@ -25,8 +26,7 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue(voi
     return nf::call<PdfDictionary>(
         self, [](PdfDictionary& d, const nf::KeyText& k) { return d.GetDictionaryValue(k); }, key);
 }
-NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue(void* self, const char16_t* key,
-                                                                            void* item)
+NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue(void* self, const char16_t* key, void* item)
 {
     nf::call<PdfDictionary>(self, &PdfDictionary::SetDictionaryValue, key, item);
 }

@@ -27,4 +27,7 @@ void* NewInDocument(void* document)
 
 // The creating new_ of a class, in a document box.
 #define NF_EXPORT_PDF_NEW(Export, T)                                                                                   \
-    NF_EXPORT void* Export(void* document) { return ::nf::pdf::NewInDocument<T>(document); }
+    NF_EXPORT void* Export(void* document)                                                                             \
+    {                                                                                                                  \
+        return ::nf::pdf::NewInDocument<T>(document);                                                                  \
+    }

@@ -82,7 +82,7 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0(void* sel
     return nf::call<PdfPage>(self, &PdfPage::DrawBitmap, resolution, 1, 1);
 }
 NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_1(void* self, uint32_t resolution, int32_t mode,
-                                                                      int32_t cacheUse)
+                                                                       int32_t cacheUse)
 {
     return nf::call<PdfPage>(self, &PdfPage::DrawBitmap, resolution, mode, cacheUse);
 }
@@ -91,14 +91,15 @@ NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_0(void* s
     return nf::call<PdfPage>(self, static_cast<bool (PdfPage::*)(void*)>(&PdfPage::DrawToHDC), hdc);
 }
 NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_1(void* self, int32_t mode, void* hdc,
-                                                                        int32_t option)
+                                                                         int32_t option)
 {
     return nf::call<PdfPage>(self, static_cast<bool (PdfPage::*)(int32_t, void*, int32_t)>(&PdfPage::DrawToHDC), mode,
                              hdc, option);
 }
-NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_2(void* self, int32_t mode, void* hdc, double m11,
-                                                                        double m12, double m21, double m22, double dx,
-                                                                        double dy, void* clip, int32_t option)
+NF_EXPORT uint32_t NorvaFramework_Pdf_Plumbing_PdfPage_DrawToHDC__SWIG_2(void* self, int32_t mode, void* hdc,
+                                                                         double m11, double m12, double m21, double m22,
+                                                                         double dx, double dy, void* clip,
+                                                                         int32_t option)
 {
     return nf::call<PdfPage>(
         self,

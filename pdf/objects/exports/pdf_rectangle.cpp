@@ -13,7 +13,7 @@ NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_0(void* docum
     return nf::pdf::NewInDocument<PdfRectangle>(document);
 }
 NF_EXPORT void* new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1(void* document, double x, double y, double width,
-                                                                    double height)
+                                                                     double height)
 {
     return nf::create<PdfRectangle, std::shared_ptr<Document>, double, double, double, double>(document, x, y, width,
                                                                                                height);

@@ -20,7 +20,8 @@ NF_EXPORT void* NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue(void* self)
 NF_EXPORT void NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue(void* self, void* bytes)
 {
     nf::call<PdfString>(
-        self, [](PdfString& s, const BytesArray& b) { s.SetRawValue(b); }, nf::named(bytes, "NorvaFramework::BytesArray"));
+        self, [](PdfString& s, const BytesArray& b) { s.SetRawValue(b); },
+        nf::named(bytes, "NorvaFramework::BytesArray"));
 }
 NF_EXPORT_CALL(NorvaFramework_Pdf_Plumbing_PdfString_GetValue, PdfString, GetValue)
 NF_EXPORT_SETTER(NorvaFramework_Pdf_Plumbing_PdfString_SetValue, PdfString, SetValue)

@@ -53,9 +53,9 @@ int32_t OnApplyWatermark(void* document)
 {
     ++Seen().calls;
     Seen().documentGiven = document != nullptr;
-    const int32_t status = NF_FN(RealLibrary(),
-                                 NorvaFramework_Converters_PdfToPdfConverter_ApplyWatermarkSwigExplicitPdfToPdfConverter)(
-        Seen().converter, document);
+    const int32_t status =
+        NF_FN(RealLibrary(), NorvaFramework_Converters_PdfToPdfConverter_ApplyWatermarkSwigExplicitPdfToPdfConverter)(
+            Seen().converter, document);
     NF_FN(RealLibrary(), delete_NorvaFramework_Pdf_PdfDocument)(document);
     return status;
 }
@@ -76,9 +76,9 @@ TEST_F(PdfToPdfConverterTest, TheWatermarkPassRunsThroughTheDirectorAndTheOutput
 {
     FrontConverter converter = Make();
     Seen() = Watermarking{converter.Handle()};
-    NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_director_connect)(
-        converter.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, &OnApplyWatermark);
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_director_connect)
+    (converter.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, &OnApplyWatermark);
     void* mark = NF_FN(Lib(), new_NorvaFramework_Converters_Plumbing_TextWatermark)();
     NF_FN(Lib(), NorvaFramework_Converters_Plumbing_TextWatermark_SetText)(mark, u"DRAFT COPY");
     NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_SetTextWatermark)(converter.Handle(), mark);
@@ -112,7 +112,7 @@ TEST_F(PdfToPdfConverterTest, TheStaticConvertWritesTheTargetAndTagsSurviveTheSa
 {
     const std::string plain = (fs::path(folder.path) / "plain.pdf").string();
     ASSERT_EQ(NF_FN(Lib(), NorvaFramework_Converters_PdfToPdfConverter_Convert__SWIG_1)(U16(kProse).c_str(),
-                                                                                      U16(plain).c_str()),
+                                                                                        U16(plain).c_str()),
               0);
     EXPECT_EQ(PageCount(plain), PageCount(kProse));
     EXPECT_EQ(nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(plain)).code, 0);

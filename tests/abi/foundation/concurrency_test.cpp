@@ -43,12 +43,30 @@ void Record(const char* slot, const char* message)
 {
     t_reports.push_back(std::string(slot) + ": " + (message != nullptr ? message : ""));
 }
-void General(const char* m) { Record("general", m); }
-void Invalid(const char* m) { Record("invalid", m); }
-void Framework(const char* m) { Record("framework", m); }
-void NotFound(const char16_t*) { Record("notfound", ""); }
-void NotImplemented(const char* m) { Record("notimpl", m); }
-void Argument(const char* m, const char*) { Record("argument", m); }
+void General(const char* m)
+{
+    Record("general", m);
+}
+void Invalid(const char* m)
+{
+    Record("invalid", m);
+}
+void Framework(const char* m)
+{
+    Record("framework", m);
+}
+void NotFound(const char16_t*)
+{
+    Record("notfound", "");
+}
+void NotImplemented(const char* m)
+{
+    Record("notimpl", m);
+}
+void Argument(const char* m, const char*)
+{
+    Record("argument", m);
+}
 
 // The first report of the thread since the last call, or "" when none came.
 std::string TakeThreadReports()
@@ -162,10 +180,13 @@ protected:
     void Work(int thread, const std::function<std::string(int thread, std::size_t document)>& inputOf,
               std::vector<std::string>& failures)
     {
-        auto fail = [&](const std::string& what) { failures.push_back("thread " + std::to_string(thread) + ": " + what); };
+        auto fail = [&](const std::string& what) {
+            failures.push_back("thread " + std::to_string(thread) + ": " + what);
+        };
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             for (std::size_t d = 0; d < std::size(kDocuments); ++d) {
-                const std::string target = m_scratch / ("saved-" + std::to_string(thread) + "-" + std::to_string(d) + ".pdf");
+                const std::string target =
+                    m_scratch / ("saved-" + std::to_string(thread) + "-" + std::to_string(d) + ".pdf");
                 FrontDocument doc(Lib(), inputOf(thread, d).c_str());
                 doc.Open();
                 if (WalkSignature(Lib(), doc) != m_expected.walks[d]) {

@@ -8,16 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <vector>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace fe;
 namespace fs = std::filesystem;
@@ -110,7 +110,8 @@ TEST_F(DocumentSaveTest, SaveAsHonoursTheOverwriteMode)
     doc.SaveAs(existing, 0);
     EXPECT_EQ(TakeReport("FileAlreadyExists"), "invalid");
     EXPECT_EQ(FileBytes(existing), "not replaced");
-    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)), 0u); // the refusal left it as it was
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)),
+              0u); // the refusal left it as it was
 
     doc.SaveAs(existing, 1);
     EXPECT_TRUE(Reports().empty());

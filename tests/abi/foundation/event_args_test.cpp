@@ -38,15 +38,13 @@ TEST_F(EventArgs, ProgressCarriesItsDataAndTheCancelFlagSticks)
     EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_GetStatusDescription)(zero)), u"");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_IsCanceled_get)(zero), 0u);
 
-    void* args = NF_FN(Lib(), new_NorvaFramework_ProgressEventArgs__SWIG_1)(
-        3, 10, 7, u"Page 3 of 10 \u2713", kCustom);
+    void* args = NF_FN(Lib(), new_NorvaFramework_ProgressEventArgs__SWIG_1)(3, 10, 7, u"Page 3 of 10 \u2713", kCustom);
     ASSERT_NE(args, nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_Progress_get)(args), 3);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_MaxProgress_get)(args), 10);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_StatusCode_get)(args), 7);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_GetCustomData)(args), kCustom);
-    EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_GetStatusDescription)(args)),
-              u"Page 3 of 10 \u2713");
+    EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_GetStatusDescription)(args)), u"Page 3 of 10 \u2713");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_ProgressEventArgs_IsCanceled_get)(args), 0u);
 
     NF_FN(Lib(), NorvaFramework_ProgressEventArgs_Cancel)(args);
@@ -107,8 +105,7 @@ TEST_F(EventArgs, WarningKindComesFromTheExactKeyAtConstruction)
     }
 
     void* args = make(u"converter.warning.other", kCustom);
-    NF_FN(Lib(), NorvaFramework_WarningEventArgs_SetDescription)(
-        args, u"converter.warning.symbolic.font");
+    NF_FN(Lib(), NorvaFramework_WarningEventArgs_SetDescription)(args, u"converter.warning.symbolic.font");
     EXPECT_EQ(warning(args), 1u); // setting the text does not change the kind
     EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_WarningEventArgs_GetDescription)(args)),
               u"converter.warning.symbolic.font");

@@ -29,7 +29,8 @@ protected:
 
     std::u16string Detect(const char16_t* text, bool option)
     {
-        return Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_0)(m_handle, text, option ? 1 : 0));
+        return Lib().TakeString(
+            NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_0)(m_handle, text, option ? 1 : 0));
     }
     std::u16string DetectPlain(const char16_t* text)
     {
@@ -67,8 +68,7 @@ protected:
     }
     uint32_t IsWord(const char16_t* word, const char16_t* language)
     {
-        return NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
-            m_handle, word, language);
+        return NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(m_handle, word, language);
     }
     uint32_t IsSoftHyphen(const char16_t* first, const char16_t* second, const char16_t* language)
     {
@@ -180,13 +180,29 @@ TEST_F(LanguageAbi, WordsComeFromTheLanguagesDictionary)
         const char16_t* language;
         uint32_t expected;
     } cases[] = {
-        {u"example", u"en", 1},   {u"Example", u"en", 1},   {u" house ", u"en", 1},  {u"exampel", u"en", 0},
-        {u"Beispiel", u"en", 0},  {u"Beispiel", u"de", 1},  {u"Häuser", u"de", 1},   {u"maison", u"fr", 1},
-        {u"français", u"fr", 1},  {u"perro", u"es", 1},     {u"año", u"es", 1},      {u"perro", u"fr", 0},
-        {u"two words", u"en", 0}, {u"", u"en", 0},          {nullptr, u"en", 0},     {u"example", u"EN", 1},
+        {u"example", u"en", 1},
+        {u"Example", u"en", 1},
+        {u" house ", u"en", 1},
+        {u"exampel", u"en", 0},
+        {u"Beispiel", u"en", 0},
+        {u"Beispiel", u"de", 1},
+        {u"Häuser", u"de", 1},
+        {u"maison", u"fr", 1},
+        {u"français", u"fr", 1},
+        {u"perro", u"es", 1},
+        {u"año", u"es", 1},
+        {u"perro", u"fr", 0},
+        {u"two words", u"en", 0},
+        {u"", u"en", 0},
+        {nullptr, u"en", 0},
+        {u"example", u"EN", 1},
         // Only a code of exactly two units names a language.
-        {u"example", u"eng", 0},  {u"example", u"e", 0},    {u"example", u"", 0},    {u"example", nullptr, 0},
-        {u"example", u"xx", 0},   {u"example", u"e1", 0},
+        {u"example", u"eng", 0},
+        {u"example", u"e", 0},
+        {u"example", u"", 0},
+        {u"example", nullptr, 0},
+        {u"example", u"xx", 0},
+        {u"example", u"e1", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWord(c.word, c.language), c.expected)
@@ -204,16 +220,11 @@ TEST_F(LanguageAbi, SoftHyphensJoinOneWordBrokenAtALineEnd)
         const char16_t* language;
         uint32_t expected;
     } cases[] = {
-        {u"exam", u"ple", u"en", 1},
-        {u"an exam-", u"ple of it", u"en", 1},
-        {u"class", u"room", u"en", 1},
-        {u"well", u"known", u"en", 0},
-        {u"exam", u"room", u"en", 0},
-        {u"Bei", u"spiel", u"de", 1},
-        {u"Bei", u"spiel", u"en", 0},
-        {u"exam", u"", u"en", 0},
-        {u"exam.", u"ple", u"en", 0},
-        {u"exam", u"ple", u"eng", 0},
+        {u"exam", u"ple", u"en", 1},   {u"an exam-", u"ple of it", u"en", 1},
+        {u"class", u"room", u"en", 1}, {u"well", u"known", u"en", 0},
+        {u"exam", u"room", u"en", 0},  {u"Bei", u"spiel", u"de", 1},
+        {u"Bei", u"spiel", u"en", 0},  {u"exam", u"", u"en", 0},
+        {u"exam.", u"ple", u"en", 0},  {u"exam", u"ple", u"eng", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSoftHyphen(c.first, c.second, c.language), c.expected);
@@ -231,9 +242,7 @@ TEST_F(LanguageAbi, HarvestedWordsCountAsWordsAfterwards)
     EXPECT_EQ(IsSoftHyphen(u"Quill", u"markify", u"en"), 1u);
     // Another handle sees them too, and another language does not.
     void* other = NF_FN(Lib(), new_NorvaFramework_Language_Language)();
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
-                  other, u"zorbulent", u"en"),
-              1u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(other, u"zorbulent", u"en"), 1u);
     NF_FN(Lib(), delete_NorvaFramework_Language_Language)(other);
     EXPECT_EQ(IsWord(u"zorbulent", u"de"), 0u);
 
@@ -257,13 +266,12 @@ TEST_F(LanguageAbi, GenericMembersAndNullHandles)
     NF_FN(Lib(), delete_NorvaFramework_Language_Language)(nullptr);
     EXPECT_TRUE(Reports().empty());
 
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_1)(nullptr, kSamples[0].text)),
-              u"");
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Language_Language_Detect__SWIG_1)(nullptr, kSamples[0].text)),
+        u"");
     EXPECT_EQ(Single().slot, "argnull");
     ClearReports();
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(
-                  nullptr, u"example", u"en"),
-              0u);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Language_Language_IsWord)(nullptr, u"example", u"en"), 0u);
     EXPECT_EQ(Single().slot, "argnull");
 }
 

@@ -83,14 +83,37 @@ TEST_F(PageRangeAbi, TextsParseIntoTheirCanonicalForm)
         const char16_t* text;
         const char16_t* canonical;
     } cases[] = {
-        {u"", u"all"},         {u"all", u"all"},       {u"ALL", u"all"},        {u"Odd", u"odd"},
-        {u"EVEN", u"even"},    {u"-", u"all"},         {u"1-", u"all"},         {u"0-", u"all"},
-        {u"-5", u"1-5"},       {u"5-", u"5-"},         {u"3-1", u"1-3"},        {u"1-3,2-5", u"1-5"},
-        {u"1-3,3-4", u"1-4"},  {u"1-3,4-5", u"1-3,4-5"}, {u"3-5,3-7", u"3-5"},  {u"1 2 3", u"1,2,3"},
-        {u"1 - 3", u"1-3"},    {u",", u""},            {u" , ,", u""},          {u"5-99999999999", u"5-"},
-        {u"2147483647", u"2147483647-"}, {u"7,3,5", u"3,5,7"}, {u"2-4,1-9,12", u"1-9,12"},
-        {u"4-,1-2,9", u"1-2,4-"}, {u"1-2,2-", u"all"}, {u"\t8\t,", u"8"},  {u"1-3 5", u"1-3,5"},
-        {u"007", u"7"},        {u"0", u"0"},           {u"2 -", u"2-"},         {u"10-,2", u"2,10-"},
+        {u"", u"all"},
+        {u"all", u"all"},
+        {u"ALL", u"all"},
+        {u"Odd", u"odd"},
+        {u"EVEN", u"even"},
+        {u"-", u"all"},
+        {u"1-", u"all"},
+        {u"0-", u"all"},
+        {u"-5", u"1-5"},
+        {u"5-", u"5-"},
+        {u"3-1", u"1-3"},
+        {u"1-3,2-5", u"1-5"},
+        {u"1-3,3-4", u"1-4"},
+        {u"1-3,4-5", u"1-3,4-5"},
+        {u"3-5,3-7", u"3-5"},
+        {u"1 2 3", u"1,2,3"},
+        {u"1 - 3", u"1-3"},
+        {u",", u""},
+        {u" , ,", u""},
+        {u"5-99999999999", u"5-"},
+        {u"2147483647", u"2147483647-"},
+        {u"7,3,5", u"3,5,7"},
+        {u"2-4,1-9,12", u"1-9,12"},
+        {u"4-,1-2,9", u"1-2,4-"},
+        {u"1-2,2-", u"all"},
+        {u"\t8\t,", u"8"},
+        {u"1-3 5", u"1-3,5"},
+        {u"007", u"7"},
+        {u"0", u"0"},
+        {u"2 -", u"2-"},
+        {u"10-,2", u"2,10-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
@@ -109,8 +132,8 @@ TEST_F(PageRangeAbi, TextsParseIntoTheirCanonicalForm)
 
 TEST_F(PageRangeAbi, TextsThatAreNoRangeFailOnlyThroughParse)
 {
-    for (const char16_t* text : {u" all", u"all ", u"1-2-3", u"1--2", u"a", u"1;2", u"--", u"1-a", u"odd,1",
-                                 u"+1", u"1 -- 2", u"1-2-", u"\u0661"}) {
+    for (const char16_t* text : {u" all", u"all ", u"1-2-3", u"1--2", u"a", u"1;2", u"--", u"1-a", u"odd,1", u"+1",
+                                 u"1 -- 2", u"1-2-", u"\u0661"}) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
         ClearReports();
         EXPECT_EQ(SafeParse(text), nullptr);
@@ -190,9 +213,9 @@ TEST_F(PageRangeAbi, FirstLastAndCountWithoutPageCountStopAtPage65536)
         const char16_t* text;
         int32_t first, last, count;
     } cases[] = {
-        {u"all", 1, 65536, 65536},  {u"odd", 1, 65535, 32768},        {u"even", 2, 65536, 32768},
-        {u"5-", 5, 65536, 65532},   {u"1-3,7", 1, 7, 4},              {u"2,4-6,10", 2, 10, 5},
-        {u"70000", 70000, 70000, 1}, {u"65530-", 65530, 65536, 7},     {u"1-2000000000", 1, 2000000000, 2000000000},
+        {u"all", 1, 65536, 65536},   {u"odd", 1, 65535, 32768},    {u"even", 2, 65536, 32768},
+        {u"5-", 5, 65536, 65532},    {u"1-3,7", 1, 7, 4},          {u"2,4-6,10", 2, 10, 5},
+        {u"70000", 70000, 70000, 1}, {u"65530-", 65530, 65536, 7}, {u"1-2000000000", 1, 2000000000, 2000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
@@ -213,12 +236,11 @@ TEST_F(PageRangeAbi, ContainsPage)
         int32_t page, pageCount;
         bool expected;
     } cases[] = {
-        {u"all", 0, 10, false},    {u"all", 10, 10, true},      {u"all", 11, 10, false},
-        {u"odd", 4, 10, false},    {u"odd", 5, 10, true},       {u"even", 4, 10, true},
-        {u"even", 3, 10, false},   {u"all", 70000, -1, false},  {u"all", 65536, -1, true},
-        {u"1-3,7", 5, -1, false},  {u"1-3,7", 7, -1, true},     {u"1-3,7", 8, 100, false},
-        {u"1-3,7", 3, 2, false},   {u"70000", 70000, -1, true}, {u"5-", 70000, 0, false},
-        {u"5-", 70000, 80000, true}, {u"0-3", 0, 10, false},    {u"2-4", 1, 10, false},
+        {u"all", 0, 10, false},    {u"all", 10, 10, true},      {u"all", 11, 10, false},  {u"odd", 4, 10, false},
+        {u"odd", 5, 10, true},     {u"even", 4, 10, true},      {u"even", 3, 10, false},  {u"all", 70000, -1, false},
+        {u"all", 65536, -1, true}, {u"1-3,7", 5, -1, false},    {u"1-3,7", 7, -1, true},  {u"1-3,7", 8, 100, false},
+        {u"1-3,7", 3, 2, false},   {u"70000", 70000, -1, true}, {u"5-", 70000, 0, false}, {u"5-", 70000, 80000, true},
+        {u"0-3", 0, 10, false},    {u"2-4", 1, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)) + " page " + std::to_string(c.page) + " count " +
@@ -238,8 +260,8 @@ TEST_F(PageRangeAbi, VerifyContinuous)
     const struct {
         const char16_t* text;
         bool expected;
-    } cases[] = {{u"1-3,4-6", false}, {u"odd", true}, {u"all", true}, {u"5-", true}, {u"2-9", true}, {u"4", true},
-                 {u"1,3", false}, {u",", true}};
+    } cases[] = {{u"1-3,4-6", false}, {u"odd", true}, {u"all", true},  {u"5-", true},
+                 {u"2-9", true},      {u"4", true},   {u"1,3", false}, {u",", true}};
     for (const auto& c : cases) {
         EXPECT_EQ(continuous(Range(c.text)), c.expected ? 1u : 0u) << testing::PrintToString(std::u16string(c.text));
     }

@@ -143,10 +143,9 @@ TEST_F(PlatformTest, DirectoriesAreCreatedListedAndDeleted)
     EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_1), At("a"))) << "never recursive";
     EXPECT_TRUE(
         Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists), At("a/b/two.txt").substr(0, At("a/b").size())));
-    EXPECT_FALSE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
-        U16(At("z.txt")).c_str(), 1)) << "a file is no directory";
-    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(
-        U16(At("a")).c_str(), 1));
+    EXPECT_FALSE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(U16(At("z.txt")).c_str(), 1))
+        << "a file is no directory";
+    EXPECT_TRUE(NF_FN(Lib(), NorvaFramework_Platform_Directory_Delete__SWIG_0)(U16(At("a")).c_str(), 1));
     EXPECT_FALSE(Ask(NF_FN(Lib(), NorvaFramework_Platform_Directory_Exists), At("a")));
     EXPECT_TRUE(Ask(NF_FN(Lib(), NorvaFramework_Platform_File_Exists), At("z.txt"))) << "the link was not followed";
 

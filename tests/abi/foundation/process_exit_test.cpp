@@ -30,9 +30,9 @@ TEST(ProcessExit, AHostThatLeavesEachKindOpenExitsCleanlyWithItsOutputFlushed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         nf_test::TempFolder folder{"nf-exit"};
-        const nf_test::ToolOutput run = nf_test::RunTool(std::string(NF_EXIT_HOST) + " " + c.kind + " " +
-                                                         nf_test::ShellQuoted(pdf) + " " +
-                                                         nf_test::ShellQuoted(folder.path.string()));
+        const nf_test::ToolOutput run =
+            nf_test::RunTool(std::string(NF_EXIT_HOST) + " " + c.kind + " " + nf_test::ShellQuoted(pdf) + " " +
+                             nf_test::ShellQuoted(folder.path.string()));
         EXPECT_EQ(run.code, 0) << run.text;
         EXPECT_NE(run.text.find(c.read), std::string::npos) << run.text;
         EXPECT_EQ(run.text.find("report "), std::string::npos) << run.text;

@@ -66,7 +66,10 @@ protected:
 
     void Delete(void* image) const { NF_FN(Lib(), delete_NorvaFramework_Imaging_Image)(image); }
 
-    std::string OnlyMessage() const { return Reports().size() == 1 ? Reports()[0].message : "(reports: " + std::to_string(Reports().size()) + ")"; }
+    std::string OnlyMessage() const
+    {
+        return Reports().size() == 1 ? Reports()[0].message : "(reports: " + std::to_string(Reports().size()) + ")";
+    }
 
     nf_test::TempFolder m_scratch{"nf-image"};
 };
@@ -84,8 +87,8 @@ TEST_F(ImageTest, ImagesAreClassifiedAndGetTheirCompression)
     // Identical rows of stripes pack better with Flate, a page of text with
     // CCITT G4;
     // images of other kinds get Flate at JPEG quality 100.
-    const Case cases[] = {{1, false, 3, 1, 3, true}, {1, true, 3, 1, 10, true}, {8, false, 2, 8, 3, true},
-                          {32, false, 1, 8, 3, false}};
+    const Case cases[] = {
+        {1, false, 3, 1, 3, true}, {1, true, 3, 1, 10, true}, {8, false, 2, 8, 3, true}, {32, false, 1, 8, 3, false}};
     for (const Case& c : cases) {
         void* image = Load(Write("kind" + std::to_string(c.depth) + (c.text ? "t" : "") + ".png", c.depth, c.text));
         ASSERT_NE(image, nullptr) << c.depth << ": " << OnlyMessage();

@@ -24,7 +24,10 @@ namespace {
 
 class OcrBindingTest : public ExportTest {
 protected:
-    std::string OnlyMessage() const { return Reports().size() == 1 ? Reports()[0].message : "(reports: " + std::to_string(Reports().size()) + ")"; }
+    std::string OnlyMessage() const
+    {
+        return Reports().size() == 1 ? Reports()[0].message : "(reports: " + std::to_string(Reports().size()) + ")";
+    }
     std::u16string Take(char16_t* text) const { return Lib().TakeString(text); }
 
     // The first text component of a drawn page, and the page (both to be
@@ -45,13 +48,12 @@ protected:
 TEST_F(OcrBindingTest, LanguageNamesNormaliseToTheEngineCodes)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"  ENG ", u"en"}, {u"ZH-TW", u"zt"}, {u"zh", u"zh"}, {u"zh-cn", u"zh"}, {u"Xy", u"xy"},
-        {u"CYM", u"cu"},    {u"deu", u"de"},   {u"sp", u"es"},  {u"bo", u"no"},   {u"t\u00fcr", u"tr"},
+        {u"  ENG ", u"en"}, {u"ZH-TW", u"zt"}, {u"zh", u"zh"},  {u"zh-cn", u"zh"}, {u"Xy", u"xy"},
+        {u"CYM", u"cu"},    {u"deu", u"de"},   {u"sp", u"es"},  {u"bo", u"no"},    {u"t\u00fcr", u"tr"},
         {u"", u""},         {u"a u t", u"au"}, {u"dut", u"nl"}, {u"suo", u"fi"},
     };
     for (const auto& [given, expected] : cases) {
-        EXPECT_EQ(Take(NF_FN(Lib(), NorvaFramework_Imaging_Ocr_NormalizeOcrLanguage)(given)), expected)
-            << Utf8(given);
+        EXPECT_EQ(Take(NF_FN(Lib(), NorvaFramework_Imaging_Ocr_NormalizeOcrLanguage)(given)), expected) << Utf8(given);
     }
     EXPECT_TRUE(Reports().empty());
 }

@@ -60,8 +60,8 @@ PageWords ReadBack(const std::string& file)
         std::sscanf(html.c_str() + at, "<page width=\"%lf\" height=\"%lf\"", &page.width, &page.height);
     for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
         Box box;
-        std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.xMin, &box.yMin,
-                    &box.xMax, &box.yMax);
+        std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.xMin,
+                    &box.yMin, &box.xMax, &box.yMax);
         const std::size_t begin = html.find('>', at) + 1;
         box.text = html.substr(begin, html.find("</word>", begin) - begin);
         page.words.push_back(box);
@@ -158,8 +158,8 @@ protected:
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_SetOcrLanguage)(recognize, language);
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_OcrAutoRotate_set)(recognize, autoRotate ? 1 : 0);
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(pdf).c_str());
-        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer,
-                                                                                    U16(out.string()).c_str());
+        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+        (transformer, U16(out.string()).c_str());
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_Recognize)(recognize), 0);
         EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
         NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(transformer);
@@ -271,8 +271,9 @@ TEST_F(OcrOrientTest, APageScannedTurnedIsReadAsDrawnWithoutAutoRotation)
     const PageWords page = ReadBack(Recognise(ScanPdf(png), u"en", false));
     std::size_t read = 0;
     for (const Box& found : page.words)
-        read += static_cast<std::size_t>(std::count_if(scan.words.begin(), scan.words.end(),
-                                                       [&](const nf_test::DrawnWord& w) { return w.text == found.text; }) > 0);
+        read += static_cast<std::size_t>(
+            std::count_if(scan.words.begin(), scan.words.end(),
+                          [&](const nf_test::DrawnWord& w) { return w.text == found.text; }) > 0);
     EXPECT_LT(read, scan.words.size() / 4) << "an upside-down page read upright without auto-rotation";
 }
 

@@ -121,7 +121,8 @@ TEST_F(OcrResultsTest, RegionsReportTheirKindAndCastOnlyToIt)
 TEST_F(OcrResultsTest, NullCollectionsAreReportedByName)
 {
     const std::pair<void* (*)(void*), const char*> cases[] = {
-        {NF_FN(Lib(), new_NorvaFramework_Imaging_OcrLine), "NorvaFramework::Imaging::OcrWordsCollection const & type is null"},
+        {NF_FN(Lib(), new_NorvaFramework_Imaging_OcrLine),
+         "NorvaFramework::Imaging::OcrWordsCollection const & type is null"},
         {NF_FN(Lib(), new_NorvaFramework_Imaging_OcrTextRegion),
          "NorvaFramework::Imaging::OcrLinesCollection const & type is null"},
     };

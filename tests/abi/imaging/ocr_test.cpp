@@ -39,8 +39,8 @@ protected:
         }
         const uint32_t count = NF_FN(Lib(), NorvaFramework_Imaging_ImagesCollection_size)(components);
         for (uint32_t c = 0; c < count; ++c) {
-            void* component = NF_FN(Lib(), NorvaFramework_Imaging_ImagesCollection_getitem)(
-                components, static_cast<int32_t>(c));
+            void* component =
+                NF_FN(Lib(), NorvaFramework_Imaging_ImagesCollection_getitem)(components, static_cast<int32_t>(c));
             if (NF_FN(Lib(), NorvaFramework_Imaging_Image_IsTextComponent_get)(component) != 0) {
                 void* results = NF_FN(Lib(), NorvaFramework_Imaging_Ocr_Process)(ocr, component);
                 EXPECT_NE(results, nullptr) << (Reports().empty() ? "" : Reports()[0].message);
@@ -59,15 +59,15 @@ protected:
         void* regions = NF_FN(Lib(), NorvaFramework_Imaging_OcrResults_GetOcrResults)(results);
         const uint32_t regionCount = NF_FN(Lib(), NorvaFramework_Imaging_IOcrRegionsCollection_size)(regions);
         for (uint32_t r = 0; r < regionCount; ++r) {
-            void* region = NF_FN(Lib(), NorvaFramework_Imaging_IOcrRegionsCollection_getitem)(
-                regions, static_cast<int32_t>(r));
+            void* region =
+                NF_FN(Lib(), NorvaFramework_Imaging_IOcrRegionsCollection_getitem)(regions, static_cast<int32_t>(r));
             void* text = NF_FN(Lib(), NorvaFramework_Imaging_OcrTextRegion_DynamicCast)(region);
             if (text != nullptr) {
                 void* lines = NF_FN(Lib(), NorvaFramework_Imaging_OcrTextRegion_GetOcrLines)(text);
                 const uint32_t lineCount = NF_FN(Lib(), NorvaFramework_Imaging_OcrLinesCollection_size)(lines);
                 for (uint32_t l = 0; l < lineCount; ++l) {
-                    void* line = NF_FN(Lib(), NorvaFramework_Imaging_OcrLinesCollection_getitem)(
-                        lines, static_cast<int32_t>(l));
+                    void* line =
+                        NF_FN(Lib(), NorvaFramework_Imaging_OcrLinesCollection_getitem)(lines, static_cast<int32_t>(l));
                     void* lineWords = NF_FN(Lib(), NorvaFramework_Imaging_OcrLine_GetOcrWords)(line);
                     const uint32_t n = NF_FN(Lib(), NorvaFramework_Imaging_OcrWordsCollection_size)(lineWords);
                     for (uint32_t w = 0; w < n; ++w) {
@@ -97,10 +97,7 @@ protected:
         return NF_FN(Lib(), NorvaFramework_Imaging_Image_Create__SWIG_1)(wide.c_str());
     }
 
-    void* NewOcr(const char16_t* language)
-    {
-        return NF_FN(Lib(), new_NorvaFramework_Imaging_Ocr__SWIG_1)(language);
-    }
+    void* NewOcr(const char16_t* language) { return NF_FN(Lib(), new_NorvaFramework_Imaging_Ocr__SWIG_1)(language); }
 
     nf_test::TempFolder m_scratch{"nf-ocr"};
 };
@@ -132,7 +129,7 @@ TEST_F(OcrTest, WordsOfCleanNoisySkewedAndTurnedScansAreRead)
         double minAccuracy;
     };
     const Case cases[] = {
-        {"clean", 0, 0, 0, 0.98},       {"noisy", 0.02, 0, 0, 0.85},  {"skewed 3", 0, 3, 0, 0.85},
+        {"clean", 0, 0, 0, 0.98},         {"noisy", 0.02, 0, 0, 0.85},  {"skewed 3", 0, 3, 0, 0.85},
         {"skewed -2", 0.01, -2, 0, 0.85}, {"turned 90", 0, 0, 1, 0.95}, {"turned 180", 0, 0, 2, 0.95},
         {"turned 270", 0, 0, 3, 0.95},
     };

@@ -2,8 +2,8 @@
 // watermark into an output folder, password protection that qpdf opens with
 // the new passwords and that never replaces its source, the refusals, the
 // single-document transform and the results.
-#include "imaging/transformers/exports/transformers_exports.h"
 #include "converters/results/exports/watermarks_areas_exports.h"
+#include "imaging/transformers/exports/transformers_exports.h"
 #include "pdf/document/exports/pdf_document_exports.h"
 #include "pdf/document/exports/services_exports.h"
 #include "runtime/exports/runtime_exports.h"
@@ -50,7 +50,8 @@ protected:
     {
         void* results = NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_GetResults)(transformer);
         std::vector<uint32_t> statuses;
-        const uint32_t count = NF_FN(Lib(), NorvaFramework_Pdf_Transformers_ITransformationResultsCollection_size)(results);
+        const uint32_t count =
+            NF_FN(Lib(), NorvaFramework_Pdf_Transformers_ITransformationResultsCollection_size)(results);
         for (uint32_t i = 0; i < count; ++i) {
             void* result = NF_FN(Lib(), NorvaFramework_Pdf_Transformers_ITransformationResultsCollection_getitem)(
                 results, static_cast<int32_t>(i));
@@ -80,8 +81,10 @@ TEST_F(TransformersTest, AFolderBatchStampsTheWatermarkIntoTheOutputFolder)
     void* transformer =
         Upcast(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SWIGSmartPtrUpcast), derived);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_GetObjectType)(transformer), 3u);
-    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFolder)(transformer, U16(in.string()).c_str());
-    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer, U16(out.string()).c_str());
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFolder)
+    (transformer, U16(in.string()).c_str());
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+    (transformer, U16(out.string()).c_str());
     NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_Transform__SWIG_0)(transformer);
     EXPECT_TRUE(Reports().empty());
 
@@ -108,7 +111,8 @@ TEST_F(TransformersTest, AFolderBatchStampsTheWatermarkIntoTheOutputFolder)
 
     // Without a watermark a run changes nothing and succeeds.
     NF_FN(Lib(), NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_SetTextWatermark)(derived, nullptr);
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_GetTextWatermark)(derived), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_TextWatermarkTransformer_GetTextWatermark)(derived),
+              nullptr);
 
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(transformer);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_TextWatermarkTransformer)(derived);
@@ -128,7 +132,8 @@ TEST_F(TransformersTest, PasswordProtectionWritesProtectedCopiesAndNeverReplaces
     void* transformer =
         Upcast(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SWIGSmartPtrUpcast), derived);
     NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(source).c_str());
-    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer, U16(out.string()).c_str());
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+    (transformer, U16(out.string()).c_str());
     NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_Transform__SWIG_0)(transformer);
     EXPECT_EQ(Statuses(transformer), (std::vector<uint32_t>{0}));
 
@@ -151,12 +156,13 @@ TEST_F(TransformersTest, PasswordProtectionWritesProtectedCopiesAndNeverReplaces
     };
     for (const Refusal& refusal : {Refusal{u"owner-pw", folder.path}, Refusal{u"", out.string()}}) {
         fs::remove(written);
-        derived = NF_FN(Lib(), new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1)(refusal.owner, 4);
-        transformer = Upcast(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SWIGSmartPtrUpcast),
-                             derived);
+        derived =
+            NF_FN(Lib(), new_NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer__SWIG_1)(refusal.owner, 4);
+        transformer = Upcast(
+            NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PasswordSecurityTransformer_SWIGSmartPtrUpcast), derived);
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(source).c_str());
-        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(
-            transformer, U16(refusal.outputFolder).c_str());
+        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+        (transformer, U16(refusal.outputFolder).c_str());
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_Transform__SWIG_0)(transformer);
         const std::vector<uint32_t> refused = Statuses(transformer);
         ASSERT_EQ(refused.size(), 1u) << (Reports().empty() ? "" : Reports()[0].slot + " " + Reports()[0].message);
@@ -171,7 +177,8 @@ TEST_F(TransformersTest, PasswordProtectionWritesProtectedCopiesAndNeverReplaces
 TEST_F(TransformersTest, SingleDocumentsResultsAndRefusals)
 {
     // Either argument missing: no result and no report.
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_Transform)(nullptr, nullptr), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformerExtensions_Transform)(nullptr, nullptr),
+              nullptr);
     EXPECT_TRUE(Reports().empty());
 
     void* bare = NF_FN(Lib(), new_NorvaFramework_Pdf_Transformers_ITransformationResult)();
@@ -211,16 +218,17 @@ TEST_F(TransformersTest, SingleDocumentsResultsAndRefusals)
     EXPECT_NE(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_ITransformationResult_GetStatus)(result), 0u);
     void* ocrResult = NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OCRTransformationResult_DynamicCast)(result);
     ASSERT_NE(ocrResult, nullptr);
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetOCRPageDetailsPageCount)(ocrResult),
-              0u);
+    EXPECT_EQ(
+        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetOCRPageDetailsPageCount)(ocrResult),
+        0u);
     for (int32_t page : {-1, 0}) {
         ClearReports();
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageWordCount)(ocrResult, page),
-                  0u);
+        EXPECT_EQ(
+            NF_FN(Lib(), NorvaFramework_Pdf_Transformers_OCRTransformationResult_GetPageWordCount)(ocrResult, page),
+            0u);
         EXPECT_EQ(Single().message, "InvalidParameter");
     }
-    const std::u16string language(
-        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_GetOcrLanguage)(recognize));
+    const std::u16string language(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_GetOcrLanguage)(recognize));
     EXPECT_EQ(language, u"anything");
 
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_OCRTransformationResult)(ocrResult);
@@ -273,7 +281,7 @@ TEST_F(TransformersTest, RecognitionMakesAScanSearchableWithoutChangingHowItLook
     void* creator = NF_FN(Lib(), new_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)();
     const std::string scan = (dir / "scan.pdf").string();
     ASSERT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Creators_PdfCreatorFromImages_CreatePdfFile__SWIG_1)(creator, images,
-                                                                                                U16(scan).c_str()),
+                                                                                                   U16(scan).c_str()),
               1u);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Creators_PdfCreatorFromImages)(creator);
     NF_FN(Lib(), delete_NorvaFramework_StringsArray)(images);
@@ -288,7 +296,8 @@ TEST_F(TransformersTest, RecognitionMakesAScanSearchableWithoutChangingHowItLook
     NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(scan).c_str());
     const fs::path out = dir / "searchable";
     fs::create_directories(out);
-    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer, U16(out.string()).c_str());
+    NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+    (transformer, U16(out.string()).c_str());
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_Recognize)(recognize), 0);
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
 

@@ -336,7 +336,7 @@ struct FileCase {
     int32_t format;
     const char* file;
     const char* signature;
-    int32_t loadedType; // the format the file reads back as
+    int32_t loadedType;  // the format the file reads back as
     const char* checker; // a program that validates the file, when installed
 };
 
@@ -368,17 +368,14 @@ TEST_P(BitmapFiles, SavedAndReadBackPixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryType, BitmapFiles,
-    ::testing::Values(FileCase{"Png1", 1, "a.png", "png", 4, "pngcheck"},
-                      FileCase{"Png4", 2, "a.png", "png", 2, "pngcheck"},
-                      FileCase{"Png8", 3, "a.png", "png", 3, "pngcheck"},
-                      FileCase{"Png24", 4, "a.png", "png", 4, "pngcheck"},
-                      FileCase{"Png24Alpha", 5, "a.png", "png", 5, "pngcheck"},
-                      FileCase{"Bmp1", 1, "a.bmp", "bmp", 1, nullptr}, FileCase{"Bmp4", 2, "a.bmp", "bmp", 2, nullptr},
-                      FileCase{"Bmp8", 3, "a.bmp", "bmp", 3, nullptr}, FileCase{"Bmp24", 4, "a.bmp", "bmp", 4, nullptr},
-                      FileCase{"Tiff8", 3, "a.tif", "tiff", 3, "tiffinfo"},
-                      FileCase{"Tiff24", 4, "a.tiff", "tiff", 4, "tiffinfo"},
-                      FileCase{"Tiff24Alpha", 5, "a.tif", "tiff", 5, "tiffinfo"},
-                      FileCase{"Gif8", 3, "a.gif", "gif", 3, nullptr}),
+    ::testing::Values(
+        FileCase{"Png1", 1, "a.png", "png", 4, "pngcheck"}, FileCase{"Png4", 2, "a.png", "png", 2, "pngcheck"},
+        FileCase{"Png8", 3, "a.png", "png", 3, "pngcheck"}, FileCase{"Png24", 4, "a.png", "png", 4, "pngcheck"},
+        FileCase{"Png24Alpha", 5, "a.png", "png", 5, "pngcheck"}, FileCase{"Bmp1", 1, "a.bmp", "bmp", 1, nullptr},
+        FileCase{"Bmp4", 2, "a.bmp", "bmp", 2, nullptr}, FileCase{"Bmp8", 3, "a.bmp", "bmp", 3, nullptr},
+        FileCase{"Bmp24", 4, "a.bmp", "bmp", 4, nullptr}, FileCase{"Tiff8", 3, "a.tif", "tiff", 3, "tiffinfo"},
+        FileCase{"Tiff24", 4, "a.tiff", "tiff", 4, "tiffinfo"},
+        FileCase{"Tiff24Alpha", 5, "a.tif", "tiff", 5, "tiffinfo"}, FileCase{"Gif8", 3, "a.gif", "gif", 3, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapExports, JpegKeepsSizeResolutionAndColoursClosely)
@@ -434,8 +431,8 @@ TEST_F(BitmapExports, TheExtensionChoosesTheTypeAndIsLowerCased)
     };
     void* b = Patterned(5, 3, 4);
     for (const Case& c : cases) {
-        const uint32_t saved = c.type < 0 ? Api().saveAs(b, Path(c.path).c_str())
-                                          : Api().saveAsType(b, Path(c.path).c_str(), c.type);
+        const uint32_t saved =
+            c.type < 0 ? Api().saveAs(b, Path(c.path).c_str()) : Api().saveAsType(b, Path(c.path).c_str(), c.type);
         EXPECT_EQ(saved, 1u) << c.path;
         EXPECT_EQ(Signature(ReadFileBytes(m_dir / c.written)), c.signature) << c.path;
     }
@@ -506,7 +503,7 @@ TEST_F(BitmapExports, RowsOfATwoByTwoImageAtStridesEightSixAndMinusEight)
 struct StrideCase {
     const char* name;
     int32_t format;
-    int32_t extra;   // bytes beyond the row's pixel bytes (may be negative)
+    int32_t extra; // bytes beyond the row's pixel bytes (may be negative)
     bool fromBottom;
 };
 

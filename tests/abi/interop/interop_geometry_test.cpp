@@ -196,10 +196,8 @@ TEST_F(Geometry, PointFCompareToTellsEqualFromUnequalOnly)
         float x1, y1, x2, y2;
         int32_t result;
     } cases[] = {
-        {1.5f, -2.0f, 1.5f, -2.0f, 0},
-        {0.0f, 0.0f, -0.0f, 0.0f, 0},
-        {1.0f, 2.0f, 2.0f, 1.0f, 1},
-        {3.0f, 1.0f, 1.0f, 1.0f, 1}, // greater is no -1 or 1 of an order: just unequal
+        {1.5f, -2.0f, 1.5f, -2.0f, 0}, {0.0f, 0.0f, -0.0f, 0.0f, 0},
+        {1.0f, 2.0f, 2.0f, 1.0f, 1},   {3.0f, 1.0f, 1.0f, 1.0f, 1}, // greater is no -1 or 1 of an order: just unequal
         {nan, 1.0f, nan, 1.0f, 1},
     };
     for (const auto& c : cases) {

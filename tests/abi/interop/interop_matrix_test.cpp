@@ -292,7 +292,8 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
     };
     for (const auto& c : cases) {
         void* m = Make(c.matrix);
-        void* rf = NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.in[0], c.in[1], c.in[2], c.in[3]);
+        void* rf =
+            NF_FN(RealLibrary(), new_NorvaFramework_Interop_RectangleF__SWIG_1)(c.in[0], c.in[1], c.in[2], c.in[3]);
         void* outF = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_5)(m, rf);
         const char* edges[] = {"getLeft", "getTop", "getRight", "getBottom"};
         double (*const edgesF[])(void*) = {NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft),
@@ -302,9 +303,9 @@ TEST_F(MatrixTest, RectanglesBecomeTheBoundingBoxOfTheirMappedCornersTopAbove)
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(edgesF[i](outF), c.out[i]) << edges[i];
         }
-        void* ri = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(static_cast<int32_t>(c.in[0]),
-                               static_cast<int32_t>(c.in[1]), static_cast<int32_t>(c.in[2]),
-                               static_cast<int32_t>(c.in[3]));
+        void* ri = NF_FN(RealLibrary(), new_NorvaFramework_Interop_Rectangle__SWIG_1)(
+            static_cast<int32_t>(c.in[0]), static_cast<int32_t>(c.in[1]), static_cast<int32_t>(c.in[2]),
+            static_cast<int32_t>(c.in[3]));
         void* outI = NF_FN(Lib(), NorvaFramework_Interop_Matrix_Transform__SWIG_4)(m, ri);
         int32_t (*const edgesI[])(void*) = {NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getLeft),
                                             NF_FN(Lib(), NorvaFramework_Interop_Rectangle_getTop),
@@ -390,22 +391,37 @@ TEST_F(MatrixTest, RotationsScalesAndToleranceQueries)
         double xRotation, yRotation, xScale, yScale;
         bool ortho, identity;
     } cases[] = {
-        {{k, s, -s, k, 0, 0}, std::atan2(f(s), f(k)), std::atan2(f(-s), f(k)), std::sqrt(f(k) * f(k) + f(s) * f(s)),
-         std::sqrt(f(k) * f(k) + f(s) * f(s)), true, false},
+        {{k, s, -s, k, 0, 0},
+         std::atan2(f(s), f(k)),
+         std::atan2(f(-s), f(k)),
+         std::sqrt(f(k) * f(k) + f(s) * f(s)),
+         std::sqrt(f(k) * f(k) + f(s) * f(s)),
+         true,
+         false},
         {{1, 0, 1, 1, 0, 0}, 0, pi / 4, 1, std::sqrt(2.0), false, false},
         {{3, 4, 0, 2, 7, 7}, std::atan2(4.0, 3.0), 0, 5, 2, false, false},
         // Snapped to 0 within 0.001 of the unrotated x axis, bounds included.
         {{0.9995, 0.0005, 0, 1, 0, 0}, 0, 0, std::sqrt(f(0.9995) * f(0.9995) + f(0.0005) * f(0.0005)), 1, true, true},
-        {{0.998, 0.0005, 0, 1, 0, 0}, std::atan2(f(0.0005), f(0.998)), 0,
-         std::sqrt(f(0.998) * f(0.998) + f(0.0005) * f(0.0005)), 1, true, true},
+        {{0.998, 0.0005, 0, 1, 0, 0},
+         std::atan2(f(0.0005), f(0.998)),
+         0,
+         std::sqrt(f(0.998) * f(0.998) + f(0.0005) * f(0.0005)),
+         1,
+         true,
+         true},
         {{1, 0, 0.004, 1, 0, 0}, 0, std::atan2(f(0.004), 1.0), 1, std::sqrt(f(0.004) * f(0.004) + 1), true, true},
-        {{1, 0, 0.0041, 1, 0, 0.01}, 0, std::atan2(f(0.0041), 1.0), 1, std::sqrt(f(0.0041) * f(0.0041) + 1), false,
+        {{1, 0, 0.0041, 1, 0, 0.01},
+         0,
+         std::atan2(f(0.0041), 1.0),
+         1,
+         std::sqrt(f(0.0041) * f(0.0041) + 1),
+         false,
          true},
         {{1, 0, 0, 1, 0.0101, 0}, 0, 0, 1, 1, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.matrix[0] << " " << c.matrix[1] << " " << c.matrix[2] << " "
-                                        << c.matrix[3] << " " << c.matrix[4] << " " << c.matrix[5]);
+        SCOPED_TRACE(testing::Message() << c.matrix[0] << " " << c.matrix[1] << " " << c.matrix[2] << " " << c.matrix[3]
+                                        << " " << c.matrix[4] << " " << c.matrix[5]);
         void* m = Make(c.matrix);
         EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetXRotation)(m), c.xRotation);
         EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Interop_Matrix_GetYRotation)(m), c.yRotation);

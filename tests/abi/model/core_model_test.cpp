@@ -50,7 +50,10 @@ protected:
         }
         return model;
     }
-    void* Create(const std::string& path) { return Keep(NF_FN(Lib(), NorvaFramework_Model_CoreModel_Create__SWIG_0)(U16(path).c_str())); }
+    void* Create(const std::string& path)
+    {
+        return Keep(NF_FN(Lib(), NorvaFramework_Model_CoreModel_Create__SWIG_0)(U16(path).c_str()));
+    }
     void* CreateWith(const std::string& path, void* options, bool noRepairing = false)
     {
         return Keep(NF_FN(Lib(), NorvaFramework_Model_CoreModel_Create__SWIG_4)(U16(path).c_str(), options, nullptr,
@@ -117,7 +120,8 @@ TEST_F(CoreModelApi, ObjectsAndCollectionsComeFromTheOpenModel)
          NF_FN(Lib(), delete_NorvaFramework_Model_BookmarksCollection)},
         {"hyperlinks", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetHyperlinks),
          NF_FN(Lib(), delete_NorvaFramework_Model_HyperlinksCollection)},
-        {"topic", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetTopic), NF_FN(Lib(), delete_NorvaFramework_Model_Topic)},
+        {"topic", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetTopic),
+         NF_FN(Lib(), delete_NorvaFramework_Model_Topic)},
         {"templates", NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates),
          NF_FN(Lib(), delete_NorvaFramework_Model_StyleTemplatesCollection)},
     };
@@ -154,8 +158,8 @@ TEST_F(CoreModelApi, ObjectsAndCollectionsComeFromTheOpenModel)
     uint64_t paragraphHandle = 0;
     const uint32_t count = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(children);
     for (uint32_t i = 0; i < count && paragraphHandle == 0; ++i) {
-        void* child =
-            NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(children, static_cast<int32_t>(i));
+        void* child = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(
+            children, static_cast<int32_t>(i));
         if (child != nullptr && NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetObjectType)(child) == 8) {
             paragraphHandle = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(child);
         }
@@ -187,18 +191,56 @@ TEST_F(CoreModelApi, AfterCloseEveryCallThatWouldReachTheEngineRefuses)
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"GetLanguage", [&] { Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetLanguage)(model)); }},
         {"Export", [&] { Export(model, target); }},
-        {"GetNorvaObject", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetNorvaObject)(model, 1); }},
-        {"GetParagraph", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraph)(model, 1); }},
-        {"GetDefaultSection", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultSection)(model); }},
+        {"GetNorvaObject",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetNorvaObject)
+             (model, 1);
+         }},
+        {"GetParagraph",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraph)
+             (model, 1);
+         }},
+        {"GetDefaultSection",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultSection)
+             (model);
+         }},
         {"GetDefaultParagraphStyleTemplate",
-         [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate)(model); }},
-        {"GetFonts", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetFonts)(model); }},
-        {"GetLists", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetLists)(model); }},
-        {"GetBookmarks", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetBookmarks)(model); }},
-        {"GetHyperlinks", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetHyperlinks)(model); }},
-        {"GetTopic", [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetTopic)(model); }},
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetDefaultParagraphStyleTemplate)
+             (model);
+         }},
+        {"GetFonts",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetFonts)
+             (model);
+         }},
+        {"GetLists",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetLists)
+             (model);
+         }},
+        {"GetBookmarks",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetBookmarks)
+             (model);
+         }},
+        {"GetHyperlinks",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetHyperlinks)
+             (model);
+         }},
+        {"GetTopic",
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetTopic)
+             (model);
+         }},
         {"GetParagraphStyleTemplates",
-         [&] { NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates)(model); }},
+         [&] {
+             NF_FN(Lib(), NorvaFramework_Model_CoreModel_GetParagraphStyleTemplates)
+             (model);
+         }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
@@ -272,8 +314,7 @@ TEST_F(CoreModelApi, ExportWithOptionsFollowsTheSetAndReportsItsFailures)
     void* wordBase = NF_FN(Lib(), NorvaFramework_Model_Export_WordOptions_SWIGSmartPtrUpcast)(word);
     NF_FN(Lib(), NorvaFramework_Model_Export_WordOptions_WordDocumentType_set)(word, 2);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Export_WordOptions_WordDocumentType_get)(word), 2);
-    NF_FN(Lib(), NorvaFramework_Model_CoreModel_Export__SWIG_2)(model, U16(m_scratch / "bad.docx").c_str(),
-                                                                wordBase);
+    NF_FN(Lib(), NorvaFramework_Model_CoreModel_Export__SWIG_2)(model, U16(m_scratch / "bad.docx").c_str(), wordBase);
     EXPECT_EQ(TakeReport("Unsupported outputType = 2"), "framework");
     NF_FN(Lib(), NorvaFramework_Model_CoreModel_Export__SWIG_2)(model, U16(m_scratch / "none.docx").c_str(), nullptr);
     EXPECT_EQ(TakeReport("ArgumentNull"), "general");
@@ -456,9 +497,12 @@ TEST_F(CoreModelApi, OptionPropertiesKeepWhatIsSet)
     using Get = int32_t (*)(void*);
     using Set = void (*)(void*, int32_t);
     const std::pair<Get, Set> numbers[] = {
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_ConvertMode_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_ConvertMode_set)},
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TextRecovery_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TextRecovery_set)},
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_FootnotesMode_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_FootnotesMode_set)},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_ConvertMode_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_ConvertMode_set)},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TextRecovery_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TextRecovery_set)},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_FootnotesMode_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_FootnotesMode_set)},
     };
     for (const auto& [get, set] : numbers) {
         set(options, 77);
@@ -468,9 +512,12 @@ TEST_F(CoreModelApi, OptionPropertiesKeepWhatIsSet)
     using SetFlag = void (*)(void*, uint32_t);
     // Defaults true and false, and the second name of the table switch.
     const std::tuple<GetFlag, SetFlag, uint32_t> flags[] = {
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_DetectLanguage_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_DetectLanguage_set), 1},
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepLineBreaks_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepLineBreaks_set), 0},
-        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TablesFromContent_get), NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepNonTableContent_set), 0},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_DetectLanguage_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_DetectLanguage_set), 1},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepLineBreaks_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepLineBreaks_set), 0},
+        {NF_FN(Lib(), NorvaFramework_Model_PdfOptions_TablesFromContent_get),
+         NF_FN(Lib(), NorvaFramework_Model_PdfOptions_KeepNonTableContent_set), 0},
     };
     for (const auto& [get, set, initial] : flags) {
         EXPECT_EQ(get(options), initial);

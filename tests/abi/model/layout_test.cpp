@@ -2,8 +2,8 @@
 // of pages, paragraphs, lines and words, whose word boxes agree with where
 // the reference text extractor (pdftotext -bbox) puts the words, the ID
 // index, the chunk view, and a closed model.
-#include "model/exports/core_model_exports.h"
 #include "interop/exports/interop_exports.h"
+#include "model/exports/core_model_exports.h"
 #include "model/layout/exports/layout_exports.h"
 #include "tests/abi/abi_support.h"
 #include "tests/common/command_line.h"
@@ -29,7 +29,8 @@ std::map<int, std::vector<std::pair<std::string, Box>>> ReferenceWords(const std
 {
     const std::string html = nf_test::CommandOutput("pdftotext -bbox " + nf_test::ShellQuoted(file) + " - 2>/dev/null");
     std::map<int, std::vector<std::pair<std::string, Box>>> pages;
-    const std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
     int page = 0;
     std::size_t at = 0;
     while (true) {
@@ -119,14 +120,16 @@ TEST_P(ModelLayoutFiles, WordBoxesAgreeWithTheReferenceExtractor)
                 for (int32_t l = 0; l < Size(lines); ++l) {
                     void* lineObject = Item(lines, l);
                     void* line = NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphLine_DynamicCast)(lineObject);
-                    void* children = NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects)(line);
+                    void* children =
+                        NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphLine_GetLayoutObjects)(line);
                     for (int32_t w = 0; w < Size(children); ++w) {
                         void* wordObject = Item(children, w);
-                        void* word = NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphWord_DynamicCast)(wordObject);
+                        void* word =
+                            NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphWord_DynamicCast)(wordObject);
                         if (word != nullptr) {
                             ++words;
-                            const std::string text =
-                                Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphWord_GetText)(word)));
+                            const std::string text = Utf8(Lib().TakeString(
+                                NF_FN(Lib(), NorvaFramework_Model_Layout_LayoutParagraphWord_GetText)(word)));
                             const Box box = Bounds(wordObject);
                             for (const auto& [theirText, theirs] : expected) {
                                 if (theirText == text && std::abs(theirs.left - box.left) <= 1 &&

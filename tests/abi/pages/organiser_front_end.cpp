@@ -28,9 +28,10 @@ void OnPagesChanged(void* args)
 
 void OnSaveProgress(void* args)
 {
-    g_events->saveProgress.push_back({NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Phase_get)(args),
-                                      NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Tick_get)(args),
-                                      NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Maximum_get)(args)});
+    g_events->saveProgress.push_back(
+        {NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Phase_get)(args),
+         NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Tick_get)(args),
+         NF_FN(L(), NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs_Maximum_get)(args)});
     NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_SaveProgressEventArgs)(args);
 }
 
@@ -52,8 +53,8 @@ void OnOfferPasswordPrompt(void* args)
     g_events->prompts.push_back(
         Utf8(U16(NF_FN(L(), NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_GetPrompt)(args))));
     if (!g_events->answers.empty()) {
-        NF_FN(L(), NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPassword)(
-            args, g_events->answers.front().c_str());
+        NF_FN(L(), NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPassword)
+        (args, g_events->answers.front().c_str());
         NF_FN(L(), NorvaFramework_Model_Pdf_Pages_OfferPasswordEventArgs_SetPasswordWasEntered)(args, 1);
         g_events->answers.pop_front();
     }
@@ -74,10 +75,10 @@ Organiser::Organiser()
 {
     g_events = &m_events;
     // The events the tests watch; the other slots keep the model's own.
-    NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)(
-        m_model, OnModelChanged, OnPagesChanged, OnSaveProgress, OnPasswordEntered, OnOfferPasswordPrompt, OnThumbnailChanged,
-        OnRepairFailed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr);
+    NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)
+    (m_model, OnModelChanged, OnPagesChanged, OnSaveProgress, OnPasswordEntered, OnOfferPasswordPrompt,
+     OnThumbnailChanged, OnRepairFailed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 Organiser::~Organiser()
@@ -88,8 +89,8 @@ Organiser::~Organiser()
 
 void Organiser::Open(const std::string& path, const std::u16string& password)
 {
-    NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1)(m_model, U16(path).c_str(),
-                                                                               password.c_str());
+    NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1)
+    (m_model, U16(path).c_str(), password.c_str());
 }
 
 int32_t Organiser::PageCount() const
@@ -116,9 +117,9 @@ bool Organiser::Execute(int32_t code, int32_t value, bool withValue)
         parameter = NF_FN(L(), new_NorvaFramework_Model_Pdf_Pages_IntParameter)(value);
         base = NF_FN(L(), NorvaFramework_Model_Pdf_Pages_IntParameter_SWIGSmartPtrUpcast)(parameter);
     }
-    const uint32_t done =
-        withValue ? NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, base)
-                  : NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation);
+    const uint32_t done = withValue
+                              ? NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_1)(operation, base)
+                              : NF_FN(L(), NorvaFramework_Model_Pdf_Pages_Operation_Execute__SWIG_0)(operation);
     if (withValue) {
         NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_Parameter)(base);
         NF_FN(L(), delete_NorvaFramework_Model_Pdf_Pages_IntParameter)(parameter);
@@ -144,7 +145,8 @@ bool Organiser::Save(const std::string& path)
 
 bool Organiser::SaveCopy(const std::string& path)
 {
-    return NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_2)(m_model, U16(path).c_str(), 0, 1) != 0;
+    return NF_FN(L(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Save__SWIG_2)(m_model, U16(path).c_str(), 0, 1) !=
+           0;
 }
 
 std::vector<int32_t> Organiser::EachPage(int32_t (*read)(void*)) const

@@ -55,7 +55,7 @@ protected:
     static Sides Rectangle(Organiser& model, int32_t layout, int32_t index, double spacing)
     {
         void* box = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetPageRectangle)(model.Handle(), layout,
-                                                                                                  index, spacing);
+                                                                                                 index, spacing);
         EXPECT_NE(box, nullptr);
         const Sides sides{NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getLeft)(box),
                           NF_FN(Lib(), NorvaFramework_Interop_RectangleF_getRight)(box),
@@ -102,7 +102,8 @@ protected:
         const int32_t count = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFontsCollection_size)(fonts);
         for (int32_t i = 0; i < count; ++i) {
             void* font = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFontsCollection_getitem)(fonts, i);
-            names.push_back(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName)(font))));
+            names.push_back(
+                fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName)(font))));
             NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfFont)(font);
         }
         NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfFontsCollection)(fonts);

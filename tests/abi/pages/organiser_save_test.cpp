@@ -90,8 +90,8 @@ TEST_F(OrganiserSaveTest, ProgressCountsTheHoldersThenTheRunsOfPagesThenEnds)
     ASSERT_TRUE(model.Save(Saved()));
     const uint32_t gathering = holders * 3 * 2;
     const Progress expected = {
-        {1, 0, gathering}, {1, 1, gathering}, {1, 2, gathering}, {1, 3, gathering}, {1, 4, gathering},
-        {2, 2, 12}, {2, 3, 12}, {2, 4, 12}, // two runs x 3 x 2
+        {1, 0, gathering}, {1, 1, gathering}, {1, 2, gathering}, {1, 3, gathering},
+        {1, 4, gathering}, {2, 2, 12},        {2, 3, 12},        {2, 4, 12}, // two runs x 3 x 2
         {3, 4, 12},
     };
     EXPECT_EQ(model.Events().saveProgress, expected);
@@ -128,21 +128,26 @@ TEST_F(OrganiserSaveTest, TheInitialViewIsWrittenIntoTheCatalog)
     const std::vector<Case> cases = {
         {"the default view", percent, -1, "", "/UseNone", "/SinglePage", ""},
         {"the second page at the viewer's zoom",
-         both(percent, set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenToPageTargetID_set), 1u)),
+         both(percent,
+              set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenToPageTargetID_set), 1u)),
          1, "/XYZ null null null", "/UseNone", "/SinglePage", ""},
         {"150 percent",
-         both(set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Percent_set), 150.0), magnification(1)),
+         both(set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Percent_set), 150.0),
+              magnification(1)),
          0, "/XYZ -32768 -32768 1.5", "/UseNone", "/SinglePage", ""},
         {"fit the width", both(percent, magnification(3)), 0, "/FitH -32768", "/UseNone", "/SinglePage", ""},
         {"full screen with thumbnails beside it",
-         both(both(percent, set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenInFullScreenMode_set), 1u)),
+         both(both(percent,
+                   set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenInFullScreenMode_set), 1u)),
               set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_NavigationTab_set), 2u)),
          -1, "", "/FullScreen", "/SinglePage", "<< /NonFullScreenPageMode /UseThumbs >>"},
         {"two columns, outlines, window flags",
-         both(both(percent, set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_InitialPageLayout_set), 3u)),
+         both(both(percent,
+                   set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_InitialPageLayout_set), 3u)),
               both(set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_NavigationTab_set), 1u),
                    both(set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_HideMenuBar_set), 1u),
-                        set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_CenterWindowOnScreen_set), 1u)))),
+                        set(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_CenterWindowOnScreen_set),
+                            1u)))),
          -1, "", "/UseOutlines", "/TwoColumnLeft", "<< /CenterWindow true /HideMenubar true >>"},
     };
     for (const Case& c : cases) {
@@ -203,10 +208,11 @@ TEST_F(OrganiserSaveTest, AFullSaveReopensTheWrittenFileAndTheOtherSavesLeaveThe
 
         ASSERT_TRUE(SaveWith(model, c.selectedOnly, c.saveCopy, false));
         ASSERT_TRUE(fe::Reports().empty()) << fe::Reports().front().message;
-        const std::string path =
-            fe::Utf8(fe::U16(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOriginalPath)(model.Handle())));
+        const std::string path = fe::Utf8(
+            fe::U16(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOriginalPath)(model.Handle())));
         EXPECT_EQ(path, c.reopened ? Saved() : original);
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanUndo)(model.Handle()), c.reopened ? 0u : 1u);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanUndo)(model.Handle()),
+                  c.reopened ? 0u : 1u);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_CanRedo)(model.Handle()), 0u);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Modified_get)(model.Handle()),
                   c.reopened ? 0u : 1u);
@@ -234,8 +240,7 @@ TEST_F(OrganiserSaveTest, TheDescriptionProducerAndModificationDateAreWritten)
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
     EXPECT_EQ(info.getKey("/Title").getUTF8Value(), "A title");
     EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "Norva Framework") << "an empty producer on a full save";
-    EXPECT_TRUE(std::regex_match(info.getKey("/ModDate").getUTF8Value(),
-                                 std::regex(R"(D:\d{14}[+-]\d\d'\d\d')")))
+    EXPECT_TRUE(std::regex_match(info.getKey("/ModDate").getUTF8Value(), std::regex(R"(D:\d{14}[+-]\d\d'\d\d')")))
         << info.getKey("/ModDate").getUTF8Value();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Modified_get)(model.Handle()), 0u);
 

@@ -43,9 +43,8 @@ std::vector<std::string> FolderEntries(const nf_test::TempFolder& folder)
 // What qpdf tells of a file's protection, opened with the password.
 std::string ShowEncryption(const std::string& path, const std::string& password)
 {
-    const nf_test::ToolOutput shown = nf_test::RunTool("qpdf --show-encryption --password=" +
-                                                       nf_test::ShellQuoted(password) + " " +
-                                                       nf_test::ShellQuoted(path));
+    const nf_test::ToolOutput shown = nf_test::RunTool(
+        "qpdf --show-encryption --password=" + nf_test::ShellQuoted(password) + " " + nf_test::ShellQuoted(path));
     EXPECT_EQ(shown.code, 0) << shown.text;
     return shown.text;
 }
@@ -82,15 +81,15 @@ protected:
 
     static void Open(Organiser& model, const std::string& path, int32_t permissions, const char16_t* password)
     {
-        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2)(
-            model.Handle(), fe::U16(path).c_str(), permissions, 0, password);
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_2)
+        (model.Handle(), fe::U16(path).c_str(), permissions, 0, password);
     }
 
     static void Modify(Organiser& model, int32_t algorithm, int32_t permissions, const char16_t* owner,
                        const char16_t* open, const char16_t* proof)
     {
-        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity)(model.Handle(), algorithm,
-                                                                                    permissions, owner, open, proof);
+        NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ModifySecurity)
+        (model.Handle(), algorithm, permissions, owner, open, proof);
     }
 
     static uint32_t InfoValue(Organiser& model, uint32_t (*read)(void*))
@@ -103,7 +102,8 @@ protected:
 
     static uint32_t AuthenticationMode(Organiser& model)
     {
-        return InfoValue(model, NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_AuthenticationMode_get));
+        return InfoValue(model,
+                         NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_ReadOnlyInfo_AuthenticationMode_get));
     }
 
     static bool Modified(Organiser& model)

@@ -35,8 +35,8 @@ std::string WriteNumberedPages(const nf_test::TempFolder& folder, int n, const s
 {
     std::vector<nf_test::FixturePage> pages;
     for (int i = 0; i < n; ++i) {
-        pages.push_back({"0 0 " + std::to_string(101 + i) + " 100", "BT /F1 12 Tf 10 10 Td (" + std::to_string(i) +
-                                                                          ") Tj ET"});
+        pages.push_back(
+            {"0 0 " + std::to_string(101 + i) + " 100", "BT /F1 12 Tf 10 10 Td (" + std::to_string(i) + ") Tj ET"});
     }
     const std::string path = (folder / name).string();
     nf_test::WritePageFixture(path, pages);
@@ -332,9 +332,9 @@ TEST_F(PageOrganiserTest, ASourceOverTheCallersFileNeitherRepairsNorDeletesIt)
 {
     // A file whose trailer names no catalog: it opens only after a repair,
     // which finds the catalog among the objects.
-    std::string bytes = nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"});
+    std::string bytes =
+        nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"});
     bytes.replace(bytes.find("/Root 1 0 R"), 11, "/Root 9 0 R");
     const std::string path = (folder / "damaged.pdf").string();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -366,9 +366,9 @@ std::string WriteWithMetadata(const nf_test::TempFolder& folder, const std::stri
 {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFPageDocumentHelper(pdf).addPage(
-        QPDFPageObjectHelper(pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 100] >>"))),
-        false);
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(
+                                            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 100] >>"))),
+                                        false);
     QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, xmp);
     metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
     metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
@@ -405,9 +405,9 @@ TEST_F(PageOrganiserTest, InitializeReadsTheClaimedPdfALevelWhateverTheMetadataF
         for (int round = 0; round < 2; ++round) {
             NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_Initialize)(model.Handle(), base);
             EXPECT_TRUE(fe::Reports().empty()) << (fe::Reports().empty() ? "" : fe::Reports().front().message);
-            EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ClaimedValidationMode_get)(
-                          model.Handle()),
-                      c.mode);
+            EXPECT_EQ(
+                NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_ClaimedValidationMode_get)(model.Handle()),
+                c.mode);
         }
         QPDF written;
         written.processFile((folder / (std::string(c.name) + ".pdf")).string().c_str());
@@ -423,10 +423,11 @@ TEST_F(PageOrganiserTest, OperationsAreNamedAndUndoTellsWhatItWouldUndo)
 {
     Organiser model;
     model.Open(WriteNumberedPages(folder, 2));
-    const char* names[] = {"Insert", "Move",       "Copy",          "Rotate",        "Delete",
-                           "Undo",   "Redo",       "AddComment",    "DeleteComment", "ModifyComment"};
+    const char* names[] = {"Insert", "Move", "Copy",       "Rotate",        "Delete",
+                           "Undo",   "Redo", "AddComment", "DeleteComment", "ModifyComment"};
     for (int32_t code = 1; code <= 10; ++code) {
-        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
+        void* operation =
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), code);
         EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetName)(operation))),
                   names[code - 1]);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Operation_GetModelOperation)(operation), code);
@@ -484,7 +485,13 @@ TEST_F(PageOrganiserTest, EachExecuteExportRunsItsOwnFormOfTheOperation)
         {"move with its position, as new holders", kMove, 0, baseWith, true, {4, 5, 0, 3}, {0, 0, 0, 0}, nullptr},
         {"copy with its position", kCopy, 4, baseWith, true, {0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}, nullptr},
         {"delete the selection", kDelete, 0, baseWithout, true, {0, 3}, {0, 0}, nullptr},
-        {"rotate has no form without a parameter", kRotate, 0, baseWithout, false, {0, 1, 2, 3}, {0, 0, 0, 0},
+        {"rotate has no form without a parameter",
+         kRotate,
+         0,
+         baseWithout,
+         false,
+         {0, 1, 2, 3},
+         {0, 0, 0, 0},
          "Operation::Execute() must be overriden"},
         {"delete's own form without a parameter", kDelete, 0, onDelete(false), true, {0, 3}, {0, 0}, nullptr},
         {"delete's own form with the index", kDelete, 0, onDelete(true), true, {1, 2, 3}, {0, 0, 0}, nullptr},
@@ -495,7 +502,8 @@ TEST_F(PageOrganiserTest, EachExecuteExportRunsItsOwnFormOfTheOperation)
         Organiser model;
         model.Open(WriteNumberedPages(folder, 4, std::string(c.name) + ".pdf"));
         model.Select({1, 2});
-        void* operation = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), c.code);
+        void* operation =
+            NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetOperation)(model.Handle(), c.code);
         void* parameter = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_IntParameter)(c.value);
         void* base = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_IntParameter_SWIGSmartPtrUpcast)(parameter);
         EXPECT_EQ(c.call(operation, base) != 0, c.done);
@@ -540,9 +548,9 @@ TEST_F(PageOrganiserTest, TheDirectorAnswersTheModelsOwnCallsToItsVirtuals)
     DirectorCalls calls;
     g_calls = &calls;
     void* model = NF_FN(Lib(), new_NorvaFramework_Model_Pdf_Pages_PagesModelBase)();
-    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)(
-        model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, OpenWithFour, nullptr, nullptr, nullptr, nullptr, Localized, nullptr);
+    NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_director_connect)
+    (model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, OpenWithFour, nullptr, nullptr, nullptr, nullptr, Localized, nullptr);
     NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_0)(model, u"a.pdf");
     NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_OpenPDF__SWIG_1)(model, u"b.pdf", u"pw");
     EXPECT_EQ(calls.opened, (std::vector<std::string>{"a.pdf 3900 2 []", "b.pdf 3900 2 [pw]"}));
@@ -558,9 +566,9 @@ TEST_F(PageOrganiserTest, TheDirectorAnswersTheModelsOwnCallsToItsVirtuals)
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Operation)(operation);
     }
     // The explicit twin runs the model's own, past the callback.
-    EXPECT_EQ(fe::Utf8(Lib().TakeString(
-                  NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase)(
-                      model, u"ModelOperationRotate"))),
+    EXPECT_EQ(fe::Utf8(Lib().TakeString(NF_FN(
+                  Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetResourceStringSwigExplicitPagesModelBase)(
+                  model, u"ModelOperationRotate"))),
               "ModelOperationRotate");
     NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_PagesModelBase)(model);
     EXPECT_TRUE(fe::Reports().empty());
@@ -600,10 +608,12 @@ TEST_F(PageOrganiserTest, TheOpenActionGivesTheInitialPageAndZoom)
         model.Open(path);
         void* view = NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_PagesModelBase_GetInitialView)(model.Handle());
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenToPageTargetID_get)(view), c.page);
+        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_OpenToPageTargetID_get)(view),
+                  c.page);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Magnification_get)(view),
                   c.magnification);
-        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Percent_get)(view), c.percent);
+        EXPECT_DOUBLE_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Percent_get)(view),
+                         c.percent);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView_Modified_get)(view), 0u);
         NF_FN(Lib(), delete_NorvaFramework_Model_Pdf_Pages_Plumbing_InitialView)(view);
     }

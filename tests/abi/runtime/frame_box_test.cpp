@@ -71,7 +71,8 @@ TEST_F(Boxes, BadHandlesOfTheObjectAndOfItsArgumentsAreReportedAndTheMemberDoesN
         {
             {"self of another class", [&] { return toggle(base, 0); }, "arg",
              "Probe::Widget self handle is of another class"},
-            {"self deleted", [&] { return toggle(deadWidget, 0); }, "arg", "Probe::Widget self handle has been deleted"},
+            {"self deleted", [&] { return toggle(deadWidget, 0); }, "arg",
+             "Probe::Widget self handle has been deleted"},
             {"self null", [&] { return toggle(nullptr, 0); }, "argnull", "Probe::Widget self handle is null"},
             {"shared argument of another class", [&] { return same(widget, widget); }, "arg",
              "Probe::Base handle is of another class"},

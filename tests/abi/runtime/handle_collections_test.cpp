@@ -210,7 +210,7 @@ TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
     void* item = a.getitem(h, 0);
     EXPECT_EQ(rgba(item), 0xFF0000FFu);
     EXPECT_NE(item, opaqueRed);
-    setAlpha(item, 2); // so is the result
+    setAlpha(item, 2);                   // so is the result
     EXPECT_EQ(a.IndexOf(h, halfRed), 0); // alpha is not compared
     EXPECT_EQ(a.Remove(h, halfRed), 1u);
     EXPECT_EQ(a.size(h), 1u);
@@ -222,9 +222,21 @@ TEST_F(ProbeCollections, ValueObjectsAreCopiedAndNullIsRejected)
         const char* what;
         std::function<int64_t()> call;
     } nulls[] = {
-        {"Add", [&] { a.Add(h, nullptr); return int64_t(0); }},
-        {"setitem", [&] { a.setitem(h, 0, nullptr); return int64_t(0); }},
-        {"Insert", [&] { a.Insert(h, 0, nullptr); return int64_t(0); }},
+        {"Add",
+         [&] {
+             a.Add(h, nullptr);
+             return int64_t(0);
+         }},
+        {"setitem",
+         [&] {
+             a.setitem(h, 0, nullptr);
+             return int64_t(0);
+         }},
+        {"Insert",
+         [&] {
+             a.Insert(h, 0, nullptr);
+             return int64_t(0);
+         }},
         {"Repeat", [&] { return static_cast<int64_t>(a.Repeat(nullptr, 2) != nullptr); }},
         {"Contains", [&] { return static_cast<int64_t>(a.Contains(h, nullptr)); }},
         {"IndexOf", [&] { return static_cast<int64_t>(a.IndexOf(h, nullptr)); }},
@@ -343,8 +355,9 @@ TEST_F(ProbeCollections, MapTellsAnEmptyValueFromAnAbsentKey)
     DeleteToken(b);
     ClearReports();
     EXPECT_EQ(m.new1(nullptr), nullptr);
-    EXPECT_EQ(Single().message,
-              "std::map< std::wstring,std::shared_ptr< Probe::Token >,std::less< std::wstring > > const & type is null");
+    EXPECT_EQ(
+        Single().message,
+        "std::map< std::wstring,std::shared_ptr< Probe::Token >,std::less< std::wstring > > const & type is null");
     m.del(copy);
     ClearReports();
     m.Clear(h);

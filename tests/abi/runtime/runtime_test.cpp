@@ -16,12 +16,11 @@ Library& Lib()
 TEST(Runtime, RegistersAllFamiliesAndPairsPushesWithPops)
 {
     Lib().RegisterAll();
-    NF_FN(Lib(), PushNorvaExceptionHandlers)(cb::AltGeneral, cb::AltInvalid,
-                                                                          cb::AltFramework, cb::AltNotFound,
-                                                                          cb::AltNotImpl);
-    NF_FN(Lib(), PushExceptionHandlers)(
-        cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
-        cb::Standard, cb::Standard, cb::Standard);
+    NF_FN(Lib(), PushNorvaExceptionHandlers)
+    (cb::AltGeneral, cb::AltInvalid, cb::AltFramework, cb::AltNotFound, cb::AltNotImpl);
+    NF_FN(Lib(), PushExceptionHandlers)
+    (cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard, cb::Standard,
+     cb::Standard, cb::Standard, cb::Standard);
     NF_FN(Lib(), PushArgumentExceptionHandlers)(cb::Arg, cb::AltArgNull, cb::ArgRange);
     NF_FN(Lib(), PushStringHandler)(cb::String);
     for (auto* pop : {NF_FN(Lib(), PopStringHandler), NF_FN(Lib(), PopArgumentExceptionHandlers),

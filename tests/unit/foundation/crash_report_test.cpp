@@ -1,10 +1,10 @@
 #include "foundation/crash_report.h"
 #include "foundation/tracer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -72,7 +72,8 @@ TEST(StringStackWalker, FormatsEachFrameAsOneLine)
         {Record(0x1234, "f", "", "", "", 0, "libx.so"),
          AddressText(0x1234) + L" (libx.so): (filename not available): f\n"},
         {Record(0x1234, "f", "", "", "/caf\xc3\xa9.cpp", 1, ""), L"/caf\u00c3\u00a9.cpp (1): f\n"},
-        {Record(0x1234, "f", "", "", "", 0, "\xe9x.so"), AddressText(0x1234) + L" (\u00e9x.so): (filename not available): f\n"},
+        {Record(0x1234, "f", "", "", "", 0, "\xe9x.so"),
+         AddressText(0x1234) + L" (\u00e9x.so): (filename not available): f\n"},
         {Record(0, "f", "", "", "a.cpp", 1, "m"), L""},
         {Record(0x1000, "StackWalker::ShowCallstack", "", "", "a.cpp", 1, "m"), L""},
         {Record(0x1000, "NorvaFramework::CSE::GetExceptionText", "", "", "a.cpp", 1, "m"), L""},
@@ -119,7 +120,8 @@ TEST(StringStackWalker, WalksTheCallingThreadWithNamesAndLines)
     // Another thread cannot be walked.
     StringStackWalker other;
     pthread_t thread{};
-    pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
+    pthread_create(
+        &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
     EXPECT_FALSE(other.ShowCallstack(thread));
     pthread_join(thread, nullptr);
     EXPECT_TRUE(other.GetText().empty());
@@ -213,7 +215,8 @@ TEST(CrashFilter, AForcedFaultWritesTheReportToTheTracerAndStillEndsTheProcess)
     EXPECT_NE(first.find("(anonymous namespace)::ForcedFault()"), std::string::npos) << frames;
     // A long stack is written whole, in several trace lines.
     std::size_t deep = 0;
-    for (std::size_t at = frames.find("FaultDeepDown"); at != std::string::npos; at = frames.find("FaultDeepDown", at + 1)) {
+    for (std::size_t at = frames.find("FaultDeepDown"); at != std::string::npos;
+         at = frames.find("FaultDeepDown", at + 1)) {
         ++deep;
     }
     EXPECT_EQ(deep, 121u);

@@ -126,7 +126,8 @@ TEST(Document, BaseLeavesTheEngineWorkToDerivedDocuments)
     Document unset;
     EXPECT_EQ(Raised<invalid_operation>([&] { unset.Open(); }), "PathMustBeSet");
     Document missing((scratch.path / "missing.pdf").wstring());
-    EXPECT_EQ(Raised<file_not_found>([&] { missing.Open(); }), "File not found (" + (scratch.path / "missing.pdf").string() + ")");
+    EXPECT_EQ(Raised<file_not_found>([&] { missing.Open(); }),
+              "File not found (" + (scratch.path / "missing.pdf").string() + ")");
 }
 
 TEST(Document, OpenStatusesBecomeTheirErrors)
@@ -139,8 +140,8 @@ TEST(Document, OpenStatusesBecomeTheirErrors)
         std::string message;
     };
     const Case cases[] = {
-        {5, "invalid", "BadDataOpeningFile"},   {6, "invalid", "FileSystemError"},
-        {10, "invalid", "FileHasCopyProtection"}, {31, "framework", "WrongPassword"},
+        {5, "invalid", "BadDataOpeningFile"},      {6, "invalid", "FileSystemError"},
+        {10, "invalid", "FileHasCopyProtection"},  {31, "framework", "WrongPassword"},
         {7, "framework", "UnknownFrameworkError"}, {33, "framework", "UnknownFrameworkError"},
     };
     for (const Case& c : cases) {

@@ -48,11 +48,27 @@ TEST(Exceptions, FileNotFoundKeepsTheWidePath)
 TEST(EngineStatus, Names)
 {
     const std::pair<EngineStatus, const char*> cases[] = {
-        {0, "Success"},  {1, "unknown"},       {2, "unknown"},        {3, "Fail"},           {4, "UnavailableAction"},
-        {5, "BadData"},  {6, "IOError"},       {7, "IOFileLocked"},   {8, "unknown"},        {9, "NotEnoughMemory"},
-        {10, "FileHasCopyProtection"},         {11, "unknown"},       {29, "unknown"},       {30, "AlreadyLoaded"},
-        {31, "WrongPassword"},                 {32, "NoUserNoOwner"}, {33, "NoUserOwner"},   {34, "unknown"},
-        {35, "UserOwner"},                     {36, "unknown"},       {0xFFFFFFFF, "unknown"},
+        {0, "Success"},
+        {1, "unknown"},
+        {2, "unknown"},
+        {3, "Fail"},
+        {4, "UnavailableAction"},
+        {5, "BadData"},
+        {6, "IOError"},
+        {7, "IOFileLocked"},
+        {8, "unknown"},
+        {9, "NotEnoughMemory"},
+        {10, "FileHasCopyProtection"},
+        {11, "unknown"},
+        {29, "unknown"},
+        {30, "AlreadyLoaded"},
+        {31, "WrongPassword"},
+        {32, "NoUserNoOwner"},
+        {33, "NoUserOwner"},
+        {34, "unknown"},
+        {35, "UserOwner"},
+        {36, "unknown"},
+        {0xFFFFFFFF, "unknown"},
     };
     for (const auto& [code, name] : cases) {
         EXPECT_EQ(StatusName(code), name) << code;

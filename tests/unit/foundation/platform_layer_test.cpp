@@ -1,10 +1,10 @@
 // The platform layer and the engine stand-ins behind the Platform facade,
 // where their behaviour has more cases than the facade shows.
-#include "tests/common/temp_folder.h"
 #include "engines/norvacore/norvacore.h"
 #include "engines/npal/npal.h"
 #include "engines/pdfwerk/pdfwerk_fonts.h"
 #include "foundation/platform.h"
+#include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -89,10 +89,10 @@ TEST(StringBuffer, ReadingAndPuttingBack)
     EXPECT_EQ(b.underflow(), 'a');
     EXPECT_EQ(b.uflow(), 'a');
     EXPECT_EQ(b.uflow(), 'b');
-    EXPECT_EQ(b.pbackfail('b'), 'b');                          // the same character steps back
+    EXPECT_EQ(b.pbackfail('b'), 'b'); // the same character steps back
     EXPECT_EQ(b.uflow(), 'b');
     EXPECT_EQ(b.pbackfail(std::char_traits<char>::eof()), 0); // end-of-file steps back too
-    EXPECT_EQ(b.pbackfail('Q'), 'Q');                          // another character is written there
+    EXPECT_EQ(b.pbackfail('Q'), 'Q');                         // another character is written there
     EXPECT_EQ(b.str(), "Qbc");
     b.seekpos(3, kIn);
     EXPECT_EQ(b.underflow(), std::char_traits<char>::eof());

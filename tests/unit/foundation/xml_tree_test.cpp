@@ -136,9 +136,9 @@ TEST(XmlTree, EscapingTablesOfTextAndAttributes)
         const wchar_t* text;
         const wchar_t* attribute;
     } cases[] = {
-        {L"\r", L"&#xD;", L"&#xD;"},   {L"&", L"&amp;", L"&amp;"}, {L"<", L"&lt;", L"&lt;"},
-        {L">", L"&gt;", L"&gt;"},      {L"\t", L"\t", L"&#x9;"},   {L"\n", L"\n", L"&#xA;"},
-        {L"\"", L"\"", L"&quot;"},     {L"'", L"'", L"'"},         {L"a\u00e9\u4e2d", L"a\u00e9\u4e2d", L"a\u00e9\u4e2d"},
+        {L"\r", L"&#xD;", L"&#xD;"}, {L"&", L"&amp;", L"&amp;"}, {L"<", L"&lt;", L"&lt;"},
+        {L">", L"&gt;", L"&gt;"},    {L"\t", L"\t", L"&#x9;"},   {L"\n", L"\n", L"&#xA;"},
+        {L"\"", L"\"", L"&quot;"},   {L"'", L"'", L"'"},         {L"a\u00e9\u4e2d", L"a\u00e9\u4e2d", L"a\u00e9\u4e2d"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EscapeXml(c.in, XmlEscape::Text), c.text);
@@ -252,8 +252,8 @@ TEST(XmlTree, ADuplicateAttributeNameIsWrittenOnce)
 TEST(XmlTree, OnlyASplitCdataEndJoinsAdjacentSections)
 {
     CNorvaXmlDocument doc;
-    ASSERT_TRUE(doc.Load(std::string("<r><![CDATA[a]]]]><![CDATA[>b]]><![CDATA[c]]><![CDATA[d]]> <![CDATA[>e]]></r>"),
-                         true));
+    ASSERT_TRUE(
+        doc.Load(std::string("<r><![CDATA[a]]]]><![CDATA[>b]]><![CDATA[c]]><![CDATA[d]]> <![CDATA[>e]]></r>"), true));
     const auto children = Children(RootElement(doc));
     ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0]->value, L"a]]>b");

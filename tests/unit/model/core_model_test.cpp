@@ -126,9 +126,8 @@ TEST(CoreModelExport, TheExtensionChoosesTheOptionsAndAnyOtherOneIsWord)
         const wchar_t* target; // the target.format written, or none
     };
     const Case cases[] = {
-        {"a.docx", L"7"}, {"a.DOCX", L"7"}, {"a.doc", L"1"},  {"a.rtf", L"0"},  {"a.xlsx", L"8"},
-        {"a.pptx", L"10"}, {"a.htm", L"5"}, {"a.HTML", L"5"}, {"a.txt", L"2"},  {"a.bin", L"7"},
-        {"noextension", L"7"},
+        {"a.docx", L"7"}, {"a.DOCX", L"7"}, {"a.doc", L"1"}, {"a.rtf", L"0"}, {"a.xlsx", L"8"},      {"a.pptx", L"10"},
+        {"a.htm", L"5"},  {"a.HTML", L"5"}, {"a.txt", L"2"}, {"a.bin", L"7"}, {"noextension", L"7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

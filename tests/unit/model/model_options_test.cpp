@@ -109,20 +109,35 @@ TEST_F(ModelOptions, CreationSettingsMapToTheirKeysOrStopWithTheirText)
     struct Case {
         const char* name;
         std::function<void(PdfOptions&)> set;
-        std::string failure;   // empty: Execute succeeds
-        Writes expected;       // the writes from expected's first key on (all of them for a failure)
+        std::string failure; // empty: Execute succeeds
+        Writes expected;     // the writes from expected's first key on (all of them for a failure)
     };
     const Case cases[] = {
-        {"convert mode 3 is the slides form", [](PdfOptions& o) { o.SetConvertMode(3); o.SetReconstructionMode(9); },
-         "", {L"convert.mode=0", L"reconstruction.mode=3", L"target.format=10", L"ocr.engine=0"}},
-        {"convert mode 4", [](PdfOptions& o) { o.SetConvertMode(4); }, "Unsupported convertMode = 4",
+        {"convert mode 3 is the slides form",
+         [](PdfOptions& o) {
+             o.SetConvertMode(3);
+             o.SetReconstructionMode(9);
+         },
+         "",
+         {L"convert.mode=0", L"reconstruction.mode=3", L"target.format=10", L"ocr.engine=0"}},
+        {"convert mode 4",
+         [](PdfOptions& o) { o.SetConvertMode(4); },
+         "Unsupported convertMode = 4",
          {L"prompt.for.pwd=0"}},
-        {"convert mode -1", [](PdfOptions& o) { o.SetConvertMode(-1); }, "Unsupported convertMode = -1",
+        {"convert mode -1",
+         [](PdfOptions& o) { o.SetConvertMode(-1); },
+         "Unsupported convertMode = -1",
          {L"prompt.for.pwd=0"}},
-        {"convert mode 1 writes nothing further", [](PdfOptions& o) { o.SetConvertMode(1); }, "",
+        {"convert mode 1 writes nothing further",
+         [](PdfOptions& o) { o.SetConvertMode(1); },
+         "",
          {L"convert.mode=1", L"ocr.engine=0"}},
         {"excel with sheets 3 fails after the mode",
-         [](PdfOptions& o) { o.SetConvertMode(2); o.SetExcelTablesOnSheet(3); }, "Unsupported excelTablesOnSheet = 3",
+         [](PdfOptions& o) {
+             o.SetConvertMode(2);
+             o.SetExcelTablesOnSheet(3);
+         },
+         "Unsupported excelTablesOnSheet = 3",
          {L"prompt.for.pwd=0", L"convert.mode=2"}},
         {"excel separators and content",
          [](PdfOptions& o) {
@@ -147,37 +162,67 @@ TEST_F(ModelOptions, CreationSettingsMapToTheirKeysOrStopWithTheirText)
          "",
          {L"extracttables.useentirecontent=2", L"numerics.autodetectseparators=true", L"numerics.decimalseparator=,",
           L"numerics.thousandseparator=."}},
-        {"reconstruction 1 is 3", [](PdfOptions& o) { o.SetReconstructionMode(1); }, "",
+        {"reconstruction 1 is 3",
+         [](PdfOptions& o) { o.SetReconstructionMode(1); },
+         "",
          {L"reconstruction.mode=3", L"ocr.engine=0"}},
-        {"reconstruction 4 is 4", [](PdfOptions& o) { o.SetReconstructionMode(4); }, "",
-         {L"reconstruction.mode=4"}},
-        {"reconstruction 5", [](PdfOptions& o) { o.SetReconstructionMode(5); }, "Unsupported reconstructionMode = 5",
+        {"reconstruction 4 is 4", [](PdfOptions& o) { o.SetReconstructionMode(4); }, "", {L"reconstruction.mode=4"}},
+        {"reconstruction 5",
+         [](PdfOptions& o) { o.SetReconstructionMode(5); },
+         "Unsupported reconstructionMode = 5",
          {L"prompt.for.pwd=0", L"convert.mode=0"}},
         {"reconstruction 5 outside mode 0 is not read",
-         [](PdfOptions& o) { o.SetConvertMode(1); o.SetReconstructionMode(5); }, "", {L"convert.mode=1"}},
-        {"ocr engine 1", [](PdfOptions& o) { o.SetTextRecoveryEngine(1); }, "Unsupported textRecoveryengine = 1",
+         [](PdfOptions& o) {
+             o.SetConvertMode(1);
+             o.SetReconstructionMode(5);
+         },
+         "",
+         {L"convert.mode=1"}},
+        {"ocr engine 1",
+         [](PdfOptions& o) { o.SetTextRecoveryEngine(1); },
+         "Unsupported textRecoveryengine = 1",
          {L"prompt.for.pwd=0", L"convert.mode=0", L"reconstruction.mode=0"}},
         {"ocr engine 3", [](PdfOptions& o) { o.SetTextRecoveryEngine(3); }, "", {L"ocr.engine=3", L"nse.engine=0"}},
-        {"nse engine 3", [](PdfOptions& o) { o.SetTextRecoveryEngineNse(3); }, "Unsupported nseRecoveryengine = 3",
+        {"nse engine 3",
+         [](PdfOptions& o) { o.SetTextRecoveryEngineNse(3); },
+         "Unsupported nseRecoveryengine = 3",
          {L"prompt.for.pwd=0", L"convert.mode=0", L"reconstruction.mode=0", L"ocr.engine=0"}},
-        {"headers 3", [](PdfOptions& o) { o.SetHeaderAndFooterMode(3); }, "Unsupported HeaderAndFooterMode = 3",
+        {"headers 3",
+         [](PdfOptions& o) { o.SetHeaderAndFooterMode(3); },
+         "Unsupported HeaderAndFooterMode = 3",
          {L"prompt.for.pwd=0", L"convert.mode=0", L"reconstruction.mode=0", L"ocr.engine=0", L"nse.engine=0"}},
-        {"footnotes -1", [](PdfOptions& o) { o.SetFootnotesMode(-1); }, "Unsupported FootnotesMode = -1",
+        {"footnotes -1",
+         [](PdfOptions& o) { o.SetFootnotesMode(-1); },
+         "Unsupported FootnotesMode = -1",
          {L"prompt.for.pwd=0", L"convert.mode=0", L"reconstruction.mode=0", L"ocr.engine=0", L"nse.engine=0",
           L"headers.and.footers=0"}},
-        {"markup 3", [](PdfOptions& o) { o.SetMarkupAnnotConversionType(3); },
+        {"markup 3",
+         [](PdfOptions& o) { o.SetMarkupAnnotConversionType(3); },
          "Unsupported MarkupAnnotConversionType = 3",
          {L"prompt.for.pwd=0", L"convert.mode=0", L"reconstruction.mode=0", L"ocr.engine=0", L"nse.engine=0",
           L"headers.and.footers=0", L"footnotes=1"}},
-        {"source pagination exposes both", [](PdfOptions& o) { o.SetExposeSourceDocumentPagination(true); }, "",
+        {"source pagination exposes both",
+         [](PdfOptions& o) { o.SetExposeSourceDocumentPagination(true); },
+         "",
          {L"expose.target.document.pagination=true", L"expose.source.document.pagination=true"}},
-        {"target pagination alone", [](PdfOptions& o) { o.SetExposeTargetDocumentPagination(true); }, "",
+        {"target pagination alone",
+         [](PdfOptions& o) { o.SetExposeTargetDocumentPagination(true); },
+         "",
          {L"expose.target.document.pagination=true", L"expose.source.document.pagination=false"}},
-        {"password", [](PdfOptions& o) { o.SetPassword(L"open sesame"); }, "",
+        {"password",
+         [](PdfOptions& o) { o.SetPassword(L"open sesame"); },
+         "",
          {L"pwd=open sesame", L"prompt.for.pwd=2", L"convert.mode=0"}},
-        {"page range", [](PdfOptions& o) { o.SetPageRange(PageRange::Parse(L"1-3,5")); }, "",
+        {"page range",
+         [](PdfOptions& o) { o.SetPageRange(PageRange::Parse(L"1-3,5")); },
+         "",
          {L"page.range=1-3,5", L"ocr.language=au"}},
-        {"recovery values as stored", [](PdfOptions& o) { o.SetTextRecovery(9); o.SetTextRecoveryNSE(-4); }, "",
+        {"recovery values as stored",
+         [](PdfOptions& o) {
+             o.SetTextRecovery(9);
+             o.SetTextRecoveryNSE(-4);
+         },
+         "",
          {L"use.ocr=9", L"use.ocr.for.nse=-4"}},
     };
     for (const Case& c : cases) {
@@ -316,9 +361,13 @@ TEST_F(ModelOptions, ExportSetsWriteTheirTargetFormatAndSettingsInOrder)
     const Case cases[] = {
         {"export options", [] { return std::make_shared<ExportOptions>(); }, "", {L"replace.action=1"}},
         {"excel", [] { return std::make_shared<ExcelOptions>(); }, "", {L"replace.action=1", L"target.format=8"}},
-        {"powerpoint", [] { return std::make_shared<PowerPointOptions>(); }, "",
+        {"powerpoint",
+         [] { return std::make_shared<PowerPointOptions>(); },
+         "",
          {L"replace.action=1", L"target.format=10"}},
-        {"text", [] { return std::make_shared<TxtOptions>(); }, "",
+        {"text",
+         [] { return std::make_shared<TxtOptions>(); },
+         "",
          {L"replace.action=1", L"target.format=2", L"extract.text.line.length=100", L"extract.text.line.ends=0",
           L"extract.text.encoding=65001"}},
         {"html",
@@ -354,19 +403,29 @@ TEST_F(ModelOptions, ExportSetsWriteTheirTargetFormatAndSettingsInOrder)
          {L"replace.action=1", L"target.format=5", L"reconstruction.mode=1", L"headers.and.footers=2", L"footnotes=2",
           L"html.image.export=0", L"html.image.format=0", L"html.image.width.limit=0", L"detect.lists=true",
           L"html.compose.navigation=0"}},
-        {"word", Word(4, 0, 0), "",
+        {"word",
+         Word(4, 0, 0),
+         "",
          {L"replace.action=1", L"target.format=7", L"msword.compatibility.version=0",
           L"docx.graphic.object.writing.mode=0"}},
-        {"word 97", Word(3, 14, 0), "",
+        {"word 97",
+         Word(3, 14, 0),
+         "",
          {L"replace.action=1", L"target.format=1", L"msword.compatibility.version=14",
           L"docx.graphic.object.writing.mode=0"}},
-        {"rtf", Word(1, 0, 2), "",
+        {"rtf",
+         Word(1, 0, 2),
+         "",
          {L"replace.action=1", L"target.format=0", L"msword.compatibility.version=0",
           L"docx.graphic.object.writing.mode=2"}},
         {"word type 2", Word(2, 0, 0), "Unsupported outputType = 2", {L"replace.action=1"}},
-        {"word format 13", Word(4, 13, 0), "Unsupported Target Word Format = 13",
+        {"word format 13",
+         Word(4, 13, 0),
+         "Unsupported Target Word Format = 13",
          {L"replace.action=1", L"target.format=7"}},
-        {"word graphics mode 3", Word(4, 0, 3), "Unsupported Docx Graphic Object Writing Mode = 3",
+        {"word graphics mode 3",
+         Word(4, 0, 3),
+         "Unsupported Docx Graphic Object Writing Mode = 3",
          {L"replace.action=1", L"target.format=7", L"msword.compatibility.version=0"}},
     };
     for (const Case& c : cases) {
@@ -416,10 +475,14 @@ TEST_F(ModelOptions, DynamicCastsTellTheSetsApart)
     EXPECT_EQ(PdfOptions::DynamicCast(word), nullptr);
     EXPECT_EQ(PdfOptions::DynamicCast(creation).get(), creation.get());
     EXPECT_EQ(ExportOptions::DynamicCast(creation), nullptr);
-    const uint32_t codes[] = {ModelPlumbing::Options().GetObjectType(), PdfOptions().GetObjectType(),
-                              ExportOptions().GetObjectType(), TxtOptions().GetObjectType(),
-                              HtmlOptions().GetObjectType(),   WordOptions().GetObjectType(),
-                              ExcelOptions().GetObjectType(),  PowerPointOptions().GetObjectType()};
+    const uint32_t codes[] = {ModelPlumbing::Options().GetObjectType(),
+                              PdfOptions().GetObjectType(),
+                              ExportOptions().GetObjectType(),
+                              TxtOptions().GetObjectType(),
+                              HtmlOptions().GetObjectType(),
+                              WordOptions().GetObjectType(),
+                              ExcelOptions().GetObjectType(),
+                              PowerPointOptions().GetObjectType()};
     for (uint32_t i = 0; i < 8; ++i) {
         EXPECT_EQ(codes[i], i);
     }

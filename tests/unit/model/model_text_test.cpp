@@ -28,12 +28,12 @@ namespace {
 
 using namespace NorvaFramework::Model::Plumbing;
 namespace Plumbing = NorvaFramework::Model::Plumbing;
+using norvacore::Element;
 using NorvaFramework::framework_error;
 using NorvaFramework::invalid_operation;
 using NorvaFramework::Model::NativeModel;
 using NorvaFramework::Model::NativeModelPtr;
 using NorvaFramework::Model::NativeModelsCollection;
-using norvacore::Element;
 
 NativeModelPtr Open(NORVAMODELHANDLE handle, bool transformPrivateUnicode)
 {
@@ -343,9 +343,14 @@ TEST_F(ModelText, LinksCompareAntisymmetrically)
     reflowcore::Document document = norvacore_test::TextDocument();
     document.bookmarks = {{L"Alpha", 0}, {L"alpha", 5}, {L"Beta", 1}};
     document.hyperlinks = {
-        {L"https://example.org/a", -1}, {L"https://example.org/a/", -1}, {L"https://example.org/a", -1},
-        {L"", 0},                       {L"", 1},                        {L"", 0},
-        {L"", -1},                      {L"", -1},
+        {L"https://example.org/a", -1},
+        {L"https://example.org/a/", -1},
+        {L"https://example.org/a", -1},
+        {L"", 0},
+        {L"", 1},
+        {L"", 0},
+        {L"", -1},
+        {L"", -1},
     };
     OpenDocument(document);
     std::vector<HyperlinkSmartPtr> links;
@@ -357,16 +362,13 @@ TEST_F(ModelText, LinksCompareAntisymmetrically)
         HyperlinkSmartPtr first, second;
         int32_t expected;
     } cases[] = {
-        {nullptr, nullptr, 0},
-        {links[0], nullptr, 1},
-        {links[0], links[1], -1}, // a prefix sorts first
-        {links[0], links[2], 0},
-        {links[3], links[4], -1}, // "Alpha" before "alpha": the smaller code unit
-        {links[3], links[5], 0},  // the same bookmark
-        {links[6], links[7], 0},  // no target either side
-        {links[6], links[3], -1}, // no target before a named one
-        {links[3], links[0], -1}, // internal before external
-        {links[0], plain, 1},     // a link of no kind sorts after
+        {nullptr, nullptr, 0},    {links[0], nullptr, 1},   {links[0], links[1], -1}, // a prefix sorts first
+        {links[0], links[2], 0},  {links[3], links[4], -1}, // "Alpha" before "alpha": the smaller code unit
+        {links[3], links[5], 0},                            // the same bookmark
+        {links[6], links[7], 0},                            // no target either side
+        {links[6], links[3], -1},                           // no target before a named one
+        {links[3], links[0], -1},                           // internal before external
+        {links[0], plain, 1},                               // a link of no kind sorts after
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hyperlink::Compare(c.first, c.second), c.expected);

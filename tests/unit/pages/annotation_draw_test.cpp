@@ -102,10 +102,10 @@ TEST(AnnotationDraw, NothingIsDrawnWithoutABorderOrAContext)
 {
     Surface surface = MakeSurface(20, 20);
     const NorvaFramework::Interop::RectangleF area(2, 2, 10, 10);
-    Bordered(0, 0.0, kRedRecord).Draw(surface.get(), area);        // no width: no border
-    Bordered(0, 1.0, 0xFFFFFFFFu).Draw(surface.get(), area);       // no colour: no border
-    Annotation().Draw(surface.get(), area);                        // made empty: style none
-    Bordered(0, 1.0, kRedRecord).Draw(nullptr, area);              // no context
+    Bordered(0, 0.0, kRedRecord).Draw(surface.get(), area);  // no width: no border
+    Bordered(0, 1.0, 0xFFFFFFFFu).Draw(surface.get(), area); // no colour: no border
+    Annotation().Draw(surface.get(), area);                  // made empty: style none
+    Bordered(0, 1.0, kRedRecord).Draw(nullptr, area);        // no context
     int notASurface = 0;
     Bordered(0, 1.0, kRedRecord).Draw(&notASurface, area); // a pointer that is no surface
     EXPECT_EQ(CountNotWhite(surface.get(), 20, 20), 0);

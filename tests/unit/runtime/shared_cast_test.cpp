@@ -38,8 +38,8 @@ void ExpectSameAsTheFullCast(const std::shared_ptr<Base>& object)
 
 TEST(SharedCast, GivesWhatTheFullCastGivesForEveryClassAskedAgain)
 {
-    const std::shared_ptr<Base> objects[] = {std::make_shared<Base>(), std::make_shared<Middle>(),
-                                             std::make_shared<Leaf>(), std::make_shared<Other>(),
+    const std::shared_ptr<Base> objects[] = {std::make_shared<Base>(),  std::make_shared<Middle>(),
+                                             std::make_shared<Leaf>(),  std::make_shared<Other>(),
                                              std::make_shared<Mixed>(), nullptr};
     for (const auto& object : objects) {
         ExpectSameAsTheFullCast<Base>(object);

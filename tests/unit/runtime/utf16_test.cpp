@@ -12,13 +12,8 @@ TEST(Utf16, RoundTripsEveryPlane)
     // Long texts too (the basic-plane copy runs in blocks), and a plane-1
     // character after many basic ones.
     const std::wstring longBasic = L"ABCDEF+TimesNewRomanPS-BoldItalicMT\uFFFF\u00e9\u4e2d";
-    const std::wstring texts[] = {L"",
-                                  L"abc",
-                                  L"\u00e9\u4e2d",
-                                  L"\U0001F600\U00010348",
-                                  L"a\U0010FFFFz",
-                                  longBasic,
-                                  longBasic + L"\U0001F600"};
+    const std::wstring texts[] = {
+        L"", L"abc", L"\u00e9\u4e2d", L"\U0001F600\U00010348", L"a\U0010FFFFz", longBasic, longBasic + L"\U0001F600"};
     for (const std::wstring& text : texts) {
         const std::u16string units = nf::ToUtf16(text);
         EXPECT_EQ(units.size(), nf::Utf16Length(text));
@@ -31,7 +26,8 @@ TEST(Utf16, RoundTripsEveryPlane)
     // A value past U+10FFFF is no code point: one U+FFFD.
     const std::wstring beyond = L"a" + std::wstring(1, static_cast<wchar_t>(0x110000)) + L"b";
     char16_t* buffer = nf::NewWBuffer(beyond);
-    EXPECT_EQ(std::u16string(buffer), u"a\xFFFD" u"b");
+    EXPECT_EQ(std::u16string(buffer), u"a\xFFFD"
+                                      u"b");
     nf::FreeWBuffer(buffer);
 }
 

@@ -119,7 +119,8 @@ TEST_F(HtmlConverter, ConvertToNamesThePageAfterTheTarget)
     EXPECT_EQ(r.slot, "invalid");
     EXPECT_EQ(r.message, "FileAlreadyExists");
     EXPECT_EQ(nf_test::FileBytes(out / "page.html"), before);
-    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_GetOutputFileExtension)(m_html))),
+    EXPECT_EQ(Utf8(Lib().TakeString(
+                  NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_GetOutputFileExtension)(m_html))),
               "htm");
     DropConverter();
     EXPECT_TRUE(TemporaryFolderEmpty());
@@ -145,8 +146,8 @@ TEST_F(HtmlConverter, ASplitPageFollowsItsRenamedFolder)
 
     fs::rename(out / "long.htm", out / "summary.htm");
     fs::rename(out / "long", out / "summary");
-    NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_RebaseHtml)(U16((out / "summary.htm").string()).c_str(),
-                                                                         u"long", u"summary");
+    NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_RebaseHtml)
+    (U16((out / "summary.htm").string()).c_str(), u"long", u"summary");
     EXPECT_TRUE(Reports().empty()) << NoReports();
     const std::string page = nf_test::FileBytes(out / "summary.htm");
     EXPECT_EQ(page.find("\"long/"), std::string::npos);

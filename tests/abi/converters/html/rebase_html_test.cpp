@@ -42,8 +42,8 @@ class RebaseHtml : public ExportTest {
 protected:
     void Rebase(const fs::path& page, const char16_t* oldName, const char16_t* newName)
     {
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_RebaseHtml)(U16(page.string()).c_str(), oldName,
-                                                                             newName);
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToHtmlConverter_RebaseHtml)
+        (U16(page.string()).c_str(), oldName, newName);
     }
     nf_test::TempFolder folder{"nf-rebase"};
 };
@@ -96,7 +96,8 @@ TEST_F(RebaseHtml, EachPageKeepsItsEncoding)
 
     WriteFileBytes(out / "utf8.htm", "<a href=\"r\xC3\xA9sum\xC3\xA9/p2.htm\">");
     Rebase(out / "utf8.htm", u"r\u00E9sum\u00E9", u"\u00FCbersicht");
-    EXPECT_EQ(FileBytes(out / "utf8.htm"), "<a href=\"\xC3\xBC" "bersicht/p2.htm\">");
+    EXPECT_EQ(FileBytes(out / "utf8.htm"), "<a href=\"\xC3\xBC"
+                                           "bersicht/p2.htm\">");
 
     // A non-ASCII name cannot be told in an unknown 8-bit code page: the
     // page stays as it is rather than be written in another encoding.
@@ -109,9 +110,13 @@ TEST_F(RebaseHtml, NamesThatReachOutsideTheFolderAreRefused)
 {
     const fs::path out = folder.Path();
     WriteFileBytes(out / "summary.htm", kPage);
-    for (const auto& [oldName, newName] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"report", u"../elsewhere"}, {u"report", u"a/b"}, {u"..", u"summary"}, {u"report", u""},
-             {nullptr, u"summary"}, {u"report", u".."}}) {
+    for (const auto& [oldName, newName] :
+         std::initializer_list<std::pair<const char16_t*, const char16_t*>>{{u"report", u"../elsewhere"},
+                                                                            {u"report", u"a/b"},
+                                                                            {u"..", u"summary"},
+                                                                            {u"report", u""},
+                                                                            {nullptr, u"summary"},
+                                                                            {u"report", u".."}}) {
         ClearReports();
         Rebase(out / "summary.htm", oldName, newName);
         const Report r = Single();

@@ -39,7 +39,7 @@ constexpr const char* kEnglishLines[] = {
     "Searchable scanned words",
     "quickly found again",
 };
-constexpr const char* kGermanWords[] = {"Stra\u00dfe", "f\u00fchrt", "\u00fcber", "Br\u00fccke",
+constexpr const char* kGermanWords[] = {"Stra\u00dfe", "f\u00fchrt",        "\u00fcber",  "Br\u00fccke",
                                         "B\u00fccher", "Gr\u00f6\u00dfere", "\u00c4pfel", "s\u00fc\u00df"};
 
 // The WinAnsi bytes of UTF-8 text whose letters are all Latin-1.
@@ -105,8 +105,7 @@ protected:
     // The Text converter's ConvertTo of the scan with text recovery in
     // `language` by `engine` (0 checks the language against the OCR
     // engine's list first, 3 hands it on as given).
-    int32_t ConvertToText(const std::string& scan, const char16_t* language, int32_t engine,
-                          const std::string& target)
+    int32_t ConvertToText(const std::string& scan, const char16_t* language, int32_t engine, const std::string& target)
     {
         FrontConverter text(Lib(), NF_FN(Lib(), new_NorvaFramework_Converters_PdfToTextConverter),
                             NF_FN(Lib(), NorvaFramework_Converters_PdfToTextConverter_SWIGSmartPtrUpcast),
@@ -114,8 +113,7 @@ protected:
         void* office = NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_DynamicCast)(text.Base());
         NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryType_set)(office, 1);
         NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryEngine_set)(office, engine);
-        NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetTextRecoveryLanguage)(office,
-                                                                                                    language);
+        NF_FN(Lib(), NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetTextRecoveryLanguage)(office, language);
         NF_FN(Lib(), delete_NorvaFramework_Converters_PdfToOfficeDocumentConverter)(office);
         text.Add(scan);
         return text.ConvertTo(target, true);
@@ -134,8 +132,8 @@ protected:
         NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_ImportFromFile)(transformer, U16(scan).c_str());
         const fs::path out = m_scratch / "searchable";
         fs::create_directories(out);
-        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)(transformer,
-                                                                                    U16(out.string()).c_str());
+        NF_FN(Lib(), NorvaFramework_Pdf_Transformers_PdfTransformer_SetOutputFolder)
+        (transformer, U16(out.string()).c_str());
         const int32_t status = NF_FN(Lib(), NorvaFramework_Pdf_Transformers_IRecognize_Recognize)(recognize);
         NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_PdfTransformer)(transformer);
         NF_FN(Lib(), delete_NorvaFramework_Pdf_Transformers_IRecognize)(recognize);
@@ -228,9 +226,9 @@ TEST_F(OcrLanguage, EveryEngineReadsACodeWithTheSameData)
     EXPECT_EQ(Transform(scan, u"ca", 1), 0);
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
     const std::string converted = Contents(target);
-    const std::string layer =
-        nf_test::CommandOutput("pdftotext " + nf_test::ShellQuoted((fs::path(m_scratch / "searchable") / "scan.pdf").string()) +
-                               " - 2>/dev/null");
+    const std::string layer = nf_test::CommandOutput(
+        "pdftotext " + nf_test::ShellQuoted((fs::path(m_scratch / "searchable") / "scan.pdf").string()) +
+        " - 2>/dev/null");
     for (const char* word : {"Searchable", "scanned", "quickly", "found"}) {
         EXPECT_NE(converted.find(word), std::string::npos) << word << " in\n" << converted;
         EXPECT_NE(layer.find(word), std::string::npos) << word << " in\n" << layer;

@@ -119,8 +119,8 @@ TEST_F(WordConverter, ConvertersOnSeveralThreadsWorkApart)
             void* word = NF_FN(Lib(), new_NorvaFramework_Converters_PdfToWordConverter)();
             void* base = NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_SWIGSmartPtrUpcast)(word);
             for (const std::string& source : sources) {
-                NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_AddSourceFile__SWIG_0)(word,
-                                                                                                U16(source).c_str());
+                NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_AddSourceFile__SWIG_0)
+                (word, U16(source).c_str());
             }
             NF_FN(Lib(), NorvaFramework_Converters_Converter_SetOutputDirectory)(base, U16(out + "/").c_str());
             NF_FN(Lib(), NorvaFramework_Converters_PdfToWordConverter_Convert__SWIG_0)(word);

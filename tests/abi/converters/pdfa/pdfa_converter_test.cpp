@@ -738,7 +738,8 @@ TEST(PdfAConverterEngine, WithoutTheEngineLibraryNoConverterIsMadeUntilTheLibrar
     const Report r = Single();
     EXPECT_EQ(r.slot, "notimpl");
     // The library missing, and where it was looked for.
-    EXPECT_EQ(r.message, "NotImplemented (" + (world.folder.Path() / "support/libArchivon.so").string() + " not found)");
+    EXPECT_EQ(r.message,
+              "NotImplemented (" + (world.folder.Path() / "support/libArchivon.so").string() + " not found)");
 
     // Put in place, the engine is found by the next converter.
     ClearReports();

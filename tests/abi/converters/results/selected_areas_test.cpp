@@ -28,7 +28,7 @@ protected:
     }
 };
 
-using Edges = std::array<int32_t, 4>; // left, right, top, bottom
+using Edges = std::array<int32_t, 4>;   // left, right, top, bottom
 using Derived = std::array<int32_t, 4>; // location x, y, width, height
 
 Edges EdgesOf(void* area)
@@ -47,7 +47,8 @@ Derived DerivedOf(void* area)
 {
     Library& lib = RealLibrary();
     void* at = NF_FN(lib, NorvaFramework_Converters_Plumbing_SelectedArea_GetLocation)(area);
-    const Derived d{NF_FN(lib, NorvaFramework_Interop_Point_getX)(at), NF_FN(lib, NorvaFramework_Interop_Point_getY)(at),
+    const Derived d{NF_FN(lib, NorvaFramework_Interop_Point_getX)(at),
+                    NF_FN(lib, NorvaFramework_Interop_Point_getY)(at),
                     NF_FN(lib, NorvaFramework_Converters_Plumbing_SelectedArea_Width_get)(area),
                     NF_FN(lib, NorvaFramework_Converters_Plumbing_SelectedArea_Height_get)(area)};
     NF_FN(lib, delete_NorvaFramework_Interop_Point)(at);

@@ -47,11 +47,11 @@ struct Fields {
 
     bool operator==(const Fields& o) const
     {
-        const bool sameWeight = (std::isnan(weight) && std::isnan(o.weight)) ||
-                                std::memcmp(&weight, &o.weight, sizeof weight) == 0;
+        const bool sameWeight =
+            (std::isnan(weight) && std::isnan(o.weight)) || std::memcmp(&weight, &o.weight, sizeof weight) == 0;
         return text == o.text && url == o.url && serif == o.serif && fill == o.fill && stroke == o.stroke &&
-               background == o.background && angle == o.angle && alpha == o.alpha && red == o.red &&
-               green == o.green && blue == o.blue && sameWeight;
+               background == o.background && angle == o.angle && alpha == o.alpha && red == o.red && green == o.green &&
+               blue == o.blue && sameWeight;
     }
 };
 
@@ -233,7 +233,9 @@ TEST_F(Watermarks, SettersStoreOnlyAChangedValue)
 TEST_F(Watermarks, AnImagePathTakesThePlatformSeparatorWhenAsked)
 {
     void* mark = NF_FN(Lib(), new_NorvaFramework_Converters_Plumbing_ImageWatermark)();
-    const auto path = [&] { return U16(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ImageWatermark_GetPath)(mark)); };
+    const auto path = [&] {
+        return U16(NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ImageWatermark_GetPath)(mark));
+    };
     NF_FN(Lib(), NorvaFramework_Converters_Plumbing_ImageWatermark_SetPath)(mark, u"a\\b.png");
     EXPECT_EQ(path(), u"a\\b.png");
     NF_FN(Lib(), NorvaFramework_Platform_Platform_SupportPlatformIndependentPaths)(1);

@@ -38,9 +38,9 @@ struct ParagraphFacts {
     int32_t outlineLevel = 0;
     bool inList = false;
     uint32_t listLevel = 0;
-    uint64_t list = 0;     // the list's engine handle
-    std::string label;     // the item's label
-    uint32_t number = 0;   // the item's number
+    uint64_t list = 0;   // the list's engine handle
+    std::string label;   // the item's label
+    uint32_t number = 0; // the item's number
     std::vector<RunFacts> runs;
 };
 
@@ -114,10 +114,11 @@ protected:
     {
         void* objects = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaCollection_GetNorvaObjects)(collection);
         std::vector<void*> children;
-        const uint32_t size = objects != nullptr ? NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(objects) : 0;
+        const uint32_t size =
+            objects != nullptr ? NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_size)(objects) : 0;
         for (uint32_t i = 0; i < size; ++i) {
-            void* child =
-                NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(objects, static_cast<int32_t>(i));
+            void* child = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObjectsCollection_getitem)(
+                objects, static_cast<int32_t>(i));
             if (child != nullptr) {
                 m_boxes.push_back(child);
                 children.push_back(child);
@@ -166,9 +167,11 @@ protected:
         ParagraphFacts facts;
         void* runs = NF_FN(Lib(), NorvaFramework_Model_Plumbing_Paragraph_GetRuns)(paragraph);
         const uint32_t count = NF_FN(Lib(), NorvaFramework_Model_Plumbing_RunsCollection_size)(runs);
-        EXPECT_EQ(static_cast<int32_t>(count), NF_FN(Lib(), NorvaFramework_Model_Plumbing_Paragraph_Count_get)(paragraph));
+        EXPECT_EQ(static_cast<int32_t>(count),
+                  NF_FN(Lib(), NorvaFramework_Model_Plumbing_Paragraph_Count_get)(paragraph));
         for (uint32_t i = 0; i < count; ++i) {
-            void* run = NF_FN(Lib(), NorvaFramework_Model_Plumbing_RunsCollection_getitem)(runs, static_cast<int32_t>(i));
+            void* run =
+                NF_FN(Lib(), NorvaFramework_Model_Plumbing_RunsCollection_getitem)(runs, static_cast<int32_t>(i));
             facts.runs.push_back(ReadRun(run));
             facts.text += facts.runs.back().text;
             NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Run)(run);
@@ -182,7 +185,8 @@ protected:
             void* object = NF_FN(Lib(), NorvaFramework_Model_Plumbing_List_SWIGSmartPtrUpcast)(list);
             facts.list = NF_FN(Lib(), NorvaFramework_Model_Plumbing_NorvaObject_GetRef)(object);
             NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaObject)(object);
-            facts.label = Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_List_GenerateLevelText)(list, paragraph)));
+            facts.label = Utf8(
+                Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_List_GenerateLevelText)(list, paragraph)));
             facts.number = NF_FN(Lib(), NorvaFramework_Model_Plumbing_List_CalculateNumericValue)(list, paragraph);
             NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_List)(list);
         }
@@ -328,8 +332,9 @@ TEST_F(ModelTextApi, HeadingsListsAndRunsOfADocumentMadeByAnOfficeProgram)
     uint32_t number = 0;
     for (const Expected& expected : kOfficeParagraphs) {
         SCOPED_TRACE(expected.text);
-        const auto found = std::find_if(paragraphs.begin() + static_cast<std::ptrdiff_t>(next), paragraphs.end(),
-                                        [&](const ParagraphFacts& p) { return Similarity(Normalized(p.text), expected.text) >= 0.95; });
+        const auto found = std::find_if(
+            paragraphs.begin() + static_cast<std::ptrdiff_t>(next), paragraphs.end(),
+            [&](const ParagraphFacts& p) { return Similarity(Normalized(p.text), expected.text) >= 0.95; });
         ASSERT_NE(found, paragraphs.end());
         next = static_cast<size_t>(found - paragraphs.begin()) + 1;
         EXPECT_EQ(found->outlineLevel, expected.outlineLevel);
@@ -439,8 +444,8 @@ TEST_F(ModelTextApi, ListLevelsAreCheckedAndLinksCompareBothWays)
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Hyperlink_Compare)(nullptr, link), -1);
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Hyperlink_Compare)(link, link), 0);
         if (void* external = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ExternalHyperlink_DynamicCast)(found[0])) {
-            const std::string url =
-                Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ExternalHyperlink_GetDestination)(external)));
+            const std::string url = Utf8(Lib().TakeString(
+                NF_FN(Lib(), NorvaFramework_Model_Plumbing_ExternalHyperlink_GetDestination)(external)));
             EXPECT_EQ(url.rfind("http", 0), 0u) << url;
             NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_ExternalHyperlink)(external);
         }
@@ -466,10 +471,12 @@ TEST_F(ModelTextApi, FontsStylesAndTemplatesAtTheBoundary)
     EXPECT_GT(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_GetGlyphWidth)(font, 'm'),
               NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_GetGlyphWidth)(font, 'i'));
     // A null text reads as empty; the font's tag is not part of the result.
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, nullptr)),
-              u"");
-    EXPECT_EQ(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, u"\xF041z")),
-              u"Az");
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, nullptr)),
+        u"");
+    EXPECT_EQ(
+        Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_Font_TransformPrivateToUnicode)(font, u"\xF041z")),
+        u"Az");
     EXPECT_TRUE(Reports().empty());
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_Font)(font);
     NF_FN(Lib(), delete_NorvaFramework_Model_Plumbing_NorvaCollection)(fontsCollection);
@@ -479,7 +486,8 @@ TEST_F(ModelTextApi, FontsStylesAndTemplatesAtTheBoundary)
     ASSERT_NE(normal, nullptr);
     void* text = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_SWIGSmartPtrUpcast)(normal);
     void* plain = NF_FN(Lib(), NorvaFramework_Model_Plumbing_TextStyleTemplate_SWIGSmartPtrUpcast)(text);
-    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetName)(plain))), "Normal");
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetName)(plain))),
+              "Normal");
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_StyleTemplate_GetStyleBasedOn)(plain), nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_OutlineLevel_get)(normal), 0);
     void* style = NF_FN(Lib(), NorvaFramework_Model_Plumbing_ParagraphStyleTemplate_GetParagraphStyle)(normal);

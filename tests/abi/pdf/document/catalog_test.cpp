@@ -4,11 +4,11 @@
 #include "pdf/document/exports/pdf_document_exports.h"
 #include "pdf/objects/exports/pdf_outlines_exports.h"
 #include "tests/abi/abi_support.h"
-#include "tests/common/command_line.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/abi/pdf_objects_api.h"
+#include "tests/common/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,8 @@ protected:
         std::vector<std::string> names;
         for (uint32_t i = 0; i < list.size(fonts); ++i) {
             void* font = list.getitemcopy(fonts, static_cast<int32_t>(i));
-            names.push_back(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName)(font))));
+            names.push_back(
+                Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName)(font))));
             NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfFont)(font);
         }
         list.del(fonts);
@@ -155,8 +156,8 @@ TEST_F(PdfDocumentFonts, EachFontDictionaryIsListedOnceWhereverItIsNamed)
         {"a form XObject's fonts, nested",
          OnePage("/Resources << /XObject << /X @0 /I @2 >> >>",
                  {Stream("/Subtype /Form /Resources << /Font << /F @3 >> /XObject << /Y @1 >> >>"),
-                  Stream("/Subtype /Form /Resources << /Font << /G @4 >> >>"), Stream("/Subtype /Image"), Font("InForm"),
-                  Font("InNested")}),
+                  Stream("/Subtype /Form /Resources << /Font << /G @4 >> >>"), Stream("/Subtype /Image"),
+                  Font("InForm"), Font("InNested")}),
          {"InForm", "InNested"}},
         {"a tiling pattern's fonts, not a shading pattern's",
          OnePage("/Resources << /Pattern << /T @0 /S @1 >> >>",
@@ -171,14 +172,14 @@ TEST_F(PdfDocumentFonts, EachFontDictionaryIsListedOnceWhereverItIsNamed)
          {"FormOnly"}},
         {"annotation appearances and Type 3 resources are not walked",
          OnePage("/Resources << /Font << /T3 @0 >> >> /Annots [@2]",
-                 {"<< /Type /Font /Subtype /Type3 /BaseFont /Three /Resources << /Font << /F @1 >> >> >>", Font("Glyph"),
-                  "<< /Type /Annot /Subtype /Square /Rect [0 0 1 1] /AP << /N @3 >> >>",
+                 {"<< /Type /Font /Subtype /Type3 /BaseFont /Three /Resources << /Font << /F @1 >> >> >>",
+                  Font("Glyph"), "<< /Type /Annot /Subtype /Square /Rect [0 0 1 1] /AP << /N @3 >> >>",
                   Stream("/Subtype /Form /Resources << /Font << /F @4 >> >>"), Font("Appearance")}),
          {"Three"}},
-        {"a form XObject that names itself", OnePage("/Resources << /XObject << /X @0 >> >>",
-                                                     {Stream("/Subtype /Form /Resources << /XObject << /X @0 >> "
-                                                             "/Font << /F @1 >> >>"),
-                                                      Font("Loop")}),
+        {"a form XObject that names itself",
+         OnePage("/Resources << /XObject << /X @0 >> >>", {Stream("/Subtype /Form /Resources << /XObject << /X @0 >> "
+                                                                  "/Font << /F @1 >> >>"),
+                                                           Font("Loop")}),
          {"Loop"}},
     };
     for (const auto& c : cases) {

@@ -73,8 +73,7 @@ const Security kEncrypted[] = {
     {"qpdf/encrypted/enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer", 2, 3, 0x328},
     {"qpdf/encrypted/encrypted-with-images.pdf", "", 2, 3, 0xF3C},
     {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "openpassword", 1, 3, 0xB3C},
-    {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "permissionpassword", 2, 3,
-     0xB3C},
+    {"sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf", "permissionpassword", 2, 3, 0xB3C},
     {"tables/tabula/S2MNCEbirdisland.pdf", "", 1, 3, 0xB24},
 };
 
@@ -105,7 +104,8 @@ TEST_F(PdfCorpusTest, EveryPdfOpensAndCloses)
     ASSERT_GT(files.size(), 70u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const bool unreadable = std::find(std::begin(kUnreadable), std::end(kUnreadable), file) != std::end(kUnreadable);
+        const bool unreadable =
+            std::find(std::begin(kUnreadable), std::end(kUnreadable), file) != std::end(kUnreadable);
         const auto password = passwords.find(file);
         FrontDocument doc(Lib(), Corpus(file).c_str());
         ClearReports();
@@ -137,8 +137,8 @@ TEST_F(PdfCorpusTest, EncryptedFilesReportTheSecurityOfTheirPassword)
         doc.Open(s.password);
         EXPECT_TRUE(Reports().empty());
         char expected[96];
-        std::snprintf(expected, sizeof expected, "loaded 1, mode %u, algorithm %u, permissions %x", s.mode,
-                      s.algorithm, s.permissions);
+        std::snprintf(expected, sizeof expected, "loaded 1, mode %u, algorithm %u, permissions %x", s.mode, s.algorithm,
+                      s.permissions);
         EXPECT_EQ(doc.Security(), expected);
         ClearReports();
     }

@@ -3,17 +3,17 @@
 // command-line checker).
 #include "pdf/document/exports/pdf_document_pages_exports.h"
 #include "pdf/objects/exports/pdf_page_exports.h"
-#include "tests/abi/private_temporary_folder.h"
 #include "tests/abi/abi_support.h"
-#include "tests/common/command_line.h"
 #include "tests/abi/collection_api.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
+#include "tests/abi/private_temporary_folder.h"
+#include "tests/common/command_line.h"
 #include "tests/common/pdf_file.h"
 
 #include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -50,7 +50,7 @@ std::string FivePages(const std::string& name, Damage damage)
         "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R" + missing + "] /Count 5 /Rotate 90 /MediaBox [0 0 200 300] >>",
         "<< /Type /Page /Parent 2 0 R /Contents 10 0 R /Annots [15 0 R] >>",
         damage == Damage::NodeWithoutKids ? "<< /Type /Pages /Parent 2 0 R /Count 3 >>"
-                        : "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 3 >>",
+                                          : "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 3 >>",
         "<< /Type /Page /Parent 4 0 R /Contents 11 0 R >>",
         "<< /Type /Pages /Parent 4 0 R /Kids [7 0 R 8 0 R] /Count 2 >>",
         "<< /Type /Page /Parent 6 0 R /Contents 12 0 R >>",
@@ -163,8 +163,8 @@ protected:
         for (uint32_t i = 0; collection != nullptr && i < pages.size(collection); ++i) {
             void* page = pages.getitem(collection, static_cast<int32_t>(i));
             void* item = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetOriginalReference)(page);
-            void* reference = item != nullptr ? NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_DynamicCast)(item)
-                                              : nullptr;
+            void* reference =
+                item != nullptr ? NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_DynamicCast)(item) : nullptr;
             numbers.push_back(reference != nullptr
                                   ? NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)(reference)
                                   : 0);
@@ -193,7 +193,10 @@ protected:
         NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfItem)(second);
         return same;
     }
-    void* Cache(const FrontDocument& doc) const { return doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0)); }
+    void* Cache(const FrontDocument& doc) const
+    {
+        return doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetPages__SWIG_0));
+    }
     uint32_t PageCount(const FrontDocument& doc) const
     {
         return doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_PageCount_get));
@@ -213,7 +216,6 @@ protected:
     {
         NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_Append)(doc.Pdf(), other != nullptr ? other->Pdf() : nullptr);
     }
-
 };
 
 const std::vector<PageFacts> kFixturePages = {

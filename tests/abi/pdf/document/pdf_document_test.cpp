@@ -74,7 +74,8 @@ TEST_F(PdfDocumentTest, OpenedFileIsLoadedCleanAndClosesForEveryHolder)
     EXPECT_EQ(doc.Close(), 0u);
     EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsPdfLoaded)), 0u);
     EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_IsLoaded_get)), 0u);
-    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u + 56u); // the cache keeps its value until refreshed
+    EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)),
+              224u + 56u); // the cache keeps its value until refreshed
     NF_FN(Lib(), NorvaFramework_Plumbing_Document_OnMemorySizeChanged)(doc.Base());
     EXPECT_EQ(doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_GetMemorySize)), 224u);
     doc.BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get));

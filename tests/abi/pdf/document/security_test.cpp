@@ -3,11 +3,11 @@
 // (only with owner rights), owner elevation, password tests and the
 // recovery of the user password; the written files are judged by qpdf.
 #include "pdf/document/exports/security_exports.h"
-#include "tests/abi/private_temporary_folder.h"
 #include "tests/abi/abi_support.h"
-#include "tests/common/command_line.h"
 #include "tests/abi/corpus_walk.h"
 #include "tests/abi/document_api.h"
+#include "tests/abi/private_temporary_folder.h"
+#include "tests/common/command_line.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
@@ -82,7 +82,8 @@ std::string Output(const std::string& command)
 // could not run.
 int CheckStatus(const std::string& path, const std::string& password)
 {
-    const int status = std::system(("qpdf --check --password='" + password + "' '" + path + "' >/dev/null 2>&1").c_str());
+    const int status =
+        std::system(("qpdf --check --password='" + password + "' '" + path + "' >/dev/null 2>&1").c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
 }
 
@@ -98,13 +99,12 @@ protected:
     static void SaveAsProtected(const FrontDocument& doc, const std::string& path, void* handler, int32_t mode = 0,
                                 bool optimized = false)
     {
-        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_0)(doc.Pdf(), U16(path).c_str(), handler,
-                                                                              mode, optimized ? 1u : 0u);
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_0)
+        (doc.Pdf(), U16(path).c_str(), handler, mode, optimized ? 1u : 0u);
     }
     static uint32_t Elevate(const FrontDocument& doc, const std::string& owner)
     {
-        return NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_EnterOwnerAuthenticationMode)(doc.Pdf(),
-                                                                                          U16(owner).c_str());
+        return NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_EnterOwnerAuthenticationMode)(doc.Pdf(), U16(owner).c_str());
     }
     static std::string Inquire(const FrontDocument& doc, const char16_t* owner)
     {
@@ -123,14 +123,14 @@ protected:
         }
         return security;
     }
-
 };
 
 TEST_F(SecurityTest, HandlersStartWithTheDefaultsAndCastByClass)
 {
     FrontHandler password(Lib());
     void* certificate = NF_FN(Lib(), new_NorvaFramework_Pdf_PdfCertificateSecurityHandler)();
-    void* certificateBase = NF_FN(Lib(), NorvaFramework_Pdf_PdfCertificateSecurityHandler_SWIGSmartPtrUpcast)(certificate);
+    void* certificateBase =
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfCertificateSecurityHandler_SWIGSmartPtrUpcast)(certificate);
 
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfPasswordSecurityHandler_EncryptionAlgorithm_get)(password.Box()), 0);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfPasswordSecurityHandler_Permissions_get)(password.Box()), 3900u);
@@ -167,7 +167,8 @@ TEST_F(SecurityTest, HandlersStartWithTheDefaultsAndCastByClass)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfSecurityHandler_Permissions_get)(password.Base()), 0xFFFFFFFFu);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfSecurityHandler_EncryptionAlgorithm_get)(password.Base()), 77);
     // A longer password, then a shorter one, then null (the empty text).
-    for (const char16_t* text : {u"a much longer password than before", u"short", static_cast<const char16_t*>(nullptr)}) {
+    for (const char16_t* text :
+         {u"a much longer password than before", u"short", static_cast<const char16_t*>(nullptr)}) {
         NF_FN(Lib(), NorvaFramework_Pdf_PdfPasswordSecurityHandler_SetOpenPassword)(password.Box(), text);
         EXPECT_EQ(U16(NF_FN(Lib(), NorvaFramework_Pdf_PdfPasswordSecurityHandler_GetOpenPassword)(password.Box())),
                   text != nullptr ? std::u16string(text) : std::u16string());
@@ -334,15 +335,14 @@ TEST_F(SecurityTest, RemovingProtectionNeedsOwnerRights)
         const char* file;
         const char* password;
     };
-    for (const Refusal& r : {Refusal{kRc4UserAndOwner, "view"}, Refusal{kRc4OwnerOnly, ""},
-                             Refusal{kAesUserAndOwner, "view"}}) {
+    for (const Refusal& r :
+         {Refusal{kRc4UserAndOwner, "view"}, Refusal{kRc4OwnerOnly, ""}, Refusal{kAesUserAndOwner, "view"}}) {
         SCOPED_TRACE(r.file);
         const std::string refused = m_scratch / "refused.pdf";
         FrontDocument doc(Lib(), Corpus(r.file).c_str());
         doc.Open(r.password);
         EXPECT_EQ(doc.Get(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_AuthenticationMode_get)), 1u);
-        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_2)(doc.Pdf(), U16(refused).c_str(),
-                                                                              nullptr);
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_SaveAsProtected__SWIG_2)(doc.Pdf(), U16(refused).c_str(), nullptr);
         EXPECT_EQ(TakeReport("UserButMustBeOwner"), "invalid");
         FrontHandler handler(Lib(), 6, kAllPermissions, "", "new owner");
         SaveAsProtected(doc, refused, handler.Base());
@@ -392,7 +392,8 @@ TEST_F(SecurityTest, ProtectedSaveRefusals)
     FrontDocument doc(Lib(), input.c_str());
     doc.Open();
     void* certificate = NF_FN(Lib(), new_NorvaFramework_Pdf_PdfCertificateSecurityHandler)();
-    void* certificateBase = NF_FN(Lib(), NorvaFramework_Pdf_PdfCertificateSecurityHandler_SWIGSmartPtrUpcast)(certificate);
+    void* certificateBase =
+        NF_FN(Lib(), NorvaFramework_Pdf_PdfCertificateSecurityHandler_SWIGSmartPtrUpcast)(certificate);
     FrontHandler handler(Lib(), 6, kAllPermissions, "u", "o");
     FrontHandler noAlgorithm(Lib(), 0, kAllPermissions, "u", "o");
 
@@ -593,8 +594,8 @@ struct PasswordCase {
     const char* file;
     const char* opened;
     const char16_t* password;
-    uint32_t owner;     // CheckOwnerPassword
-    uint32_t user;      // CheckUserPassword
+    uint32_t owner;      // CheckOwnerPassword
+    uint32_t user;       // CheckUserPassword
     const char* inquiry; // InquireUserPasswordByOwnerPassword
 };
 
@@ -610,7 +611,8 @@ TEST_F(SecurityTest, PasswordTestsAndUserPasswordRecovery)
         {kRc4OwnerOnly, "", u"master", 1, 0, ""},
         {kRc4OwnerOnly, "", u"", 0, 1, ""},
         {"qpdf/encrypted/c-r3.pdf", "user2", u"owner2", 1, 0, "user2"},
-        {"qpdf/encrypted/enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer", u"asdf asdf asdf asdf asdf asdf qwer", 1, 1, "asdf asdf asdf asdf asdf asdf qw"},
+        {"qpdf/encrypted/enc-long-password.pdf", "asdf asdf asdf asdf asdf asdf qwer",
+         u"asdf asdf asdf asdf asdf asdf qwer", 1, 1, "asdf asdf asdf asdf asdf asdf qw"},
         // Revision 4 with AES, metadata left clear, both passwords empty.
         {"qpdf/encrypted/V4-aes-clearmeta.pdf", "", u"", 1, 1, ""},
         {"qpdf/encrypted/c-r4.pdf", "user2", u"user2", 0, 1, ""},

@@ -81,8 +81,7 @@ TEST_F(PdfDocumentServices, LinearizationIsReadFromTheFirstDictionaryOfTheHeader
     } cases[] = {
         {"linearisation dictionary first", "%PDF-1.5\n%\xE2\xE3\n1 0 obj\n<< /Linearized 1 /L 900 >>\nendobj\n", true},
         {"catalog first", "%PDF-1.5\n1 0 obj\n<< /Type /Catalog >>\nendobj\n2 0 obj\n<< /Linearized 1 >>\n", false},
-        {"no dictionary in the first lines", "%PDF-1.5\n" + std::string(30 * 2, '\n') + "<< /Linearized 1 >>\n",
-         false},
+        {"no dictionary in the first lines", "%PDF-1.5\n" + std::string(30 * 2, '\n') + "<< /Linearized 1 >>\n", false},
         {"a closing bracket before the first opening one", "%PDF-1.5\n>>\n<< /Linearized 1\n", true},
         // A file without line feeds is read only as far as the header's
         // bounded lines go.
@@ -286,7 +285,8 @@ TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
     } cases[] = {{1, u"https://example.com/mark"}, {2, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placement);
-        FrontDocument doc(Lib(), m_folder.Copy("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf", "w.pdf").c_str());
+        FrontDocument doc(Lib(),
+                          m_folder.Copy("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf", "w.pdf").c_str());
         doc.Open();
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_AddTextWatermark)(
                       doc.Pdf(), u"CONFIDENTIAL", c.url, 0, 45.0f, 1, 0x0000FFu, 1, 1.5f, c.placement, 1, 1),
@@ -298,12 +298,12 @@ TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
         ASSERT_TRUE(Reports().empty()) << Reports().front().message;
         EXPECT_EQ(nf_test::RunTool("qpdf --check '" + saved + "'").code, 0);
         for (int page = 1; page <= 4; ++page) {
-            nf_test::ToolOutput text = nf_test::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                      saved + "' -");
+            nf_test::ToolOutput text = nf_test::RunTool("pdftotext -f " + std::to_string(page) + " -l " +
+                                                        std::to_string(page) + " '" + saved + "' -");
             // Turned text comes out a few letters a line.
             text.text.erase(std::remove_if(text.text.begin(), text.text.end(),
-                                             [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                              text.text.end());
+                                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                            text.text.end());
             EXPECT_NE(text.text.find("CONFIDENTIAL"), std::string::npos) << page;
         }
         QPDF pdf;
@@ -320,7 +320,7 @@ TEST_F(PdfDocumentServices, TextWatermarkIsStampedOnEveryPage)
     closed.Open();
     closed.Close();
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_AddTextWatermark)(closed.Pdf(), u"X", u"", 0, 0.0f, 1, 0, 0,
-                                                                             1.0f, 1, 1, 1),
+                                                                            1.0f, 1, 1, 1),
               0);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
 }

@@ -124,4 +124,3 @@ TEST_F(ViewerPreferencesAbi, PreferencesLayoutAndModeAreKeptByASave)
 }
 
 } // namespace
-

@@ -70,11 +70,11 @@ TEST_F(ActionsTest, FactoryPicksTheClassSNames)
         const char* s;
     };
     const Case cases[] = {
-        {1, "", 122, "URI"},    {2, "", 120, "Launch"}, {3, "Action", 121, "GoTo"}, {3, "", 3, nullptr},
-        {4, "Action", 121, "GoTo"}, {5, "Action", 121, "GoTo"}, {6, "Action", 121, "GoTo"},
-        {7, "Action", 120, ""}, {8, "Action", 120, ""}, {9, "Action", 120, "goto"}, {10, "Action", 121, "GoTo"},
-        {11, "Action", 120, "URI "}, {12, "Action", 140, nullptr}, {13, "", 122, "URI"},
-        {14, "Action", 120, "\u00e9"},
+        {1, "", 122, "URI"},          {2, "", 120, "Launch"},      {3, "Action", 121, "GoTo"},
+        {3, "", 3, nullptr},          {4, "Action", 121, "GoTo"},  {5, "Action", 121, "GoTo"},
+        {6, "Action", 121, "GoTo"},   {7, "Action", 120, ""},      {8, "Action", 120, ""},
+        {9, "Action", 120, "goto"},   {10, "Action", 121, "GoTo"}, {11, "Action", 120, "URI "},
+        {12, "Action", 140, nullptr}, {13, "", 122, "URI"},        {14, "Action", 120, "\u00e9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(objects[static_cast<std::size_t>(c.object)] + " hint " + c.hint);
@@ -98,7 +98,8 @@ TEST_F(ActionsTest, DIsTheDirectItem)
         uint32_t kind; // 0 for none
     };
     for (const Case& c : {Case{1, 4}, Case{2, 0}, Case{3, 9}, Case{4, 8}, Case{5, 11}}) {
-        Item d = Fixture(c.object, "Action").As("PdfAction").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetD));
+        Item d =
+            Fixture(c.object, "Action").As("PdfAction").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetD));
         EXPECT_EQ(d ? d.Kind() : 0u, c.kind) << c.object;
     }
     Item array = Fixture(1, "Action").As("PdfAction").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetD));
@@ -185,10 +186,9 @@ TEST_F(ActionsTest, CastsStayWithinTheActionFamily)
         bool cast;
     };
     const Case cases[] = {
-        {0, "PdfAction", true},         {0, "PdfGoTo", true},  {0, "PdfUriDictionary", false},
-        {0, "PdfAnnot", false},         {1, "PdfAction", true}, {1, "PdfUriDictionary", true},
-        {1, "PdfGoTo", false},          {1, "PdfAnnot", false}, {2, "PdfGoTo", false},
-        {2, "PdfUriDictionary", false}, {2, "PdfDictionary", true},
+        {0, "PdfAction", true}, {0, "PdfGoTo", true},           {0, "PdfUriDictionary", false}, {0, "PdfAnnot", false},
+        {1, "PdfAction", true}, {1, "PdfUriDictionary", true},  {1, "PdfGoTo", false},          {1, "PdfAnnot", false},
+        {2, "PdfGoTo", false},  {2, "PdfUriDictionary", false}, {2, "PdfDictionary", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<bool>(Fixture(c.object, "Action").As(c.cls)), c.cast) << c.object << " as " << c.cls;

@@ -31,9 +31,9 @@ using Edges = std::array<double, 4>; // left, top, right, bottom
 const std::map<std::string, uint32_t>& SubtypeKinds()
 {
     static const std::map<std::string, uint32_t> kinds{
-        {"Link", 141},      {"Popup", 142},     {"Text", 151},      {"FreeText", 152},  {"Line", 153},
-        {"Square", 154},    {"Circle", 155},    {"Polygon", 156},   {"PolyLine", 157},  {"Highlight", 158},
-        {"Underline", 159}, {"Squiggly", 160},  {"StrikeOut", 161}, {"Stamp", 162},     {"Caret", 163},
+        {"Link", 141},      {"Popup", 142},          {"Text", 151},      {"FreeText", 152}, {"Line", 153},
+        {"Square", 154},    {"Circle", 155},         {"Polygon", 156},   {"PolyLine", 157}, {"Highlight", 158},
+        {"Underline", 159}, {"Squiggly", 160},       {"StrikeOut", 161}, {"Stamp", 162},    {"Caret", 163},
         {"Ink", 164},       {"FileAttachment", 165}, {"Sound", 166},
     };
     return kinds;
@@ -69,11 +69,22 @@ protected:
 TEST_F(AnnotationsTest, FactoryPicksTheClassTheSubtypeNames)
 {
     std::vector<std::string> objects{
-        "/Link", "12", "(Link)",
-        "<< /Type /Annot /Subtype /Widget >>", "<< /Type /Annot /Subtype /Link >>", "<< /Subtype /Link >>",
-        "<< /Subtype /Li#6Ek >>", "<< /Subtype /link >>", "<< /Subtype (Link) >>", "<< >>",
-        "<< /Subtype @0 >>", "<< /Subtype @1 >>", "<< /Type /Annot /Subtype /Markup >>",
-        "<< /Type /Font /Subtype /Link >>", "<< /Type /Annot >>", "<< /Type /Annot /Subtype /Caf#C3#A9 >>",
+        "/Link",
+        "12",
+        "(Link)",
+        "<< /Type /Annot /Subtype /Widget >>",
+        "<< /Type /Annot /Subtype /Link >>",
+        "<< /Subtype /Link >>",
+        "<< /Subtype /Li#6Ek >>",
+        "<< /Subtype /link >>",
+        "<< /Subtype (Link) >>",
+        "<< >>",
+        "<< /Subtype @0 >>",
+        "<< /Subtype @1 >>",
+        "<< /Type /Annot /Subtype /Markup >>",
+        "<< /Type /Font /Subtype /Link >>",
+        "<< /Type /Annot >>",
+        "<< /Type /Annot /Subtype /Caf#C3#A9 >>",
         "<< /Subtype @2 >>",
     };
     const int firstSubtype = static_cast<int>(objects.size());
@@ -88,12 +99,10 @@ TEST_F(AnnotationsTest, FactoryPicksTheClassTheSubtypeNames)
         const char* subtype;
     };
     const Case cases[] = {
-        {3, "", 140, "Widget"},       {4, "", 141, "Link"},   {5, "Annot", 141, "Link"},
-        {5, "", 3, nullptr},          {5, "annot", 3, nullptr}, {6, "Annot", 141, "Link"},
-        {7, "Annot", 140, "link"},    {8, "Annot", 140, ""},  {9, "Annot", 140, ""},
-        {10, "Annot", 141, "Link"},   {11, "Annot", 140, ""}, {16, "Annot", 140, ""},
-        {12, "", 140, "Markup"},
-        {13, "Annot", 3, nullptr},    {14, "", 140, ""},      {15, "", 140, "Caf\u00e9"},
+        {3, "", 140, "Widget"},   {4, "", 141, "Link"},       {5, "Annot", 141, "Link"}, {5, "", 3, nullptr},
+        {5, "annot", 3, nullptr}, {6, "Annot", 141, "Link"},  {7, "Annot", 140, "link"}, {8, "Annot", 140, ""},
+        {9, "Annot", 140, ""},    {10, "Annot", 141, "Link"}, {11, "Annot", 140, ""},    {16, "Annot", 140, ""},
+        {12, "", 140, "Markup"},  {13, "Annot", 3, nullptr},  {14, "", 140, ""},         {15, "", 140, "Caf\u00e9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(objects[static_cast<std::size_t>(c.object)] + " hint " + c.hint);
@@ -129,8 +138,8 @@ TEST_F(AnnotationsTest, AnAnnotationWrittenInlineInAnnotsIsTypedAsAReferencedOne
         uint32_t withoutHint;
     };
     const Case cases[] = {
-        {"inline link", 141, 3}, {"inline text", 151, 3},      {"referenced link", 141, 3},
-        {"inline widget", 140, 3}, {"inline font", 3, 3}, {"a number", 7, 7},
+        {"inline link", 141, 3},   {"inline text", 151, 3}, {"referenced link", 141, 3},
+        {"inline widget", 140, 3}, {"inline font", 3, 3},   {"a number", 7, 7},
     };
     ASSERT_EQ(annots.As("PdfArray").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)),
               static_cast<int32_t>(std::size(cases)));
@@ -141,8 +150,8 @@ TEST_F(AnnotationsTest, AnAnnotationWrittenInlineInAnnotsIsTypedAsAReferencedOne
         EXPECT_EQ(Resolve(element, "Annot").Kind(), c.withHint);
         EXPECT_EQ(Resolve(element).Kind(), c.withoutHint);
     }
-    Item inlineLink = Resolve(annots.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0),
-                              "Annot");
+    Item inlineLink =
+        Resolve(annots.As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 0), "Annot");
     EXPECT_EQ(Subtype(inlineLink), "Link");
     EXPECT_EQ(Rect(inlineLink), (Edges{1, 4, 3, 2}));
     EXPECT_TRUE(Reports().empty());
@@ -151,7 +160,11 @@ TEST_F(AnnotationsTest, AnAnnotationWrittenInlineInAnnotsIsTypedAsAReferencedOne
 TEST_F(AnnotationsTest, RectContentsAndModifiedAreReadThroughTheTypedAnnotation)
 {
     const std::vector<std::string> objects{
-        "10", "[5 6 7 8]", "(by reference)", "/Name", "(text)",
+        "10",
+        "[5 6 7 8]",
+        "(by reference)",
+        "/Name",
+        "(text)",
         "<< /Rect [10 20 110 220] /Contents (plain) /M (D:20240101120000+01'00') >>",
         "<< /Rect [110 220 10 20] /Contents <FEFF00480069> >>",
         "<< >>",
@@ -229,8 +242,10 @@ TEST_F(AnnotationsTest, MarkupEntriesAreTextStringsOnly)
 TEST_F(AnnotationsTest, ParentsFollowTheClassNotTheExportName)
 {
     const std::vector<std::string> objects{
-        "<< /Subtype /Text /IRT @1 /Popup @2 >>", "<< /Subtype /Text /IRT @0 >>",
-        "<< /Subtype /Popup /Parent @0 >>", "<< /Subtype /Popup /Parent @3 >>",
+        "<< /Subtype /Text /IRT @1 /Popup @2 >>",
+        "<< /Subtype /Text /IRT @0 >>",
+        "<< /Subtype /Popup /Parent @0 >>",
+        "<< /Subtype /Popup /Parent @3 >>",
         "<< /Subtype /Text /IRT @4 >>",
         "<< /Subtype /Square >>",
         "<< /Subtype /Popup /Parent @0 >>",
@@ -288,13 +303,9 @@ TEST_F(AnnotationsTest, ParentsFollowTheClassNotTheExportName)
 TEST_F(AnnotationsTest, LinkActionIsCachedCountedAndNeverRefreshed)
 {
     Load({"<< /S /URI /URI (https://example.org/) >>", "12", "<< /Type /Font /S /GoTo >>",
-          "<< /Subtype /Link /A << /S /GoTo /D [0 /Fit] >> /Dest /Chapter1 >>",
-          "<< /Subtype /Link >>",
-          "<< /Subtype /Link /A @0 /Dest (named) >>",
-          "<< /Subtype /Link /A @1 >>",
-          "<< /Subtype /Link /A /NotAnAction /Dest @9 >>",
-          "<< /Subtype /Square >>",
-          "[1 0 R /Fit]",
+          "<< /Subtype /Link /A << /S /GoTo /D [0 /Fit] >> /Dest /Chapter1 >>", "<< /Subtype /Link >>",
+          "<< /Subtype /Link /A @0 /Dest (named) >>", "<< /Subtype /Link /A @1 >>",
+          "<< /Subtype /Link /A /NotAnAction /Dest @9 >>", "<< /Subtype /Square >>", "[1 0 R /Fit]",
           "<< /Subtype /Link /A @2 >>"});
     const auto getA = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfLink_GetA);
     const auto isEqual = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_IsEqual);
@@ -312,8 +323,8 @@ TEST_F(AnnotationsTest, LinkActionIsCachedCountedAndNeverRefreshed)
 
     // A new A in the file is not seen by a link that found one already.
     Item dictionary = link.As("PdfDictionary");
-    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue)(dictionary.Box(), u"A",
-                                                                              Fixture(0).Box());
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue)
+    (dictionary.Box(), u"A", Fixture(0).Box());
     Item third = Item(Lib(), link.As("PdfLink").Call(getA), "PdfAction").Up();
     EXPECT_EQ(isEqual(first.Box(), third.Box()), 1u);
     EXPECT_EQ(third.Kind(), 121u);
@@ -393,12 +404,18 @@ TEST_F(AnnotationsTest, CastsAcrossTheFamilyFollowTheClassTree)
     Load({});
     const PdfClasses& c = Classes(Lib());
     const std::pair<const PdfClass*, uint32_t> family[] = {
-        {&c.action, 120},         {&c.goTo, 121},          {&c.uriDictionary, 122},  {&c.annot, 140},
-        {&c.link, 141},           {&c.popupAnnot, 142},    {&c.markupAnnot, 150},    {&c.textAnnot, 151},
-        {&c.freeTextAnnot, 152},  {&c.lineAnnot, 153},     {&c.squareAnnot, 154},    {&c.circleAnnot, 155},
-        {&c.polygonAnnot, 156},   {&c.polyLineAnnot, 157}, {&c.highlightAnnot, 158}, {&c.underlineAnnot, 159},
-        {&c.squigglyAnnot, 160},  {&c.strikeOutAnnot, 161}, {&c.stampAnnot, 162},    {&c.caretAnnot, 163},
-        {&c.inkAnnot, 164},       {&c.fileAttachmentAnnot, 165}, {&c.soundAnnot, 166},
+        {&c.action, 120},         {&c.goTo, 121},
+        {&c.uriDictionary, 122},  {&c.annot, 140},
+        {&c.link, 141},           {&c.popupAnnot, 142},
+        {&c.markupAnnot, 150},    {&c.textAnnot, 151},
+        {&c.freeTextAnnot, 152},  {&c.lineAnnot, 153},
+        {&c.squareAnnot, 154},    {&c.circleAnnot, 155},
+        {&c.polygonAnnot, 156},   {&c.polyLineAnnot, 157},
+        {&c.highlightAnnot, 158}, {&c.underlineAnnot, 159},
+        {&c.squigglyAnnot, 160},  {&c.strikeOutAnnot, 161},
+        {&c.stampAnnot, 162},     {&c.caretAnnot, 163},
+        {&c.inkAnnot, 164},       {&c.fileAttachmentAnnot, 165},
+        {&c.soundAnnot, 166},
     };
     auto derives = [](const PdfClass* cls, const PdfClass* base) {
         for (; cls != nullptr; cls = cls->base) {
@@ -437,16 +454,17 @@ TEST_F(AnnotationsTest, EmptyAnnotationsAnswerAsForAbsentEntries)
     EXPECT_EQ(Rect(text), (Edges{0, 0, 0, 0}));
     EXPECT_EQ(text.As("PdfAnnot").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAnnot_GetContents)), "");
     EXPECT_EQ(text.As("PdfAnnot").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAnnot_GetModified)), "");
-    EXPECT_EQ(Parent(text, "PdfMarkupAnnot",
-                     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetParentAnnotationObj)),
-              0u);
+    EXPECT_EQ(
+        Parent(text, "PdfMarkupAnnot", NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfMarkupAnnot_GetParentAnnotationObj)),
+        0u);
     EXPECT_TRUE(Reports().empty());
 
     // Stored in the document it is a plain dictionary to a reader without
     // a hint: the kind was the wrapper's, not the file's.
-    Item catalog = ObjectByNumber(Lib(), Doc(), 1).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
-    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add)(catalog.As("PdfDictionary").Box(), u"Note",
-                                                               text.Box());
+    Item catalog = ObjectByNumber(Lib(), Doc(), 1)
+                       .As("PdfObject")
+                       .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add)(catalog.As("PdfDictionary").Box(), u"Note", text.Box());
     Item stored = catalog.As("PdfDictionary")
                       .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), u"Note");
     EXPECT_EQ(stored.Kind(), 3u);
@@ -457,8 +475,8 @@ TEST_F(AnnotationsTest, EmptyAnnotationsAnswerAsForAbsentEntries)
     EXPECT_EQ(cls.make(nullptr), nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     Document().Close();
-    for (const char* name : {"PdfAnnot", "PdfLink", "PdfPopupAnnot", "PdfMarkupAnnot", "PdfTextAnnot",
-                             "PdfSoundAnnot", "PdfAction", "PdfGoTo", "PdfUriDictionary"}) {
+    for (const char* name : {"PdfAnnot", "PdfLink", "PdfPopupAnnot", "PdfMarkupAnnot", "PdfTextAnnot", "PdfSoundAnnot",
+                             "PdfAction", "PdfGoTo", "PdfUriDictionary"}) {
         EXPECT_EQ(Classes(Lib()).Named(name).make(Doc()), nullptr) << name;
         EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid") << name;
     }
@@ -558,8 +576,9 @@ protected:
 
     void CheckAnnotation(const Item& element, QPDFObjectHandle theirs, Counts& counts)
     {
-        Item annot = Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
-                                     element.Box(), u"Annot"));
+        Item annot =
+            Item(Lib(),
+                 NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(element.Box(), u"Annot"));
         QPDFObjectHandle type = theirs.getKey("/Type");
         if (!theirs.isDictionary() || (type.isName() && type.getName() != "/Annot")) {
             return;
@@ -592,18 +611,17 @@ protected:
             Item ours = ObjectByNumber(Lib(), doc.Base(), page.getObjectID(), page.getGeneration())
                             .As("PdfObject")
                             .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
-            Item array = Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(
-                                         ours.As("PdfDictionary")
-                                             .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
-                                                  u"Annots")
-                                             .Box()))
-                              .As("PdfArray");
-            const int32_t count =
-                array ? array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1;
+            Item array =
+                Item(Lib(),
+                     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(
+                         ours.As("PdfDictionary")
+                             .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), u"Annots")
+                             .Box()))
+                    .As("PdfArray");
+            const int32_t count = array ? array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get)) : -1;
             EXPECT_EQ(count, annots.getArrayNItems());
             for (int32_t i = 0; i < count; ++i) {
-                SCOPED_TRACE("page object " + std::to_string(page.getObjectID()) + " annotation " +
-                             std::to_string(i));
+                SCOPED_TRACE("page object " + std::to_string(page.getObjectID()) + " annotation " + std::to_string(i));
                 CheckAnnotation(array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i),
                                 annots.getArrayItem(i), counts);
             }
@@ -628,8 +646,8 @@ TEST_F(AnnotationsCorpusTest, EveryAnnotationOfTheCorpusMatchesQpdf)
     for (const std::string& name : skipped) {
         names += " " + name;
     }
-    std::printf("%d annotations, %d links, %d link actions; %zu files that do not open skipped:%s\n",
-                total.annotations, total.links, total.actions, skipped.size(), names.c_str());
+    std::printf("%d annotations, %d links, %d link actions; %zu files that do not open skipped:%s\n", total.annotations,
+                total.links, total.actions, skipped.size(), names.c_str());
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 // into a new font of the same document (the entries are the same engine
 // items, so the answers are those of the dictionary itself).
 #include "tests/abi/abi_support.h"
-#include "tests/common/command_line.h"
 #include "tests/abi/collection_api.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/abi/pdf_objects_api.h"
+#include "tests/common/command_line.h"
 
 #include "pdf/objects/exports/pdf_fonts_exports.h"
 
@@ -42,9 +42,9 @@ namespace {
 // codes, then the names of the predicates that hold.
 std::string Answers(const Library& lib, const Item& font)
 {
-    std::string text = "type " + std::to_string(font.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontType_get))) +
-                       " status " +
-                       std::to_string(font.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)));
+    std::string text =
+        "type " + std::to_string(font.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontType_get))) +
+        " status " + std::to_string(font.Call(NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)));
     const std::pair<const char*, uint32_t (*)(void*)> predicates[] = {
         {"builtin", NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_IsBuiltIn)},
         {"subset", NF_FN(lib, NorvaFramework_Pdf_Plumbing_PdfFont_IsSubset)},
@@ -121,11 +121,11 @@ protected:
         Item source = dictionary.As("PdfDictionary");
         Item target = stored.As("PdfDictionary");
         for (int32_t i = 0; i < Count(dictionary); ++i) {
-            const std::u16string key =
-                Lib().TakeString(source.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), i));
+            const std::u16string key = Lib().TakeString(
+                source.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), i));
             Item value = ValueAt(dictionary, i);
             target.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue), key.c_str(),
-                      value.Box());
+                        value.Box());
         }
         return font;
     }
@@ -205,8 +205,7 @@ const FontCase kFontCases[] = {
     {"<< /Type /XObject /Subtype /Type1 >>", "type 0 status 4"},
     // The descriptor: the font's own, else its first descendant's, taken
     // as stored (a dictionary or a reference to one).
-    {"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Foo /FontDescriptor @1 >>",
-     "type 0 status 3 embedded symbolic"},
+    {"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Foo /FontDescriptor @1 >>", "type 0 status 3 embedded symbolic"},
     {"<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [@0] >>",
      "type 5 status 3 embedded symbolic"},
     {"<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Foo /DescendantFonts [@0] >>",
@@ -228,10 +227,10 @@ const FontCase kFontCases[] = {
     {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 4.7 >> >>",
      "type 4 status 4 symbolic"},
     {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 3.9 >> >>", "type 4 status 4"},
-    {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 36 >> >>",
-     "type 4 status 4 symbolic"},
+    {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 36 >> >>", "type 4 status 4 symbolic"},
     {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags (4) >> >>", "type 4 status 4"},
-    {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 100000000000000000000.0 >> >>", "type 4 status 4"},
+    {"<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor << /Flags 100000000000000000000.0 >> >>",
+     "type 4 status 4"},
     // A built-in font is symbolic by its name or its encoding name.
     {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol /Encoding /StandardEncoding >>",
      "type 1 status 1 builtin symbolic predefined unicode"},
@@ -251,8 +250,7 @@ const FontCase kFontCases[] = {
     {"<< /Type /Font /Subtype /Type1 /BaseFont /Foo /Encoding /winansiencoding >>", "type 1 status 4"},
     {"<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /ToUnicode /Identity-H >>",
      "type 5 status 4"},
-    {"<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /ToUnicode @2 >>",
-     "type 5 status 4 unicode"},
+    {"<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /ToUnicode @2 >>", "type 5 status 4 unicode"},
     {"<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode @5 >>", "type 1 status 4 unicode"},
     // An empty dictionary is a font of no kind.
     {"<< >>", "type 0 status 4"},
@@ -345,12 +343,24 @@ TEST_F(FontsTest, FailuresAreReportedWithTheZeroResult)
     ClearReports();
     // Every member reads the document, the status through the predicates.
     const std::pair<const char*, std::function<uint64_t()>> members[] = {
-        {"type", [&] { return static_cast<uint64_t>(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontType_get))); }},
-        {"status", [&] { return static_cast<uint64_t>(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get))); }},
-        {"name", [&] { return reinterpret_cast<uint64_t>(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName))); }},
+        {"type",
+         [&] {
+             return static_cast<uint64_t>(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontType_get)));
+         }},
+        {"status",
+         [&] {
+             return static_cast<uint64_t>(
+                 font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)));
+         }},
+        {"name",
+         [&] {
+             return reinterpret_cast<uint64_t>(
+                 font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_GetBaseFontName)));
+         }},
         {"builtin", [&] { return uint64_t{font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsBuiltIn))}; }},
         {"symbolic", [&] { return uint64_t{font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsSymbolic))}; }},
-        {"unicode", [&] { return uint64_t{font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_HasToUnicode))}; }},
+        {"unicode",
+         [&] { return uint64_t{font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_HasToUnicode))}; }},
     };
     for (const auto& [name, member] : members) {
         EXPECT_EQ(member(), 0u) << name;
@@ -431,9 +441,9 @@ std::string Quoted(const std::string& text)
 
 std::map<int, ListedFont> PdffontsList(const std::string& file, const std::string& password)
 {
-    static const char* const types[] = {"CID TrueType (OT)", "CID Type 0C (OT)", "CID TrueType", "CID Type 0C",
-                                        "CID Type 0",        "Type 1C (OT)",     "TrueType (OT)", "Type 1C",
-                                        "Type 1",            "Type 3",           "TrueType",      "unknown"};
+    static const char* const types[] = {
+        "CID TrueType (OT)", "CID Type 0C (OT)", "CID TrueType", "CID Type 0C", "CID Type 0", "Type 1C (OT)",
+        "TrueType (OT)",     "Type 1C",          "Type 1",       "Type 3",      "TrueType",   "unknown"};
     std::map<int, ListedFont> fonts;
     const std::string command =
         "pdffonts " + (password.empty() ? std::string() : "-upw " + Quoted(password) + " ") + Quoted(file);
@@ -595,7 +605,8 @@ protected:
             if (IsDictionary(normal)) {
                 Item state = Resolve(Value(annotation, "AS"));
                 normal = state && state.EngineType() == 9
-                             ? Resolve(Value(normal, state.As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue))))
+                             ? Resolve(Value(normal, state.As("PdfName").Text(
+                                                         NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue))))
                              : Item();
             }
             if (normal && normal.EngineType() == 5) {
@@ -678,8 +689,10 @@ protected:
                 EXPECT_EQ(subset, their.subset);
             }
             const bool builtIn = font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_IsBuiltIn)) != 0;
-            EXPECT_EQ(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)),
-                      subset ? 2 : embedded ? 3 : builtIn ? 1 : 4);
+            EXPECT_EQ(font.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfFont_PdfFontStatus_get)), subset     ? 2
+                                                                                                      : embedded ? 3
+                                                                                                      : builtIn  ? 1
+                                                                                                                 : 4);
             ++m_compared;
         }
         for (const auto& [number, font] : listed) {

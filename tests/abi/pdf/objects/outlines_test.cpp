@@ -67,7 +67,9 @@ protected:
     }
     static Item ActionOf(const Item& item)
     {
-        static const PdfClass action{"PdfAction", &Classes(Lib()).dictionary, nullptr,
+        static const PdfClass action{"PdfAction",
+                                     &Classes(Lib()).dictionary,
+                                     nullptr,
                                      NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_DynamicCast),
                                      NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_SWIGSmartPtrUpcast),
                                      NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfAction)};
@@ -156,8 +158,7 @@ TEST_F(OutlinesTest, ItemsReadTheirTitlesCountsLinksAndDestinations)
     EXPECT_EQ(Title(Linked(first, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetFirst))), "child");
     EXPECT_EQ(Title(Linked(first, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetLast))), "child");
     EXPECT_EQ(Title(Linked(first, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext))), "Hi");
-    EXPECT_EQ(Title(Linked(Node(2), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetPrev))),
-              "caf\xc3\xa9");
+    EXPECT_EQ(Title(Linked(Node(2), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetPrev))), "caf\xc3\xa9");
     EXPECT_FALSE(Linked(Node(3), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext)));
     EXPECT_FALSE(Linked(first, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetPrev)));
 
@@ -170,8 +171,7 @@ TEST_F(OutlinesTest, ItemsReadTheirTitlesCountsLinksAndDestinations)
     // A through the hint "Action"; absent gives null.
     Item action = ActionOf(Node(3));
     ASSERT_TRUE(action);
-    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetS)(action.Box()))),
-              "GoTo");
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetS)(action.Box()))), "GoTo");
     EXPECT_FALSE(ActionOf(first));
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
 }
@@ -232,8 +232,9 @@ TEST_F(OutlinesTest, LinksAreKeptAndOnlyTheActionChangesTheMemorySize)
 
     // The kept Next stays after the entry changes; a new wrapper reads it anew.
     Item reference = Node(2).Up();
-    item.Up().As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue),
-                                        u"Next", reference.Box());
+    item.Up()
+        .As("PdfDictionary")
+        .Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue), u"Next", reference.Box());
     EXPECT_EQ(Title(Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext))), "two");
     EXPECT_EQ(Title(Linked(Node(0), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext))), "three");
 
@@ -252,23 +253,20 @@ TEST_F(OutlinesTest, EmitWritesTheTreeWithTheCountOfVisibleItems)
     // T1 is open (Count 2): C1 and C2 show, G1 under the closed C2 does not;
     // T2 is closed, T3 has no Count. Visible: T1, C1, C2, T2, T3. The root's
     // own Count entry (9) and its number of entries (4) are neither.
-    Load({"<< /Type /Outlines /First @1 /Last @3 /Count 9 >>",
-          "<< /Title (T1) /Count 2 /First @4 /Last @5 /Next @2 >>",
+    Load({"<< /Type /Outlines /First @1 /Last @3 /Count 9 >>", "<< /Title (T1) /Count 2 /First @4 /Last @5 /Next @2 >>",
           "<< /Title (T2) /Count -1 /First @7 /Last @7 /Prev @1 /Next @3 >>", "<< /Title (T3) /Prev @2 >>",
           "<< /Title (C1) /Next @5 /A << /S /URI /URI (https://example.org/) >> >>",
           "<< /Title (C2) /Count -1 /First @6 /Last @6 /Prev @4 >>", "<< /Title (G1) >>", "<< /Title (C3) >>",
           "<< /Type /Outlines >>", "<< /Title (lone) /Count -3 >>"});
-    EXPECT_EQ(EmitRoot(Node(0, true)),
-              "(Outlines Count=5"
-              "(OutlineItem Title=T1 OpenItems=2"
-              "(OutlineItem Title=C1 OpenItems=0(Action S=URI))"
-              "(OutlineItem Title=C2 OpenItems=-1(OutlineItem Title=G1 OpenItems=0)))"
-              "(OutlineItem Title=T2 OpenItems=-1(OutlineItem Title=C3 OpenItems=0))"
-              "(OutlineItem Title=T3 OpenItems=0))");
+    EXPECT_EQ(EmitRoot(Node(0, true)), "(Outlines Count=5"
+                                       "(OutlineItem Title=T1 OpenItems=2"
+                                       "(OutlineItem Title=C1 OpenItems=0(Action S=URI))"
+                                       "(OutlineItem Title=C2 OpenItems=-1(OutlineItem Title=G1 OpenItems=0)))"
+                                       "(OutlineItem Title=T2 OpenItems=-1(OutlineItem Title=C3 OpenItems=0))"
+                                       "(OutlineItem Title=T3 OpenItems=0))");
     // An item writes its children inside it and then its following siblings.
-    EXPECT_EQ(EmitItem(Node(2)),
-              "(OutlineItem Title=T2 OpenItems=-1(OutlineItem Title=C3 OpenItems=0))"
-              "(OutlineItem Title=T3 OpenItems=0)");
+    EXPECT_EQ(EmitItem(Node(2)), "(OutlineItem Title=T2 OpenItems=-1(OutlineItem Title=C3 OpenItems=0))"
+                                 "(OutlineItem Title=T3 OpenItems=0)");
     EXPECT_EQ(EmitItem(Node(9)), "(OutlineItem Title=lone OpenItems=-3)");
     EXPECT_EQ(EmitRoot(Node(8, true)), "(Outlines Count=0)");
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
@@ -386,11 +384,13 @@ TEST_F(OutlinesTest, CreatedAndClosedOutlines)
     const std::vector<std::pair<const char*, std::function<bool()>>> getters = {
         {"GetTitle", [&] { return Title(item).empty(); }},
         {"GetNext", [&] { return !Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNext)); }},
-        {"GetNextID", [&] { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNextID)) == 0; }},
+        {"GetNextID",
+         [&] { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetNextID)) == 0; }},
         {"GetParent", [&] { return !item.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetParent)); }},
         {"GetA", [&] { return !ActionOf(item); }},
         {"GetDest", [&] { return !item.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetDest)); }},
-        {"OpenItems", [&] { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_OpenItems_get)) == 0; }},
+        {"OpenItems",
+         [&] { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_OpenItems_get)) == 0; }},
         {"root GetLast", [&] { return !Linked(root, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlines_GetLast)); }},
         {"new_", [&] { return NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfOutlineItem)(Doc()) == nullptr; }},
     };
@@ -448,8 +448,9 @@ protected:
             if (action) {
                 ++counts.actions;
                 QPDFObjectHandle s = a.getKey("/S");
-                EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetS)(action.Box()))),
-                          s.isName() ? s.getName().substr(1) : std::string());
+                EXPECT_EQ(
+                    Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfAction_GetS)(action.Box()))),
+                    s.isName() ? s.getName().substr(1) : std::string());
             }
             const int below = Compare(Linked(item, NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfOutlineItem_GetFirst)),
                                       theirs.getKids(), counts);
@@ -479,11 +480,12 @@ protected:
         }
         Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
                      Classes(Lib()).dictionary);
-        Item entry = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
-                                 u"Outlines");
-        Item root = Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
-                                    entry.Box(), u"Outlines"))
-                        .As("PdfOutlines");
+        Item entry =
+            catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), u"Outlines");
+        Item root =
+            Item(Lib(),
+                 NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(entry.Box(), u"Outlines"))
+                .As("PdfOutlines");
         ASSERT_TRUE(root);
         ++counts.files;
         const int itemsBefore = counts.items;

@@ -117,7 +117,10 @@ protected:
         const int32_t count = array.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Count_get));
         for (int32_t i = 0; i < count; ++i) {
             Item element = array.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), i);
-            const int number = element.Kind() == 2 ? element.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)) : 0;
+            const int number = element.Kind() == 2
+                                   ? element.As("PdfReference")
+                                         .Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get))
+                                   : 0;
             Item kid(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
                                 element.Box(), U16("Pages|Page").c_str()));
             if (!kid) {
@@ -145,8 +148,10 @@ protected:
             ClearReports();
             return -1;
         }
-        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()), "PdfDictionary");
-        Item entry = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16("Pages").c_str());
+        Item catalog(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_GetCatalogDictionary)(doc.Pdf()),
+                     "PdfDictionary");
+        Item entry = catalog.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue),
+                                 U16("Pages").c_str());
         std::vector<std::pair<Item, int>> pages;
         std::set<void*> passed;
         // A damaged catalog may lack its /Pages or name a missing object.

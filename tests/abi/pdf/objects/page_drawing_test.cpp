@@ -167,8 +167,10 @@ TEST_F(PdfPageDrawingTest, EveryCorpusFirstPageRendersAndIsSavedInEveryFormat)
         int32_t type;
         const char* extension;
         const char* prefix;
-    } formats[] = {{1, ".bmp", "data:image/bmp;base64,"}, {2, ".jpg", "data:image/jpeg;base64,"},
-                   {3, ".png", "data:image/png;base64,"}, {4, ".tif", "data:image/tiff;base64,"},
+    } formats[] = {{1, ".bmp", "data:image/bmp;base64,"},
+                   {2, ".jpg", "data:image/jpeg;base64,"},
+                   {3, ".png", "data:image/png;base64,"},
+                   {4, ".tif", "data:image/tiff;base64,"},
                    {5, ".gif", "data:image/gif;base64,"}};
     ScratchFolder scratch;
     int rendered = 0;
@@ -237,11 +239,10 @@ TEST_F(PdfPageDrawingTest, ResolutionsWithoutABitmapAreRefusedBeforeDrawing)
         std::size_t page;
         uint32_t dpi;
     } refused[] = {
-        {0, 0},           // no resolution
-        {0, 0x80000000u}, // negative as a signed value
-        {0, 0xFFFFFFFFu},
-        {0, 20000},       // 55556 x 27778 pixels
-        {1, 150},         // 30000 x 30000 pixels
+        {0, 0},                       // no resolution
+        {0, 0x80000000u},             // negative as a signed value
+        {0, 0xFFFFFFFFu}, {0, 20000}, // 55556 x 27778 pixels
+        {1, 150},                     // 30000 x 30000 pixels
     };
     for (const auto& c : refused) {
         SCOPED_TRACE("page " + std::to_string(c.page) + " at " + std::to_string(c.dpi));
@@ -304,10 +305,12 @@ TEST_F(PdfPageDrawingTest, MissingDeviceContextsUnknownPagesAndClosedDocumentsAr
         {"DrawToHDC()", [&] { return page.Call(toHdc, notASurface) != 0; }, "invalid",
          "DontUseNativeDocumentAfterClose"},
         {"DrawToHDC(full)",
-         [&] { return page.Call(toHdcFull, 1, notASurface, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, nullptr, 1) != 0; },
-         "invalid", "DontUseNativeDocumentAfterClose"},
+         [&] { return page.Call(toHdcFull, 1, notASurface, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, nullptr, 1) != 0; }, "invalid",
+         "DontUseNativeDocumentAfterClose"},
         {"DrawBitmap",
-         [&] { return Keep(page.Call(NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0), 72u)) != nullptr; },
+         [&] {
+             return Keep(page.Call(NF_FN(L(), NorvaFramework_Pdf_Plumbing_PdfPage_DrawBitmap__SWIG_0), 72u)) != nullptr;
+         },
          "invalid", "DontUseNativeDocumentAfterClose"},
     };
     for (const Case& c : closed) {
@@ -374,7 +377,8 @@ TEST_F(PdfPageSurfaceTest, DrawingsLeaveInkWhereTheTransformAndClipPutIt)
         std::vector<Point> black;
         std::vector<Point> white;
     } cases[] = {
-        {"the surface's identity transform and whole clip", [&](void* s) { return page.Call(toHdc, s); },
+        {"the surface's identity transform and whole clip",
+         [&](void* s) { return page.Call(toHdc, s); },
          {{21, 21}, {50, 50}, {79, 79}},
          {{10, 10}, {85, 50}, {150, 50}, {250, 250}}},
         {"the surface's world transform, doubled",

@@ -66,14 +66,18 @@ protected:
     }
     Item Page(int k) const { return Content(k).As("PdfPage"); }
     std::string Text(int k) const { return Content(k).ToString(); }
-    bool Modified() const { return NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)(m_document->Pdf()) != 0; }
+    bool Modified() const
+    {
+        return NF_FN(Lib(), NorvaFramework_Pdf_PdfDocument_IsModified_get)(m_document->Pdf()) != 0;
+    }
 
     // "left top right bottom" of a rectangle box, "none" for null.
     std::string Edges(void* rectangle) const { return RectangleEdges(Lib(), rectangle); }
     Item Box(const Item& page, void* (*getter)(void*)) const { return Item(Lib(), page.Call(getter), "PdfRectangle"); }
     Item Rectangle(double x1, double y1, double x2, double y2) const
     {
-        Item box(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1)(Doc(), x1, y1, x2 - x1, y2 - y1),
+        Item box(Lib(),
+                 NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1)(Doc(), x1, y1, x2 - x1, y2 - y1),
                  "PdfRectangle");
         return box;
     }
@@ -98,11 +102,19 @@ TEST_F(PdfPageTest, BoxesAreOwnInheritedOrDefaultAndReadingWritesNothing)
     } cases[] = {
         // From the grandparent, the parent, the page; the art box falls back
         // to the crop box, the crop box to the media box.
-        {2, media, "0 842 595 0"},     {2, crop, "1 840 590 1"},     {2, bleed, "5 700 500 5"},
-        {2, trim, "10 40 30 20"},      {2, art, "1 840 590 1"},      {3, media, "0 792 612 0"},
-        {3, crop, "-10 500 700 -10"},  {3, bleed, "5 700 500 5"},    {3, art, "-10 500 700 -10"},
+        {2, media, "0 842 595 0"},
+        {2, crop, "1 840 590 1"},
+        {2, bleed, "5 700 500 5"},
+        {2, trim, "10 40 30 20"},
+        {2, art, "1 840 590 1"},
+        {3, media, "0 792 612 0"},
+        {3, crop, "-10 500 700 -10"},
+        {3, bleed, "5 700 500 5"},
+        {3, art, "-10 500 700 -10"},
         // No tree: the default, and every other box falls back to it.
-        {6, media, "0 792 612 0"},     {6, crop, "0 792 612 0"},     {6, trim, "0 792 612 0"},
+        {6, media, "0 792 612 0"},
+        {6, crop, "0 792 612 0"},
+        {6, trim, "0 792 612 0"},
         {7, bleed, "200 300 300 200"},
     };
     auto texts = [&] {
@@ -169,10 +181,10 @@ TEST_F(PdfPageTest, VisibleBoxIsTheCropBoxClippedToTheMediaBoxAsComputed)
         int page;
         double left, top, right, bottom;
     } cases[] = {
-        {3, 0, 500, 612, 0},      // corners given top-right first, crop wider than media
-        {2, 1, 840, 590, 1},      // both boxes inherited
-        {6, 0, 792, 612, 0},      // the default on its own
-        {7, 200, 100, 100, 200},  // no overlap: left above right, bottom above top
+        {3, 0, 500, 612, 0},     // corners given top-right first, crop wider than media
+        {2, 1, 840, 590, 1},     // both boxes inherited
+        {6, 0, 792, 612, 0},     // the default on its own
+        {7, 200, 100, 100, 200}, // no overlap: left above right, bottom above top
     };
     for (const auto& c : cases) {
         void* visible = Page(c.page).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetVisibleBox));
@@ -294,18 +306,21 @@ TEST_F(PdfPageTest, RelativesContentsDateAndTheFactorysTyping)
     Item dated = Page(3);
     void* date = dated.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetLastModified));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date))), "D:20240102030405Z");
+    EXPECT_EQ(Utf8(Lib().TakeString(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date))),
+              "D:20240102030405Z");
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(date);
 
     // The tree reached through a Kids array with the "Page" hint, and a page
     // of no tree.
     Item kids(Lib(), parent.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetKids)), "PdfKids");
     Item kid = kids.Up().As("PdfArray").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfArray_Get), 1);
-    Item hinted(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(kid.Box(), U16("Page").c_str()));
+    Item hinted(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_1)(
+                           kid.Box(), U16("Page").c_str()));
     EXPECT_EQ(hinted.Kind(), 105u);
     Item orphan = Page(6);
     EXPECT_FALSE(Item(Lib(), orphan.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetParent)), "PdfPages"));
-    EXPECT_FALSE(Item(Lib(), orphan.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetResources)), "PdfDictionary"));
+    EXPECT_FALSE(
+        Item(Lib(), orphan.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetResources)), "PdfDictionary"));
     EXPECT_FALSE(Item(Lib(), orphan.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetContents))));
 
     // A page made anew has no entries, and reads the defaults.
@@ -433,7 +448,9 @@ TEST_F(PdfPageTest, AnnotsThatCannotBeStoredLeaveThePageAsItWas)
     EXPECT_EQ(refused.message.rfind("PdfArraySetValue(", 0), 0u) << refused.message;
     ClearReports();
     EXPECT_EQ(Text(3), before);
-    EXPECT_EQ(Item(Lib(), Page(3).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots)), "PdfArray").Up().ToString(),
+    EXPECT_EQ(Item(Lib(), Page(3).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetAnnots)), "PdfArray")
+                  .Up()
+                  .ToString(),
               "[7 0 R 7 0 R 99 0 R 7]");
 }
 
@@ -479,7 +496,8 @@ TEST_F(PdfPageTest, ParentChainsThatLoopEnd)
         Item page = Page(k);
         EXPECT_EQ(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Rotation_get)), 0);
         EXPECT_EQ(Edges(page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetTrimBox))), "0 792 612 0");
-        EXPECT_FALSE(Item(Lib(), page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetResources)), "PdfDictionary"));
+        EXPECT_FALSE(
+            Item(Lib(), page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetResources)), "PdfDictionary"));
         XmlEvents().clear();
         int writer = 0;
         page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_Emit), static_cast<void*>(&writer));
@@ -557,7 +575,8 @@ TEST_F(PdfPageTest, CastsAndTheUpcastKeepTheClass)
 {
     Load(kTree);
     Item page = Page(3);
-    Item dictionary(Lib(), page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SWIGSmartPtrUpcast)), "PdfDictionary");
+    Item dictionary(Lib(), page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SWIGSmartPtrUpcast)),
+                    "PdfDictionary");
     EXPECT_TRUE(dictionary);
     EXPECT_TRUE(dictionary.Up().As("PdfPage"));
     EXPECT_FALSE(Content(0).As("PdfPage")); // a node

@@ -55,14 +55,14 @@ struct ReferenceWord {
 
 std::vector<ReferenceWord> ReferenceWords(const std::string& file)
 {
-    const std::string html =
-        nf_test::CommandOutput("pdftotext -bbox -f 1 -l 1 " + nf_test::ShellQuoted(file) + " -");
+    const std::string html = nf_test::CommandOutput("pdftotext -bbox -f 1 -l 1 " + nf_test::ShellQuoted(file) + " -");
     std::smatch page;
     if (!std::regex_search(html, page, std::regex(R"re(<page width="([-0-9.]+)" height="([-0-9.]+)">)re"))) {
         return {};
     }
     const double height = std::stod(page[2]);
-    const std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
     std::vector<ReferenceWord> words;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
@@ -71,8 +71,7 @@ std::vector<ReferenceWord> ReferenceWords(const std::string& file)
     return words;
 }
 
-const char* const kCorpusTextFile =
-    "sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
+const char* const kCorpusTextFile = "sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
 
 // Pages over the image /Im (the whole page) and with text shown in a
 // visible or an invisible render mode.
@@ -264,7 +263,7 @@ TEST_F(PdfPageTextTest, SearchOptionsCountHitsAndHitsBecomeTheSelection)
         bool wholeWords;
         int32_t hits;
     } cases[] = {
-        {"hello", false, false, 3}, {"hello", true, false, 2}, {"hello", false, true, 2},
+        {"hello", false, false, 3}, {"hello", true, false, 2},      {"hello", false, true, 2},
         {"hello", true, true, 1},   {"World hello", true, true, 1}, {"absent", false, false, 0},
         {"", false, false, 0},
     };
@@ -287,8 +286,8 @@ TEST_F(PdfPageTextTest, SearchOptionsCountHitsAndHitsBecomeTheSelection)
     EXPECT_EQ(bounds, nullptr);
     const Report failure = Single();
     EXPECT_EQ(failure.slot, "framework");
-    EXPECT_TRUE(std::regex_match(failure.message,
-                                 std::regex(R"(PdfPageSetTextSelection\(-?\d+,-?\d+,3,0,0,0,0\) == Fail)")))
+    EXPECT_TRUE(
+        std::regex_match(failure.message, std::regex(R"(PdfPageSetTextSelection\(-?\d+,-?\d+,3,0,0,0,0\) == Fail)")))
         << failure.message;
     ClearReports();
     EXPECT_EQ(Selected(page), "hello");
@@ -382,7 +381,10 @@ TEST_F(PdfPageTextTest, PageOutsideThePageTreeReportsEachEngineFailure)
          "PdfPageLoad\\(" + d + ", " + d + "\\) == Fail"},
         {"SearchText", [&] { return Search(loose, "héllo", true, false); },
          "PdfPageSearchText\\(" + d + "," + d + ",héllo,1,0,0\\) == Fail"},
-        {"SelectText", [&] { return int64_t{Select(loose, Rect({1, 2, 3, 4}), 1)}; },
+        {"SelectText",
+         [&] {
+             return int64_t{Select(loose, Rect({1, 2, 3, 4}), 1)};
+         },
          "PdfPageSelectText\\(" + d + "," + d + ",1,2,3,4,1,0\\) == Fail"},
         {"SelectTextWithRect",
          [&] {
@@ -392,17 +394,19 @@ TEST_F(PdfPageTextTest, PageOutsideThePageTreeReportsEachEngineFailure)
          "PdfPageSelectTextWithRect\\(" + d + "," + d + ",1.5,2,3,4,0,0\\) == Fail"},
         {"CanSelectTextWithRect",
          [&] {
-             return int64_t{
-                 loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_CanSelectTextWithRect), Rect({1, 2, 3, 4}))};
+             return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_CanSelectTextWithRect),
+                                       Rect({1, 2, 3, 4}))};
          },
          "PdfPageCanSelectTextWithRect\\(" + d + "," + d + ",1,2,3,4,0\\) == Fail"},
         {"SetTextSelection",
          [&] {
-             return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SetTextSelection), 0) != nullptr};
+             return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SetTextSelection), 0) !=
+                            nullptr};
          },
          "PdfPageSetTextSelection\\(" + d + "," + d + ",0,0,0,0,0\\) == Fail"},
         // Asked again on the next getter, since the first ask failed.
-        {"IsScanned", [&] { return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get))}; },
+        {"IsScanned",
+         [&] { return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get))}; },
          "PdfDocumentIsScannedPage\\(" + d + "," + d + "," + d + "," + d + "," + d + "\\) == Fail"},
         {"IsVectorText",
          [&] { return int64_t{loose.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsVectorText_get))}; },
@@ -440,19 +444,25 @@ TEST_F(PdfPageTextTest, ClosedDocumentRefusesEveryTextCall)
         {"SelectText", [&] { return int64_t{Select(page, rectangle, 0)}; }},
         {"SelectTextWithRect",
          [&] {
-             return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SelectTextWithRect), rectangle, 0u)};
+             return int64_t{
+                 page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SelectTextWithRect), rectangle, 0u)};
          }},
         {"CanSelectTextWithRect",
          [&] {
-             return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_CanSelectTextWithRect), rectangle)};
+             return int64_t{
+                 page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_CanSelectTextWithRect), rectangle)};
          }},
         {"SetTextSelection",
          [&] {
-             return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SetTextSelection), 0) != nullptr};
+             return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_SetTextSelection), 0) !=
+                            nullptr};
          }},
         {"GetSelectedText",
-         [&] { return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetSelectedText)) != nullptr}; }},
-        {"IsScanned", [&] { return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get))}; }},
+         [&] {
+             return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_GetSelectedText)) != nullptr};
+         }},
+        {"IsScanned",
+         [&] { return int64_t{page.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPage_IsScanned_get))}; }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.call(), 0) << c.name;

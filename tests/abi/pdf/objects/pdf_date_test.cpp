@@ -22,8 +22,14 @@ protected:
     }
     static void Delete(void* date) { NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDate)(date); }
     static std::u16string Take(char16_t* text) { return text != nullptr ? Lib().TakeString(text) : u"<null>"; }
-    static std::u16string Pdf(void* date) { return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date)); }
-    static std::u16string Xmp(void* date) { return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToStringXmp)(date)); }
+    static std::u16string Pdf(void* date)
+    {
+        return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToString)(date));
+    }
+    static std::u16string Xmp(void* date)
+    {
+        return Take(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_ToStringXmp)(date));
+    }
     static bool Valid(void* date) { return NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsValid_get)(date) != 0; }
 
     struct Fields {
@@ -33,8 +39,8 @@ protected:
     };
     static void* NewDateTime(const Fields& f)
     {
-        return NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_1)(f.year, f.month, f.day, f.hour, f.minute, f.second,
-                                                           f.local ? 1u : 0u);
+        return NF_FN(Lib(), new_NorvaFramework_Interop_DateTime__SWIG_1)(f.year, f.month, f.day, f.hour, f.minute,
+                                                                         f.second, f.local ? 1u : 0u);
     }
     // Reads and frees a DateTime box.
     static Fields TakeDateTime(void* box)
@@ -112,11 +118,27 @@ TEST_F(PdfDateAbi, DateTextsAreWrittenBackInBothForms)
 
 TEST_F(PdfDateAbi, TextsThatAreNoDate)
 {
-    for (const char16_t* text :
-         {u"", u"D:", u"D:2024", u"D:202401", u"D:20230229", u"D:21000229", u"D:20241301", u"D:20240100",
-          u"D:20240431", u"D:20240131246000", u"D:20240131236060", u"D:20240131235960",
-          u"2024-01-31", u"2024-01-31X12:30:45", u"2024-01-31T24:00:00", u"2024-01-31T12-30-45", u"D:00000101",
-          u"D:-0010101", u"D:20240131-10000", u"yesterday", u"D:2024 0131"}) {
+    for (const char16_t* text : {u"",
+                                 u"D:",
+                                 u"D:2024",
+                                 u"D:202401",
+                                 u"D:20230229",
+                                 u"D:21000229",
+                                 u"D:20241301",
+                                 u"D:20240100",
+                                 u"D:20240431",
+                                 u"D:20240131246000",
+                                 u"D:20240131236060",
+                                 u"D:20240131235960",
+                                 u"2024-01-31",
+                                 u"2024-01-31X12:30:45",
+                                 u"2024-01-31T24:00:00",
+                                 u"2024-01-31T12-30-45",
+                                 u"D:00000101",
+                                 u"D:-0010101",
+                                 u"D:20240131-10000",
+                                 u"yesterday",
+                                 u"D:2024 0131"}) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
         ClearReports();
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_SafeParse)(text), nullptr);
@@ -194,11 +216,8 @@ TEST_F(PdfDateAbi, ParsedDatesGiveTheirFieldsAsUtcDateTimes)
         void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(c.text);
         EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(date)), c.fields);
         Delete(date);
-        EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_Parse)(c.text)),
-                  c.fields);
-        EXPECT_EQ(
-            TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_SafeParse)(c.text)),
-            c.fields);
+        EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_Parse)(c.text)), c.fields);
+        EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Interop_DateTime_SafeParse)(c.text)), c.fields);
     }
     EXPECT_TRUE(Reports().empty());
 
@@ -222,13 +241,16 @@ TEST_F(PdfDateAbi, OffsetsInSecondsFromTheirText)
         const char16_t* offset;
         int32_t seconds;
     } cases[] = {
-        {u"+05'30'", 19800}, {u"-08'00'", -28800}, {u"-03'30'", -12600}, {u"+05'", 18000},  {u"+05", 18000},
-        {u"Z", 0},           {u"+25'00'", 0},      {u"XYZ", 0},          {u"+05'99'", 18000}, {u"+05'60'", 21600},
-        {u"-24'00'", -86400}, {u"-00'30'", -1800}, {u"+00'01'", 60},     {u"+05:30", 19800},  {u"-12'00'", -43200},
+        {u"+05'30'", 19800}, {u"-08'00'", -28800}, {u"-03'30'", -12600},
+        {u"+05'", 18000},    {u"+05", 18000},      {u"Z", 0},
+        {u"+25'00'", 0},     {u"XYZ", 0},          {u"+05'99'", 18000},
+        {u"+05'60'", 21600}, {u"-24'00'", -86400}, {u"-00'30'", -1800},
+        {u"+00'01'", 60},    {u"+05:30", 19800},   {u"-12'00'", -43200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.offset)));
-        void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)((u"D:20240131123045" + std::u16string(c.offset)).c_str());
+        void* date = NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_Parse)(
+            (u"D:20240131123045" + std::u16string(c.offset)).c_str());
         EXPECT_EQ(TakeTimeSpan(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(date)), c.seconds);
         Delete(date);
     }
@@ -273,7 +295,8 @@ TEST_F(PdfDateAbi, OffsetsWrittenFromSeconds)
     // Every offset of a real zone reads back as it was set.
     for (int32_t minutes = -12 * 60; minutes <= 14 * 60; ++minutes) {
         SetOffset(date, minutes * 60);
-        EXPECT_EQ(TakeTimeSpan(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(date)), minutes * 60) << minutes;
+        EXPECT_EQ(TakeTimeSpan(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetUtcOffset)(date)), minutes * 60)
+            << minutes;
     }
     EXPECT_TRUE(Reports().empty());
 
@@ -302,7 +325,8 @@ TEST_F(PdfDateAbi, DatesFromDateTimes)
     void* local = NewDateTime({2024, 3, 7, 9, 5, 0, true});
     date = create(local);
     EXPECT_EQ(Pdf(date), u"D:20240307090500+05'30'");
-    EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(date)), (Fields{2024, 3, 7, 9, 5, 0, false}));
+    EXPECT_EQ(TakeDateTime(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetDateTime)(date)),
+              (Fields{2024, 3, 7, 9, 5, 0, false}));
     Delete(date);
     setenv("TZ", "XST+3", 1);
     tzset();
@@ -354,7 +378,8 @@ TEST_F(PdfDateAbi, GenericMembersAndNullHandles)
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, a), 1u);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, b), 0u);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_IsEqual)(a, nullptr), 0u);
-    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(a), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(b));
+    EXPECT_NE(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(a),
+              NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDate_GetNativeHashCode)(b));
     Delete(a);
     Delete(b);
     EXPECT_TRUE(Reports().empty());

@@ -101,7 +101,8 @@ protected:
         };
         switch (item.EngineType()) {
         case 2:
-            pending.push_back(item.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)));
+            pending.push_back(
+                item.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)));
             break;
         case 3:
         case 5:
@@ -126,7 +127,8 @@ protected:
             return;
         }
         Item stream = item.As("PdfStreamObject");
-        ASSERT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), expected.size());
+        ASSERT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)),
+                  expected.size());
         const auto* data = stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get));
         if (!expected.empty()) {
             ASSERT_NE(data, nullptr);
@@ -204,8 +206,8 @@ TEST_F(PdfObjectWalkTest, EveryObjectGraphOfTheCorpusReadsBackAsQpdfReadsIt)
     EXPECT_GT(total.compared, 0);
     EXPECT_EQ(total.compared + total.streamObjects, total.objects);
     EXPECT_GT(total.streams, 100);
-    std::printf("walked %d files, %d objects, %d read back from their text, %d streams\n", files,
-                total.objects, total.compared, total.streams);
+    std::printf("walked %d files, %d objects, %d read back from their text, %d streams\n", files, total.objects,
+                total.compared, total.streams);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // for each behaviour: the factory's choice of class, indirection, the text
 // forms, edits seen on re-read, the engine's refusals leaving containers as
 // they were, references, strings, streams, rectangles and page-tree nodes.
-#include "tests/common/lone_surrogates.h"
 #include "tests/abi/abi_support.h"
 #include "tests/abi/document_api.h"
 #include "tests/abi/pdf_fixture.h"
 #include "tests/abi/pdf_fixture_document.h"
 #include "tests/abi/pdf_objects_api.h"
+#include "tests/common/lone_surrogates.h"
 #include "tests/common/zeros_stream.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +26,14 @@ class PdfObjectsTest : public FixtureDocumentTest {
 protected:
     Item Object(int k) const { return ObjectByNumber(Lib(), Doc(), FixtureNumber(k)); }
     // The content of the k-th fixture object.
-    Item Content(int k) const { return Object(k).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)); }
+    Item Content(int k) const
+    {
+        return Object(k).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
+    }
     Item Value(const Item& dictionary, const std::string& key) const
     {
-        return dictionary.As("PdfDictionary").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16(key).c_str());
+        return dictionary.As("PdfDictionary")
+            .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), U16(key).c_str());
     }
     bool Dirty() const { return Document().BaseGet(NF_FN(Lib(), NorvaFramework_Plumbing_Document_Dirty_get)) != 0; }
 };
@@ -45,11 +49,10 @@ TEST_F(PdfObjectsTest, FactoryPicksTheClassByEngineTypeHintAndType)
         uint32_t kind;
     };
     const Case cases[] = {
-        {0, "", 106}, {1, "", 3},       {2, "Pages|Page", 106}, {0, "Pages|Page", 106},
-        {3, "Pages|Page", 3},           {4, "Page", 106},       {5, "Pages", 106},
-        {6, "RectangleF", 100},         {6, "Kids", 101},       {6, "Page", 4},
-        {6, "rectanglef", 4},           {7, "", 5},             {8, "", 6},
-        {9, "", 8},
+        {0, "", 106},         {1, "", 3},       {2, "Pages|Page", 106}, {0, "Pages|Page", 106},
+        {3, "Pages|Page", 3}, {4, "Page", 106}, {5, "Pages", 106},      {6, "RectangleF", 100},
+        {6, "Kids", 101},     {6, "Page", 4},   {6, "rectanglef", 4},   {7, "", 5},
+        {8, "", 6},           {9, "", 8},
     };
     for (const Case& c : cases) {
         Item item = Resolve(FixtureReference(c.object), c.hint);
@@ -127,10 +130,12 @@ TEST_F(PdfObjectsTest, IndirectionEndsAtMissingObjectsAndCycles)
     EXPECT_EQ(null1.ToString(), "null");
     // Every null made for a missing object is the one engine null: following
     // such a reference leaves nothing behind.
-    EXPECT_EQ(null1.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), null2.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
+    EXPECT_EQ(null1.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)),
+              null2.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
     EXPECT_FALSE(Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject)(missing.Box()),
                       "PdfObject"));
-    Item none(Lib(), missing.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)), "PdfObject");
+    Item none(Lib(), missing.As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)),
+              "PdfObject");
     EXPECT_FALSE(none);
 
     // A dictionary holding a reference to itself, and two objects naming
@@ -140,20 +145,25 @@ TEST_F(PdfObjectsTest, IndirectionEndsAtMissingObjectsAndCycles)
     Item cycle = Resolve(FixtureReference(1));
     EXPECT_TRUE(cycle);
     Item direct = Content(3);
-    EXPECT_EQ(Resolve(direct).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)), direct.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
-    EXPECT_FALSE(Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject)(direct.Box()),
-                      "PdfObject"));
+    EXPECT_EQ(Resolve(direct).Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)),
+              direct.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)));
+    EXPECT_FALSE(
+        Item(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionObject)(direct.Box()), "PdfObject"));
     EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(PdfObjectsTest, IndirectionReachesTheContentAndSeesEditsBetweenReads)
 {
     Load({"<< /Type /Annot /Subtype /Link >>", "[@0]", "<< /Type /Font >>", "<< /Subtype /Link >>"});
-    const auto handle = [&](const Item& item) { return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle)); };
+    const auto handle = [&](const Item& item) {
+        return item.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetHandle));
+    };
     // The item the two steps give, reference to object to content, of the
     // class the hint and /Type call for.
-    Item object(Lib(), FixtureReference(0).As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)),
-                "PdfObject");
+    Item object(
+        Lib(),
+        FixtureReference(0).As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_GetObject)),
+        "PdfObject");
     const auto content = handle(object.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem)));
     const struct {
         int fixture;
@@ -189,8 +199,8 @@ TEST_F(PdfObjectsTest, IndirectionReachesTheContentAndSeesEditsBetweenReads)
     EXPECT_EQ(handle(Fixture(0, "Annot")), content);
     Item pages = NewItem(Lib(), "PdfName", Doc());
     NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue)(pages.As("PdfName").Box(), u"Pages");
-    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue)(Fixture(0).As("PdfDictionary").Box(), u"Type",
-                                                                              pages.Box());
+    NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue)
+    (Fixture(0).As("PdfDictionary").Box(), u"Type", pages.Box());
     EXPECT_EQ(Fixture(0).Kind(), 106u);
     EXPECT_EQ(Fixture(0, "Annot").Kind(), 106u);
     EXPECT_EQ(handle(Fixture(0, "Annot")), content);
@@ -239,12 +249,15 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     boolean.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set), 0u);
     EXPECT_EQ(Value(Content(0), "B").ToString(), "false");
     boolean.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_set), 2u);
-    EXPECT_EQ(Value(Content(0), "B").As("PdfBoolean").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_get)), 1u);
+    EXPECT_EQ(
+        Value(Content(0), "B").As("PdfBoolean").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfBoolean_Value_get)),
+        1u);
 
     Item name = Value(Content(0), "Name").As("PdfName");
     name.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("A B").c_str());
     EXPECT_EQ(Value(Content(0), "Name").ToString(), "/A#20B");
-    EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)), "A B");
+    EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
+              "A B");
     name.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("").c_str());
     EXPECT_EQ(TakeReport("InvalidParameter"), "invalid");
 
@@ -252,7 +265,8 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     text.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetValue), U16("h\u00e9").c_str());
     Item again = Value(Content(0), "S").As("PdfString");
     EXPECT_EQ(again.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)), "h\u00e9");
-    auto* raw = static_cast<std::vector<unsigned char>*>(again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue)));
+    auto* raw = static_cast<std::vector<unsigned char>*>(
+        again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetRawValue)));
     EXPECT_EQ(*raw, (std::vector<unsigned char>{0xFE, 0xFF, 0x00, 'h', 0x00, 0xE9}));
     NF_FN(Lib(), delete_NorvaFramework_BytesArray)(raw);
     void* bytes = NF_FN(Lib(), new_NorvaFramework_BytesArray__SWIG_0)();
@@ -262,7 +276,8 @@ TEST_F(PdfObjectsTest, ScalarEditsAreSeenOnReReadAndWriteOnlyChanges)
     }
     again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), bytes);
     NF_FN(Lib(), delete_NorvaFramework_BytesArray)(bytes);
-    EXPECT_EQ(Value(Content(0), "S").As("PdfString").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)), "Hi\u2022");
+    EXPECT_EQ(Value(Content(0), "S").As("PdfString").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_GetValue)),
+              "Hi\u2022");
     again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfString_SetRawValue), static_cast<void*>(nullptr));
     EXPECT_EQ(TakeReport("NorvaFramework::BytesArray const & type is null"), "argnull");
 
@@ -316,12 +331,17 @@ TEST_F(PdfObjectsTest, KeysWithALoneSurrogateAreRefused)
         dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), key.c_str(), 4);
         if (c.hasUtf8) {
             EXPECT_TRUE(Reports().empty()) << c.what;
-            EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()), 1u) << c.what;
-            EXPECT_EQ(Lib().TakeString(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1)), key);
+            EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()),
+                      1u)
+                << c.what;
+            EXPECT_EQ(Lib().TakeString(
+                          dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1)),
+                      key);
             continue;
         }
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
-        EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()), 0u) << c.what;
+        EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), key.c_str()), 0u)
+            << c.what;
         EXPECT_EQ(TakeReport("InvalidCharacterInName"), "invalid") << c.what;
     }
     EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get)), 2);
@@ -334,7 +354,8 @@ TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistin
     Item name = NewItem(Lib(), "PdfName", Doc());
     name.As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("X").c_str());
     dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("A").c_str(), name.Box());
-    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue), U16("New").c_str(), Object(1).Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_SetDictionaryValue), U16("New").c_str(),
+                    Object(1).Box());
     dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), U16("Arr").c_str(), 4);
     dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_AddPdfType), U16("A").c_str(), 7);
     EXPECT_EQ(TakeReport("PdfItemAlreadyExists"), "invalid");
@@ -343,15 +364,20 @@ TEST_F(PdfObjectsTest, DictionaryAddReplacesOrCreatesAndAddPdfTypeRefusesExistin
     EXPECT_EQ(Content(0).ToString(), "<< /A /X /Arr [] /New 4 0 R /Type /Thing>>");
     EXPECT_EQ(Resolve(Value(Content(0), "New")).ToString(), "(target)");
     EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Count_get)), 4);
-    EXPECT_EQ(Utf8(Lib().TakeString(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1))), "Arr");
+    EXPECT_EQ(Utf8(Lib().TakeString(
+                  dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryKey), 1))),
+              "Arr");
     EXPECT_EQ(dictionary.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType)), "Thing");
-    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Arr").c_str()), 1u);
-    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Nope").c_str()), 0u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Arr").c_str()),
+              1u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("Nope").c_str()),
+              0u);
     EXPECT_FALSE(Value(Content(0), "Nope"));
     dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Clear));
     EXPECT_EQ(TakeReport("ReadonlyObject"), "invalid");
     EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ClearMetadata)), 1u);
-    auto* items = dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection));
+    auto* items =
+        dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetPdfDictionaryItemsCollection));
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection_size)(items), 4u);
     NF_FN(Lib(), delete_NorvaFramework_Pdf_Plumbing_PdfDictionaryItemsCollection)(items);
@@ -391,7 +417,8 @@ TEST_F(PdfObjectsTest, KeyLookupsTellKeysApartAndFollowEdits)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(contains(dictionary, c.key), c.value != nullptr ? 1u : 0u) << Utf8(c.key);
-        Item value = dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), c.key.c_str());
+        Item value =
+            dictionary.Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetDictionaryValue), c.key.c_str());
         EXPECT_EQ(value ? value.ToString() : std::string("(none)"), c.value != nullptr ? c.value : "(none)")
             << Utf8(c.key);
     }
@@ -404,13 +431,17 @@ TEST_F(PdfObjectsTest, KeyLookupsTellKeysApartAndFollowEdits)
     Item otherItem = Content(0);
     Item other = otherItem.As("PdfDictionary");
     EXPECT_EQ(contains(other, u"New Key"), 1u);
-    EXPECT_EQ(Value(otherItem, "New Key").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
-              "Fresh Name");
-    Value(otherItem, "Name").As("PdfName").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("Renamed").c_str());
+    EXPECT_EQ(
+        Value(otherItem, "New Key").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
+        "Fresh Name");
+    Value(otherItem, "Name")
+        .As("PdfName")
+        .Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_SetValue), U16("Renamed").c_str());
     EXPECT_EQ(name.Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)), "Renamed");
     EXPECT_EQ(Value(Content(0), "Name").As("PdfName").Text(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfName_GetValue)),
               "Renamed");
-    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("FontFile3").c_str(), newName.Box());
+    dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("FontFile3").c_str(),
+                    newName.Box());
     EXPECT_EQ(contains(other, u"FontFile3"), 1u);
 
     // A stream's dictionary answers the same way.
@@ -441,14 +472,17 @@ TEST_F(PdfObjectsTest, FailedSetsLeaveNoPlaceholderBehind)
     WriteFixture(other / "other.pdf", {"5"});
     FrontDocument second(Lib(), (other / "other.pdf").c_str());
     second.Open();
-    Item foreign = ObjectByNumber(Lib(), second.Base(), FixtureNumber(0)).As("PdfObject").Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
+    Item foreign = ObjectByNumber(Lib(), second.Base(), FixtureNumber(0))
+                       .As("PdfObject")
+                       .Get(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfObject_GetItem));
     ASSERT_TRUE(foreign);
 
     Item dictionary = Content(0).As("PdfDictionary");
     dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("B").c_str(), foreign.Box());
     EXPECT_NE(Single().message.find("PdfDictionarySetValueByKey("), std::string::npos);
     ClearReports();
-    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("B").c_str()), 0u);
+    EXPECT_EQ(dictionary.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_ContainsKey), U16("B").c_str()),
+              0u);
     EXPECT_EQ(Content(0).ToString(), "<< /A 1>>");
 
     Item array = Content(1).As("PdfArray");
@@ -468,15 +502,19 @@ TEST_F(PdfObjectsTest, ReferencesReadAndRepointTheirOwnSlot)
     EXPECT_EQ(Resolve(Value(Content(0), "R")).ToString(), "(two)");
     EXPECT_EQ(Resolve(Value(Content(0), "S")).ToString(), "(one)");
     EXPECT_EQ(Value(Content(0), "R").ToString(), "5 0 R");
-    EXPECT_EQ(reference.Up().As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)),
-              FixtureNumber(2));
+    EXPECT_EQ(
+        reference.Up().As("PdfReference").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_get)),
+        FixtureNumber(2));
 
     // A new reference, stored, names the object it was set to.
     Item made(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfReference)(Doc()), "PdfReference");
     made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), -1);
-    EXPECT_EQ(Utf8(Lib().TakeString(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ToString)))), "-1 0 R");
+    EXPECT_EQ(Utf8(Lib().TakeString(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ToString)))),
+              "-1 0 R");
     made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfReference_ObjectId_set), FixtureNumber(1));
-    Content(0).As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("T").c_str(), made.Up().Box());
+    Content(0)
+        .As("PdfDictionary")
+        .Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_Add), U16("T").c_str(), made.Up().Box());
     EXPECT_EQ(Resolve(Value(Content(0), "T")).ToString(), "(one)");
     EXPECT_FALSE(Object(0).As("PdfReference"));
     EXPECT_TRUE(Reports().empty());
@@ -494,9 +532,11 @@ TEST_F(PdfObjectsTest, StreamDataDecodesAndStaysWithItsWrapper)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 5), "hello");
     EXPECT_EQ(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), data);
-    const std::u16string text = Lib().TakeString(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString)));
+    const std::u16string text =
+        Lib().TakeString(stream.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_GetDataAsString)));
     EXPECT_EQ(text, (std::u16string{u'h', u'e', u'l', u'l', u'o', u'\u0080', u'\u00FF'}));
-    EXPECT_EQ(Content(2).As("PdfStreamObject").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get)), 0);
+    EXPECT_EQ(
+        Content(2).As("PdfStreamObject").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Length_get)), 0);
     Item empty = Content(3).As("PdfStreamObject");
     EXPECT_EQ(empty.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_Data_get)), nullptr);
     EXPECT_EQ(empty.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfStreamObject_DataLength_get)), 0u);
@@ -540,14 +580,14 @@ TEST_F(PdfObjectsTest, RectanglesNormaliseTheirCorners)
         Item rectangle = Resolve(FixtureReference(c.object), "RectangleF").As("PdfRectangle");
         ASSERT_TRUE(rectangle) << c.object;
         EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)), c.left) << c.object;
-        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get)), c.bottom) << c.object;
-        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), c.right) << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Bottom_get)), c.bottom)
+            << c.object;
+        EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Right_get)), c.right)
+            << c.object;
         EXPECT_EQ(rectangle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Top_get)), c.top) << c.object;
     }
     EXPECT_FALSE(Content(0).As("PdfRectangle"));
-    Item made(Lib(),
-              NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1)(
-                  Doc(), 100, 50, -200, 300),
+    Item made(Lib(), NF_FN(Lib(), new_NorvaFramework_Pdf_Plumbing_PdfRectangle__SWIG_1)(Doc(), 100, 50, -200, 300),
               "PdfRectangle");
     EXPECT_EQ(made.Up().ToString(), "[100 50 -100 350]");
     EXPECT_EQ(made.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfRectangle_Left_get)), -100);
@@ -602,14 +642,16 @@ TEST_F(PdfObjectsTest, PageTreeNodesInheritFromTheirAncestors)
     EXPECT_FALSE(Item(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetCropBox)), "PdfRectangle"));
     EXPECT_EQ(middle.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation)), 90);
     EXPECT_EQ(leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetRotation)), 0);
-    EXPECT_TRUE(Item(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetResources)), "PdfDictionary"));
+    EXPECT_TRUE(
+        Item(Lib(), leaf.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetResources)), "PdfDictionary"));
     Item kids(Lib(), root.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetKids)), "PdfKids");
     ASSERT_TRUE(kids);
     EXPECT_EQ(kids.Up().Kind(), 101u);
     EXPECT_FALSE(Item(Lib(), root.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetParent)), "PdfPages"));
     // Parents that name each other: the climb ends.
     Item looping = Resolve(FixtureReference(4)).As("PdfPages");
-    EXPECT_FALSE(Item(Lib(), looping.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox)), "PdfRectangle"));
+    EXPECT_FALSE(
+        Item(Lib(), looping.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_GetMediaBox)), "PdfRectangle"));
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -629,8 +671,7 @@ TEST_F(PdfObjectsTest, PageTreeNodeSeenAsItsPageCollection)
         EXPECT_EQ(count(pages), 7);
         // The view is the same object: back through the node's own cast,
         // and a second view of the node is the same collection.
-        Item again(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1)(pages),
-                   "PdfPages");
+        Item again(Lib(), NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_DynamicCast__SWIG_1)(pages), "PdfPages");
         EXPECT_EQ(again.Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfPages_PageCount_get)), 7);
         void* second = view(again.Box());
         EXPECT_EQ(hash(second), hash(pages));
@@ -666,9 +707,11 @@ TEST_F(PdfObjectsTest, ClosedDocumentsAreReportedNotRead)
     // the engine too: reported alike, with the zero result.
     EXPECT_EQ(dictionary.EngineType(), 0u);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(dictionary.As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType)), nullptr);
+    EXPECT_EQ(dictionary.As("PdfDictionary").Call(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfDictionary_GetType)),
+              nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
-    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(reference.Up().Box()), nullptr);
+    EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Pdf_Plumbing_PdfItem_GetIndirectionItem__SWIG_0)(reference.Up().Box()),
+              nullptr);
     EXPECT_EQ(TakeReport("DontUseNativeDocumentAfterClose"), "invalid");
     EXPECT_TRUE(Reports().empty());
 }

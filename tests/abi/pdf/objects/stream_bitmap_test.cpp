@@ -44,9 +44,9 @@ protected:
         EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Bitmap_BitmapType)(bitmap), 4);
         const uint32_t stride = (w * 24 + 31) / 32 * 4;
         std::vector<uint8_t> bytes(static_cast<std::size_t>(h) * stride);
-        EXPECT_EQ(NF_FN(Lib(), NorvaFramework_Interop_Bitmap_WriteBits)(bitmap, bytes.data(),
-                                                                        static_cast<int32_t>(stride)),
-                  1u);
+        EXPECT_EQ(
+            NF_FN(Lib(), NorvaFramework_Interop_Bitmap_WriteBits)(bitmap, bytes.data(), static_cast<int32_t>(stride)),
+            1u);
         std::vector<Rgb> pixels;
         for (uint32_t y = 0; y < h; ++y) {
             for (uint32_t x = 0; x < w; ++x) {
@@ -68,29 +68,44 @@ TEST_F(StreamBitmapTest, ImagesOfEachColourSpaceReadAsTheirColours)
         std::string hex;
         std::vector<Rgb> pixels;
     } cases[] = {
-        {"rgb", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8", "FF000000FF000000FF",
+        {"rgb",
+         "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         "FF000000FF000000FF",
          {kRed, kGreen, kBlue}},
-        {"rgb two rows", "/Width 1 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", "FF00000000FF",
+        {"rgb two rows",
+         "/Width 1 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         "FF00000000FF",
          {kRed, kBlue}},
         {"grey 8", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "00FF", {kBlack, kWhite}},
-        {"grey 1", "/Width 4 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1", "A0",
+        {"grey 1",
+         "/Width 4 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1",
+         "A0",
          {kWhite, kBlack, kWhite, kBlack}},
-        {"grey 1 decoded the other way", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
-         "80", {kBlack, kWhite}},
+        {"grey 1 decoded the other way",
+         "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
+         "80",
+         {kBlack, kWhite}},
         {"grey 4", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4", "0F", {kBlack, kWhite}},
         {"grey 16", "/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 16", "FFFF", {kWhite}},
-        {"cmyk", "/Width 2 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8", "00FFFF00000000FF",
-         {kRed, kBlack}},
-        {"indexed rgb", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /BitsPerComponent 8",
-         "020100", {kBlue, kGreen, kRed}},
-        {"indexed 1 bit", "/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <00FF00FF0000>] /BitsPerComponent 1",
-         "40", {kGreen, kRed}},
+        {"cmyk", "/Width 2 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8", "00FFFF00000000FF", {kRed, kBlack}},
+        {"indexed rgb",
+         "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /BitsPerComponent 8",
+         "020100",
+         {kBlue, kGreen, kRed}},
+        {"indexed 1 bit",
+         "/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <00FF00FF0000>] /BitsPerComponent 1",
+         "40",
+         {kGreen, kRed}},
         // An index past the palette's end takes its last colour.
-        {"indexed past the end", "/Width 1 /Height 1 /ColorSpace [/Indexed /DeviceGray 0 <80>] /BitsPerComponent 8",
-         "05", {{128, 128, 128}}},
+        {"indexed past the end",
+         "/Width 1 /Height 1 /ColorSpace [/Indexed /DeviceGray 0 <80>] /BitsPerComponent 8",
+         "05",
+         {{128, 128, 128}}},
         // A separation's samples are ink: more is darker.
-        {"separation", "/Width 2 /Height 1 /ColorSpace [/Separation /Black /DeviceCMYK 0 0 R] /BitsPerComponent 8",
-         "00FF", {kWhite, kBlack}},
+        {"separation",
+         "/Width 2 /Height 1 /ColorSpace [/Separation /Black /DeviceCMYK 0 0 R] /BitsPerComponent 8",
+         "00FF",
+         {kWhite, kBlack}},
         // A mask paints (black) where its samples are 0.
         {"mask", "/Width 2 /Height 1 /ImageMask true", "40", {kBlack, kWhite}},
         {"mask decoded the other way", "/Width 2 /Height 1 /ImageMask true /Decode [1 0]", "40", {kWhite, kBlack}},

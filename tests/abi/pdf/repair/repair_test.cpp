@@ -40,13 +40,14 @@ bool IsPdf(const fs::path& path)
 
 int32_t Rebuild(const fs::path& input, const fs::path& output)
 {
-    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0)(
-        U(input).c_str(), U(output).c_str());
+    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_0)(U(input).c_str(),
+                                                                                     U(output).c_str());
 }
 
 int32_t Rebuild(const fs::path& input, const fs::path& output, uint32_t overwrite)
 {
-    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U(input).c_str(), U(output).c_str(), overwrite);
+    return NF_FN(TheLibrary(), NorvaFramework_Pdf_Repair_RepairXRef_Rebuild__SWIG_1)(U(input).c_str(),
+                                                                                     U(output).c_str(), overwrite);
 }
 
 std::string Read(const fs::path& path)
@@ -132,7 +133,8 @@ public:
 
 // A one-page document without cross-reference table; `extra` objects are
 // placed after the page's content stream.
-std::string OnePage(const std::string& extra = "", const std::string& contents = "BT /F1 24 Tf 72 720 Td (Potato) Tj ET")
+std::string OnePage(const std::string& extra = "",
+                    const std::string& contents = "BT /F1 24 Tf 72 720 Td (Potato) Tj ET")
 {
     return "%PDF-1.4\n"
            "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
@@ -208,7 +210,8 @@ TEST_F(Repair, Statuses)
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Page /X 1 >>\nendobj\n"), kDuplicates},
         {OnePage("5 0 obj\n<< /Type /Font >>\nendobj\n5 0 obj\n<< /Type /Font /A <414> >>\nendobj\n"), kDuplicates},
         // The page tree names an object that exists, damaged as it is.
-        {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 R\nendobj\n",
+        {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 "
+         "R\nendobj\n",
          kRepaired},
         {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R /A <4> >>\nendobj\n2 0 obj\n(x)\nendobj\n", kRepaired},
     };
@@ -328,7 +331,8 @@ TEST_F(Repair, StreamLengthsAreMeasured)
         {"<< /Length 100 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length 12 0 R >>\nstream\n" + data96 + "\nendstream",
          "<</Length 12\t0\tR>>\nstream\n" + data96 + "\nendstream"},
-        {"<< /Length 13 0 R >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 13 0 R >>\nstream\n" + data96 + "\nendstream",
+         "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         // Data whose last byte is CR or LF keeps it when the length says so.
         {"<< /Length 3 >>\nstream\nab\r\nendstream", "<</Length +3>>\nstream\nab\r\nendstream"},
         {"<< /Length 3 >>\r\nstream\r\nab\rendstream", "<</Length +3>>\nstream\nab\r\nendstream"},
@@ -346,13 +350,16 @@ TEST_F(Repair, StreamLengthsAreMeasured)
         {"<< /Length 96.0 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length 14 0 R >>\nstream\n" + data96 + "\nendstream",
          "<</Length 14\t0\tR>>\nstream\n" + data96 + "\nendstream"},
-        {"<< /Length 100.0 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 100.0 >>\nstream\n" + data96 + "\nendstream",
+         "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length 95.5 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length -96 >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length 99999999999.0 >>\nstream\n" + data96 + "\nendstream",
          "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
-        {"<< /Length 15 0 R >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
-        {"<< /Length 16 0 R >>\nstream\n" + data96 + "\nendstream", "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 15 0 R >>\nstream\n" + data96 + "\nendstream",
+         "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
+        {"<< /Length 16 0 R >>\nstream\n" + data96 + "\nendstream",
+         "<</Length +96>>\nstream\n" + data96 + "\nendstream"},
         {"<< /Length 100.5 /Bad <414> >>\nstream\n" + data102 + "\nendstream",
          "<< /Length 100.5 /Bad <414> >>\n\nstream\n" + data102 + "\nendstream"},
     };
@@ -514,8 +521,9 @@ TEST_F(Repair, ObjectNumbersAndGenerationsAtTheirLimits)
 {
     // 2^31 - 1 would need a /Size beyond 32 bits: it is read on from its
     // second digit, as a number too large is.
-    const std::string extra = "2147483647 0 obj\n(top)\nendobj\n2147483646 65535 obj\n(below)\nendobj\n"
-                              "5 65535 obj\n(last generation)\nendobj\n6 0 obj\n[2147483646 65535 R 2147483647 0 R]\nendobj\n";
+    const std::string extra =
+        "2147483647 0 obj\n(top)\nendobj\n2147483646 65535 obj\n(below)\nendobj\n"
+        "5 65535 obj\n(last generation)\nendobj\n6 0 obj\n[2147483646 65535 R 2147483647 0 R]\nendobj\n";
     ASSERT_EQ(RepairBytes(OnePage(extra)), kRepaired);
     EXPECT_LT(fs::file_size(output), 4096u);
     ExpectSound(1);
@@ -545,10 +553,11 @@ TEST_F(Repair, FailedWritesLeaveNoTemporaryFile)
 TEST_F(Repair, DamagedHeaderLendsNoBodyToTheObjectBefore)
 {
     const std::string contents = "BT /F1 24 Tf 72 720 Td (Potato) Tj ET";
-    const std::string stream = "<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" + contents +
-                               "\nendstream\nendobj\n";
+    const std::string stream =
+        "<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" + contents + "\nendstream\nendobj\n";
     const std::string catalog = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
-    const std::string page = "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>\nendobj\n";
+    const std::string page =
+        "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>\nendobj\n";
     const std::string end = "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
     const std::string pages = "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n";
     struct Case {
@@ -556,10 +565,13 @@ TEST_F(Repair, DamagedHeaderLendsNoBodyToTheObjectBefore)
         std::string written;
     };
     const Case cases[] = {
-        {catalog + pages + "endobj\n4 0 ob\n" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
-        {catalog + pages + "endobj\n4 0 obj" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        {catalog + pages + "endobj\n4 0 ob\n" + stream + page + end,
+         "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        {catalog + pages + "endobj\n4 0 obj" + stream + page + end,
+         "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
         // Without its own "endobj", a page-tree node is still no stream.
-        {catalog + pages + "4 0 ob\n" + stream + page + end, "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
+        {catalog + pages + "4 0 ob\n" + stream + page + end,
+         "2 0 obj\n<</Count +1/Kids[3\t0\tR]/Type/Pages>>\nendobj\n"},
         {OnePage("5 0 obj\n<< /Font 1 >>\nendobj\n6 0 ob\n" + stream), "5 0 obj\n<</Font +1>>\nendobj\n"},
         {OnePage("5 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n6 0 ob\n" + stream),
          "5 0 obj\n<</BaseFont/Helvetica/Subtype/Type1/Type/Font>>\nendobj\n"},
@@ -644,7 +656,8 @@ TEST_F(Repair, PageTreeLoopsAndRepeatsAreBroken)
     std::vector<std::string> chain;
     constexpr int kDepth = 200000;
     for (int n = 2; n < kDepth; ++n) {
-        chain.push_back(std::to_string(n) + " 0 obj\n<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R 2 0 R] >>");
+        chain.push_back(std::to_string(n) + " 0 obj\n<< /Type /Pages /Kids [" + std::to_string(n + 1) +
+                        " 0 R 2 0 R] >>");
     }
     chain.push_back(page(kDepth, kDepth - 1));
     ASSERT_EQ(RepairBytes(file(chain)), kRepaired);

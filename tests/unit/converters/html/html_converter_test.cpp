@@ -36,11 +36,17 @@ std::vector<std::wstring> HtmlKeys(const std::vector<std::wstring>& writes)
     return out;
 }
 
-const std::vector<std::wstring> kFreshKeys = {
-    L"target.format=5",       L"reconstruction.mode=1",      L"headers.and.footers=2",
-    L"footnotes=2",           L"html.image.export=0",        L"html.image.format=0",
-    L"html.image.width.limit=0", L"detect.lists=true",      L"extracttables.detect.tiled.pages=true",
-    L"html.compose.navigation=0", L"html.mode.exact=false"};
+const std::vector<std::wstring> kFreshKeys = {L"target.format=5",
+                                              L"reconstruction.mode=1",
+                                              L"headers.and.footers=2",
+                                              L"footnotes=2",
+                                              L"html.image.export=0",
+                                              L"html.image.format=0",
+                                              L"html.image.width.limit=0",
+                                              L"detect.lists=true",
+                                              L"extracttables.detect.tiled.pages=true",
+                                              L"html.compose.navigation=0",
+                                              L"html.mode.exact=false"};
 
 class HtmlConverterRun : public ::testing::Test {
 protected:
@@ -74,7 +80,7 @@ TEST_F(HtmlConverterRun, NavigationAndSplittingMakeOneCode)
 {
     const struct {
         int32_t navigation, splitting, code;
-    } cases[] = {{0, 5, 0}, {3, 99, 0}, {-1, 2, 0}, {1, 1, 1}, {1, 2, 3}, {1, 3, 5}, {1, 4, 2},
+    } cases[] = {{0, 5, 0}, {3, 99, 0}, {-1, 2, 0}, {1, 1, 1}, {1, 2, 3},  {1, 3, 5}, {1, 4, 2},
                  {1, 5, 4}, {1, 6, 6},  {1, 7, 7},  {2, 1, 8}, {2, 2, 10}, {2, 4, 9}};
     for (const auto& c : cases) {
         PdfToHtmlConverter converter;
@@ -96,7 +102,8 @@ TEST_F(HtmlConverterRun, NavigationAndSplittingMakeOneCode)
             EXPECT_STREQ(e.what(), "BadHtmlSplittingUsing");
         }
         // Keys 1 to 9 were written; no source was converted.
-        EXPECT_EQ(HtmlKeys(m_engine.OptionWrites()), std::vector<std::wstring>(kFreshKeys.begin(), kFreshKeys.begin() + 9));
+        EXPECT_EQ(HtmlKeys(m_engine.OptionWrites()),
+                  std::vector<std::wstring>(kFreshKeys.begin(), kFreshKeys.begin() + 9));
         EXPECT_TRUE(m_engine.CallsOf("ConvertEx").empty());
     }
 }
@@ -134,8 +141,8 @@ TEST_F(HtmlConverterRun, SettingsReachTheirKeys)
         converter.SetHeaderAndFooterMode(mode);
         EXPECT_EQ(KeysOf(converter).at(2), L"headers.and.footers=" + std::to_wstring(written));
     }
-    for (const auto& [type, written] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{3, 3}, std::pair{5, 5},
-                                        std::pair{6, 0}, std::pair{-3, 0}}) {
+    for (const auto& [type, written] :
+         {std::pair{0, 0}, std::pair{2, 2}, std::pair{3, 3}, std::pair{5, 5}, std::pair{6, 0}, std::pair{-3, 0}}) {
         converter.SetImageType(type);
         EXPECT_EQ(KeysOf(converter).at(5), L"html.image.format=" + std::to_wstring(written));
     }

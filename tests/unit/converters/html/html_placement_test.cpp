@@ -69,7 +69,8 @@ TEST_F(HtmlPlacementTest, APageInPlaceOrWithoutFoldersNeedsNothingMoved)
     EXPECT_TRUE(MoveHtmlOutput(produced.wstring(), produced.wstring(), false));
     EXPECT_TRUE(MoveHtmlOutput(produced.wstring(), L"", false));
     EXPECT_TRUE(fs::exists(produced.parent_path() / "a" / "2.png"));
-    EXPECT_TRUE(MoveCompanionFolder(produced.parent_path().wstring(), (scratch.path / "out").wstring(), false, L"none"));
+    EXPECT_TRUE(
+        MoveCompanionFolder(produced.parent_path().wstring(), (scratch.path / "out").wstring(), false, L"none"));
     EXPECT_FALSE(fs::exists(scratch.path / "out" / "none"));
 }
 
@@ -104,8 +105,7 @@ TEST_F(HtmlPlacementTest, CompanionFoldersOfAnotherPageAreNeverReplaced)
     EXPECT_EQ(Files(out / "a"), (std::set<std::string>{"2.png"}));
     EXPECT_EQ(FileBytes(out / "a_3" / "2.png"), "2");
     EXPECT_EQ(FileBytes(out / "a_3_files" / "i1.png"), "i1");
-    EXPECT_EQ(FileBytes(out / "second.htm"),
-              "<title>a_3</title><a href=\"a_3/p2.htm\"><img src=\"a_3_files/i1.png\">");
+    EXPECT_EQ(FileBytes(out / "second.htm"), "<title>a_3</title><a href=\"a_3/p2.htm\"><img src=\"a_3_files/i1.png\">");
     EXPECT_EQ(FileBytes(out / "a_3" / "p2.htm"), "<a href=\"../a_3.htm\"><img src=\"../a_3_files/i1.png\">");
     EXPECT_EQ(FileBytes(produced), "<title>a</title><a href=\"a/p2.htm\"><img src=\"a_files/i1.png\">");
 }

@@ -65,16 +65,11 @@ TEST_F(DataConverterTest, DefaultsWriteTheKeysInOrder)
     m_engine.Clear();
     converter.Convert();
     EXPECT_EQ(m_engine.Functions().front(), "ResetOptions");
-    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{L"target.format=9",
-                                                            L"data.format=0",
-                                                            L"csv.encoding=65001",
-                                                            L"csv.line.ends=0",
-                                                            L"csv.delimiter=0",
-                                                            L"extracttables.createsingle=0",
-                                                            L"numerics.autodetectseparators=true",
-                                                            L"extracttables.detect.tiled.pages=true",
-                                                            L"numerics.decimalseparator=.",
-                                                            L"numerics.thousandseparator=,"}));
+    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{
+                                     L"target.format=9", L"data.format=0", L"csv.encoding=65001", L"csv.line.ends=0",
+                                     L"csv.delimiter=0", L"extracttables.createsingle=0",
+                                     L"numerics.autodetectseparators=true", L"extracttables.detect.tiled.pages=true",
+                                     L"numerics.decimalseparator=.", L"numerics.thousandseparator=,"}));
     ASSERT_EQ(m_engine.CallsOf("ExtractTablesEx").size(), 1u);
 }
 
@@ -92,16 +87,11 @@ TEST_F(DataConverterTest, SettingsReachTheirKeysAndChooseTheSeparators)
     converter.SetOutputType(5); // read by no step
     m_engine.Clear();
     converter.Convert();
-    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{L"target.format=9",
-                                                            L"data.format=7",
-                                                            L"csv.encoding=1252",
-                                                            L"csv.line.ends=2",
-                                                            L"csv.delimiter=3",
-                                                            L"extracttables.createsingle=1",
-                                                            L"numerics.autodetectseparators=false",
-                                                            L"extracttables.detect.tiled.pages=false",
-                                                            L"numerics.decimalseparator=.",
-                                                            L"numerics.thousandseparator=,"}));
+    EXPECT_EQ(OwnKeys(m_engine), (std::vector<std::wstring>{
+                                     L"target.format=9", L"data.format=7", L"csv.encoding=1252", L"csv.line.ends=2",
+                                     L"csv.delimiter=3", L"extracttables.createsingle=1",
+                                     L"numerics.autodetectseparators=false", L"extracttables.detect.tiled.pages=false",
+                                     L"numerics.decimalseparator=.", L"numerics.thousandseparator=,"}));
 
     struct Case {
         int32_t decimal, thousands;
@@ -123,8 +113,8 @@ TEST_F(DataConverterTest, OutputExtensionFollowsTheExportFormat)
 {
     PdfToDataConverter converter;
     EXPECT_EQ(converter.GetSourceFileExtension(), L"pdf");
-    const std::vector<std::pair<int32_t, std::wstring>> cases{
-        {0, L"csv"}, {1, L"xlsx"}, {2, L"sql"}, {3, L"sql"}, {7, L"csv"}, {-1, L"csv"}};
+    const std::vector<std::pair<int32_t, std::wstring>> cases{{0, L"csv"}, {1, L"xlsx"}, {2, L"sql"},
+                                                              {3, L"sql"}, {7, L"csv"},  {-1, L"csv"}};
     for (const auto& [format, extension] : cases) {
         converter.SetExportFormat(format);
         EXPECT_EQ(converter.GetOutputFileExtension(), extension) << format;
@@ -155,16 +145,14 @@ TEST_F(DataConverterTest, DoConversionExtractsIntoTheOutputDirectoryOrTemporaryS
     ASSERT_EQ(result->GetStatus(), 0);
     EXPECT_EQ(result->GetPaths(), StringsArray{(out / "report.xlsx").wstring()});
     EXPECT_TRUE(fs::exists(out / "report.xlsx"));
-    EXPECT_EQ(InvalidOperationKey([&] { converter.DoConversion(Converter::SourceFile(source)); }),
-              "FileAlreadyExists");
+    EXPECT_EQ(InvalidOperationKey([&] { converter.DoConversion(Converter::SourceFile(source)); }), "FileAlreadyExists");
     converter.SetOverwriteMode(1);
     EXPECT_EQ(converter.DoConversion(Converter::SourceFile(source))->GetStatus(), 0);
 
     converter.SetOverwriteMode(0);
     converter.SetExportFormat(2);
     fs::create_directories(out / "report.sql");
-    EXPECT_EQ(InvalidOperationKey([&] { converter.DoConversion(Converter::SourceFile(source)); }),
-              "FileAlreadyExists");
+    EXPECT_EQ(InvalidOperationKey([&] { converter.DoConversion(Converter::SourceFile(source)); }), "FileAlreadyExists");
     fs::remove_all(out / "report.sql");
     result = converter.DoConversion(Converter::SourceFile(source));
     EXPECT_EQ(m_engine.CallsOf("ExtractTablesEx").back().value, (out / "report.sql").wstring());
@@ -230,12 +218,9 @@ TEST(DataConverterByteOrderMark, GivenOnlyToCsvFilesThatNeedIt)
         bool marked;
     };
     const std::vector<Case> cases{
-        {"Table 1.csv", accented, true},
-        {"Table 2.csv", "plain;ascii\r\n1;2\n", false},
-        {"nested/Table 3.csv", accented, true},
-        {"Table 4.CSV", accented, false},
-        {"Table 5.sql", accented, false},
-        {"empty.csv", "", false},
+        {"Table 1.csv", accented, true},        {"Table 2.csv", "plain;ascii\r\n1;2\n", false},
+        {"nested/Table 3.csv", accented, true}, {"Table 4.CSV", accented, false},
+        {"Table 5.sql", accented, false},       {"empty.csv", "", false},
     };
     for (const Case& c : cases) {
         fs::create_directories((folder.path / c.name).parent_path());

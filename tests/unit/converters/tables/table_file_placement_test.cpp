@@ -71,7 +71,8 @@ TEST_F(TablePlacementTest, TheEngineOutputDecidesTheStatus)
 TEST_F(TablePlacementTest, TablesAreFoundUpToTheFirstMissingNumber)
 {
     const fs::path folder = EngineFolder({"Table 1.csv", "Table 1.sql", "Table 2.sql", "Table 4.csv"});
-    EXPECT_EQ(FindTableFiles(W(folder)), (std::vector<std::wstring>{W(folder / "Table 1.csv"), W(folder / "Table 2.sql")}));
+    EXPECT_EQ(FindTableFiles(W(folder)),
+              (std::vector<std::wstring>{W(folder / "Table 1.csv"), W(folder / "Table 2.sql")}));
 }
 
 TEST_F(TablePlacementTest, TablesAreNamedAfterTheSourceOrTheTargetName)
@@ -123,7 +124,8 @@ TEST_F(TablePlacementTest, ASingleFileKeepsItsExtension)
         WriteFileBytes(engineFile, "book");
         placed = PlaceTableFiles(0, {W(engineFile)}, L"", W(out), target, true);
         EXPECT_EQ(placed.status, 0);
-        EXPECT_EQ(placed.outputs, (NorvaFramework::StringsArray{W(out / (target.empty() ? "Table.xlsx" : "Table.csv"))}));
+        EXPECT_EQ(placed.outputs,
+                  (NorvaFramework::StringsArray{W(out / (target.empty() ? "Table.xlsx" : "Table.csv"))}));
         EXPECT_TRUE(fs::is_directory(out));
     }
 

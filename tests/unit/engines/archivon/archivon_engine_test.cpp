@@ -37,8 +37,7 @@ TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
     };
     const auto unembeddedFont = [](QPDF& pdf, QPDFWriter*) { AddUnembeddedFont(pdf, "Helvetica"); };
     const auto javaScript = [](QPDF& pdf, QPDFWriter*) {
-        pdf.getRoot().replaceKey("/OpenAction",
-                                 QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\(1\\)) >>"));
+        pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\(1\\)) >>"));
     };
     const auto transparency = [](QPDF& pdf, QPDFWriter*) {
         AddToPage(pdf, "/ExtGState", "/GS1", QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 >>"),
@@ -52,8 +51,8 @@ TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
             QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [10 10 20 20] /F 6 >>");
         annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary());
         annotation.getKey("/AP").replaceKey("/N", appearance);
-        FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::newArray(
-                                                 std::vector<QPDFObjectHandle>{pdf.makeIndirectObject(annotation)}));
+        FirstPage(pdf).replaceKey(
+            "/Annots", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{pdf.makeIndirectObject(annotation)}));
     };
     const std::vector<FaultCase> cases = {
         {"encrypted", k2B, [](QPDF&, QPDFWriter*) {}, L"6.1.3", true},
@@ -78,7 +77,8 @@ TEST_F(ArchivonTest, EachFaultFailsWithItsClause)
         Alter(base, faulty, c.fault, c.encrypt);
         const Outcome outcome = session.Validate(faulty, c.code);
         EXPECT_NE(outcome.status, 0);
-        EXPECT_EQ(outcome.clauses.count(c.clause), 1u) << "clause " << std::string(c.clause, c.clause + wcslen(c.clause));
+        EXPECT_EQ(outcome.clauses.count(c.clause), 1u)
+            << "clause " << std::string(c.clause, c.clause + wcslen(c.clause));
         EXPECT_EQ(outcome.encrypted, c.encrypt);
         EXPECT_EQ(outcome.results, 1);
     }
@@ -123,8 +123,9 @@ TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
     }
     EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(CorpusFile("sample-files/021-pdfa/crazyones-pdfa.pdf")).c_str()),
               k1B);
-    EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(CorpusFile("sample-files/001-trivial/minimal-document.pdf")).c_str()),
-              kNone);
+    EXPECT_EQ(
+        Engine().GetPdfAModeFromMetadata(Wide(CorpusFile("sample-files/001-trivial/minimal-document.pdf")).c_str()),
+        kNone);
     EXPECT_EQ(Engine().GetPdfAModeFromMetadata(Wide(At("missing.pdf")).c_str()), kNone);
     EXPECT_EQ(Engine().GetPdfAModeFromMetadata(nullptr), kNone);
 }
@@ -134,7 +135,8 @@ TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)
 // which paint nothing transparent there.
 TEST_F(ArchivonTest, ConvertedCorpusFileConformsAndKeepsItsText)
 {
-    const std::string source = CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
+    const std::string source =
+        CorpusFile("sample-files/002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf");
     QPDF before;
     before.processFile(source.c_str());
     EXPECT_FALSE(TextOf(source).empty());
@@ -256,12 +258,12 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
         [](QPDF& pdf, QPDFWriter*) {
             pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (1) >>"));
             pdf.getRoot().replaceKey("/Names", QPDFObjectHandle::parse("<< /JavaScript << /Names [] >> >>"));
-            FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::parse(
-                                                      "[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 2 >>"
-                                                      " << /Type /Annot /Subtype /Link /Rect [1 1 9 9]"
-                                                      " /A << /S /Launch /F (x.exe) >> >>]"));
-            pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                                                     "<< /Title (A title) /Author (Someone) >>")));
+            FirstPage(pdf).replaceKey(
+                "/Annots", QPDFObjectHandle::parse("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 2 >>"
+                                                   " << /Type /Annot /Subtype /Link /Rect [1 1 9 9]"
+                                                   " /A << /S /Launch /F (x.exe) >> >>]"));
+            pdf.getTrailer().replaceKey(
+                "/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (A title) /Author (Someone) >>")));
         },
         true);
     const Outcome before = session.Validate(faulty, k1B);
@@ -297,8 +299,8 @@ TEST_F(ArchivonTest, TheWatermarkIsStampedInAnEmbeddedFont)
 {
     const std::string plain = At("plain.pdf");
     WritePlainPdf(plain);
-    ASSERT_EQ(Engine().PdfAConverterSetTextWatermark(session.Handle(), L"CONFIDENTIAL", L"https://example.org/",
-                                                    false, 0.0f, true, 0x0080FF, false, 1.0f, false, 1, 1),
+    ASSERT_EQ(Engine().PdfAConverterSetTextWatermark(session.Handle(), L"CONFIDENTIAL", L"https://example.org/", false,
+                                                     0.0f, true, 0x0080FF, false, 1.0f, false, 1, 1),
               0);
     const std::string target = At("stamped.pdf");
     ExpectConforming(plain, target, k2U);

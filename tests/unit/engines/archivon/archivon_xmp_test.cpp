@@ -37,7 +37,8 @@ std::string Extension(const std::string& schemaFields, const std::string& contai
 {
     return "<rdf:Description rdf:about='' xmlns:" + containerPrefix +
            "='http://www.aiim.org/pdfa/ns/extension/' xmlns:pdfaSchema='http://www.aiim.org/pdfa/ns/schema#'"
-           " xmlns:pdfaProperty='http://www.aiim.org/pdfa/ns/property#' xmlns:pdfaType='http://www.aiim.org/pdfa/ns/type#'"
+           " xmlns:pdfaProperty='http://www.aiim.org/pdfa/ns/property#' "
+           "xmlns:pdfaType='http://www.aiim.org/pdfa/ns/type#'"
            " xmlns:pdfaField='http://www.aiim.org/pdfa/ns/field#'><" +
            containerPrefix + ":schemas><rdf:Bag><rdf:li rdf:parseType='Resource'>" + schemaFields +
            "</rdf:li></rdf:Bag></" + containerPrefix + ":schemas></rdf:Description>";
@@ -52,8 +53,9 @@ std::string SchemaHead(const std::string& uri = "http://example.org/ns/")
 std::string PropertyItem(const std::string& name, const std::string& type, const std::string& category = "external",
                          bool description = true)
 {
-    return "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>" + name + "</pdfaProperty:name><pdfaProperty:valueType>" +
-           type + "</pdfaProperty:valueType><pdfaProperty:category>" + category + "</pdfaProperty:category>" +
+    return "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>" + name +
+           "</pdfaProperty:name><pdfaProperty:valueType>" + type + "</pdfaProperty:valueType><pdfaProperty:category>" +
+           category + "</pdfaProperty:category>" +
            (description ? "<pdfaProperty:description>d</pdfaProperty:description>" : "") + "</rdf:li>";
 }
 
@@ -118,7 +120,8 @@ protected:
     Outcome ValidateWithPacket(const XmpCase& c)
     {
         const int part = c.code == k1B ? 1 : 2;
-        std::string packet = (c.head.empty() ? std::string(kXmpHead) : c.head) + Identification(part) + c.rdf + kXmpTail;
+        std::string packet =
+            (c.head.empty() ? std::string(kXmpHead) : c.head) + Identification(part) + c.rdf + kXmpTail;
         if (c.utf16) {
             packet = Utf16(packet);
         }
@@ -162,9 +165,10 @@ private:
 // alternatives, structures with their fields).
 TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
 {
-    const std::string dates = "<dc:date><rdf:Seq><rdf:li>1997</rdf:li><rdf:li>1997-07</rdf:li><rdf:li>1997-07-16</rdf:li>"
-                              "<rdf:li>1997-07-16T19:20+01:00</rdf:li><rdf:li>1997-07-16T19:20:15.45Z</rdf:li>"
-                              "</rdf:Seq></dc:date>";
+    const std::string dates =
+        "<dc:date><rdf:Seq><rdf:li>1997</rdf:li><rdf:li>1997-07</rdf:li><rdf:li>1997-07-16</rdf:li>"
+        "<rdf:li>1997-07-16T19:20+01:00</rdf:li><rdf:li>1997-07-16T19:20:15.45Z</rdf:li>"
+        "</rdf:Seq></dc:date>";
     const std::string mm = "xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
                            "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#' "
                            "xmlns:stEvt='http://ns.adobe.com/xap/1.0/sType/ResourceEvent#'";
@@ -206,8 +210,8 @@ TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
          Description(kDc, "<dc:title><rdf:Alt><rdf:li>T</rdf:li></rdf:Alt></dc:title>"), L"6.7.2"},
         {"a Bag where a Seq is defined", k2B,
          Description(kDc, "<dc:creator><rdf:Bag><rdf:li>A</rdf:li></rdf:Bag></dc:creator>"), L"6.6.2.3.1"},
-        {"a Boolean other than True or False", k1B,
-         Description(rights, "<xmpRights:Marked>FALSE</xmpRights:Marked>"), L"6.7.2"},
+        {"a Boolean other than True or False", k1B, Description(rights, "<xmpRights:Marked>FALSE</xmpRights:Marked>"),
+         L"6.7.2"},
         {"a date with two zones", k1B, Description(kXmp, "<xmp:CreateDate>2016-02-01T13:19:21Z+01:00</xmp:CreateDate>"),
          L"6.7.2"},
         {"a real where an integer is defined", k2B,
@@ -258,14 +262,14 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
 TEST_F(ArchivonXmpTest, OtherPropertiesNeedAWellFormedExtensionSchema)
 {
     const std::string described = Extension(SchemaHead() + Properties(PropertyItem("count", "Integer")));
-    const std::string typed =
-        Extension(SchemaHead() + Properties(PropertyItem("size", "Extent")) +
-                  "<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaType:type>Extent</pdfaType:type>"
-                  "<pdfaType:namespaceURI>http://example.org/extent#</pdfaType:namespaceURI>"
-                  "<pdfaType:prefix>ext</pdfaType:prefix><pdfaType:description>d</pdfaType:description>"
-                  "<pdfaType:field><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaField:name>w</pdfaField:name>"
-                  "<pdfaField:valueType>Real</pdfaField:valueType><pdfaField:description>d</pdfaField:description>"
-                  "</rdf:li></rdf:Seq></pdfaType:field></rdf:li></rdf:Seq></pdfaSchema:valueType>");
+    const std::string typed = Extension(
+        SchemaHead() + Properties(PropertyItem("size", "Extent")) +
+        "<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaType:type>Extent</pdfaType:type>"
+        "<pdfaType:namespaceURI>http://example.org/extent#</pdfaType:namespaceURI>"
+        "<pdfaType:prefix>ext</pdfaType:prefix><pdfaType:description>d</pdfaType:description>"
+        "<pdfaType:field><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaField:name>w</pdfaField:name>"
+        "<pdfaField:valueType>Real</pdfaField:valueType><pdfaField:description>d</pdfaField:description>"
+        "</rdf:li></rdf:Seq></pdfaType:field></rdf:li></rdf:Seq></pdfaSchema:valueType>");
     const std::string extent = "xmlns:ex='http://example.org/ns/' xmlns:ext='http://example.org/extent#'";
     const std::vector<XmpCase> cases = {
         {"a described property", k1B, described + Description(kExample, "<ex:count>3</ex:count>"), nullptr},
@@ -315,7 +319,8 @@ TEST_F(ArchivonXmpTest, OtherMetadataStreamsAreCheckedToo)
         {"a page packet using the catalog's extension schema", k2B, described, nullptr},
         {"the catalog's extension schema does not serve the page at part 1", k1B, described, L"6.7.8"},
     };
-    cases[0].pageRdf = Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>");
+    cases[0].pageRdf =
+        Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>");
     cases[1].pageRdf = Description(kDc, "<dc:title>T</dc:title>");
     cases[2].pageRdf = counted;
     cases[3].pageRdf = counted;
@@ -333,8 +338,8 @@ TEST_F(ArchivonXmpTest, TheConversionDropsOnlyNonconformingPagePackets)
         std::string rdf;
         bool kept;
     } cases[] = {
-        {"conforming", Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"),
-         true},
+        {"conforming",
+         Description(kDc, "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"), true},
         {"undescribed", Description(kExample, "<ex:count>3</ex:count>"), false},
     };
     for (const auto& c : cases) {

@@ -36,9 +36,9 @@ nf_test::GreyScan Page()
             scan.pixels[static_cast<std::size_t>(y) * scan.width + x] = static_cast<char>(255);
         }
     }
-    fill(100, 480, 800, 3);                                                      // a rule
+    fill(100, 480, 800, 3);                                                                         // a rule
     fill(100, 560, 300, 3), fill(100, 757, 300, 3), fill(100, 560, 3, 200), fill(397, 560, 3, 200); // a frame
-    fill(700, 560, 200, 200);                                                    // a picture
+    fill(700, 560, 200, 200);                                                                       // a picture
     return scan;
 }
 

@@ -127,7 +127,8 @@ inline reflowcore::Document TextDocument()
     subRun.hyperlink = 1;
     sub.runs = {subRun};
 
-    document.paragraphs = {title, body, item(L"First", 0, L"1."), item(L"Nested", 1, L"c)"), item(L"Second", 0, L""), sub};
+    document.paragraphs = {title, body, item(L"First", 0, L"1."), item(L"Nested", 1, L"c)"), item(L"Second", 0, L""),
+                           sub};
     document.images.resize(1);
     document.bookmarks = {{L"_Toc1", 0}, {L"Sub", 5}, {L"_GoBack", 1}};
     document.hyperlinks = {{L"https://example.org/a", -1}, {L"", 1}};

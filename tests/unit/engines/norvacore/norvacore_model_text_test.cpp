@@ -57,10 +57,10 @@ TEST_F(TextKinds, TypesOfTheElements)
         int32_t index;
         uint32_t type;
     } cases[] = {
-        {Element::Paragraph, 1, 8},   {Element::Style, 0, 4},  {Element::Style, 1, 4}, {Element::Style, 2, 3},
-        {Element::Font, 0, 7},        {Element::List, 0, 40},  {Element::ListLevels, 0, 38},
-        {Element::Bookmark, 1, 36},   {Element::Hyperlink, 0, 42}, {Element::Hyperlink, 1, 41},
-        {Element::Toc, 0, 43},
+        {Element::Paragraph, 1, 8},   {Element::Style, 0, 4},     {Element::Style, 1, 4},
+        {Element::Style, 2, 3},       {Element::Font, 0, 7},      {Element::List, 0, 40},
+        {Element::ListLevels, 0, 38}, {Element::Bookmark, 1, 36}, {Element::Hyperlink, 0, 42},
+        {Element::Hyperlink, 1, 41},  {Element::Toc, 0, 43},
     };
     for (const auto& c : cases) {
         uint32_t type = 0;
@@ -123,14 +123,21 @@ TEST_F(TextKinds, DoubleMembersInPoints)
     const uint64_t body = ids.Of(Element::Paragraph, 1);
     const uint64_t levels = ids.Of(Element::ListLevels);
     const MemberCase<double> cases[] = {
-        {body, L"FontSize", 0, 11},          {body, L"FontSize", 2, 9.5},
-        {body, L"TextRise", 2, 3},           {body, L"CharSpacing", 2, 0.5},
-        {body, L"TextScale", 2, 90},         {body, L"TextScale", 0, 100},
-        {body, L"LeftIndent", kWhole, 36},   {body, L"FirstLineIndent", kWhole, -18},
-        {body, L"BeforeSpacing", kWhole, 6}, {body, L"AfterSpacing", kWhole, 12},
-        {body, L"LineSpacing", kWhole, 14},  {body, L"RightIndent", kWhole, 0},
+        {body, L"FontSize", 0, 11},
+        {body, L"FontSize", 2, 9.5},
+        {body, L"TextRise", 2, 3},
+        {body, L"CharSpacing", 2, 0.5},
+        {body, L"TextScale", 2, 90},
+        {body, L"TextScale", 0, 100},
+        {body, L"LeftIndent", kWhole, 36},
+        {body, L"FirstLineIndent", kWhole, -18},
+        {body, L"BeforeSpacing", kWhole, 6},
+        {body, L"AfterSpacing", kWhole, 12},
+        {body, L"LineSpacing", kWhole, 14},
+        {body, L"RightIndent", kWhole, 0},
         {ids.Of(Element::Style, 1), L"FontSize", kWhole, 16},
-        {levels, L"LeftIndent", 0, 36},      {levels, L"FirstLineIndent", 0, -18},
+        {levels, L"LeftIndent", 0, 36},
+        {levels, L"FirstLineIndent", 0, -18},
         {levels, L"LeftIndent", 1, 72},
         {levels, L"LeftIndent", 4, 180}, // a level the list leaves out continues the indentation
     };
@@ -300,14 +307,16 @@ TEST_F(Records, StylesBookmarksAndLinks)
         EXPECT_EQ(std::wstring(style.GetStyleName()), L"Strong");
         EXPECT_EQ(style.GetStyleBasedOn(), ids.Of(Element::Style, 0));
     });
-    With<CNorvaDocStyle>(ids.Of(Element::Style, 0), [&](CNorvaDocStyle& style) { EXPECT_EQ(style.GetStyleBasedOn(), 0u); });
+    With<CNorvaDocStyle>(ids.Of(Element::Style, 0),
+                         [&](CNorvaDocStyle& style) { EXPECT_EQ(style.GetStyleBasedOn(), 0u); });
     const struct {
         int32_t bookmark;
         CNorvaBookmark::BookmarkType type;
     } bookmarks[] = {{0, CNorvaBookmark::Toc}, {1, CNorvaBookmark::Heading}, {2, CNorvaBookmark::Hidden}};
     for (const auto& c : bookmarks) {
-        With<CNorvaBookmark>(ids.Of(Element::Bookmark, c.bookmark),
-                             [&](CNorvaBookmark& bookmark) { EXPECT_EQ(bookmark.getBookmarkType(), c.type) << c.bookmark; });
+        With<CNorvaBookmark>(ids.Of(Element::Bookmark, c.bookmark), [&](CNorvaBookmark& bookmark) {
+            EXPECT_EQ(bookmark.getBookmarkType(), c.type) << c.bookmark;
+        });
     }
     With<CNorvaInternalHyperlink>(ids.Of(Element::Hyperlink, 1), [&](CNorvaInternalHyperlink& link) {
         EXPECT_EQ(link.getInternalRef(), ids.Of(Element::Bookmark, 1));
@@ -326,8 +335,10 @@ TEST_F(Records, FontsByName)
         double width;
         bool eastAsian;
     } cases[] = {
-        {L"Liberation Serif", 'A', 722, false}, {L"Liberation Sans", 'A', 667, false},
-        {L"Liberation Sans", ' ', 278, false},  {L"Liberation Serif", 0x4E00, 1000, false},
+        {L"Liberation Serif", 'A', 722, false},
+        {L"Liberation Sans", 'A', 667, false},
+        {L"Liberation Sans", ' ', 278, false},
+        {L"Liberation Serif", 0x4E00, 1000, false},
     };
     for (const auto& c : cases) {
         With<CNorvaFont>(ids.Font(c.name), [&](CNorvaFont& font) {
@@ -385,7 +396,9 @@ TEST(NoPrivates, SymbolFontsBecomeUnicode)
     } cases[] = {
         {L"<\x203DSymbol>\xF061\xF062 \xF0B7", L"\x03B1\x03B2 \x2022"},
         {L"<\x203DWingdings>\xF0A7\xF0FC", L"\x25AA\x2714"},
-        {L"<\x203D" L"Arial>\xF041x", L"Ax"},
+        {L"<\x203D"
+         L"Arial>\xF041x",
+         L"Ax"},
         {L"\xF0B7 plain", L"\x00B7 plain"},
         {L"<\x203DSymbol", L"<\x203DSymbol"}, // no tag without its end
         {L"<\x203DSymbol>", L""},

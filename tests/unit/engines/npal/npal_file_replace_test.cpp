@@ -78,7 +78,8 @@ TEST(NpalFileMove, AcrossFileSystemsReplacesTheDestinationWholeOrNotAtAll)
 {
     Scratch scratch;
     const fs::path shm = "/dev/shm";
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (stat(scratch.path.c_str(), &here) != 0 || stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     const fs::path source = shm / ("nf-move-" + scratch.path.filename().string());

@@ -11,10 +11,18 @@ TEST(NpalNumbers, IntegerTryParse)
         bool ok;
         int32_t value;
     } cases[] = {
-        {L"0", true, 0},           {L"+05", true, 5},          {L"-12", true, -12},
-        {L"2147483647", true, INT32_MAX}, {L"-2147483648", true, INT32_MIN}, {L"2147483648", false, 0},
-        {L"", false, 0},           {L"+", false, 0},           {L" 5", false, 0},
-        {L"5 ", false, 0},         {L"1a", false, 0},          {L"\u0665", false, 0},
+        {L"0", true, 0},
+        {L"+05", true, 5},
+        {L"-12", true, -12},
+        {L"2147483647", true, INT32_MAX},
+        {L"-2147483648", true, INT32_MIN},
+        {L"2147483648", false, 0},
+        {L"", false, 0},
+        {L"+", false, 0},
+        {L" 5", false, 0},
+        {L"5 ", false, 0},
+        {L"1a", false, 0},
+        {L"\u0665", false, 0},
     };
     for (const auto& c : cases) {
         int32_t value = 0;

@@ -102,9 +102,15 @@ TEST_F(PageEdit, AFailedEditChangesNothingAndLeavesNoStep)
         const char* name;
         std::function<EngineStatus()> edit;
     } cases[] = {
-        {"paste past the last page", [&] { return editor->PastePagesByIndex({1, 7}, 3); }},
+        {"paste past the last page",
+         [&] {
+             return editor->PastePagesByIndex({1, 7}, 3);
+         }},
         {"paste at another position", [&] { return editor->PastePagesByIndex({1}, 1); }},
-        {"rotate past the last page", [&] { return editor->RotatePagesByIndex({0, 3}, 90); }},
+        {"rotate past the last page",
+         [&] {
+             return editor->RotatePagesByIndex({0, 3}, 90);
+         }},
         {"rotate by no right angle", [&] { return editor->RotatePagesByIndex({0}, 45); }},
     };
     for (const auto& c : cases) {

@@ -109,8 +109,7 @@ private:
 // A stream object's body.
 inline std::string Stream(const std::string& dictionary, const std::string& data)
 {
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-           "\nendstream";
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
 // A one-page file of 200 x 260 points: the page's content and resources, a
@@ -120,10 +119,10 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
                               const std::vector<std::string>& extra = {}, const std::string& pageEntries = "")
 {
     std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents 4 0 R /Resources << /Font << /F1 << "
-            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> " + resources + " >> " + pageEntries + " >>",
+        "/Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> " +
+            resources + " >> " + pageEntries + " >>",
         Stream("", content)};
     objects.insert(objects.end(), extra.begin(), extra.end());
     return nf_test::PdfFileOf(objects);
@@ -174,12 +173,16 @@ inline std::string CorpusPassword(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).stem().string();
     if (const std::size_t at = name.find("U="); at != std::string::npos) {
-        return name.substr(at + 2, name.find(',', at) == std::string::npos ? std::string::npos
-                                                                               : name.find(',', at) - at - 2);
+        return name.substr(at + 2,
+                           name.find(',', at) == std::string::npos ? std::string::npos : name.find(',', at) - at - 2);
     }
-    const std::pair<const char*, const char*> known[] = {
-        {"libreoffice-writer-password", "openpassword"}, {"c-r2", "user1"}, {"c-r3", "user2"},
-        {"c-r4", "user2"}, {"c-r5-in", "user3"}, {"c-r6-in", "owner4"}, {"enc-long-password", "asdf asdf asdf asdf asdf asdf qwer"}};
+    const std::pair<const char*, const char*> known[] = {{"libreoffice-writer-password", "openpassword"},
+                                                         {"c-r2", "user1"},
+                                                         {"c-r3", "user2"},
+                                                         {"c-r4", "user2"},
+                                                         {"c-r5-in", "user3"},
+                                                         {"c-r6-in", "owner4"},
+                                                         {"enc-long-password", "asdf asdf asdf asdf asdf asdf qwer"}};
     for (const auto& [file, password] : known) {
         if (name == file) {
             return password;

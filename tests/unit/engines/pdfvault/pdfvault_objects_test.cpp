@@ -23,8 +23,8 @@ TEST(PdfVaultObjects, ItemsOfAClosedDocumentAreRefused)
 {
     PdfDocumentHandle document = nullptr;
     ASSERT_EQ(PdfDocumentCreate(&document, 3, PdfVaultHandshakeAnswer(3)), 0u);
-    ASSERT_EQ(PdfDocumentSetPath(document, CorpusPath("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").c_str()),
-              0u);
+    ASSERT_EQ(
+        PdfDocumentSetPath(document, CorpusPath("sample-files/004-pdflatex-4-pages/pdflatex-4-pages.pdf").c_str()), 0u);
     ASSERT_EQ(PdfDocumentLoad(document, u""), 0u);
     PdfItemHandle root = nullptr;
     ASSERT_EQ(PdfDocumentGetRoot(document, &root), 0u);

@@ -472,8 +472,9 @@ TEST_F(PlacesTest, AReferenceFollowedInOneCallGivesWhatTheStepsGive)
     Followed out;
     const char* bytes = nullptr;
     uint32_t length = 0;
-    EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, &out.content, nullptr, &out.kind, &bytes, &length),
-              0u);
+    EXPECT_NE(
+        PdfReferenceGetContent(m_document, slots[1], &out.object, &out.content, nullptr, &out.kind, &bytes, &length),
+        0u);
     EXPECT_NE(PdfReferenceGetContent(m_document, slots[1], &out.object, nullptr, &out.type, &out.kind, &bytes, &length),
               0u);
 }

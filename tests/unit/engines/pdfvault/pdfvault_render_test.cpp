@@ -42,8 +42,10 @@ double MeanDifference(const PdfRaster& bgr, const Rgb& rgb)
     double sum = 0;
     for (int y = 0; y < rgb.height; ++y) {
         for (int x = 0; x < rgb.width; ++x) {
-            const auto* ours = bgr.pixels.data() + static_cast<std::size_t>(y) * bgr.stride + x * (bgr.bitsPerPixel / 8);
-            const auto* theirs = reinterpret_cast<const uint8_t*>(rgb.bytes.data()) + (static_cast<std::size_t>(y) * rgb.width + x) * 3;
+            const auto* ours =
+                bgr.pixels.data() + static_cast<std::size_t>(y) * bgr.stride + x * (bgr.bitsPerPixel / 8);
+            const auto* theirs =
+                reinterpret_cast<const uint8_t*>(rgb.bytes.data()) + (static_cast<std::size_t>(y) * rgb.width + x) * 3;
             for (int c = 0; c < 3; ++c) {
                 sum += std::abs(int(ours[2 - c]) - int(theirs[c]));
             }
@@ -63,15 +65,17 @@ TEST(PdfVaultRender, CorpusFirstPagesMatchTheReferenceRenderer)
         OpenPdf pdf(file, password);
         PdfItemHandle page = pdf.status == 0 ? pdf.Page(0) : nullptr;
         if (page == nullptr) {
-            skipped.push_back(file + (pdf.status != 0 ? " (the engine does not open it: " + std::to_string(pdf.status) + ")"
-                                                      : " (it has no page)"));
+            skipped.push_back(file + (pdf.status != 0
+                                          ? " (the engine does not open it: " + std::to_string(pdf.status) + ")"
+                                          : " (it has no page)"));
             continue;
         }
         for (const uint32_t dpi : {72u, 150u}) {
             const std::filesystem::path reference = scratch / "reference";
-            const std::string options = password.empty() ? "" : " -opw " + Quoted(password) + " -upw " + Quoted(password);
-            if (!RunQuietly("pdftoppm -cropbox -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile" + options + " " + Quoted(file) +
-                     " " + Quoted(reference.string()))) {
+            const std::string options =
+                password.empty() ? "" : " -opw " + Quoted(password) + " -upw " + Quoted(password);
+            if (!RunQuietly("pdftoppm -cropbox -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile" + options + " " +
+                            Quoted(file) + " " + Quoted(reference.string()))) {
                 skipped.push_back(file + " (pdftoppm does not render it)");
                 break;
             }
@@ -149,8 +153,11 @@ TEST_F(DrawnPage, HandlesThatAreNotAPageOfTheDocument)
     const struct {
         PdfDocumentHandle document;
         PdfItemHandle page;
-    } cases[] = {{nullptr, page}, {pdf->document, nullptr}, {other.document, page},
-                 {pdf->document, other.Page(0)}, {pdf->document, DictionaryOf(pdf->document, root)}};
+    } cases[] = {{nullptr, page},
+                 {pdf->document, nullptr},
+                 {other.document, page},
+                 {pdf->document, other.Page(0)},
+                 {pdf->document, DictionaryOf(pdf->document, root)}};
     for (const auto& c : cases) {
         EXPECT_EQ(PdfDocumentDrawPageToBitmap(c.document, c.page, 72, 1, &raster), 3u);
     }
@@ -279,7 +286,11 @@ TEST_F(DrawnPage, SurfaceDrawingFollowsTransformAndClip)
         std::vector<std::tuple<int, int, char>> expected;
     } cases[] = {
         {"identity", {1, 0, 0, 1, 0, 0}, {0, 0, 0, 0}, 1, {{50, 210, 'b'}, {150, 210, 'w'}, {50, 100, 'w'}}},
-        {"half size, moved", {0.5, 0, 0, 0.5, 10, 20}, {0, 0, 0, 0}, 1, {{35, 125, 'b'}, {5, 125, '?'}, {70, 125, 'w'}}},
+        {"half size, moved",
+         {0.5, 0, 0, 0.5, 10, 20},
+         {0, 0, 0, 0},
+         1,
+         {{35, 125, 'b'}, {5, 125, '?'}, {70, 125, 'w'}}},
         {"clipped", {0.5, 0, 0, 0.5, 10, 20}, {0, 300, 30, 0}, 1, {{25, 125, 'b'}, {45, 125, '?'}, {25, 40, 'w'}}},
         {"quarter turn", {0, 1, -1, 0, 260, 0}, {0, 0, 0, 0}, 1, {{50, 50, 'b'}, {150, 50, 'w'}, {50, 150, 'w'}}},
         {"no paper", {2, 0, 0, 2, 0, 0}, {0, 0, 0, 0}, 0, {{100, 400, 'b'}, {100, 50, '?'}}},
@@ -313,8 +324,10 @@ TEST_F(DrawnPage, SurfaceDrawingRefusals)
         PdfSurfaceHandle surface;
         double m11, m22;
         EngineStatus status;
-    } cases[] = {{"no surface", nullptr, 1, 1, 3u}, {"flat transform", surface, 0, 1, 5u},
-                 {"not a number", surface, NAN, 1, 5u}, {"only the clip's part rendered", surface, 1e6, 1e6, 0u},
+    } cases[] = {{"no surface", nullptr, 1, 1, 3u},
+                 {"flat transform", surface, 0, 1, 5u},
+                 {"not a number", surface, NAN, 1, 5u},
+                 {"only the clip's part rendered", surface, 1e6, 1e6, 0u},
                  {"page beyond the renderer's reach", surface, 1e9, 1e9, 9u}};
     for (const auto& c : cases) {
         EXPECT_EQ(PdfPageDrawHDC(pdf->document, page, c.surface, c.m11, 0, 0, c.m22, 0, 0, 0, 0, 0, 0, 1), c.status)
@@ -337,9 +350,10 @@ TEST(PdfVaultPagesThreads, SeparateOpensOnManyThreads)
         const EngineStatus drawn = PdfDocumentDrawPageToBitmap(pdf.document, page, 50, 1, &raster);
         PdfPageSearchText(pdf.document, page, u"the", 0, 1, &hits);
         PdfDocumentIsScannedPage(pdf.document, page, &scanned, &text, &invisible);
-        outcome = std::to_string(drawn) + " " + std::to_string(raster.width) + "x" + std::to_string(raster.height) +
-                  " " + std::to_string(std::hash<std::string>{}(std::string(raster.pixels.begin(), raster.pixels.end()))) +
-                  " " + std::to_string(hits) + " " + std::to_string(scanned) + std::to_string(text) + std::to_string(invisible);
+        outcome =
+            std::to_string(drawn) + " " + std::to_string(raster.width) + "x" + std::to_string(raster.height) + " " +
+            std::to_string(std::hash<std::string>{}(std::string(raster.pixels.begin(), raster.pixels.end()))) + " " +
+            std::to_string(hits) + " " + std::to_string(scanned) + std::to_string(text) + std::to_string(invisible);
     };
     std::string expected;
     work(expected);

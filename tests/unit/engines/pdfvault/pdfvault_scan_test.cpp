@@ -17,7 +17,8 @@ std::string QuadrantSamples()
     for (int y = 0; y < 52; ++y) {
         for (int x = 0; x < 40; ++x) {
             const bool left = x < 20, upper = y < 26;
-            const char* rgb = upper ? (left ? "\xFF\x00\x00" : "\x00\xFF\x00") : (left ? "\x00\x00\xFF" : "\xFF\xFF\xFF");
+            const char* rgb =
+                upper ? (left ? "\xFF\x00\x00" : "\x00\xFF\x00") : (left ? "\x00\x00\xFF" : "\xFF\xFF\xFF");
             samples.append(rgb, 3);
         }
     }
@@ -56,15 +57,15 @@ std::vector<ScanCase> ScanCases()
          OnePagePdf(std::string(kWholePage) + " BT /F1 12 Tf 20 100 Td (Hello) Tj ET", kImageResources,
                     {ImageObject()}),
          0, 1, 0},
-        {"text restored to visible after q/Q",
-         OnePagePdf("q 3 Tr Q BT /F1 12 Tf 20 100 Td [(Hel) 10 (lo)] TJ ET", ""), 0, 1, 0},
+        {"text restored to visible after q/Q", OnePagePdf("q 3 Tr Q BT /F1 12 Tf 20 100 Td [(Hel) 10 (lo)] TJ ET", ""),
+         0, 1, 0},
         {"text only", OnePagePdf("BT /F1 24 Tf 20 200 Td (Hello World) Tj ET", ""), 0, 1, 0},
-        {"image on a quarter of the page", OnePagePdf("q 100 0 0 130 0 0 cm /Im1 Do Q", kImageResources, {ImageObject()}),
-         0, 0, 0},
+        {"image on a quarter of the page",
+         OnePagePdf("q 100 0 0 130 0 0 cm /Im1 Do Q", kImageResources, {ImageObject()}), 0, 0, 0},
         {"image placed through a form", OnePagePdf("/Fm1 Do", "/XObject << /Fm1 6 0 R >>", {ImageObject(), form}), 1, 0,
          0},
-        {"inline image", OnePagePdf("q 200 0 0 260 0 0 cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x10\x80\xC0\xFF EI Q", ""),
-         1, 0, 0},
+        {"inline image", OnePagePdf("q 200 0 0 260 0 0 cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x10\x80\xC0\xFF EI Q", ""), 1,
+         0, 0},
         {"empty page", OnePagePdf("", ""), 0, 0, 0},
     };
 }
@@ -78,7 +79,8 @@ TEST(PdfVaultScan, PagesTellWhetherTheyAreScanned)
         ASSERT_EQ(pdf.status, 0u) << c.name;
         int32_t flags[3] = {-1, -1, -1};
         ASSERT_EQ(PdfDocumentIsScannedPage(pdf.document, pdf.Page(0), &flags[0], &flags[1], &flags[2]), 0u) << c.name;
-        EXPECT_EQ(std::vector<int32_t>(flags, flags + 3), (std::vector<int32_t>{c.scanned, c.vectorText, c.invisibleText}))
+        EXPECT_EQ(std::vector<int32_t>(flags, flags + 3),
+                  (std::vector<int32_t>{c.scanned, c.vectorText, c.invisibleText}))
             << c.name;
         PdfRaster* image = nullptr;
         int32_t statistics = 0;

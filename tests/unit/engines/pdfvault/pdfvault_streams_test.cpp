@@ -15,13 +15,12 @@
 
 namespace {
 
-
 // A fixture file (tests/abi/pdf_fixture.h) with the zeros as its first
 // object and "hello" as its second, both streams.
 std::string WriteFile(const std::filesystem::path& path)
 {
-    fe::WriteFixture(path.string(),
-                     {nf_test::ZerosStream(), "<< /Length 11 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F>\nendstream"});
+    fe::WriteFixture(path.string(), {nf_test::ZerosStream(),
+                                     "<< /Length 11 /Filter /ASCIIHexDecode >>\nstream\n68656C6C6F>\nendstream"});
     return path.string();
 }
 

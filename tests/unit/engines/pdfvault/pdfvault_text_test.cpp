@@ -15,8 +15,9 @@ using Scratch = unit::ScratchFolder;
 // Helvetica 20 on a page of 200 x 260 points: "World" starts at
 // 20 + 20 * 2.556 and ends 20 * 2.611 further (the font's widths).
 // A third line holds letters beyond ASCII: "École été naïve".
-const char* const kLines = "BT /F1 20 Tf 20 200 Td (Hello World) Tj ET BT /F1 20 Tf 20 150 Td (Second line hello) Tj ET "
-                           "BT /F1 20 Tf 20 100 Td (\311cole \351t\351 na\357ve) Tj ET";
+const char* const kLines =
+    "BT /F1 20 Tf 20 200 Td (Hello World) Tj ET BT /F1 20 Tf 20 150 Td (Second line hello) Tj ET "
+    "BT /F1 20 Tf 20 100 Td (\311cole \351t\351 na\357ve) Tj ET";
 constexpr double kWorldLeft = 20 + 20 * 2.556;
 constexpr double kWorldRight = kWorldLeft + 20 * 2.611;
 
@@ -74,10 +75,10 @@ TEST_F(TextPage, SearchCountsHits)
         uint8_t matchCase, wholeWords;
         int32_t hits;
     } cases[] = {
-        {u"hello", 0, 0, 2},        {u"Hello", 1, 0, 1},  {u"LINE", 1, 0, 0},   {u"hell", 0, 0, 2},
-        {u"hell", 0, 1, 0},         {u"hello", 0, 1, 2},  {u"o", 0, 0, 5},      {u"World Second", 0, 0, 1},
-        {u"absent", 0, 0, 0},       {u"", 0, 0, 0},       {u"école", 0, 0, 1},  {u"ÉTÉ NAÏVE", 0, 0, 1},
-        {u"ÉCOLE", 1, 0, 0},        {u"École", 1, 1, 1},  {u"t", 0, 1, 0},      {u"na", 0, 1, 0},
+        {u"hello", 0, 0, 2},  {u"Hello", 1, 0, 1}, {u"LINE", 1, 0, 0},  {u"hell", 0, 0, 2},
+        {u"hell", 0, 1, 0},   {u"hello", 0, 1, 2}, {u"o", 0, 0, 5},     {u"World Second", 0, 0, 1},
+        {u"absent", 0, 0, 0}, {u"", 0, 0, 0},      {u"école", 0, 0, 1}, {u"ÉTÉ NAÏVE", 0, 0, 1},
+        {u"ÉCOLE", 1, 0, 0},  {u"École", 1, 1, 1}, {u"t", 0, 1, 0},     {u"na", 0, 1, 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -154,7 +155,8 @@ TEST_F(TextPage, SelectedTextBufferProtocol)
     const struct {
         int32_t capacity;
         std::wstring text; // what the buffer holds after the call
-    } cases[] = {{0, L"xxxxx"}, {5, L"xxxxx"}, {17, L"xxxxx"}, {18, L"Second line hello"}, {1000, L"Second line hello"}};
+    } cases[] = {
+        {0, L"xxxxx"}, {5, L"xxxxx"}, {17, L"xxxxx"}, {18, L"Second line hello"}, {1000, L"Second line hello"}};
     for (const auto& c : cases) {
         std::vector<wchar_t> buffer(1000, L'x');
         buffer[5] = L'\0';
@@ -224,8 +226,9 @@ TEST_F(TextPage, WordBoxesStayInThePageSpaceWhenTurned)
         EXPECT_GT(r.top, 200) << rotation;
         for (const int32_t index : {-1, 8}) {
             length = 16;
-            EXPECT_EQ(PdfPageGetLayoutWord(pdf->document, page, index, text, &length, &r.left, &r.right, &r.bottom, &r.top),
-                      3u);
+            EXPECT_EQ(
+                PdfPageGetLayoutWord(pdf->document, page, index, text, &length, &r.left, &r.right, &r.bottom, &r.top),
+                3u);
         }
     }
 }
@@ -242,9 +245,11 @@ TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
         std::wstring selected;
         std::u16string found;
     } cases[] = {
-        {"cells", "BT /F1 10 Tf 20 200 Td (r1-a) Tj 60 0 Td (r1-b) Tj 60 0 Td (r1-c) Tj ET", L"r1-a r1-b r1-c", u"r1-b r1-c"},
+        {"cells", "BT /F1 10 Tf 20 200 Td (r1-a) Tj 60 0 Td (r1-b) Tj 60 0 Td (r1-c) Tj ET", L"r1-a r1-b r1-c",
+         u"r1-b r1-c"},
         {"contents", "BT /F1 10 Tf 20 200 Td (Foo) Tj 140 0 Td (2) Tj ET", L"Foo 2", u"Foo 2"},
-        {"turned 90", "BT /F1 12 Tf 0 1 -1 0 100 40 Tm (Rotated words here) Tj ET", L"Rotated words here", u"words here"},
+        {"turned 90", "BT /F1 12 Tf 0 1 -1 0 100 40 Tm (Rotated words here) Tj ET", L"Rotated words here",
+         u"words here"},
         {"turned 180", "BT /F1 12 Tf -1 0 0 -1 180 150 Tm (Upside down line) Tj ET", L"Upside down line", u"down line"},
         {"turned 270", "BT /F1 12 Tf 0 -1 1 0 100 220 Tm (Going down) Tj ET", L"Going down", u"Going down"},
     };
@@ -286,8 +291,8 @@ std::string Utf8(const std::wstring& text)
 
 std::string Unescaped(std::string text)
 {
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+                                                            {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, character] : entities) {
         for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
             text.replace(at, std::strlen(entity), character);
@@ -307,7 +312,8 @@ std::vector<PlacedWord> EngineWords(const OpenPdf& pdf, PdfItemHandle page)
 {
     Rect crop;
     int32_t rotation = 0;
-    EXPECT_EQ(PdfPageGetDisplayBox(pdf.document, page, &crop.left, &crop.right, &crop.bottom, &crop.top, &rotation), 0u);
+    EXPECT_EQ(PdfPageGetDisplayBox(pdf.document, page, &crop.left, &crop.right, &crop.bottom, &crop.top, &rotation),
+              0u);
     // A clockwise turn (y down) about the crop box's centre.
     const double angle = rotation * M_PI / 180;
     const double cosA = std::round(std::cos(angle)), sinA = std::round(std::sin(angle));
@@ -327,7 +333,9 @@ std::vector<PlacedWord> EngineWords(const OpenPdf& pdf, PdfItemHandle page)
         std::vector<wchar_t> text(4096);
         int32_t length = 4096;
         Rect r;
-        EXPECT_EQ(PdfPageGetLayoutWord(pdf.document, page, i, text.data(), &length, &r.left, &r.right, &r.bottom, &r.top), 0u);
+        EXPECT_EQ(
+            PdfPageGetLayoutWord(pdf.document, page, i, text.data(), &length, &r.left, &r.right, &r.bottom, &r.top),
+            0u);
         const auto a = shown(r.left, r.bottom), b = shown(r.right, r.top);
         words.push_back({Utf8(text.data()),
                          {std::min(a.first, b.first), std::max(a.first, b.first), std::max(a.second, b.second),
@@ -348,21 +356,23 @@ TEST(PdfVaultTextCorpus, WordsMatchTheReferenceExtractor)
         PdfItemHandle page = pdf.status == 0 ? pdf.Page(0) : nullptr;
         const std::filesystem::path reference = scratch / "words.html";
         const std::string options = password.empty() ? "" : " -opw " + Quoted(password) + " -upw " + Quoted(password);
-        if (page == nullptr ||
-            !RunQuietly("pdftotext -cropbox -bbox -f 1 -l 1" + options + " " + Quoted(file) + " " + Quoted(reference.string()))) {
+        if (page == nullptr || !RunQuietly("pdftotext -cropbox -bbox -f 1 -l 1" + options + " " + Quoted(file) + " " +
+                                           Quoted(reference.string()))) {
             continue;
         }
         const std::vector<PlacedWord> ours = EngineWords(pdf, page);
         const std::string html = ReadFile(reference);
         std::size_t fileTotal = 0, fileFound = 0;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), wordPattern); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), wordPattern); it != std::sregex_iterator();
+             ++it) {
             const std::smatch& m = *it;
             const Rect box{std::stod(m[1]), std::stod(m[3]), std::stod(m[4]), std::stod(m[2])};
             const std::string text = Unescaped(m[5]);
             ++fileTotal;
             const bool match = std::any_of(ours.begin(), ours.end(), [&](const PlacedWord& w) {
-                return w.text == text && std::fabs(w.box.left - box.left) <= 1 && std::fabs(w.box.right - box.right) <= 1 &&
-                       std::fabs(w.box.top - box.top) <= 1 && std::fabs(w.box.bottom - box.bottom) <= 1;
+                return w.text == text && std::fabs(w.box.left - box.left) <= 1 &&
+                       std::fabs(w.box.right - box.right) <= 1 && std::fabs(w.box.top - box.top) <= 1 &&
+                       std::fabs(w.box.bottom - box.bottom) <= 1;
             });
             fileFound += match ? 1 : 0;
         }

@@ -118,7 +118,7 @@ TEST(WerkAnnotations, EntriesComeOnlyOfTheTypeAsked)
     };
     const Case cases[] = {
         {"Subtype", 9, true, "Link"}, {"Subtype", 8, false, ""}, {"Contents", 8, true, std::string("\xFE\xFF\0A", 4)},
-        {"Rect", 4, true, ""},       {"N", 4, false, ""},      {"Missing", 9, false, ""},
+        {"Rect", 4, true, ""},        {"N", 4, false, ""},       {"Missing", 9, false, ""},
         {"subtype", 9, false, ""},
     };
     for (const Case& c : cases) {
@@ -158,9 +158,10 @@ TEST(WerkAnnotations, EntriesAreReadAnewAfterAnEdit)
 
 TEST(WerkAnnotations, RectanglesAreNormalisedOrLeftAlone)
 {
-    EngineFixture file({"<< /A [10 20 110 220] /B [110 220 10 20] /C [1 2 3] /D [1 2 3 /x] /E [@1 0 1 -1] /F [1 2 3 4 5] "
-          "/G (text) >>",
-          "-2.5"});
+    EngineFixture file(
+        {"<< /A [10 20 110 220] /B [110 220 10 20] /C [1 2 3] /D [1 2 3 /x] /E [@1 0 1 -1] /F [1 2 3 4 5] "
+         "/G (text) >>",
+         "-2.5"});
     struct Rect {
         double left = -7, top = -7, right = -7, bottom = -7;
     };
@@ -170,8 +171,12 @@ TEST(WerkAnnotations, RectanglesAreNormalisedOrLeftAlone)
         Rect rect;
     };
     const Case cases[] = {
-        {"A", 0, {10, 220, 110, 20}}, {"B", 0, {10, 220, 110, 20}}, {"C", 5, {}},
-        {"D", 5, {}},                 {"E", 0, {-2.5, 0, 1, -1}},   {"F", 5, {}},
+        {"A", 0, {10, 220, 110, 20}},
+        {"B", 0, {10, 220, 110, 20}},
+        {"C", 5, {}},
+        {"D", 5, {}},
+        {"E", 0, {-2.5, 0, 1, -1}},
+        {"F", 5, {}},
         {"G", 3, {}},
     };
     PdfItemHandle dictionary = file.Fixture(0);

@@ -13,9 +13,10 @@ TEST(PdfwerkStd, InheritPageNodePropertyTakesTheNearestAncestorsValue)
 {
     const unit::ScratchFolder folder;
     PdfDocumentHandle document = unit::LoadFixture(
-        folder, {"<< /Type /Pages /Rotate 90 /Kids [@1] /UserUnit 3 >>", "<< /Type /Pages /Parent @0 /Kids [@2] /Rotate 180 >>",
-                 "<< /Type /Page /Parent @1 /Rotate 270 >>", "<< /Type /Pages /Parent @4 /Rotate 7 >>",
-                 "<< /Type /Pages /Parent @3 >>", "<< /Type /Page /Parent @4 >>", "<< /Type /Page >>"});
+        folder,
+        {"<< /Type /Pages /Rotate 90 /Kids [@1] /UserUnit 3 >>", "<< /Type /Pages /Parent @0 /Kids [@2] /Rotate 180 >>",
+         "<< /Type /Page /Parent @1 /Rotate 270 >>", "<< /Type /Pages /Parent @4 /Rotate 7 >>",
+         "<< /Type /Pages /Parent @3 >>", "<< /Type /Page /Parent @4 >>", "<< /Type /Page >>"});
     const PdfObjectTable table(document);
     auto inherited = [&](int page, const char* key) {
         PdfItemHandle value = Pdfwerk_Std::inheritPageNodeProperty(table, unit::FixtureObject(document, page), key);
@@ -30,12 +31,11 @@ TEST(PdfwerkStd, InheritPageNodePropertyTakesTheNearestAncestorsValue)
         const char* key;
         double value; // -1: none
     } cases[] = {
-        {2, "Rotate", 180},  // the parent's, not the page's own 270
-        {2, "UserUnit", 3},  // the grandparent's
-        {2, "CropBox", -1},  // no ancestor has it
-        {5, "Rotate", 7},    // up a Parent loop of @3 and @4, which ends
-        {5, "MediaBox", -1},
-        {6, "Rotate", -1},   // no parent
+        {2, "Rotate", 180},                     // the parent's, not the page's own 270
+        {2, "UserUnit", 3},                     // the grandparent's
+        {2, "CropBox", -1},                     // no ancestor has it
+        {5, "Rotate", 7},                       // up a Parent loop of @3 and @4, which ends
+        {5, "MediaBox", -1}, {6, "Rotate", -1}, // no parent
     };
     for (const auto& c : cases) {
         EXPECT_EQ(inherited(c.page, c.key), c.value) << "page @" << c.page << " " << c.key;

@@ -149,7 +149,7 @@ struct CodecCase {
     uint32_t bpp;
     bool alpha;
     Format format;
-    bool keepsAlpha;     // the format carries the alpha channel
+    bool keepsAlpha; // the format carries the alpha channel
     // Read back at the depth it was written (leptonica turns a 1-bit image
     // of colours other than black and white into full colour).
     bool keepsDepth;
@@ -187,23 +187,18 @@ TEST_P(LosslessCodecs, LeptonicaReadsOurBytesAndWeReadThemBackPixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryDepth, LosslessCodecs,
-    ::testing::Values(CodecCase{"Png1", 1, false, Format::Png, true, false},
-                      CodecCase{"Png4", 4, false, Format::Png, true, true},
-                      CodecCase{"Png8", 8, false, Format::Png, true, true},
-                      CodecCase{"Png24", 24, false, Format::Png, true, true},
-                      CodecCase{"Png24Alpha", 24, true, Format::Png, true, true},
-                      CodecCase{"Bmp1", 1, false, Format::Bmp, false, true},
-                      CodecCase{"Bmp4", 4, false, Format::Bmp, false, true},
-                      CodecCase{"Bmp8", 8, false, Format::Bmp, false, true},
-                      CodecCase{"Bmp24", 24, false, Format::Bmp, false, true},
-                      CodecCase{"Tiff1", 1, false, Format::Tiff, true, false},
-                      CodecCase{"Tiff4", 4, false, Format::Tiff, true, true},
-                      CodecCase{"Tiff8", 8, false, Format::Tiff, true, true},
-                      CodecCase{"Tiff24", 24, false, Format::Tiff, true, true},
-                      CodecCase{"Tiff24Alpha", 24, true, Format::Tiff, true, true},
-                      CodecCase{"Gif1", 1, false, Format::Gif, false, false},
-                      CodecCase{"Gif4", 4, false, Format::Gif, false, false},
-                      CodecCase{"Gif8", 8, false, Format::Gif, false, false}),
+    ::testing::Values(
+        CodecCase{"Png1", 1, false, Format::Png, true, false}, CodecCase{"Png4", 4, false, Format::Png, true, true},
+        CodecCase{"Png8", 8, false, Format::Png, true, true}, CodecCase{"Png24", 24, false, Format::Png, true, true},
+        CodecCase{"Png24Alpha", 24, true, Format::Png, true, true},
+        CodecCase{"Bmp1", 1, false, Format::Bmp, false, true}, CodecCase{"Bmp4", 4, false, Format::Bmp, false, true},
+        CodecCase{"Bmp8", 8, false, Format::Bmp, false, true}, CodecCase{"Bmp24", 24, false, Format::Bmp, false, true},
+        CodecCase{"Tiff1", 1, false, Format::Tiff, true, false}, CodecCase{"Tiff4", 4, false, Format::Tiff, true, true},
+        CodecCase{"Tiff8", 8, false, Format::Tiff, true, true},
+        CodecCase{"Tiff24", 24, false, Format::Tiff, true, true},
+        CodecCase{"Tiff24Alpha", 24, true, Format::Tiff, true, true},
+        CodecCase{"Gif1", 1, false, Format::Gif, false, false}, CodecCase{"Gif4", 4, false, Format::Gif, false, false},
+        CodecCase{"Gif8", 8, false, Format::Gif, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PixelKitCodecs, JpegKeepsSizeResolutionAndColoursClosely)
@@ -362,8 +357,8 @@ std::string LittleEndian32(uint32_t v)
 std::string PngHeader(uint32_t width, uint32_t height)
 {
     const std::string body = "IHDR" + BigEndian32(width) + BigEndian32(height) + std::string("\x08\x02\0\0\0", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + body + BigEndian32(Crc32(body)) +
-           BigEndian32(0) + "IEND" + BigEndian32(Crc32("IEND"));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + body + BigEndian32(Crc32(body)) + BigEndian32(0) +
+           "IEND" + BigEndian32(Crc32("IEND"));
 }
 
 // A BMP file's headers for a 24-bit picture of that size, without its rows.
@@ -414,7 +409,8 @@ TEST(PixelKitLayout, RowsFromTheBottomPaddedToFourBytesAfterHeaderAndPalette)
     struct Case {
         uint32_t width, bpp, rowSize, entries;
     };
-    for (const Case c : {Case{2, 24, 8, 0}, Case{3, 24, 12, 0}, Case{33, 1, 8, 2}, Case{9, 4, 8, 16}, Case{5, 8, 8, 256}}) {
+    for (const Case c :
+         {Case{2, 24, 8, 0}, Case{3, 24, 12, 0}, Case{33, 1, 8, 2}, Case{9, 4, 8, 16}, Case{5, 8, 8, 256}}) {
         CxImage image;
         ASSERT_TRUE(image.Create(c.width, 3, c.bpp));
         EXPECT_EQ(image.GetEffWidth(), c.rowSize) << c.width << "x" << c.bpp;
@@ -506,8 +502,8 @@ TEST_P(FromBuffer, RowsAndAlphaLandWhereTheStrideSays)
         }
     }
     CxImage image;
-    ASSERT_TRUE(image.CreateFromBuffer(buffer.data(), buffer.size(), w, h, c.bpp, c.fromBottom ? -span : span, 200,
-                                       100))
+    ASSERT_TRUE(
+        image.CreateFromBuffer(buffer.data(), buffer.size(), w, h, c.bpp, c.fromBottom ? -span : span, 200, 100))
         << image.LastError();
     EXPECT_EQ(image.GetBpp(), 24);
     EXPECT_EQ(image.AlphaIsValid(), c.bpp == 32);

@@ -37,10 +37,10 @@ struct Goal {
     double floor;
 };
 constexpr Goal kGoals[] = {
-    {"text_similarity", 0.98},     {"paragraph_order", 0.95}, {"headings.recognised", 0.9},
+    {"text_similarity", 0.98},      {"paragraph_order", 0.95}, {"headings.recognised", 0.9},
     {"list_items.recognised", 0.9}, {"bold.kept", 0.9},        {"italic.kept", 0.9},
-    {"tables.cells_exact", 0.95},   {"images.size_kept", 1.0},   {"footnotes.kept", 0.9},
-    {"headers_footers.kept", 0.9}, {"alignment.kept", 0.9},
+    {"tables.cells_exact", 0.95},   {"images.size_kept", 1.0}, {"footnotes.kept", 0.9},
+    {"headers_footers.kept", 0.9},  {"alignment.kept", 0.9},
 };
 
 using reflowcore::TargetFormat;
@@ -52,8 +52,8 @@ constexpr int32_t kJson = int32_t(TargetFormat::Json);
 // A stage of the engine that is not built yet answers UnavailableAction
 // (a status no finished conversion gives): nothing can be judged then.
 constexpr int32_t kUnavailable = 4;
-#define SKIP_WHILE_UNAVAILABLE(status)                                                                       \
-    if ((status) == kUnavailable)                                                                            \
+#define SKIP_WHILE_UNAVAILABLE(status)                                                                                 \
+    if ((status) == kUnavailable)                                                                                      \
     GTEST_SKIP() << "a stage of the conversion engine is not built yet (status 4)"
 
 // The first Python that has the Word-document module: Debian's, whatever
@@ -179,9 +179,8 @@ TEST_P(ReflowFidelity, TextHtmlAndJsonOutputsParse)
         ASSERT_EQ(status, 0) << format.extension;
         ASSERT_TRUE(fs::exists(target) && fs::file_size(target) > 0) << target;
         if (*format.check != '\0') {
-            const nf_test::ToolOutput parsed =
-                nf_test::RunTool(PythonWithDocx() + format.check + " " + nf_test::ShellQuoted(target.string()) +
-                                 " >/dev/null");
+            const nf_test::ToolOutput parsed = nf_test::RunTool(PythonWithDocx() + format.check + " " +
+                                                                nf_test::ShellQuoted(target.string()) + " >/dev/null");
             EXPECT_EQ(parsed.code, 0) << target << "\n" << parsed.text;
         }
     }

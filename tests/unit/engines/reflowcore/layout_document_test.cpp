@@ -162,8 +162,8 @@ TEST(LayoutDocument, HeaderAndFooterModesKeepOrDropThem)
 {
     struct Case {
         int32_t mode;
-        size_t inBody;    // copies of the header text left in the body
-        bool inDocument;  // any paragraph still holds it
+        size_t inBody;   // copies of the header text left in the body
+        bool inDocument; // any paragraph still holds it
     };
     for (const Case& c : {Case{1, 3, true}, Case{2, 0, false}}) {
         OptionStore options;
@@ -506,10 +506,8 @@ TEST(LayoutDocument, LabelFormatsOfListLevels)
         int32_t start;
     };
     const Case cases[] = {
-        {L"i.", L"ii.", ListFormat::LowerRoman, L"", L".", 1},
-        {L"IV)", L"V)", ListFormat::UpperRoman, L"", L")", 4},
-        {L"(b)", L"(c)", ListFormat::LowerLetter, L"(", L")", 2},
-        {L"A.", L"B.", ListFormat::UpperLetter, L"", L".", 1},
+        {L"i.", L"ii.", ListFormat::LowerRoman, L"", L".", 1},    {L"IV)", L"V)", ListFormat::UpperRoman, L"", L")", 4},
+        {L"(b)", L"(c)", ListFormat::LowerLetter, L"(", L")", 2}, {L"A.", L"B.", ListFormat::UpperLetter, L"", L".", 1},
         {L"7", L"8", ListFormat::Decimal, L"", L"", 7},
     };
     for (const Case& c : cases) {
@@ -820,18 +818,22 @@ TEST(LayoutDocument, LanguageDetectedFromTheBodyText)
     EXPECT_TRUE(Build({std::move(again)}, options).language.empty());
 }
 
-
 // Whatever the pages hold, every index the document keeps points into its
 // arrays.
 void ExpectIndexesInRange(const Document& doc)
 {
     auto inRange = [&](const BlockRef& ref) {
         switch (ref.kind) {
-        case BlockKind::Paragraph: return ref.index >= 0 && size_t(ref.index) < doc.paragraphs.size();
-        case BlockKind::Table: return ref.index >= 0 && size_t(ref.index) < doc.tables.size();
-        case BlockKind::Image: return ref.index >= 0 && size_t(ref.index) < doc.images.size();
-        case BlockKind::Shape: return ref.index >= 0 && size_t(ref.index) < doc.shapes.size();
-        case BlockKind::TextBox: return ref.index >= 0 && size_t(ref.index) < doc.textBoxes.size();
+        case BlockKind::Paragraph:
+            return ref.index >= 0 && size_t(ref.index) < doc.paragraphs.size();
+        case BlockKind::Table:
+            return ref.index >= 0 && size_t(ref.index) < doc.tables.size();
+        case BlockKind::Image:
+            return ref.index >= 0 && size_t(ref.index) < doc.images.size();
+        case BlockKind::Shape:
+            return ref.index >= 0 && size_t(ref.index) < doc.shapes.size();
+        case BlockKind::TextBox:
+            return ref.index >= 0 && size_t(ref.index) < doc.textBoxes.size();
         }
         return false;
     };
@@ -905,7 +907,8 @@ TEST(LayoutDocument, MixedUpAnalysesKeepEveryIndexInRange)
                 page.page.paragraphs.push_back(std::move(paragraph));
             }
             for (int32_t i = next(10); i > 0; --i)
-                page.page.order.push_back({BlockKind(next(5)), next(10) - 1, {0, double(next(792)), 600, 800}, next(3)});
+                page.page.order.push_back(
+                    {BlockKind(next(5)), next(10) - 1, {0, double(next(792)), 600, 800}, next(3)});
             page.page.links.resize(size_t(next(3)));
             for (size_t i = 0; i < page.page.links.size(); ++i)
                 page.page.linkPages.push_back(next(8) - 2);

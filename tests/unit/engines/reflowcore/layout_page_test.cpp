@@ -392,9 +392,9 @@ TEST(LayoutPage, TableColumnAlignmentFromItsCellsTogether)
     // centred on 420, notes set left from 480. The widest cell of a column
     // spans it, and alone would read as set right.
     const std::vector<std::array<std::wstring, 4>> rows = {
-        {L"Item", L"Amount", L"Code", L"Note"},      {L"Apples", L"5.00", L"A", L"red"},
-        {L"Pears", L"120.00", L"BBB", L"ripe"},      {L"Plums", L"3400.00", L"CCCCC", L"dried"},
-        {L"Figs", L"7.50", L"DD", L"fresh"},         {L"Dates", L"12.25", L"EEEE", L"sweetest"},
+        {L"Item", L"Amount", L"Code", L"Note"}, {L"Apples", L"5.00", L"A", L"red"},
+        {L"Pears", L"120.00", L"BBB", L"ripe"}, {L"Plums", L"3400.00", L"CCCCC", L"dried"},
+        {L"Figs", L"7.50", L"DD", L"fresh"},    {L"Dates", L"12.25", L"EEEE", L"sweetest"},
     };
     PageBuilder b;
     b.Text(72, 80, L"An ordinary paragraph of text sits above the table and runs wide.");
@@ -473,8 +473,8 @@ TEST(LayoutPage, BulletedAndNumberedItemsGetLabelsAndLevels)
         int32_t level;
         std::wstring start;
     };
-    const Expected expected[] = {{L"", 0, L"Some"},        {L"\x2022", 0, L"first bullet item"},
-                                 {L"\x2022", 0, L"longw1"}, {L"\x25E6", 1, L"nested item"},
+    const Expected expected[] = {{L"", 0, L"Some"},           {L"\x2022", 0, L"first bullet item"},
+                                 {L"\x2022", 0, L"longw1"},   {L"\x25E6", 1, L"nested item"},
                                  {L"1.", 0, L"numbered one"}, {L"(b)", 0, L"lettered"}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         const Paragraph& p = Ordered(a, i);
@@ -496,9 +496,9 @@ TEST(LayoutPage, ListLabelsAndFontNames)
     using reflowcore::page_parts::ListLabelLength;
     using reflowcore::page_parts::ModelFontName;
     const std::pair<std::wstring, bool> labels[] = {
-        {L"1.", true},  {L"12)", true}, {L"(a)", true}, {L"a.", true},  {L"iv.", true},  {L"IV)", true},
-        {L"2.3.", true}, {L"\x2022", true}, {L"-", true}, {L"1", false},  {L"word.", false}, {L"(1.", false},
-        {L"1234.", false}, {L"iV.", false}, {L"", false}, {L"ab.", false},
+        {L"1.", true},     {L"12)", true},    {L"(a)", true}, {L"a.", true},   {L"iv.", true},    {L"IV)", true},
+        {L"2.3.", true},   {L"\x2022", true}, {L"-", true},   {L"1", false},   {L"word.", false}, {L"(1.", false},
+        {L"1234.", false}, {L"iV.", false},   {L"", false},   {L"ab.", false},
     };
     for (const auto& [word, label] : labels)
         EXPECT_EQ(ListLabelLength(word, false) > 0, label) << std::string(word.begin(), word.end());
@@ -670,7 +670,7 @@ TEST(LayoutPage, ImagesShapesAndUnderlines)
     };
     page.paths.push_back(path(PathKind::Rectangle, {0, 0, 612, 792}, Rgb(255, 255, 255), kNoColour));
     page.paths.push_back(path(PathKind::Line, {72, 101.5, 180, 102}, kNoColour, 0)); // under "underlined words"
-    page.paths.push_back(path(PathKind::Line, {72, 500, 540, 500.5}, kNoColour, 0));  // a rule
+    page.paths.push_back(path(PathKind::Line, {72, 500, 540, 500.5}, kNoColour, 0)); // a rule
     page.paths.push_back(path(PathKind::Rectangle, {72, 600, 200, 650}, Rgb(200, 0, 0), kNoColour));
     PageAnalysis a = b.Analyse();
     ASSERT_EQ(a.images.size(), 1u);

@@ -3,9 +3,9 @@
 // the open document of the PDF engine, OCR of a page that is only an image,
 // and the bounds on hostile nesting.
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source.h"
 #include "engines/reflowcore/source/pdf_source_words.h"
-#include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/writers/writer_xml.h"
 #include "tests/common/pdf_file.h"
 #include "tests/common/temp_folder.h"
@@ -209,35 +209,61 @@ TEST_F(PdfSourceTest, ImagesKeepTheirColours)
         std::string dict;
         std::string samples;
         std::vector<uint32_t> expected; // one colour per pixel
-        int pngType = 2; // 0 gray, 2 RGB, 3 a palette: indexed images keep theirs
+        int pngType = 2;                // 0 gray, 2 RGB, 3 a palette: indexed images keep theirs
     };
     const std::vector<Case> cases = {
-        {"rgb", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-         std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9), {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}, 2},
-        {"rgb, deflated", "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+        {"rgb",
+         "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         std::string("\xFF\x00\x00\x00\x80\xFF\x0A\x14\x1E", 9),
+         {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)},
+         2},
+        {"rgb, deflated",
+         "/Width 3 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
          std::string("\x78\x9C\xFB\xCF\xC0\xC0\xD0\xF0\x9F\x4B\x44\x0E\x00\x0F\xE0\x02\xBB", 17),
-         {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)}, 2},
-        {"gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", std::string("\x00\xC8", 2),
-         {Rgb(0, 0, 0), Rgb(200, 200, 200)}, 0},
-        {"inverted gray", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
-         std::string("\x00\xC8", 2), {Rgb(255, 255, 255), Rgb(55, 55, 55)}, 0},
-        {"cmyk", "/Width 3 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+         {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(10, 20, 30)},
+         2},
+        {"gray",
+         "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+         std::string("\x00\xC8", 2),
+         {Rgb(0, 0, 0), Rgb(200, 200, 200)},
+         0},
+        {"inverted gray",
+         "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
+         std::string("\x00\xC8", 2),
+         {Rgb(255, 255, 255), Rgb(55, 55, 55)},
+         0},
+        {"cmyk",
+         "/Width 3 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
          std::string("\x00\x00\x00\x00\xFF\x00\x00\x00\x00\xFF\x00\x80", 12),
          {Rgb(255, 255, 255), Rgb(0, 255, 255), Rgb(127, 0, 127)}},
-        {"indexed 1-bit", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 1",
-         std::string("\xA0", 1), {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)}, 3},
-        {"indexed 4-bit", "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /BitsPerComponent 4",
-         std::string("\x21\x00", 2), {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)}, 3},
-        {"indexed 8-bit over gray", "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceGray 1 <00C8>] /BitsPerComponent 8",
-         std::string("\x01\x00\x00\x01", 4), {Rgb(200, 200, 200), Rgb(0, 0, 0)}, 3},
-        {"gray 4-bit", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4", std::string("\xF0", 1),
-         {Rgb(255, 255, 255), Rgb(0, 0, 0)}, 0},
-        {"rgb 16-bit", "/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
-         std::string("\xFF\x00\x00\x00\x80\x00", 6), {Rgb(255, 0, 128)}},
+        {"indexed 1-bit",
+         "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 1",
+         std::string("\xA0", 1),
+         {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)},
+         3},
+        {"indexed 4-bit",
+         "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /BitsPerComponent 4",
+         std::string("\x21\x00", 2),
+         {Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(255, 0, 0)},
+         3},
+        {"indexed 8-bit over gray",
+         "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceGray 1 <00C8>] /BitsPerComponent 8",
+         std::string("\x01\x00\x00\x01", 4),
+         {Rgb(200, 200, 200), Rgb(0, 0, 0)},
+         3},
+        {"gray 4-bit",
+         "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4",
+         std::string("\xF0", 1),
+         {Rgb(255, 255, 255), Rgb(0, 0, 0)},
+         0},
+        {"rgb 16-bit",
+         "/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
+         std::string("\xFF\x00\x00\x00\x80\x00", 6),
+         {Rgb(255, 0, 128)}},
     };
     std::string content, xobjects;
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        "", ""};
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", ""};
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string name = "/Im" + std::to_string(i);
         content += "q 10 0 0 10 " + std::to_string(10 + 15 * i) + " 10 cm " + name + " Do Q\n";
@@ -418,7 +444,7 @@ TEST_F(PdfSourceTest, WordsTakeTheirShowsStyle)
         return w;
     };
     std::vector<SourceWord> words = {
-        word({12, 11, 38, 23}, 0), word({42, 11, 78, 23}, 0), word({49, 110, 60, 150}, 90),
+        word({12, 11, 38, 23}, 0), word({42, 11, 78, 23}, 0),     word({49, 110, 60, 150}, 90),
         word({12, 53, 58, 62}, 0), word({150, 300, 174, 312}, 0),
     };
     source::MatchShows(words, objects);
@@ -466,11 +492,12 @@ TEST_F(PdfSourceTest, MadeUpBoldAndItalicAreBoldAndItalic)
         int32_t weight;
         bool italic;
     } expected[] = {
-        {L"Plain", 400, false}, {L"Heavy", 700, false}, {L"Leaning", 400, true}, {L"Both", 700, true}, {L"Turned", 400, false},
+        {L"Plain", 400, false}, {L"Heavy", 700, false},  {L"Leaning", 400, true},
+        {L"Both", 700, true},   {L"Turned", 400, false},
     };
     for (const auto& e : expected) {
-        const auto word = std::find_if(page.words.begin(), page.words.end(),
-                                       [&](const SourceWord& w) { return w.text == e.text; });
+        const auto word =
+            std::find_if(page.words.begin(), page.words.end(), [&](const SourceWord& w) { return w.text == e.text; });
         ASSERT_NE(word, page.words.end()) << std::string(e.text, e.text + std::wstring(e.text).size());
         EXPECT_EQ(word->weight, e.weight) << std::string(e.text, e.text + std::wstring(e.text).size());
         EXPECT_EQ(word->italic, e.italic) << std::string(e.text, e.text + std::wstring(e.text).size());
@@ -542,7 +569,8 @@ TEST_F(PdfSourceTest, ReadingAheadOnThreadsGivesWhatReadingOnDemandGives)
         asked.push_back(1);
         asked.push_back(count - 1);
         for (const int32_t index : asked) {
-            same(Read(*ahead, index, options), Read(*onDemand, index, options), name + " page " + std::to_string(index));
+            same(Read(*ahead, index, options), Read(*onDemand, index, options),
+                 name + " page " + std::to_string(index));
         }
         // A run that stops early drops a reader with pages still in flight.
         std::unique_ptr<PdfSource> dropped = OpenOk(file);
@@ -656,14 +684,16 @@ std::string NestedPdf(int depth, int fanOut = 1)
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /X 5 0 R /S 4 0 R >> >> "
-        "/Contents " + std::to_string(5 + depth) + " 0 R >>",
+        "/Contents " +
+            std::to_string(5 + depth) + " 0 R >>",
         Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Resources << /XObject << /S 4 0 R >> >>",
                "/S Do 50 50 5 5 re f"),
     };
     for (int k = 0; k < depth; ++k) {
         const bool last = k + 1 == depth;
         bodies.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Matrix [1 0 0 1 1 0] "
-                                "/Resources << /XObject << /X " + std::to_string(6 + k) + " 0 R >> >>",
+                                "/Resources << /XObject << /X " +
+                                    std::to_string(6 + k) + " 0 R >> >>",
                                 last ? std::string("0 0 10 10 re f") : Repeated("/X Do ", fanOut)));
     }
     bodies.push_back(Stream("", "/X Do /S Do"));
@@ -704,7 +734,8 @@ TEST_F(PdfSourceTest, OcrReadsScannedPage)
     const std::string text = nf_test::PdfFileOf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R "
+        ">>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         Stream("", "BT /F1 28 Tf 20 40 Td (Quick brown fox) Tj ET"),
     });
@@ -723,7 +754,8 @@ TEST_F(PdfSourceTest, OcrReadsScannedPage)
     const std::string scan = nf_test::PdfFileOf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /XObject << /Im 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /XObject << /Im 4 0 R >> >> /Contents 5 0 "
+        "R >>",
         Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
                    std::to_string(image.height()) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
                pixels),

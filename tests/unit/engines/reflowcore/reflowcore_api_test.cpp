@@ -374,11 +374,11 @@ TEST_F(ReflowFiles, EachFormatWritesItsTarget)
         int32_t status;
     };
     const Case cases[] = {
-        {reflowcore::TargetFormat::Docx, "out.docx", 0},   {reflowcore::TargetFormat::Text, "out.txt", 0},
-        {reflowcore::TargetFormat::Html, "out.html", 0},   {reflowcore::TargetFormat::Json, "out.json", 0},
-        {reflowcore::TargetFormat::Rtf, "out.rtf", 0},     {reflowcore::TargetFormat::Xlsx, "out.xlsx", 0},
-        {reflowcore::TargetFormat::Xls, "out.xls", 0},     {reflowcore::TargetFormat::WordXml, "out.xml", 0},
-        {reflowcore::TargetFormat::Pptx, "out.pptx", 0},   {reflowcore::TargetFormat::Doc, "out.doc", 0},
+        {reflowcore::TargetFormat::Docx, "out.docx", 0}, {reflowcore::TargetFormat::Text, "out.txt", 0},
+        {reflowcore::TargetFormat::Html, "out.html", 0}, {reflowcore::TargetFormat::Json, "out.json", 0},
+        {reflowcore::TargetFormat::Rtf, "out.rtf", 0},   {reflowcore::TargetFormat::Xlsx, "out.xlsx", 0},
+        {reflowcore::TargetFormat::Xls, "out.xls", 0},   {reflowcore::TargetFormat::WordXml, "out.xml", 0},
+        {reflowcore::TargetFormat::Pptx, "out.pptx", 0}, {reflowcore::TargetFormat::Doc, "out.doc", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -139,7 +139,10 @@ void FillCells(PageDrawing& d, const std::vector<double>& xs, const std::vector<
     }
 }
 
-std::vector<TableGrid> Find(const PageDrawing& d) { return FindTables(d.page, d.lines, OptionStore{}); }
+std::vector<TableGrid> Find(const PageDrawing& d)
+{
+    return FindTables(d.page, d.lines, OptionStore{});
+}
 
 // Every grid position is covered by exactly one cell.
 void ExpectCovered(const TableGrid& grid)
@@ -244,9 +247,8 @@ TEST(TableFinderRuled, FillsAndHeaders)
                 d.Box({kXs[col], kYs[0], kXs[col + 1], kYs[1]}, true, kBlue, false);
         // White boxes behind the body shade nothing.
         d.Box({kXs[0], kYs[1], kXs.back(), kYs.back()}, true, Rgb(255, 255, 255), false);
-        DrawGrid(d, kXs, kYs, RuleStyle::Lines, [](bool horizontal, size_t edge, size_t) {
-            return horizontal && edge == 1;
-        });
+        DrawGrid(d, kXs, kYs, RuleStyle::Lines,
+                 [](bool horizontal, size_t edge, size_t) { return horizontal && edge == 1; });
         d.StrokedLine(kXs.front(), kYs[1], kXs.back(), kYs[1], c.headerRule);
         FillCells(d, kXs, kYs, c.boldHeader);
         auto grids = Find(d);
@@ -575,7 +577,8 @@ TEST(TableFinderAligned, TextThatStaysText)
          [](PageDrawing& d) {
              const wchar_t* titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
              for (int i = 0; i < 5; ++i)
-                 d.Line(100 + 20 * i, {{72, std::to_wstring(i + 1)}, {90, titles[i]}, {400, std::to_wstring(2 + i / 2)}});
+                 d.Line(100 + 20 * i,
+                        {{72, std::to_wstring(i + 1)}, {90, titles[i]}, {400, std::to_wstring(2 + i / 2)}});
          }},
         {"contents with dot leaders",
          [](PageDrawing& d) {
@@ -609,7 +612,9 @@ TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
     d.Line(100, {{72, L"Receipts"}, {300, L"2011"}, {360, L"2012"}, {420, L"2013"}});
     const wchar_t* labels[] = {L"Excise taxes ........", L"Customs duties ......", L"Estate taxes ........"};
     for (int i = 0; i < 3; ++i)
-        d.Line(114 + 14 * i, {{72, labels[i]}, {300, std::to_wstring(72 + i)}, {360, std::to_wstring(80 + i)},
+        d.Line(114 + 14 * i, {{72, labels[i]},
+                              {300, std::to_wstring(72 + i)},
+                              {360, std::to_wstring(80 + i)},
                               {420, std::to_wstring(87 + i)}});
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
@@ -681,8 +686,14 @@ struct TwoPageDocument {
     void Body(std::vector<BlockRef> body) { document.sections[0].body = std::move(body); }
 };
 
-BlockRef P(int32_t i) { return {BlockKind::Paragraph, i}; }
-BlockRef T(int32_t i) { return {BlockKind::Table, i}; }
+BlockRef P(int32_t i)
+{
+    return {BlockKind::Paragraph, i};
+}
+BlockRef T(int32_t i)
+{
+    return {BlockKind::Table, i};
+}
 
 TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
 {
@@ -732,7 +743,8 @@ TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)
 TEST(TableFinderJoin, ARowThePageBreakCutIsOneRowAgain)
 {
     TwoPageDocument d;
-    int32_t first = d.Table(0, {{L"No", L"Name", L"Note"}, {L"1", L"One of the", L"Short"}}, {100, 200, 100}, true, 600);
+    int32_t first =
+        d.Table(0, {{L"No", L"Name", L"Note"}, {L"1", L"One of the", L"Short"}}, {100, 200, 100}, true, 600);
     // The rest of row 1, then row 2; an empty cell marks the rest.
     int32_t second = d.Table(1, {{L"", L"first rows", L""}, {L"2", L"two", L"Kept"}}, {100, 200, 100}, false, 72);
     d.Body({T(first), T(second)});
@@ -809,7 +821,8 @@ class TableFinderFixtures : public ::testing::Test {
 protected:
     // The tables of each page, each as its cells' text: cells apart by
     // " | ", rows by a line break, spans written before the text.
-    std::vector<std::vector<std::wstring>> TablesOf(const std::string& name, std::vector<std::vector<int32_t>>* headers = nullptr)
+    std::vector<std::vector<std::wstring>> TablesOf(const std::string& name,
+                                                    std::vector<std::vector<int32_t>>* headers = nullptr)
     {
         return TablesAt(std::string(NF_TEST_DATA_DIR) + "/reflow_tables/" + name, headers);
     }
@@ -862,7 +875,8 @@ protected:
             if (cell.rowSpan != 1 || cell.columnSpan != 1)
                 out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
             Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
-                     grid.columnEdges[size_t(cell.column + cell.columnSpan)], grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
+                     grid.columnEdges[size_t(cell.column + cell.columnSpan)],
+                     grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
             std::wstring text;
             for (const TextLine& line : lines)
                 for (int32_t w : line.words) {
@@ -876,7 +890,8 @@ protected:
     }
 };
 
-const std::wstring kFruit = L"Fruit | Colour | Price\nApple | Red | 1.20\nBanana | Yellow | 0.80\nCherry | Dark red | 4.50";
+const std::wstring kFruit =
+    L"Fruit | Colour | Price\nApple | Red | 1.20\nBanana | Yellow | 0.80\nCherry | Dark red | 4.50";
 
 TEST_F(TableFinderFixtures, TablesComeBackCellByCell)
 {
@@ -884,12 +899,16 @@ TEST_F(TableFinderFixtures, TablesComeBackCellByCell)
         const char* file;
         std::vector<std::wstring> tables; // of the first page
     } cases[] = {
-        {"ruled_grid.pdf", {L"Region | Q1 | Q2 | Q3\nNorth | 120 | 135 | 150\nSouth | 98 | 101 | 117\nEast | 77 | 80 | 93"}},
-        {"merged_cells.pdf", {L"Item | Detail | Cost\nPaper | {1x2}Printing paper, 12\n{2x1}Ink | Black | 30\nColour | 45"}},
-        {"borderless.pdf", {L"Name | Age | City\nAlice | 34 | Paris\nBob | 27 | Berlin\nCarol | 45 | Madrid\nDave | 52 | Rome"}},
+        {"ruled_grid.pdf",
+         {L"Region | Q1 | Q2 | Q3\nNorth | 120 | 135 | 150\nSouth | 98 | 101 | 117\nEast | 77 | 80 | 93"}},
+        {"merged_cells.pdf",
+         {L"Item | Detail | Cost\nPaper | {1x2}Printing paper, 12\n{2x1}Ink | Black | 30\nColour | 45"}},
+        {"borderless.pdf",
+         {L"Name | Age | City\nAlice | 34 | Paris\nBob | 27 | Berlin\nCarol | 45 | Madrid\nDave | 52 | Rome"}},
         {"styled.pdf",
          {kFruit, kFruit, kFruit, kFruit,
-          L"Term | Meaning | Example\nGap | The empty space between two columns of a table, kept clear on every line | 10 pt\n"
+          L"Term | Meaning | Example\nGap | The empty space between two columns of a table, kept clear on every line | "
+          L"10 pt\n"
           L"Rule | A line drawn between cells | 0.5 pt, black, drawn by the producer"}},
         {"prose.pdf", {}},
         {"two_columns.pdf", {}},
@@ -976,9 +995,11 @@ protected:
     int m_count = 0;
 };
 
-const std::vector<std::vector<std::string>> kPlanets = {
-    {"Planet", "Moons", "Radius"}, {"Mercury", "0", "2440"}, {"Venus", "0", "6052"},
-    {"Earth", "1", "6371"},        {"Mars", "2", "3390"}};
+const std::vector<std::vector<std::string>> kPlanets = {{"Planet", "Moons", "Radius"},
+                                                        {"Mercury", "0", "2440"},
+                                                        {"Venus", "0", "6052"},
+                                                        {"Earth", "1", "6371"},
+                                                        {"Mars", "2", "3390"}};
 const std::wstring kPlanetCells =
     L"Planet | Moons | Radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | 3390";
 
@@ -1032,8 +1053,12 @@ TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
     };
     const Case cases[] = {
         {"head over two columns",
-         Rows({{"Group", "", ""}, {"Substance", "to air", "to water"}, {"Alpha", "10", "1"}, {"Beta", "20", ""},
-               {"Gamma", "30", "3"}, {"Delta", "40", "4"}},
+         Rows({{"Group", "", ""},
+               {"Substance", "to air", "to water"},
+               {"Alpha", "10", "1"},
+               {"Beta", "20", ""},
+               {"Gamma", "30", "3"},
+               {"Delta", "40", "4"}},
               {72, 200, 300}, 600) +
              Text(232, 600, "Total releases"),
          L"Group | {1x2}Total releases\nSubstance | to air | to water\nAlpha | 10 | 1\nBeta | 20 | \n"
@@ -1042,7 +1067,8 @@ TEST_F(GeneratedTables, UnruledHeadsSpanAndJoinTheirLines)
          Rows({{"", "Number of", "Mean"}, {"Planet", "moons", "radius"}}, {72, 200, 300}, 600, 11) +
              Rows(std::vector<std::vector<std::string>>(kPlanets.begin() + 1, kPlanets.end()), {72, 200, 300}, 575) +
              Text(72, 480, "The radius is given in kilometres, and the count of moons as known today."),
-         L"Planet | Number of moons | Mean radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | 3390"},
+         L"Planet | Number of moons | Mean radius\nMercury | 0 | 2440\nVenus | 0 | 6052\nEarth | 1 | 6371\nMars | 2 | "
+         L"3390"},
         {"figures only",
          Rows({{"Year", "Q1", "Q2"}, {"2001", "0.5", "0.7"}, {"2002", "0.4", "0.9"}, {"2003", "0.8", "1.2"}},
               {72, 200, 300}, 600),
@@ -1066,10 +1092,12 @@ TEST_F(GeneratedTables, ColumnsRuledWithoutRowRulesKeepTheirRows)
     std::string content = "0.5 w 70 612 m 330 612 l S 70 597 m 330 597 l S 70 530 m 330 530 l S\n";
     for (double x : {70.0, 190.0, 260.0, 330.0})
         content += "0.5 w " + std::to_string(x) + " 612 m " + std::to_string(x) + " 530 l S\n";
-    content += Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) +
-               Rows({{"Alabama", "135.8", "1.4"}, {"Alaska", "1717.9", "17.5"}, {"New", "24.2", "0.2"},
-                     {"Hampshire", "", ""}, {"Arizona", "295.2", "3.0"}},
-                    {74, 194, 264}, 585, 12);
+    content += Rows({{"State", "Area", "Share"}}, {74, 194, 264}, 601) + Rows({{"Alabama", "135.8", "1.4"},
+                                                                               {"Alaska", "1717.9", "17.5"},
+                                                                               {"New", "24.2", "0.2"},
+                                                                               {"Hampshire", "", ""},
+                                                                               {"Arizona", "295.2", "3.0"}},
+                                                                              {74, 194, 264}, 585, 12);
     auto pages = Tables(content);
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), 1u);
@@ -1092,7 +1120,8 @@ TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
     auto pages = Tables(content);
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), 1u);
-    EXPECT_EQ(pages[0][0], L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
+    EXPECT_EQ(pages[0][0],
+              L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
 }
 
 } // namespace

@@ -82,8 +82,11 @@ TEST_F(WriterDoc, BoundsHostileModels)
     for (int c = 0; c < 100; ++c)
         wide[0].push_back(L"c" + std::to_wstring(c));
     std::vector<BlockRef>& body = document.sections[0].body;
-    body = {{BlockKind::Table, 0}, {BlockKind::TextBox, 0}, AddTable(document, wide, false),
-            {BlockKind::Paragraph, 999}, {BlockKind::Image, -4}};
+    body = {{BlockKind::Table, 0},
+            {BlockKind::TextBox, 0},
+            AddTable(document, wide, false),
+            {BlockKind::Paragraph, 999},
+            {BlockKind::Image, -4}};
     // Narrow columns past the first cells, so that the last cell, which
     // takes the cells past the limit, stays on the page.
     document.tables.back().columnWidths.assign(100, 1);
@@ -94,7 +97,8 @@ TEST_F(WriterDoc, BoundsHostileModels)
         cell.fill = Rgb(200, 220, 240);
         cell.bottom = {1, Rgb(255, 0, 0), 2};
         for (int t = 0; t < 100; ++t)
-            document.paragraphs[size_t(cell.content[0].index)].format.tabs.push_back({double(t), TabAlignment::Right, TabLeader::Dots});
+            document.paragraphs[size_t(cell.content[0].index)].format.tabs.push_back(
+                {double(t), TabAlignment::Right, TabLeader::Dots});
     }
     // Enough formatted runs to need many pages of properties.
     std::vector<reflowcore::Run> runs;
@@ -126,14 +130,18 @@ TEST_F(WriterDoc, BoundsHostileModels)
 TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
 {
     word_judges::ExpectLibreOfficeReads(
-        [](const Document& document, const fs::path& path) { return WriteDoc(document, path.wstring(), OptionStore()); },
+        [](const Document& document, const fs::path& path) {
+            return WriteDoc(document, path.wstring(), OptionStore());
+        },
         scratch.path, ".doc");
 }
 
 TEST_F(WriterDoc, NestedTablesStayNested)
 {
     word_judges::ExpectNestedTables(
-        [](const Document& document, const fs::path& path) { return WriteDoc(document, path.wstring(), OptionStore()); },
+        [](const Document& document, const fs::path& path) {
+            return WriteDoc(document, path.wstring(), OptionStore());
+        },
         scratch.path, ".doc");
 }
 
@@ -146,7 +154,6 @@ TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
     word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Doc, ".doc", scratch.path, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures,
-                         ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures, ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace

@@ -252,10 +252,11 @@ Document RichDocument()
     const int32_t printed2 = b.AddText(L"Second section\t2");
 
     Section first;
-    first.body = {DocumentBuilder::P(printed1), DocumentBuilder::P(printed2), DocumentBuilder::P(p0), DocumentBuilder::P(p1), DocumentBuilder::P(item1),
-                  DocumentBuilder::P(item2), DocumentBuilder::P(bullet), DocumentBuilder::P(p2),
-                  DocumentBuilder::P(p3), {BlockKind::Table, 0}, {BlockKind::Image, floating},
-                  {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 0}};
+    first.body = {DocumentBuilder::P(printed1), DocumentBuilder::P(printed2), DocumentBuilder::P(p0),
+                  DocumentBuilder::P(p1),       DocumentBuilder::P(item1),    DocumentBuilder::P(item2),
+                  DocumentBuilder::P(bullet),   DocumentBuilder::P(p2),       DocumentBuilder::P(p3),
+                  {BlockKind::Table, 0},        {BlockKind::Image, floating}, {BlockKind::Shape, 0},
+                  {BlockKind::Shape, 1},        {BlockKind::TextBox, 0}};
     first.header = 0;
     first.footer = 1;
     Section second;
@@ -291,7 +292,8 @@ std::string Part(const std::filesystem::path& docx, const std::string& name)
 
 class WriterDocx : public testing::Test {
 protected:
-    std::filesystem::path Write(const Document& document, const OptionStore& options = {}, const char* name = "out.docx")
+    std::filesystem::path Write(const Document& document, const OptionStore& options = {},
+                                const char* name = "out.docx")
     {
         const std::filesystem::path path = scratch / name;
         EXPECT_EQ(WriteDocx(document, path.wstring(), options), EngineStatusCode::Success);
@@ -300,15 +302,14 @@ protected:
     // Every XML part parses, and the names of the parts.
     std::string CheckWellFormed(const std::filesystem::path& docx)
     {
-        const std::string script =
-            "import sys, zipfile, xml.dom.minidom\n"
-            "z = zipfile.ZipFile(sys.argv[1])\n"
-            "for n in z.namelist():\n"
-            "    if n.endswith('.xml') or n.endswith('.rels'):\n"
-            "        xml.dom.minidom.parseString(z.read(n))\n"
-            "    print(n)\n";
-        const nf_test::ToolOutput out = nf_test::RunTool("python3 -c " + nf_test::ShellQuoted(script) + " " +
-                                                         nf_test::ShellQuoted(docx.string()));
+        const std::string script = "import sys, zipfile, xml.dom.minidom\n"
+                                   "z = zipfile.ZipFile(sys.argv[1])\n"
+                                   "for n in z.namelist():\n"
+                                   "    if n.endswith('.xml') or n.endswith('.rels'):\n"
+                                   "        xml.dom.minidom.parseString(z.read(n))\n"
+                                   "    print(n)\n";
+        const nf_test::ToolOutput out =
+            nf_test::RunTool("python3 -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
         EXPECT_EQ(out.code, 0) << out.text;
         return out.text;
     }
@@ -331,18 +332,36 @@ TEST_F(WriterDocx, PackageHoldsEveryPartAndParses)
     EXPECT_FALSE(std::filesystem::exists(scratch / "out.docx.tmp"));
 
     const std::string body = Part(docx, "word/document.xml");
-    for (const char* markup : {
-             "<w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/>", "<w:hyperlink w:anchor=\"_Toc1\"",
-             "<w:footnoteReference w:id=\"1\"/>", "<w:vertAlign w:val=\"superscript\"/>",
-             "<w:highlight w:val=\"yellow\"/>", "<w:u w:val=\"single\" w:color=\"FF0000\"/>",
-             "<w:tab/>", "<w:br/>", "<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>", "<w:tblHeader/>",
-             "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>", "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"C8DCF0\"/>",
-             "<w:numId w:val=\"1\"/>", "<wp:inline", "<wp:extent cx=\"1828800\" cy=\"914400\"/>", "<wp:anchor",
-             "<wp:wrapSquare wrapText=\"bothSides\"/>", "<w:txbxContent>", "mc:AlternateContent", "<a:custGeom>",
-             "<w:orient=", "w:fldCharType=\"begin\"", "TOC \\o", "<w:cols w:space=\"480\" w:num=\"2\"/>",
-             "<w:headerReference w:type=\"default\"", "<w:footerReference w:type=\"default\"",
-             "<w:ind w:left=\"360\" w:right=\"0\" w:hanging=\"360\"/>",
-             "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>", "<w:jc w:val=\"both\"/>"}) {
+    for (const char* markup : {"<w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/>",
+                               "<w:hyperlink w:anchor=\"_Toc1\"",
+                               "<w:footnoteReference w:id=\"1\"/>",
+                               "<w:vertAlign w:val=\"superscript\"/>",
+                               "<w:highlight w:val=\"yellow\"/>",
+                               "<w:u w:val=\"single\" w:color=\"FF0000\"/>",
+                               "<w:tab/>",
+                               "<w:br/>",
+                               "<w:vMerge w:val=\"restart\"/>",
+                               "<w:vMerge/>",
+                               "<w:tblHeader/>",
+                               "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>",
+                               "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"C8DCF0\"/>",
+                               "<w:numId w:val=\"1\"/>",
+                               "<wp:inline",
+                               "<wp:extent cx=\"1828800\" cy=\"914400\"/>",
+                               "<wp:anchor",
+                               "<wp:wrapSquare wrapText=\"bothSides\"/>",
+                               "<w:txbxContent>",
+                               "mc:AlternateContent",
+                               "<a:custGeom>",
+                               "<w:orient=",
+                               "w:fldCharType=\"begin\"",
+                               "TOC \\o",
+                               "<w:cols w:space=\"480\" w:num=\"2\"/>",
+                               "<w:headerReference w:type=\"default\"",
+                               "<w:footerReference w:type=\"default\"",
+                               "<w:ind w:left=\"360\" w:right=\"0\" w:hanging=\"360\"/>",
+                               "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>",
+                               "<w:jc w:val=\"both\"/>"}) {
         if (std::string(markup) == "<w:orient=")
             EXPECT_NE(body.find("w:orient=\"landscape\""), std::string::npos);
         else
@@ -350,24 +369,28 @@ TEST_F(WriterDocx, PackageHoldsEveryPartAndParses)
     }
     EXPECT_NE(Part(docx, "word/footer2.xml").find("w:instr=\" NUMPAGES \""), std::string::npos);
     EXPECT_NE(Part(docx, "word/footer2.xml").find("w:instr=\" PAGE \""), std::string::npos);
-    EXPECT_NE(Part(docx, "word/_rels/document.xml.rels").find("Target=\"https://example.com/a?b=1&amp;c=2\" TargetMode=\"External\""),
+    EXPECT_NE(Part(docx, "word/_rels/document.xml.rels")
+                  .find("Target=\"https://example.com/a?b=1&amp;c=2\" TargetMode=\"External\""),
               std::string::npos);
 
     const std::string styles = Part(docx, "word/styles.xml");
-    for (const char* markup : {"<w:docDefaults>", "w:styleId=\"Heading1\"", "<w:name w:val=\"heading 1\"/>",
-                               "<w:outlineLvl w:val=\"0\"/>", "<w:next w:val=\"Normal\"/>", "w:type=\"character\" w:styleId=\"StrongWords\"",
-                               "w:styleId=\"Hyperlink\"", "w:type=\"table\" w:styleId=\"GridTable\"", "<w:lang w:val=\"en-US\""})
+    for (const char* markup :
+         {"<w:docDefaults>", "w:styleId=\"Heading1\"", "<w:name w:val=\"heading 1\"/>", "<w:outlineLvl w:val=\"0\"/>",
+          "<w:next w:val=\"Normal\"/>", "w:type=\"character\" w:styleId=\"StrongWords\"", "w:styleId=\"Hyperlink\"",
+          "w:type=\"table\" w:styleId=\"GridTable\"", "<w:lang w:val=\"en-US\""})
         EXPECT_NE(styles.find(markup), std::string::npos) << markup;
     const std::string numbering = Part(docx, "word/numbering.xml");
-    for (const char* markup : {"<w:start w:val=\"3\"/>", "<w:numFmt w:val=\"decimal\"/>", "<w:lvlText w:val=\"%1.\"/>",
-                               "<w:numFmt w:val=\"lowerRoman\"/>", "<w:lvlText w:val=\"(%2)\"/>",
-                               "<w:ind w:left=\"1440\" w:hanging=\"360\"/>", "<w:numFmt w:val=\"bullet\"/>",
-                               "<w:lvlText w:val=\"\xE2\x80\xA2\"/>", "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"})
+    for (const char* markup :
+         {"<w:start w:val=\"3\"/>", "<w:numFmt w:val=\"decimal\"/>", "<w:lvlText w:val=\"%1.\"/>",
+          "<w:numFmt w:val=\"lowerRoman\"/>", "<w:lvlText w:val=\"(%2)\"/>",
+          "<w:ind w:left=\"1440\" w:hanging=\"360\"/>", "<w:numFmt w:val=\"bullet\"/>",
+          "<w:lvlText w:val=\"\xE2\x80\xA2\"/>", "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"})
         EXPECT_NE(numbering.find(markup), std::string::npos) << markup;
     const std::string core = Part(docx, "docProps/core.xml");
     EXPECT_NE(core.find("<dc:title>Report &lt;draft&gt; &amp; \"notes\"</dc:title>"), std::string::npos) << core;
     EXPECT_NE(core.find("<dc:creator>A. Writer</dc:creator>"), std::string::npos);
-    EXPECT_NE(Part(docx, "word/settings.xml").find("w:name=\"compatibilityMode\" w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\""),
+    EXPECT_NE(Part(docx, "word/settings.xml")
+                  .find("w:name=\"compatibilityMode\" w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\""),
               std::string::npos);
 }
 
@@ -399,13 +422,26 @@ TEST_F(WriterDocx, WordReaderSeesTextStylesTablesPicturesAndSections)
     const nf_test::ToolOutput out =
         nf_test::RunTool(python + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
     ASSERT_EQ(out.code, 0) << out.text;
-    for (const char* fact : {
-             "P|Heading 1|Introduction\n", "P|Normal|Plain bold italic 2 marked tab\\there\\nnext line\n",
-             "R|1|0|bold\n", "R|0|1| italic \n", "P|List Paragraph|First item\n", "P|List Paragraph|Nested item\n",
-             "T|2|2\n", "C|0|0|Spanning cell\n", "C|1|0|Spanning cell\n", "C|0|1|Right top\n", "C|1|1|Right bottom\n",
-             "S|612|792|PORTRAIT (0)\n", "S|792|612|LANDSCAPE (1)\n", "I|144|72\n", "P|Normal|Second section\n",
-             "M|Report <draft> & \"notes\"|A. Writer|docx, writer\n", "Y|Strong Words|CHARACTER (2)\n",
-             "Y|Grid Table|TABLE (3)\n", "Y|Hyperlink|CHARACTER (2)\n", "P|toc 1|"}) {
+    for (const char* fact : {"P|Heading 1|Introduction\n",
+                             "P|Normal|Plain bold italic 2 marked tab\\there\\nnext line\n",
+                             "R|1|0|bold\n",
+                             "R|0|1| italic \n",
+                             "P|List Paragraph|First item\n",
+                             "P|List Paragraph|Nested item\n",
+                             "T|2|2\n",
+                             "C|0|0|Spanning cell\n",
+                             "C|1|0|Spanning cell\n",
+                             "C|0|1|Right top\n",
+                             "C|1|1|Right bottom\n",
+                             "S|612|792|PORTRAIT (0)\n",
+                             "S|792|612|LANDSCAPE (1)\n",
+                             "I|144|72\n",
+                             "P|Normal|Second section\n",
+                             "M|Report <draft> & \"notes\"|A. Writer|docx, writer\n",
+                             "Y|Strong Words|CHARACTER (2)\n",
+                             "Y|Grid Table|TABLE (3)\n",
+                             "Y|Hyperlink|CHARACTER (2)\n",
+                             "P|toc 1|"}) {
         EXPECT_NE(out.text.find(fact), std::string::npos) << fact << " in\n" << out.text;
     }
 }
@@ -419,7 +455,8 @@ TEST_F(WriterDocx, LibreOfficeConvertsIt)
         "cd " + nf_test::ShellQuoted(scratch.path.string()) +
         " && timeout 180 soffice --headless -env:UserInstallation=file:///tmp/lo_docx --convert-to pdf out.docx");
     ASSERT_TRUE(std::filesystem::exists(scratch / "out.pdf")) << converted.text;
-    const std::string text = nf_test::CommandOutput("pdftotext " + nf_test::ShellQuoted((scratch / "out.pdf").string()) + " -");
+    const std::string text =
+        nf_test::CommandOutput("pdftotext " + nf_test::ShellQuoted((scratch / "out.pdf").string()) + " -");
     for (const char* expected : {"Introduction", "bold", "First item", "Spanning cell", "Right bottom", "Boxed text",
                                  "The note itself.", "Running head", "Second section", "Page 1 of 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
@@ -431,8 +468,11 @@ TEST_F(WriterDocx, EscapesTextAndKeepsOnlySafeLinks)
         GTEST_SKIP() << "unzip or python3 missing";
     DocumentBuilder b;
     b.AddStyle(L"Normal", StyleKind::Paragraph);
-    b.document.hyperlinks = {{L"javascript:alert(1)", -1}, {L"JaVaScRiPt:x", -1}, {L"file:///etc/passwd", -1},
-                             {L"mailto:a@b.c", -1}, {L"FTP://files.example", -1}};
+    b.document.hyperlinks = {{L"javascript:alert(1)", -1},
+                             {L"JaVaScRiPt:x", -1},
+                             {L"file:///etc/passwd", -1},
+                             {L"mailto:a@b.c", -1},
+                             {L"FTP://files.example", -1}};
     std::vector<reflowcore::Run> runs;
     runs.push_back(DocumentBuilder::Plain(std::wstring(L"a<b>&\"c'\x01\x02\x1F\xFFFE end")));
     for (int32_t link = 0; link < 5; ++link) {
@@ -538,7 +578,8 @@ TEST_F(WriterDocx, OptionsChoosePlacementDrawingsAndCompatibility)
         for (const char* markup : c.absent)
             EXPECT_EQ(body.find(markup), std::string::npos) << c.anchoring << " " << c.graphics << ": " << markup;
         const std::string settings = Part(docx, "word/settings.xml");
-        const std::string mode = "w:val=\"" + std::to_string(c.compatibility == 0 ? 15 : c.compatibility) + "\"/></w:compat>";
+        const std::string mode =
+            "w:val=\"" + std::to_string(c.compatibility == 0 ? 15 : c.compatibility) + "\"/></w:compat>";
         EXPECT_NE(settings.find(mode), std::string::npos) << settings;
         size_t inlined = 0;
         for (size_t at = body.find("<wp:inline"); at != std::string::npos; at = body.find("<wp:inline", at + 1))
@@ -590,9 +631,9 @@ TEST_F(WriterDocx, BrokenReferencesAndDeepNestingStillMakeAValidPackage)
     empty.format = "gif";
     d.images.push_back(empty);
     Section section;
-    section.body = {DocumentBuilder::P(p), {BlockKind::Table, 0}, {BlockKind::Table, 1}, {BlockKind::Table, 400}, {BlockKind::Image, 0},
-                    {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::Shape, 1}, {BlockKind::TextBox, 2},
-                    DocumentBuilder::P(-3)};
+    section.body = {DocumentBuilder::P(p),   {BlockKind::Table, 0}, {BlockKind::Table, 1}, {BlockKind::Table, 400},
+                    {BlockKind::Image, 0},   {BlockKind::Image, 3}, {BlockKind::Shape, 0}, {BlockKind::Shape, 1},
+                    {BlockKind::TextBox, 2}, DocumentBuilder::P(-3)};
     section.header = 8;
     section.columns = -4;
     section.pageWidth = -1;

@@ -23,7 +23,10 @@ namespace {
 const fs::path kFixtures = fs::path(NF_TEST_DATA_DIR) / "reflow";
 const fs::path kJudge = fs::path(NF_TEST_DATA_DIR) / ".." / "reflow" / "judge_pdf_pages.py";
 
-bool HasJudges() { return nf_test::RunTool("/usr/bin/python3 -c 'import docx'").code == 0 && nf_test::HasProgram("pdftotext"); }
+bool HasJudges()
+{
+    return nf_test::RunTool("/usr/bin/python3 -c 'import docx'").code == 0 && nf_test::HasProgram("pdftotext");
+}
 
 std::map<std::string, double> Measures(const std::string& output)
 {
@@ -120,9 +123,9 @@ Document TwoPageDocument()
     LayoutLine top;
     top.box = {72, 100, 540, 110};
     top.baseline = 108;
-    const std::pair<const wchar_t*, int32_t> words[] = {
-        {L"Plain", 0}, {L"&", 0},  {L"bold", 1},  {L"evil", 3},    {L"good", 5}, {L"link", 5},
-        {L"back", 7},  {L"to", 7}, {L"intro", 7}, {L"sneaky", 9}, {L"odd", 12}, {L"font", 12}};
+    const std::pair<const wchar_t*, int32_t> words[] = {{L"Plain", 0}, {L"&", 0},      {L"bold", 1}, {L"evil", 3},
+                                                        {L"good", 5},  {L"link", 5},   {L"back", 7}, {L"to", 7},
+                                                        {L"intro", 7}, {L"sneaky", 9}, {L"odd", 12}, {L"font", 12}};
     for (const auto& [word, run] : words)
         top.words.push_back({word, {}, run});
     LayoutLine bottom;
@@ -134,7 +137,8 @@ Document TwoPageDocument()
     // The list items, which the rich document leaves out of its layout.
     std::vector<LayoutItem>& first = document.pages[0].items;
     for (int32_t item = 2; item <= 4; ++item)
-        first.insert(first.begin() + item, {LayoutKind::Paragraph, item, {72, 130.0 + 20 * (item - 2), 400, 144.0 + 20 * (item - 2)}});
+        first.insert(first.begin() + item,
+                     {LayoutKind::Paragraph, item, {72, 130.0 + 20 * (item - 2), 400, 144.0 + 20 * (item - 2)}});
 
     Shape rectangle;
     rectangle.page = 1;
@@ -145,8 +149,10 @@ Document TwoPageDocument()
     Shape path = rectangle;
     path.kind = ShapeKind::Path;
     path.fill = kNoColour;
-    path.path = {{PathSegmentKind::MoveTo, {{100, 100}}}, {PathSegmentKind::LineTo, {{200, 150}}},
-                 {PathSegmentKind::CurveTo, {{210, 150}, {220, 140}, {200, 100}}}, {PathSegmentKind::Close, {}}};
+    path.path = {{PathSegmentKind::MoveTo, {{100, 100}}},
+                 {PathSegmentKind::LineTo, {{200, 150}}},
+                 {PathSegmentKind::CurveTo, {{210, 150}, {220, 140}, {200, 100}}},
+                 {PathSegmentKind::Close, {}}};
     Shape ellipse = rectangle;
     ellipse.kind = ShapeKind::Ellipse;
     Shape group = rectangle;
@@ -164,8 +170,10 @@ Document TwoPageDocument()
     PageLayout page;
     page.width = 612;
     page.height = 792;
-    page.items = {{LayoutKind::Paragraph, 1, {72, 60, 300, 70}}, {LayoutKind::Graphic, 0, rectangle.bounds},
-                  {LayoutKind::Graphic, 1, path.bounds},         {LayoutKind::Graphic, 3, group.bounds},
+    page.items = {{LayoutKind::Paragraph, 1, {72, 60, 300, 70}},
+                  {LayoutKind::Graphic, 0, rectangle.bounds},
+                  {LayoutKind::Graphic, 1, path.bounds},
+                  {LayoutKind::Graphic, 3, group.bounds},
                   {LayoutKind::TextBox, 0, box.bounds}};
     document.pages.push_back(page);
     return document;
@@ -198,48 +206,51 @@ TEST_F(WriterPptx, PackageParsesWithOneSlidePerPage)
           "external|https://example.com/?a=1&b=\"2\"\n",
           // The first slide in reading order: heading, the paragraph's
           // first line, the list, the table's cells.
-          "text|1|Intro <script>alert(1)</script> / Plain & bold evil good link back to intro sneaky odd font / first item / nested item / second item / Name / "
+          "text|1|Intro <script>alert(1)</script> / Plain & bold evil good link back to intro sneaky odd font / first "
+          "item / nested item / second item / Name / "
           "Value / a<b / 1 / spanning\n",
           // The paragraph's last line, then the text box.
           "text|2|continued / Boxed text\n", "count|1|p:pic|1\n", "count|1|p:graphicFrame|1\n", "count|2|p:grpSp|1\n",
           // Two shapes on their own and the group's two children, each once.
           "count|2|p:sp|5\n"})
         EXPECT_NE(found.find(fact), std::string::npos) << fact << " in\n" << found;
-    for (const char* fault : {"malformed|", "dangling|", "untyped|", "duplicate ids|", "external|javascript",
-                              "external|  JaVaScRiPt"})
+    for (const char* fault :
+         {"malformed|", "dangling|", "untyped|", "duplicate ids|", "external|javascript", "external|  JaVaScRiPt"})
         EXPECT_EQ(found.find(fault), std::string::npos) << fault << " in\n" << found;
 }
 
 TEST_F(WriterPptx, SlideMarkupCarriesLooksListsTablesAndDrawings)
 {
     const fs::path pptx = Write(TwoPageDocument());
-    const std::string slide1 = nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/slide1.xml");
-    const std::string slide2 = nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/slide2.xml");
+    const std::string slide1 =
+        nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/slide1.xml");
+    const std::string slide2 =
+        nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/slide2.xml");
     if (slide1.empty())
         GTEST_SKIP() << "unzip missing";
     for (const char* markup :
          {// The heading where the page had it, in hundredths of a point.
           "<a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"2895600\" cy=\"228600\"/>",
-          "<a:bodyPr wrap=\"none\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\"", "<a:noAutofit/>", "sz=\"1600\" b=\"1\"",
-          "<a:latin typeface=\"Evil&quot;&lt;/style&gt;&lt;script&gt;x&lt;/script&gt;\"/>",
+          "<a:bodyPr wrap=\"none\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\"", "<a:noAutofit/>",
+          "sz=\"1600\" b=\"1\"", "<a:latin typeface=\"Evil&quot;&lt;/style&gt;&lt;script&gt;x&lt;/script&gt;\"/>",
           "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>", "lang=\"en-GB\"",
           "<a:buAutoNum type=\"arabicPeriod\"/>", "<a:buAutoNum type=\"arabicPeriod\" startAt=\"2\"/>",
           "<a:buChar char=\"\xE2\x80\xA2\"/>", "marL=\"228600\" indent=\"-228600\"",
           // The run over two pages: its first line's pitch is unknown, so
           // no spacing; the slide shows the words of the first line only.
           "<a:t>Plain &amp; </a:t>", "<a:t>good link </a:t>",
-          "<a:tblGrid><a:gridCol w=\"2082800\"/><a:gridCol w=\"2082800\"/></a:tblGrid>",
-          "<a:tc gridSpan=\"2\">", "<a:tc hMerge=\"1\">", "<a:lnT w=\"6350\">", "<a:srgbClr val=\"0080FF\"/>",
-          "<a:tblPr firstRow=\"1\"/>", "<p:pic>", "descr=\"a &quot;picture&quot;\"", "<a:blip r:embed=\"rId",
-          "action=\"ppaction://hlinksldjump\""})
+          "<a:tblGrid><a:gridCol w=\"2082800\"/><a:gridCol w=\"2082800\"/></a:tblGrid>", "<a:tc gridSpan=\"2\">",
+          "<a:tc hMerge=\"1\">", "<a:lnT w=\"6350\">", "<a:srgbClr val=\"0080FF\"/>", "<a:tblPr firstRow=\"1\"/>",
+          "<p:pic>", "descr=\"a &quot;picture&quot;\"", "<a:blip r:embed=\"rId", "action=\"ppaction://hlinksldjump\""})
         EXPECT_NE(slide1.find(markup), std::string::npos) << markup;
-    for (const char* markup : {"<a:prstGeom prst=\"rect\">", "<a:prstGeom prst=\"ellipse\">", "<a:custGeom>",
-                               "<a:cubicBezTo>", "<a:close/>", "<a:chOff x=\"1270000\" y=\"1270000\"/>",
-                               "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/>", "txBox=\"1\"",
-                               "<a:t>continued</a:t>"})
+    for (const char* markup :
+         {"<a:prstGeom prst=\"rect\">", "<a:prstGeom prst=\"ellipse\">", "<a:custGeom>", "<a:cubicBezTo>", "<a:close/>",
+          "<a:chOff x=\"1270000\" y=\"1270000\"/>", "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/>",
+          "txBox=\"1\"", "<a:t>continued</a:t>"})
         EXPECT_NE(slide2.find(markup), std::string::npos) << markup;
     EXPECT_EQ(slide1.find("continued"), std::string::npos);
-    const std::string rels = nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/_rels/slide1.xml.rels");
+    const std::string rels =
+        nf_test::CommandOutput("unzip -p " + nf_test::ShellQuoted(pptx.string()) + " ppt/slides/_rels/slide1.xml.rels");
     EXPECT_NE(rels.find("Target=\"slide1.xml\""), std::string::npos) << rels;
     EXPECT_NE(rels.find("Target=\"../media/image1.png\""), std::string::npos) << rels;
 }
@@ -285,16 +296,17 @@ TEST_F(WriterPptx, ImpressShowsTheModelText)
     EXPECT_EQ(nf_test::CommandOutput("pdfinfo " + nf_test::ShellQuoted(pdf.string()) + " | awk '/^Pages:/{print $2}'"),
               "2\n");
     // What the slides should show, in order: the list labels as drawn.
-    const std::string expected =
-        "Intro <script>alert(1)</script>\nPlain & bold evil good link back to intro sneaky odd font\n1. first item\n\xE2\x80\xA2 nested item\n2. second item\n"
-        "Name\nValue\na<b\n1\nspanning\ncontinued\nBoxed text\n";
+    const std::string expected = "Intro <script>alert(1)</script>\nPlain & bold evil good link back to intro sneaky "
+                                 "odd font\n1. first item\n\xE2\x80\xA2 nested item\n2. second item\n"
+                                 "Name\nValue\na<b\n1\nspanning\ncontinued\nBoxed text\n";
     std::ofstream(scratch.path / "expected.txt") << expected;
-    const nf_test::ToolOutput judged =
-        nf_test::RunTool("/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " --text " +
-                         nf_test::ShellQuoted((scratch.path / "expected.txt").string()) + " " + nf_test::ShellQuoted(pdf.string()));
+    const nf_test::ToolOutput judged = nf_test::RunTool(
+        "/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " --text " +
+        nf_test::ShellQuoted((scratch.path / "expected.txt").string()) + " " + nf_test::ShellQuoted(pdf.string()));
     ASSERT_EQ(judged.code, 0) << judged.text;
-    EXPECT_GE(Measures(judged.text)["text_similarity"], 0.98) << judged.text << "\n"
-                                                              << nf_test::CommandOutput("pdftotext " + pdf.string() + " -");
+    EXPECT_GE(Measures(judged.text)["text_similarity"], 0.98)
+        << judged.text << "\n"
+        << nf_test::CommandOutput("pdftotext " + pdf.string() + " -");
 }
 
 TEST_F(WriterPptx, HostileModelStillMakesAValidPackage)
@@ -366,9 +378,9 @@ TEST_P(PptxEndToEnd, SlidesShowEachPageTextInOrderWhereItWas)
 
     const fs::path printed = PrintedByImpress(pptx, scratch.path);
     ASSERT_FALSE(printed.empty()) << "Impress printed nothing";
-    const nf_test::ToolOutput judged = nf_test::RunTool("/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " " +
-                                                        nf_test::ShellQuoted(pdf.string()) + " " +
-                                                        nf_test::ShellQuoted(printed.string()));
+    const nf_test::ToolOutput judged =
+        nf_test::RunTool("/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " " +
+                         nf_test::ShellQuoted(pdf.string()) + " " + nf_test::ShellQuoted(printed.string()));
     ASSERT_EQ(judged.code, 0) << judged.text;
     std::map<std::string, double> measures = Measures(judged.text);
     EXPECT_EQ(measures["pages.output"], measures["pages.source"]) << judged.text;

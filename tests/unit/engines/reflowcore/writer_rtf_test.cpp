@@ -26,16 +26,24 @@ TEST(RtfText, EscapesWhatTheFormatReserves)
         {L"plain text", "plain text"},
         {L"a\\b{c}d", "a\\\\b\\{c\\}d"},
         {L"tab\there", "tab\\tab here"},
-        {L"one\ntwo\r\nthree\rfour\x2028" L"five", "one\\line two\\line three\\line four\\line five"},
+        {L"one\ntwo\r\nthree\rfour\x2028"
+         L"five",
+         "one\\line two\\line three\\line four\\line five"},
         {L"\x00E9t\x00E9", "\\u233\\'e9t\\u233\\'e9"},
         {L"\x20AC 5", "\\u8364? 5"},
         {L"\xFFFD", "\\u-3?"},
         {L"\x4E2D", "\\u20013?"},
         {std::wstring(1, wchar_t(0x1F600)), "\\u-10179?\\u-8704?"},
         {std::wstring(1, wchar_t(0x10FFFF)), "\\u-9217?\\u-8193?"},
-        {L"a\x01\x02\x1F\x7F" L"b", "ab"},
+        {L"a\x01\x02\x1F\x7F"
+         L"b",
+         "ab"},
         {std::wstring(L"x") + wchar_t(0xD800) + wchar_t(0x110000) + L"y", "xy"},
-        {L"non\x00A0" L"break soft\x00AD" L"hyphen\x2011" L"dash", "non\\~break soft\\-hyphen\\_dash"},
+        {L"non\x00A0"
+         L"break soft\x00AD"
+         L"hyphen\x2011"
+         L"dash",
+         "non\\~break soft\\-hyphen\\_dash"},
         {L"page\fbreak", "page\\page break"},
     };
     for (const auto& c : cases) {
@@ -102,20 +110,45 @@ TEST_F(WriterRtf, WritesEveryPartOfTheModel)
     ASSERT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u) << rtf.substr(0, 80);
     EXPECT_EQ(GroupFault(rtf), "");
     EXPECT_EQ(Missing(rtf, {"{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}",
-                            "Evil\"</style><script>x</script>;}", "{\\colortbl;", "\\red255\\green0\\blue0;",
-                            "{\\stylesheet{\\s0", " Normal;}", "{\\s1\\ql\\outlinelevel0", "\\sbasedon", " Heading 1;}",
-                            "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0", "\\levelstartat3",
-                            "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", "{\\leveltext\\'01\\u8226?;}",
+                            "Evil\"</style><script>x</script>;}",
+                            "{\\colortbl;",
+                            "\\red255\\green0\\blue0;",
+                            "{\\stylesheet{\\s0",
+                            " Normal;}",
+                            "{\\s1\\ql\\outlinelevel0",
+                            "\\sbasedon",
+                            " Heading 1;}",
+                            "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0",
+                            "\\levelstartat3",
+                            "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}",
+                            "{\\leveltext\\'01\\u8226?;}",
                             "{\\listoverride\\listid1\\listoverridecount0\\ls1}",
                             "{\\info{\\title Report <b>\"quoted\"</b> & more}{\\author A. \\{Writer\\}}}",
-                            "\\pgwsxn15840\\pghsxn12240", "\\lndscpsxn", "\\cols2\\colsx720",
-                            "{\\header \\pard\\plain", "Running head", "{\\footer ",
-                            "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt{", "{\\*\\bkmkstart intro_x}",
-                            "{\\*\\bkmkend intro_x}", "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/?a=1&b=%222%22\"}}",
-                            "HYPERLINK \\\\l \"intro_x\"", "\\ls1\\ilvl1", "{\\listtext\\pard\\plain",
-                            "\\super \\chftn{\\footnote\\pard\\plain", "The note.", "\\trowd\\trgaph108\\trleft0\\trhdr",
-                            "\\clvmgf", "\\clvmrg", "\\clcbpat", "\\cell\n", "\\row\n", "{\\pict\\pngblip\\picw8\\pich6",
-                            "\\picwgoal120\\pichgoal90", "Intro <script>alert(1)</script>", "\\fs22\\b bold}"}),
+                            "\\pgwsxn15840\\pghsxn12240",
+                            "\\lndscpsxn",
+                            "\\cols2\\colsx720",
+                            "{\\header \\pard\\plain",
+                            "Running head",
+                            "{\\footer ",
+                            "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt{",
+                            "{\\*\\bkmkstart intro_x}",
+                            "{\\*\\bkmkend intro_x}",
+                            "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/?a=1&b=%222%22\"}}",
+                            "HYPERLINK \\\\l \"intro_x\"",
+                            "\\ls1\\ilvl1",
+                            "{\\listtext\\pard\\plain",
+                            "\\super \\chftn{\\footnote\\pard\\plain",
+                            "The note.",
+                            "\\trowd\\trgaph108\\trleft0\\trhdr",
+                            "\\clvmgf",
+                            "\\clvmrg",
+                            "\\clcbpat",
+                            "\\cell\n",
+                            "\\row\n",
+                            "{\\pict\\pngblip\\picw8\\pich6",
+                            "\\picwgoal120\\pichgoal90",
+                            "Intro <script>alert(1)</script>",
+                            "\\fs22\\b bold}"}),
               "");
     // Only the links of the allowed schemes become fields; the others keep
     // their text.
@@ -126,8 +159,7 @@ TEST_F(WriterRtf, WritesEveryPartOfTheModel)
     const size_t lastRow = rtf.rfind("\\trowd");
     ASSERT_NE(lastRow, std::string::npos);
     const size_t lastCell = rtf.find("\\cellx", lastRow);
-    EXPECT_EQ(rtf.find("\\cellx", lastCell + 1) > rtf.find("spanning", lastRow), true)
-        << rtf.substr(lastRow, 300);
+    EXPECT_EQ(rtf.find("\\cellx", lastCell + 1) > rtf.find("spanning", lastRow), true) << rtf.substr(lastRow, 300);
     // The same model gives the same bytes.
     EXPECT_EQ(ReadBytes(Write(document, "again.rtf")), rtf);
 }
@@ -153,8 +185,9 @@ TEST_F(WriterRtf, BoundsHostileModels)
     for (int c = 0; c < 100; ++c)
         wide[0].push_back(L"c" + std::to_wstring(c));
     std::vector<BlockRef>& body = document.sections[0].body;
-    body = {{BlockKind::Table, 0}, {BlockKind::TextBox, 0}, AddParagraph(document, {TextRun(L"text"), mark}),
-            AddTable(document, wide, false), {BlockKind::Paragraph, 999}, {BlockKind::Image, -4}};
+    body = {
+        {BlockKind::Table, 0},           {BlockKind::TextBox, 0},     AddParagraph(document, {TextRun(L"text"), mark}),
+        AddTable(document, wide, false), {BlockKind::Paragraph, 999}, {BlockKind::Image, -4}};
     document.paragraphs[0].style = 57;
     document.paragraphs[0].list = 9;
     const std::string rtf = ReadBytes(Write(document));
@@ -176,14 +209,18 @@ TEST_F(WriterRtf, BoundsHostileModels)
 TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
 {
     word_judges::ExpectLibreOfficeReads(
-        [](const Document& document, const fs::path& path) { return WriteRtf(document, path.wstring(), OptionStore()); },
+        [](const Document& document, const fs::path& path) {
+            return WriteRtf(document, path.wstring(), OptionStore());
+        },
         scratch.path, ".rtf");
 }
 
 TEST_F(WriterRtf, NestedTablesStayNested)
 {
     word_judges::ExpectNestedTables(
-        [](const Document& document, const fs::path& path) { return WriteRtf(document, path.wstring(), OptionStore()); },
+        [](const Document& document, const fs::path& path) {
+            return WriteRtf(document, path.wstring(), OptionStore());
+        },
         scratch.path, ".rtf");
 }
 
@@ -196,7 +233,6 @@ TEST_P(RtfFixtures, ConvertedPdfKeepsTheDocument)
     word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Rtf, ".rtf", scratch.path, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures,
-                         ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures, ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace

@@ -91,8 +91,13 @@ TEST(WorkbookCells, NumbersAreTheNearestValueToTheirDigits)
     const struct {
         const wchar_t* text;
         double value;
-    } cases[] = {{L"0.6", 0.6}, {L"66.1%", 0.661}, {L"0.9%", 0.009}, {L"1,234.57", 1234.57},
-                 {L"-0.0001", -0.0001}, {L"99.99", 99.99}, {L"123456789.123456", 123456789.123456}};
+    } cases[] = {{L"0.6", 0.6},
+                 {L"66.1%", 0.661},
+                 {L"0.9%", 0.009},
+                 {L"1,234.57", 1234.57},
+                 {L"-0.0001", -0.0001},
+                 {L"99.99", 99.99},
+                 {L"123456789.123456", 123456789.123456}};
     for (const auto& c : cases) {
         WorkbookCell cell;
         cell.text = c.text;
@@ -105,13 +110,14 @@ TEST(WorkbookCells, NumbersAreTheNearestValueToTheirDigits)
 TEST(WorkbookCells, SeparatorsAndDateOrderComeFromTheWholeColumn)
 {
     const NumberSeparators dot{L'.', L','};
-    const NumberSeparators read = ReadNumberSeparators(Options({{L"converter.options.numerics.decimalseparator", L","},
-                                                                {L"converter.options.numerics.thousandseparator", L" "}}));
+    const NumberSeparators read =
+        ReadNumberSeparators(Options({{L"converter.options.numerics.decimalseparator", L","},
+                                      {L"converter.options.numerics.thousandseparator", L" "}}));
     EXPECT_EQ(read.decimal, L',');
     EXPECT_EQ(read.thousands, L' ');
     EXPECT_EQ(ReadNumberSeparators(Options({{L"converter.options.numerics.thousandseparator", L"."}})).decimal, L'.');
-    EXPECT_EQ(ReadNumberSeparators(Options({{L"converter.options.numerics.thousandseparator", L"."}})).thousands,
-              L',') << "a thousands separator equal to the decimal one is not taken";
+    EXPECT_EQ(ReadNumberSeparators(Options({{L"converter.options.numerics.thousandseparator", L"."}})).thousands, L',')
+        << "a thousands separator equal to the decimal one is not taken";
     EXPECT_EQ(DetectSeparators({L"1.234,56", L"7,5", L"12"}, dot).decimal, L',');
     EXPECT_EQ(DetectSeparators({L"1,234.56", L"7.5"}, NumberSeparators{L',', L'.'}).decimal, L'.');
     EXPECT_EQ(DetectSeparators({L"1,234", L"North"}, NumberSeparators{L',', L'.'}).decimal, L',') << "undecided";
@@ -147,9 +153,9 @@ Document TwoTables()
     document.tables.back().columnWidths = {120, 60};
     document.tables.emplace_back(); // spent by a join
     body.push_back(AddParagraph(document, {TextRun(L"Between the tables")}));
-    body.push_back(
-        AddTable(document, {{L"Item", L"Cost", L"Date"}, {L"Ink", L"1.234,5", L"25/12/2024"}, {L"", L"7,25", L"26/12/2024"}},
-                 true));
+    body.push_back(AddTable(
+        document, {{L"Item", L"Cost", L"Date"}, {L"Ink", L"1.234,5", L"25/12/2024"}, {L"", L"7,25", L"26/12/2024"}},
+        true));
     Table& second = document.tables.back();
     second.page = 1;
     second.rows[1].cells[0].rowSpan = 2;
@@ -269,7 +275,8 @@ TEST(WorkbookLayout, TooManyCellsEndWithAStatus)
     document.sections[0].body.push_back({BlockKind::Table, 0});
     EXPECT_TRUE(BuildTableWorkbook(document, OptionStore{}).overLimit);
     unit::ScratchFolder scratch;
-    EXPECT_EQ(WriteTables(document, (scratch.path / "out").wstring(), OptionStore{}), EngineStatusCode::NotEnoughMemory);
+    EXPECT_EQ(WriteTables(document, (scratch.path / "out").wstring(), OptionStore{}),
+              EngineStatusCode::NotEnoughMemory);
     EXPECT_FALSE(fs::exists(scratch.path / "out"));
 }
 
@@ -297,14 +304,13 @@ TEST(WorkbookLayout, ATableInsideACellReadsAsTextAndOneHoldingItselfEnds)
 Document HostileTable()
 {
     Document document = EmptyDocument();
-    document.sections[0].body.push_back(AddTable(
-        document,
-        {{L"Name", L"Name", L""},
-         {L"say \"hi\"", L"a,b;c", L"two\nlines"},
-         {L"=1+1", L"-12.5", L"@cmd"},
-         {L"x'); DROP TABLE t; --", L" padded", std::wstring(L"nul\0here", 8)},
-         {L"/* open", L"+5 items", L"caf\u00E9"}},
-        true));
+    document.sections[0].body.push_back(AddTable(document,
+                                                 {{L"Name", L"Name", L""},
+                                                  {L"say \"hi\"", L"a,b;c", L"two\nlines"},
+                                                  {L"=1+1", L"-12.5", L"@cmd"},
+                                                  {L"x'); DROP TABLE t; --", L" padded", std::wstring(L"nul\0here", 8)},
+                                                  {L"/* open", L"+5 items", L"caf\u00E9"}},
+                                                 true));
     return document;
 }
 
@@ -332,11 +338,12 @@ TEST(TableFiles, CsvReadsBackToTheSameCells)
     ASSERT_TRUE(fs::is_regular_file(folder / "Table 1.csv"));
     const std::string bytes = ReadBytes(folder / "Table 1.csv");
     EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF") << "the data converter adds the mark";
-    const nf_test::ToolOutput out = RunPython(
-        python, "import csv, json, sys\n"
-                "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
-                "print(json.dumps(rows, ensure_ascii=True))",
-        folder / "Table 1.csv");
+    const nf_test::ToolOutput out =
+        RunPython(python,
+                  "import csv, json, sys\n"
+                  "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                  "print(json.dumps(rows, ensure_ascii=True))",
+                  folder / "Table 1.csv");
     ASSERT_EQ(out.code, 0) << out.text;
     EXPECT_EQ(out.text, "[[\"Name\", \"Name\", \"\"], [\"say \\\"hi\\\"\", \"a,b;c\", \"two\\nlines\"], "
                         "[\"'=1+1\", \"-12.5\", \"'@cmd\"], [\"x'); DROP TABLE t; --\", \" padded\", \"nulhere\"], "
@@ -349,13 +356,14 @@ TEST(TableFiles, CsvReadsBackToTheSameCells)
                                    {L"converter.options.csv.line.ends", 1},
                                    {L"converter.options.csv.encoding", 1200}})),
               EngineStatusCode::Success);
-    const nf_test::ToolOutput utf16 = RunPython(
-        python, "import csv, json, sys\n"
-                "raw = open(sys.argv[1], 'rb').read()\n"
-                "assert raw[:2] == b'\\xff\\xfe' and b'\\r' not in raw.replace(b'\\r\\x00\\n', b''), raw[:40]\n"
-                "rows = list(csv.reader(raw[2:].decode('utf-16-le').splitlines(True), delimiter=';'))\n"
-                "print(rows[1][1], rows[4][2])",
-        other / "Table 1.csv");
+    const nf_test::ToolOutput utf16 =
+        RunPython(python,
+                  "import csv, json, sys\n"
+                  "raw = open(sys.argv[1], 'rb').read()\n"
+                  "assert raw[:2] == b'\\xff\\xfe' and b'\\r' not in raw.replace(b'\\r\\x00\\n', b''), raw[:40]\n"
+                  "rows = list(csv.reader(raw[2:].decode('utf-16-le').splitlines(True), delimiter=';'))\n"
+                  "print(rows[1][1], rows[4][2])",
+                  other / "Table 1.csv");
     ASSERT_EQ(utf16.code, 0) << utf16.text;
     EXPECT_EQ(utf16.text, "a,b;c caf\xC3\xA9\n");
 }
@@ -369,26 +377,27 @@ TEST(TableFiles, SqlLoadsIntoSqliteAsTheSameRows)
     for (const int32_t form : {2, 3}) {
         const fs::path folder = scratch.path / ("form" + std::to_string(form));
         Document document = HostileTable();
-        document.sections[0].body.push_back(AddTable(document, {{L"n", L"label"}, {L"1", L"one"}, {L"2.5", L"-"}}, true));
+        document.sections[0].body.push_back(
+            AddTable(document, {{L"n", L"label"}, {L"1", L"one"}, {L"2.5", L"-"}}, true));
         ASSERT_EQ(WriteTables(document, folder.wstring(), Options({{kDataFormat, form}})), EngineStatusCode::Success);
         const fs::path first = folder / "Table 1.sql";
         ASSERT_TRUE(fs::is_regular_file(first));
         ASSERT_TRUE(fs::is_regular_file(folder / "Table 2.sql"));
         // Form 3 runs twice over one database: it drops what it made.
-        const nf_test::ToolOutput out = RunPython(
-            python,
-            "import sqlite3, json, sys, os\n"
-            "db = sqlite3.connect(':memory:')\n"
-            "folder = os.path.dirname(sys.argv[1])\n"
-            "for n in (1, 2):\n"
-            "    script = open(os.path.join(folder, 'Table %d.sql' % n), encoding='utf-8').read()\n"
-            "    db.executescript(script)\n"
-            + std::string(form == 3 ? "    db.executescript(script)\n" : "") +
-            "cols = [c[1] for c in db.execute('PRAGMA table_info(\"Table 1\")')]\n"
-            "rows = db.execute('SELECT * FROM \"Table 1\"').fetchall()\n"
-            "nums = db.execute('SELECT n, typeof(n) FROM \"Table 2\"').fetchall()\n"
-            "print(json.dumps([cols, rows, nums], ensure_ascii=True))",
-            first);
+        const nf_test::ToolOutput out =
+            RunPython(python,
+                      "import sqlite3, json, sys, os\n"
+                      "db = sqlite3.connect(':memory:')\n"
+                      "folder = os.path.dirname(sys.argv[1])\n"
+                      "for n in (1, 2):\n"
+                      "    script = open(os.path.join(folder, 'Table %d.sql' % n), encoding='utf-8').read()\n"
+                      "    db.executescript(script)\n" +
+                          std::string(form == 3 ? "    db.executescript(script)\n" : "") +
+                          "cols = [c[1] for c in db.execute('PRAGMA table_info(\"Table 1\")')]\n"
+                          "rows = db.execute('SELECT * FROM \"Table 1\"').fetchall()\n"
+                          "nums = db.execute('SELECT n, typeof(n) FROM \"Table 2\"').fetchall()\n"
+                          "print(json.dumps([cols, rows, nums], ensure_ascii=True))",
+                      first);
         ASSERT_EQ(out.code, 0) << out.text;
         EXPECT_EQ(out.text, "[[\"Name\", \"Name 2\", \"Column 3\"], [[\"say \\\"hi\\\"\", \"a,b;c\", \"two\\nlines\"], "
                             "[\"=1+1\", \"-12.5\", \"@cmd\"], [\"x'); DROP TABLE t; --\", \" padded\", \"nulhere\"], "

@@ -122,7 +122,7 @@ TEST(TaggedPdfPlan, BoxesOfATurnedPageAreWhereTheContentShows)
         ASSERT_EQ(plan.elements[0].text.size(), 1u);
         const Rect box = plan.elements[0].text[0].box;
         const Rect expected = turn == 0    ? Rect{10, 40, 50, 52}
-                              : turn == 90 ? Rect{48, 10, 60, 50}   // shown at x = 100 - y, y = x
+                              : turn == 90 ? Rect{48, 10, 60, 50}    // shown at x = 100 - y, y = x
                                            : Rect{40, 150, 52, 190}; // shown at x = y, y = 200 - x
         EXPECT_DOUBLE_EQ(box.left, expected.left);
         EXPECT_DOUBLE_EQ(box.top, expected.top);

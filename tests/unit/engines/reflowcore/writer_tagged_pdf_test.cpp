@@ -48,8 +48,8 @@ int32_t WithConverter(const std::wstring& password, Call call)
     PDFCONVERTERHANDLE converter = nullptr;
     if (PdfConverterCreate(&converter) != 0)
         return -1;
-    bool ready = PdfConverterSetOptionInt(converter, reflowcore::keys::kConvertMode,
-                                          reflowcore::kConvertModeCreateTags) == 0;
+    bool ready =
+        PdfConverterSetOptionInt(converter, reflowcore::keys::kConvertMode, reflowcore::kConvertModeCreateTags) == 0;
     if (ready && !password.empty())
         ready = PdfConverterSetOptionString(converter, reflowcore::keys::kPassword, password.c_str(), 0) == 0;
     const int32_t status = ready ? call(converter) : -1;
@@ -59,8 +59,7 @@ int32_t WithConverter(const std::wstring& password, Call call)
 
 // The file's status, or -1 when the call itself failed. With a database
 // the source is the PDF engine's open document.
-int32_t Tag(const fs::path& source, const fs::path& target, const std::wstring& password = L"",
-            uint64_t database = 0)
+int32_t Tag(const fs::path& source, const fs::path& target, const std::wstring& password = L"", uint64_t database = 0)
 {
     return WithConverter(password, [&](PDFCONVERTERHANDLE converter) {
         int32_t status = -1;
@@ -162,9 +161,8 @@ bool CountModel(const fs::path& source, ModelCounts& counts)
 // The structure reader's facts ("elements.P" 12, "mcids.unowned" 0).
 std::map<std::string, long> Structure(const fs::path& pdf, std::string& transcript)
 {
-    const nf_test::ToolOutput run =
-        nf_test::RunTool(std::string(kPython) + " " + nf_test::ShellQuoted(kJudge.string()) + " " +
-                         nf_test::ShellQuoted(pdf.string()));
+    const nf_test::ToolOutput run = nf_test::RunTool(
+        std::string(kPython) + " " + nf_test::ShellQuoted(kJudge.string()) + " " + nf_test::ShellQuoted(pdf.string()));
     transcript = run.text;
     std::map<std::string, long> facts;
     std::istringstream lines(run.text);
@@ -342,12 +340,11 @@ TEST_P(TaggedPdf, ElementsHoldTheTextOfTheModel)
 // a rule, an inline image and a path.
 void WriteFormsAndInlineImage(const fs::path& file)
 {
-    const std::string page =
-        "BT /F1 14 Tf 72 720 Td (Text on the page itself) Tj ET\n"
-        "0 0 1 rg 72 600 200 4 re f\n"
-        "q 1 0 0 1 72 640 cm /Fm1 Do Q\n"
-        "q 40 0 0 40 72 500 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x80\x80\x10 EI Q\n"
-        "BT /F1 12 Tf 72 460 Td (Text after the image) Tj ET\n";
+    const std::string page = "BT /F1 14 Tf 72 720 Td (Text on the page itself) Tj ET\n"
+                             "0 0 1 rg 72 600 200 4 re f\n"
+                             "q 1 0 0 1 72 640 cm /Fm1 Do Q\n"
+                             "q 40 0 0 40 72 500 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x80\x80\x10 EI Q\n"
+                             "BT /F1 12 Tf 72 460 Td (Text after the image) Tj ET\n";
     const std::string form = "BT /F1 12 Tf 0 10 Td (Text inside a form) Tj ET 0 0 m 150 0 l S\n";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -373,8 +370,8 @@ TEST_F(TaggedPdfFiles, FormsAndInlineImagesStayWholeAndLookTheSame)
     // The form's text is a paragraph of the model: the form is drawn
     // whole inside that paragraph's sequence. The inline image stays whole.
     EXPECT_EQ(facts["unmarked.P"], 0);
-    const std::string qdf = nf_test::RunTool("qpdf --qdf --object-streams=disable " +
-                                             nf_test::ShellQuoted(tagged.string()) + " -").text;
+    const std::string qdf =
+        nf_test::RunTool("qpdf --qdf --object-streams=disable " + nf_test::ShellQuoted(tagged.string()) + " -").text;
     EXPECT_NE(qdf.find("ID \x10\x80\x80\x10 EI"), std::string::npos);
     const size_t draw = qdf.find("/Fm1 Do");
     ASSERT_NE(draw, std::string::npos);
@@ -402,8 +399,8 @@ TEST_F(TaggedPdfFiles, OwnMarkedContentIdsLeaveThePageAlone)
     const fs::path tagged = scratch.path / "marked-tagged.pdf";
     ASSERT_EQ(Tag(source, tagged), 0);
     EXPECT_EQ(nf_test::RunTool("qpdf --check " + nf_test::ShellQuoted(tagged.string())).code, 0);
-    const std::string qdf = nf_test::RunTool("qpdf --qdf --object-streams=disable " +
-                                             nf_test::ShellQuoted(tagged.string()) + " -").text;
+    const std::string qdf =
+        nf_test::RunTool("qpdf --qdf --object-streams=disable " + nf_test::ShellQuoted(tagged.string()) + " -").text;
     EXPECT_NE(qdf.find(content), std::string::npos) << qdf;
     EXPECT_EQ(qdf.find("/Artifact"), std::string::npos);
     EXPECT_EQ(TextOf(source), TextOf(tagged));
@@ -429,8 +426,7 @@ TEST_F(TaggedPdfFiles, AlreadyTaggedSourceKeepsItsTree)
 // The source's encryption stays; the password opens the output too.
 TEST_F(TaggedPdfFiles, EncryptedSourceStaysEncrypted)
 {
-    const fs::path source =
-        kCorpus / "sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+    const fs::path source = kCorpus / "sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf";
     ASSERT_TRUE(fs::exists(source));
     const fs::path tagged = scratch.path / "secret.pdf";
     ASSERT_EQ(Tag(source, tagged, L"openpassword"), 0);
@@ -478,9 +474,9 @@ TEST_F(TaggedPdfFiles, UnreadableSourcesWriteNothing)
 {
     const fs::path damaged = scratch.path / "damaged.pdf";
     std::ofstream(damaged, std::ios::binary) << "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 9 0 R";
-    const fs::path locked =
-        kCorpus / "sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf";
-    for (const auto& [source, password] : {std::pair{damaged, std::wstring()}, std::pair{locked, std::wstring(L"wrong")}}) {
+    const fs::path locked = kCorpus / "sample-files/005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+    for (const auto& [source, password] :
+         {std::pair{damaged, std::wstring()}, std::pair{locked, std::wstring(L"wrong")}}) {
         const fs::path target = scratch.path / "out.pdf";
         EXPECT_GT(Tag(source, target, password), 0) << source;
         EXPECT_FALSE(fs::exists(target)) << source;

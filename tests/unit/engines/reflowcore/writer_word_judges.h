@@ -65,12 +65,13 @@ inline double Similarity(const std::string& expected, const std::string& found, 
     const fs::path b = scratch / "similarity_b.txt";
     std::ofstream(a, std::ios::binary) << expected;
     std::ofstream(b, std::ios::binary) << found;
-    const std::string script = "import sys; sys.path.insert(0, sys.argv[1]); import judge_docx as j\n"
-                               "a = open(sys.argv[2], encoding='utf-8').read(); b = open(sys.argv[3], encoding='utf-8').read()\n"
-                               "print(j.similarity(j.normalise(a), j.normalise(b)))\n";
-    const nf_test::ToolOutput run =
-        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(JudgeFolder().string()) +
-                         " " + nf_test::ShellQuoted(a.string()) + " " + nf_test::ShellQuoted(b.string()));
+    const std::string script =
+        "import sys; sys.path.insert(0, sys.argv[1]); import judge_docx as j\n"
+        "a = open(sys.argv[2], encoding='utf-8').read(); b = open(sys.argv[3], encoding='utf-8').read()\n"
+        "print(j.similarity(j.normalise(a), j.normalise(b)))\n";
+    const nf_test::ToolOutput run = nf_test::RunTool(
+        Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(JudgeFolder().string()) + " " +
+        nf_test::ShellQuoted(a.string()) + " " + nf_test::ShellQuoted(b.string()));
     return run.code == 0 ? std::stod(run.text) : -1;
 }
 
@@ -78,18 +79,17 @@ inline double Similarity(const std::string& expected, const std::string& found, 
 // "P|style|text", "R|bold|italic|text", "T|rows|columns", "C|row|column|text".
 inline std::string DocxFacts(const fs::path& docx)
 {
-    const std::string script =
-        "import sys, docx\n"
-        "d = docx.Document(sys.argv[1])\n"
-        "for p in d.paragraphs:\n"
-        "    print('P|%s|%s' % (p.style.name, p.text))\n"
-        "    for r in p.runs:\n"
-        "        print('R|%d|%d|%s' % (bool(r.bold), bool(r.italic), r.text))\n"
-        "for t in d.tables:\n"
-        "    print('T|%d|%d' % (len(t.rows), len(t.columns)))\n"
-        "    for i, row in enumerate(t.rows):\n"
-        "        for j, cell in enumerate(row.cells):\n"
-        "            print('C|%d|%d|%s' % (i, j, cell.text))\n";
+    const std::string script = "import sys, docx\n"
+                               "d = docx.Document(sys.argv[1])\n"
+                               "for p in d.paragraphs:\n"
+                               "    print('P|%s|%s' % (p.style.name, p.text))\n"
+                               "    for r in p.runs:\n"
+                               "        print('R|%d|%d|%s' % (bool(r.bold), bool(r.italic), r.text))\n"
+                               "for t in d.tables:\n"
+                               "    print('T|%d|%d' % (len(t.rows), len(t.columns)))\n"
+                               "    for i, row in enumerate(t.rows):\n"
+                               "        for j, cell in enumerate(row.cells):\n"
+                               "            print('C|%d|%d|%s' % (i, j, cell.text))\n";
     const nf_test::ToolOutput run =
         nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
     return run.code == 0 ? run.text : "python-docx failed: " + run.text;
@@ -99,9 +99,9 @@ inline std::string DocxFacts(const fs::path& docx)
 // fixture's PDF was printed from.
 inline std::map<std::string, double> Judge(const fs::path& truth, const fs::path& output, std::string* transcript)
 {
-    const nf_test::ToolOutput run = nf_test::RunTool(Python() + " " + nf_test::ShellQuoted((JudgeFolder() / "judge_docx.py").string()) +
-                                                     " --flat " + nf_test::ShellQuoted(truth.string()) + " " +
-                                                     nf_test::ShellQuoted(output.string()));
+    const nf_test::ToolOutput run = nf_test::RunTool(
+        Python() + " " + nf_test::ShellQuoted((JudgeFolder() / "judge_docx.py").string()) + " --flat " +
+        nf_test::ShellQuoted(truth.string()) + " " + nf_test::ShellQuoted(output.string()));
     *transcript = run.text;
     std::map<std::string, double> measures;
     if (run.code != 0)
@@ -116,7 +116,10 @@ inline std::map<std::string, double> Judge(const fs::path& truth, const fs::path
 
 // The fixtures of tests/data/reflow, as test parameters.
 inline const char* const kFixtures[] = {"prose", "lists", "tables", "images", "notes", "columns"};
-inline std::string FixtureName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+inline std::string FixtureName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
 class FixtureTest : public ::testing::TestWithParam<const char*> {
 protected:
     unit::ScratchFolder scratch;
@@ -247,8 +250,8 @@ void ExpectLibreOfficeReads(Write write, const fs::path& scratch, const std::str
                                "print('script', 'javascript' in text)\n"
                                "print('bookmark', 'w:name=\"intro_x\"' in text, 'w:anchor=\"intro_x\"' in text)\n"
                                "import docx; print('title', docx.Document(sys.argv[1]).core_properties.title)\n";
-    const nf_test::ToolOutput links =
-        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(richDocx.string()));
+    const nf_test::ToolOutput links = nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " +
+                                                       nf_test::ShellQuoted(richDocx.string()));
     EXPECT_EQ(links.text, "external True\nscript False\nbookmark True True\ntitle Report <b>\"quoted\"</b> & more\n");
 }
 

@@ -73,7 +73,8 @@ TEST(WriterWordTable, WideTableAndTallRowKeepWordsLimitsInBothFormats)
     document.sections[0].body.push_back({BlockKind::Table, 0});
 
     unit::ScratchFolder scratch;
-    for (const WordWriter& writer : {WordWriter{"docx", "wide.docx", &WriteDocx}, WordWriter{"word xml", "wide.xml", &WriteWordXml}}) {
+    for (const WordWriter& writer :
+         {WordWriter{"docx", "wide.docx", &WriteDocx}, WordWriter{"word xml", "wide.xml", &WriteWordXml}}) {
         SCOPED_TRACE(writer.name);
         const fs::path file = scratch.path / writer.file;
         ASSERT_EQ(writer.write(document, file.wstring(), OptionStore{}), int32_t(EngineStatusCode::Success));
@@ -86,9 +87,9 @@ TEST(WriterWordTable, WideTableAndTallRowKeepWordsLimitsInBothFormats)
             EXPECT_EQ(Count(xml, text), 1u) << text;
         const fs::path body = scratch.path / "body.xml";
         std::ofstream(body, std::ios::binary) << xml;
-        const nf_test::ToolOutput parsed = nf_test::RunTool(
-            "/usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' " +
-            nf_test::ShellQuoted(body.string()));
+        const nf_test::ToolOutput parsed =
+            nf_test::RunTool("/usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' " +
+                             nf_test::ShellQuoted(body.string()));
         EXPECT_EQ(parsed.code, 0) << parsed.text;
     }
 }

@@ -35,9 +35,9 @@ protected:
     // The parser's complaint, or empty when the file is well-formed.
     static std::string Malformed(const fs::path& file)
     {
-        const nf_test::ToolOutput out = nf_test::RunTool(
-            "/usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' " +
-            nf_test::ShellQuoted(file.string()));
+        const nf_test::ToolOutput out =
+            nf_test::RunTool("/usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' " +
+                             nf_test::ShellQuoted(file.string()));
         return out.code == 0 ? std::string() : out.text + " ";
     }
 
@@ -52,10 +52,9 @@ protected:
         if (!fs::exists(pdf))
             return -1;
         std::ofstream(scratch.path / "expected.txt") << expected;
-        const nf_test::ToolOutput judged =
-            nf_test::RunTool("/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " --text " +
-                             nf_test::ShellQuoted((scratch.path / "expected.txt").string()) + " " +
-                             nf_test::ShellQuoted(pdf.string()));
+        const nf_test::ToolOutput judged = nf_test::RunTool(
+            "/usr/bin/python3 " + nf_test::ShellQuoted(kJudge.string()) + " --text " +
+            nf_test::ShellQuoted((scratch.path / "expected.txt").string()) + " " + nf_test::ShellQuoted(pdf.string()));
         std::istringstream lines(judged.text);
         std::string name;
         double value = -1;
@@ -85,27 +84,44 @@ TEST_F(WriterWordXml, DocumentCarriesTheModelEscaped)
         EXPECT_EQ(Malformed(file), "");
     }
     const std::string xml = ReadBytes(file);
-    EXPECT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application progid=\"Word.Document\"?>"), 0u);
-    for (const char* markup :
-         {"<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"",
-          "<o:Title>Report &lt;b&gt;\"quoted\"&lt;/b&gt; &amp; more</o:Title>", "<o:Author>A. &lt;Writer&gt;</o:Author>",
-          "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>",
-          "<w:basedOn w:val=\"Normal\"/>", "<w:listDef w:listDefId=\"0\">", "<w:nfc w:val=\"255\"/><w:lvlText w:val=\"\"/>", "<w:t>1.</w:t><w:tab/>",
-          "<w:nfc w:val=\"23\"/><w:lvlText w:val=\"\xE2\x80\xA2\"/>", "<w:list w:ilfo=\"1\"><w:ilst w:val=\"0\"/></w:list>",
-          "<w:listPr><w:ilvl w:val=\"1\"/><w:ilfo w:val=\"1\"/></w:listPr>",
-          "<w:pStyle w:val=\"Heading1\"/>", "<w:t>Intro &lt;script&gt;alert(1)&lt;/script&gt;</w:t>",
-          "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.Start\" w:name=\"intro&quot;x\"/>",
-          "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.End\"/>",
-          "<w:hlink w:dest=\"https://example.com/?a=1&amp;b=&quot;2&quot;\">", "<w:hlink w:bookmark=\"intro&quot;x\">",
-          "<w:t>Plain &amp; </w:t>", "<w:b/>", "<w:color w:val=\"FF0000\"/>",
-          "<w:rFonts w:ascii=\"Evil&quot;&lt;/style&gt;&lt;script&gt;x&lt;/script&gt;\"",
-          "<w:footnote><w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t>The note.</w:t>",
-          "<w:vertAlign w:val=\"superscript\"/>", "<w:tblHeader/>", "<w:gridSpan w:val=\"2\"/>",
-          "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"0080FF\"/>",
-          "<w:top w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>",
-          "<w:binData w:name=\"wordml://1.png\">iVBORw0KGgo", "<v:imagedata src=\"wordml://1.png\" o:title=\"a &quot;picture&quot;\"/>",
-          "style=\"width:6.00pt;height:4.50pt\"", "<w:hdr w:type=\"odd\">", "<w:hdr w:type=\"first\">", "<w:t>Running head</w:t>",
-          "<w:ftr w:type=\"odd\">", "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"})
+    EXPECT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application "
+                       "progid=\"Word.Document\"?>"),
+              0u);
+    for (const char* markup : {"<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"",
+                               "<o:Title>Report &lt;b&gt;\"quoted\"&lt;/b&gt; &amp; more</o:Title>",
+                               "<o:Author>A. &lt;Writer&gt;</o:Author>",
+                               "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>",
+                               "<w:basedOn w:val=\"Normal\"/>",
+                               "<w:listDef w:listDefId=\"0\">",
+                               "<w:nfc w:val=\"255\"/><w:lvlText w:val=\"\"/>",
+                               "<w:t>1.</w:t><w:tab/>",
+                               "<w:nfc w:val=\"23\"/><w:lvlText w:val=\"\xE2\x80\xA2\"/>",
+                               "<w:list w:ilfo=\"1\"><w:ilst w:val=\"0\"/></w:list>",
+                               "<w:listPr><w:ilvl w:val=\"1\"/><w:ilfo w:val=\"1\"/></w:listPr>",
+                               "<w:pStyle w:val=\"Heading1\"/>",
+                               "<w:t>Intro &lt;script&gt;alert(1)&lt;/script&gt;</w:t>",
+                               "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.Start\" w:name=\"intro&quot;x\"/>",
+                               "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.End\"/>",
+                               "<w:hlink w:dest=\"https://example.com/?a=1&amp;b=&quot;2&quot;\">",
+                               "<w:hlink w:bookmark=\"intro&quot;x\">",
+                               "<w:t>Plain &amp; </w:t>",
+                               "<w:b/>",
+                               "<w:color w:val=\"FF0000\"/>",
+                               "<w:rFonts w:ascii=\"Evil&quot;&lt;/style&gt;&lt;script&gt;x&lt;/script&gt;\"",
+                               "<w:footnote><w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t>The note.</w:t>",
+                               "<w:vertAlign w:val=\"superscript\"/>",
+                               "<w:tblHeader/>",
+                               "<w:gridSpan w:val=\"2\"/>",
+                               "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"0080FF\"/>",
+                               "<w:top w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>",
+                               "<w:binData w:name=\"wordml://1.png\">iVBORw0KGgo",
+                               "<v:imagedata src=\"wordml://1.png\" o:title=\"a &quot;picture&quot;\"/>",
+                               "style=\"width:6.00pt;height:4.50pt\"",
+                               "<w:hdr w:type=\"odd\">",
+                               "<w:hdr w:type=\"first\">",
+                               "<w:t>Running head</w:t>",
+                               "<w:ftr w:type=\"odd\">",
+                               "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"})
         EXPECT_NE(xml.find(markup), std::string::npos) << markup;
     // Only web and mail links leave the document; no character XML cannot hold.
     for (const char* absent : {"javascript", "JaVaScRiPt", "\x01", "\xEF\xBF\xBE"})

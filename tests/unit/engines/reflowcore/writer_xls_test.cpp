@@ -3,9 +3,9 @@
 // merges, sheets beyond the format's size), a spreadsheet program reading
 // every cell back, and the flat conversion of office-made PDFs agreeing
 // with the XLSX writer cell for cell.
-#include "engines/reflowcore/writers/cfb_writer.h"
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
+#include "engines/reflowcore/writers/cfb_writer.h"
 #include "engines/reflowcore/writers/writer_xls_internal.h"
 #include "engines/reflowcore/writers/writer_xml.h"
 #include "engines/reflowcore/writers/writers.h"

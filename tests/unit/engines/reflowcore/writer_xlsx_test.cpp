@@ -104,8 +104,8 @@ TEST(XlsxWriter, FormulaTextStaysAString)
     ASSERT_EQ(WriteXlsx(Sample(), file.wstring(), OptionStore{}), EngineStatusCode::Success);
     if (!nf_test::HasProgram("unzip"))
         GTEST_SKIP() << "unzip missing";
-    const nf_test::ToolOutput sheet = nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) +
-                                                       " xl/worksheets/sheet1.xml");
+    const nf_test::ToolOutput sheet =
+        nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/worksheets/sheet1.xml");
     EXPECT_EQ(sheet.text.find("<f>"), std::string::npos) << sheet.text;
     const nf_test::ToolOutput strings =
         nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/sharedStrings.xml");
@@ -119,10 +119,10 @@ TEST(XlsxWriter, ASpreadsheetProgramPrintsIt)
     unit::ScratchFolder scratch;
     const fs::path file = scratch.path / "book.xlsx";
     ASSERT_EQ(WriteXlsx(Sample(), file.wstring(), OptionStore{}), EngineStatusCode::Success);
-    const nf_test::ToolOutput converted = nf_test::RunTool(
-        "timeout 180 soffice --headless -env:UserInstallation=file://" + (scratch.path / "lo").string() +
-        " --convert-to pdf " + nf_test::ShellQuoted(file.string()) + " --outdir " +
-        nf_test::ShellQuoted(scratch.path.string()));
+    const nf_test::ToolOutput converted =
+        nf_test::RunTool("timeout 180 soffice --headless -env:UserInstallation=file://" +
+                         (scratch.path / "lo").string() + " --convert-to pdf " + nf_test::ShellQuoted(file.string()) +
+                         " --outdir " + nf_test::ShellQuoted(scratch.path.string()));
     ASSERT_TRUE(fs::is_regular_file(scratch.path / "book.pdf")) << converted.text;
     const nf_test::ToolOutput text =
         nf_test::RunTool("pdftotext -layout " + nf_test::ShellQuoted((scratch.path / "book.pdf").string()) + " -");
@@ -182,33 +182,35 @@ TEST(TableExtraction, WorkbooksPrintedToPdfComeBackCellForCell)
         ASSERT_EQ(ExtractTables(Fixture(std::string(name) + ".pdf"), target, {{L"converter.options.data.format", 1}}),
                   0)
             << name;
-        const nf_test::ToolOutput out = RunPython(
-            python,
-            "import sys, openpyxl, datetime, numbers\n"
-            "src = openpyxl.load_workbook(sys.argv[1]).active\n"
-            "got = openpyxl.load_workbook(sys.argv[2]).worksheets[0]\n"
-            "first = src.cell(1, 1).value\n"
-            "off = next(((c.row - 1, c.column - 1) for row in got.iter_rows() for c in row if c.value == first), (0, 0))\n"
-            "same = total = num_ok = num_total = 0\n"
-            "for row in src.iter_rows():\n"
-            "    for c in row:\n"
-            "        if c.value is None or c.value == '':\n"
-            "            continue\n"
-            "        total += 1\n"
-            "        g = got.cell(c.row + off[0], c.column + off[1]).value\n"
-            "        if isinstance(c.value, (datetime.date, datetime.datetime)):\n"
-            "            ok = isinstance(g, datetime.datetime) and g.date() == (c.value.date() if isinstance(c.value, datetime.datetime) else c.value)\n"
-            "        elif isinstance(c.value, numbers.Number):\n"
-            "            num_total += 1\n"
-            "            ok = isinstance(g, numbers.Number) and abs(g - c.value) < 1e-6\n"
-            "            num_ok += ok\n"
-            "        else:\n"
-            "            ok = g == c.value\n"
-            "        if not ok:\n"
-            "            print('differs', c.coordinate, repr(c.value), repr(g))\n"
-            "        same += ok\n"
-            "print(same, total, num_ok, num_total)\n",
-            {Fixture(std::string(name) + ".xlsx"), target});
+        const nf_test::ToolOutput out =
+            RunPython(python,
+                      "import sys, openpyxl, datetime, numbers\n"
+                      "src = openpyxl.load_workbook(sys.argv[1]).active\n"
+                      "got = openpyxl.load_workbook(sys.argv[2]).worksheets[0]\n"
+                      "first = src.cell(1, 1).value\n"
+                      "off = next(((c.row - 1, c.column - 1) for row in got.iter_rows() for c in row if c.value == "
+                      "first), (0, 0))\n"
+                      "same = total = num_ok = num_total = 0\n"
+                      "for row in src.iter_rows():\n"
+                      "    for c in row:\n"
+                      "        if c.value is None or c.value == '':\n"
+                      "            continue\n"
+                      "        total += 1\n"
+                      "        g = got.cell(c.row + off[0], c.column + off[1]).value\n"
+                      "        if isinstance(c.value, (datetime.date, datetime.datetime)):\n"
+                      "            ok = isinstance(g, datetime.datetime) and g.date() == (c.value.date() if "
+                      "isinstance(c.value, datetime.datetime) else c.value)\n"
+                      "        elif isinstance(c.value, numbers.Number):\n"
+                      "            num_total += 1\n"
+                      "            ok = isinstance(g, numbers.Number) and abs(g - c.value) < 1e-6\n"
+                      "            num_ok += ok\n"
+                      "        else:\n"
+                      "            ok = g == c.value\n"
+                      "        if not ok:\n"
+                      "            print('differs', c.coordinate, repr(c.value), repr(g))\n"
+                      "        same += ok\n"
+                      "print(same, total, num_ok, num_total)\n",
+                      {Fixture(std::string(name) + ".xlsx"), target});
         ASSERT_EQ(out.code, 0) << name << ": " << out.text;
         std::istringstream last(out.text.substr(out.text.rfind('\n', out.text.size() - 2) + 1));
         int same = 0, total = 0, numbersOk = 0, numbersTotal = 0;

@@ -34,8 +34,8 @@ TEST(PdfDocumentHeader, LinesAreCountedAndBounded)
         {"a last line without a line feed", "%PDF-1.4\ntrailer", "\n%PDF-1.4\ntrailer"},
         {"empty lines count", "\n\n%PDF-1.4\n", "\n\n\n%PDF-1.4"},
         {"only the first 24 lines", Lines(30, "ab").substr(1) + "\n", Lines(24, "ab")},
-        {"a long line is cut, its rest read as the next lines",
-         std::string(2 * bound + 5, 'x') + "\nend\n", "\n" + cut + "\n" + cut + "\nxxxxx\nend"},
+        {"a long line is cut, its rest read as the next lines", std::string(2 * bound + 5, 'x') + "\nend\n",
+         "\n" + cut + "\n" + cut + "\nxxxxx\nend"},
         {"a file without line feeds gives 24 bounded lines", std::string(100 * bound, 'x'), Lines(24, cut)},
         {"an empty file", "", ""},
     };

@@ -57,8 +57,10 @@ struct Tree {
     std::vector<int> Pages(int node) const
     {
         std::vector<int> numbers;
-        for (void* page : PdfPages::CollectPageTreePages(PdfObjectTable(Engine()), unit::FixtureObject(Engine(), node))) {
-            auto n = PdfNumber::DynamicCast(PdfPage::DynamicCast(MakePdfItem(page, native))->GetDictionaryValue(std::string("N")));
+        for (void* page :
+             PdfPages::CollectPageTreePages(PdfObjectTable(Engine()), unit::FixtureObject(Engine(), node))) {
+            auto n = PdfNumber::DynamicCast(
+                PdfPage::DynamicCast(MakePdfItem(page, native))->GetDictionaryValue(std::string("N")));
             numbers.push_back(n ? static_cast<int>(n->GetValue()) : 0);
         }
         return numbers;
@@ -89,7 +91,7 @@ TEST(PdfPagesTree, RetainPagesKeepsTheListedPagesAndRecounts)
         const char* name;
         std::vector<int> kept; // page numbers; 0 for an empty entry
         std::vector<int> left;
-        int root, a, b;        // the counts afterwards
+        int root, a, b; // the counts afterwards
         bool changed;
     } cases[] = {
         {"an empty list removes nothing", {}, {1, 2, 3, 4}, 4, 2, 1, false},
@@ -134,8 +136,7 @@ TEST(PdfPagesTree, PagesOfAnotherDocumentOrOfNoneOfTheNodesPagesAreRefused)
     using NorvaFramework::invalid_operation;
     EXPECT_THROW(tree.Node(0)->RetainPages({other.Page(kPageObject[1]), other.Page(kPageObject[3])}),
                  invalid_operation);
-    EXPECT_THROW(tree.Node(0)->RetainPages({tree.Page(kPageObject[1]), other.Page(kPageObject[3])}),
-                 invalid_operation);
+    EXPECT_THROW(tree.Node(0)->RetainPages({tree.Page(kPageObject[1]), other.Page(kPageObject[3])}), invalid_operation);
     EXPECT_THROW(tree.Node(1)->RetainPages({tree.Page(kPageObject[3])}), invalid_operation);
     EXPECT_EQ(tree.Pages(0), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(tree.Count(0), 4);
@@ -201,8 +202,9 @@ TEST(PdfPagesTree, APrunedCorpusFileSavesWithTheKeptPagesInOrder)
         const std::string theirs = Output("pdftotext -f " + std::to_string(original) + " -l " +
                                           std::to_string(original) + " '" + source + "' -");
         EXPECT_FALSE(theirs.empty());
-        EXPECT_EQ(Output("pdftotext -f " + std::to_string(kept) + " -l " + std::to_string(kept) + " '" + target + "' -"),
-                  theirs)
+        EXPECT_EQ(
+            Output("pdftotext -f " + std::to_string(kept) + " -l " + std::to_string(kept) + " '" + target + "' -"),
+            theirs)
             << "page " << kept;
     }
 }

@@ -90,9 +90,17 @@ TEST(PdfName, Decodes)
         std::string bytes;
         std::wstring text;
     } cases[] = {
-        {"A#20B", L"A B"},     {"A#2", L"A#2"},   {"A#zzB", L"A#zzB"},    {"AB#00CD", L"AB"},
-        {"Caf#C3#A9", L"Caf\u00E9"}, {"Caf#c3#a9", L"Caf\u00E9"}, {"#", L"#"}, {"a#2F#28b", L"a/(b"},
-        {Bytes({'A', 0, 'B'}), L"A"}, {"", L""}, {"##23", L"##"},
+        {"A#20B", L"A B"},
+        {"A#2", L"A#2"},
+        {"A#zzB", L"A#zzB"},
+        {"AB#00CD", L"AB"},
+        {"Caf#C3#A9", L"Caf\u00E9"},
+        {"Caf#c3#a9", L"Caf\u00E9"},
+        {"#", L"#"},
+        {"a#2F#28b", L"a/(b"},
+        {Bytes({'A', 0, 'B'}), L"A"},
+        {"", L""},
+        {"##23", L"##"},
         // Bytes that are no UTF-8 (a name written in a single-byte encoding).
         {"Caf#E9", L"Caf\uFFFD"},
     };
@@ -157,10 +165,24 @@ TEST(PdfName, EveryCharacterComesBackUnchanged)
 // ASCII, a lone surrogate, no text at all).
 TEST(PdfName, KeyArgumentsEncodeAsTheirWideForms)
 {
-    const std::u16string keys[] = {u"Type", u"FontFile2", u"A", u"", u"a b", u"x#20y", u"/Name", u"(p)",
-                                   std::u16string(22, u'k'), std::u16string(23, u'k'), std::u16string(24, u'k'),
-                                   std::u16string(40, u'k'), u"caf\u00E9", u"\u00E9", u"\U0001F600x", u"\x7F",
-                                   u"\x01ctl", std::u16string{u'a', 0xD800, u'b'}};
+    const std::u16string keys[] = {u"Type",
+                                   u"FontFile2",
+                                   u"A",
+                                   u"",
+                                   u"a b",
+                                   u"x#20y",
+                                   u"/Name",
+                                   u"(p)",
+                                   std::u16string(22, u'k'),
+                                   std::u16string(23, u'k'),
+                                   std::u16string(24, u'k'),
+                                   std::u16string(40, u'k'),
+                                   u"caf\u00E9",
+                                   u"\u00E9",
+                                   u"\U0001F600x",
+                                   u"\x7F",
+                                   u"\x01ctl",
+                                   std::u16string{u'a', 0xD800, u'b'}};
     for (const std::u16string& key : keys) {
         const nf::KeyText text(key.c_str());
         try {

@@ -176,8 +176,8 @@ TEST(RepairParser, NamesRunToTheEndOfTheData)
 TEST(RepairObjects, NumberText)
 {
     const std::pair<double, const char*> reals[] = {
-        {0.5, ".5"}, {-0.25, "-.25"}, {3.0, "+3"}, {1.25, "1.25"}, {0.000001, "+0"}, {-3.0, "-3"},
-        {10.0, "+10"}, {100.5, "100.5"}, {-0.0, "+0"}, {3e9, "3000000000"},
+        {0.5, ".5"},  {-0.25, "-.25"}, {3.0, "+3"},      {1.25, "1.25"}, {0.000001, "+0"},
+        {-3.0, "-3"}, {10.0, "+10"},   {100.5, "100.5"}, {-0.0, "+0"},   {3e9, "3000000000"},
     };
     for (const auto& [value, text] : reals) {
         EXPECT_EQ(FormatRepairNumber(false, value), text) << value;

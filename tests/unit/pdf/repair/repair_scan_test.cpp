@@ -27,21 +27,14 @@ TEST(RepairScan, KeywordsNeedTheirBoundaries)
         bool matches;
     };
     const Case cases[] = {
-        {"1 0 obj\n", 4, "obj", true},
-        {"1 0 obj<<", 4, "obj", true},
-        {"1 0 obj]", 4, "obj", false},
-        {"(obj) ", 1, "obj", false},     // a delimiter before is not enough
-        {"1 0 objx", 4, "obj", false},
-        {">>stream\n", 2, "stream", true}, // may follow ">>" directly
-        {"/stream\n", 1, "stream", false},
-        {"x stream<", 2, "stream", false},
-        {"x stream%", 2, "stream", true},
+        {"1 0 obj\n", 4, "obj", true},         {"1 0 obj<<", 4, "obj", true},      {"1 0 obj]", 4, "obj", false},
+        {"(obj) ", 1, "obj", false},                                              // a delimiter before is not enough
+        {"1 0 objx", 4, "obj", false},         {">>stream\n", 2, "stream", true}, // may follow ">>" directly
+        {"/stream\n", 1, "stream", false},     {"x stream<", 2, "stream", false},  {"x stream%", 2, "stream", true},
         {"abendstream", 2, "endstream", true}, // no boundary tests at all
         {"\nendobj", 1, "endobj", true},       // the end of the file counts as white space
         {"endobj\n", 0, "endobj", true},       // so does the start
-        {"(trailer)", 1, "trailer", true},
-        {"xtrailer ", 1, "trailer", false},
-        {"obj", -1, "obj", false},
+        {"(trailer)", 1, "trailer", true},     {"xtrailer ", 1, "trailer", false}, {"obj", -1, "obj", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileOf(c.bytes)->MatchKeyword(c.at, c.keyword), c.matches) << c.bytes << " @" << c.at;
@@ -53,7 +46,7 @@ TEST(RepairScan, NameTokensNeedAnEnd)
     const auto owner = FileOf("/Type/Catalog /Pages] /Info) /Typeface /Pages");
     const RepairXRef& file = *owner;
     EXPECT_TRUE(file.MatchNameToken(0, "/Type"));
-    EXPECT_TRUE(file.MatchNameToken(5, "Catalog")); // the '/' is put in front
+    EXPECT_TRUE(file.MatchNameToken(5, "Catalog"));  // the '/' is put in front
     EXPECT_FALSE(file.MatchNameToken(14, "/Pages")); // ']' may not follow
     EXPECT_FALSE(file.MatchNameToken(22, "/Info"));  // nor ')'
     EXPECT_FALSE(file.MatchNameToken(29, "/Type"));
@@ -134,8 +127,7 @@ TEST(RepairScan, EndObjAfterADamagedHeader)
         {"1 0 obj\n<< /A 1 >>\nendobj\nx 0 obj\n(b)\nendobj\n3 0 obj\n(c)\nendobj\n", "3.0:(c);1.0:<< /A 1 >>;"},
         {"1 0 obj\n(a)\nendobj\n%2 0 obj\n(b)\nendobj\nendobj\n", "1.0:(a);"},
         // A stream's data may hold "endobj"; the body ends with its "endstream".
-        {"1 0 obj\n<< >>\nstream\nx\nendobj\ny\nendstream\nendobj\n",
-         "1.0:<< >>\nstream\nx\nendobj\ny\nendstream;"},
+        {"1 0 obj\n<< >>\nstream\nx\nendobj\ny\nendstream\nendobj\n", "1.0:<< >>\nstream\nx\nendobj\ny\nendstream;"},
         {"1 0 obj\n<< >>\nstream\nx\nendstream\nendobj\n2 0 ob\n<< >>\nstream\ny\nendstream\nendobj\n",
          "1.0:<< >>\nstream\nx\nendstream;"},
         // So may a string, and a body cut there does not parse.
