@@ -17,7 +17,11 @@ if [ "$version" != 14 ]; then
 fi
 case "${1:-}" in
   --fix) shift; exec "$FORMAT" -i "$@" ;;
-  --all) files=$(git ls-files '*.cpp' '*.h') ;;
+  --all)
+    # A checkout without git's records (an export) is walked instead, build
+    # trees aside.
+    files=$(git ls-files '*.cpp' '*.h' 2>/dev/null ||
+      find . \( -name 'build*' -o -name '.?*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print) ;;
   *) files=$(git diff --name-only --diff-filter=d "${BASE:-HEAD~1}" -- '*.cpp' '*.h') ;;
 esac
 bad=0

@@ -7,7 +7,9 @@ namespace nf_archivon_test {
 
 inline constexpr const char* kAgreedClauseFolders[] = {
     "6.1 File structure/6.1.2 File header",
+    "6.1 File structure/6.1.3 File trailer",
     "6.1 File structure/6.1.4 Cross reference table",
+    "6.1 File structure/6.1.5 Document information dictionary",
     "6.1 File structure/6.1.6 String objects",
     "6.1 File structure/6.1.8 Indirect objects",
     "6.1 File structure/6.1.10 Filters",
