@@ -13,12 +13,13 @@ namespace NorvaFramework {
 namespace {
 constexpr int32_t kCapacity = 260;
 
-// Why each engine library last failed to load, by its name.
+// Why each engine library last failed to load, by its name. Texts only, so
+// they go with the library when it is unloaded.
 std::mutex g_failuresLock;
 std::map<std::wstring, std::string>& Failures()
 {
-    static auto* failures = new std::map<std::wstring, std::string>;
-    return *failures;
+    static std::map<std::wstring, std::string> failures;
+    return failures;
 }
 
 void NoteFailure(const wchar_t* libraryName, std::string reason)

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
@@ -100,7 +100,7 @@ public:
         for (void* held : m_quarantine) {
             ::operator delete(held);
         }
-        std::deque<void*>().swap(m_quarantine);
+        m_quarantine.clear();
         std::unordered_map<const void*, Entry>().swap(m_entries);
         Changed();
     }
@@ -241,7 +241,9 @@ private:
     mutable std::shared_mutex m_mutex;
     std::atomic<uint64_t> m_changes{0};
     std::unordered_map<const void*, Entry> m_entries;
-    std::deque<void*> m_quarantine;
+    // A list, which holds no memory while empty: what it held goes back at
+    // unload with nothing left over.
+    std::list<void*> m_quarantine;
     bool m_closed = false;
     uint64_t m_serial = 0;
     std::size_t m_sweepAt = kFirstSweep;
