@@ -9,14 +9,49 @@
 
 namespace norvalanguage {
 
+namespace {
+
+// The detector judges nothing of a text holding a character not meant for
+// interchange (a control character, a noncharacter), as page text with a
+// stray code from a font's map often does: such characters become spaces.
+bool InterchangeValid(wchar_t c)
+{
+    const auto code = static_cast<char32_t>(c);
+    if (code < 0x20) {
+        return code == U'\t' || code == U'\n' || code == U'\r';
+    }
+    if (code >= 0x7F && code <= 0x9F) {
+        return false;
+    }
+    if (code >= 0xFDD0 && code <= 0xFDEF) {
+        return false;
+    }
+    return (code & 0xFFFE) != 0xFFFE;
+}
+
+std::wstring ForInterchange(const std::wstring& text)
+{
+    std::wstring out = text;
+    for (wchar_t& c : out) {
+        if (!InterchangeValid(c)) {
+            c = L' ';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Detected DetectWithTables(const std::wstring& text, bool bestEffort)
 {
     Detected detected;
-    std::string utf8 = norva::pal::ToUTF8(text);
+    std::string utf8 = norva::pal::ToUTF8(ForInterchange(text));
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) {
         utf8.resize(static_cast<std::size_t>(INT_MAX));
     }
-    CLD2::Language language3[3];
+    // The detector returns early on text that is not valid UTF-8 and then
+    // leaves its result slots as they were: start them as "nothing found".
+    CLD2::Language language3[3] = {CLD2::UNKNOWN_LANGUAGE, CLD2::UNKNOWN_LANGUAGE, CLD2::UNKNOWN_LANGUAGE};
     int percent3[3] = {0, 0, 0};
     double normalized3[3] = {0, 0, 0};
     int textBytes = 0;

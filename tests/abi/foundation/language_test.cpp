@@ -121,6 +121,17 @@ TEST_F(LanguageAbi, DetectsTheLanguageOfSampleTexts)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(LanguageAbi, StrayControlCodesInPageTextDoNotHideItsLanguage)
+{
+    // Page text often carries a code a font's map gave no character for.
+    for (const char16_t* stray : {u"\u0001", u"\u0085", u"\uFFFE", u"\uFDD0", u"\U0001FFFF"}) {
+        std::u16string text = kSamples[0].text;
+        text.insert(text.find(u' '), stray);
+        EXPECT_EQ(Detect(text.c_str(), false), std::u16string(kSamples[0].code))
+            << "stray U+" << std::hex << static_cast<int>(stray[0]);
+    }
+}
+
 TEST_F(LanguageAbi, DetectLanguagesScoresSeveralCandidatesBestFirst)
 {
     for (const Sample& s : kSamples) {
