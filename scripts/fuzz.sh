@@ -6,11 +6,16 @@
 # (tests/data/fuzz/<target>/), and for the PDF targets the corpus PDFs under
 # 64 KiB. What a run finds is copied into tests/data/fuzz/<target>/, where
 # the test fuzz_replay_<target> of every build replays it: commit it with
-# the fix. Arguments choose the targets; none runs all.
+# the fix. Arguments choose the targets; none runs all. The mutations follow
+# a fixed seed (NF_FUZZ_SEED, default 1), so that a CI run explores what the
+# previous one did and a finding comes from the change, not the draw; set
+# another seed to explore further. Leaks in system libraries are suppressed
+# as in the sanitizer builds (scripts/lsan.supp).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/stage.sh
 seconds=${NF_FUZZ_SECONDS:-45}
+seed=${NF_FUZZ_SEED:-1}
 targets=${*:-repair document_walk page_walk page_range pdf_date text_codecs xml_tree}
 work=build-fuzz/runs
 
@@ -47,7 +52,8 @@ run() {
     (
       set +e
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "build-fuzz/tests/fuzz/nf_fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
+        LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp \
+        "build-fuzz/tests/fuzz/nf_fuzz_$target" -seed="$seed" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/found/$target/" \
         "$work/corpus/$target" $seeds "tests/data/fuzz/$target" > "$work/$target.log" 2>&1
       echo $? > "$work/$target.status"
