@@ -695,7 +695,7 @@ public:
 private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
-                            const QPDFObjectHandle& object);
+                            const QPDFObjectHandle& object, uint32_t container = 0, uint32_t slot = 0);
     ChildSlots& ListSlots(ItemRecord& container);
     // The id of a key list (listed: its keys), added when new.
     uint32_t KeyListId(KeyList listed);

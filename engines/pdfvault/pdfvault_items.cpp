@@ -32,15 +32,15 @@ int32_t TypeOfValue(qpdf_object_type_e code)
 
 template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
-                                   const QPDFObjectHandle& object)
+                                   const QPDFObjectHandle& object, uint32_t container, uint32_t slot)
 {
     // Looked up first: emplace would make (and free) a node on every hit.
     auto found = index.find(key);
     if (found != index.end()) {
         return HandleOf(found->second);
     }
-    // The record first: the value index reads a record's key from it.
-    m_records.push_back(ItemRecord{role, object});
+    // The record first: the index reads a record's key from it.
+    m_records.push_back(ItemRecord{role, object, container, slot});
     const auto added = static_cast<uint32_t>(m_records.size() - 1);
     try {
         index.emplace(key, added);
@@ -279,21 +279,10 @@ QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots
 
 PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const QPDFObjectHandle& value)
 {
-    const Place place{container, name};
-    if (auto found = m_references.find(place); found != m_references.end()) {
-        return HandleOf(found->second);
-    }
-    // The record first: the index reads a record's place from it.
-    m_records.push_back(ItemRecord{ItemRole::Reference, value, container, name});
+    // Set whether or not the reference has a record already: one that has
+    // was recorded with the flag set, and the flag is never cleared.
     m_slotRecords = true;
-    const auto index = static_cast<uint32_t>(m_records.size() - 1);
-    try {
-        m_references.emplace(place, index);
-    } catch (...) {
-        m_records.pop_back();
-        throw;
-    }
-    return HandleOf(index);
+    return FindOrAdd(m_references, Place{container, name}, ItemRole::Reference, value, container, name);
 }
 
 uint32_t ItemTable::ListedObject(const QPDFObjGen& og) const
