@@ -1,5 +1,8 @@
 #include "converters/settings_access.h"
 
+#include "converters/results/selected_areas.h"
+#include "converters/results/watermarks.h"
+#include "engines/tessdriver/ocr_languages.h"
 #include "foundation/exceptions.h"
 
 namespace NorvaFramework::Converters {
@@ -7,15 +10,6 @@ namespace NorvaFramework::Converters {
 namespace {
 
 SettingsReaders g_readers;
-
-template <class F>
-F Reader(F reader)
-{
-    if (reader == nullptr) {
-        throw not_implemented();
-    }
-    return reader;
-}
 
 } // namespace
 
@@ -33,34 +27,45 @@ const SettingsReaders& InstalledSettingsReaders()
 
 const std::wstring& ImageWatermarkPath(const Plumbing::ImageWatermark& watermark)
 {
-    return Reader(g_readers.imageWatermarkPath)(watermark);
+    return watermark.GetPath();
 }
 
 uint32_t ImageWatermarkMemorySize(Plumbing::ImageWatermark& watermark)
 {
-    return Reader(g_readers.imageWatermarkMemorySize)(watermark);
+    return watermark.GetMemorySize();
 }
 
+// In list order; an empty entry the collection's own exports let in is no
+// area and passed over.
 std::vector<SelectionRectangle> SelectionRectangles(const Plumbing::SelectedAreas& areas)
 {
-    return Reader(g_readers.selectionRectangles)(areas);
+    std::vector<SelectionRectangle> rectangles;
+    for (const Plumbing::SelectedAreaSmartPtr& area : areas.Areas()) {
+        if (area) {
+            const Interop::Rectangle edges = area->GetArea();
+            rectangles.push_back(
+                {area->GetPage(), edges.getLeft(), edges.getRight(), edges.getTop(), edges.getBottom()});
+        }
+    }
+    return rectangles;
 }
 
 uint32_t SelectedAreasMemorySize(Plumbing::SelectedAreas& areas)
 {
-    return Reader(g_readers.selectedAreasMemorySize)(areas);
+    return areas.GetMemorySize();
 }
 
 const std::vector<std::wstring>& OcrLanguages()
 {
-    return Reader(g_readers.ocrLanguages)();
+    if (g_readers.ocrLanguages == nullptr) {
+        throw not_implemented();
+    }
+    return g_readers.ocrLanguages();
 }
 
-// Without the OCR service a language stays as given: the check that needs
-// the engine's list then refuses it.
 std::wstring NormalizeOcrLanguage(const std::wstring& language)
 {
-    return g_readers.normalizeOcrLanguage != nullptr ? g_readers.normalizeOcrLanguage(language) : language;
+    return tessdriver::NormalizedOcrLanguage(language);
 }
 
 } // namespace NorvaFramework::Converters

@@ -1,9 +1,9 @@
 // How the engine-backed converters read the image watermark and the
-// selected areas they hold, and check an OCR language. Those classes and the
-// OCR engine's language list live in other areas, which install the readers
-// when they are linked in (InstallSettingsReaders); a converter only holds
-// the settings, so a build without them still links, and a setting no reader
-// can read is refused (not_implemented) rather than left out.
+// selected areas they hold, and check an OCR language. The OCR engine's
+// language list is the one reading that lives above the converters: the
+// engine is bound at run time by the imaging layer, which installs the
+// reader when it is linked in (InstallSettingsReaders), and a check no
+// reader can make is refused (not_implemented) rather than left out.
 #pragma once
 
 #include <cstdint>
@@ -28,26 +28,21 @@ struct SelectionRectangle {
 };
 
 struct SettingsReaders {
-    const std::wstring& (*imageWatermarkPath)(const Plumbing::ImageWatermark& watermark) = nullptr;
-    uint32_t (*imageWatermarkMemorySize)(Plumbing::ImageWatermark& watermark) = nullptr;
-    std::vector<SelectionRectangle> (*selectionRectangles)(const Plumbing::SelectedAreas& areas) = nullptr;
-    uint32_t (*selectedAreasMemorySize)(Plumbing::SelectedAreas& areas) = nullptr;
-    // The OCR engine's language codes, and a language in the form of those
-    // codes.
+    // The OCR engine's language codes.
     const std::vector<std::wstring>& (*ocrLanguages)() = nullptr;
-    std::wstring (*normalizeOcrLanguage)(const std::wstring& language) = nullptr;
 };
 
 // Replaces the readers; returns the ones installed before.
 SettingsReaders InstallSettingsReaders(const SettingsReaders& readers);
 const SettingsReaders& InstalledSettingsReaders();
 
-// The readings themselves; not_implemented when no reader is installed.
 const std::wstring& ImageWatermarkPath(const Plumbing::ImageWatermark& watermark);
 uint32_t ImageWatermarkMemorySize(Plumbing::ImageWatermark& watermark);
 std::vector<SelectionRectangle> SelectionRectangles(const Plumbing::SelectedAreas& areas);
 uint32_t SelectedAreasMemorySize(Plumbing::SelectedAreas& areas);
+// not_implemented when no reader is installed.
 const std::vector<std::wstring>& OcrLanguages();
+// A language in the form of the engine's codes.
 std::wstring NormalizeOcrLanguage(const std::wstring& language);
 
 } // namespace NorvaFramework::Converters

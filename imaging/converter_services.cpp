@@ -1,6 +1,7 @@
 // What the converters, which sit below imaging, take of it: the PDF-to-PDF
 // converter's recognition and watermark passes, carried out by the
-// transformers, and the OCR engine's languages. Installed at load.
+// transformers, and the languages of the OCR engine it binds. Installed at
+// load.
 #include "converters/pdf/document_passes.h"
 #include "converters/pdfa/pdfa_ocr_pass.h"
 #include "converters/settings_access.h"
@@ -58,11 +59,6 @@ const std::vector<std::wstring>& OcrLanguages()
     return Imaging::Ocr::GetLanguages();
 }
 
-std::wstring NormalizeOcrLanguage(const std::wstring& language)
-{
-    return Imaging::Ocr::NormalizeOcrLanguage(language);
-}
-
 // The converters' tables are constant-initialised, so they are in place
 // before any dynamic initialisation runs, this one included.
 const bool kInstalled = [] {
@@ -70,7 +66,6 @@ const bool kInstalled = [] {
     Converters::InstallPdfAOcrPass(&PdfAOcrPass);
     Converters::SettingsReaders readers = Converters::InstalledSettingsReaders();
     readers.ocrLanguages = &OcrLanguages;
-    readers.normalizeOcrLanguage = &NormalizeOcrLanguage;
     Converters::InstallSettingsReaders(readers);
     return true;
 }();

@@ -75,7 +75,6 @@ public:
 
     uint32_t CalcMemorySize() override;
 
-    const NativeModelPtr& GetNativeModel() const { return m_nativeModel; }
     const PdfOptionsSmartPtr& GetOptions() const { return m_options; }
 
 private:

@@ -74,7 +74,6 @@ public:
     uint32_t CalcMemorySize() override;
 
     pageedit::AnnotationHandle GetEngineHandle() const { return m_engineHandle; }
-    PdfPageHolder* GetHolder() const { return m_holder; }
     AnnotationsCollection& GetReplies() { return m_replies; }
     AnnotationsCollection& GetRelated() { return m_related; }
 

@@ -165,7 +165,6 @@ public:
     int32_t GetCommentCount() const { return static_cast<int32_t>(m_comments.size()); }
     int32_t GetLinkCount() const { return static_cast<int32_t>(m_links.size()); }
     Plumbing::CommentsCollection& GetComments() { return m_comments; }
-    const Plumbing::AnnotationsCollection& GetOtherAnnotations() const { return m_otherAnnotations; }
 
     // Comment edits through the engine; the list follows a successful add,
     // and a delete takes the comment off the list whatever the engine said.

@@ -81,7 +81,7 @@ EngineStatus Guarded(Body&& body) noexcept
 bool FindComponents(NorvaCGMImage& object);
 // Unlists the bitmaps of an object about to be released.
 void ForgetComponents(NorvaCGMImage& object);
-// Measures the angles (glyphscan.cpp).
+// Measures the angles (glyphscan_measure.cpp).
 bool Measure(NorvaCGMImage& object);
 // Palette entries, counting the grey ramp an 8-bit image without a palette
 // stands for (glyphscan_images.cpp).

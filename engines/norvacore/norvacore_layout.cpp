@@ -477,10 +477,6 @@ void FillParagraphLayout(ModelStore& store, int32_t paragraph, CNorvaParagraphLa
     part.SetLayout(&ItemsOf(state, store.Document(), paragraph), ChunkLinesOf(state, store.Document(), paragraph));
 }
 
-// The layout has no objects of its own in the store: its part of a
-// paragraph's record is filled by the paragraph's kind (FillParagraphLayout).
-void RegisterLayoutTypes(TypeRegistry&) {}
-
 } // namespace norvacore
 
 EngineStatus NorvaModelAttach(NORVAMODELHANDLE model)

@@ -297,7 +297,9 @@ TypeRegistry& TypesForTesting()
         RegisterCoreTypes(registry);
         RegisterTextTypes(registry);
         RegisterFrameTypes(registry);
-        RegisterLayoutTypes(registry);
+        // The layout has no objects of its own in the store: its part of a
+        // paragraph's record is filled by the paragraph's kind
+        // (FillParagraphLayout).
         return registry;
     }();
     return types;

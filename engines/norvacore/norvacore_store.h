@@ -136,10 +136,9 @@ const TypeRegistry& Types();
 TypeRegistry& TypesForTesting();
 
 // Each kind's registration, in its own source file.
-void RegisterCoreTypes(TypeRegistry& types);   // norvacore_core_types.cpp: topic, model collections
-void RegisterTextTypes(TypeRegistry& types);   // norvacore_text.cpp: paragraphs, styles, fonts, lists, links, TOC
-void RegisterFrameTypes(TypeRegistry& types);  // norvacore_frames.cpp: sections, shapes, graphics, tables, cells
-void RegisterLayoutTypes(TypeRegistry& types); // norvacore_layout.cpp: the paginator and layout records
+void RegisterCoreTypes(TypeRegistry& types);  // norvacore_core_types.cpp: topic, model collections
+void RegisterTextTypes(TypeRegistry& types);  // norvacore_text.cpp: paragraphs, styles, fonts, lists, links, TOC
+void RegisterFrameTypes(TypeRegistry& types); // norvacore_frames.cpp: sections, shapes, graphics, tables, cells
 
 // The store of a live model (made on first use), null for a handle that is
 // not a live model.

@@ -554,8 +554,8 @@ public:
         return PlaceHandle(slots.placeBase + static_cast<uint32_t>(index));
     }
     // Gives every place handed out in the container's slots a record under
-    // the same handle (pdfvault_objects.cpp); called before any edit of the
-    // container, so that no handle changes meaning.
+    // the same handle; called before any edit of the container, so that no
+    // handle changes meaning.
     void PromotePlaces(uint32_t container);
     // One place of a container becomes a record under its handle (its
     // position; 0 when the slot is no place handed out).
@@ -594,7 +594,6 @@ public:
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item) >> 32);
     }
 
-    // The object layer's additions (pdfvault_objects.cpp).
     // "n g R" in one slot of one container: one handle per place.
     PdfItemHandle ReferenceItem(uint32_t container, uint32_t slot, const QPDFObjectHandle& value);
     // A record of an item that belongs to no container yet.
@@ -696,7 +695,7 @@ public:
 private:
     template <class Map>
     PdfItemHandle FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
-                            const QPDFObjectHandle& object);
+                            const QPDFObjectHandle& object, uint32_t container = 0, uint32_t slot = 0);
     ChildSlots& ListSlots(ItemRecord& container);
     // The id of a key list (listed: its keys), added when new.
     uint32_t KeyListId(KeyList listed);
@@ -923,6 +922,14 @@ bool Utf8FromUtf16(const char16_t* text, std::string& out);
 // A name's bytes as the engine hands them out: without the slash, #xx for
 // bytes outside '!'..'~', '#' and the delimiters.
 std::string EscapeName(const std::string& qpdfName);
+
+// A stream's dictionary, or the object itself.
+inline QPDFObjectHandle DictionaryOf(QPDFObjectHandle h)
+{
+    return h.isStream() ? h.getDict() : h;
+}
+// The value in a slot of a container's slots as listed.
+QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index);
 
 // The value of a direct number of the qpdf type given (integer or real), as
 // PdfNumberGetValue hands it out (pdfvault_numbers.cpp).

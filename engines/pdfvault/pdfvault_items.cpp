@@ -1,6 +1,8 @@
 // The item-handle table and the item functions.
 #include "engines/pdfvault/pdfvault_internal.h"
 
+#include <algorithm>
+
 namespace pdfvault {
 
 int32_t TypeOfValue(qpdf_object_type_e code)
@@ -30,15 +32,15 @@ int32_t TypeOfValue(qpdf_object_type_e code)
 
 template <class Map>
 PdfItemHandle ItemTable::FindOrAdd(Map& index, const typename Map::key_type& key, ItemRole role,
-                                   const QPDFObjectHandle& object)
+                                   const QPDFObjectHandle& object, uint32_t container, uint32_t slot)
 {
     // Looked up first: emplace would make (and free) a node on every hit.
     auto found = index.find(key);
     if (found != index.end()) {
         return HandleOf(found->second);
     }
-    // The record first: the value index reads a record's key from it.
-    m_records.push_back(ItemRecord{role, object});
+    // The record first: the index reads a record's key from it.
+    m_records.push_back(ItemRecord{role, object, container, slot});
     const auto added = static_cast<uint32_t>(m_records.size() - 1);
     try {
         index.emplace(key, added);
@@ -264,6 +266,141 @@ PdfItemHandle ItemTable::ItemOf(const QPDFObjectHandle& object)
 {
     QPDFObjectHandle copy = object;
     return copy.isIndirect() ? ObjectItem(copy) : ValueItem(copy);
+}
+
+// The value in a slot of a container's slots as listed.
+QPDFObjectHandle ValueInSlot(ItemTable& items, ItemRecord& container, ChildSlots& slots, std::size_t index)
+{
+    if (TypeCode(container) == ::ot_array) {
+        return container.object.getArrayItem(static_cast<int>(index));
+    }
+    return DictionaryOf(container.object).getKey(items.SlotName(items.KeysOf(slots)[index]));
+}
+
+PdfItemHandle ItemTable::ReferenceItem(uint32_t container, uint32_t name, const QPDFObjectHandle& value)
+{
+    // Set whether or not the reference has a record already: one that has
+    // was recorded with the flag set, and the flag is never cleared.
+    m_slotRecords = true;
+    return FindOrAdd(m_references, Place{container, name}, ItemRole::Reference, value, container, name);
+}
+
+uint32_t ItemTable::ListedObject(const QPDFObjGen& og) const
+{
+    const auto number = static_cast<std::size_t>(og.getObj());
+    if (number < m_objectsByNumber.size() && m_objectsByNumber[number] != 0 &&
+        m_records[m_objectsByNumber[number] - 1].object.getObjGen() == og) {
+        return m_objectsByNumber[number];
+    }
+    const auto found = m_objects.find(og);
+    return found != m_objects.end() ? found->second + 1 : 0;
+}
+
+PdfItemHandle ItemTable::AddLoose(ItemRecord record)
+{
+    m_records.push_back(std::move(record));
+    return HandleOf(static_cast<uint32_t>(m_records.size() - 1));
+}
+
+uint32_t ItemTable::PromotePlace(uint32_t container, std::size_t index)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || index >= slots->Count() || (slots->Child(index) & ChildSlots::kHanded) == 0) {
+        return 0;
+    }
+    QPDFObjectHandle value = ValueInSlot(*this, *holder, *slots, index);
+    const uint32_t slot = TypeCode(*holder) == ::ot_array ? IndexId(index) : KeysOf(*slots)[index];
+    const bool reference = (slots->Child(index) & ChildSlots::kTypeBits) == ChildSlots::kReference;
+    m_records.push_back(ItemRecord{reference ? ItemRole::Reference : ItemRole::Value, value, container, slot});
+    const auto position = static_cast<uint32_t>(m_records.size());
+    const uint32_t number = slots->placeBase + static_cast<uint32_t>(index);
+    m_promoted.emplace(number, position);
+    m_placeOfRecord.emplace(position, number);
+    m_records[position - 1].promoted = true;
+    if (reference && m_references.find(Place{container, slot}) == m_references.end()) {
+        m_references.emplace(Place{container, slot}, position - 1);
+    } else if (!reference && m_values.find(value.getObjectPtr()) == m_values.end()) {
+        m_values.emplace(value.getObjectPtr(), position - 1);
+    }
+    slots->Child(index) = ChildSlots::kBurnt | position;
+    m_slotRecords = true;
+    return position;
+}
+
+void ItemTable::PromotePlaces(uint32_t container)
+{
+    ItemRecord* holder = At(container);
+    ChildSlots* slots = holder != nullptr ? holder->Slots() : nullptr;
+    if (slots == nullptr || !slots->handed) {
+        return;
+    }
+    for (std::size_t i = 0; i < slots->Count(); ++i) {
+        PromotePlace(container, i);
+    }
+    slots->handed = false;
+}
+
+ItemRecord* ItemTable::RecordOf(PdfItemHandle item)
+{
+    const Found found = Lookup(item);
+    return At(found.container != 0 ? PromotePlace(found.container, found.index) : found.position);
+}
+
+namespace {
+
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x21 || c > 0x7E || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == '/' || c == '%';
+}
+
+} // namespace
+
+std::string EscapeName(const std::string& qpdfName)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    const std::size_t start = qpdfName.empty() || qpdfName[0] != '/' ? 0 : 1;
+    // Most names need no escape: their bytes as they are.
+    if (std::none_of(qpdfName.begin() + static_cast<std::ptrdiff_t>(start), qpdfName.end(),
+                     [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); })) {
+        return qpdfName.substr(start);
+    }
+    std::string out;
+    for (std::size_t i = start; i < qpdfName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(qpdfName[i]);
+        if (NeedsEscape(c)) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void ItemTable::Rebind(uint32_t position, const QPDFObjectHandle& value)
+{
+    ItemRecord& record = m_records[position - 1];
+    auto old = m_values.find(record.object.getObjectPtr());
+    if (old != m_values.end() && old->second == position - 1) {
+        m_values.erase(old);
+    }
+    record.object = value;
+    m_values.emplace(value.getObjectPtr(), position - 1);
+    NoteEdit();
+}
+
+Document* FindItem(PdfItemHandle item, ItemRecord** record)
+{
+    *record = nullptr;
+    Document* document = FindTable(ItemTable::SerialOf(item));
+    if (document == nullptr) {
+        return nullptr;
+    }
+    *record = document->items.RecordOf(item);
+    return *record != nullptr ? document : nullptr;
 }
 
 } // namespace pdfvault

@@ -136,17 +136,6 @@ void NoteDocumentChanged(PdfObjectDBHandle database)
     }
 }
 
-Document* FindItem(PdfItemHandle item, ItemRecord** record)
-{
-    *record = nullptr;
-    Document* document = FindTable(ItemTable::SerialOf(item));
-    if (document == nullptr) {
-        return nullptr;
-    }
-    *record = document->items.RecordOf(item);
-    return *record != nullptr ? document : nullptr;
-}
-
 std::unique_ptr<Document> NewLooseItems()
 {
     Registry& r = TheRegistry();

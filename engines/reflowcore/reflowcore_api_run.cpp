@@ -116,7 +116,7 @@ bool UsesSymbolicFont(const PageContent& page)
 class Run {
 public:
     Run(const ReflowConverter& converter, bool wantImages)
-        : converter_(converter), readOptions_(ReadOptionsOf(converter.options, wantImages))
+        : m_converter(converter), m_readOptions(ReadOptionsOf(converter.options, wantImages))
     {
     }
 
@@ -125,22 +125,22 @@ public:
     template <class Visit>
     int32_t ReadPages(const std::wstring& path, uint64_t database, Visit visit)
     {
-        if (!OcrLanguageRefusal(converter_.options).empty())
+        if (!OcrLanguageRefusal(m_converter.options).empty())
             return static_cast<int32_t>(EngineStatusCode::UnavailableAction);
-        const int32_t opened = OpenSource(converter_.options, path, database, source_);
+        const int32_t opened = OpenSource(m_converter.options, path, database, m_source);
         if (opened != 0)
             return opened;
-        const int32_t pageCount = std::min(source_->Facts().pageCount, kMaxPages);
+        const int32_t pageCount = std::min(m_source->Facts().pageCount, kMaxPages);
         PageSelection selection;
-        if (!SelectPages(converter_.options.GetString(keys::kPageRange, L"all"), pageCount, selection))
+        if (!SelectPages(m_converter.options.GetString(keys::kPageRange, L"all"), pageCount, selection))
             return static_cast<int32_t>(EngineStatusCode::BadData);
-        bool leftOut = source_->Facts().pageCount > kMaxPages || selection.pages.empty();
+        bool leftOut = m_source->Facts().pageCount > kMaxPages || selection.pages.empty();
         const auto maximum = static_cast<uint32_t>(selection.pages.size());
-        source_->Plan(selection.pages, readOptions_);
+        m_source->Plan(selection.pages, m_readOptions);
         uint32_t done = 0;
         for (const int32_t index : selection.pages) {
             PageContent page;
-            if (source_->ReadPage(index, readOptions_, page) == EngineStatusCode::Success) {
+            if (m_source->ReadPage(index, m_readOptions, page) == EngineStatusCode::Success) {
                 leftOut |= KeepWithinBounds(page);
                 WarnOnce(page);
                 visit(page);
@@ -153,35 +153,35 @@ public:
         return leftOut ? kPagesLeftOut : 0;
     }
 
-    const SourceFacts& Facts() const { return source_->Facts(); }
-    const OptionStore& Options() const { return converter_.options; }
+    const SourceFacts& Facts() const { return m_source->Facts(); }
+    const OptionStore& Options() const { return m_converter.options; }
 
 private:
     bool Progress(uint32_t done, uint32_t maximum) const
     {
-        if (converter_.progress == nullptr)
+        if (m_converter.progress == nullptr)
             return true;
         const std::wstring text = L"Page " + std::to_wstring(done) + L" of " + std::to_wstring(maximum);
-        return converter_.progress(done, maximum, 0, text.c_str(), converter_.userData) != 0;
+        return m_converter.progress(done, maximum, 0, text.c_str(), m_converter.userData) != 0;
     }
 
     void WarnOnce(const PageContent& page)
     {
-        if (warnedSymbolic_ || converter_.warning == nullptr || !UsesSymbolicFont(page))
+        if (m_warnedSymbolic || m_converter.warning == nullptr || !UsesSymbolicFont(page))
             return;
         int32_t level = 0;
         PdfConverterGetWarningLevel(&level);
-        warnedSymbolic_ = true;
+        m_warnedSymbolic = true;
         if (level > 0)
-            converter_.warning(kSymbolicFontWarning, converter_.userData);
+            m_converter.warning(kSymbolicFontWarning, m_converter.userData);
     }
 
     // A copy: a callback that sets options or attaches others changes the
     // next run, not the pages of this one.
-    const ReflowConverter converter_;
-    ReadOptions readOptions_;
-    std::unique_ptr<PdfSource> source_;
-    bool warnedSymbolic_ = false;
+    const ReflowConverter m_converter;
+    ReadOptions m_readOptions;
+    std::unique_ptr<PdfSource> m_source;
+    bool m_warnedSymbolic = false;
 };
 
 // Nothing thrown inside a stage leaves the flat call: memory running out

@@ -16,21 +16,21 @@ namespace {
 // a copy taken when it was made (the converter may be closed since).
 class ModelOptions final : public NorvaModelOptionSource {
 public:
-    explicit ModelOptions(reflowcore::OptionStore options) : options_(std::move(options)) {}
+    explicit ModelOptions(reflowcore::OptionStore options) : m_options(std::move(options)) {}
 
     bool GetIntOption(const wchar_t* key, int32_t* value) const override
     {
         if (key == nullptr || value == nullptr)
             return false;
-        const reflowcore::OptionStore::Value* stored = options_.Find(key);
+        const reflowcore::OptionStore::Value* stored = m_options.Find(key);
         if (stored == nullptr || std::holds_alternative<std::wstring>(*stored))
             return false;
-        *value = options_.GetInt(key, 0);
+        *value = m_options.GetInt(key, 0);
         return true;
     }
 
 private:
-    reflowcore::OptionStore options_;
+    reflowcore::OptionStore m_options;
 };
 
 struct Model {

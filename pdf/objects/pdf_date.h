@@ -38,7 +38,6 @@ public:
     // Clearing removes the offset; setting gives a date without one the
     // offset "Z" and keeps any other.
     void SetUtcOffsetDefined(bool defined);
-    const std::wstring& GetUtcOffsetText() const { return m_offset; }
 
     std::wstring ToString() const;
     std::wstring ToStringXmp() const;

@@ -19,7 +19,7 @@ void PdfObjectBits::ParseBody()
     m_references.clear();
     m_parsedOk = true;
     int32_t p = m_contentStart;
-    RepairParser parser(*this, m_owner->FileBytes());
+    RepairParser parser(*this, m_owner->FileBytes(), m_owner->References());
     m_root = parser.ParseObject(p, m_contentStart + m_bodyLength, std::string_view());
     if (!m_root) {
         m_parsedOk = false;

@@ -2,7 +2,6 @@
 
 #include "pdf/objects/pdf_lexical_tables.h"
 #include "pdf/repair/repair_lexer.h"
-#include "pdf/repair/repair_xref.h"
 
 #include <charconv>
 #include <string>
@@ -449,7 +448,7 @@ RepairObjectPtr RepairParser::ParseNumberOrReference(int32_t& p, int32_t bound)
     if (p > bound) {
         return nullptr;
     }
-    auto reference = m_bits.GetOwner()->References().Intern(number, generation);
+    auto reference = m_references.Intern(number, generation);
     m_bits.AddReference(reference);
     return reference;
 }

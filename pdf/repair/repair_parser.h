@@ -29,7 +29,12 @@ inline constexpr int kMaxNestingDepth = 256;
 
 class RepairParser {
 public:
-    RepairParser(PdfObjectBits& bits, std::string_view data) : m_bits(bits), m_data(data) {}
+    // References are interned in `references`, the repair's one list, so
+    // that every object naming "n g R" shares its entry.
+    RepairParser(PdfObjectBits& bits, std::string_view data, RepairReferenceList& references)
+        : m_bits(bits), m_data(data), m_references(references)
+    {
+    }
 
     static bool SkipWhitespaceAndComments(std::string_view data, int32_t& p, int32_t bound);
 
@@ -54,6 +59,7 @@ private:
 
     PdfObjectBits& m_bits;
     std::string_view m_data;
+    RepairReferenceList& m_references;
     int m_depth = 0;
 };
 

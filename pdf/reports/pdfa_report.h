@@ -40,7 +40,6 @@ public:
     const std::wstring& GetSeverity() const { return m_severity; }
     const std::wstring& GetClause() const { return m_clause; }
     const std::wstring& GetDescription() const { return m_description; }
-    const std::wstring& GetTraversalPath() const { return m_traversalPath; }
     int32_t GetPage() const { return m_page; }
     int32_t GetOffset() const { return m_offset; }
     std::wstring GetLocation() const;

@@ -27,13 +27,13 @@ class OptionStore {
 public:
     using Value = std::variant<bool, int32_t, std::wstring>;
 
-    void Set(const std::wstring& key, Value value) { values_[key] = std::move(value); }
-    void Clear() { values_.clear(); }
-    bool Has(const std::wstring& key) const { return values_.count(key) != 0; }
+    void Set(const std::wstring& key, Value value) { m_values[key] = std::move(value); }
+    void Clear() { m_values.clear(); }
+    bool Has(const std::wstring& key) const { return m_values.count(key) != 0; }
     const Value* Find(const std::wstring& key) const
     {
-        auto found = values_.find(key);
-        return found == values_.end() ? nullptr : &found->second;
+        auto found = m_values.find(key);
+        return found == m_values.end() ? nullptr : &found->second;
     }
     // A key stored with another type reads as the fallback (an integer
     // reads as a Boolean: non-zero is true).
@@ -68,12 +68,12 @@ public:
             return *s;
         return fallback;
     }
-    const std::map<std::wstring, Value>& All() const { return values_; }
+    const std::map<std::wstring, Value>& All() const { return m_values; }
 
     std::vector<SelectionRectangle> selection;
 
 private:
-    std::map<std::wstring, Value> values_;
+    std::map<std::wstring, Value> m_values;
 };
 
 // The keys the engine reads.

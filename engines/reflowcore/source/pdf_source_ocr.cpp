@@ -26,19 +26,21 @@ std::string OcrReader::Refusal(const std::string& language)
 
 bool OcrReader::Read(const GrayPage& page, const std::string& language, std::vector<SourceWord>& words)
 {
-    if (!m_ || m_->language != language) {
-        m_ = std::make_unique<Engine>();
-        m_->language = language;
+    if (!m_engine || m_engine->language != language) {
+        m_engine = std::make_unique<Engine>();
+        m_engine->language = language;
         std::string reason;
-        m_->ready = m_->driver.Open(language, tessdriver::Automatic::English, reason) == EngineStatusCode::Success;
+        m_engine->ready =
+            m_engine->driver.Open(language, tessdriver::Automatic::English, reason) == EngineStatusCode::Success;
     }
-    if (!m_->ready ||
-        !m_->driver.Recognise(page.pixels, page.width, page.height, page.stride, static_cast<int>(page.dpi))) {
+    if (!m_engine->ready ||
+        !m_engine->driver.Recognise(page.pixels, page.width, page.height, page.stride, static_cast<int>(page.dpi))) {
         return false;
     }
     const double toPoints = 72.0 / page.dpi;
     std::vector<SourceWord> found;
-    for (const tessdriver::RecognisedWord& read : m_->driver.TakeWords(static_cast<std::size_t>(kMaxWordsPerPage))) {
+    for (const tessdriver::RecognisedWord& read :
+         m_engine->driver.TakeWords(static_cast<std::size_t>(kMaxWordsPerPage))) {
         SourceWord word;
         word.text = WideFromUtf8(read.text);
         word.box = {read.left * toPoints, read.top * toPoints, read.right * toPoints, read.bottom * toPoints};

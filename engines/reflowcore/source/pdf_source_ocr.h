@@ -37,7 +37,7 @@ public:
 
 private:
     struct Engine;
-    std::unique_ptr<Engine> m_;
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace reflowcore::source

@@ -283,12 +283,12 @@ struct ObjectSide::State {
     }
 };
 
-ObjectSide::ObjectSide() : m_(std::make_unique<State>()) {}
+ObjectSide::ObjectSide() : m_state(std::make_unique<State>()) {}
 ObjectSide::~ObjectSide() = default;
 
 int32_t ObjectSide::PageCount() const
 {
-    return static_cast<int32_t>(m_->pages.size());
+    return static_cast<int32_t>(m_state->pages.size());
 }
 
 namespace {
@@ -335,15 +335,15 @@ EngineStatus ObjectSide::OpenBytes(const std::string& pathUtf8, const std::strin
 EngineStatus ObjectSide::Open(const std::function<void(QPDF&)>& process)
 {
     try {
-        m_->owned = std::make_unique<QPDF>();
-        m_->owned->setSuppressWarnings(true);
-        m_->owned->setAttemptRecovery(true);
-        process(*m_->owned);
-        m_->pdf = m_->owned.get();
-        m_->IndexPages();
+        m_state->owned = std::make_unique<QPDF>();
+        m_state->owned->setSuppressWarnings(true);
+        m_state->owned->setAttemptRecovery(true);
+        process(*m_state->owned);
+        m_state->pdf = m_state->owned.get();
+        m_state->IndexPages();
     } catch (...) {
-        m_->owned.reset();
-        m_->pdf = nullptr;
+        m_state->owned.reset();
+        m_state->pdf = nullptr;
         return StatusOfOpenFailure();
     }
     return EngineStatusCode::Success;
@@ -351,14 +351,14 @@ EngineStatus ObjectSide::Open(const std::function<void(QPDF&)>& process)
 
 EngineStatus ObjectSide::OpenDatabase(uint64_t database, std::string& bytes)
 {
-    m_->pdf = pdfvault::QpdfOfDatabase(reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(database)));
-    if (m_->pdf == nullptr) {
+    m_state->pdf = pdfvault::QpdfOfDatabase(reinterpret_cast<PdfObjectDBHandle>(static_cast<uintptr_t>(database)));
+    if (m_state->pdf == nullptr) {
         return EngineStatusCode::Fail;
     }
     try {
-        m_->IndexPages();
+        m_state->IndexPages();
     } catch (...) {
-        m_->pdf = nullptr;
+        m_state->pdf = nullptr;
         return StatusOfOpenFailure();
     }
     return WriteUnencrypted(bytes) ? EngineStatusCode::Success : EngineStatusCode::BadData;
@@ -367,7 +367,7 @@ EngineStatus ObjectSide::OpenDatabase(uint64_t database, std::string& bytes)
 bool ObjectSide::WriteUnencrypted(std::string& bytes)
 {
     try {
-        QPDFWriter writer(*m_->pdf);
+        QPDFWriter writer(*m_state->pdf);
         writer.setOutputMemory();
         writer.setPreserveEncryption(false);
         writer.write();
@@ -426,21 +426,21 @@ void ReadOutline(QPDFObjectHandle first, int32_t level, const DestinationLookup&
 
 void ObjectSide::ReadFacts(SourceFacts& facts)
 {
-    facts.pageCount = static_cast<int32_t>(m_->pages.size());
+    facts.pageCount = static_cast<int32_t>(m_state->pages.size());
     try {
-        QPDFObjectHandle info = m_->pdf->getTrailer().getKey("/Info");
+        QPDFObjectHandle info = m_state->pdf->getTrailer().getKey("/Info");
         if (info.isDictionary()) {
             facts.title = TextOf(info.getKey("/Title"));
             facts.author = TextOf(info.getKey("/Author"));
             facts.subject = TextOf(info.getKey("/Subject"));
             facts.keywords = TextOf(info.getKey("/Keywords"));
         }
-        QPDFObjectHandle root = m_->pdf->getRoot();
+        QPDFObjectHandle root = m_state->pdf->getRoot();
         facts.language = TextOf(root.getKey("/Lang"));
         QPDFObjectHandle marked = root.getKey("/MarkInfo").getKey("/Marked");
         facts.tagged = marked.isBool() && marked.getBoolValue();
         std::set<QPDFObjGen> seen;
-        ReadOutline(root.getKey("/Outlines").getKey("/First"), 0, m_->Destinations(), seen, facts.outline);
+        ReadOutline(root.getKey("/Outlines").getKey("/First"), 0, m_state->Destinations(), seen, facts.outline);
     } catch (...) {
         // What was read stays; a damaged part of the catalog adds nothing.
     }
@@ -522,19 +522,19 @@ void ReadLinks(QPDFObjectHandle page, const PageFrame& frame, const DestinationL
 
 EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& page, PageObjects& objects)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_->pages.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= m_state->pages.size()) {
         return EngineStatusCode::BadData;
     }
     try {
-        QPDFObjectHandle pageObject = m_->pages[static_cast<size_t>(index)];
+        QPDFObjectHandle pageObject = m_state->pages[static_cast<size_t>(index)];
         const PageFrame frame = FrameOf(pageObject);
         page.width = frame.width;
         page.height = frame.height;
         page.rotation = frame.rotation;
-        ReadLinks(pageObject, frame, m_->Destinations(), page.links);
-        m_->pending.images.clear();
-        m_->pending.scratch.reset();
-        ReadPageContent(pageObject, frame, wantImages ? &m_->pending : nullptr, m_->fonts, page, objects);
+        ReadLinks(pageObject, frame, m_state->Destinations(), page.links);
+        m_state->pending.images.clear();
+        m_state->pending.scratch.reset();
+        ReadPageContent(pageObject, frame, wantImages ? &m_state->pending : nullptr, m_state->fonts, page, objects);
     } catch (const std::bad_alloc&) {
         return EngineStatusCode::NotEnoughMemory;
     } catch (...) {
@@ -545,7 +545,7 @@ EngineStatus ObjectSide::ReadPage(int32_t index, bool wantImages, PageContent& p
 
 void ObjectSide::EncodeImages(PageContent& page)
 {
-    for (const PendingImage& pending : m_->pending.images) {
+    for (const PendingImage& pending : m_state->pending.images) {
         if (pending.index >= page.images.size()) {
             continue;
         }
@@ -560,8 +560,8 @@ void ObjectSide::EncodeImages(PageContent& page)
             EncodeImage(pending.xobject, pending.resources, image);
         }
     }
-    m_->pending.images.clear();
-    m_->pending.scratch.reset();
+    m_state->pending.images.clear();
+    m_state->pending.scratch.reset();
 }
 
 } // namespace reflowcore::source

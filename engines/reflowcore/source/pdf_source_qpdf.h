@@ -84,7 +84,7 @@ private:
     EngineStatus Open(const std::function<void(QPDF&)>& process);
 
     struct State;
-    std::unique_ptr<State> m_;
+    std::unique_ptr<State> m_state;
 };
 
 // UTF-32 of UTF-8 bytes; a malformed sequence becomes U+FFFD.

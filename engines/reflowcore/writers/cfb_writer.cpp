@@ -168,20 +168,20 @@ void CompoundFileWriter::AddStream(const std::wstring& name, std::string data)
     const std::u16string units = ToUtf16Name(name);
     if (data.size() > 0xFFFFFFFFull - kSectorSize)
         throw std::length_error("compound file: stream larger than a version 3 file holds");
-    for (auto& stream : streams_) {
+    for (auto& stream : m_streams) {
         if (SameName(ToUtf16Name(stream.first), units)) {
             stream = {name, std::move(data)};
             return;
         }
     }
-    streams_.emplace_back(name, std::move(data));
+    m_streams.emplace_back(name, std::move(data));
 }
 
 std::string CompoundFileWriter::Bytes() const
 {
     std::vector<Entry> entries;
-    entries.reserve(streams_.size());
-    for (const auto& stream : streams_)
+    entries.reserve(m_streams.size());
+    for (const auto& stream : m_streams)
         entries.push_back(Entry{ToUtf16Name(stream.first), &stream.second});
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });

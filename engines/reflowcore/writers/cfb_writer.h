@@ -35,7 +35,7 @@ public:
     EngineStatus WriteTo(const std::wstring& path) const;
 
 private:
-    std::vector<std::pair<std::wstring, std::string>> streams_;
+    std::vector<std::pair<std::wstring, std::string>> m_streams;
 };
 
 } // namespace reflowcore

@@ -48,14 +48,14 @@ void TrimEnd(std::wstring& text)
 class SheetBuilder {
 public:
     SheetBuilder(const Document& document, const OptionStore& options, Workbook& workbook)
-        : document_(document), workbook_(workbook), separators_(ReadNumberSeparators(options)),
-          autoDetect_(options.GetBool(kAutoDetectSeparators, true))
+        : m_document(document), m_workbook(workbook), m_separators(ReadNumberSeparators(options)),
+          m_autoDetect(options.GetBool(kAutoDetectSeparators, true))
     {
     }
 
     Worksheet& NewSheet(std::wstring name, int32_t page, int32_t tableIndex)
     {
-        Worksheet& sheet = workbook_.sheets.emplace_back();
+        Worksheet& sheet = m_workbook.sheets.emplace_back();
         sheet.name = std::move(name);
         sheet.sourcePage = page;
         sheet.tableIndex = tableIndex;
@@ -66,7 +66,7 @@ public:
     // there already); false past the cell bound.
     bool AddTable(Worksheet& sheet, int32_t tableIndex, int32_t number)
     {
-        const Table& table = document_.tables[size_t(tableIndex)];
+        const Table& table = m_document.tables[size_t(tableIndex)];
         int32_t columns = int32_t(std::min<size_t>(table.columnWidths.size(), kMaxSheetColumns));
         for (const TableRow& row : table.rows) {
             int64_t reached = 0;
@@ -78,11 +78,11 @@ public:
         const int64_t rows = int64_t(table.rows.size());
         if (columns == 0 || rows == 0)
             return true;
-        if (first + rows > kMaxSheetRows || cells_ + rows * columns > kMaxWorkbookCells) {
-            workbook_.overLimit = true;
+        if (first + rows > kMaxSheetRows || m_cells + rows * columns > kMaxWorkbookCells) {
+            m_workbook.overLimit = true;
             return false;
         }
-        cells_ += rows * columns;
+        m_cells += rows * columns;
 
         const size_t start = sheet.cells.size();
         std::vector<int32_t> spanBelow(size_t(columns), 0);
@@ -156,11 +156,11 @@ public:
             rows.push_back({std::move(text)});
         }
         for (std::vector<std::wstring>& pieces : rows) {
-            if (sheet.rows >= kMaxSheetRows || cells_ + int64_t(pieces.size()) > kMaxWorkbookCells) {
-                workbook_.overLimit = true;
+            if (sheet.rows >= kMaxSheetRows || m_cells + int64_t(pieces.size()) > kMaxWorkbookCells) {
+                m_workbook.overLimit = true;
                 return false;
             }
-            cells_ += int64_t(pieces.size());
+            m_cells += int64_t(pieces.size());
             for (size_t c = 0; c < pieces.size() && c < size_t(kMaxSheetColumns); ++c) {
                 if (pieces[c].empty())
                     continue;
@@ -230,11 +230,11 @@ private:
             return;
         for (const BlockRef& block : content) {
             // A table that holds itself would otherwise be read without end.
-            if (--blockBudget_ < 0 || cell.text.size() > kMaxCellText)
+            if (--m_blockBudget < 0 || cell.text.size() > kMaxCellText)
                 return;
             if (block.kind == BlockKind::Paragraph && block.index >= 0 &&
-                size_t(block.index) < document_.paragraphs.size()) {
-                const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
+                size_t(block.index) < m_document.paragraphs.size()) {
+                const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
                 std::wstring text = ParagraphText(paragraph);
                 TrimEnd(text);
                 if (text.empty())
@@ -243,7 +243,7 @@ private:
                 if (!first && cell.text.back() != L'\t' && cell.text.back() != L'\n')
                     cell.text += L'\n';
                 cell.text += text;
-                blockBudget_ -= int64_t(text.size());
+                m_blockBudget -= int64_t(text.size());
                 if (depth > 0)
                     continue;
                 if (first) {
@@ -256,8 +256,8 @@ private:
                     cell.italic = cell.italic && AllItalic(paragraph);
                 }
             } else if (block.kind == BlockKind::Table && block.index >= 0 &&
-                       size_t(block.index) < document_.tables.size()) {
-                for (const TableRow& row : document_.tables[size_t(block.index)].rows) {
+                       size_t(block.index) < m_document.tables.size()) {
+                for (const TableRow& row : m_document.tables[size_t(block.index)].rows) {
                     if (!cell.text.empty())
                         cell.text += L'\n';
                     for (size_t c = 0; c < row.cells.size(); ++c) {
@@ -274,7 +274,7 @@ private:
     // order of day and month per column; the head stays text.
     void TypeCells(Worksheet& sheet, size_t start, int32_t columns)
     {
-        NumberSeparators separators = separators_;
+        NumberSeparators separators = m_separators;
         std::vector<std::vector<std::wstring_view>> byColumn(static_cast<size_t>(columns));
         std::vector<std::wstring_view> all;
         for (size_t i = start; i < sheet.cells.size(); ++i) {
@@ -284,8 +284,8 @@ private:
             all.push_back(cell.text);
             byColumn[size_t(cell.column)].push_back(cell.text);
         }
-        if (autoDetect_)
-            separators = DetectSeparators(all, separators_);
+        if (m_autoDetect)
+            separators = DetectSeparators(all, m_separators);
         std::vector<DateOrder> orders(static_cast<size_t>(columns));
         for (size_t c = 0; c < byColumn.size(); ++c)
             orders[c] = DetectDateOrder(byColumn[c]);
@@ -364,12 +364,12 @@ private:
         }
     }
 
-    const Document& document_;
-    Workbook& workbook_;
-    NumberSeparators separators_;
-    bool autoDetect_;
-    int64_t cells_ = 0;
-    int64_t blockBudget_ = 16 * kMaxWorkbookCells;
+    const Document& m_document;
+    Workbook& m_workbook;
+    NumberSeparators m_separators;
+    bool m_autoDetect;
+    int64_t m_cells = 0;
+    int64_t m_blockBudget = 16 * kMaxWorkbookCells;
 };
 
 // The tables a workbook shows, in document order: spent tables (joined

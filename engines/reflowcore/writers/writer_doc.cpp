@@ -180,8 +180,8 @@ struct ParagraphMark {
 class DocWriter {
 public:
     DocWriter(const Document& document, const OptionStore& options)
-        : document_(document), context_(document, options), footnoteReferenced_(document.footnotes.size(), 0),
-          openBookmark_(document.bookmarks.size(), -1)
+        : m_document(document), m_context(document, options), m_footnoteReferenced(document.footnotes.size(), 0),
+          m_openBookmark(document.bookmarks.size(), -1)
     {
     }
 
@@ -195,7 +195,7 @@ private:
     void ParagraphProperties(Grpprl& out, const ParagraphFormat& format, const ParagraphFormat* base);
     std::string StyleSheet();
     std::string FontTable() const;
-    size_t ListCount() const { return std::min(document_.lists.size(), kMaxLists); }
+    size_t ListCount() const { return std::min(m_document.lists.size(), kMaxLists); }
     std::string ListDefinitions();
     static std::string ListOverrides(size_t lists);
     std::string Sepx(const Section& section);
@@ -222,38 +222,38 @@ private:
     void Row(const reflowcore::Table& table, const TableRow& row, const word::TableGrid& grid,
              std::vector<int32_t>& spanBelow, int depth);
 
-    const Document& document_;
-    docx::Context context_;
-    std::u16string text_;
-    std::vector<CharacterRun> runs_;
-    std::vector<ParagraphMark> paragraphs_;
-    std::vector<std::wstring> fonts_;
-    std::map<std::wstring, uint16_t> fontIndex_;
-    std::vector<int32_t> istdOf_;  // per model style; -1 not in the style sheet
-    std::vector<int32_t> modelOf_; // per istd; -1 none
-    int nesting_ = 0;
-    bool inSubdocument_ = false;
+    const Document& m_document;
+    docx::Context m_context;
+    std::u16string m_text;
+    std::vector<CharacterRun> m_runs;
+    std::vector<ParagraphMark> m_paragraphs;
+    std::vector<std::wstring> m_fonts;
+    std::map<std::wstring, uint16_t> m_fontIndex;
+    std::vector<int32_t> m_istdOf;  // per model style; -1 not in the style sheet
+    std::vector<int32_t> m_modelOf; // per istd; -1 none
+    int m_nesting = 0;
+    bool m_inSubdocument = false;
     struct Reference {
         uint32_t cp = 0;
         int32_t note = -1;
     };
-    std::vector<Reference> footnotes_;
-    std::vector<uint8_t> footnoteReferenced_;
-    std::vector<uint32_t> storyStarts_;
-    std::string data_; // the pictures
+    std::vector<Reference> m_footnotes;
+    std::vector<uint8_t> m_footnoteReferenced;
+    std::vector<uint32_t> m_storyStarts;
+    std::string m_data; // the pictures
     struct Mark {
         uint32_t cp = 0;
         uint32_t bytes = 0; // the field character and its flags or type
     };
-    std::vector<Mark> fieldMarks_;
+    std::vector<Mark> m_fieldMarks;
     struct Range {
         int32_t bookmark = -1;
         uint32_t start = 0;
         uint32_t end = 0;
     };
-    std::vector<Range> bookmarks_;      // in the order they start
-    std::vector<int32_t> openBookmark_; // per model bookmark: its range, -1 none
-    int lastParagraphDepth_ = -1;       // the depth of the last paragraph, while nothing else followed it
+    std::vector<Range> m_bookmarks;      // in the order they start
+    std::vector<int32_t> m_openBookmark; // per model bookmark: its range, -1 none
+    int m_lastParagraphDepth = -1;       // the depth of the last paragraph, while nothing else followed it
 };
 
 uint16_t DocWriter::Font(const std::wstring& name)
@@ -261,42 +261,42 @@ uint16_t DocWriter::Font(const std::wstring& name)
     std::wstring key = name.empty() ? std::wstring(L"Times New Roman") : name;
     if (key.size() > 64)
         key.resize(64);
-    auto [at, added] = fontIndex_.emplace(key, uint16_t(fonts_.size()));
+    auto [at, added] = m_fontIndex.emplace(key, uint16_t(m_fonts.size()));
     if (added)
-        fonts_.push_back(key);
+        m_fonts.push_back(key);
     return at->second;
 }
 
 void DocWriter::MapStyles()
 {
-    istdOf_.assign(document_.styles.size(), -1);
-    modelOf_.assign(kIstdFirstUser, -1);
-    if (!document_.styles.empty()) {
-        istdOf_[0] = 0;
-        modelOf_[0] = 0;
+    m_istdOf.assign(m_document.styles.size(), -1);
+    m_modelOf.assign(kIstdFirstUser, -1);
+    if (!m_document.styles.empty()) {
+        m_istdOf[0] = 0;
+        m_modelOf[0] = 0;
     }
-    for (size_t s = 1; s < document_.styles.size(); ++s) {
-        const int level = HeadingLevel(document_.styles[s]);
-        if (level > 0 && modelOf_[size_t(level)] < 0) {
-            istdOf_[s] = level;
-            modelOf_[size_t(level)] = int32_t(s);
+    for (size_t s = 1; s < m_document.styles.size(); ++s) {
+        const int level = HeadingLevel(m_document.styles[s]);
+        if (level > 0 && m_modelOf[size_t(level)] < 0) {
+            m_istdOf[s] = level;
+            m_modelOf[size_t(level)] = int32_t(s);
         }
     }
-    for (size_t s = 1; s < document_.styles.size() && modelOf_.size() < 4000; ++s) {
-        const StyleKind kind = document_.styles[s].kind;
-        if (istdOf_[s] >= 0 || (kind != StyleKind::Paragraph && kind != StyleKind::Character))
+    for (size_t s = 1; s < m_document.styles.size() && m_modelOf.size() < 4000; ++s) {
+        const StyleKind kind = m_document.styles[s].kind;
+        if (m_istdOf[s] >= 0 || (kind != StyleKind::Paragraph && kind != StyleKind::Character))
             continue;
-        istdOf_[s] = int32_t(modelOf_.size());
-        modelOf_.push_back(int32_t(s));
+        m_istdOf[s] = int32_t(m_modelOf.size());
+        m_modelOf.push_back(int32_t(s));
     }
 }
 
 uint16_t DocWriter::ParagraphIstd(int32_t style) const
 {
-    const Style* found = context_.StyleAt(style);
-    if (found == nullptr || found->kind != StyleKind::Paragraph || istdOf_[size_t(style)] < 0)
+    const Style* found = m_context.StyleAt(style);
+    if (found == nullptr || found->kind != StyleKind::Paragraph || m_istdOf[size_t(style)] < 0)
         return 0;
-    return uint16_t(istdOf_[size_t(style)]);
+    return uint16_t(m_istdOf[size_t(style)]);
 }
 
 void DocWriter::CharacterProperties(Grpprl& out, const TextStyle& style, const TextStyle* base)
@@ -396,19 +396,19 @@ std::string DocWriter::StyleSheet()
     static const ParagraphFormat kWordParagraph{};
     std::string out;
     Put16(out, 18);
-    Put16(out, uint32_t(modelOf_.size()));
+    Put16(out, uint32_t(m_modelOf.size()));
     Put16(out, 10);   // the fixed part of each style's record
     Put16(out, 1);    // names written
     Put16(out, 0x5B); // built-in style identifiers known
     Put16(out, kIstdFirstUser);
     Put16(out, 0);
     Put16(out, 0), Put16(out, 0), Put16(out, 0);
-    for (size_t istd = 0; istd < modelOf_.size(); ++istd) {
-        const Style* model = At(document_.styles, modelOf_[istd]);
+    for (size_t istd = 0; istd < m_modelOf.size(); ++istd) {
+        const Style* model = At(m_document.styles, m_modelOf[istd]);
         Style heading;
         if (model == nullptr && istd >= 1 && istd <= 9) {
             heading.name = L"Heading " + std::to_wstring(istd);
-            heading.text = document_.styles.empty() ? TextStyle{} : document_.styles[0].text;
+            heading.text = m_document.styles.empty() ? TextStyle{} : m_document.styles[0].text;
             heading.text.weight = 700;
             heading.text.size = std::max(heading.text.size, 16.0 - double(istd));
             heading.paragraph.outlineLevel = int32_t(istd);
@@ -434,10 +434,10 @@ std::string DocWriter::StyleSheet()
         else if (defaultFont)
             sti = 65;
         uint32_t base = istd == 0 ? kIstdNone : character ? kIstdDefaultFont : 0;
-        if (!defaultFont && model->basedOn >= 0 && size_t(model->basedOn) < istdOf_.size() &&
-            istdOf_[size_t(model->basedOn)] >= 0 && size_t(istdOf_[size_t(model->basedOn)]) != istd &&
-            document_.styles[size_t(model->basedOn)].kind == model->kind)
-            base = uint32_t(istdOf_[size_t(model->basedOn)]);
+        if (!defaultFont && model->basedOn >= 0 && size_t(model->basedOn) < m_istdOf.size() &&
+            m_istdOf[size_t(model->basedOn)] >= 0 && size_t(m_istdOf[size_t(model->basedOn)]) != istd &&
+            m_document.styles[size_t(model->basedOn)].kind == model->kind)
+            base = uint32_t(m_istdOf[size_t(model->basedOn)]);
         if (defaultFont)
             base = kIstdNone;
         std::string std;
@@ -488,9 +488,9 @@ std::string DocWriter::StyleSheet()
 std::string DocWriter::FontTable() const
 {
     std::string out;
-    Put16(out, uint32_t(fonts_.size()));
+    Put16(out, uint32_t(m_fonts.size()));
     Put16(out, 0);
-    for (const std::wstring& font : fonts_) {
+    for (const std::wstring& font : m_fonts) {
         std::u16string name;
         for (wchar_t c : font)
             if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
@@ -524,7 +524,7 @@ std::string DocWriter::ListDefinitions()
         Put8(out, 0);
     }
     for (size_t l = 0; l < ListCount(); ++l) {
-        const List& list = document_.lists[l];
+        const List& list = m_document.lists[l];
         for (size_t level = 0; level < 9; ++level) {
             const ListLevel& model = word::LevelOf(list, int32_t(level));
             const double extra = level < list.levels.size() ? 0 : 18.0 * double(level + 1 - list.levels.size());
@@ -613,7 +613,7 @@ std::string DocWriter::Sepx(const Section& section)
     const auto margin = [](double points) { return uint32_t(word::MarginTwips(points)); };
     out.U8(sprm::kSBkc, 2);
     for (int32_t index : {section.header, section.footer})
-        if (const HeaderFooter* part = At(document_.headersFooters, index); part != nullptr && part->firstPageOnly) {
+        if (const HeaderFooter* part = At(m_document.headersFooters, index); part != nullptr && part->firstPageOnly) {
             out.U8(sprm::kSFTitlePage, 1);
             break;
         }
@@ -639,73 +639,73 @@ std::string DocWriter::Sepx(const Section& section)
 
 void DocWriter::Append(std::wstring_view text, const std::string& grpprl, bool special)
 {
-    const size_t before = text_.size();
+    const size_t before = m_text.size();
     for (size_t i = 0; i < text.size(); ++i) {
         if (special) {
-            text_ += char16_t(text[i]);
+            m_text += char16_t(text[i]);
             continue;
         }
         const uint32_t c = uint32_t(text[i]);
         if (c == '\t') {
-            text_ += u'\t';
+            m_text += u'\t';
         } else if (c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x2028) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == L'\n')
                 ++i;
-            text_ += char16_t(0x0B);
+            m_text += char16_t(0x0B);
         } else if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             continue;
         } else if (c > 0xFFFF) {
-            text_ += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            text_ += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            m_text += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            m_text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            text_ += char16_t(c);
+            m_text += char16_t(c);
         }
     }
-    if (text_.size() == before)
+    if (m_text.size() == before)
         return;
-    if (!runs_.empty() && runs_.back().grpprl == grpprl)
-        runs_.back().end = uint32_t(text_.size());
+    if (!m_runs.empty() && m_runs.back().grpprl == grpprl)
+        m_runs.back().end = uint32_t(m_text.size());
     else
-        runs_.push_back(CharacterRun{uint32_t(text_.size()), grpprl});
+        m_runs.push_back(CharacterRun{uint32_t(m_text.size()), grpprl});
 }
 
 void DocWriter::AppendMark(char16_t mark, uint16_t istd, std::string grpprl)
 {
-    text_ += mark;
-    if (!runs_.empty() && runs_.back().grpprl.empty())
-        runs_.back().end = uint32_t(text_.size());
+    m_text += mark;
+    if (!m_runs.empty() && m_runs.back().grpprl.empty())
+        m_runs.back().end = uint32_t(m_text.size());
     else
-        runs_.push_back(CharacterRun{uint32_t(text_.size()), std::string()});
-    paragraphs_.push_back(ParagraphMark{uint32_t(text_.size()), istd, std::move(grpprl)});
+        m_runs.push_back(CharacterRun{uint32_t(m_text.size()), std::string()});
+    m_paragraphs.push_back(ParagraphMark{uint32_t(m_text.size()), istd, std::move(grpprl)});
 }
 
 void DocWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
 {
-    const word::Nesting nesting(nesting_);
+    const word::Nesting nesting(m_nesting);
     if (nesting.Deep())
         return;
     for (const BlockRef block : blocks) {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (At(document_.paragraphs, block.index) != nullptr)
+            if (At(m_document.paragraphs, block.index) != nullptr)
                 Paragraph(block.index, depth);
             break;
         case BlockKind::Table:
-            if (At(document_.tables, block.index) != nullptr && !context_.tableWritten[size_t(block.index)]) {
-                context_.tableWritten[size_t(block.index)] = 1;
+            if (At(m_document.tables, block.index) != nullptr && !m_context.tableWritten[size_t(block.index)]) {
+                m_context.tableWritten[size_t(block.index)] = 1;
                 Table(block.index, depth);
             }
             break;
         case BlockKind::TextBox:
-            if (const TextBox* box = At(document_.textBoxes, block.index))
+            if (const TextBox* box = At(m_document.textBoxes, block.index))
                 Blocks(box->content, depth);
             break;
         case BlockKind::Image:
-            if (At(document_.images, block.index) != nullptr && Picture(block.index)) {
+            if (At(m_document.images, block.index) != nullptr && Picture(block.index)) {
                 Grpprl papx;
                 CellProperties(papx, depth);
                 AppendMark(u'\r', 0, std::move(papx.bytes));
-                lastParagraphDepth_ = depth;
+                m_lastParagraphDepth = depth;
             }
             break;
         case BlockKind::Shape:
@@ -716,21 +716,21 @@ void DocWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
 
 void DocWriter::Paragraph(int32_t index, int depth)
 {
-    const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
+    const reflowcore::Paragraph& paragraph = m_document.paragraphs[size_t(index)];
     const uint16_t istd = ParagraphIstd(paragraph.style);
-    const TextStyle& baseText = context_.BaseText(paragraph.style);
+    const TextStyle& baseText = m_context.BaseText(paragraph.style);
     ParagraphFormat format = paragraph.format;
-    const List* list = size_t(paragraph.list) < ListCount() ? At(document_.lists, paragraph.list) : nullptr;
+    const List* list = size_t(paragraph.list) < ListCount() ? At(m_document.lists, paragraph.list) : nullptr;
     if (list != nullptr && !list->levels.empty()) {
         // Indents the paragraph shares with its style come from the list.
-        const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
+        const ParagraphFormat& base = m_context.BaseFormat(paragraph.style);
         if (format.leftIndent == base.leftIndent && format.firstLineIndent == base.firstLineIndent) {
             const ListLevel& level = word::LevelOf(*list, paragraph.listLevel);
             format.leftIndent = level.indent;
             format.firstLineIndent = -level.hanging;
         }
     }
-    const std::vector<int32_t>& covering = context_.paragraphBookmarks[size_t(index)];
+    const std::vector<int32_t>& covering = m_context.paragraphBookmarks[size_t(index)];
     for (int32_t bookmark : covering)
         BookmarkStart(bookmark);
     int32_t openLink = -1;
@@ -742,7 +742,7 @@ void DocWriter::Paragraph(int32_t index, int depth)
             if (linkOpen)
                 FieldMark(0x15, kFieldEnd);
             openLink = run.hyperlink;
-            const std::wstring instruction = word::HyperlinkInstruction(document_, run.hyperlink);
+            const std::wstring instruction = word::HyperlinkInstruction(m_document, run.hyperlink);
             linkOpen = !instruction.empty();
             if (linkOpen) {
                 FieldMark(0x13, kFieldHyperlink);
@@ -751,25 +751,25 @@ void DocWriter::Paragraph(int32_t index, int depth)
             }
         }
         Grpprl chpx;
-        const Style* characterStyle = context_.StyleAt(run.characterStyle);
+        const Style* characterStyle = m_context.StyleAt(run.characterStyle);
         if (characterStyle != nullptr && characterStyle->kind == StyleKind::Character &&
-            istdOf_[size_t(run.characterStyle)] >= 0)
-            chpx.U16(sprm::kCIstd, uint32_t(istdOf_[size_t(run.characterStyle)]));
+            m_istdOf[size_t(run.characterStyle)] >= 0)
+            chpx.U16(sprm::kCIstd, uint32_t(m_istdOf[size_t(run.characterStyle)]));
         CharacterProperties(chpx, run.style, &baseText);
-        if (At(document_.footnotes, run.footnote) != nullptr) {
-            const Footnote& note = document_.footnotes[size_t(run.footnote)];
+        if (At(m_document.footnotes, run.footnote) != nullptr) {
+            const Footnote& note = m_document.footnotes[size_t(run.footnote)];
             if (std::abs(run.style.textRise) < run.style.size * 0.2)
                 chpx.U8(sprm::kCIss, 1);
-            if (!inSubdocument_ && !footnoteReferenced_[size_t(run.footnote)]) {
+            if (!m_inSubdocument && !m_footnoteReferenced[size_t(run.footnote)]) {
                 // The note's number, which the note's own text repeats.
-                footnoteReferenced_[size_t(run.footnote)] = 1;
-                footnotes_.push_back({uint32_t(text_.size()), run.footnote});
+                m_footnoteReferenced[size_t(run.footnote)] = 1;
+                m_footnotes.push_back({uint32_t(m_text.size()), run.footnote});
                 chpx.U8(sprm::kCFSpec, 1);
                 Append(std::wstring(1, wchar_t(0x02)), chpx.bytes, true);
             } else {
                 Append(note.mark.empty() ? run.text : note.mark, chpx.bytes);
             }
-        } else if (At(document_.images, run.inlineImage) != nullptr) {
+        } else if (At(m_document.images, run.inlineImage) != nullptr) {
             Picture(run.inlineImage);
         } else if (run.field != FieldKind::None) {
             const bool count = run.field == FieldKind::PageCount;
@@ -791,7 +791,7 @@ void DocWriter::Paragraph(int32_t index, int depth)
     for (int32_t bookmark : covering)
         BookmarkEnd(bookmark);
     Grpprl papx;
-    ParagraphProperties(papx, format, &context_.BaseFormat(paragraph.style));
+    ParagraphProperties(papx, format, &m_context.BaseFormat(paragraph.style));
     CellProperties(papx, depth);
     if (list != nullptr && !list->levels.empty()) {
         // The level before the list: readers apply the list at the level set.
@@ -799,7 +799,7 @@ void DocWriter::Paragraph(int32_t index, int depth)
         papx.U16(sprm::kPIlfo, uint32_t(paragraph.list + 1));
     }
     AppendMark(u'\r', istd, std::move(papx.bytes));
-    lastParagraphDepth_ = depth;
+    m_lastParagraphDepth = depth;
 }
 
 void DocWriter::CellProperties(Grpprl& out, int depth)
@@ -815,10 +815,10 @@ void DocWriter::CellProperties(Grpprl& out, int depth)
 // it, one picture frame whose image is the PNG or JPEG kept beside it.
 bool DocWriter::Picture(int32_t index)
 {
-    const Image& image = document_.images[size_t(index)];
+    const Image& image = m_document.images[size_t(index)];
     const bool png = image.format == "png";
     if ((!png && image.format != "jpeg" && image.format != "jpg") || image.data.empty() ||
-        image.data.size() > 0x7FFFFFFF - data_.size())
+        image.data.size() > 0x7FFFFFFF - m_data.size())
         return false;
     const auto [emuWidth, emuHeight] = docx::ShownSize(image);
     auto header = [](std::string& out, uint32_t version, uint32_t instance, uint32_t type, size_t length) {
@@ -860,17 +860,17 @@ bool DocWriter::Picture(int32_t index)
     art += shape;
     art += store;
 
-    const uint32_t at = uint32_t(data_.size());
-    Put32(data_, uint32_t(68 + art.size()));
-    Put16(data_, 0x44);
-    Put16(data_, 0x64); // a drawing follows
-    data_.append(6 + 14, '\0');
-    Put16(data_, uint32_t(std::clamp<int64_t>(emuWidth / 635, 1, 31680)));
-    Put16(data_, uint32_t(std::clamp<int64_t>(emuHeight / 635, 1, 31680)));
-    Put16(data_, 1000);
-    Put16(data_, 1000);
-    data_.append(38 - 8 + 2, '\0');
-    data_ += art;
+    const uint32_t at = uint32_t(m_data.size());
+    Put32(m_data, uint32_t(68 + art.size()));
+    Put16(m_data, 0x44);
+    Put16(m_data, 0x64); // a drawing follows
+    m_data.append(6 + 14, '\0');
+    Put16(m_data, uint32_t(std::clamp<int64_t>(emuWidth / 635, 1, 31680)));
+    Put16(m_data, uint32_t(std::clamp<int64_t>(emuHeight / 635, 1, 31680)));
+    Put16(m_data, 1000);
+    Put16(m_data, 1000);
+    m_data.append(38 - 8 + 2, '\0');
+    m_data += art;
 
     Grpprl mark;
     mark.U32(sprm::kCPicLocation, at);
@@ -881,7 +881,7 @@ bool DocWriter::Picture(int32_t index)
 
 void DocWriter::FieldMark(char16_t mark, uint32_t data)
 {
-    fieldMarks_.push_back(Mark{uint32_t(text_.size()), uint32_t(mark) | (data << 8)});
+    m_fieldMarks.push_back(Mark{uint32_t(m_text.size()), uint32_t(mark) | (data << 8)});
     Grpprl special;
     special.U8(sprm::kCFSpec, 1);
     Append(std::wstring(1, wchar_t(mark)), special.bytes, true);
@@ -890,30 +890,32 @@ void DocWriter::FieldMark(char16_t mark, uint32_t data)
 // Bookmarks of the main document, each started and ended once.
 void DocWriter::BookmarkStart(int32_t bookmark)
 {
-    if (inSubdocument_ || At(document_.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 0)
+    if (m_inSubdocument || At(m_document.bookmarks, bookmark) == nullptr ||
+        m_context.bookmarkState[size_t(bookmark)] != 0)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 1;
-    openBookmark_[size_t(bookmark)] = int32_t(bookmarks_.size());
-    const uint32_t at = uint32_t(text_.size());
-    bookmarks_.push_back(Range{bookmark, at, at});
+    m_context.bookmarkState[size_t(bookmark)] = 1;
+    m_openBookmark[size_t(bookmark)] = int32_t(m_bookmarks.size());
+    const uint32_t at = uint32_t(m_text.size());
+    m_bookmarks.push_back(Range{bookmark, at, at});
 }
 
 void DocWriter::BookmarkEnd(int32_t bookmark)
 {
-    if (inSubdocument_ || At(document_.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 1)
+    if (m_inSubdocument || At(m_document.bookmarks, bookmark) == nullptr ||
+        m_context.bookmarkState[size_t(bookmark)] != 1)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 2;
-    bookmarks_[size_t(openBookmark_[size_t(bookmark)])].end = uint32_t(text_.size());
+    m_context.bookmarkState[size_t(bookmark)] = 2;
+    m_bookmarks[size_t(m_openBookmark[size_t(bookmark)])].end = uint32_t(m_text.size());
 }
 
 std::string DocWriter::BookmarkNames() const
 {
     std::string out;
     Put16(out, 0xFFFF); // names in UTF-16
-    Put16(out, uint32_t(bookmarks_.size()));
+    Put16(out, uint32_t(m_bookmarks.size()));
     Put16(out, 0);
-    for (const Range& range : bookmarks_) {
-        const std::wstring name = word::BookmarkName(document_.bookmarks[size_t(range.bookmark)].name);
+    for (const Range& range : m_bookmarks) {
+        const std::wstring name = word::BookmarkName(m_document.bookmarks[size_t(range.bookmark)].name);
         Put16(out, uint32_t(name.size()));
         for (wchar_t c : name)
             Put16(out, uint32_t(c));
@@ -935,7 +937,7 @@ std::string DocWriter::BookmarkStarts(uint32_t ccpText) const
 {
     std::vector<uint32_t> starts;
     std::vector<uint32_t> ends;
-    for (const Range& range : bookmarks_) {
+    for (const Range& range : m_bookmarks) {
         starts.push_back(range.start);
         ends.push_back(range.end);
     }
@@ -955,7 +957,7 @@ std::string DocWriter::BookmarkStarts(uint32_t ccpText) const
 std::string DocWriter::BookmarkEnds(uint32_t ccpText) const
 {
     std::vector<uint32_t> ends;
-    for (const Range& range : bookmarks_)
+    for (const Range& range : m_bookmarks)
         ends.push_back(range.end);
     std::vector<uint32_t> sorted;
     for (size_t i : EndOrder(ends))
@@ -970,7 +972,7 @@ std::string DocWriter::FieldTable(uint32_t start, uint32_t length) const
 {
     std::vector<uint32_t> positions;
     std::string records;
-    for (const Mark& mark : fieldMarks_) {
+    for (const Mark& mark : m_fieldMarks) {
         if (mark.cp < start || mark.cp >= start + length)
             continue;
         positions.push_back(mark.cp - start);
@@ -984,7 +986,7 @@ std::string DocWriter::FieldTable(uint32_t start, uint32_t length) const
 
 void DocWriter::Table(int32_t index, int depth)
 {
-    const reflowcore::Table& table = document_.tables[size_t(index)];
+    const reflowcore::Table& table = m_document.tables[size_t(index)];
     if (depth >= kMaxTableDepth) {
         // Deeper still: the table's paragraphs go on in the cell.
         for (const TableRow& row : table.rows)
@@ -997,7 +999,7 @@ void DocWriter::Table(int32_t index, int depth)
     std::vector<int32_t> spanBelow;
     for (const TableRow& row : table.rows)
         Row(table, row, grid, spanBelow, depth + 1);
-    lastParagraphDepth_ = -1;
+    m_lastParagraphDepth = -1;
 }
 
 // A row at `depth` (1 for a table in the flow): each cell's last paragraph
@@ -1009,7 +1011,7 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
     const std::vector<word::GridCell> cells = word::RowCells(row, grid, kMaxCellsPerRow, spanBelow);
     const std::vector<int64_t>& edges = grid.edges;
     for (const word::GridCell& placed : cells) {
-        lastParagraphDepth_ = -1;
+        m_lastParagraphDepth = -1;
         if (placed.cell != nullptr && !placed.cell->merged) {
             Blocks(placed.cell->content, depth);
             // The cells past the limit go on in the last one.
@@ -1018,15 +1020,15 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
                     if (!row.cells[rest].merged)
                         Blocks(row.cells[rest].content, depth);
         }
-        if (lastParagraphDepth_ != depth) {
+        if (m_lastParagraphDepth != depth) {
             Grpprl cell;
             CellProperties(cell, depth);
             AppendMark(u'\r', 0, std::move(cell.bytes));
         }
         if (depth == 1)
-            text_.back() = 0x07;
+            m_text.back() = 0x07;
         else
-            Put16(paragraphs_.back().grpprl, sprm::kPFInnerTableCell), Put8(paragraphs_.back().grpprl, 1);
+            Put16(m_paragraphs.back().grpprl, sprm::kPFInnerTableCell), Put8(m_paragraphs.back().grpprl, 1);
     }
 
     Grpprl ttp;
@@ -1106,26 +1108,26 @@ void DocWriter::Row(const reflowcore::Table& table, const TableRow& row, const w
 // Returns its length.
 uint32_t DocWriter::FootnoteDocument()
 {
-    if (footnotes_.empty())
+    if (m_footnotes.empty())
         return 0;
-    const uint32_t start = uint32_t(text_.size());
-    inSubdocument_ = true;
-    for (Reference& reference : footnotes_) {
-        const uint32_t at = uint32_t(text_.size());
+    const uint32_t start = uint32_t(m_text.size());
+    m_inSubdocument = true;
+    for (Reference& reference : m_footnotes) {
+        const uint32_t at = uint32_t(m_text.size());
         Grpprl number;
         number.U8(sprm::kCIss, 1);
         number.U8(sprm::kCFSpec, 1);
         Append(std::wstring(1, wchar_t(0x02)), number.bytes, true);
         Append(L" ", std::string());
-        const size_t marks = paragraphs_.size();
-        Blocks(document_.footnotes[size_t(reference.note)].content, 0);
-        if (paragraphs_.size() == marks || text_.back() != u'\r')
+        const size_t marks = m_paragraphs.size();
+        Blocks(m_document.footnotes[size_t(reference.note)].content, 0);
+        if (m_paragraphs.size() == marks || m_text.back() != u'\r')
             AppendMark(u'\r', 0, std::string());
         reference.note = int32_t(at - start); // from here on: where its text starts
     }
     AppendMark(u'\r', 0, std::string());
-    inSubdocument_ = false;
-    return uint32_t(text_.size()) - start;
+    m_inSubdocument = false;
+    return uint32_t(m_text.size()) - start;
 }
 
 // Headers and footers after the notes: six stories of separators (left
@@ -1134,19 +1136,19 @@ uint32_t DocWriter::FootnoteDocument()
 // own. Returns its length and fills the stories' starts.
 uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
 {
-    storyStarts_.clear();
+    m_storyStarts.clear();
     bool any = false;
     for (const Section* section : sections)
-        any = any || At(document_.headersFooters, section->header) != nullptr ||
-              At(document_.headersFooters, section->footer) != nullptr;
+        any = any || At(m_document.headersFooters, section->header) != nullptr ||
+              At(m_document.headersFooters, section->footer) != nullptr;
     if (!any)
         return 0;
-    const uint32_t start = uint32_t(text_.size());
-    inSubdocument_ = true;
-    storyStarts_.assign(6, 0);
+    const uint32_t start = uint32_t(m_text.size());
+    m_inSubdocument = true;
+    m_storyStarts.assign(6, 0);
     for (const Section* section : sections) {
-        const HeaderFooter* header = At(document_.headersFooters, section->header);
-        const HeaderFooter* footer = At(document_.headersFooters, section->footer);
+        const HeaderFooter* header = At(m_document.headersFooters, section->header);
+        const HeaderFooter* footer = At(m_document.headersFooters, section->footer);
         const HeaderFooter* stories[6] = {
             nullptr,
             header != nullptr && !header->firstPageOnly ? header : nullptr,
@@ -1156,7 +1158,7 @@ uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
             footer != nullptr && footer->firstPageOnly ? footer : nullptr,
         };
         for (const HeaderFooter* story : stories) {
-            storyStarts_.push_back(uint32_t(text_.size()) - start);
+            m_storyStarts.push_back(uint32_t(m_text.size()) - start);
             if (story == nullptr)
                 continue;
             Blocks(story->content, 0);
@@ -1164,8 +1166,8 @@ uint32_t DocWriter::HeaderDocument(const std::vector<const Section*>& sections)
         }
     }
     AppendMark(u'\r', 0, std::string());
-    inSubdocument_ = false;
-    return uint32_t(text_.size()) - start;
+    m_inSubdocument = false;
+    return uint32_t(m_text.size()) - start;
 }
 
 // Pages of formatting in the main stream: a page holds the positions of
@@ -1293,40 +1295,40 @@ std::string SummaryInformation(const Document& document)
 
 EngineStatus DocWriter::Write(const std::wstring& path)
 {
-    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(document_.styles[0].text));
+    Font(m_document.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(m_document.styles[0].text));
     MapStyles();
     Section loose;
-    const std::vector<const Section*> sections = word::SectionsOf(document_, loose);
+    const std::vector<const Section*> sections = word::SectionsOf(m_document, loose);
     std::vector<uint32_t> sectionStarts;
     for (size_t s = 0; s < sections.size(); ++s) {
-        sectionStarts.push_back(uint32_t(text_.size()));
+        sectionStarts.push_back(uint32_t(m_text.size()));
         Blocks(sections[s]->body, 0);
         // Each section ends in a paragraph: its mark ends the section
         // (the last one the document) and a table needs one after it.
-        const bool endsInParagraph = !text_.empty() && text_.back() == u'\r';
-        if (!endsInParagraph || uint32_t(text_.size()) == sectionStarts.back())
+        const bool endsInParagraph = !m_text.empty() && m_text.back() == u'\r';
+        if (!endsInParagraph || uint32_t(m_text.size()) == sectionStarts.back())
             AppendMark(u'\r', 0, std::string());
         if (s + 1 < sections.size())
-            text_.back() = 0x0C;
+            m_text.back() = 0x0C;
     }
-    for (size_t b = 0; b < context_.bookmarkState.size(); ++b)
+    for (size_t b = 0; b < m_context.bookmarkState.size(); ++b)
         BookmarkEnd(int32_t(b));
-    const uint32_t ccpText = uint32_t(text_.size());
+    const uint32_t ccpText = uint32_t(m_text.size());
     sectionStarts.push_back(ccpText);
-    const std::vector<Reference> references = footnotes_;
+    const std::vector<Reference> references = m_footnotes;
     const uint32_t ccpFtn = FootnoteDocument();
     const uint32_t ccpHdd = HeaderDocument(sections);
-    const uint32_t ccpAll = uint32_t(text_.size());
+    const uint32_t ccpAll = uint32_t(m_text.size());
 
     std::string main(kTextStart, '\0');
-    main.reserve(kTextStart + text_.size() * 2 + (runs_.size() + paragraphs_.size()) * 40 + 4096);
-    for (char16_t c : text_)
+    main.reserve(kTextStart + m_text.size() * 2 + (m_runs.size() + m_paragraphs.size()) * 40 + 4096);
+    for (char16_t c : m_text)
         Put16(main, c);
     main.resize((main.size() + kPage - 1) / kPage * kPage, '\0');
 
     std::vector<PageEntry> entries;
-    entries.reserve(runs_.size());
-    for (const CharacterRun& run : runs_) {
+    entries.reserve(m_runs.size());
+    for (const CharacterRun& run : m_runs) {
         PageEntry entry{run.end, {}};
         if (!run.grpprl.empty()) {
             Put8(entry.stored, uint32_t(std::min<size_t>(run.grpprl.size(), 255)));
@@ -1336,7 +1338,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     }
     const std::string chpxBins = FormattingPages(main, entries, 1);
     entries.clear();
-    for (const ParagraphMark& mark : paragraphs_) {
+    for (const ParagraphMark& mark : m_paragraphs) {
         std::string body;
         Put16(body, mark.istd);
         body += mark.grpprl;
@@ -1377,7 +1379,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
         std::string numbered;
         for (size_t n = 0; n < references.size(); ++n) {
             marks.push_back(references[n].cp);
-            starts.push_back(uint32_t(footnotes_[n].note));
+            starts.push_back(uint32_t(m_footnotes[n].note));
             Put16(numbered, 1);
         }
         marks.push_back(ccpText);
@@ -1387,7 +1389,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
         add({3}, Plc(starts, std::string()));
     }
     if (ccpHdd > 0) {
-        std::vector<uint32_t> starts = storyStarts_;
+        std::vector<uint32_t> starts = m_storyStarts;
         starts.push_back(ccpHdd - 1);
         starts.push_back(ccpHdd);
         add({11}, Plc(starts, std::string()));
@@ -1407,7 +1409,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     for (const auto& [pair, bytes] : fieldTables)
         if (!bytes.empty())
             add({pair}, bytes);
-    if (!bookmarks_.empty()) {
+    if (!m_bookmarks.empty()) {
         add({21}, BookmarkNames());
         add({22}, BookmarkStarts(ccpText));
         add({23}, BookmarkEnds(ccpText));
@@ -1431,7 +1433,7 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     Put16(fib, 0);
     Put16(fib, 0x0409);
     Put16(fib, 0);
-    Put16(fib, data_.empty() ? 0x1200 : 0x1208); // the 1Table stream; extended characters; pictures
+    Put16(fib, m_data.empty() ? 0x1200 : 0x1208); // the 1Table stream; extended characters; pictures
     Put16(fib, 0x00BF);
     Put32(fib, 0);
     Put8(fib, 0);
@@ -1462,11 +1464,11 @@ EngineStatus DocWriter::Write(const std::wstring& path)
     CompoundFileWriter file;
     file.AddStream(L"WordDocument", std::move(main));
     file.AddStream(L"1Table", std::move(table));
-    if (!data_.empty())
-        file.AddStream(L"Data", std::move(data_));
-    if (!document_.title.empty() || !document_.subject.empty() || !document_.author.empty() ||
-        !document_.keywords.empty())
-        file.AddStream(std::wstring(1, L'') + L"SummaryInformation", SummaryInformation(document_));
+    if (!m_data.empty())
+        file.AddStream(L"Data", std::move(m_data));
+    if (!m_document.title.empty() || !m_document.subject.empty() || !m_document.author.empty() ||
+        !m_document.keywords.empty())
+        file.AddStream(std::wstring(1, L'') + L"SummaryInformation", SummaryInformation(m_document));
     return file.WriteTo(path);
 }
 

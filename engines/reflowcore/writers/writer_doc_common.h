@@ -26,14 +26,14 @@ const T* At(const std::vector<T>& items, int32_t index)
 // containers may point back into each other, and `Deep` ends the walk.
 class Nesting {
 public:
-    explicit Nesting(int& depth) : depth_(++depth) {}
-    ~Nesting() { --depth_; }
+    explicit Nesting(int& depth) : m_depth(++depth) {}
+    ~Nesting() { --m_depth; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
-    bool Deep() const { return depth_ > kMaxNesting; }
+    bool Deep() const { return m_depth > kMaxNesting; }
 
 private:
-    int& depth_;
+    int& m_depth;
 };
 
 // Page sizes and margins in twips, as far as the formats allow them.

@@ -110,9 +110,9 @@ PrintedToc FindPrintedToc(const Document& document, const std::vector<const Sect
 
 class PackageWriter {
 public:
-    PackageWriter(const Document& document, const OptionStore& options) : context_(document, options)
+    PackageWriter(const Document& document, const OptionStore& options) : m_context(document, options)
     {
-        AssignStyleIds(context_);
+        AssignStyleIds(m_context);
     }
 
     EngineStatus Write(const std::string& path);
@@ -130,7 +130,7 @@ private:
     std::string ContentTypes() const;
     void AddPart(std::string name, std::string contentType, std::string data)
     {
-        context_.parts.push_back(Part{std::move(name), std::move(contentType), std::move(data), true});
+        m_context.parts.push_back(Part{std::move(name), std::move(contentType), std::move(data), true});
     }
     void AddRelationships(const std::string& partName, const Relationships& relationships)
     {
@@ -138,19 +138,19 @@ private:
             AddPart("word/_rels/" + partName + ".rels", "", relationships.Xml());
     }
 
-    Context context_;
-    Relationships documentRelationships_;
-    std::map<std::pair<int32_t, bool>, HeaderPart> headers_;
+    Context m_context;
+    Relationships m_documentRelationships;
+    std::map<std::pair<int32_t, bool>, HeaderPart> m_headers;
 };
 
 std::string PackageWriter::Header(int32_t index, bool footer, const Section& section)
 {
-    if (index < 0 || size_t(index) >= context_.document.headersFooters.size())
+    if (index < 0 || size_t(index) >= m_context.document.headersFooters.size())
         return {};
-    HeaderPart& part = headers_[{index, footer}];
+    HeaderPart& part = m_headers[{index, footer}];
     if (part.name.empty()) {
-        part.name = std::string(footer ? "footer" : "header") + std::to_string(headers_.size()) + ".xml";
-        part.relationship = documentRelationships_.Add(RelType(footer ? "footer" : "header"), part.name);
+        part.name = std::string(footer ? "footer" : "header") + std::to_string(m_headers.size()) + ".xml";
+        part.relationship = m_documentRelationships.Add(RelType(footer ? "footer" : "header"), part.name);
         part.section = &section;
     }
     return part.relationship;
@@ -167,7 +167,7 @@ std::string PackageWriter::SectionProperties(const Section& section)
         const std::string id = Header(index, footer, section);
         if (id.empty())
             continue;
-        const bool first = context_.document.headersFooters[size_t(index)].firstPageOnly;
+        const bool first = m_context.document.headersFooters[size_t(index)].firstPageOnly;
         titlePage = titlePage || first;
         xml.Start(footer ? "w:footerReference" : "w:headerReference")
             .Attr("w:type", first ? "first" : "default")
@@ -213,7 +213,7 @@ std::string PackageWriter::SectionProperties(const Section& section)
 
 void PackageWriter::DocumentPart()
 {
-    const Document& document = context_.document;
+    const Document& document = m_context.document;
     std::string out;
     out.reserve(4096 + document.paragraphs.size() * 400);
     XmlWriter(out).Declaration();
@@ -231,7 +231,7 @@ void PackageWriter::DocumentPart()
     const PrintedToc toc = FindPrintedToc(document, sections);
     for (size_t s = 0; s < sections.size(); ++s) {
         const Section& section = *sections[s];
-        PartWriter writer(context_, documentRelationships_, out, &section);
+        PartWriter writer(m_context, m_documentRelationships, out, &section);
         std::vector<BlockRef> body = section.body;
         if (s == toc.section) {
             // The printed contents give way to a live table of contents.
@@ -267,14 +267,14 @@ void PackageWriter::DocumentPart()
 
 void PackageWriter::HeaderFooterParts()
 {
-    for (const auto& [key, part] : headers_) {
-        const HeaderFooter& content = context_.document.headersFooters[size_t(key.first)];
+    for (const auto& [key, part] : m_headers) {
+        const HeaderFooter& content = m_context.document.headersFooters[size_t(key.first)];
         const char* root = key.second ? "w:ftr" : "w:hdr";
         std::string out;
         XmlWriter(out).Declaration();
         out += std::string("<") + root + kBodyNamespaces + ">";
         Relationships relationships;
-        PartWriter writer(context_, relationships, out, part.section);
+        PartWriter writer(m_context, relationships, out, part.section);
         if (!writer.Blocks(content.content, 0))
             writer.EmptyParagraph();
         out += std::string("</") + root + ">";
@@ -285,7 +285,7 @@ void PackageWriter::HeaderFooterParts()
 
 void PackageWriter::FootnotesPart()
 {
-    const Document& document = context_.document;
+    const Document& document = m_context.document;
     if (document.footnotes.empty())
         return;
     std::string out;
@@ -300,7 +300,7 @@ void PackageWriter::FootnotesPart()
     const Section* section = document.sections.empty() ? nullptr : &document.sections[0];
     for (size_t n = 0; n < document.footnotes.size(); ++n) {
         const Footnote& note = document.footnotes[n];
-        PartWriter writer(context_, relationships, out, section);
+        PartWriter writer(m_context, relationships, out, section);
         writer.Xml().Start("w:footnote").Attr("w:id", int32_t(n + 1));
         std::vector<BlockRef> rest = note.content;
         const bool leading = !rest.empty() && rest.front().kind == BlockKind::Paragraph && rest.front().index >= 0 &&
@@ -313,11 +313,11 @@ void PackageWriter::FootnotesPart()
             XmlWriter& xml = writer.Xml();
             xml.Start("w:p")
                 .Start("w:pPr")
-                .Empty("w:pStyle", "w:val", std::string_view(context_.footnoteTextStyleId))
+                .Empty("w:pStyle", "w:val", std::string_view(m_context.footnoteTextStyleId))
                 .End();
             xml.Start("w:r")
                 .Start("w:rPr")
-                .Empty("w:rStyle", "w:val", std::string_view(context_.footnoteReferenceStyleId))
+                .Empty("w:rStyle", "w:val", std::string_view(m_context.footnoteReferenceStyleId))
                 .End()
                 .Empty("w:footnoteRef")
                 .End()
@@ -330,7 +330,7 @@ void PackageWriter::FootnotesPart()
     out += "</w:footnotes>";
     AddPart("word/footnotes.xml", Type("footnotes"), std::move(out));
     AddRelationships("footnotes.xml", relationships);
-    documentRelationships_.Add(RelType("footnotes"), "footnotes.xml");
+    m_documentRelationships.Add(RelType("footnotes"), "footnotes.xml");
 }
 
 std::string PackageWriter::SettingsPart() const
@@ -339,17 +339,17 @@ std::string PackageWriter::SettingsPart() const
     XmlWriter xml = StartPart(out, "w:settings");
     xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     xml.Empty("w:zoom", "w:percent", 100);
-    if (!context_.document.sections.empty() && context_.document.sections[0].background != kNoColour)
+    if (!m_context.document.sections.empty() && m_context.document.sections[0].background != kNoColour)
         xml.Empty("w:displayBackgroundShape");
     xml.Empty("w:defaultTabStop", "w:val", 720);
     xml.Empty("w:characterSpacingControl", "w:val", "doNotCompress");
-    if (!context_.document.footnotes.empty())
+    if (!m_context.document.footnotes.empty())
         xml.Start("w:footnotePr").Empty("w:footnote", "w:id", -1).Empty("w:footnote", "w:id", 0).End();
     xml.Start("w:compat")
         .Start("w:compatSetting")
         .Attr("w:name", "compatibilityMode")
         .Attr("w:uri", "http://schemas.microsoft.com/office/word")
-        .Attr("w:val", context_.compatibilityMode)
+        .Attr("w:val", m_context.compatibilityMode)
         .End()
         .End();
     xml.End();
@@ -361,7 +361,7 @@ std::string PackageWriter::FontTablePart() const
     std::string out;
     XmlWriter xml = StartPart(out, "w:fonts");
     xml.Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-    for (const std::wstring& font : context_.fonts)
+    for (const std::wstring& font : m_context.fonts)
         xml.Start("w:font")
             .Attr("w:name", std::wstring_view(font))
             .Empty("w:family", "w:val", "auto")
@@ -373,7 +373,7 @@ std::string PackageWriter::FontTablePart() const
 
 std::string PackageWriter::CorePart() const
 {
-    return CorePropertiesXml(context_.document);
+    return CorePropertiesXml(m_context.document);
 }
 
 std::string PackageWriter::AppPart() const
@@ -384,40 +384,40 @@ std::string PackageWriter::AppPart() const
         .Attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
     xml.Start("Application").Raw("NorvaFramework").End();
     xml.Start("DocSecurity").Raw("0").End();
-    if (!context_.document.pages.empty())
-        xml.Start("Pages").Raw(std::to_string(context_.document.pages.size())).End();
+    if (!m_context.document.pages.empty())
+        xml.Start("Pages").Raw(std::to_string(m_context.document.pages.size())).End();
     xml.End();
     return out;
 }
 
 std::string PackageWriter::ContentTypes() const
 {
-    return ContentTypesXml(context_.parts);
+    return ContentTypesXml(m_context.parts);
 }
 
 EngineStatus PackageWriter::Write(const std::string& path)
 {
-    const Document& document = context_.document;
-    documentRelationships_.Add(RelType("styles"), "styles.xml");
-    documentRelationships_.Add(RelType("settings"), "settings.xml");
-    documentRelationships_.Add(RelType("webSettings"), "webSettings.xml");
-    documentRelationships_.Add(RelType("fontTable"), "fontTable.xml");
+    const Document& document = m_context.document;
+    m_documentRelationships.Add(RelType("styles"), "styles.xml");
+    m_documentRelationships.Add(RelType("settings"), "settings.xml");
+    m_documentRelationships.Add(RelType("webSettings"), "webSettings.xml");
+    m_documentRelationships.Add(RelType("fontTable"), "fontTable.xml");
     if (!document.lists.empty())
-        documentRelationships_.Add(RelType("numbering"), "numbering.xml");
+        m_documentRelationships.Add(RelType("numbering"), "numbering.xml");
 
     DocumentPart();
     HeaderFooterParts();
     FootnotesPart();
-    AddPart("word/styles.xml", Type("styles"), StylesXml(context_));
+    AddPart("word/styles.xml", Type("styles"), StylesXml(m_context));
     if (!document.lists.empty())
-        AddPart("word/numbering.xml", Type("numbering"), NumberingXml(context_));
+        AddPart("word/numbering.xml", Type("numbering"), NumberingXml(m_context));
     AddPart("word/settings.xml", Type("settings"), SettingsPart());
     AddPart("word/webSettings.xml", Type("webSettings"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:webSettings "
             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:optimizeForBrowser/>"
             "<w:allowPNG/></w:webSettings>");
     AddPart("word/fontTable.xml", Type("fontTable"), FontTablePart());
-    AddPart("word/_rels/document.xml.rels", "", documentRelationships_.Xml());
+    AddPart("word/_rels/document.xml.rels", "", m_documentRelationships.Xml());
     AddPart("docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml", CorePart());
     AddPart("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml", AppPart());
 
@@ -432,7 +432,7 @@ EngineStatus PackageWriter::Write(const std::string& path)
     zip.Add("_rels/.rels", package.Xml());
     // The XML parts first, the pictures after them.
     for (const bool media : {false, true})
-        for (Part& part : context_.parts)
+        for (Part& part : m_context.parts)
             if (part.compress != media)
                 zip.Add(std::move(part.name), std::move(part.data), part.compress);
     return zip.Commit(path);

@@ -66,15 +66,15 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
         const BlockRef block = blocks[i];
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (At(context_.document.paragraphs, block.index) != nullptr) {
+            if (At(m_context.document.paragraphs, block.index) != nullptr) {
                 Paragraph(block.index, nullptr);
                 endsWithParagraph = true;
             }
             break;
         case BlockKind::Table:
-            if (At(context_.document.tables, block.index) != nullptr && depth < kMaxNesting &&
-                !context_.tableWritten[size_t(block.index)]) {
-                context_.tableWritten[size_t(block.index)] = 1;
+            if (At(m_context.document.tables, block.index) != nullptr && depth < kMaxNesting &&
+                !m_context.tableWritten[size_t(block.index)]) {
+                m_context.tableWritten[size_t(block.index)] = 1;
                 Table(block.index, depth);
                 endsWithParagraph = false;
             }
@@ -83,12 +83,12 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
         case BlockKind::Shape:
         case BlockKind::TextBox: {
             // Pictures and drawings side by side share one paragraph.
-            xml_.Start("w:p");
+            m_xml.Start("w:p");
             Drawing(block, depth, false);
             while (i + 1 < blocks.size() && blocks[i + 1].kind != BlockKind::Paragraph &&
                    blocks[i + 1].kind != BlockKind::Table)
                 Drawing(blocks[++i], depth, false);
-            xml_.End();
+            m_xml.End();
             endsWithParagraph = true;
             break;
         }
@@ -99,10 +99,10 @@ bool PartWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
 
 void PartWriter::EmptyParagraph(const std::string* sectionProperties)
 {
-    xml_.Start("w:p");
+    m_xml.Start("w:p");
     if (sectionProperties != nullptr)
-        xml_.Start("w:pPr").Raw(*sectionProperties).End();
-    xml_.End();
+        m_xml.Start("w:pPr").Raw(*sectionProperties).End();
+    m_xml.End();
 }
 
 void PartWriter::Paragraph(int32_t index, const ParagraphExtras* extras)
@@ -117,38 +117,38 @@ void PartWriter::FootnoteParagraph(int32_t index, const Footnote& note)
 
 void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note)
 {
-    const reflowcore::Paragraph* paragraph = At(context_.document.paragraphs, index);
+    const reflowcore::Paragraph* paragraph = At(m_context.document.paragraphs, index);
     if (paragraph == nullptr)
         return;
     ParagraphExtras own = extras != nullptr ? *extras : ParagraphExtras{};
-    if (const std::string* id = At(context_.styleIds, paragraph->style))
+    if (const std::string* id = At(m_context.styleIds, paragraph->style))
         own.styleId = *id;
     else if (note != nullptr)
-        own.styleId = context_.footnoteTextStyleId;
-    if (At(context_.document.lists, paragraph->list) != nullptr) {
+        own.styleId = m_context.footnoteTextStyleId;
+    if (At(m_context.document.lists, paragraph->list) != nullptr) {
         own.numId = paragraph->list + 1;
         own.level = paragraph->listLevel;
     }
-    xml_.Start("w:p");
-    WriteParagraphProperties(xml_, paragraph->format, &context_.BaseFormat(paragraph->style), own);
-    const std::vector<int32_t>& covering = context_.paragraphBookmarks[size_t(index)];
+    m_xml.Start("w:p");
+    WriteParagraphProperties(m_xml, paragraph->format, &m_context.BaseFormat(paragraph->style), own);
+    const std::vector<int32_t>& covering = m_context.paragraphBookmarks[size_t(index)];
     for (int32_t bookmark : covering)
         BookmarkStart(bookmark);
-    const TextStyle& base = context_.BaseText(paragraph->style);
+    const TextStyle& base = m_context.BaseText(paragraph->style);
     if (note != nullptr) {
-        xml_.Start("w:r");
-        WriteRunProperties(xml_, context_, base, &base, context_.footnoteReferenceStyleId);
+        m_xml.Start("w:r");
+        WriteRunProperties(m_xml, m_context, base, &base, m_context.footnoteReferenceStyleId);
         if (note->mark.empty() || AllDigits(note->mark))
-            xml_.Empty("w:footnoteRef");
+            m_xml.Empty("w:footnoteRef");
         else
             RunText(note->mark);
-        xml_.End();
-        xml_.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
+        m_xml.End();
+        m_xml.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
     }
     Runs(*paragraph, base);
     for (int32_t bookmark : covering)
         BookmarkEnd(bookmark);
-    xml_.End();
+    m_xml.End();
 }
 
 void PartWriter::Runs(const reflowcore::Paragraph& paragraph, const TextStyle& base)
@@ -158,7 +158,7 @@ void PartWriter::Runs(const reflowcore::Paragraph& paragraph, const TextStyle& b
     for (const reflowcore::Run& run : paragraph.runs) {
         if (run.hyperlink != openLink) {
             if (linkOpen)
-                xml_.End();
+                m_xml.End();
             openLink = run.hyperlink;
             linkOpen = OpenHyperlink(run.hyperlink);
         }
@@ -169,83 +169,83 @@ void PartWriter::Runs(const reflowcore::Paragraph& paragraph, const TextStyle& b
             BookmarkEnd(bookmark);
     }
     if (linkOpen)
-        xml_.End();
+        m_xml.End();
 }
 
 bool PartWriter::OpenHyperlink(int32_t index)
 {
-    const Hyperlink* link = At(context_.document.hyperlinks, index);
+    const Hyperlink* link = At(m_context.document.hyperlinks, index);
     if (link == nullptr)
         return false;
     if (!link->url.empty()) {
         if (!AllowedUrl(link->url))
             return false;
-        const std::string id = relationships_.Add(rel::kHyperlink, link->url, true);
-        xml_.Start("w:hyperlink").Attr("r:id", std::string_view(id)).Attr("w:history", "1");
+        const std::string id = m_relationships.Add(rel::kHyperlink, link->url, true);
+        m_xml.Start("w:hyperlink").Attr("r:id", std::string_view(id)).Attr("w:history", "1");
         return true;
     }
-    const Bookmark* target = At(context_.document.bookmarks, link->bookmark);
+    const Bookmark* target = At(m_context.document.bookmarks, link->bookmark);
     if (target == nullptr || target->name.empty())
         return false;
-    xml_.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
+    m_xml.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
     return true;
 }
 
 void PartWriter::BookmarkStart(int32_t bookmark)
 {
-    const Bookmark* mark = At(context_.document.bookmarks, bookmark);
-    if (mark == nullptr || context_.bookmarkState[size_t(bookmark)] != 0)
+    const Bookmark* mark = At(m_context.document.bookmarks, bookmark);
+    if (mark == nullptr || m_context.bookmarkState[size_t(bookmark)] != 0)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 1;
-    xml_.Start("w:bookmarkStart").Attr("w:id", bookmark).Attr("w:name", std::wstring_view(mark->name)).End();
+    m_context.bookmarkState[size_t(bookmark)] = 1;
+    m_xml.Start("w:bookmarkStart").Attr("w:id", bookmark).Attr("w:name", std::wstring_view(mark->name)).End();
 }
 
 void PartWriter::BookmarkEnd(int32_t bookmark)
 {
-    if (At(context_.document.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 1)
+    if (At(m_context.document.bookmarks, bookmark) == nullptr || m_context.bookmarkState[size_t(bookmark)] != 1)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 2;
-    xml_.Empty("w:bookmarkEnd", "w:id", bookmark);
+    m_context.bookmarkState[size_t(bookmark)] = 2;
+    m_xml.Empty("w:bookmarkEnd", "w:id", bookmark);
 }
 
 void PartWriter::CloseOpenBookmarks()
 {
-    for (size_t b = 0; b < context_.bookmarkState.size(); ++b)
-        if (context_.bookmarkState[b] == 1)
+    for (size_t b = 0; b < m_context.bookmarkState.size(); ++b)
+        if (m_context.bookmarkState[b] == 1)
             BookmarkEnd(int32_t(b));
 }
 
 void PartWriter::Run(const reflowcore::Run& run, const TextStyle& base, bool inLink)
 {
     std::string_view characterStyle;
-    if (const std::string* id = At(context_.styleIds, run.characterStyle))
+    if (const std::string* id = At(m_context.styleIds, run.characterStyle))
         characterStyle = *id;
     else if (inLink)
-        characterStyle = context_.hyperlinkStyleId;
-    if (At(context_.document.images, run.inlineImage) != nullptr) {
+        characterStyle = m_context.hyperlinkStyleId;
+    if (At(m_context.document.images, run.inlineImage) != nullptr) {
         Drawing(BlockRef{BlockKind::Image, run.inlineImage}, 0, inLink);
         return;
     }
-    if (At(context_.document.footnotes, run.footnote) != nullptr) {
+    if (At(m_context.document.footnotes, run.footnote) != nullptr) {
         FootnoteReference(run, base);
         return;
     }
     if (run.field != FieldKind::None) {
-        xml_.Start("w:fldSimple").Attr("w:instr", run.field == FieldKind::PageCount ? " NUMPAGES " : " PAGE ");
-        xml_.Start("w:r");
-        WriteRunProperties(xml_, context_, run.style, &base, characterStyle);
+        m_xml.Start("w:fldSimple").Attr("w:instr", run.field == FieldKind::PageCount ? " NUMPAGES " : " PAGE ");
+        m_xml.Start("w:r");
+        WriteRunProperties(m_xml, m_context, run.style, &base, characterStyle);
         RunText(run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text));
-        xml_.End().End();
+        m_xml.End().End();
         return;
     }
     if (run.text.empty() && !run.lineBreakAfter)
         return;
-    xml_.Start("w:r");
-    WriteRunProperties(xml_, context_, run.style, &base, characterStyle);
+    m_xml.Start("w:r");
+    WriteRunProperties(m_xml, m_context, run.style, &base, characterStyle);
     RunText(run.text);
     if (run.lineBreakAfter)
-        xml_.Empty("w:br");
-    xml_.End();
+        m_xml.Empty("w:br");
+    m_xml.End();
 }
 
 void PartWriter::RunText(std::wstring_view text)
@@ -254,10 +254,10 @@ void PartWriter::RunText(std::wstring_view text)
     auto flush = [&](size_t end) {
         if (end > start) {
             const std::wstring_view piece = text.substr(start, end - start);
-            xml_.Start("w:t");
+            m_xml.Start("w:t");
             if (HasEdgeSpace(piece))
-                xml_.Attr("xml:space", "preserve");
-            xml_.Text(piece).End();
+                m_xml.Attr("xml:space", "preserve");
+            m_xml.Text(piece).End();
         }
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -286,9 +286,9 @@ void PartWriter::RunText(std::wstring_view text)
         if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
             ++i;
         if (c == L'\f')
-            xml_.Empty("w:br", "w:type", "page");
+            m_xml.Empty("w:br", "w:type", "page");
         else
-            xml_.Empty(element);
+            m_xml.Empty(element);
         start = i + 1;
     }
     flush(text.size());
@@ -296,17 +296,17 @@ void PartWriter::RunText(std::wstring_view text)
 
 void PartWriter::FootnoteReference(const reflowcore::Run& run, const TextStyle& base)
 {
-    const Footnote& note = context_.document.footnotes[size_t(run.footnote)];
+    const Footnote& note = m_context.document.footnotes[size_t(run.footnote)];
     const bool custom = !note.mark.empty() && !AllDigits(note.mark);
-    xml_.Start("w:r");
-    WriteRunProperties(xml_, context_, base, &base, context_.footnoteReferenceStyleId);
-    xml_.Start("w:footnoteReference").Attr("w:id", run.footnote + 1);
+    m_xml.Start("w:r");
+    WriteRunProperties(m_xml, m_context, base, &base, m_context.footnoteReferenceStyleId);
+    m_xml.Start("w:footnoteReference").Attr("w:id", run.footnote + 1);
     if (custom)
-        xml_.Attr("w:customMarkFollows", "1");
-    xml_.End();
+        m_xml.Attr("w:customMarkFollows", "1");
+    m_xml.End();
     if (custom)
         RunText(note.mark);
-    xml_.End();
+    m_xml.End();
 }
 
 void PartWriter::Table(int32_t index, int depth)
@@ -316,14 +316,14 @@ void PartWriter::Table(int32_t index, int depth)
         explicit Parts(PartWriter& to) : writer(to) {}
         void TableProperties(const reflowcore::Table& table, int64_t width) override
         {
-            XmlWriter& xml = writer.xml_;
+            XmlWriter& xml = writer.m_xml;
             bool anyBorder = false;
             for (const TableRow& row : table.rows)
                 for (const TableCell& cell : row.cells)
                     for (const Border* border : {&cell.left, &cell.top, &cell.right, &cell.bottom})
                         anyBorder = anyBorder || (border->style != 0 && border->weight > 0);
-            if (table.ruled && !anyBorder && !writer.context_.tableStyleId.empty())
-                xml.Empty("w:tblStyle", "w:val", std::string_view(writer.context_.tableStyleId));
+            if (table.ruled && !anyBorder && !writer.m_context.tableStyleId.empty())
+                xml.Empty("w:tblStyle", "w:val", std::string_view(writer.m_context.tableStyleId));
             xml.Start("w:tblW").Attr("w:w", width).Attr("w:type", "dxa").End();
             if (table.alignment == Alignment::Center || table.alignment == Alignment::Right)
                 xml.Empty("w:jc", "w:val", table.alignment == Alignment::Center ? "center" : "right");
@@ -337,155 +337,155 @@ void PartWriter::Table(int32_t index, int depth)
     };
     static constexpr WordTableFormat kFormat{"w:vMerge", {}, "atLeast", false};
     Parts parts(*this);
-    WriteWordTable(xml_, context_.document.tables[size_t(index)], depth, kFormat, parts);
+    WriteWordTable(m_xml, m_context.document.tables[size_t(index)], depth, kFormat, parts);
 }
 
 bool PartWriter::Floating(BlockRef block) const
 {
     if (block.kind != BlockKind::Image)
         return true;
-    const Image& image = context_.document.images[size_t(block.index)];
-    return !inTextBox_ && context_.imagePlacement != ImagePlacement::AllInline && image.wrapping != Wrapping::Inline;
+    const Image& image = m_context.document.images[size_t(block.index)];
+    return !m_inTextBox && m_context.imagePlacement != ImagePlacement::AllInline && image.wrapping != Wrapping::Inline;
 }
 
 void PartWriter::FrameStart(bool inlined, const Rect& bounds, int64_t cx, int64_t cy, Wrapping wrapping,
                             std::wstring_view name, std::wstring_view description)
 {
     if (inlined) {
-        xml_.Start("wp:inline").Attr("distT", 0).Attr("distB", 0).Attr("distL", 0).Attr("distR", 0);
-        xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
+        m_xml.Start("wp:inline").Attr("distT", 0).Attr("distB", 0).Attr("distL", 0).Attr("distR", 0);
+        m_xml.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
     } else {
-        const bool toParagraph = context_.imagePlacement == ImagePlacement::ToParagraph && section_ != nullptr;
-        xml_.Start("wp:anchor")
+        const bool toParagraph = m_context.imagePlacement == ImagePlacement::ToParagraph && m_section != nullptr;
+        m_xml.Start("wp:anchor")
             .Attr("distT", 0)
             .Attr("distB", 0)
             .Attr("distL", 114300)
             .Attr("distR", 114300)
             .Attr("simplePos", 0)
-            .Attr("relativeHeight", context_.nextZOrder++)
+            .Attr("relativeHeight", m_context.nextZOrder++)
             .Attr("behindDoc", wrapping == Wrapping::Behind ? 1 : 0)
             .Attr("locked", 0)
             .Attr("layoutInCell", 1)
             .Attr("allowOverlap", 1);
-        xml_.Start("wp:simplePos").Attr("x", 0).Attr("y", 0).End();
-        xml_.Start("wp:positionH")
+        m_xml.Start("wp:simplePos").Attr("x", 0).Attr("y", 0).End();
+        m_xml.Start("wp:positionH")
             .Attr("relativeFrom", toParagraph ? "column" : "page")
             .Start("wp:posOffset")
-            .Raw(std::to_string(Emu(toParagraph ? bounds.left - section_->leftMargin : bounds.left)))
+            .Raw(std::to_string(Emu(toParagraph ? bounds.left - m_section->leftMargin : bounds.left)))
             .End()
             .End();
-        xml_.Start("wp:positionV")
+        m_xml.Start("wp:positionV")
             .Attr("relativeFrom", toParagraph ? "paragraph" : "page")
             .Start("wp:posOffset")
             .Raw(std::to_string(toParagraph ? 0 : Emu(bounds.top)))
             .End()
             .End();
-        xml_.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
+        m_xml.Start("wp:extent").Attr("cx", cx).Attr("cy", cy).End();
     }
-    xml_.Start("wp:effectExtent").Attr("l", 0).Attr("t", 0).Attr("r", 0).Attr("b", 0).End();
+    m_xml.Start("wp:effectExtent").Attr("l", 0).Attr("t", 0).Attr("r", 0).Attr("b", 0).End();
     if (!inlined) {
         if (wrapping == Wrapping::Square)
-            xml_.Empty("wp:wrapSquare", "wrapText", "bothSides");
+            m_xml.Empty("wp:wrapSquare", "wrapText", "bothSides");
         else if (wrapping == Wrapping::TopBottom || wrapping == Wrapping::Inline)
-            xml_.Empty("wp:wrapTopAndBottom");
+            m_xml.Empty("wp:wrapTopAndBottom");
         else
-            xml_.Empty("wp:wrapNone");
+            m_xml.Empty("wp:wrapNone");
     }
-    const uint32_t id = context_.nextDrawingId++;
-    xml_.Start("wp:docPr").Attr("id", id);
+    const uint32_t id = m_context.nextDrawingId++;
+    m_xml.Start("wp:docPr").Attr("id", id);
     if (name.empty())
-        xml_.Attr("name", std::string_view("Drawing " + std::to_string(id)));
+        m_xml.Attr("name", std::string_view("Drawing " + std::to_string(id)));
     else
-        xml_.Attr("name", name);
+        m_xml.Attr("name", name);
     if (!description.empty())
-        xml_.Attr("descr", description);
-    xml_.End();
+        m_xml.Attr("descr", description);
+    m_xml.End();
 }
 
 void PartWriter::Drawing(BlockRef block, int depth, bool inLink)
 {
     if (block.kind == BlockKind::Image) {
-        if (At(context_.document.images, block.index) == nullptr || context_.MediaFor(block.index).empty())
+        if (At(m_context.document.images, block.index) == nullptr || m_context.MediaFor(block.index).empty())
             return;
-        const bool linked = !inLink && OpenHyperlink(context_.document.images[size_t(block.index)].hyperlink);
-        xml_.Start("w:r").Start("w:drawing");
+        const bool linked = !inLink && OpenHyperlink(m_context.document.images[size_t(block.index)].hyperlink);
+        m_xml.Start("w:r").Start("w:drawing");
         ImageDrawing(block.index, !Floating(block));
-        xml_.End().End();
+        m_xml.End().End();
         if (linked)
-            xml_.End();
+            m_xml.End();
         return;
     }
-    if (inTextBox_ || depth >= kMaxNesting)
+    if (m_inTextBox || depth >= kMaxNesting)
         return; // a text box holds no drawings of its own
     if (block.kind == BlockKind::Shape) {
-        const Shape* shape = At(context_.document.shapes, block.index);
+        const Shape* shape = At(m_context.document.shapes, block.index);
         if (shape == nullptr)
             return;
         if (shape->kind == ShapeKind::Group) {
             // A group's shapes are drawn one by one, each where it stands.
             for (int32_t child : shape->children) {
-                if (At(context_.document.shapes, child) == nullptr || context_.shapeGrouped[size_t(child)])
+                if (At(m_context.document.shapes, child) == nullptr || m_context.shapeGrouped[size_t(child)])
                     continue;
-                context_.shapeGrouped[size_t(child)] = 1;
+                m_context.shapeGrouped[size_t(child)] = 1;
                 Drawing(BlockRef{BlockKind::Shape, child}, depth + 1, inLink);
             }
             return;
         }
-    } else if (At(context_.document.textBoxes, block.index) == nullptr) {
+    } else if (At(m_context.document.textBoxes, block.index) == nullptr) {
         return;
     }
-    xml_.Start("w:r");
-    if (context_.graphicMode == GraphicMode::VmlOnly) {
-        xml_.Start("w:pict");
+    m_xml.Start("w:r");
+    if (m_context.graphicMode == GraphicMode::VmlOnly) {
+        m_xml.Start("w:pict");
         VmlShape(block, depth);
-        xml_.End().End();
+        m_xml.End().End();
         return;
     }
-    xml_.Start("mc:AlternateContent").Start("mc:Choice").Attr("Requires", "wps").Start("w:drawing");
+    m_xml.Start("mc:AlternateContent").Start("mc:Choice").Attr("Requires", "wps").Start("w:drawing");
     if (block.kind == BlockKind::Shape)
         ShapeDrawing(block.index);
     else
         TextBoxDrawing(block.index, depth);
-    xml_.End().End();
-    if (context_.graphicMode == GraphicMode::WithFallback) {
-        xml_.Start("mc:Fallback").Start("w:pict");
+    m_xml.End().End();
+    if (m_context.graphicMode == GraphicMode::WithFallback) {
+        m_xml.Start("mc:Fallback").Start("w:pict");
         VmlShape(block, depth);
-        xml_.End().End();
+        m_xml.End().End();
     }
-    xml_.End().End();
+    m_xml.End().End();
 }
 
 void PartWriter::ImageDrawing(int32_t index, bool forceInline)
 {
-    const Image& image = context_.document.images[size_t(index)];
-    const std::string& media = context_.MediaFor(index);
-    if (relationships_.images.size() < context_.document.images.size())
-        relationships_.images.resize(context_.document.images.size());
-    std::string& id = relationships_.images[size_t(index)];
+    const Image& image = m_context.document.images[size_t(index)];
+    const std::string& media = m_context.MediaFor(index);
+    if (m_relationships.images.size() < m_context.document.images.size())
+        m_relationships.images.resize(m_context.document.images.size());
+    std::string& id = m_relationships.images[size_t(index)];
     if (id.empty())
-        id = relationships_.Add(rel::kImage, media);
+        id = m_relationships.Add(rel::kImage, media);
     const auto [cx, cy] = ShownSize(image);
     const std::wstring name = L"Picture " + std::to_wstring(index + 1);
     FrameStart(forceInline, image.bounds, cx, cy, image.wrapping, name, image.altText);
-    xml_.Start("wp:cNvGraphicFramePr").Start("a:graphicFrameLocks").Attr("noChangeAspect", 1).End().End();
-    xml_.Start("a:graphic")
+    m_xml.Start("wp:cNvGraphicFramePr").Start("a:graphicFrameLocks").Attr("noChangeAspect", 1).End().End();
+    m_xml.Start("a:graphic")
         .Start("a:graphicData")
         .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");
-    xml_.Start("pic:pic").Start("pic:nvPicPr");
-    xml_.Start("pic:cNvPr").Attr("id", 0).Attr("name", std::string_view(media.substr(media.rfind('/') + 1))).End();
-    xml_.Empty("pic:cNvPicPr").End();
-    xml_.Start("pic:blipFill").Empty("a:blip", "r:embed", std::string_view(id));
-    xml_.Start("a:stretch").Empty("a:fillRect").End().End();
-    xml_.Start("pic:spPr").Start("a:xfrm");
-    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End();
-    xml_.End().Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End().End();
-    xml_.End().End().End(); // pic:pic, a:graphicData, a:graphic
-    xml_.End();             // the frame
+    m_xml.Start("pic:pic").Start("pic:nvPicPr");
+    m_xml.Start("pic:cNvPr").Attr("id", 0).Attr("name", std::string_view(media.substr(media.rfind('/') + 1))).End();
+    m_xml.Empty("pic:cNvPicPr").End();
+    m_xml.Start("pic:blipFill").Empty("a:blip", "r:embed", std::string_view(id));
+    m_xml.Start("a:stretch").Empty("a:fillRect").End().End();
+    m_xml.Start("pic:spPr").Start("a:xfrm");
+    m_xml.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End();
+    m_xml.End().Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End().End();
+    m_xml.End().End().End(); // pic:pic, a:graphicData, a:graphic
+    m_xml.End();             // the frame
 }
 
 void PartWriter::ShapeGeometry(const Shape& shape)
 {
-    DrawingGeometry(xml_, shape);
+    DrawingGeometry(m_xml, shape);
 }
 
 void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation, bool textBox)
@@ -493,58 +493,58 @@ void PartWriter::WpsStart(const Rect& bounds, Wrapping wrapping, double rotation
     const int64_t cx = std::max<int64_t>(Emu(bounds.Width()), 1);
     const int64_t cy = std::max<int64_t>(Emu(bounds.Height()), 1);
     FrameStart(false, bounds, cx, cy, wrapping, L"", L"");
-    xml_.Empty("wp:cNvGraphicFramePr");
-    xml_.Start("a:graphic")
+    m_xml.Empty("wp:cNvGraphicFramePr");
+    m_xml.Start("a:graphic")
         .Start("a:graphicData")
         .Attr("uri", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
-    xml_.Start("wps:wsp").Start("wps:cNvSpPr");
+    m_xml.Start("wps:wsp").Start("wps:cNvSpPr");
     if (textBox)
-        xml_.Attr("txBox", 1);
-    xml_.End().Start("wps:spPr").Start("a:xfrm");
+        m_xml.Attr("txBox", 1);
+    m_xml.End().Start("wps:spPr").Start("a:xfrm");
     if (rotation != 0 && std::isfinite(rotation))
-        xml_.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
-    xml_.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
+        m_xml.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
+    m_xml.Start("a:off").Attr("x", 0).Attr("y", 0).End().Start("a:ext").Attr("cx", cx).Attr("cy", cy).End().End();
 }
 
 void PartWriter::WpsEnd()
 {
-    xml_.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
+    m_xml.End().End().End().End(); // wps:wsp, a:graphicData, a:graphic, the frame
 }
 
 void PartWriter::ShapeDrawing(int32_t index)
 {
-    const Shape& shape = context_.document.shapes[size_t(index)];
+    const Shape& shape = m_context.document.shapes[size_t(index)];
     WpsStart(shape.bounds, shape.wrapping, shape.rotation, false);
     ShapeGeometry(shape);
-    DrawingFill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
-    DrawingLine(xml_, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
-    xml_.End().Empty("wps:bodyPr");
+    DrawingFill(m_xml, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
+    DrawingLine(m_xml, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
+    m_xml.End().Empty("wps:bodyPr");
     WpsEnd();
 }
 
 void PartWriter::TextBoxContent(const TextBox& box, int depth)
 {
-    xml_.Start("w:txbxContent");
-    const bool outer = inTextBox_;
-    inTextBox_ = true;
+    m_xml.Start("w:txbxContent");
+    const bool outer = m_inTextBox;
+    m_inTextBox = true;
     if (!Blocks(box.content, depth + 1))
         EmptyParagraph();
-    inTextBox_ = outer;
-    xml_.End();
+    m_inTextBox = outer;
+    m_xml.End();
 }
 
 void PartWriter::TextBoxDrawing(int32_t index, int depth)
 {
-    const TextBox& box = context_.document.textBoxes[size_t(index)];
+    const TextBox& box = m_context.document.textBoxes[size_t(index)];
     WpsStart(box.bounds, box.wrapping, 0, true);
-    xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
-    DrawingFill(xml_, box.fill);
-    DrawingLine(xml_, "a:ln", box.border.colour, box.border.weight, box.border.style);
-    xml_.End();
-    xml_.Start("wps:txbx");
+    m_xml.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
+    DrawingFill(m_xml, box.fill);
+    DrawingLine(m_xml, "a:ln", box.border.colour, box.border.weight, box.border.style);
+    m_xml.End();
+    m_xml.Start("wps:txbx");
     TextBoxContent(box, depth);
-    xml_.End();
-    xml_.Start("wps:bodyPr")
+    m_xml.End();
+    m_xml.Start("wps:bodyPr")
         .Attr("rot", 0)
         .Attr("vert", box.textDirection == 1   ? "vert"
                       : box.textDirection == 2 ? "vert270"
@@ -562,8 +562,9 @@ void PartWriter::TextBoxDrawing(int32_t index, int depth)
 
 void PartWriter::VmlShape(BlockRef block, int depth)
 {
-    const Shape* shape = block.kind == BlockKind::Shape ? &context_.document.shapes[size_t(block.index)] : nullptr;
-    const TextBox* box = block.kind == BlockKind::TextBox ? &context_.document.textBoxes[size_t(block.index)] : nullptr;
+    const Shape* shape = block.kind == BlockKind::Shape ? &m_context.document.shapes[size_t(block.index)] : nullptr;
+    const TextBox* box =
+        block.kind == BlockKind::TextBox ? &m_context.document.textBoxes[size_t(block.index)] : nullptr;
     const Rect& bounds = shape != nullptr ? shape->bounds : box->bounds;
     const Wrapping wrapping = shape != nullptr ? shape->wrapping : box->wrapping;
     const uint32_t fill = shape != nullptr ? shape->fill : box->fill;
@@ -576,7 +577,7 @@ void PartWriter::VmlShape(BlockRef block, int depth)
     const char* element = drawn                                                   ? "v:shape"
                           : shape != nullptr && shape->kind == ShapeKind::Ellipse ? "v:oval"
                                                                                   : "v:rect";
-    const int32_t z = int32_t(context_.nextZOrder++);
+    const int32_t z = int32_t(m_context.nextZOrder++);
     std::string style = "position:absolute;margin-left:" + Points(bounds.left) + ";margin-top:" + Points(bounds.top) +
                         ";width:" + Points(std::max(bounds.Width(), 0.05)) +
                         ";height:" + Points(std::max(bounds.Height(), 0.05)) +
@@ -584,11 +585,11 @@ void PartWriter::VmlShape(BlockRef block, int depth)
                         ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page";
     if (shape != nullptr && shape->rotation != 0 && std::isfinite(shape->rotation))
         style += ";rotation:" + std::to_string(std::llround(std::fmod(shape->rotation, 360.0)));
-    xml_.Start(element).Attr("style", std::string_view(style));
+    m_xml.Start(element).Attr("style", std::string_view(style));
     if (drawn) {
         const int64_t width = std::max<int64_t>(std::llround(bounds.Width() * 100), 1);
         const int64_t height = std::max<int64_t>(std::llround(bounds.Height() * 100), 1);
-        xml_.Attr("coordsize", std::string_view(std::to_string(width) + "," + std::to_string(height)));
+        m_xml.Attr("coordsize", std::string_view(std::to_string(width) + "," + std::to_string(height)));
         std::string path;
         auto point = [&](const PointF& p) {
             path += std::to_string(std::clamp<int64_t>(std::llround((p.x - bounds.left) * 100), 0, width)) + "," +
@@ -624,75 +625,76 @@ void PartWriter::VmlShape(BlockRef block, int depth)
             }
         }
         path += "e";
-        xml_.Attr("path", std::string_view(path));
+        m_xml.Attr("path", std::string_view(path));
     }
     const bool filled = fill != kNoColour && !(shape != nullptr && shape->kind == ShapeKind::Line);
-    xml_.Attr("filled", filled ? "t" : "f");
+    m_xml.Attr("filled", filled ? "t" : "f");
     if (filled)
-        xml_.Attr("fillcolor", std::string_view(std::string("#").append(HexColour(fill))));
-    xml_.Attr("stroked", stroked ? "t" : "f");
+        m_xml.Attr("fillcolor", std::string_view(std::string("#").append(HexColour(fill))));
+    m_xml.Attr("stroked", stroked ? "t" : "f");
     if (stroked)
-        xml_.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line))))
+        m_xml.Attr("strokecolor", std::string_view(std::string("#").append(HexColour(line))))
             .Attr("strokeweight", std::string_view(Points(weight)));
     const int32_t dash = shape != nullptr ? shape->lineStyle : box->border.style;
     if (stroked && (dash == 3 || dash == 4))
-        xml_.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
+        m_xml.Empty("v:stroke", "dashstyle", dash == 3 ? "dot" : "dash");
     if (box != nullptr) {
-        xml_.Start("v:textbox").Attr("inset", "0,0,0,0");
+        m_xml.Start("v:textbox").Attr("inset", "0,0,0,0");
         if (box->textDirection != 0)
-            xml_.Attr("style", box->textDirection == 1 ? "layout-flow:vertical"
-                                                       : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
+            m_xml.Attr("style", box->textDirection == 1 ? "layout-flow:vertical"
+                                                        : "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
         TextBoxContent(*box, depth);
-        xml_.End();
+        m_xml.End();
     }
     if (wrapping == Wrapping::Square || wrapping == Wrapping::TopBottom)
-        xml_.Empty("w10:wrap", "type", wrapping == Wrapping::Square ? "square" : "topAndBottom");
-    xml_.End();
+        m_xml.Empty("w10:wrap", "type", wrapping == Wrapping::Square ? "square" : "topAndBottom");
+    m_xml.End();
 }
 
 void PartWriter::Toc()
 {
-    const std::vector<TocEntry>& entries = context_.document.toc;
-    const double width = section_ != nullptr ? section_->pageWidth - section_->leftMargin - section_->rightMargin : 468;
+    const std::vector<TocEntry>& entries = m_context.document.toc;
+    const double width =
+        m_section != nullptr ? m_section->pageWidth - m_section->leftMargin - m_section->rightMargin : 468;
     for (size_t i = 0; i < entries.size(); ++i) {
         const TocEntry& entry = entries[i];
-        xml_.Start("w:p").Start("w:pPr");
-        const std::string& style = context_.tocStyleIds[size_t(std::clamp(entry.level, 0, 8))];
-        xml_.Empty("w:pStyle", "w:val", std::string_view(style));
-        xml_.Start("w:tabs")
+        m_xml.Start("w:p").Start("w:pPr");
+        const std::string& style = m_context.tocStyleIds[size_t(std::clamp(entry.level, 0, 8))];
+        m_xml.Empty("w:pStyle", "w:val", std::string_view(style));
+        m_xml.Start("w:tabs")
             .Start("w:tab")
             .Attr("w:val", "right")
             .Attr("w:leader", "dot")
             .Attr("w:pos", std::max<int64_t>(Twips(width), 720))
             .End()
             .End();
-        xml_.End();
+        m_xml.End();
         if (i == 0) {
-            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "begin").End();
-            xml_.Start("w:r")
+            m_xml.Start("w:r").Empty("w:fldChar", "w:fldCharType", "begin").End();
+            m_xml.Start("w:r")
                 .Start("w:instrText")
                 .Attr("xml:space", "preserve")
                 .Raw(" TOC \\o \"1-9\" \\h \\z \\u ")
                 .End()
                 .End();
-            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "separate").End();
+            m_xml.Start("w:r").Empty("w:fldChar", "w:fldCharType", "separate").End();
         }
-        const Bookmark* target = At(context_.document.bookmarks, entry.bookmark);
+        const Bookmark* target = At(m_context.document.bookmarks, entry.bookmark);
         const bool linked = target != nullptr && !target->name.empty();
         if (linked)
-            xml_.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
-        xml_.Start("w:r");
+            m_xml.Start("w:hyperlink").Attr("w:anchor", std::wstring_view(target->name)).Attr("w:history", "1");
+        m_xml.Start("w:r");
         RunText(entry.title);
-        xml_.End();
+        m_xml.End();
         if (entry.page >= 0) {
-            xml_.Start("w:r").Empty("w:tab").End();
-            xml_.Start("w:r").Start("w:t").Raw(std::to_string(entry.page + 1)).End().End();
+            m_xml.Start("w:r").Empty("w:tab").End();
+            m_xml.Start("w:r").Start("w:t").Raw(std::to_string(entry.page + 1)).End().End();
         }
         if (linked)
-            xml_.End();
+            m_xml.End();
         if (i + 1 == entries.size())
-            xml_.Start("w:r").Empty("w:fldChar", "w:fldCharType", "end").End();
-        xml_.End();
+            m_xml.Start("w:r").Empty("w:fldChar", "w:fldCharType", "end").End();
+        m_xml.End();
     }
 }
 

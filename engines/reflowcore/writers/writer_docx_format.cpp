@@ -46,8 +46,8 @@ bool AllowedUrl(std::wstring_view url)
 
 std::string Relationships::Add(std::string_view type, std::wstring_view target, bool external)
 {
-    std::string id = "rId" + std::to_string(next_++);
-    XmlWriter xml(xml_);
+    std::string id = "rId" + std::to_string(m_next++);
+    XmlWriter xml(m_xml);
     xml.Start("Relationship").Attr("Id", std::string_view(id)).Attr("Type", type).Attr("Target", target);
     if (external)
         xml.Attr("TargetMode", "External");
@@ -58,10 +58,10 @@ std::string Relationships::Add(std::string_view type, std::wstring_view target, 
 std::string Relationships::Xml() const
 {
     std::string out;
-    out.reserve(xml_.size() + 200);
+    out.reserve(m_xml.size() + 200);
     XmlWriter(out).Declaration();
     out += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    out += xml_;
+    out += m_xml;
     out += "</Relationships>";
     return out;
 }

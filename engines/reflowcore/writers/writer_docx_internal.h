@@ -55,15 +55,15 @@ class Relationships {
 public:
     std::string Add(std::string_view type, std::wstring_view target, bool external);
     std::string Add(std::string_view type, std::string_view target) { return Add(type, Widen(target), false); }
-    bool Empty() const { return xml_.empty(); }
+    bool Empty() const { return m_xml.empty(); }
     std::string Xml() const;
     // The relationship of an image of the model, made once per part.
     std::vector<std::string> images;
 
 private:
     static std::wstring Widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
-    std::string xml_;
-    int next_ = 1;
+    std::string m_xml;
+    int m_next = 1;
 };
 
 // What the options ask of pictures and drawings.
@@ -135,7 +135,7 @@ void WriteParagraphProperties(XmlWriter& xml, const ParagraphFormat& format, con
 class PartWriter {
 public:
     PartWriter(Context& context, Relationships& relationships, std::string& out, const Section* section)
-        : context_(context), relationships_(relationships), xml_(out), section_(section)
+        : m_context(context), m_relationships(relationships), m_xml(out), m_section(section)
     {
     }
 
@@ -147,7 +147,7 @@ public:
     void FootnoteParagraph(int32_t index, const Footnote& note);
     void Toc();
     void CloseOpenBookmarks();
-    XmlWriter& Xml() { return xml_; }
+    XmlWriter& Xml() { return m_xml; }
 
 private:
     void ParagraphBody(int32_t index, const ParagraphExtras* extras, const Footnote* note);
@@ -175,11 +175,11 @@ private:
     void VmlShape(BlockRef block, int depth);
     void TextBoxContent(const TextBox& box, int depth);
 
-    Context& context_;
-    Relationships& relationships_;
-    XmlWriter xml_;
-    const Section* section_;
-    bool inTextBox_ = false;
+    Context& m_context;
+    Relationships& m_relationships;
+    XmlWriter m_xml;
+    const Section* m_section;
+    bool m_inTextBox = false;
 };
 
 // The format's words for the model's values, which the Word 2003 XML
@@ -205,7 +205,7 @@ public:
     std::string Unique(const std::wstring& name);
 
 private:
-    std::set<std::string> taken_;
+    std::set<std::string> m_taken;
 };
 
 // The package's core properties (title, subject, author, keywords,

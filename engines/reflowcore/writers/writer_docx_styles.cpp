@@ -330,7 +330,7 @@ std::string StyleIds::Unique(const std::wstring& name)
     if (id.empty())
         id = "Style";
     std::string unique = id;
-    for (int n = 2; !taken_.insert(unique).second; ++n)
+    for (int n = 2; !m_taken.insert(unique).second; ++n)
         unique = id + std::to_string(n);
     return unique;
 }

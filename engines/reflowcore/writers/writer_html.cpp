@@ -67,23 +67,23 @@ int32_t PageOf(const Document& document, const BlockRef& block)
 class HtmlBuilder {
 public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), footnoteReferenced_(document.footnotes.size()),
-          footnoteEverReferenced_(document.footnotes.size()), tableWritten_(document.tables.size()),
-          boxWritten_(document.textBoxes.size()), bookmarkWritten_(document.bookmarks.size())
+        : m_document(document), m_options(options), m_images(images), m_footnoteReferenced(document.footnotes.size()),
+          m_footnoteEverReferenced(document.footnotes.size()), m_tableWritten(document.tables.size()),
+          m_boxWritten(document.textBoxes.size()), m_bookmarkWritten(document.bookmarks.size())
     {
         size_t estimate = 4096;
         for (const Paragraph& paragraph : document.paragraphs)
             for (const Run& run : paragraph.runs)
                 estimate += run.text.size() * 2 + 16;
-        out_.reserve(estimate);
+        m_out.reserve(estimate);
     }
 
     // The whole document as one page.
     std::string Build(const std::wstring& fallbackTitle)
     {
         Part whole;
-        for (size_t s = 0; s < document_.sections.size(); ++s)
-            whole.push_back({s, 0, document_.sections[s].body.size()});
+        for (size_t s = 0; s < m_document.sections.size(); ++s)
+            whole.push_back({s, 0, m_document.sections[s].body.size()});
         return BuildPart(fallbackTitle, {whole}, 0, {});
     }
 
@@ -94,52 +94,52 @@ public:
     std::string BuildPart(const std::wstring& fallbackTitle, const std::vector<Part>& parts, size_t part,
                           const std::string& stemHref)
     {
-        out_.clear();
-        part_ = part;
-        partCount_ = parts.size();
-        stemHref_ = stemHref;
+        m_out.clear();
+        m_part = part;
+        m_partCount = parts.size();
+        m_stemHref = stemHref;
         if (part == 0)
             MapParts(parts);
-        std::fill(footnoteReferenced_.begin(), footnoteReferenced_.end(), false);
+        std::fill(m_footnoteReferenced.begin(), m_footnoteReferenced.end(), false);
         Head(fallbackTitle);
-        out_ += "<body>\n";
+        m_out += "<body>\n";
         Navigation();
-        if (options_.exact) {
+        if (m_options.exact) {
             ExactPages();
         } else {
             for (const Slice& slice : parts[part])
-                SectionHtml(document_.sections[slice.section], slice.begin, slice.end);
+                SectionHtml(m_document.sections[slice.section], slice.begin, slice.end);
         }
-        if (options_.footnotes)
+        if (m_options.footnotes)
             Footnotes(part + 1 == parts.size());
         Navigation();
-        out_ += "</body>\n</html>\n";
-        return std::move(out_);
+        m_out += "</body>\n</html>\n";
+        return std::move(m_out);
     }
 
 private:
     void Head(const std::wstring& fallbackTitle)
     {
-        out_ += "<!DOCTYPE html>\n<html lang=\"";
-        for (const wchar_t c : document_.language)
+        m_out += "<!DOCTYPE html>\n<html lang=\"";
+        for (const wchar_t c : m_document.language)
             if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-')
-                out_ += char(c);
-        out_ += "\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-        AppendXmlEscaped(out_, document_.title.empty() ? fallbackTitle : document_.title);
-        out_ += "</title>\n";
-        Meta("author", document_.author);
-        Meta("description", document_.subject);
-        Meta("keywords", document_.keywords);
-        out_ += "<style>\n";
-        out_ += "table{border-collapse:collapse}td,th{padding:1pt 3pt;text-align:left}img{max-width:100%}\n";
-        out_ += ".footnotes{border-top:1px solid #808080;margin-top:12pt}\n";
-        if (options_.exact)
-            out_ += ".page{position:relative;margin:0 auto 12pt;overflow:hidden;box-shadow:0 0 3px #808080}"
-                    ".page>div{position:absolute}.page p,.page h1,.page h2,.page h3,.page h4,.page h5,"
-                    ".page h6{margin:0}\n";
-        for (size_t i = 0; i < document_.styles.size(); ++i) {
-            const Style& style = document_.styles[i];
+                m_out += char(c);
+        m_out += "\">\n<head>\n<meta charset=\"utf-8\">\n";
+        m_out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+        AppendXmlEscaped(m_out, m_document.title.empty() ? fallbackTitle : m_document.title);
+        m_out += "</title>\n";
+        Meta("author", m_document.author);
+        Meta("description", m_document.subject);
+        Meta("keywords", m_document.keywords);
+        m_out += "<style>\n";
+        m_out += "table{border-collapse:collapse}td,th{padding:1pt 3pt;text-align:left}img{max-width:100%}\n";
+        m_out += ".footnotes{border-top:1px solid #808080;margin-top:12pt}\n";
+        if (m_options.exact)
+            m_out += ".page{position:relative;margin:0 auto 12pt;overflow:hidden;box-shadow:0 0 3px #808080}"
+                     ".page>div{position:absolute}.page p,.page h1,.page h2,.page h3,.page h4,.page h5,"
+                     ".page h6{margin:0}\n";
+        for (size_t i = 0; i < m_document.styles.size(); ++i) {
+            const Style& style = m_document.styles[i];
             std::string css;
             AppendTextCss(css, style.text, nullptr);
             if (style.kind == StyleKind::Paragraph)
@@ -147,36 +147,36 @@ private:
             if (i == 0) {
                 std::string text;
                 AppendTextCss(text, style.text, nullptr);
-                out_ += "body{" + text + "}\n";
+                m_out += "body{" + text + "}\n";
             }
-            out_ += ".s" + std::to_string(i) + "{";
-            out_ += css;
-            out_ += "}\n";
+            m_out += ".s" + std::to_string(i) + "{";
+            m_out += css;
+            m_out += "}\n";
         }
-        out_ += "</style>\n</head>\n";
+        m_out += "</style>\n</head>\n";
     }
 
     void Meta(const char* name, const std::wstring& content)
     {
         if (content.empty())
             return;
-        out_ += "<meta name=\"";
-        out_ += name;
-        out_ += "\" content=\"";
-        AppendXmlEscaped(out_, content, true);
-        out_ += "\">\n";
+        m_out += "<meta name=\"";
+        m_out += name;
+        m_out += "\" content=\"";
+        AppendXmlEscaped(m_out, content, true);
+        m_out += "\">\n";
     }
 
     // The part each body paragraph lands in, for links to bookmarks.
     void MapParts(const std::vector<Part>& parts)
     {
-        paragraphPart_.assign(document_.paragraphs.size(), -1);
+        m_paragraphPart.assign(m_document.paragraphs.size(), -1);
         for (size_t p = 0; p < parts.size(); ++p)
             for (const Slice& slice : parts[p])
                 for (size_t i = slice.begin; i < slice.end; ++i) {
-                    const BlockRef& block = document_.sections[slice.section].body[i];
-                    if (block.kind == BlockKind::Paragraph && Valid(block.index, paragraphPart_.size()))
-                        paragraphPart_[size_t(block.index)] = int32_t(p);
+                    const BlockRef& block = m_document.sections[slice.section].body[i];
+                    if (block.kind == BlockKind::Paragraph && Valid(block.index, m_paragraphPart.size()))
+                        m_paragraphPart[size_t(block.index)] = int32_t(p);
                 }
     }
 
@@ -184,57 +184,57 @@ private:
     std::string PartHref(size_t target) const
     {
         const std::string file = "page" + std::to_string(target + 1) + ".htm";
-        if (part_ == 0)
-            return target == 0 ? std::string() : stemHref_ + "/" + file;
-        return target == 0 ? "../" + stemHref_ + ".htm" : file;
+        if (m_part == 0)
+            return target == 0 ? std::string() : m_stemHref + "/" + file;
+        return target == 0 ? "../" + m_stemHref + ".htm" : file;
     }
 
     void Navigation()
     {
-        if (partCount_ < 2)
+        if (m_partCount < 2)
             return;
-        out_ += "<nav class=\"pages\">";
-        for (size_t k = 0; k < partCount_; ++k) {
+        m_out += "<nav class=\"pages\">";
+        for (size_t k = 0; k < m_partCount; ++k) {
             const std::string number = std::to_string(k + 1);
-            out_ += k == part_ ? "<span>" + number + "</span>" : "<a href=\"" + PartHref(k) + "\">" + number + "</a>";
-            out_ += k + 1 < partCount_ ? " " : "";
+            m_out += k == m_part ? "<span>" + number + "</span>" : "<a href=\"" + PartHref(k) + "\">" + number + "</a>";
+            m_out += k + 1 < m_partCount ? " " : "";
         }
-        out_ += "</nav>\n";
+        m_out += "</nav>\n";
     }
 
     void SectionHtml(const Section& section, size_t begin, size_t end)
     {
         // As wide as the printed text was, centred in the window.
-        out_ += "<div class=\"section\" style=\"margin:0 auto;max-width:";
-        AppendNumber(out_, std::max(72.0, section.pageWidth - section.leftMargin - section.rightMargin));
-        out_ += "pt";
+        m_out += "<div class=\"section\" style=\"margin:0 auto;max-width:";
+        AppendNumber(m_out, std::max(72.0, section.pageWidth - section.leftMargin - section.rightMargin));
+        m_out += "pt";
         if (section.columns > 1) {
-            out_ += ";column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
-            AppendNumber(out_, section.columnSpacing);
-            out_ += "pt";
+            m_out += ";column-count:" + std::to_string(std::min(section.columns, 16)) + ";column-gap:";
+            AppendNumber(m_out, section.columnSpacing);
+            m_out += "pt";
         }
-        out_ += "\">\n";
-        if (options_.headersAndFooters)
+        m_out += "\">\n";
+        if (m_options.headersAndFooters)
             HeaderFooterHtml(section.header, "header");
         const std::vector<BlockRef> slice(section.body.begin() + std::ptrdiff_t(std::min(begin, section.body.size())),
                                           section.body.begin() + std::ptrdiff_t(std::min(end, section.body.size())));
         Blocks(slice, 0);
-        if (options_.headersAndFooters)
+        if (m_options.headersAndFooters)
             HeaderFooterHtml(section.footer, "footer");
-        out_ += "</div>\n";
+        m_out += "</div>\n";
     }
 
     void HeaderFooterHtml(int32_t index, const char* tag)
     {
-        if (!Valid(index, document_.headersFooters.size()))
+        if (!Valid(index, m_document.headersFooters.size()))
             return;
-        out_ += '<';
-        out_ += tag;
-        out_ += ">\n";
-        Blocks(document_.headersFooters[size_t(index)].content, 1);
-        out_ += "</";
-        out_ += tag;
-        out_ += ">\n";
+        m_out += '<';
+        m_out += tag;
+        m_out += ">\n";
+        Blocks(m_document.headersFooters[size_t(index)].content, 1);
+        m_out += "</";
+        m_out += tag;
+        m_out += ">\n";
     }
 
     // Blocks in order; runs of list paragraphs become nested lists.
@@ -242,12 +242,12 @@ private:
     {
         if (depth > kMaxNesting)
             return;
-        const size_t outerLists = lists_.size();
+        const size_t outerLists = m_lists.size();
         for (const BlockRef& block : blocks) {
-            if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
-                const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
-                if (Valid(paragraph.list, document_.lists.size()) &&
-                    !document_.lists[size_t(paragraph.list)].levels.empty()) {
+            if (block.kind == BlockKind::Paragraph && Valid(block.index, m_document.paragraphs.size())) {
+                const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
+                if (Valid(paragraph.list, m_document.lists.size()) &&
+                    !m_document.lists[size_t(paragraph.list)].levels.empty()) {
                     ListItem(paragraph, outerLists);
                     continue;
                 }
@@ -262,23 +262,23 @@ private:
     {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (Valid(block.index, document_.paragraphs.size()))
-                ParagraphHtml(document_.paragraphs[size_t(block.index)], false);
+            if (Valid(block.index, m_document.paragraphs.size()))
+                ParagraphHtml(m_document.paragraphs[size_t(block.index)], false);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
-                TableHtml(document_.tables[size_t(block.index)], depth);
+            if (Valid(block.index, m_document.tables.size()) && FirstTime(m_tableWritten, block.index))
+                TableHtml(m_document.tables[size_t(block.index)], depth);
             break;
         case BlockKind::Image:
-            if (Valid(block.index, document_.images.size())) {
-                out_ += "<p class=\"image\">";
+            if (Valid(block.index, m_document.images.size())) {
+                m_out += "<p class=\"image\">";
                 ImageHtml(block.index);
-                out_ += "</p>\n";
+                m_out += "</p>\n";
             }
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
-                TextBoxHtml(document_.textBoxes[size_t(block.index)], depth);
+            if (Valid(block.index, m_document.textBoxes.size()) && FirstTime(m_boxWritten, block.index))
+                TextBoxHtml(m_document.textBoxes[size_t(block.index)], depth);
             break;
         case BlockKind::Shape:
             break;
@@ -295,7 +295,7 @@ private:
 
     const ListLevel& LevelOf(int32_t list, int32_t level) const
     {
-        const std::vector<ListLevel>& levels = document_.lists[size_t(list)].levels;
+        const std::vector<ListLevel>& levels = m_document.lists[size_t(list)].levels;
         return levels[size_t(std::clamp<int32_t>(level, 0, int32_t(levels.size()) - 1))];
     }
 
@@ -306,31 +306,31 @@ private:
         open.list = list;
         open.ordered = format.format != ListFormat::Bullet;
         if (!open.ordered) {
-            out_ += "<ul>\n";
+            m_out += "<ul>\n";
         } else {
             static const char* const types[] = {"1", "1", "a", "A", "i", "I"};
-            out_ += "<ol type=\"";
-            out_ += types[std::clamp(int32_t(format.format), 0, 5)];
-            out_ += '"';
-            const int64_t start = int64_t(format.start) + counters_[{list, level}];
+            m_out += "<ol type=\"";
+            m_out += types[std::clamp(int32_t(format.format), 0, 5)];
+            m_out += '"';
+            const int64_t start = int64_t(format.start) + m_counters[{list, level}];
             if (start != 1)
-                out_ += " start=\"" + std::to_string(start) + "\"";
-            out_ += ">\n";
+                m_out += " start=\"" + std::to_string(start) + "\"";
+            m_out += ">\n";
         }
-        lists_.push_back(open);
+        m_lists.push_back(open);
     }
 
     void CloseTopList()
     {
-        if (lists_.back().itemOpen)
-            out_ += "</li>\n";
-        out_ += lists_.back().ordered ? "</ol>\n" : "</ul>\n";
-        lists_.pop_back();
+        if (m_lists.back().itemOpen)
+            m_out += "</li>\n";
+        m_out += m_lists.back().ordered ? "</ol>\n" : "</ul>\n";
+        m_lists.pop_back();
     }
 
     void CloseLists(size_t keep)
     {
-        while (lists_.size() > keep)
+        while (m_lists.size() > keep)
             CloseTopList();
     }
 
@@ -338,26 +338,26 @@ private:
     {
         const int32_t level = std::clamp(paragraph.listLevel, 0, 8);
         const size_t depth = outer + size_t(level) + 1;
-        while (lists_.size() > depth)
+        while (m_lists.size() > depth)
             CloseTopList();
-        if (lists_.size() == depth && lists_.back().list != paragraph.list)
+        if (m_lists.size() == depth && m_lists.back().list != paragraph.list)
             CloseTopList();
-        while (lists_.size() < depth) {
+        while (m_lists.size() < depth) {
             // A nested list belongs inside an item of the list around it.
-            if (lists_.size() > outer && !lists_.back().itemOpen) {
-                out_ += "<li style=\"list-style-type:none\">";
-                lists_.back().itemOpen = true;
+            if (m_lists.size() > outer && !m_lists.back().itemOpen) {
+                m_out += "<li style=\"list-style-type:none\">";
+                m_lists.back().itemOpen = true;
             }
-            OpenListElement(paragraph.list, int32_t(lists_.size() - outer));
+            OpenListElement(paragraph.list, int32_t(m_lists.size() - outer));
         }
-        if (lists_.back().itemOpen)
-            out_ += "</li>\n";
-        out_ += "<li>";
-        lists_.back().itemOpen = true;
-        ++counters_[{paragraph.list, level}];
-        for (auto it = counters_.upper_bound({paragraph.list, level});
-             it != counters_.end() && it->first.first == paragraph.list;)
-            it = counters_.erase(it);
+        if (m_lists.back().itemOpen)
+            m_out += "</li>\n";
+        m_out += "<li>";
+        m_lists.back().itemOpen = true;
+        ++m_counters[{paragraph.list, level}];
+        for (auto it = m_counters.upper_bound({paragraph.list, level});
+             it != m_counters.end() && it->first.first == paragraph.list;)
+            it = m_counters.erase(it);
         ParagraphHtml(paragraph, true);
     }
 
@@ -366,9 +366,9 @@ private:
     const TextStyle& BaseText(int32_t style) const
     {
         static const TextStyle plain;
-        if (Valid(style, document_.styles.size()))
-            return document_.styles[size_t(style)].text;
-        return document_.styles.empty() ? plain : document_.styles[0].text;
+        if (Valid(style, m_document.styles.size()))
+            return m_document.styles[size_t(style)].text;
+        return m_document.styles.empty() ? plain : m_document.styles[0].text;
     }
 
     void ParagraphHtml(const Paragraph& paragraph, bool listItem)
@@ -376,26 +376,26 @@ private:
         const int32_t level = paragraph.format.outlineLevel;
         const std::string tag =
             level >= 1 && level <= 9 ? std::string("h").append(std::to_string(std::min(level, 6))) : "p";
-        const int32_t style = Valid(paragraph.style, document_.styles.size()) ? paragraph.style
-                              : document_.styles.empty()                      ? -1
-                                                                              : 0;
-        out_ += '<';
-        out_ += tag;
+        const int32_t style = Valid(paragraph.style, m_document.styles.size()) ? paragraph.style
+                              : m_document.styles.empty()                      ? -1
+                                                                               : 0;
+        m_out += '<';
+        m_out += tag;
         if (style >= 0)
-            out_ += " class=\"s" + std::to_string(style) + "\"";
+            m_out += " class=\"s" + std::to_string(style) + "\"";
         std::string css;
-        AppendParagraphCss(css, paragraph.format, style >= 0 ? &document_.styles[size_t(style)].paragraph : nullptr);
+        AppendParagraphCss(css, paragraph.format, style >= 0 ? &m_document.styles[size_t(style)].paragraph : nullptr);
         if (!css.empty())
-            out_ += " style=\"" + css + "\"";
-        out_ += '>';
+            m_out += " style=\"" + css + "\"";
+        m_out += '>';
         if (!listItem && !paragraph.listLabel.empty()) {
-            AppendXmlEscaped(out_, paragraph.listLabel);
-            out_ += ' ';
+            AppendXmlEscaped(m_out, paragraph.listLabel);
+            m_out += ' ';
         }
         Runs(paragraph, BaseText(style));
-        out_ += "</";
-        out_ += tag;
-        out_ += ">\n";
+        m_out += "</";
+        m_out += tag;
+        m_out += ">\n";
     }
 
     void Runs(const Paragraph& paragraph, const TextStyle& base)
@@ -407,79 +407,79 @@ private:
             const int32_t link = LinkTarget(run.hyperlink);
             if (link != openLink || run.footnote >= 0) {
                 if (openLink >= 0)
-                    out_ += "</a>";
+                    m_out += "</a>";
                 openLink = -1;
                 if (link >= 0 && run.footnote < 0) {
                     OpenLink(link);
                     openLink = link;
                 }
             }
-            if (Valid(run.inlineImage, document_.images.size()))
+            if (Valid(run.inlineImage, m_document.images.size()))
                 ImageHtml(run.inlineImage, openLink >= 0);
-            else if (Valid(run.footnote, document_.footnotes.size()))
+            else if (Valid(run.footnote, m_document.footnotes.size()))
                 FootnoteReference(run);
             else
                 FormattedText(run, base);
             if (run.lineBreakAfter && &run != &paragraph.runs.back())
-                out_ += "<br>";
+                m_out += "<br>";
         }
         if (openLink >= 0)
-            out_ += "</a>";
+            m_out += "</a>";
     }
 
     void BookmarkAnchor(int32_t bookmark)
     {
-        if (!Valid(bookmark, document_.bookmarks.size()) || document_.bookmarks[size_t(bookmark)].name.empty() ||
-            !FirstTime(bookmarkWritten_, bookmark))
+        if (!Valid(bookmark, m_document.bookmarks.size()) || m_document.bookmarks[size_t(bookmark)].name.empty() ||
+            !FirstTime(m_bookmarkWritten, bookmark))
             return;
-        out_ += "<a id=\"";
-        AppendXmlEscaped(out_, document_.bookmarks[size_t(bookmark)].name, true);
-        out_ += "\"></a>";
+        m_out += "<a id=\"";
+        AppendXmlEscaped(m_out, m_document.bookmarks[size_t(bookmark)].name, true);
+        m_out += "\"></a>";
     }
 
     // The link's index when it has a target a page may hold, else -1.
     int32_t LinkTarget(int32_t hyperlink) const
     {
-        if (!Valid(hyperlink, document_.hyperlinks.size()))
+        if (!Valid(hyperlink, m_document.hyperlinks.size()))
             return -1;
-        const Hyperlink& link = document_.hyperlinks[size_t(hyperlink)];
+        const Hyperlink& link = m_document.hyperlinks[size_t(hyperlink)];
         if (link.url.empty())
-            return Valid(link.bookmark, document_.bookmarks.size()) ? hyperlink : -1;
+            return Valid(link.bookmark, m_document.bookmarks.size()) ? hyperlink : -1;
         return SafeUrl(link.url).empty() ? -1 : hyperlink;
     }
 
     void OpenLink(int32_t hyperlink)
     {
-        const Hyperlink& link = document_.hyperlinks[size_t(hyperlink)];
-        out_ += "<a href=\"";
+        const Hyperlink& link = m_document.hyperlinks[size_t(hyperlink)];
+        m_out += "<a href=\"";
         if (link.url.empty()) {
-            const int32_t paragraph = document_.bookmarks[size_t(link.bookmark)].paragraph;
-            if (Valid(paragraph, paragraphPart_.size()) && paragraphPart_[size_t(paragraph)] >= 0 &&
-                size_t(paragraphPart_[size_t(paragraph)]) != part_)
-                out_ += PartHref(size_t(paragraphPart_[size_t(paragraph)]));
-            out_ += '#';
-            out_ += UrlEncoded(ToUtf8(document_.bookmarks[size_t(link.bookmark)].name));
+            const int32_t paragraph = m_document.bookmarks[size_t(link.bookmark)].paragraph;
+            if (Valid(paragraph, m_paragraphPart.size()) && m_paragraphPart[size_t(paragraph)] >= 0 &&
+                size_t(m_paragraphPart[size_t(paragraph)]) != m_part)
+                m_out += PartHref(size_t(m_paragraphPart[size_t(paragraph)]));
+            m_out += '#';
+            m_out += UrlEncoded(ToUtf8(m_document.bookmarks[size_t(link.bookmark)].name));
         } else {
-            AppendXmlEscaped(out_, SafeUrl(link.url), true);
+            AppendXmlEscaped(m_out, SafeUrl(link.url), true);
         }
-        out_ += "\">";
+        m_out += "\">";
     }
 
     // The mark goes with its note: none when the notes are not written.
     void FootnoteReference(const Run& run)
     {
-        if (!options_.footnotes)
+        if (!m_options.footnotes)
             return;
         const std::string number = std::to_string(run.footnote + 1);
-        const Footnote& footnote = document_.footnotes[size_t(run.footnote)];
-        out_ += "<sup><a href=\"#fn" + number + "\"";
-        if (!footnoteReferenced_[size_t(run.footnote)])
-            out_ += " id=\"fnref" + number + "\"";
-        footnoteReferenced_[size_t(run.footnote)] = true;
-        footnoteEverReferenced_[size_t(run.footnote)] = true;
-        out_ += '>';
-        AppendXmlEscaped(out_, run.text.empty() ? footnote.mark : run.text);
-        out_ += "</a></sup>";
+        const Footnote& footnote = m_document.footnotes[size_t(run.footnote)];
+        m_out += "<sup><a href=\"#fn" + number + "\"";
+        if (!m_footnoteReferenced[size_t(run.footnote)])
+            m_out += " id=\"fnref" + number + "\"";
+        m_footnoteReferenced[size_t(run.footnote)] = true;
+        m_footnoteEverReferenced[size_t(run.footnote)] = true;
+        m_out += '>';
+        AppendXmlEscaped(m_out, run.text.empty() ? footnote.mark : run.text);
+        m_out += "</a></sup>";
     }
 
     void FormattedText(const Run& run, const TextStyle& base)
@@ -502,27 +502,27 @@ private:
             tags.push_back("sub");
         std::string css;
         AppendRunCss(css, style, base);
-        const bool span = !css.empty() || Valid(run.characterStyle, document_.styles.size());
+        const bool span = !css.empty() || Valid(run.characterStyle, m_document.styles.size());
         for (const char* tag : tags) {
-            out_ += '<';
-            out_ += tag;
-            out_ += '>';
+            m_out += '<';
+            m_out += tag;
+            m_out += '>';
         }
         if (span) {
-            out_ += "<span";
-            if (Valid(run.characterStyle, document_.styles.size()))
-                out_ += " class=\"s" + std::to_string(run.characterStyle) + "\"";
+            m_out += "<span";
+            if (Valid(run.characterStyle, m_document.styles.size()))
+                m_out += " class=\"s" + std::to_string(run.characterStyle) + "\"";
             if (!css.empty())
-                out_ += " style=\"" + css + "\"";
-            out_ += '>';
+                m_out += " style=\"" + css + "\"";
+            m_out += '>';
         }
-        AppendXmlEscaped(out_, run.text);
+        AppendXmlEscaped(m_out, run.text);
         if (span)
-            out_ += "</span>";
+            m_out += "</span>";
         for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
-            out_ += "</";
-            out_ += *tag;
-            out_ += '>';
+            m_out += "</";
+            m_out += *tag;
+            m_out += '>';
         }
     }
 
@@ -532,15 +532,15 @@ private:
     // image's own (links do not nest).
     void ImageHtml(int32_t index, bool linked = false)
     {
-        const Image& image = document_.images[size_t(index)];
-        std::string source = images_.Reference(index);
-        if (part_ > 0 && !source.empty() && source.compare(0, 5, "data:") != 0)
+        const Image& image = m_document.images[size_t(index)];
+        std::string source = m_images.Reference(index);
+        if (m_part > 0 && !source.empty() && source.compare(0, 5, "data:") != 0)
             source.insert(0, "../");
         if (source.empty()) {
             if (!image.altText.empty()) {
-                out_ += "<span class=\"image-alt\">";
-                AppendXmlEscaped(out_, image.altText);
-                out_ += "</span>";
+                m_out += "<span class=\"image-alt\">";
+                AppendXmlEscaped(m_out, image.altText);
+                m_out += "</span>";
             }
             return;
         }
@@ -549,115 +549,115 @@ private:
             OpenLink(link);
         int32_t width = Pixels(image.width > 0 ? image.width : image.bounds.Width());
         int32_t height = Pixels(image.height > 0 ? image.height : image.bounds.Height());
-        if (options_.widthLimit > 0 && width > options_.widthLimit) {
-            height = int32_t(std::lround(double(height) * options_.widthLimit / width));
-            width = options_.widthLimit;
+        if (m_options.widthLimit > 0 && width > m_options.widthLimit) {
+            height = int32_t(std::lround(double(height) * m_options.widthLimit / width));
+            width = m_options.widthLimit;
         }
         // References are percent-encoded or base64: nothing in them needs escaping.
-        out_ += "<img src=\"";
-        out_ += source;
-        out_ += "\" alt=\"";
-        AppendXmlEscaped(out_, image.altText, true);
-        out_ += '"';
+        m_out += "<img src=\"";
+        m_out += source;
+        m_out += "\" alt=\"";
+        AppendXmlEscaped(m_out, image.altText, true);
+        m_out += '"';
         if (width > 0 && height > 0)
-            out_ += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-        out_ += '>';
+            m_out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+        m_out += '>';
         if (link >= 0)
-            out_ += "</a>";
+            m_out += "</a>";
     }
 
     void TableHtml(const Table& table, int32_t depth)
     {
         if (depth > kMaxNesting)
             return;
-        out_ += "<table";
+        m_out += "<table";
         if (table.alignment == Alignment::Center)
-            out_ += " style=\"margin-left:auto;margin-right:auto\"";
+            m_out += " style=\"margin-left:auto;margin-right:auto\"";
         else if (table.alignment == Alignment::Right)
-            out_ += " style=\"margin-left:auto\"";
-        out_ += ">\n";
+            m_out += " style=\"margin-left:auto\"";
+        m_out += ">\n";
         if (!table.columnWidths.empty()) {
-            out_ += "<colgroup>";
+            m_out += "<colgroup>";
             for (const double width : table.columnWidths) {
-                out_ += "<col style=\"width:";
-                AppendNumber(out_, width);
-                out_ += "pt\">";
+                m_out += "<col style=\"width:";
+                AppendNumber(m_out, width);
+                m_out += "pt\">";
             }
-            out_ += "</colgroup>\n";
+            m_out += "</colgroup>\n";
         }
         size_t headerRows = 0;
         while (headerRows < table.rows.size() && table.rows[headerRows].header)
             ++headerRows;
         for (size_t r = 0; r < table.rows.size(); ++r) {
             if (r == 0 && headerRows > 0)
-                out_ += "<thead>\n";
+                m_out += "<thead>\n";
             if (r == headerRows)
-                out_ += "<tbody>\n";
+                m_out += "<tbody>\n";
             RowHtml(table.rows[r], r < headerRows, depth);
             if (r + 1 == headerRows)
-                out_ += "</thead>\n";
+                m_out += "</thead>\n";
         }
         if (headerRows < table.rows.size())
-            out_ += "</tbody>\n";
-        out_ += "</table>\n";
+            m_out += "</tbody>\n";
+        m_out += "</table>\n";
     }
 
     void RowHtml(const TableRow& row, bool header, int32_t depth)
     {
-        out_ += "<tr";
+        m_out += "<tr";
         if (row.height > 0) {
-            out_ += " style=\"height:";
-            AppendNumber(out_, row.height);
-            out_ += "pt\"";
+            m_out += " style=\"height:";
+            AppendNumber(m_out, row.height);
+            m_out += "pt\"";
         }
-        out_ += ">\n";
+        m_out += ">\n";
         const char* tag = header ? "th" : "td";
         for (const TableCell& cell : row.cells) {
             if (cell.merged)
                 continue;
-            out_ += '<';
-            out_ += tag;
+            m_out += '<';
+            m_out += tag;
             if (cell.columnSpan > 1)
-                out_ += " colspan=\"" + std::to_string(std::min(cell.columnSpan, 1000)) + "\"";
+                m_out += " colspan=\"" + std::to_string(std::min(cell.columnSpan, 1000)) + "\"";
             if (cell.rowSpan > 1)
-                out_ += " rowspan=\"" + std::to_string(std::min(cell.rowSpan, 65534)) + "\"";
+                m_out += " rowspan=\"" + std::to_string(std::min(cell.rowSpan, 65534)) + "\"";
             std::string css;
             AppendCellCss(css, cell);
             if (!css.empty())
-                out_ += " style=\"" + css + "\"";
-            out_ += '>';
+                m_out += " style=\"" + css + "\"";
+            m_out += '>';
             Blocks(cell.content, depth + 1);
-            out_ += "</";
-            out_ += tag;
-            out_ += ">\n";
+            m_out += "</";
+            m_out += tag;
+            m_out += ">\n";
         }
-        out_ += "</tr>\n";
+        m_out += "</tr>\n";
     }
 
     void TextBoxHtml(const TextBox& box, int32_t depth)
     {
-        out_ += "<div class=\"textbox\"";
+        m_out += "<div class=\"textbox\"";
         std::string css;
         AppendBoxCss(css, box.fill, box.border);
         if (!css.empty())
-            out_ += " style=\"" + css + "\"";
-        out_ += ">\n";
+            m_out += " style=\"" + css + "\"";
+        m_out += ">\n";
         Blocks(box.content, depth + 1);
-        out_ += "</div>\n";
+        m_out += "</div>\n";
     }
 
     // ---- exact mode: each source page as a box of absolutely placed blocks ----
 
     void ExactPages()
     {
-        std::vector<bool> placed(document_.paragraphs.size(), false);
-        for (size_t p = 0; p < document_.pages.size(); ++p) {
-            const PageLayout& page = document_.pages[p];
-            out_ += "<div class=\"page\" id=\"page" + std::to_string(p + 1) + "\" style=\"width:";
-            AppendNumber(out_, page.width);
-            out_ += "pt;height:";
-            AppendNumber(out_, page.height);
-            out_ += "pt\">\n";
+        std::vector<bool> placed(m_document.paragraphs.size(), false);
+        for (size_t p = 0; p < m_document.pages.size(); ++p) {
+            const PageLayout& page = m_document.pages[p];
+            m_out += "<div class=\"page\" id=\"page" + std::to_string(p + 1) + "\" style=\"width:";
+            AppendNumber(m_out, page.width);
+            m_out += "pt;height:";
+            AppendNumber(m_out, page.height);
+            m_out += "pt\">\n";
             for (const LayoutItem& item : page.items) {
                 if (item.kind == LayoutKind::Paragraph && Valid(item.index, placed.size())) {
                     if (placed[size_t(item.index)])
@@ -666,7 +666,7 @@ private:
                 }
                 PlacedItem(item);
             }
-            out_ += "</div>\n";
+            m_out += "</div>\n";
         }
     }
 
@@ -675,13 +675,13 @@ private:
         std::string css;
         AppendPlacement(css, item.bounds);
         if (item.kind == LayoutKind::Graphic || item.kind == LayoutKind::Group) {
-            if (!Valid(item.index, document_.shapes.size()))
+            if (!Valid(item.index, m_document.shapes.size()))
                 return;
-            AppendShapeCss(css, document_.shapes[size_t(item.index)]);
-            out_ += "<div style=\"" + css + "\"></div>\n";
+            AppendShapeCss(css, m_document.shapes[size_t(item.index)]);
+            m_out += "<div style=\"" + css + "\"></div>\n";
             return;
         }
-        out_ += "<div style=\"" + css + "\">\n";
+        m_out += "<div style=\"" + css + "\">\n";
         switch (item.kind) {
         case LayoutKind::Paragraph:
             Block({BlockKind::Paragraph, item.index}, 0);
@@ -698,7 +698,7 @@ private:
         default:
             break;
         }
-        out_ += "</div>\n";
+        m_out += "</div>\n";
     }
 
     // ---- footnotes ----
@@ -708,43 +708,43 @@ private:
     void Footnotes(bool last)
     {
         bool any = false;
-        for (size_t i = 0; i < document_.footnotes.size(); ++i) {
-            if (!footnoteReferenced_[i] && !(last && !footnoteEverReferenced_[i]))
+        for (size_t i = 0; i < m_document.footnotes.size(); ++i) {
+            if (!m_footnoteReferenced[i] && !(last && !m_footnoteEverReferenced[i]))
                 continue;
             if (!any)
-                out_ += "<section class=\"footnotes\">\n";
+                m_out += "<section class=\"footnotes\">\n";
             any = true;
-            const Footnote& footnote = document_.footnotes[i];
+            const Footnote& footnote = m_document.footnotes[i];
             const std::string number = std::to_string(i + 1);
-            out_ += "<div class=\"footnote\" id=\"fn" + number + "\"><sup>";
-            if (footnoteReferenced_[i])
-                out_ += "<a href=\"#fnref" + number + "\">";
-            AppendXmlEscaped(out_, footnote.mark.empty() ? std::wstring(number.begin(), number.end()) : footnote.mark);
-            if (footnoteReferenced_[i])
-                out_ += "</a>";
-            out_ += "</sup>\n";
+            m_out += "<div class=\"footnote\" id=\"fn" + number + "\"><sup>";
+            if (m_footnoteReferenced[i])
+                m_out += "<a href=\"#fnref" + number + "\">";
+            AppendXmlEscaped(m_out, footnote.mark.empty() ? std::wstring(number.begin(), number.end()) : footnote.mark);
+            if (m_footnoteReferenced[i])
+                m_out += "</a>";
+            m_out += "</sup>\n";
             Blocks(footnote.content, 1);
-            out_ += "</div>\n";
+            m_out += "</div>\n";
         }
         if (any)
-            out_ += "</section>\n";
+            m_out += "</section>\n";
     }
 
-    const Document& document_;
-    const HtmlOptions& options_;
-    CompanionImages& images_;
-    std::string out_;
-    std::vector<OpenList> lists_;
-    std::map<std::pair<int32_t, int32_t>, int64_t> counters_; // items so far per list and level
-    std::vector<bool> footnoteReferenced_;                    // on the page being written
-    std::vector<bool> footnoteEverReferenced_;
-    std::vector<int32_t> paragraphPart_;
-    size_t part_ = 0;
-    size_t partCount_ = 1;
-    std::string stemHref_;
-    std::vector<bool> tableWritten_;
-    std::vector<bool> boxWritten_;
-    std::vector<bool> bookmarkWritten_; // an id stands once
+    const Document& m_document;
+    const HtmlOptions& m_options;
+    CompanionImages& m_images;
+    std::string m_out;
+    std::vector<OpenList> m_lists;
+    std::map<std::pair<int32_t, int32_t>, int64_t> m_counters; // items so far per list and level
+    std::vector<bool> m_footnoteReferenced;                    // on the page being written
+    std::vector<bool> m_footnoteEverReferenced;
+    std::vector<int32_t> m_paragraphPart;
+    size_t m_part = 0;
+    size_t m_partCount = 1;
+    std::string m_stemHref;
+    std::vector<bool> m_tableWritten;
+    std::vector<bool> m_boxWritten;
+    std::vector<bool> m_bookmarkWritten; // an id stands once
 };
 
 // The flow split where the source page changes (a block that carries no

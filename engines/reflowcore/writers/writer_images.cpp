@@ -146,39 +146,39 @@ bool EncodeImage(const Image& image, ImageFileType type, int32_t widthLimit, Enc
 
 CompanionImages::CompanionImages(const Document& document, const std::wstring& pagePath, ImageExport mode,
                                  ImageFileType type, int32_t widthLimit)
-    : document_(document), pagePath_(pagePath), mode_(mode), type_(type), widthLimit_(widthLimit),
-      references_(document.images.size()), done_(document.images.size(), false)
+    : m_document(document), m_pagePath(pagePath), m_mode(mode), m_type(type), m_widthLimit(widthLimit),
+      m_references(document.images.size()), m_done(document.images.size(), false)
 {
 }
 
 const std::string& CompanionImages::Reference(int32_t index)
 {
     static const std::string none;
-    if (mode_ == ImageExport::None || index < 0 || size_t(index) >= references_.size())
+    if (m_mode == ImageExport::None || index < 0 || size_t(index) >= m_references.size())
         return none;
-    if (done_[size_t(index)])
-        return references_[size_t(index)];
-    done_[size_t(index)] = true;
+    if (m_done[size_t(index)])
+        return m_references[size_t(index)];
+    m_done[size_t(index)] = true;
     EncodedImage encoded;
-    if (!EncodeImage(document_.images[size_t(index)], type_, widthLimit_, encoded))
+    if (!EncodeImage(m_document.images[size_t(index)], m_type, m_widthLimit, encoded))
         return none;
-    std::string& reference = references_[size_t(index)];
-    if (mode_ == ImageExport::Embedded) {
+    std::string& reference = m_references[size_t(index)];
+    if (m_mode == ImageExport::Embedded) {
         reference = "data:" + encoded.mimeType + ";base64," + Base64(encoded.bytes);
         return reference;
     }
-    const CompanionFolder companion = CompanionFolderOf(pagePath_);
-    if (!folderMade_) {
-        folderMade_ = true;
+    const CompanionFolder companion = CompanionFolderOf(m_pagePath);
+    if (!m_folderMade) {
+        m_folderMade = true;
         if (const EngineStatus status = MakeFolders(companion.folder, false); status != EngineStatusCode::Success)
-            status_ = status;
+            m_status = status;
     }
     const std::string name = "image" + std::to_string(index + 1) + "." + encoded.extension;
     const std::string_view bytes(reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size());
-    if (status_ == EngineStatusCode::Success) {
+    if (m_status == EngineStatusCode::Success) {
         if (const EngineStatus status = WriteWholeFile(companion.folder + "/" + name, bytes);
             status != EngineStatusCode::Success)
-            status_ = status;
+            m_status = status;
     }
     reference = companion.href + name;
     return reference;

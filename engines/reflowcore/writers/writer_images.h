@@ -46,18 +46,18 @@ public:
     // URI; empty when the image is not exported or has no data. A file
     // that cannot be written sets the status.
     const std::string& Reference(int32_t index);
-    EngineStatus Status() const { return status_; }
+    EngineStatus Status() const { return m_status; }
 
 private:
-    const Document& document_;
-    std::wstring pagePath_;
-    ImageExport mode_;
-    ImageFileType type_;
-    int32_t widthLimit_;
-    bool folderMade_ = false;
-    std::vector<std::string> references_;
-    std::vector<bool> done_;
-    EngineStatus status_ = 0;
+    const Document& m_document;
+    std::wstring m_pagePath;
+    ImageExport m_mode;
+    ImageFileType m_type;
+    int32_t m_widthLimit;
+    bool m_folderMade = false;
+    std::vector<std::string> m_references;
+    std::vector<bool> m_done;
+    EngineStatus m_status = 0;
 };
 
 // RFC 4648 base64.

@@ -28,7 +28,7 @@ struct ColourOf {
 // Commas and nesting of a JSON text written in one pass.
 class JsonOut {
 public:
-    explicit JsonOut(size_t reserve) { out_.reserve(reserve); }
+    explicit JsonOut(size_t reserve) { m_out.reserve(reserve); }
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
@@ -38,44 +38,44 @@ public:
     void Key(const char* name)
     {
         Separate();
-        out_ += '"';
-        out_ += name;
-        out_ += "\":";
-        afterKey_ = true;
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_afterKey = true;
     }
     void String(std::wstring_view text)
     {
         Separate();
-        out_ += '"';
-        AppendJsonEscaped(out_, text);
-        out_ += '"';
+        m_out += '"';
+        AppendJsonEscaped(m_out, text);
+        m_out += '"';
     }
     void Ascii(std::string_view text)
     {
         Separate();
-        out_ += '"';
-        out_ += text;
-        out_ += '"';
+        m_out += '"';
+        m_out += text;
+        m_out += '"';
     }
     void Number(double value)
     {
         Separate();
-        AppendNumber(out_, value);
+        AppendNumber(m_out, value);
     }
     void Integer(int64_t value)
     {
         Separate();
-        out_ += std::to_string(value);
+        m_out += std::to_string(value);
     }
     void Bool(bool value)
     {
         Separate();
-        out_ += value ? "true" : "false";
+        m_out += value ? "true" : "false";
     }
     void Null()
     {
         Separate();
-        out_ += "null";
+        m_out += "null";
     }
     void Colour(uint32_t colour)
     {
@@ -84,9 +84,9 @@ public:
             return;
         }
         Separate();
-        out_ += '"';
-        AppendColour(out_, colour);
-        out_ += '"';
+        m_out += '"';
+        AppendColour(m_out, colour);
+        m_out += '"';
     }
 
     template <class T>
@@ -107,38 +107,38 @@ public:
 
     std::string Take()
     {
-        out_ += '\n';
-        return std::move(out_);
+        m_out += '\n';
+        return std::move(m_out);
     }
 
 private:
     void Separate()
     {
-        if (afterKey_) {
-            afterKey_ = false;
+        if (m_afterKey) {
+            m_afterKey = false;
             return;
         }
-        if (!first_.empty()) {
-            if (!first_.back())
-                out_ += ',';
-            first_.back() = false;
+        if (!m_first.empty()) {
+            if (!m_first.back())
+                m_out += ',';
+            m_first.back() = false;
         }
     }
     void Open(char c)
     {
         Separate();
-        out_ += c;
-        first_.push_back(true);
+        m_out += c;
+        m_first.push_back(true);
     }
     void Close(char c)
     {
-        first_.pop_back();
-        out_ += c;
+        m_first.pop_back();
+        m_out += c;
     }
 
-    std::string out_;
-    std::vector<bool> first_;
-    bool afterKey_ = false;
+    std::string m_out;
+    std::vector<bool> m_first;
+    bool m_afterKey = false;
 };
 
 const char* LayoutKindName(LayoutKind kind)
@@ -162,28 +162,28 @@ const char* LayoutKindName(LayoutKind kind)
 class JsonBuilder {
 public:
     JsonBuilder(const Document& document, const OptionStore& options, CompanionImages& images)
-        : document_(document), options_(options), images_(images), json_(Estimate(document)),
-          tableWritten_(document.tables.size()), boxWritten_(document.textBoxes.size()),
-          shapeWritten_(document.shapes.size())
+        : m_document(document), m_options(options), m_images(images), m_json(Estimate(document)),
+          m_tableWritten(document.tables.size()), m_boxWritten(document.textBoxes.size()),
+          m_shapeWritten(document.shapes.size())
     {
     }
 
     std::string Build()
     {
-        json_.BeginObject();
-        json_.Field("format", std::wstring(L"reflow-document"));
-        json_.Field("version", 1);
+        m_json.BeginObject();
+        m_json.Field("format", std::wstring(L"reflow-document"));
+        m_json.Field("version", 1);
         Facts();
         Styles();
         Lists();
         Sections();
         Extras();
-        if (options_.GetBool(keys::kSourcePagination, false))
+        if (m_options.GetBool(keys::kSourcePagination, false))
             SourcePagination();
-        if (options_.GetBool(keys::kTargetPagination, false))
+        if (m_options.GetBool(keys::kTargetPagination, false))
             TargetPagination();
-        json_.EndObject();
-        return json_.Take();
+        m_json.EndObject();
+        return m_json.Take();
     }
 
 private:
@@ -199,121 +199,121 @@ private:
     template <class Items, class Write>
     void ArrayOf(const char* name, const Items& items, Write write)
     {
-        json_.Key(name);
-        json_.BeginArray();
+        m_json.Key(name);
+        m_json.BeginArray();
         for (const auto& item : items) {
-            json_.BeginObject();
+            m_json.BeginObject();
             write(item);
-            json_.EndObject();
+            m_json.EndObject();
         }
-        json_.EndArray();
+        m_json.EndArray();
     }
 
     // Indexes and measures.
     template <class T>
     void Values(const char* name, const std::vector<T>& values)
     {
-        json_.Key(name);
-        json_.BeginArray();
+        m_json.Key(name);
+        m_json.BeginArray();
         for (const T value : values)
-            json_.Number(double(value));
-        json_.EndArray();
+            m_json.Number(double(value));
+        m_json.EndArray();
     }
 
     void Facts()
     {
-        json_.Key("document");
-        json_.BeginObject();
-        json_.Field("language", document_.language);
-        json_.Field("title", document_.title);
-        json_.Field("author", document_.author);
-        json_.Field("subject", document_.subject);
-        json_.Field("keywords", document_.keywords);
-        json_.Field("pageCount", document_.pages.size());
-        json_.Field("ocred", document_.ocred);
-        json_.Field("autoRotated", document_.autoRotated);
-        json_.EndObject();
+        m_json.Key("document");
+        m_json.BeginObject();
+        m_json.Field("language", m_document.language);
+        m_json.Field("title", m_document.title);
+        m_json.Field("author", m_document.author);
+        m_json.Field("subject", m_document.subject);
+        m_json.Field("keywords", m_document.keywords);
+        m_json.Field("pageCount", m_document.pages.size());
+        m_json.Field("ocred", m_document.ocred);
+        m_json.Field("autoRotated", m_document.autoRotated);
+        m_json.EndObject();
     }
 
     void Box(const char* name, const Rect& box)
     {
-        json_.Key(name);
-        json_.BeginArray();
+        m_json.Key(name);
+        m_json.BeginArray();
         for (const double v : {box.left, box.top, box.right, box.bottom})
-            json_.Number(v);
-        json_.EndArray();
+            m_json.Number(v);
+        m_json.EndArray();
     }
 
     void Text(const TextStyle& text)
     {
-        json_.BeginObject();
-        json_.Field("font", text.font);
-        json_.Field("size", text.size);
-        json_.Field("weight", text.weight);
-        json_.Field("bold", text.Bold());
-        json_.Field("italic", text.italic);
-        json_.Field("underline", text.underline);
-        json_.Field("underlineColour", ColourOf{text.underlineColour});
-        json_.Field("strikeThrough", text.strikeThrough);
-        json_.Field("smallCaps", text.smallCaps);
-        json_.Field("colour", ColourOf{text.colour});
-        json_.Field("highlight", ColourOf{text.highlight});
-        json_.Field("charSpacing", text.charSpacing);
-        json_.Field("wordSpacing", text.wordSpacing);
-        json_.Field("textRise", text.textRise);
-        json_.Field("textScale", text.textScale);
-        json_.Field("rightToLeft", text.rightToLeft);
-        json_.EndObject();
+        m_json.BeginObject();
+        m_json.Field("font", text.font);
+        m_json.Field("size", text.size);
+        m_json.Field("weight", text.weight);
+        m_json.Field("bold", text.Bold());
+        m_json.Field("italic", text.italic);
+        m_json.Field("underline", text.underline);
+        m_json.Field("underlineColour", ColourOf{text.underlineColour});
+        m_json.Field("strikeThrough", text.strikeThrough);
+        m_json.Field("smallCaps", text.smallCaps);
+        m_json.Field("colour", ColourOf{text.colour});
+        m_json.Field("highlight", ColourOf{text.highlight});
+        m_json.Field("charSpacing", text.charSpacing);
+        m_json.Field("wordSpacing", text.wordSpacing);
+        m_json.Field("textRise", text.textRise);
+        m_json.Field("textScale", text.textScale);
+        m_json.Field("rightToLeft", text.rightToLeft);
+        m_json.EndObject();
     }
 
     void Format(const ParagraphFormat& format)
     {
-        json_.BeginObject();
-        json_.Field("alignment", format.alignment);
-        json_.Field("leftIndent", format.leftIndent);
-        json_.Field("rightIndent", format.rightIndent);
-        json_.Field("firstLineIndent", format.firstLineIndent);
-        json_.Field("spaceBefore", format.spaceBefore);
-        json_.Field("spaceAfter", format.spaceAfter);
-        json_.Field("lineSpacingType", format.lineSpacingType);
-        json_.Field("lineSpacing", format.lineSpacing);
-        json_.Field("outlineLevel", format.outlineLevel);
-        json_.Field("rightToLeft", format.rightToLeft);
-        json_.Field("keepWithNext", format.keepWithNext);
-        json_.Field("pageBreakBefore", format.pageBreakBefore);
+        m_json.BeginObject();
+        m_json.Field("alignment", format.alignment);
+        m_json.Field("leftIndent", format.leftIndent);
+        m_json.Field("rightIndent", format.rightIndent);
+        m_json.Field("firstLineIndent", format.firstLineIndent);
+        m_json.Field("spaceBefore", format.spaceBefore);
+        m_json.Field("spaceAfter", format.spaceAfter);
+        m_json.Field("lineSpacingType", format.lineSpacingType);
+        m_json.Field("lineSpacing", format.lineSpacing);
+        m_json.Field("outlineLevel", format.outlineLevel);
+        m_json.Field("rightToLeft", format.rightToLeft);
+        m_json.Field("keepWithNext", format.keepWithNext);
+        m_json.Field("pageBreakBefore", format.pageBreakBefore);
         ArrayOf("tabs", format.tabs, [&](const TabStop& tab) {
-            json_.Field("position", tab.position);
-            json_.Field("alignment", tab.alignment);
-            json_.Field("leader", tab.leader);
+            m_json.Field("position", tab.position);
+            m_json.Field("alignment", tab.alignment);
+            m_json.Field("leader", tab.leader);
         });
-        json_.EndObject();
+        m_json.EndObject();
     }
 
     void Styles()
     {
-        ArrayOf("styles", document_.styles, [&](const Style& style) {
-            json_.Field("name", style.name);
-            json_.Field("kind", style.kind);
-            json_.Field("basedOn", style.basedOn);
-            json_.Key("text");
+        ArrayOf("styles", m_document.styles, [&](const Style& style) {
+            m_json.Field("name", style.name);
+            m_json.Field("kind", style.kind);
+            m_json.Field("basedOn", style.basedOn);
+            m_json.Key("text");
             Text(style.text);
-            json_.Key("paragraph");
+            m_json.Key("paragraph");
             Format(style.paragraph);
         });
     }
 
     void Lists()
     {
-        ArrayOf("lists", document_.lists, [&](const List& list) {
+        ArrayOf("lists", m_document.lists, [&](const List& list) {
             ArrayOf("levels", list.levels, [&](const ListLevel& level) {
-                json_.Field("format", level.format);
-                json_.Field("bullet", level.bullet);
-                json_.Field("prefix", level.prefix);
-                json_.Field("suffix", level.suffix);
-                json_.Field("start", level.start);
-                json_.Field("indent", level.indent);
-                json_.Field("hanging", level.hanging);
-                json_.Key("labelStyle");
+                m_json.Field("format", level.format);
+                m_json.Field("bullet", level.bullet);
+                m_json.Field("prefix", level.prefix);
+                m_json.Field("suffix", level.suffix);
+                m_json.Field("start", level.start);
+                m_json.Field("indent", level.indent);
+                m_json.Field("hanging", level.hanging);
+                m_json.Key("labelStyle");
                 Text(level.labelStyle);
             });
         });
@@ -321,242 +321,242 @@ private:
 
     void Sections()
     {
-        ArrayOf("sections", document_.sections, [&](const Section& section) {
-            json_.Field("firstPage", section.firstPage);
-            json_.Field("lastPage", section.lastPage);
-            json_.Field("header", Valid(section.header, document_.headersFooters.size()) ? section.header : -1);
-            json_.Field("footer", Valid(section.footer, document_.headersFooters.size()) ? section.footer : -1);
-            json_.Key("body");
+        ArrayOf("sections", m_document.sections, [&](const Section& section) {
+            m_json.Field("firstPage", section.firstPage);
+            m_json.Field("lastPage", section.lastPage);
+            m_json.Field("header", Valid(section.header, m_document.headersFooters.size()) ? section.header : -1);
+            m_json.Field("footer", Valid(section.footer, m_document.headersFooters.size()) ? section.footer : -1);
+            m_json.Key("body");
             Blocks(section.body, 0);
         });
     }
 
     void Blocks(const std::vector<BlockRef>& blocks, int32_t depth)
     {
-        json_.BeginArray();
+        m_json.BeginArray();
         if (depth <= kMaxNesting)
             for (const BlockRef& block : blocks)
                 Block(block, depth);
-        json_.EndArray();
+        m_json.EndArray();
     }
 
     void Block(const BlockRef& block, int32_t depth)
     {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (Valid(block.index, document_.paragraphs.size()))
-                ParagraphJson(document_.paragraphs[size_t(block.index)], block.index);
+            if (Valid(block.index, m_document.paragraphs.size()))
+                ParagraphJson(m_document.paragraphs[size_t(block.index)], block.index);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
-                TableJson(document_.tables[size_t(block.index)], block.index, depth);
+            if (Valid(block.index, m_document.tables.size()) && FirstTime(m_tableWritten, block.index))
+                TableJson(m_document.tables[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::Image:
-            if (Valid(block.index, document_.images.size()))
+            if (Valid(block.index, m_document.images.size()))
                 ImageJson(block.index);
             break;
         case BlockKind::Shape:
-            if (Valid(block.index, document_.shapes.size()) && FirstTime(shapeWritten_, block.index))
-                ShapeJson(document_.shapes[size_t(block.index)], block.index, depth);
+            if (Valid(block.index, m_document.shapes.size()) && FirstTime(m_shapeWritten, block.index))
+                ShapeJson(m_document.shapes[size_t(block.index)], block.index, depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
-                TextBoxJson(document_.textBoxes[size_t(block.index)], block.index, depth);
+            if (Valid(block.index, m_document.textBoxes.size()) && FirstTime(m_boxWritten, block.index))
+                TextBoxJson(m_document.textBoxes[size_t(block.index)], block.index, depth);
             break;
         }
     }
 
     void Begin(const char* type, int32_t index)
     {
-        json_.BeginObject();
-        json_.Key("type");
-        json_.Ascii(type);
-        json_.Field("index", index);
+        m_json.BeginObject();
+        m_json.Key("type");
+        m_json.Ascii(type);
+        m_json.Field("index", index);
     }
 
     void ParagraphJson(const Paragraph& paragraph, int32_t index)
     {
         Begin("paragraph", index);
-        json_.Field("text", paragraph.Text());
-        json_.Field("style", paragraph.style);
-        json_.Key("format");
+        m_json.Field("text", paragraph.Text());
+        m_json.Field("style", paragraph.style);
+        m_json.Key("format");
         Format(paragraph.format);
-        json_.Field("list", paragraph.list);
-        json_.Field("listLevel", paragraph.listLevel);
-        json_.Field("listLabel", paragraph.listLabel);
-        json_.Field("page", paragraph.page);
-        json_.Field("lastPage", paragraph.lastPage);
+        m_json.Field("list", paragraph.list);
+        m_json.Field("listLevel", paragraph.listLevel);
+        m_json.Field("listLabel", paragraph.listLabel);
+        m_json.Field("page", paragraph.page);
+        m_json.Field("lastPage", paragraph.lastPage);
         Box("box", paragraph.bounds);
         ArrayOf("runs", paragraph.runs, [&](const Run& run) {
-            json_.Field("text", run.text);
-            json_.Key("format");
+            m_json.Field("text", run.text);
+            m_json.Key("format");
             Text(run.style);
-            json_.Field("characterStyle", run.characterStyle);
-            json_.Field("hyperlink", run.hyperlink);
-            json_.Field("field", run.field);
-            json_.Field("inlineImage", run.inlineImage);
-            json_.Field("footnote", run.footnote);
+            m_json.Field("characterStyle", run.characterStyle);
+            m_json.Field("hyperlink", run.hyperlink);
+            m_json.Field("field", run.field);
+            m_json.Field("inlineImage", run.inlineImage);
+            m_json.Field("footnote", run.footnote);
             Values("bookmarkStarts", run.bookmarkStarts);
             Values("bookmarkEnds", run.bookmarkEnds);
-            json_.Field("lineBreakAfter", run.lineBreakAfter);
+            m_json.Field("lineBreakAfter", run.lineBreakAfter);
         });
-        json_.EndObject();
+        m_json.EndObject();
     }
 
     void BorderJson(const char* name, const Border& border)
     {
-        json_.Key(name);
-        json_.BeginObject();
-        json_.Field("weight", border.weight);
-        json_.Field("colour", ColourOf{border.colour});
-        json_.Field("style", border.style);
-        json_.EndObject();
+        m_json.Key(name);
+        m_json.BeginObject();
+        m_json.Field("weight", border.weight);
+        m_json.Field("colour", ColourOf{border.colour});
+        m_json.Field("style", border.style);
+        m_json.EndObject();
     }
 
     void TableJson(const Table& table, int32_t index, int32_t depth)
     {
         Begin("table", index);
-        json_.Field("page", table.page);
-        json_.Field("lastPage", table.lastPage);
+        m_json.Field("page", table.page);
+        m_json.Field("lastPage", table.lastPage);
         Box("box", table.bounds);
-        json_.Field("ruled", table.ruled);
-        json_.Field("cellsGap", table.cellsGap);
-        json_.Field("alignment", table.alignment);
+        m_json.Field("ruled", table.ruled);
+        m_json.Field("cellsGap", table.cellsGap);
+        m_json.Field("alignment", table.alignment);
         Values("columnWidths", table.columnWidths);
         ArrayOf("rows", table.rows, [&](const TableRow& row) {
-            json_.Field("height", row.height);
-            json_.Field("header", row.header);
+            m_json.Field("height", row.height);
+            m_json.Field("header", row.header);
             ArrayOf("cells", row.cells, [&](const TableCell& cell) {
-                json_.Field("columnSpan", cell.columnSpan);
-                json_.Field("rowSpan", cell.rowSpan);
-                json_.Field("merged", cell.merged);
+                m_json.Field("columnSpan", cell.columnSpan);
+                m_json.Field("rowSpan", cell.rowSpan);
+                m_json.Field("merged", cell.merged);
                 Box("box", cell.bounds);
-                json_.Field("fill", ColourOf{cell.fill});
+                m_json.Field("fill", ColourOf{cell.fill});
                 BorderJson("left", cell.left);
                 BorderJson("top", cell.top);
                 BorderJson("right", cell.right);
                 BorderJson("bottom", cell.bottom);
-                json_.Field("verticalAlignment", cell.verticalAlignment);
-                json_.Key("content");
+                m_json.Field("verticalAlignment", cell.verticalAlignment);
+                m_json.Key("content");
                 Blocks(cell.content, depth + 1);
             });
         });
-        json_.EndObject();
+        m_json.EndObject();
     }
 
     void ImageJson(int32_t index)
     {
-        const Image& image = document_.images[size_t(index)];
+        const Image& image = m_document.images[size_t(index)];
         Begin("image", index);
-        json_.Field("page", image.page);
+        m_json.Field("page", image.page);
         Box("box", image.bounds);
-        json_.Field("width", image.width);
-        json_.Field("height", image.height);
-        json_.Field("pixelWidth", image.pixelWidth);
-        json_.Field("pixelHeight", image.pixelHeight);
-        json_.Field("format", std::wstring(image.format.begin(), image.format.end()));
-        json_.Field("wrapping", image.wrapping);
-        json_.Field("altText", image.altText);
-        json_.Field("hyperlink", image.hyperlink);
-        json_.Key("file");
-        const std::string& reference = images_.Reference(index);
+        m_json.Field("width", image.width);
+        m_json.Field("height", image.height);
+        m_json.Field("pixelWidth", image.pixelWidth);
+        m_json.Field("pixelHeight", image.pixelHeight);
+        m_json.Field("format", std::wstring(image.format.begin(), image.format.end()));
+        m_json.Field("wrapping", image.wrapping);
+        m_json.Field("altText", image.altText);
+        m_json.Field("hyperlink", image.hyperlink);
+        m_json.Key("file");
+        const std::string& reference = m_images.Reference(index);
         if (reference.empty())
-            json_.Null();
+            m_json.Null();
         else
-            json_.Ascii(reference);
-        json_.EndObject();
+            m_json.Ascii(reference);
+        m_json.EndObject();
     }
 
     void ShapeJson(const Shape& shape, int32_t index, int32_t depth)
     {
         Begin("shape", index);
-        json_.Field("kind", shape.kind);
-        json_.Field("page", shape.page);
+        m_json.Field("kind", shape.kind);
+        m_json.Field("page", shape.page);
         Box("box", shape.bounds);
-        json_.Field("rotation", shape.rotation);
-        json_.Field("lineColour", ColourOf{shape.lineColour});
-        json_.Field("lineWeight", shape.lineWeight);
-        json_.Field("lineStyle", shape.lineStyle);
-        json_.Field("fill", ColourOf{shape.fill});
-        json_.Field("wrapping", shape.wrapping);
+        m_json.Field("rotation", shape.rotation);
+        m_json.Field("lineColour", ColourOf{shape.lineColour});
+        m_json.Field("lineWeight", shape.lineWeight);
+        m_json.Field("lineStyle", shape.lineStyle);
+        m_json.Field("fill", ColourOf{shape.fill});
+        m_json.Field("wrapping", shape.wrapping);
         ArrayOf("path", shape.path, [&](const PathSegment& segment) {
-            json_.Field("kind", segment.kind);
-            json_.Key("points");
-            json_.BeginArray();
+            m_json.Field("kind", segment.kind);
+            m_json.Key("points");
+            m_json.BeginArray();
             const int count = segment.kind == PathSegmentKind::CurveTo ? 3
                               : segment.kind == PathSegmentKind::Close ? 0
                                                                        : 1;
             for (int i = 0; i < count; ++i) {
-                json_.Number(segment.points[i].x);
-                json_.Number(segment.points[i].y);
+                m_json.Number(segment.points[i].x);
+                m_json.Number(segment.points[i].y);
             }
-            json_.EndArray();
+            m_json.EndArray();
         });
-        json_.Key("children");
-        json_.BeginArray();
+        m_json.Key("children");
+        m_json.BeginArray();
         if (depth <= kMaxNesting)
             for (const int32_t child : shape.children)
-                if (Valid(child, document_.shapes.size()) && FirstTime(shapeWritten_, child))
-                    ShapeJson(document_.shapes[size_t(child)], child, depth + 1);
-        json_.EndArray();
-        json_.EndObject();
+                if (Valid(child, m_document.shapes.size()) && FirstTime(m_shapeWritten, child))
+                    ShapeJson(m_document.shapes[size_t(child)], child, depth + 1);
+        m_json.EndArray();
+        m_json.EndObject();
     }
 
     void TextBoxJson(const TextBox& box, int32_t index, int32_t depth)
     {
         Begin("textBox", index);
-        json_.Field("page", box.page);
+        m_json.Field("page", box.page);
         Box("box", box.bounds);
-        json_.Field("textDirection", box.textDirection);
-        json_.Field("fill", ColourOf{box.fill});
+        m_json.Field("textDirection", box.textDirection);
+        m_json.Field("fill", ColourOf{box.fill});
         BorderJson("border", box.border);
-        json_.Field("wrapping", box.wrapping);
-        json_.Key("content");
+        m_json.Field("wrapping", box.wrapping);
+        m_json.Key("content");
         Blocks(box.content, depth + 1);
-        json_.EndObject();
+        m_json.EndObject();
     }
 
     // What the sections refer to by index.
     void Extras()
     {
-        ArrayOf("headersFooters", document_.headersFooters, [&](const HeaderFooter& part) {
-            json_.Field("firstPageOnly", part.firstPageOnly);
-            json_.Key("content");
+        ArrayOf("headersFooters", m_document.headersFooters, [&](const HeaderFooter& part) {
+            m_json.Field("firstPageOnly", part.firstPageOnly);
+            m_json.Key("content");
             Blocks(part.content, 1);
         });
-        ArrayOf("footnotes", document_.footnotes, [&](const Footnote& footnote) {
-            json_.Field("mark", footnote.mark);
-            json_.Key("content");
+        ArrayOf("footnotes", m_document.footnotes, [&](const Footnote& footnote) {
+            m_json.Field("mark", footnote.mark);
+            m_json.Key("content");
             Blocks(footnote.content, 1);
         });
-        ArrayOf("hyperlinks", document_.hyperlinks, [&](const Hyperlink& link) {
-            json_.Field("url", link.url);
-            json_.Field("bookmark", link.bookmark);
+        ArrayOf("hyperlinks", m_document.hyperlinks, [&](const Hyperlink& link) {
+            m_json.Field("url", link.url);
+            m_json.Field("bookmark", link.bookmark);
         });
-        ArrayOf("bookmarks", document_.bookmarks, [&](const Bookmark& bookmark) {
-            json_.Field("name", bookmark.name);
-            json_.Field("paragraph", bookmark.paragraph);
+        ArrayOf("bookmarks", m_document.bookmarks, [&](const Bookmark& bookmark) {
+            m_json.Field("name", bookmark.name);
+            m_json.Field("paragraph", bookmark.paragraph);
         });
-        ArrayOf("toc", document_.toc, [&](const TocEntry& entry) {
-            json_.Field("title", entry.title);
-            json_.Field("level", entry.level);
-            json_.Field("bookmark", entry.bookmark);
-            json_.Field("page", entry.page);
+        ArrayOf("toc", m_document.toc, [&](const TocEntry& entry) {
+            m_json.Field("title", entry.title);
+            m_json.Field("level", entry.level);
+            m_json.Field("bookmark", entry.bookmark);
+            m_json.Field("page", entry.page);
         });
     }
 
     void SourcePagination()
     {
-        ArrayOf("sourcePagination", document_.pages, [&](const PageLayout& page) {
-            json_.Field("sourcePage", page.sourcePage);
-            json_.Field("width", page.width);
-            json_.Field("height", page.height);
-            json_.Field("ocred", page.ocred);
-            json_.Field("autoRotation", page.autoRotation);
+        ArrayOf("sourcePagination", m_document.pages, [&](const PageLayout& page) {
+            m_json.Field("sourcePage", page.sourcePage);
+            m_json.Field("width", page.width);
+            m_json.Field("height", page.height);
+            m_json.Field("ocred", page.ocred);
+            m_json.Field("autoRotation", page.autoRotation);
             ArrayOf("items", page.items, [&](const LayoutItem& item) {
-                json_.Key("type");
-                json_.Ascii(LayoutKindName(item.kind));
-                json_.Field("index", item.index);
+                m_json.Key("type");
+                m_json.Ascii(LayoutKindName(item.kind));
+                m_json.Field("index", item.index);
                 Box("box", item.bounds);
             });
         });
@@ -564,37 +564,37 @@ private:
 
     void TargetPagination()
     {
-        json_.Key("targetPagination");
-        json_.BeginArray();
-        for (size_t i = 0; i < document_.sections.size(); ++i) {
-            const Section& section = document_.sections[i];
-            json_.BeginObject();
-            json_.Field("section", i);
-            json_.Field("pageWidth", section.pageWidth);
-            json_.Field("pageHeight", section.pageHeight);
-            json_.Field("leftMargin", section.leftMargin);
-            json_.Field("rightMargin", section.rightMargin);
-            json_.Field("topMargin", section.topMargin);
-            json_.Field("bottomMargin", section.bottomMargin);
-            json_.Field("landscape", section.landscape);
-            json_.Field("columns", section.columns);
-            json_.Field("columnSpacing", section.columnSpacing);
+        m_json.Key("targetPagination");
+        m_json.BeginArray();
+        for (size_t i = 0; i < m_document.sections.size(); ++i) {
+            const Section& section = m_document.sections[i];
+            m_json.BeginObject();
+            m_json.Field("section", i);
+            m_json.Field("pageWidth", section.pageWidth);
+            m_json.Field("pageHeight", section.pageHeight);
+            m_json.Field("leftMargin", section.leftMargin);
+            m_json.Field("rightMargin", section.rightMargin);
+            m_json.Field("topMargin", section.topMargin);
+            m_json.Field("bottomMargin", section.bottomMargin);
+            m_json.Field("landscape", section.landscape);
+            m_json.Field("columns", section.columns);
+            m_json.Field("columnSpacing", section.columnSpacing);
             Values("columnWidths", section.columnWidths);
-            json_.Field("background", ColourOf{section.background});
-            json_.Field("firstPage", section.firstPage);
-            json_.Field("lastPage", section.lastPage);
-            json_.EndObject();
+            m_json.Field("background", ColourOf{section.background});
+            m_json.Field("firstPage", section.firstPage);
+            m_json.Field("lastPage", section.lastPage);
+            m_json.EndObject();
         }
-        json_.EndArray();
+        m_json.EndArray();
     }
 
-    const Document& document_;
-    const OptionStore& options_;
-    CompanionImages& images_;
-    JsonOut json_;
-    std::vector<bool> tableWritten_;
-    std::vector<bool> boxWritten_;
-    std::vector<bool> shapeWritten_;
+    const Document& m_document;
+    const OptionStore& m_options;
+    CompanionImages& m_images;
+    JsonOut m_json;
+    std::vector<bool> m_tableWritten;
+    std::vector<bool> m_boxWritten;
+    std::vector<bool> m_shapeWritten;
 };
 
 } // namespace

@@ -129,14 +129,14 @@ constexpr const char* kTheme =
 
 class PackageWriter {
 public:
-    explicit PackageWriter(const Document& document) : deck_(document) {}
+    explicit PackageWriter(const Document& document) : m_deck(document) {}
 
     EngineStatus Write(const std::string& path);
 
 private:
     void AddPart(std::string name, std::string contentType, std::string data)
     {
-        deck_.parts.push_back({std::move(name), std::move(contentType), std::move(data), true});
+        m_deck.parts.push_back({std::move(name), std::move(contentType), std::move(data), true});
     }
     void AddRelationships(const std::string& folder, const std::string& part, const docx::Relationships& relationships)
     {
@@ -146,7 +146,7 @@ private:
     void MasterParts();
     std::string AppPart() const;
 
-    Deck deck_;
+    Deck m_deck;
 };
 
 std::string PackageWriter::PresentationPart(const std::vector<std::string>& slideIds) const
@@ -166,7 +166,7 @@ std::string PackageWriter::PresentationPart(const std::vector<std::string>& slid
             xml.Start("p:sldId").Attr("id", int64_t(256 + s)).Attr("r:id", std::string_view(slideIds[s])).End();
         xml.End();
     }
-    const auto [cx, cy] = SlideSize(deck_.document);
+    const auto [cx, cy] = SlideSize(m_deck.document);
     xml.Start("p:sldSz").Attr("cx", cx).Attr("cy", cy).End();
     xml.Start("p:notesSz").Attr("cx", int64_t(6858000)).Attr("cy", int64_t(9144000)).End();
     xml.End();
@@ -235,7 +235,7 @@ std::string PackageWriter::AppPart() const
         .Attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
     xml.Start("Application").Raw("NorvaFramework").End();
     xml.Start("PresentationFormat").Raw("Custom").End();
-    xml.Start("Slides").Raw(std::to_string(deck_.document.pages.size())).End();
+    xml.Start("Slides").Raw(std::to_string(m_deck.document.pages.size())).End();
     xml.Start("Notes").Raw("0").End();
     xml.Start("DocSecurity").Raw("0").End();
     xml.End();
@@ -244,7 +244,7 @@ std::string PackageWriter::AppPart() const
 
 EngineStatus PackageWriter::Write(const std::string& path)
 {
-    const Document& document = deck_.document;
+    const Document& document = m_deck.document;
     docx::Relationships presentation;
     presentation.Add(RelType("slideMaster"), "slideMasters/slideMaster1.xml");
     std::vector<std::string> slideIds;
@@ -254,7 +254,7 @@ EngineStatus PackageWriter::Write(const std::string& path)
         slideIds.push_back(presentation.Add(RelType("slide"), "slides/" + name));
         docx::Relationships relationships;
         relationships.Add(RelType("slideLayout"), "../slideLayouts/slideLayout1.xml");
-        std::string slide = SlideXml(deck_, s, relationships);
+        std::string slide = SlideXml(m_deck, s, relationships);
         AddPart("ppt/slides/" + name, Type("slide"), std::move(slide));
         AddRelationships("ppt/slides", name, relationships);
     }
@@ -301,11 +301,11 @@ EngineStatus PackageWriter::Write(const std::string& path)
     package.Add(RelType("extended-properties"), "docProps/app.xml");
 
     ZipPackage zip;
-    zip.Add("[Content_Types].xml", docx::ContentTypesXml(deck_.parts));
+    zip.Add("[Content_Types].xml", docx::ContentTypesXml(m_deck.parts));
     zip.Add("_rels/.rels", package.Xml());
     // The XML parts first, the pictures after them.
     for (const bool media : {false, true})
-        for (docx::Part& part : deck_.parts)
+        for (docx::Part& part : m_deck.parts)
             if (part.compress != media)
                 zip.Add(std::move(part.name), std::move(part.data), part.compress);
     return zip.Commit(path);

@@ -185,14 +185,14 @@ ListFormat GuessedFormat(std::wstring_view label)
 class SlideWriter {
 public:
     SlideWriter(Deck& deck, size_t slide, docx::Relationships& relationships, std::string& out)
-        : deck_(deck), document_(deck.document), slide_(slide), relationships_(relationships), xml_(out)
+        : m_deck(deck), m_document(deck.document), m_slide(slide), m_relationships(relationships), m_xml(out)
     {
     }
 
     void Item(const LayoutItem& item);
 
 private:
-    int32_t NextId() { return nextId_++; }
+    int32_t NextId() { return m_nextId++; }
     void Frame(const Rect& bounds, double rotation = 0);
     void NonVisual(std::string_view element, std::string_view name, std::wstring_view description = {},
                    int32_t hyperlink = -1);
@@ -216,73 +216,73 @@ private:
     void Shape(int32_t index, int depth);
     void DeferredPictures();
 
-    Deck& deck_;
-    const Document& document_;
-    size_t slide_;
-    docx::Relationships& relationships_;
-    XmlWriter xml_;
-    int32_t nextId_ = 2;
-    std::map<int32_t, std::string> imageIds_;
-    std::map<int32_t, std::string> linkIds_;
-    std::map<int32_t, std::string> slideIds_;
+    Deck& m_deck;
+    const Document& m_document;
+    size_t m_slide;
+    docx::Relationships& m_relationships;
+    XmlWriter m_xml;
+    int32_t m_nextId = 2;
+    std::map<int32_t, std::string> m_imageIds;
+    std::map<int32_t, std::string> m_linkIds;
+    std::map<int32_t, std::string> m_slideIds;
     // Pictures inside text and tables, placed on the slide after them.
-    std::vector<int32_t> deferred_;
-    std::set<int32_t> placedImages_; // a picture shows once on a slide
-    std::set<int32_t> openBoxes_;
+    std::vector<int32_t> m_deferred;
+    std::set<int32_t> m_placedImages; // a picture shows once on a slide
+    std::set<int32_t> m_openBoxes;
 };
 
 void SlideWriter::Frame(const Rect& bounds, double rotation)
 {
-    xml_.Start("a:xfrm");
+    m_xml.Start("a:xfrm");
     if (rotation != 0 && std::isfinite(rotation))
-        xml_.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
-    xml_.Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
-    xml_.Start("a:ext").Attr("cx", Extent(bounds.Width())).Attr("cy", Extent(bounds.Height())).End();
-    xml_.End();
+        m_xml.Attr("rot", int64_t(std::llround(std::fmod(rotation, 360.0) * 60000)));
+    m_xml.Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
+    m_xml.Start("a:ext").Attr("cx", Extent(bounds.Width())).Attr("cy", Extent(bounds.Height())).End();
+    m_xml.End();
 }
 
 void SlideWriter::NonVisual(std::string_view element, std::string_view name, std::wstring_view description,
                             int32_t hyperlink)
 {
     const int32_t id = NextId();
-    xml_.Start("p:cNvPr").Attr("id", id).Attr("name", std::string_view(std::string(name) + " " + std::to_string(id)));
+    m_xml.Start("p:cNvPr").Attr("id", id).Attr("name", std::string_view(std::string(name) + " " + std::to_string(id)));
     if (!description.empty())
-        xml_.Attr("descr", description);
+        m_xml.Attr("descr", description);
     HyperlinkClick(hyperlink);
-    xml_.End();
-    xml_.Start(element);
+    m_xml.End();
+    m_xml.Start(element);
 }
 
 void SlideWriter::HyperlinkClick(int32_t hyperlink)
 {
-    const Hyperlink* link = At(document_.hyperlinks, hyperlink);
+    const Hyperlink* link = At(m_document.hyperlinks, hyperlink);
     if (link == nullptr)
         return;
     if (!link->url.empty()) {
         if (!docx::AllowedUrl(link->url))
             return;
-        std::string& id = linkIds_[hyperlink];
+        std::string& id = m_linkIds[hyperlink];
         if (id.empty())
-            id = relationships_.Add(docx::rel::kHyperlink, link->url, true);
-        xml_.Start("a:hlinkClick").Attr("r:id", std::string_view(id)).End();
+            id = m_relationships.Add(docx::rel::kHyperlink, link->url, true);
+        m_xml.Start("a:hlinkClick").Attr("r:id", std::string_view(id)).End();
         return;
     }
     // An internal link jumps to the slide that shows its bookmark.
-    const Bookmark* bookmark = At(document_.bookmarks, link->bookmark);
-    if (bookmark == nullptr || bookmark->paragraph < 0 || size_t(bookmark->paragraph) >= deck_.paragraphSlide.size())
+    const Bookmark* bookmark = At(m_document.bookmarks, link->bookmark);
+    if (bookmark == nullptr || bookmark->paragraph < 0 || size_t(bookmark->paragraph) >= m_deck.paragraphSlide.size())
         return;
-    const int32_t target = deck_.paragraphSlide[size_t(bookmark->paragraph)];
+    const int32_t target = m_deck.paragraphSlide[size_t(bookmark->paragraph)];
     if (target < 0)
         return;
-    std::string& id = slideIds_[target];
+    std::string& id = m_slideIds[target];
     if (id.empty())
-        id = relationships_.Add(RelType("slide"), "slide" + std::to_string(target + 1) + ".xml");
-    xml_.Start("a:hlinkClick").Attr("r:id", std::string_view(id)).Attr("action", "ppaction://hlinksldjump").End();
+        id = m_relationships.Add(RelType("slide"), "slide" + std::to_string(target + 1) + ".xml");
+    m_xml.Start("a:hlinkClick").Attr("r:id", std::string_view(id)).Attr("action", "ppaction://hlinksldjump").End();
 }
 
 void SlideWriter::BodyProperties(bool wrap, int32_t direction)
 {
-    xml_.Start("a:bodyPr")
+    m_xml.Start("a:bodyPr")
         .Attr("wrap", wrap ? "square" : "none")
         .Attr("lIns", 0)
         .Attr("tIns", 0)
@@ -291,9 +291,9 @@ void SlideWriter::BodyProperties(bool wrap, int32_t direction)
         .Attr("rtlCol", 0)
         .Attr("anchor", "t");
     if (direction == 1 || direction == 2)
-        xml_.Attr("vert", direction == 1 ? "vert" : "vert270");
-    xml_.Empty("a:noAutofit").End();
-    xml_.Empty("a:lstStyle");
+        m_xml.Attr("vert", direction == 1 ? "vert" : "vert270");
+    m_xml.Empty("a:noAutofit").End();
+    m_xml.Empty("a:lstStyle");
 }
 
 // A paragraph of the page's flow (`paragraph`), or the content of a text
@@ -301,7 +301,7 @@ void SlideWriter::BodyProperties(bool wrap, int32_t direction)
 void SlideWriter::TextShape(const Rect& found, const std::vector<BlockRef>* content, int32_t paragraph,
                             const TextBox* box)
 {
-    const reflowcore::Paragraph* single = At(document_.paragraphs, paragraph);
+    const reflowcore::Paragraph* single = At(m_document.paragraphs, paragraph);
     std::vector<const LayoutLine*> lines;
     if (single != nullptr)
         LinesOnSlide(*single, size_t(paragraph), true, lines);
@@ -310,17 +310,17 @@ void SlideWriter::TextShape(const Rect& found, const std::vector<BlockRef>* cont
     // font sets a shade wider moves no word to another line.
     const bool wrap = single == nullptr || lines.empty();
     const Rect bounds = found;
-    xml_.Start("p:sp").Start("p:nvSpPr");
+    m_xml.Start("p:sp").Start("p:nvSpPr");
     NonVisual("p:cNvSpPr", box != nullptr ? "Text Box" : "Text");
-    xml_.Attr("txBox", 1).End().Empty("p:nvPr").End();
-    xml_.Start("p:spPr");
+    m_xml.Attr("txBox", 1).End().Empty("p:nvPr").End();
+    m_xml.Start("p:spPr");
     Frame(bounds);
-    xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
-    DrawingFill(xml_, box != nullptr ? box->fill : kNoColour);
+    m_xml.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End();
+    DrawingFill(m_xml, box != nullptr ? box->fill : kNoColour);
     if (box != nullptr)
-        DrawingLine(xml_, "a:ln", box->border.colour, box->border.weight, box->border.style);
-    xml_.End();
-    xml_.Start("p:txBody");
+        DrawingLine(m_xml, "a:ln", box->border.colour, box->border.weight, box->border.style);
+    m_xml.End();
+    m_xml.Start("p:txBody");
     BodyProperties(wrap, box != nullptr ? box->textDirection : 0);
     bool any = false;
     if (single != nullptr) {
@@ -330,8 +330,8 @@ void SlideWriter::TextShape(const Rect& found, const std::vector<BlockRef>* cont
         ContentParagraphs(*content, 0, any);
     }
     if (!any)
-        xml_.Empty("a:p");
-    xml_.End().End();
+        m_xml.Empty("a:p");
+    m_xml.End().End();
 }
 
 // The paragraphs of a container, tables and text boxes within it read as
@@ -343,15 +343,15 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
     for (const BlockRef& block : content) {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (At(document_.paragraphs, block.index) != nullptr) {
+            if (At(m_document.paragraphs, block.index) != nullptr) {
                 Paragraph(block.index, false, true);
                 any = true;
             }
             break;
         case BlockKind::Table:
-            if (const reflowcore::Table* table = At(document_.tables, block.index);
-                table != nullptr && !deck_.tableWritten[size_t(block.index)]) {
-                deck_.tableWritten[size_t(block.index)] = 1;
+            if (const reflowcore::Table* table = At(m_document.tables, block.index);
+                table != nullptr && !m_deck.tableWritten[size_t(block.index)]) {
+                m_deck.tableWritten[size_t(block.index)] = 1;
                 for (const TableRow& row : table->rows)
                     for (const TableCell& cell : row.cells)
                         ContentParagraphs(cell.content, depth + 1, any);
@@ -359,15 +359,15 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
             break;
         case BlockKind::TextBox:
             // A box inside itself is read once.
-            if (const TextBox* box = At(document_.textBoxes, block.index);
-                box != nullptr && openBoxes_.insert(block.index).second) {
+            if (const TextBox* box = At(m_document.textBoxes, block.index);
+                box != nullptr && m_openBoxes.insert(block.index).second) {
                 ContentParagraphs(box->content, depth + 1, any);
-                openBoxes_.erase(block.index);
+                m_openBoxes.erase(block.index);
             }
             break;
         case BlockKind::Image:
-            if (At(document_.images, block.index) != nullptr)
-                deferred_.push_back(block.index);
+            if (At(m_document.images, block.index) != nullptr)
+                m_deferred.push_back(block.index);
             break;
         case BlockKind::Shape:
             break;
@@ -382,16 +382,16 @@ void SlideWriter::ContentParagraphs(const std::vector<BlockRef>& content, int de
 bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t index, bool placed,
                                std::vector<const LayoutLine*>& lines)
 {
-    const int32_t places = placed ? deck_.paragraphPlaces[index] : 1;
+    const int32_t places = placed ? m_deck.paragraphPlaces[index] : 1;
     if (places <= 1 || paragraph.lines.empty()) {
         for (const LayoutLine& line : paragraph.lines)
             lines.push_back(&line);
         return false;
     }
-    const bool last = ++deck_.paragraphShown[index] >= places;
-    size_t& next = deck_.paragraphNextLine[index];
+    const bool last = ++m_deck.paragraphShown[index] >= places;
+    size_t& next = m_deck.paragraphNextLine[index];
     const Rect* box = nullptr;
-    for (const LayoutItem& item : document_.pages[slide_].items)
+    for (const LayoutItem& item : m_document.pages[m_slide].items)
         if (item.kind == LayoutKind::Paragraph && size_t(item.index) == index)
             box = &item.bounds;
     // Lines go down a page (or a column, then up to the next one): a line
@@ -414,7 +414,7 @@ bool SlideWriter::LinesOnSlide(const reflowcore::Paragraph& paragraph, size_t in
 
 void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing, const std::vector<const LayoutLine*>* placedLines)
 {
-    const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
+    const reflowcore::Paragraph& paragraph = m_document.paragraphs[size_t(index)];
     const size_t at = size_t(index);
     std::vector<const LayoutLine*> own;
     if (placedLines == nullptr) {
@@ -426,7 +426,7 @@ void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing, const std:
     // it: the words of each run in a row, space separated, are one piece,
     // and a line feed between lines becomes a break of the slide's own.
     // Without layout the runs are the text.
-    const bool first = !placed || deck_.paragraphShown[at] <= 1;
+    const bool first = !placed || m_deck.paragraphShown[at] <= 1;
     std::vector<Piece> pieces;
     std::wstring joined;
     std::vector<size_t> starts;
@@ -452,12 +452,12 @@ void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing, const std:
         const size_t end = p + 1 < starts.size() ? starts[p + 1] : joined.size();
         pieces[p].text = std::wstring_view(joined).substr(starts[p], end - starts[p]);
     }
-    if (pieces.empty() && (!placed || deck_.paragraphPlaces[at] <= 1)) {
+    if (pieces.empty() && (!placed || m_deck.paragraphPlaces[at] <= 1)) {
         pieces.reserve(paragraph.runs.size());
         for (const Run& run : paragraph.runs)
             pieces.push_back({run.text, &run, run.lineBreakAfter});
     }
-    xml_.Start("a:p");
+    m_xml.Start("a:p");
     const std::wstring label = ParagraphProperties(paragraph, lines, spacing, first);
     if (!label.empty()) {
         // A label no numbering scheme prints stays as text, a tab before
@@ -467,27 +467,27 @@ void SlideWriter::Paragraph(int32_t index, bool placed, bool spacing, const std:
     }
     const TextStyle* last = nullptr;
     for (const Piece& piece : pieces) {
-        if (piece.run != nullptr && piece.run->inlineImage >= 0 && At(document_.images, piece.run->inlineImage))
-            deferred_.push_back(piece.run->inlineImage);
+        if (piece.run != nullptr && piece.run->inlineImage >= 0 && At(m_document.images, piece.run->inlineImage))
+            m_deferred.push_back(piece.run->inlineImage);
         TextRun(piece);
         if (piece.run != nullptr)
             last = &piece.run->style;
     }
     if (last != nullptr)
         RunProperties("a:endParaRPr", *last, -1);
-    xml_.End();
+    m_xml.End();
 }
 
 std::wstring SlideWriter::ParagraphProperties(const reflowcore::Paragraph& paragraph,
                                               const std::vector<const LayoutLine*>& lines, bool spacing, bool first)
 {
     const ParagraphFormat& format = paragraph.format;
-    xml_.Start("a:pPr");
+    m_xml.Start("a:pPr");
     const bool listed = first && !paragraph.listLabel.empty();
     int64_t margin = 0;
     int64_t indent = 0;
     if (listed) {
-        const List* list = At(document_.lists, paragraph.list);
+        const List* list = At(m_document.lists, paragraph.list);
         const ListLevel* level =
             list != nullptr && !list->levels.empty()
                 ? &list->levels[size_t(std::clamp<int32_t>(paragraph.listLevel, 0, int32_t(list->levels.size()) - 1))]
@@ -501,36 +501,36 @@ std::wstring SlideWriter::ParagraphProperties(const reflowcore::Paragraph& parag
         indent = Extent(format.firstLineIndent);
     }
     if (margin != 0)
-        xml_.Attr("marL", std::min<int64_t>(margin, 51206400));
+        m_xml.Attr("marL", std::min<int64_t>(margin, 51206400));
     if (indent != 0)
-        xml_.Attr("indent", std::clamp<int64_t>(indent, -51206400, 51206400));
-    xml_.Attr("algn", AlignmentValue(format.alignment));
+        m_xml.Attr("indent", std::clamp<int64_t>(indent, -51206400, 51206400));
+    m_xml.Attr("algn", AlignmentValue(format.alignment));
     if (format.rightToLeft)
-        xml_.Attr("rtl", 1);
+        m_xml.Attr("rtl", 1);
     // The pitch the lines were printed at, where the page shows it: the
     // slide then sets them where they were.
     double pitch = 0;
     if (lines.size() >= 2 && lines.back()->baseline > lines.front()->baseline)
         pitch = (lines.back()->baseline - lines.front()->baseline) / double(lines.size() - 1);
     if (pitch > 0) {
-        xml_.Start("a:lnSpc").Empty("a:spcPts", "val", Hundredths(pitch, 0, 1584)).End();
+        m_xml.Start("a:lnSpc").Empty("a:spcPts", "val", Hundredths(pitch, 0, 1584)).End();
     } else if (format.lineSpacingType != LineSpacingType::Multiple) {
-        xml_.Start("a:lnSpc").Empty("a:spcPts", "val", Hundredths(format.lineSpacing, 0, 1584)).End();
+        m_xml.Start("a:lnSpc").Empty("a:spcPts", "val", Hundredths(format.lineSpacing, 0, 1584)).End();
     } else if (format.lineSpacing > 0 && format.lineSpacing != 1) {
-        xml_.Start("a:lnSpc")
+        m_xml.Start("a:lnSpc")
             .Empty("a:spcPct", "val", int64_t(std::llround(std::clamp(format.lineSpacing, 0.1, 9.0) * 100000)))
             .End();
     }
     if (spacing && format.spaceBefore > 0)
-        xml_.Start("a:spcBef").Empty("a:spcPts", "val", Hundredths(format.spaceBefore, 0, 1584)).End();
+        m_xml.Start("a:spcBef").Empty("a:spcPts", "val", Hundredths(format.spaceBefore, 0, 1584)).End();
     if (spacing && format.spaceAfter > 0)
-        xml_.Start("a:spcAft").Empty("a:spcPts", "val", Hundredths(format.spaceAfter, 0, 1584)).End();
+        m_xml.Start("a:spcAft").Empty("a:spcPts", "val", Hundredths(format.spaceAfter, 0, 1584)).End();
     std::wstring label;
     if (listed)
         label = Bullet(paragraph);
     else
-        xml_.Empty("a:buNone");
-    xml_.End();
+        m_xml.Empty("a:buNone");
+    m_xml.End();
     return label;
 }
 
@@ -538,7 +538,7 @@ std::wstring SlideWriter::ParagraphProperties(const reflowcore::Paragraph& parag
 // numbering scheme prints is returned, to be written as text.
 std::wstring SlideWriter::Bullet(const reflowcore::Paragraph& paragraph)
 {
-    const List* list = At(document_.lists, paragraph.list);
+    const List* list = At(m_document.lists, paragraph.list);
     const ListLevel* level =
         list != nullptr && !list->levels.empty()
             ? &list->levels[size_t(std::clamp<int32_t>(paragraph.listLevel, 0, int32_t(list->levels.size()) - 1))]
@@ -548,62 +548,62 @@ std::wstring SlideWriter::Bullet(const reflowcore::Paragraph& paragraph)
         label.pop_back();
     const ListFormat format = level != nullptr ? level->format : GuessedFormat(label);
     if (level != nullptr && level->labelStyle.colour != kNoColour)
-        xml_.Start("a:buClr")
+        m_xml.Start("a:buClr")
             .Empty("a:srgbClr", "val", std::string_view(docx::HexColour(level->labelStyle.colour)))
             .End();
     int32_t start = 0;
     const char* scheme = format == ListFormat::Bullet ? nullptr : AutoNumberScheme(label, format, start);
     if (scheme != nullptr) {
-        xml_.Empty("a:buFontTx");
-        xml_.Start("a:buAutoNum").Attr("type", scheme);
+        m_xml.Empty("a:buFontTx");
+        m_xml.Start("a:buAutoNum").Attr("type", scheme);
         if (start != 1)
-            xml_.Attr("startAt", start);
-        xml_.End();
+            m_xml.Attr("startAt", start);
+        m_xml.End();
         return {};
     }
     if (format == ListFormat::Bullet && !label.empty() && label.size() <= 2) {
         const std::wstring font =
             level != nullptr && !level->labelStyle.font.empty() ? OfficeFontName(level->labelStyle) : L"Arial";
-        xml_.Start("a:buFont").Attr("typeface", std::wstring_view(font)).End();
-        xml_.Start("a:buChar").Attr("char", std::wstring_view(label)).End();
+        m_xml.Start("a:buFont").Attr("typeface", std::wstring_view(font)).End();
+        m_xml.Start("a:buChar").Attr("char", std::wstring_view(label)).End();
         return {};
     }
-    xml_.Empty("a:buNone");
+    m_xml.Empty("a:buNone");
     return label + L"\t";
 }
 
 void SlideWriter::RunProperties(const char* element, const TextStyle& style, int32_t hyperlink)
 {
-    xml_.Start(element);
-    if (!document_.language.empty())
-        xml_.Attr("lang", std::wstring_view(document_.language));
-    xml_.Attr("sz", Hundredths(style.size > 0 ? style.size : 11, 1, 4000));
-    xml_.Attr("b", style.Bold() ? 1 : 0).Attr("i", style.italic ? 1 : 0);
+    m_xml.Start(element);
+    if (!m_document.language.empty())
+        m_xml.Attr("lang", std::wstring_view(m_document.language));
+    m_xml.Attr("sz", Hundredths(style.size > 0 ? style.size : 11, 1, 4000));
+    m_xml.Attr("b", style.Bold() ? 1 : 0).Attr("i", style.italic ? 1 : 0);
     if (style.underline != Underline::None)
-        xml_.Attr("u", UnderlineValue(style.underline));
+        m_xml.Attr("u", UnderlineValue(style.underline));
     if (style.strikeThrough)
-        xml_.Attr("strike", "sngStrike");
+        m_xml.Attr("strike", "sngStrike");
     if (style.smallCaps)
-        xml_.Attr("cap", "small");
+        m_xml.Attr("cap", "small");
     if (style.charSpacing != 0 && std::isfinite(style.charSpacing))
-        xml_.Attr("spc", Hundredths(style.charSpacing, -400, 400));
+        m_xml.Attr("spc", Hundredths(style.charSpacing, -400, 400));
     if (style.textRise != 0 && std::isfinite(style.textRise) && style.size > 0 &&
         std::abs(style.textRise) >= style.size * 0.2)
-        xml_.Attr("baseline", style.textRise > 0 ? 30000 : -25000);
-    xml_.Attr("dirty", 0);
+        m_xml.Attr("baseline", style.textRise > 0 ? 30000 : -25000);
+    m_xml.Attr("dirty", 0);
     if (style.colour != kNoColour)
-        DrawingFill(xml_, style.colour);
+        DrawingFill(m_xml, style.colour);
     if (style.highlight != kNoColour)
-        xml_.Start("a:highlight").Empty("a:srgbClr", "val", std::string_view(docx::HexColour(style.highlight))).End();
+        m_xml.Start("a:highlight").Empty("a:srgbClr", "val", std::string_view(docx::HexColour(style.highlight))).End();
     if (!style.font.empty()) {
         const std::wstring font = OfficeFontName(style);
-        xml_.Start("a:latin").Attr("typeface", std::wstring_view(font)).End();
-        xml_.Start("a:cs").Attr("typeface", std::wstring_view(font)).End();
+        m_xml.Start("a:latin").Attr("typeface", std::wstring_view(font)).End();
+        m_xml.Start("a:cs").Attr("typeface", std::wstring_view(font)).End();
     }
     HyperlinkClick(hyperlink);
     if (style.rightToLeft)
-        xml_.Empty("a:rtl");
-    xml_.End();
+        m_xml.Empty("a:rtl");
+    m_xml.End();
 }
 
 void SlideWriter::TextRun(const Piece& piece)
@@ -617,75 +617,75 @@ void SlideWriter::TextRun(const Piece& piece)
         const size_t feed = text.find(L'\n');
         const std::wstring_view part = text.substr(0, feed);
         if (!part.empty()) {
-            xml_.Start("a:r");
+            m_xml.Start("a:r");
             RunProperties("a:rPr", style, hyperlink);
-            xml_.Start("a:t").Text(part).End().End();
+            m_xml.Start("a:t").Text(part).End().End();
         }
         if (feed == std::wstring_view::npos)
             break;
-        xml_.Start("a:br");
+        m_xml.Start("a:br");
         RunProperties("a:rPr", style, -1);
-        xml_.End();
+        m_xml.End();
         text.remove_prefix(feed + 1);
     }
     if (piece.breakAfter) {
-        xml_.Start("a:br");
+        m_xml.Start("a:br");
         RunProperties("a:rPr", style, -1);
-        xml_.End();
+        m_xml.End();
     }
 }
 
 void SlideWriter::Picture(int32_t index, const Rect* bounds)
 {
-    const Image& image = document_.images[size_t(index)];
-    const std::string& media = deck_.MediaFor(index);
-    if (media.empty() || !placedImages_.insert(index).second)
+    const Image& image = m_document.images[size_t(index)];
+    const std::string& media = m_deck.MediaFor(index);
+    if (media.empty() || !m_placedImages.insert(index).second)
         return;
-    std::string& id = imageIds_[index];
+    std::string& id = m_imageIds[index];
     if (id.empty())
-        id = relationships_.Add(docx::rel::kImage, "../" + media);
+        id = m_relationships.Add(docx::rel::kImage, "../" + media);
     Rect box = bounds != nullptr && !bounds->Empty() ? *bounds : image.bounds;
     if (box.Empty())
         box = {box.left, box.top, box.left + (image.width > 0 ? image.width : 72),
                box.top + (image.height > 0 ? image.height : 72)};
-    xml_.Start("p:pic").Start("p:nvPicPr");
+    m_xml.Start("p:pic").Start("p:nvPicPr");
     NonVisual("p:cNvPicPr", "Picture", image.altText, image.hyperlink);
-    xml_.Start("a:picLocks").Attr("noChangeAspect", 1).End().End().Empty("p:nvPr").End();
-    xml_.Start("p:blipFill").Start("a:blip").Attr("r:embed", std::string_view(id)).End();
-    xml_.Start("a:stretch").Empty("a:fillRect").End().End();
-    xml_.Start("p:spPr");
+    m_xml.Start("a:picLocks").Attr("noChangeAspect", 1).End().End().Empty("p:nvPr").End();
+    m_xml.Start("p:blipFill").Start("a:blip").Attr("r:embed", std::string_view(id)).End();
+    m_xml.Start("a:stretch").Empty("a:fillRect").End().End();
+    m_xml.Start("p:spPr");
     Frame(box);
-    xml_.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End().End();
-    xml_.End();
+    m_xml.Start("a:prstGeom").Attr("prst", "rect").Empty("a:avLst").End().End();
+    m_xml.End();
 }
 
 void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpan, bool hMerge, bool vMerge)
 {
-    xml_.Start("a:tc");
+    m_xml.Start("a:tc");
     if (columnSpan > 1)
-        xml_.Attr("gridSpan", columnSpan);
+        m_xml.Attr("gridSpan", columnSpan);
     if (rowSpan > 1)
-        xml_.Attr("rowSpan", rowSpan);
+        m_xml.Attr("rowSpan", rowSpan);
     if (hMerge)
-        xml_.Attr("hMerge", 1);
+        m_xml.Attr("hMerge", 1);
     if (vMerge)
-        xml_.Attr("vMerge", 1);
-    xml_.Start("a:txBody");
-    xml_.Start("a:bodyPr").End().Empty("a:lstStyle");
+        m_xml.Attr("vMerge", 1);
+    m_xml.Start("a:txBody");
+    m_xml.Start("a:bodyPr").End().Empty("a:lstStyle");
     bool any = false;
     const bool shown = cell != nullptr && !hMerge && !vMerge;
     if (shown)
         ContentParagraphs(cell->content, 1, any);
     if (!any)
-        xml_.Start("a:p").Start("a:endParaRPr").Attr("sz", 800).End().End();
-    xml_.End();
+        m_xml.Start("a:p").Start("a:endParaRPr").Attr("sz", 800).End().End();
+    m_xml.End();
     // The margins that put the cell's text where the page had it: from the
     // cell's box to its first paragraph's, on the side the text keeps to.
     double left = 3.6;
     double right = 3.6;
     double top = 0;
     if (shown && !cell->content.empty() && cell->content.front().kind == BlockKind::Paragraph && !cell->bounds.Empty())
-        if (const reflowcore::Paragraph* first = At(document_.paragraphs, cell->content.front().index);
+        if (const reflowcore::Paragraph* first = At(m_document.paragraphs, cell->content.front().index);
             first != nullptr && !first->bounds.Empty() && cell->bounds.Intersects(first->bounds)) {
             const double room = cell->bounds.Width() / 2;
             left = first->format.alignment == Alignment::Right
@@ -696,22 +696,22 @@ void SlideWriter::Cell(const TableCell* cell, int32_t columnSpan, int32_t rowSpa
                         : 0;
             top = std::clamp(first->bounds.top - cell->bounds.top, 0.0, cell->bounds.Height() / 2);
         }
-    xml_.Start("a:tcPr")
+    m_xml.Start("a:tcPr")
         .Attr("marL", Extent(left))
         .Attr("marR", Extent(right))
         .Attr("marT", Extent(top))
         .Attr("marB", 0);
     if (cell != nullptr) {
-        xml_.Attr("anchor", cell->verticalAlignment == VerticalAlignment::Center   ? "ctr"
-                            : cell->verticalAlignment == VerticalAlignment::Bottom ? "b"
-                                                                                   : "t");
+        m_xml.Attr("anchor", cell->verticalAlignment == VerticalAlignment::Center   ? "ctr"
+                             : cell->verticalAlignment == VerticalAlignment::Bottom ? "b"
+                                                                                    : "t");
         const std::pair<const char*, const Border*> borders[] = {
             {"a:lnL", &cell->left}, {"a:lnR", &cell->right}, {"a:lnT", &cell->top}, {"a:lnB", &cell->bottom}};
         for (const auto& [element, border] : borders)
-            DrawingLine(xml_, element, border->colour, border->weight, border->style);
-        DrawingFill(xml_, cell->fill);
+            DrawingLine(m_xml, element, border->colour, border->weight, border->style);
+        DrawingFill(m_xml, cell->fill);
     }
-    xml_.End().End();
+    m_xml.End().End();
 }
 
 // The rows of a table that this slide shows: all of them, unless the table
@@ -727,14 +727,14 @@ std::vector<size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, siz
             box = box.United(cell.bounds);
         return box;
     };
-    const int32_t places = deck_.tablePlaces[index];
+    const int32_t places = m_deck.tablePlaces[index];
     if (places <= 1) {
         for (size_t r = 0; r < table.rows.size(); ++r)
             rows.push_back(r);
         return rows;
     }
-    const bool last = ++deck_.tableShown[index] >= places;
-    size_t& next = deck_.tableNextRow[index];
+    const bool last = ++m_deck.tableShown[index] >= places;
+    size_t& next = m_deck.tableNextRow[index];
     if (next > 0 && next < table.rows.size()) {
         double head = 0;
         size_t heads = 0;
@@ -760,7 +760,7 @@ std::vector<size_t> SlideWriter::RowsOnSlide(const reflowcore::Table& table, siz
 
 void SlideWriter::Table(int32_t index, const Rect& found)
 {
-    const reflowcore::Table& table = document_.tables[size_t(index)];
+    const reflowcore::Table& table = m_document.tables[size_t(index)];
     const Rect bounds = found.Empty() ? table.bounds : found;
     const std::vector<size_t> rows = RowsOnSlide(table, size_t(index), bounds);
     const size_t columns = std::min<size_t>(docx::GridColumns(table), 1000);
@@ -781,19 +781,19 @@ void SlideWriter::Table(int32_t index, const Rect& found)
         std::fill(widths.begin(), widths.end(), total / double(columns));
     }
 
-    xml_.Start("p:graphicFrame").Start("p:nvGraphicFramePr");
+    m_xml.Start("p:graphicFrame").Start("p:nvGraphicFramePr");
     NonVisual("p:cNvGraphicFramePr", "Table");
-    xml_.Start("a:graphicFrameLocks").Attr("noGrp", 1).End().End().Empty("p:nvPr").End();
-    xml_.Start("p:xfrm").Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
-    xml_.Start("a:ext").Attr("cx", Extent(total)).Attr("cy", Extent(bounds.Height())).End().End();
-    xml_.Start("a:graphic")
+    m_xml.Start("a:graphicFrameLocks").Attr("noGrp", 1).End().End().Empty("p:nvPr").End();
+    m_xml.Start("p:xfrm").Start("a:off").Attr("x", Coordinate(bounds.left)).Attr("y", Coordinate(bounds.top)).End();
+    m_xml.Start("a:ext").Attr("cx", Extent(total)).Attr("cy", Extent(bounds.Height())).End().End();
+    m_xml.Start("a:graphic")
         .Start("a:graphicData")
         .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
-    xml_.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[rows.front()].header ? 1 : 0).End();
-    xml_.Start("a:tblGrid");
+    m_xml.Start("a:tbl").Start("a:tblPr").Attr("firstRow", table.rows[rows.front()].header ? 1 : 0).End();
+    m_xml.Start("a:tblGrid");
     for (double width : widths)
-        xml_.Empty("a:gridCol", "w", Extent(width));
-    xml_.End();
+        m_xml.Empty("a:gridCol", "w", Extent(width));
+    m_xml.End();
     const double rowHeight = bounds.Height() > 0 ? bounds.Height() / double(rows.size()) : 14;
     for (size_t at = 0; at < rows.size(); ++at) {
         const TableRow& row = table.rows[rows[at]];
@@ -802,7 +802,7 @@ void SlideWriter::Table(int32_t index, const Rect& found)
             for (const TableCell& cell : row.cells)
                 if (!cell.merged && cell.rowSpan <= 1)
                     height = std::max(height, cell.bounds.Height());
-        xml_.Start("a:tr").Attr("h", Extent(height > 0 ? height : rowHeight));
+        m_xml.Start("a:tr").Attr("h", Extent(height > 0 ? height : rowHeight));
         // Every row has a cell for each grid column: the ones a span
         // covers say which way they are merged. A span is cut where the
         // slide's rows end; a cell under a span from the page before
@@ -823,75 +823,78 @@ void SlideWriter::Table(int32_t index, const Rect& found)
         }
         for (; column < columns; ++column)
             Cell(nullptr, 1, 1, false, false);
-        xml_.End();
+        m_xml.End();
     }
-    xml_.End().End().End().End();
+    m_xml.End().End().End().End();
 }
 
 void SlideWriter::Shape(int32_t index, int depth)
 {
-    if (At(document_.shapes, index) == nullptr || deck_.shapeWritten[size_t(index)] || depth >= kMaxNesting)
+    if (At(m_document.shapes, index) == nullptr || m_deck.shapeWritten[size_t(index)] || depth >= kMaxNesting)
         return;
-    deck_.shapeWritten[size_t(index)] = 1;
-    const reflowcore::Shape& shape = document_.shapes[size_t(index)];
+    m_deck.shapeWritten[size_t(index)] = 1;
+    const reflowcore::Shape& shape = m_document.shapes[size_t(index)];
     if (shape.kind == ShapeKind::Group) {
-        xml_.Start("p:grpSp").Start("p:nvGrpSpPr");
+        m_xml.Start("p:grpSp").Start("p:nvGrpSpPr");
         NonVisual("p:cNvGrpSpPr", "Group");
-        xml_.End().Empty("p:nvPr").End();
+        m_xml.End().Empty("p:nvPr").End();
         // The children keep their page positions: the group's own frame
         // maps its box onto itself.
-        xml_.Start("p:grpSpPr").Start("a:xfrm");
+        m_xml.Start("p:grpSpPr").Start("a:xfrm");
         for (const auto& [offset, extent] : {std::pair{"a:off", "a:ext"}, std::pair{"a:chOff", "a:chExt"}}) {
-            xml_.Start(offset).Attr("x", Coordinate(shape.bounds.left)).Attr("y", Coordinate(shape.bounds.top)).End();
-            xml_.Start(extent).Attr("cx", Extent(shape.bounds.Width())).Attr("cy", Extent(shape.bounds.Height())).End();
+            m_xml.Start(offset).Attr("x", Coordinate(shape.bounds.left)).Attr("y", Coordinate(shape.bounds.top)).End();
+            m_xml.Start(extent)
+                .Attr("cx", Extent(shape.bounds.Width()))
+                .Attr("cy", Extent(shape.bounds.Height()))
+                .End();
         }
-        xml_.End().End();
+        m_xml.End().End();
         for (int32_t child : shape.children)
             Shape(child, depth + 1);
-        xml_.End();
+        m_xml.End();
         return;
     }
-    xml_.Start("p:sp").Start("p:nvSpPr");
+    m_xml.Start("p:sp").Start("p:nvSpPr");
     NonVisual("p:cNvSpPr", shape.kind == ShapeKind::Line ? "Line" : "Shape");
-    xml_.End().Empty("p:nvPr").End();
-    xml_.Start("p:spPr");
+    m_xml.End().Empty("p:nvPr").End();
+    m_xml.Start("p:spPr");
     Frame(shape.bounds, shape.rotation);
-    DrawingGeometry(xml_, shape);
-    DrawingFill(xml_, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
-    DrawingLine(xml_, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
-    xml_.End().End();
+    DrawingGeometry(m_xml, shape);
+    DrawingFill(m_xml, shape.kind == ShapeKind::Line ? kNoColour : shape.fill);
+    DrawingLine(m_xml, "a:ln", shape.lineColour, shape.lineWeight, shape.lineStyle);
+    m_xml.End().End();
 }
 
 void SlideWriter::DeferredPictures()
 {
-    for (size_t i = 0; i < deferred_.size(); ++i)
-        Picture(deferred_[i], nullptr);
-    deferred_.clear();
+    for (size_t i = 0; i < m_deferred.size(); ++i)
+        Picture(m_deferred[i], nullptr);
+    m_deferred.clear();
 }
 
 void SlideWriter::Item(const LayoutItem& item)
 {
     switch (item.kind) {
     case LayoutKind::Paragraph:
-        if (const reflowcore::Paragraph* paragraph = At(document_.paragraphs, item.index);
+        if (const reflowcore::Paragraph* paragraph = At(m_document.paragraphs, item.index);
             paragraph != nullptr && !paragraph->runs.empty())
             TextShape(item.bounds.Empty() ? paragraph->bounds : item.bounds, nullptr, item.index, nullptr);
         break;
     case LayoutKind::TextBox:
-        if (const TextBox* box = At(document_.textBoxes, item.index)) {
-            openBoxes_.insert(item.index);
+        if (const TextBox* box = At(m_document.textBoxes, item.index)) {
+            m_openBoxes.insert(item.index);
             TextShape(item.bounds.Empty() ? box->bounds : item.bounds, &box->content, -1, box);
-            openBoxes_.erase(item.index);
+            m_openBoxes.erase(item.index);
         }
         break;
     case LayoutKind::Image:
-        if (At(document_.images, item.index) != nullptr)
+        if (At(m_document.images, item.index) != nullptr)
             Picture(item.index, &item.bounds);
         break;
     case LayoutKind::Table:
-        if (At(document_.tables, item.index) != nullptr &&
-            (!deck_.tableWritten[size_t(item.index)] || deck_.tablePlaces[size_t(item.index)] > 1)) {
-            deck_.tableWritten[size_t(item.index)] = 1;
+        if (At(m_document.tables, item.index) != nullptr &&
+            (!m_deck.tableWritten[size_t(item.index)] || m_deck.tablePlaces[size_t(item.index)] > 1)) {
+            m_deck.tableWritten[size_t(item.index)] = 1;
             Table(item.index, item.bounds);
         }
         break;

@@ -165,7 +165,7 @@ size_t Utf16Length(std::wstring_view text)
 class RtfWriter {
 public:
     RtfWriter(const Document& document, const OptionStore& options)
-        : document_(document), context_(document, options), footnoteWritten_(document.footnotes.size(), 0)
+        : m_document(document), m_context(document, options), m_footnoteWritten(document.footnotes.size(), 0)
     {
     }
 
@@ -197,34 +197,34 @@ private:
     void Picture(int32_t image);
     void Table(int32_t index, int depth);
 
-    const Document& document_;
-    docx::Context context_;
-    std::vector<uint8_t> footnoteWritten_;
-    std::string out_;
-    std::vector<std::wstring> fonts_;
-    std::map<std::wstring, int32_t> fontIndex_;
-    std::vector<uint32_t> colours_;
-    std::map<uint32_t, int32_t> colourIndex_;
+    const Document& m_document;
+    docx::Context m_context;
+    std::vector<uint8_t> m_footnoteWritten;
+    std::string m_out;
+    std::vector<std::wstring> m_fonts;
+    std::map<std::wstring, int32_t> m_fontIndex;
+    std::vector<uint32_t> m_colours;
+    std::map<uint32_t, int32_t> m_colourIndex;
     // The paragraph written last, whose end mark waits for what follows.
-    bool pending_ = false;
-    int nesting_ = 0;
+    bool m_pending = false;
+    int m_nesting = 0;
 };
 
 int32_t RtfWriter::Font(const std::wstring& name)
 {
     const std::wstring& key = name.empty() ? std::wstring(L"Times New Roman") : name;
-    auto [at, added] = fontIndex_.emplace(key, int32_t(fonts_.size()));
+    auto [at, added] = m_fontIndex.emplace(key, int32_t(m_fonts.size()));
     if (added)
-        fonts_.push_back(key);
+        m_fonts.push_back(key);
     return at->second;
 }
 
 int32_t RtfWriter::Colour(uint32_t colour)
 {
     colour &= 0xFFFFFF;
-    auto [at, added] = colourIndex_.emplace(colour, int32_t(colours_.size() + 1));
+    auto [at, added] = m_colourIndex.emplace(colour, int32_t(m_colours.size() + 1));
     if (added)
-        colours_.push_back(colour);
+        m_colours.push_back(colour);
     return at->second;
 }
 
@@ -362,8 +362,8 @@ void RtfWriter::ParagraphProperties(std::string& out, const ParagraphFormat& for
 std::string RtfWriter::StyleSheet()
 {
     std::string out = "{\\stylesheet";
-    for (size_t s = 0; s < document_.styles.size(); ++s) {
-        const Style& style = document_.styles[s];
+    for (size_t s = 0; s < m_document.styles.size(); ++s) {
+        const Style& style = m_document.styles[s];
         const bool character = style.kind == StyleKind::Character;
         if (style.kind != StyleKind::Paragraph && !character)
             continue;
@@ -373,7 +373,7 @@ std::string RtfWriter::StyleSheet()
         else
             Word(out, "\\s", int64_t(s)), ParagraphProperties(out, style.paragraph);
         CharacterProperties(out, style.text);
-        const Style* base = At(document_.styles, style.basedOn);
+        const Style* base = At(m_document.styles, style.basedOn);
         if (base != nullptr && size_t(style.basedOn) != s && base->kind == style.kind)
             Word(out, "\\sbasedon", style.basedOn);
         if (!character)
@@ -390,11 +390,11 @@ std::string RtfWriter::StyleSheet()
 // repeat its last one a step further in.
 std::string RtfWriter::ListTables()
 {
-    if (document_.lists.empty())
+    if (m_document.lists.empty())
         return {};
     std::string out = "{\\*\\listtable";
-    for (size_t l = 0; l < document_.lists.size(); ++l) {
-        const List& list = document_.lists[l];
+    for (size_t l = 0; l < m_document.lists.size(); ++l) {
+        const List& list = m_document.lists[l];
         Word(out, "{\\list\\listtemplateid", int64_t(l + 1));
         for (int32_t level = 0; level < 9; ++level) {
             const ListLevel& model = word::LevelOf(list, level);
@@ -444,7 +444,7 @@ std::string RtfWriter::ListTables()
         out += "}\n";
     }
     out += "}\n{\\*\\listoverridetable";
-    for (size_t l = 0; l < document_.lists.size(); ++l) {
+    for (size_t l = 0; l < m_document.lists.size(); ++l) {
         Word(out, "{\\listoverride\\listid", int64_t(l + 1));
         Word(out, "\\listoverridecount0\\ls", int64_t(l + 1));
         out += '}';
@@ -456,10 +456,10 @@ std::string RtfWriter::ListTables()
 std::string RtfWriter::Info() const
 {
     const std::pair<const char*, const std::wstring*> fields[] = {
-        {"title", &document_.title},
-        {"subject", &document_.subject},
-        {"author", &document_.author},
-        {"keywords", &document_.keywords},
+        {"title", &m_document.title},
+        {"subject", &m_document.subject},
+        {"author", &m_document.author},
+        {"keywords", &m_document.keywords},
     };
     std::string out = "{\\info";
     for (const auto& [name, value] : fields) {
@@ -478,34 +478,34 @@ std::string RtfWriter::Info() const
 void RtfWriter::SectionProperties(const Section& section)
 {
     const auto margin = word::MarginTwips;
-    out_ += "\\sectd\\sbkpage";
-    PageControls(out_, section, true);
-    Word(out_, "\\headery", margin(std::min(36.0, section.topMargin / 2)));
-    Word(out_, "\\footery", margin(std::min(36.0, section.bottomMargin / 2)));
+    m_out += "\\sectd\\sbkpage";
+    PageControls(m_out, section, true);
+    Word(m_out, "\\headery", margin(std::min(36.0, section.topMargin / 2)));
+    Word(m_out, "\\footery", margin(std::min(36.0, section.bottomMargin / 2)));
     if (section.landscape || section.pageWidth > section.pageHeight)
-        out_ += "\\lndscpsxn";
+        m_out += "\\lndscpsxn";
     const int32_t columns = std::clamp(section.columns, 1, 45);
     if (columns > 1) {
-        Word(out_, "\\cols", columns);
-        Word(out_, "\\colsx", std::max<int64_t>(0, Twips(section.columnSpacing)));
+        Word(m_out, "\\cols", columns);
+        Word(m_out, "\\colsx", std::max<int64_t>(0, Twips(section.columnSpacing)));
         if (section.columnWidths.size() == size_t(columns)) {
             for (int32_t c = 0; c < columns; ++c) {
-                Word(out_, "\\colno", c + 1);
-                Word(out_, "\\colw", std::clamp<int64_t>(Twips(section.columnWidths[size_t(c)]), 20, 31680));
+                Word(m_out, "\\colno", c + 1);
+                Word(m_out, "\\colw", std::clamp<int64_t>(Twips(section.columnWidths[size_t(c)]), 20, 31680));
                 if (c + 1 < columns)
-                    Word(out_, "\\colsr", std::max<int64_t>(0, Twips(section.columnSpacing)));
+                    Word(m_out, "\\colsr", std::max<int64_t>(0, Twips(section.columnSpacing)));
             }
         }
     }
     bool titlePage = false;
     for (int32_t index : {section.header, section.footer})
-        if (const reflowcore::HeaderFooter* part = At(document_.headersFooters, index))
+        if (const reflowcore::HeaderFooter* part = At(m_document.headersFooters, index))
             titlePage = titlePage || part->firstPageOnly;
     if (titlePage)
-        out_ += "\\titlepg";
-    out_ += '\n';
-    const reflowcore::HeaderFooter* header = At(document_.headersFooters, section.header);
-    const reflowcore::HeaderFooter* footer = At(document_.headersFooters, section.footer);
+        m_out += "\\titlepg";
+    m_out += '\n';
+    const reflowcore::HeaderFooter* header = At(m_document.headersFooters, section.header);
+    const reflowcore::HeaderFooter* footer = At(m_document.headersFooters, section.footer);
     if (header != nullptr)
         HeaderFooter(header->firstPageOnly ? "headerf" : "header", section.header);
     if (footer != nullptr)
@@ -514,78 +514,78 @@ void RtfWriter::SectionProperties(const Section& section)
 
 void RtfWriter::HeaderFooter(const char* destination, int32_t index)
 {
-    out_ += "{\\";
-    out_ += destination;
-    out_ += ' ';
-    Blocks(document_.headersFooters[size_t(index)].content, 0, Ending::Paragraph);
-    out_ += "}\n";
+    m_out += "{\\";
+    m_out += destination;
+    m_out += ' ';
+    Blocks(m_document.headersFooters[size_t(index)].content, 0, Ending::Paragraph);
+    m_out += "}\n";
 }
 
 void RtfWriter::StartParagraph(int depth)
 {
-    out_ += "\\pard\\plain";
+    m_out += "\\pard\\plain";
     if (depth > 0) {
-        out_ += "\\intbl";
-        Word(out_, "\\itap", depth);
+        m_out += "\\intbl";
+        Word(m_out, "\\itap", depth);
     }
 }
 
 void RtfWriter::FlushEnding()
 {
-    if (pending_)
-        out_ += "\\par\n";
-    pending_ = false;
+    if (m_pending)
+        m_out += "\\par\n";
+    m_pending = false;
 }
 
 void RtfWriter::Blocks(const std::vector<BlockRef>& blocks, int depth, Ending ending)
 {
-    pending_ = false;
+    m_pending = false;
     BlocksInline(blocks, depth);
     if (ending == Ending::Cell) {
-        if (!pending_)
+        if (!m_pending)
             StartParagraph(depth);
-        out_ += depth > 1 ? "\\nestcell\n" : "\\cell\n";
-    } else if (ending == Ending::Paragraph && pending_) {
-        out_ += "\\par\n";
+        m_out += depth > 1 ? "\\nestcell\n" : "\\cell\n";
+    } else if (ending == Ending::Paragraph && m_pending) {
+        m_out += "\\par\n";
     }
-    pending_ = false;
+    m_pending = false;
 }
 
 void RtfWriter::BlocksInline(const std::vector<BlockRef>& blocks, int depth)
 {
-    const word::Nesting nesting(nesting_);
+    const word::Nesting nesting(m_nesting);
     if (nesting.Deep())
         return;
     for (const BlockRef block : blocks) {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (At(document_.paragraphs, block.index) != nullptr) {
+            if (At(m_document.paragraphs, block.index) != nullptr) {
                 FlushEnding();
                 Paragraph(block.index, depth, nullptr);
-                pending_ = true;
+                m_pending = true;
             }
             break;
         case BlockKind::Table:
-            if (At(document_.tables, block.index) != nullptr && depth < kMaxNesting &&
-                !context_.tableWritten[size_t(block.index)] && !document_.tables[size_t(block.index)].rows.empty()) {
-                context_.tableWritten[size_t(block.index)] = 1;
+            if (At(m_document.tables, block.index) != nullptr && depth < kMaxNesting &&
+                !m_context.tableWritten[size_t(block.index)] && !m_document.tables[size_t(block.index)].rows.empty()) {
+                m_context.tableWritten[size_t(block.index)] = 1;
                 FlushEnding();
                 Table(block.index, depth + 1);
-                pending_ = false;
+                m_pending = false;
             }
             break;
         case BlockKind::Image:
-            if (At(document_.images, block.index) != nullptr) {
+            if (At(m_document.images, block.index) != nullptr) {
                 FlushEnding();
                 StartParagraph(depth);
-                out_ += ' ';
+                m_out += ' ';
                 Picture(block.index);
-                pending_ = true;
+                m_pending = true;
             }
             break;
         case BlockKind::TextBox:
             // Its text goes on in the flow.
-            if (const TextBox* box = At(document_.textBoxes, block.index))
+            if (const TextBox* box = At(m_document.textBoxes, block.index))
                 BlocksInline(box->content, depth);
             break;
         case BlockKind::Shape:
@@ -596,18 +596,18 @@ void RtfWriter::BlocksInline(const std::vector<BlockRef>& blocks, int depth)
 
 void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* note)
 {
-    const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
+    const reflowcore::Paragraph& paragraph = m_document.paragraphs[size_t(index)];
     StartParagraph(depth);
-    const Style* style = context_.StyleAt(paragraph.style);
+    const Style* style = m_context.StyleAt(paragraph.style);
     if (style != nullptr && style->kind == StyleKind::Paragraph)
-        Word(out_, "\\s", paragraph.style);
+        Word(m_out, "\\s", paragraph.style);
     ParagraphFormat format = paragraph.format;
-    const List* list = At(document_.lists, paragraph.list);
+    const List* list = At(m_document.lists, paragraph.list);
     if (list != nullptr) {
-        Word(out_, "\\ls", paragraph.list + 1);
-        Word(out_, "\\ilvl", std::clamp(paragraph.listLevel, 0, 8));
+        Word(m_out, "\\ls", paragraph.list + 1);
+        Word(m_out, "\\ilvl", std::clamp(paragraph.listLevel, 0, 8));
         // Indents the paragraph shares with its style come from the list.
-        const ParagraphFormat& base = context_.BaseFormat(paragraph.style);
+        const ParagraphFormat& base = m_context.BaseFormat(paragraph.style);
         if (!list->levels.empty() && format.leftIndent == base.leftIndent &&
             format.firstLineIndent == base.firstLineIndent) {
             const ListLevel& level = word::LevelOf(*list, paragraph.listLevel);
@@ -615,30 +615,30 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
             format.firstLineIndent = -level.hanging;
         }
     }
-    ParagraphProperties(out_, format);
-    const TextStyle& base = context_.BaseText(paragraph.style);
-    out_ += ' ';
+    ParagraphProperties(m_out, format);
+    const TextStyle& base = m_context.BaseText(paragraph.style);
+    m_out += ' ';
     if (list != nullptr && !paragraph.listLabel.empty()) {
         // The label as printed, for readers that do not number lists.
-        out_ += "{\\listtext\\pard\\plain";
-        CharacterProperties(out_, list->levels.empty() ? base : word::LevelOf(*list, paragraph.listLevel).labelStyle);
-        out_ += ' ';
-        AppendRtfText(out_, paragraph.listLabel);
-        out_ += "\\tab}";
+        m_out += "{\\listtext\\pard\\plain";
+        CharacterProperties(m_out, list->levels.empty() ? base : word::LevelOf(*list, paragraph.listLevel).labelStyle);
+        m_out += ' ';
+        AppendRtfText(m_out, paragraph.listLabel);
+        m_out += "\\tab}";
     }
-    const std::vector<int32_t>& covering = context_.paragraphBookmarks[size_t(index)];
+    const std::vector<int32_t>& covering = m_context.paragraphBookmarks[size_t(index)];
     for (int32_t bookmark : covering)
         BookmarkStart(bookmark);
     if (note != nullptr) {
-        out_ += '{';
-        CharacterProperties(out_, base);
-        out_ += "\\super ";
+        m_out += '{';
+        CharacterProperties(m_out, base);
+        m_out += "\\super ";
         if (note->mark.empty() ||
             std::all_of(note->mark.begin(), note->mark.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-            out_ += "\\chftn";
+            m_out += "\\chftn";
         else
-            AppendRtfText(out_, note->mark);
-        out_ += "} ";
+            AppendRtfText(m_out, note->mark);
+        m_out += "} ";
     }
     Runs(paragraph);
     for (int32_t bookmark : covering)
@@ -652,7 +652,7 @@ void RtfWriter::Runs(const reflowcore::Paragraph& paragraph)
     for (const reflowcore::Run& run : paragraph.runs) {
         if (run.hyperlink != openLink) {
             if (linkOpen)
-                out_ += "}}}";
+                m_out += "}}}";
             openLink = run.hyperlink;
             linkOpen = OpenHyperlink(run.hyperlink);
         }
@@ -663,56 +663,56 @@ void RtfWriter::Runs(const reflowcore::Paragraph& paragraph)
             BookmarkEnd(bookmark);
     }
     if (linkOpen)
-        out_ += "}}}";
+        m_out += "}}}";
 }
 
 bool RtfWriter::OpenHyperlink(int32_t index)
 {
-    const std::wstring instruction = word::HyperlinkInstruction(document_, index);
+    const std::wstring instruction = word::HyperlinkInstruction(m_document, index);
     if (instruction.empty())
         return false;
-    out_ += "{\\field{\\*\\fldinst{";
-    AppendRtfText(out_, instruction);
-    out_ += "}}{\\fldrslt{";
+    m_out += "{\\field{\\*\\fldinst{";
+    AppendRtfText(m_out, instruction);
+    m_out += "}}{\\fldrslt{";
     return true;
 }
 
 void RtfWriter::BookmarkStart(int32_t bookmark)
 {
-    const Bookmark* mark = At(document_.bookmarks, bookmark);
-    if (mark == nullptr || context_.bookmarkState[size_t(bookmark)] != 0)
+    const Bookmark* mark = At(m_document.bookmarks, bookmark);
+    if (mark == nullptr || m_context.bookmarkState[size_t(bookmark)] != 0)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 1;
-    out_ += "{\\*\\bkmkstart ";
-    AppendRtfText(out_, word::BookmarkName(mark->name));
-    out_ += '}';
+    m_context.bookmarkState[size_t(bookmark)] = 1;
+    m_out += "{\\*\\bkmkstart ";
+    AppendRtfText(m_out, word::BookmarkName(mark->name));
+    m_out += '}';
 }
 
 void RtfWriter::BookmarkEnd(int32_t bookmark)
 {
-    if (At(document_.bookmarks, bookmark) == nullptr || context_.bookmarkState[size_t(bookmark)] != 1)
+    if (At(m_document.bookmarks, bookmark) == nullptr || m_context.bookmarkState[size_t(bookmark)] != 1)
         return;
-    context_.bookmarkState[size_t(bookmark)] = 2;
-    out_ += "{\\*\\bkmkend ";
-    AppendRtfText(out_, word::BookmarkName(document_.bookmarks[size_t(bookmark)].name));
-    out_ += '}';
+    m_context.bookmarkState[size_t(bookmark)] = 2;
+    m_out += "{\\*\\bkmkend ";
+    AppendRtfText(m_out, word::BookmarkName(m_document.bookmarks[size_t(bookmark)].name));
+    m_out += '}';
 }
 
 void RtfWriter::Run(const reflowcore::Run& run)
 {
-    if (At(document_.images, run.inlineImage) != nullptr) {
+    if (At(m_document.images, run.inlineImage) != nullptr) {
         Picture(run.inlineImage);
         return;
     }
-    if (At(document_.footnotes, run.footnote) != nullptr) {
+    if (At(m_document.footnotes, run.footnote) != nullptr) {
         Footnote(run);
         return;
     }
     if (run.field != FieldKind::None) {
-        out_ += run.field == FieldKind::PageCount ? "{\\field{\\*\\fldinst{ NUMPAGES }}{\\fldrslt"
-                                                  : "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt";
+        m_out += run.field == FieldKind::PageCount ? "{\\field{\\*\\fldinst{ NUMPAGES }}{\\fldrslt"
+                                                   : "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt";
         RunText(run, run.text.empty() ? std::wstring_view(L"1") : std::wstring_view(run.text));
-        out_ += "}}";
+        m_out += "}}";
         return;
     }
     if (run.text.empty() && !run.lineBreakAfter)
@@ -722,63 +722,63 @@ void RtfWriter::Run(const reflowcore::Run& run)
 
 void RtfWriter::RunText(const reflowcore::Run& run, std::wstring_view text)
 {
-    out_ += '{';
-    const Style* style = context_.StyleAt(run.characterStyle);
+    m_out += '{';
+    const Style* style = m_context.StyleAt(run.characterStyle);
     if (style != nullptr && style->kind == StyleKind::Character)
-        Word(out_, "\\cs", run.characterStyle);
-    CharacterProperties(out_, run.style);
-    out_ += ' ';
-    AppendRtfText(out_, text);
+        Word(m_out, "\\cs", run.characterStyle);
+    CharacterProperties(m_out, run.style);
+    m_out += ' ';
+    AppendRtfText(m_out, text);
     if (run.lineBreakAfter)
-        out_ += "\\line ";
-    out_ += '}';
+        m_out += "\\line ";
+    m_out += '}';
 }
 
 void RtfWriter::Footnote(const reflowcore::Run& run)
 {
-    const reflowcore::Footnote& note = document_.footnotes[size_t(run.footnote)];
+    const reflowcore::Footnote& note = m_document.footnotes[size_t(run.footnote)];
     const bool custom = !note.mark.empty() && !std::all_of(note.mark.begin(), note.mark.end(),
                                                            [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-    out_ += '{';
-    CharacterProperties(out_, run.style);
-    out_ += "\\super ";
+    m_out += '{';
+    CharacterProperties(m_out, run.style);
+    m_out += "\\super ";
     if (custom)
-        AppendRtfText(out_, note.mark);
+        AppendRtfText(m_out, note.mark);
     else
-        out_ += "\\chftn";
+        m_out += "\\chftn";
     // A note is written once, at its first mark: a note that refers to
     // itself, or a second mark, gets the mark alone.
-    if (footnoteWritten_[size_t(run.footnote)]) {
-        out_ += '}';
+    if (m_footnoteWritten[size_t(run.footnote)]) {
+        m_out += '}';
         return;
     }
-    footnoteWritten_[size_t(run.footnote)] = 1;
-    out_ += "{\\footnote";
-    const bool savedPending = pending_;
+    m_footnoteWritten[size_t(run.footnote)] = 1;
+    m_out += "{\\footnote";
+    const bool savedPending = m_pending;
     std::vector<BlockRef> rest = note.content;
     const bool leading = !rest.empty() && rest.front().kind == BlockKind::Paragraph &&
-                         At(document_.paragraphs, rest.front().index) != nullptr;
+                         At(m_document.paragraphs, rest.front().index) != nullptr;
     if (leading) {
         Paragraph(rest.front().index, 0, &note);
         rest.erase(rest.begin());
     } else {
         StartParagraph(0);
-        out_ += "{\\super ";
+        m_out += "{\\super ";
         if (custom)
-            AppendRtfText(out_, note.mark);
+            AppendRtfText(m_out, note.mark);
         else
-            out_ += "\\chftn";
-        out_ += '}';
+            m_out += "\\chftn";
+        m_out += '}';
     }
-    pending_ = true;
+    m_pending = true;
     BlocksInline(rest, 0);
-    pending_ = savedPending;
-    out_ += "}}";
+    m_pending = savedPending;
+    m_out += "}}";
 }
 
 void RtfWriter::Picture(int32_t index)
 {
-    const Image& image = document_.images[size_t(index)];
+    const Image& image = m_document.images[size_t(index)];
     const bool png = image.format == "png";
     const bool jpeg = image.format == "jpeg" || image.format == "jpg";
     if ((!png && !jpeg) || image.data.empty())
@@ -787,26 +787,26 @@ void RtfWriter::Picture(int32_t index)
     constexpr int64_t kEmuPerTwip = 635;
     const int64_t goalWidth = std::max<int64_t>(1, emuWidth / kEmuPerTwip);
     const int64_t goalHeight = std::max<int64_t>(1, emuHeight / kEmuPerTwip);
-    out_ += png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
-    Word(out_, "\\picw", image.pixelWidth > 0 ? image.pixelWidth : std::max<int64_t>(1, goalWidth / 15));
-    Word(out_, "\\pich", image.pixelHeight > 0 ? image.pixelHeight : std::max<int64_t>(1, goalHeight / 15));
-    Word(out_, "\\picwgoal", goalWidth);
-    Word(out_, "\\pichgoal", goalHeight);
-    out_ += '\n';
+    m_out += png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    Word(m_out, "\\picw", image.pixelWidth > 0 ? image.pixelWidth : std::max<int64_t>(1, goalWidth / 15));
+    Word(m_out, "\\pich", image.pixelHeight > 0 ? image.pixelHeight : std::max<int64_t>(1, goalHeight / 15));
+    Word(m_out, "\\picwgoal", goalWidth);
+    Word(m_out, "\\pichgoal", goalHeight);
+    m_out += '\n';
     static const char hex[] = "0123456789abcdef";
-    out_.reserve(out_.size() + image.data.size() * 2 + image.data.size() / 64 + 2);
+    m_out.reserve(m_out.size() + image.data.size() * 2 + image.data.size() / 64 + 2);
     for (size_t i = 0; i < image.data.size(); ++i) {
-        out_ += hex[image.data[i] >> 4];
-        out_ += hex[image.data[i] & 0xF];
+        m_out += hex[image.data[i] >> 4];
+        m_out += hex[image.data[i] & 0xF];
         if (i % 64 == 63)
-            out_ += '\n';
+            m_out += '\n';
     }
-    out_ += '}';
+    m_out += '}';
 }
 
 void RtfWriter::Table(int32_t index, int depth)
 {
-    const reflowcore::Table& table = document_.tables[size_t(index)];
+    const reflowcore::Table& table = m_document.tables[size_t(index)];
     const word::TableGrid grid = word::GridOf(table);
     // A table found from its rules shows them even when no cell says how.
     const Border ruled{0.5, 0, 1};
@@ -874,50 +874,50 @@ void RtfWriter::Table(int32_t index, int depth)
             Word(definition, "\\cellx", grid.edges[placed.last]);
         }
         if (depth == 1)
-            out_ += definition;
+            m_out += definition;
         for (const std::vector<BlockRef>* content : contents)
             Blocks(*content, depth, Ending::Cell);
         if (depth == 1) {
-            out_ += "\\row\n";
+            m_out += "\\row\n";
         } else {
-            out_ += "{\\*\\nesttableprops";
-            out_ += definition;
-            out_ += "\\nestrow}{\\nonesttables\\par}\n";
+            m_out += "{\\*\\nesttableprops";
+            m_out += definition;
+            m_out += "\\nestrow}{\\nonesttables\\par}\n";
         }
     }
 }
 
 std::string RtfWriter::Write()
 {
-    out_.reserve(4096 + document_.paragraphs.size() * 200);
-    Font(document_.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(document_.styles[0].text));
+    m_out.reserve(4096 + m_document.paragraphs.size() * 200);
+    Font(m_document.styles.empty() ? std::wstring(L"Times New Roman") : OfficeFontName(m_document.styles[0].text));
     Section loose;
-    const std::vector<const Section*> sections = word::SectionsOf(document_, loose);
+    const std::vector<const Section*> sections = word::SectionsOf(m_document, loose);
     for (size_t s = 0; s < sections.size(); ++s) {
         if (s > 0)
-            out_ += "\\sect\n";
+            m_out += "\\sect\n";
         SectionProperties(*sections[s]);
         Blocks(sections[s]->body, 0, Ending::Paragraph);
         if (!sections[s]->body.empty() && sections[s]->body.back().kind == BlockKind::Table)
-            out_ += "\\pard\\plain\\par\n";
+            m_out += "\\pard\\plain\\par\n";
     }
-    for (size_t b = 0; b < context_.bookmarkState.size(); ++b)
-        if (context_.bookmarkState[b] == 1)
+    for (size_t b = 0; b < m_context.bookmarkState.size(); ++b)
+        if (m_context.bookmarkState[b] == 1)
             BookmarkEnd(int32_t(b));
 
     const std::string styles = StyleSheet();
     const std::string lists = ListTables();
     const Section& first = *sections[0];
     std::string file = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    file.reserve(out_.size() + styles.size() + lists.size() + 4096);
-    for (size_t f = 0; f < fonts_.size(); ++f) {
+    file.reserve(m_out.size() + styles.size() + lists.size() + 4096);
+    for (size_t f = 0; f < m_fonts.size(); ++f) {
         Word(file, "{\\f", int64_t(f));
         file += "\\fnil\\fcharset0 ";
-        AppendName(file, fonts_[f]);
+        AppendName(file, m_fonts[f]);
         file += ";}";
     }
     file += "}\n{\\colortbl;";
-    for (uint32_t colour : colours_) {
+    for (uint32_t colour : m_colours) {
         Word(file, "\\red", RedOf(colour));
         Word(file, "\\green", GreenOf(colour));
         Word(file, "\\blue", BlueOf(colour));
@@ -932,7 +932,7 @@ std::string RtfWriter::Write()
     if (first.landscape || first.pageWidth > first.pageHeight)
         file += "\\landscape";
     file += '\n';
-    file += out_;
+    file += m_out;
     file += "}\n";
     return file;
 }

@@ -25,28 +25,28 @@ bool Valid(int32_t index, size_t size)
 
 class PlanBuilder {
 public:
-    explicit PlanBuilder(const Document& document) : document_(document) {}
+    explicit PlanBuilder(const Document& document) : m_document(document) {}
 
     TagPlan Build()
     {
-        plan_.language = ToUtf8(document_.language);
-        plan_.hasTitle = !document_.title.empty();
-        for (const Section& section : document_.sections)
+        m_plan.language = ToUtf8(m_document.language);
+        m_plan.hasTitle = !m_document.title.empty();
+        for (const Section& section : m_document.sections)
             Blocks(section.body, -1, 0);
-        for (const Footnote& note : document_.footnotes) {
+        for (const Footnote& note : m_document.footnotes) {
             const int32_t element = Add("Note", -1);
             Blocks(note.content, element, 0);
         }
-        return std::move(plan_);
+        return std::move(m_plan);
     }
 
 private:
     int32_t Add(const char* type, int32_t parent)
     {
-        TagElement& element = plan_.elements.emplace_back();
+        TagElement& element = m_plan.elements.emplace_back();
         element.type = type;
         element.parent = parent;
-        return static_cast<int32_t>(plan_.elements.size() - 1);
+        return static_cast<int32_t>(m_plan.elements.size() - 1);
     }
 
     void Blocks(const std::vector<BlockRef>& blocks, int32_t parent, int depth)
@@ -63,14 +63,14 @@ private:
         std::vector<OpenList> lists;
         for (const BlockRef& block : blocks) {
             const bool listItem = block.kind == BlockKind::Paragraph &&
-                                  Valid(block.index, document_.paragraphs.size()) &&
-                                  document_.paragraphs[size_t(block.index)].list >= 0;
+                                  Valid(block.index, m_document.paragraphs.size()) &&
+                                  m_document.paragraphs[size_t(block.index)].list >= 0;
             if (!listItem) {
                 lists.clear();
                 Block(block, parent, depth);
                 continue;
             }
-            const Paragraph& paragraph = document_.paragraphs[size_t(block.index)];
+            const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
             while (!lists.empty() && lists.back().level > paragraph.listLevel)
                 lists.pop_back();
             if (lists.empty() || lists.back().level < paragraph.listLevel) {
@@ -85,20 +85,20 @@ private:
     {
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (Valid(block.index, document_.paragraphs.size()))
-                AddParagraph(document_.paragraphs[size_t(block.index)], parent);
+            if (Valid(block.index, m_document.paragraphs.size()))
+                AddParagraph(m_document.paragraphs[size_t(block.index)], parent);
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()))
-                AddTable(document_.tables[size_t(block.index)], parent, depth);
+            if (Valid(block.index, m_document.tables.size()))
+                AddTable(m_document.tables[size_t(block.index)], parent, depth);
             break;
         case BlockKind::Image:
-            if (Valid(block.index, document_.images.size()))
-                AddFigure(document_.images[size_t(block.index)], parent);
+            if (Valid(block.index, m_document.images.size()))
+                AddFigure(m_document.images[size_t(block.index)], parent);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()))
-                Blocks(document_.textBoxes[size_t(block.index)].content, parent, depth + 1);
+            if (Valid(block.index, m_document.textBoxes.size()))
+                Blocks(m_document.textBoxes[size_t(block.index)].content, parent, depth + 1);
             break;
         case BlockKind::Shape:
             break;
@@ -108,8 +108,8 @@ private:
     int32_t HeadingLevel(const Paragraph& paragraph) const
     {
         int32_t level = paragraph.format.outlineLevel;
-        if (level == 0 && Valid(paragraph.style, document_.styles.size()))
-            level = document_.styles[size_t(paragraph.style)].paragraph.outlineLevel;
+        if (level == 0 && Valid(paragraph.style, m_document.styles.size()))
+            level = m_document.styles[size_t(paragraph.style)].paragraph.outlineLevel;
         return level >= 1 && level <= 9 ? std::min(level, 6) : 0;
     }
 
@@ -149,8 +149,8 @@ private:
     void AddFigure(const Image& image, int32_t parent)
     {
         const int32_t element = Add("Figure", parent);
-        plan_.elements[size_t(element)].figures.push_back({image.page, image.bounds});
-        plan_.elements[size_t(element)].alt = ToUtf8(image.altText);
+        m_plan.elements[size_t(element)].figures.push_back({image.page, image.bounds});
+        m_plan.elements[size_t(element)].alt = ToUtf8(image.altText);
     }
 
     // The boxes of a paragraph's lines: label words to `labels`, the others
@@ -160,11 +160,11 @@ private:
     void AddText(const Paragraph& paragraph, int32_t labels, int32_t body)
     {
         for (const Run& run : paragraph.runs) {
-            if (Valid(run.inlineImage, document_.images.size()))
-                AddFigure(document_.images[size_t(run.inlineImage)], body);
+            if (Valid(run.inlineImage, m_document.images.size()))
+                AddFigure(m_document.images[size_t(run.inlineImage)], body);
         }
         if (paragraph.lines.empty()) {
-            plan_.elements[size_t(body)].text.push_back({paragraph.page, paragraph.bounds});
+            m_plan.elements[size_t(body)].text.push_back({paragraph.page, paragraph.bounds});
             return;
         }
         int32_t page = paragraph.page;
@@ -174,7 +174,7 @@ private:
                 ++page;
             lastTop = line.box.top;
             if (labels == body || line.words.empty()) {
-                plan_.elements[size_t(body)].text.push_back({page, line.box});
+                m_plan.elements[size_t(body)].text.push_back({page, line.box});
                 continue;
             }
             Rect label;
@@ -185,15 +185,15 @@ private:
             // a show that draws above or below them inside.
             for (auto [element, box] : {std::pair{labels, label}, std::pair{body, rest}}) {
                 if (!box.Empty())
-                    plan_.elements[size_t(element)].text.push_back(
+                    m_plan.elements[size_t(element)].text.push_back(
                         {page, Rect{box.left, std::min(box.top, line.box.top), box.right,
                                     std::max(box.bottom, line.box.bottom)}});
             }
         }
     }
 
-    const Document& document_;
-    TagPlan plan_;
+    const Document& m_document;
+    TagPlan m_plan;
 };
 
 } // namespace

@@ -171,22 +171,22 @@ public:
     // included; `depth`: how deep in forms the content is.
     PageMarker(const TagPlan& plan, const PageBoxes& boxes, QPDFObjectHandle resources, FontCache& fonts,
                int64_t& budget, int depth = 0)
-        : plan_(plan), boxes_(boxes), resources_(resources), fonts_(fonts), budget_(budget), depth_(depth)
+        : m_plan(plan), m_boxes(boxes), m_resources(resources), m_fonts(fonts), m_budget(budget), m_depth(depth)
     {
     }
 
     // False when the content cannot be read whole: the page stays as it is.
     bool Mark(const std::string& data, const Matrix& toPage, MarkedPage& out)
     {
-        out_ = &out;
+        m_out = &out;
         out.content.reserve(data.size() + data.size() / 4 + 64);
-        state_.ctm = toPage;
+        m_state.ctm = toPage;
         ContentLexer lexer(data.data(), data.data() + data.size());
         const char* copied = data.data();
         const auto& roles = Roles();
         std::string_view op;
         while (NextOperator(lexer, op)) {
-            if (--budget_ < 0)
+            if (--m_budget < 0)
                 return false;
             auto found = roles.find(op);
             const Role role = found == roles.end() ? Role::Neutral : found->second;
@@ -227,16 +227,16 @@ private:
 
     bool NextOperator(ContentLexer& lexer, std::string_view& op)
     {
-        for (count_ = 0;; count_ = std::min(count_ + 1, kMaxOperands)) {
-            if (count_ == ops_.size())
-                ops_.emplace_back();
-            const ContentLexer::Token token = lexer.Next(ops_[count_], op);
+        for (m_count = 0;; m_count = std::min(m_count + 1, kMaxOperands)) {
+            if (m_count == m_ops.size())
+                m_ops.emplace_back();
+            const ContentLexer::Token token = lexer.Next(m_ops[m_count], op);
             if (token != ContentLexer::Token::Operand)
                 return token == ContentLexer::Token::Operator;
         }
     }
 
-    double Num(size_t i) const { return i < count_ && ops_[i].kind == Operand::Kind::Number ? ops_[i].number : 0; }
+    double Num(size_t i) const { return i < m_count && m_ops[i].kind == Operand::Kind::Number ? m_ops[i].number : 0; }
 
     // The sequence the marks of the operator belong to (an element, or
     // kArtifact); moves the text position past a show and reads an inline
@@ -247,12 +247,12 @@ private:
         case Role::Show:
             return ShowOwner(op);
         case Role::Draw:
-            return count_ >= 1 && ops_[0].kind == Operand::Kind::Name ? DrawOwner("/" + ops_[0].text) : kArtifact;
+            return m_count >= 1 && m_ops[0].kind == Operand::Kind::Name ? DrawOwner("/" + m_ops[0].text) : kArtifact;
         case Role::Inline: {
             std::string_view id;
             if (NextOperator(lexer, id) && id == "ID")
                 lexer.SkipInlineData();
-            return FigureOwner(Transformed(state_.ctm, 0, 0, 1, 1));
+            return FigureOwner(Transformed(m_state.ctm, 0, 0, 1, 1));
         }
         default:
             return kArtifact;
@@ -272,26 +272,26 @@ private:
 
     int32_t ElementOr(int32_t element) const { return element >= 0 ? element : kArtifact; }
 
-    int32_t FigureOwner(const Rect& placed) const { return ElementOr(Owner(boxes_.figures, 1e9, placed, 0.25)); }
+    int32_t FigureOwner(const Rect& placed) const { return ElementOr(Owner(m_boxes.figures, 1e9, placed, 0.25)); }
 
     int32_t DrawOwner(const std::string& name)
     {
         QPDFObjectHandle xobjects =
-            resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
+            m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
         QPDFObjectHandle xobject = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle::newNull();
         if (!xobject.isStream())
             return kArtifact;
         QPDFObjectHandle dict = xobject.getDict();
         if (dict.getKey("/Subtype").isNameAndEquals("/Image"))
-            return FigureOwner(Transformed(state_.ctm, 0, 0, 1, 1));
+            return FigureOwner(Transformed(m_state.ctm, 0, 0, 1, 1));
         // A form goes whole to the element most of its own marks belong
         // to, else to the one that covers it most.
-        const Matrix ctm = source::MatrixOf(dict.getKey("/Matrix")).Then(state_.ctm);
+        const Matrix ctm = source::MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
         std::string data;
-        if (depth_ < kMaxFormDepth && source::AppendContentData(xobject, data)) {
+        if (m_depth < kMaxFormDepth && source::AppendContentData(xobject, data)) {
             QPDFObjectHandle resources = dict.getKey("/Resources");
-            PageMarker inner(plan_, boxes_, resources.isDictionary() ? resources : resources_, fonts_, budget_,
-                             depth_ + 1);
+            PageMarker inner(m_plan, m_boxes, resources.isDictionary() ? resources : m_resources, m_fonts, m_budget,
+                             m_depth + 1);
             MarkedPage marks;
             if (inner.Mark(data, ctm, marks) && !marks.owners.empty())
                 return MostOf(marks.owners);
@@ -301,18 +301,18 @@ private:
         for (int i = 0; i < 4 && array.isArray() && i < array.getArrayNItems(); ++i)
             bbox[i] = source::NumberOf(array.getArrayItem(i), 0);
         const Rect placed = Transformed(ctm, bbox[0], bbox[1], bbox[2], bbox[3]);
-        const int32_t figure = Owner(boxes_.figures, 1e9, placed, 0.25);
-        return ElementOr(figure >= 0 ? figure : Owner(boxes_.text, boxes_.tallestText, placed, 0.25));
+        const int32_t figure = Owner(m_boxes.figures, 1e9, placed, 0.25);
+        return ElementOr(figure >= 0 ? figure : Owner(m_boxes.text, m_boxes.tallestText, placed, 0.25));
     }
 
     // A show's glyphs go to the elements whose boxes hold their centres; a
     // glyph in no box (a space between words) goes with the one before it.
     // A show whose glyphs belong to several elements is split at the
-    // changes (kSplit, the pieces in pieces_); one that belongs to none is
+    // changes (kSplit, the pieces in m_pieces); one that belongs to none is
     // an artifact.
     int32_t ShowOwner(std::string_view op)
     {
-        TextState& ts = state_;
+        TextState& ts = m_state;
         if (op == "'") {
             MoveLine(0, -ts.leading);
         } else if (op == "\"") {
@@ -320,33 +320,33 @@ private:
             ts.charSpacing = Num(1);
             MoveLine(0, -ts.leading);
         }
-        pieces_.clear();
-        pending_ = 0;
+        m_pieces.clear();
+        m_pending = 0;
         const size_t at = op == "\"" ? 2 : 0;
-        if (count_ <= at)
+        if (m_count <= at)
             return kArtifact;
-        position_.Walk(
-            ops_[at], ts.fontSize, ts.horizontalScale, [&](const std::string& bytes) { Glyphs(bytes); },
-            [&](double adjustment) { pending_ += adjustment; });
+        m_position.Walk(
+            m_ops[at], ts.fontSize, ts.horizontalScale, [&](const std::string& bytes) { Glyphs(bytes); },
+            [&](double adjustment) { m_pending += adjustment; });
         int32_t owner = kArtifact;
-        for (Piece& piece : pieces_) {
+        for (Piece& piece : m_pieces) {
             if (piece.owner < 0)
                 piece.owner = owner;
             owner = piece.owner;
         }
-        for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
+        for (auto it = m_pieces.rbegin(); it != m_pieces.rend(); ++it) {
             if (it->owner < 0)
                 it->owner = owner;
             owner = it->owner;
         }
         const bool one =
-            std::all_of(pieces_.begin(), pieces_.end(), [&](const Piece& piece) { return piece.owner == owner; });
+            std::all_of(m_pieces.begin(), m_pieces.end(), [&](const Piece& piece) { return piece.owner == owner; });
         return one || !ts.splittable ? owner : kSplit;
     }
 
     void Glyphs(const std::string& bytes)
     {
-        const TextState& ts = state_;
+        const TextState& ts = m_state;
         static const FontMetrics kUnknown;
         const FontMetrics& metrics = ts.font ? *ts.font : kUnknown;
         const size_t step = metrics.twoByte ? 2 : 1;
@@ -354,14 +354,14 @@ private:
             const std::string code = bytes.substr(i, step);
             const double width =
                 metrics.ShownWidth(code, ts.fontSize, ts.charSpacing, ts.wordSpacing) * ts.horizontalScale;
-            const PointF centre = position_.Text().Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
-            position_.Advance(width);
+            const PointF centre = m_position.Text().Then(ts.ctm).Apply(width / 2, ts.rise + 0.3 * ts.fontSize);
+            m_position.Advance(width);
             const int32_t owner = Holder(centre);
-            if (!pieces_.empty() && pieces_.back().owner == owner && pending_ == 0) {
-                pieces_.back().codes += code;
+            if (!m_pieces.empty() && m_pieces.back().owner == owner && m_pending == 0) {
+                m_pieces.back().codes += code;
             } else {
-                pieces_.push_back({owner, code, pending_});
-                pending_ = 0;
+                m_pieces.push_back({owner, code, m_pending});
+                m_pending = 0;
             }
         }
     }
@@ -370,8 +370,8 @@ private:
     // a mark set apart inside another's line), -1 for none.
     int32_t Holder(PointF point) const
     {
-        const std::vector<OwnedBox>& boxes = boxes_.text;
-        auto it = std::lower_bound(boxes.begin(), boxes.end(), point.y - boxes_.tallestText,
+        const std::vector<OwnedBox>& boxes = m_boxes.text;
+        auto it = std::lower_bound(boxes.begin(), boxes.end(), point.y - m_boxes.tallestText,
                                    [](const OwnedBox& owned, double top) { return owned.box.top < top; });
         int32_t holder = -1;
         double smallest = 0;
@@ -389,28 +389,28 @@ private:
     // after the line move of ' and ".
     void EmitPieces(std::string_view op)
     {
-        std::string& out = out_->content;
+        std::string& out = m_out->content;
         if (op == "'" || op == "\"") {
             if (op == "\"")
                 out += "\n" + Number(Num(0)) + " Tw " + Number(Num(1)) + " Tc";
             out += "\nT*";
         }
-        for (size_t i = 0; i < pieces_.size();) {
-            Open(pieces_[i].owner);
+        for (size_t i = 0; i < m_pieces.size();) {
+            Open(m_pieces[i].owner);
             out += "\n[";
             do {
-                if (pieces_[i].adjustment != 0)
-                    out += Number(pieces_[i].adjustment);
+                if (m_pieces[i].adjustment != 0)
+                    out += Number(m_pieces[i].adjustment);
                 out += '<';
-                for (unsigned char c : pieces_[i].codes) {
+                for (unsigned char c : m_pieces[i].codes) {
                     out += "0123456789abcdef"[c >> 4];
                     out += "0123456789abcdef"[c & 15];
                 }
                 out += '>';
                 ++i;
-            } while (i < pieces_.size() && pieces_[i].owner == pieces_[i - 1].owner);
-            if (i == pieces_.size() && pending_ != 0)
-                out += Number(pending_);
+            } while (i < m_pieces.size() && m_pieces[i].owner == m_pieces[i - 1].owner);
+            if (i == m_pieces.size() && m_pending != 0)
+                out += Number(m_pending);
             out += "] TJ";
         }
     }
@@ -430,43 +430,43 @@ private:
         return out;
     }
 
-    void MoveLine(double tx, double ty) { position_.MoveLine(tx, ty); }
+    void MoveLine(double tx, double ty) { m_position.MoveLine(tx, ty); }
 
     // The state operators (and the boundaries) as they change the text's
     // placement.
     void Apply(std::string_view op)
     {
-        TextState& ts = state_;
+        TextState& ts = m_state;
         if (op == "q") {
-            if (stack_.size() < 4096)
-                stack_.push_back(ts);
+            if (m_stack.size() < 4096)
+                m_stack.push_back(ts);
         } else if (op == "Q") {
-            if (!stack_.empty()) {
-                ts = stack_.back();
-                stack_.pop_back();
+            if (!m_stack.empty()) {
+                ts = m_stack.back();
+                m_stack.pop_back();
             }
-        } else if (op == "cm" && count_ >= 6) {
+        } else if (op == "cm" && m_count >= 6) {
             ts.ctm = Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)}.Then(ts.ctm);
         } else if (op == "BT") {
-            position_.Begin();
-        } else if (op == "Tf" && count_ >= 2) {
+            m_position.Begin();
+        } else if (op == "Tf" && m_count >= 2) {
             QPDFObjectHandle fonts =
-                resources_.isDictionary() ? resources_.getKey("/Font") : QPDFObjectHandle::newNull();
-            QPDFObjectHandle font = fonts.isDictionary() && ops_[0].kind == Operand::Kind::Name
-                                        ? fonts.getKey("/" + ops_[0].text)
+                m_resources.isDictionary() ? m_resources.getKey("/Font") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle font = fonts.isDictionary() && m_ops[0].kind == Operand::Kind::Name
+                                        ? fonts.getKey("/" + m_ops[0].text)
                                         : QPDFObjectHandle::newNull();
-            ts.font = source::MetricsOf(font, fonts_);
+            ts.font = source::MetricsOf(font, m_fonts);
             ts.fontSize = Num(1);
             QPDFObjectHandle encoding = font.isDictionary() ? font.getKey("/Encoding") : QPDFObjectHandle::newNull();
             ts.splittable =
                 !ts.font->twoByte || encoding.isNameAndEquals("/Identity-H") || encoding.isNameAndEquals("/Identity-V");
-        } else if (op == "Td" && count_ >= 2) {
+        } else if (op == "Td" && m_count >= 2) {
             MoveLine(Num(0), Num(1));
-        } else if (op == "TD" && count_ >= 2) {
+        } else if (op == "TD" && m_count >= 2) {
             ts.leading = -Num(1);
             MoveLine(Num(0), Num(1));
-        } else if (op == "Tm" && count_ >= 6) {
-            position_.Set(Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)});
+        } else if (op == "Tm" && m_count >= 6) {
+            m_position.Set(Matrix{Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)});
         } else if (op == "T*") {
             MoveLine(0, -ts.leading);
         } else if (op == "TL") {
@@ -484,44 +484,44 @@ private:
 
     void Close()
     {
-        if (open_ != kClosed)
-            out_->content += "\nEMC\n";
-        open_ = kClosed;
+        if (m_open != kClosed)
+            m_out->content += "\nEMC\n";
+        m_open = kClosed;
     }
 
     void Open(int32_t target)
     {
-        if (target == open_)
+        if (target == m_open)
             return;
         Close();
         if (target == kArtifact) {
-            out_->content += "\n/Artifact BMC\n";
+            m_out->content += "\n/Artifact BMC\n";
         } else {
-            out_->content += "\n/";
-            out_->content += plan_.elements[size_t(target)].type;
-            out_->content += " <</MCID ";
-            out_->content += std::to_string(out_->owners.size());
-            out_->content += ">> BDC\n";
-            out_->owners.push_back(target);
+            m_out->content += "\n/";
+            m_out->content += m_plan.elements[size_t(target)].type;
+            m_out->content += " <</MCID ";
+            m_out->content += std::to_string(m_out->owners.size());
+            m_out->content += ">> BDC\n";
+            m_out->owners.push_back(target);
         }
-        open_ = target;
+        m_open = target;
     }
 
-    const TagPlan& plan_;
-    const PageBoxes& boxes_;
-    QPDFObjectHandle resources_;
-    FontCache& fonts_;
-    int64_t& budget_;
-    const int depth_;
-    MarkedPage* out_ = nullptr;
-    TextState state_;
-    std::vector<TextState> stack_;
-    source::TextPosition position_;
-    std::vector<Operand> ops_;
-    size_t count_ = 0;
-    std::vector<Piece> pieces_;
-    double pending_ = 0; // an adjustment not followed by a glyph yet
-    int32_t open_ = kClosed;
+    const TagPlan& m_plan;
+    const PageBoxes& m_boxes;
+    QPDFObjectHandle m_resources;
+    FontCache& m_fonts;
+    int64_t& m_budget;
+    const int m_depth;
+    MarkedPage* m_out = nullptr;
+    TextState m_state;
+    std::vector<TextState> m_stack;
+    source::TextPosition m_position;
+    std::vector<Operand> m_ops;
+    size_t m_count = 0;
+    std::vector<Piece> m_pieces;
+    double m_pending = 0; // an adjustment not followed by a glyph yet
+    int32_t m_open = kClosed;
 };
 
 // The page's content streams decoded and joined; false when one cannot be

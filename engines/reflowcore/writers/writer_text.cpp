@@ -77,58 +77,58 @@ bool RareReplacement(wchar_t c, std::wstring_view& replacement)
 class TextBuilder {
 public:
     TextBuilder(const Document& document, const TextOptions& options)
-        : document_(document), options_(options), tableWritten_(document.tables.size()),
-          boxWritten_(document.textBoxes.size())
+        : m_document(document), m_options(options), m_tableWritten(document.tables.size()),
+          m_boxWritten(document.textBoxes.size())
     {
         size_t estimate = 0;
         for (const Paragraph& paragraph : document.paragraphs)
             for (const Run& run : paragraph.runs)
                 estimate += run.text.size() + 1;
-        bytes_.reserve(estimate + estimate / 8 + 64);
-        bytes_ += ByteOrderMark(options.encoding);
-        AppendEncoded(lineEnd_, options.lineEnd, options.encoding);
+        m_bytes.reserve(estimate + estimate / 8 + 64);
+        m_bytes += ByteOrderMark(options.encoding);
+        AppendEncoded(m_lineEnd, options.lineEnd, options.encoding);
     }
 
     std::string Build()
     {
-        for (const Section& section : document_.sections) {
-            if (options_.headersAndFooters)
+        for (const Section& section : m_document.sections) {
+            if (m_options.headersAndFooters)
                 HeaderFooter(section.header);
             Blocks(section.body, 0);
-            if (options_.headersAndFooters)
+            if (m_options.headersAndFooters)
                 HeaderFooter(section.footer);
         }
-        if (options_.footnotes) {
-            for (const Footnote& footnote : document_.footnotes) {
-                line_ = footnote.mark;
-                line_ += L' ';
+        if (m_options.footnotes) {
+            for (const Footnote& footnote : m_document.footnotes) {
+                m_line = footnote.mark;
+                m_line += L' ';
                 FootnoteBlocks(footnote.content);
             }
         }
-        return std::move(bytes_);
+        return std::move(m_bytes);
     }
 
 private:
     void HeaderFooter(int32_t index)
     {
-        if (index >= 0 && size_t(index) < document_.headersFooters.size())
-            Blocks(document_.headersFooters[size_t(index)].content, 0);
+        if (index >= 0 && size_t(index) < m_document.headersFooters.size())
+            Blocks(m_document.headersFooters[size_t(index)].content, 0);
     }
 
     // The footnote's mark starts its first line.
     void FootnoteBlocks(const std::vector<BlockRef>& content)
     {
         for (const BlockRef& block : content) {
-            if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
-                ParagraphText(document_.paragraphs[size_t(block.index)], line_);
+            if (block.kind == BlockKind::Paragraph && Valid(block.index, m_document.paragraphs.size())) {
+                ParagraphText(m_document.paragraphs[size_t(block.index)], m_line);
                 EndLine();
             } else {
-                if (!line_.empty())
+                if (!m_line.empty())
                     EndLine();
                 Block(block, 0);
             }
         }
-        if (!line_.empty())
+        if (!m_line.empty())
             EndLine();
     }
 
@@ -146,18 +146,18 @@ private:
             return;
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (Valid(block.index, document_.paragraphs.size())) {
-                ParagraphText(document_.paragraphs[size_t(block.index)], line_);
+            if (Valid(block.index, m_document.paragraphs.size())) {
+                ParagraphText(m_document.paragraphs[size_t(block.index)], m_line);
                 EndLine();
             }
             break;
         case BlockKind::Table:
-            if (Valid(block.index, document_.tables.size()) && FirstTime(tableWritten_, block.index))
-                TableText(document_.tables[size_t(block.index)], depth);
+            if (Valid(block.index, m_document.tables.size()) && FirstTime(m_tableWritten, block.index))
+                TableText(m_document.tables[size_t(block.index)], depth);
             break;
         case BlockKind::TextBox:
-            if (Valid(block.index, document_.textBoxes.size()) && FirstTime(boxWritten_, block.index))
-                Blocks(document_.textBoxes[size_t(block.index)].content, depth + 1);
+            if (Valid(block.index, m_document.textBoxes.size()) && FirstTime(m_boxWritten, block.index))
+                Blocks(m_document.textBoxes[size_t(block.index)].content, depth + 1);
             break;
         case BlockKind::Image:
         case BlockKind::Shape:
@@ -175,12 +175,12 @@ private:
         }
         for (const Run& run : paragraph.runs) {
             // A note's reference mark goes with the note.
-            if (run.footnote >= 0 && !options_.footnotes)
+            if (run.footnote >= 0 && !m_options.footnotes)
                 continue;
             Append(out, run.text);
             if (!run.lineBreakAfter || &run == &paragraph.runs.back())
                 continue;
-            if (&out == &line_)
+            if (&out == &m_line)
                 EndLine();
             else
                 out += L' ';
@@ -194,16 +194,16 @@ private:
             return;
         for (const BlockRef& block : content) {
             const size_t before = out.size();
-            if (block.kind == BlockKind::Paragraph && Valid(block.index, document_.paragraphs.size())) {
-                ParagraphText(document_.paragraphs[size_t(block.index)], out);
-            } else if (block.kind == BlockKind::Table && Valid(block.index, document_.tables.size()) &&
-                       FirstTime(tableWritten_, block.index)) {
-                for (const TableRow& row : document_.tables[size_t(block.index)].rows)
+            if (block.kind == BlockKind::Paragraph && Valid(block.index, m_document.paragraphs.size())) {
+                ParagraphText(m_document.paragraphs[size_t(block.index)], out);
+            } else if (block.kind == BlockKind::Table && Valid(block.index, m_document.tables.size()) &&
+                       FirstTime(m_tableWritten, block.index)) {
+                for (const TableRow& row : m_document.tables[size_t(block.index)].rows)
                     for (const TableCell& cell : row.cells)
                         CellText(cell.content, out, depth + 1);
-            } else if (block.kind == BlockKind::TextBox && Valid(block.index, document_.textBoxes.size()) &&
-                       FirstTime(boxWritten_, block.index)) {
-                CellText(document_.textBoxes[size_t(block.index)].content, out, depth + 1);
+            } else if (block.kind == BlockKind::TextBox && Valid(block.index, m_document.textBoxes.size()) &&
+                       FirstTime(m_boxWritten, block.index)) {
+                CellText(m_document.textBoxes[size_t(block.index)].content, out, depth + 1);
             }
             if (out.size() > before && out.back() != L' ')
                 out += L' ';
@@ -222,12 +222,12 @@ private:
             bool first = true;
             for (const TableCell& cell : row.cells) {
                 if (!first)
-                    line_ += L'\t';
+                    m_line += L'\t';
                 first = false;
                 cellText.clear();
                 if (!cell.merged)
                     CellText(cell.content, cellText, depth + 1);
-                line_ += cellText;
+                m_line += cellText;
             }
             EndLine(false);
         }
@@ -235,7 +235,7 @@ private:
 
     void Append(std::wstring& out, std::wstring_view text) const
     {
-        if (options_.rareUnicode) {
+        if (m_options.rareUnicode) {
             out += text;
             return;
         }
@@ -260,8 +260,8 @@ private:
     // when a line length is set (a word longer than a line stands alone).
     void EndLine(bool wrap = true)
     {
-        const size_t limit = options_.lineLength > 0 ? size_t(options_.lineLength) : 0;
-        std::wstring_view rest(line_);
+        const size_t limit = m_options.lineLength > 0 ? size_t(m_options.lineLength) : 0;
+        std::wstring_view rest(m_line);
         while (wrap && limit > 0 && rest.size() > limit) {
             size_t cut = rest.rfind(L' ', limit);
             if (cut == std::wstring_view::npos || cut == 0) {
@@ -269,24 +269,24 @@ private:
                 if (cut == std::wstring_view::npos)
                     break;
             }
-            AppendEncoded(bytes_, rest.substr(0, cut), options_.encoding);
-            bytes_ += lineEnd_;
+            AppendEncoded(m_bytes, rest.substr(0, cut), m_options.encoding);
+            m_bytes += m_lineEnd;
             rest.remove_prefix(cut);
             while (!rest.empty() && rest.front() == L' ')
                 rest.remove_prefix(1);
         }
-        AppendEncoded(bytes_, rest, options_.encoding);
-        bytes_ += lineEnd_;
-        line_.clear();
+        AppendEncoded(m_bytes, rest, m_options.encoding);
+        m_bytes += m_lineEnd;
+        m_line.clear();
     }
 
-    const Document& document_;
-    const TextOptions& options_;
-    std::string bytes_; // the file, encoded line by line
-    std::string lineEnd_;
-    std::wstring line_;
-    std::vector<bool> tableWritten_;
-    std::vector<bool> boxWritten_;
+    const Document& m_document;
+    const TextOptions& m_options;
+    std::string m_bytes; // the file, encoded line by line
+    std::string m_lineEnd;
+    std::wstring m_line;
+    std::vector<bool> m_tableWritten;
+    std::vector<bool> m_boxWritten;
 };
 
 } // namespace

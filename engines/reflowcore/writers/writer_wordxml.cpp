@@ -48,16 +48,16 @@ int64_t Bounded(double points, double lowest, double highest)
 
 class DocumentWriter {
 public:
-    explicit DocumentWriter(const Document& document) : document_(document), xml_(out_)
+    explicit DocumentWriter(const Document& document) : m_document(document), m_xml(m_out)
     {
-        tableWritten_.assign(document.tables.size(), 0);
-        bookmarkStarted_.assign(document.bookmarks.size(), 0);
-        endedByRun_.assign(document.bookmarks.size(), 0);
+        m_tableWritten.assign(document.tables.size(), 0);
+        m_bookmarkStarted.assign(document.bookmarks.size(), 0);
+        m_endedByRun.assign(document.bookmarks.size(), 0);
         for (const reflowcore::Paragraph& paragraph : document.paragraphs)
             for (const reflowcore::Run& run : paragraph.runs)
                 for (int32_t bookmark : run.bookmarkEnds)
-                    if (bookmark >= 0 && size_t(bookmark) < endedByRun_.size())
-                        endedByRun_[size_t(bookmark)] = 1;
+                    if (bookmark >= 0 && size_t(bookmark) < m_endedByRun.size())
+                        m_endedByRun[size_t(bookmark)] = 1;
         AssignStyleIds();
     }
 
@@ -91,16 +91,16 @@ private:
     // headers and footers must end with one.
     bool EndsWithParagraph()
     {
-        xml_.Raw({});
-        const std::string_view out(out_);
+        m_xml.Raw({});
+        const std::string_view out(m_out);
         return out.size() >= 6 && (out.substr(out.size() - 6) == "</w:p>" || out.substr(out.size() - 6) == "<w:p/>");
     }
 
     // The paragraph style's look, or Normal's when it has none.
     const Style* StyleOrNormal(int32_t style) const
     {
-        const Style* found = At(document_.styles, style);
-        return found != nullptr ? found : At(document_.styles, 0);
+        const Style* found = At(m_document.styles, style);
+        return found != nullptr ? found : At(m_document.styles, 0);
     }
     const TextStyle& BaseText(int32_t style) const
     {
@@ -115,59 +115,59 @@ private:
         return found != nullptr ? found->paragraph : plain;
     }
 
-    const Document& document_;
-    std::string out_;
-    XmlWriter xml_;
-    std::vector<std::string> styleIds_;
-    std::set<std::wstring> fonts_;
-    std::vector<uint8_t> tableWritten_;
-    std::vector<uint8_t> bookmarkStarted_; // 1 started, 2 ended
-    std::vector<uint8_t> endedByRun_;
-    std::set<int32_t> openBoxes_;
-    int32_t nextImage_ = 1;
-    int32_t nextShape_ = 1025;
-    bool inFootnote_ = false;
+    const Document& m_document;
+    std::string m_out;
+    XmlWriter m_xml;
+    std::vector<std::string> m_styleIds;
+    std::set<std::wstring> m_fonts;
+    std::vector<uint8_t> m_tableWritten;
+    std::vector<uint8_t> m_bookmarkStarted; // 1 started, 2 ended
+    std::vector<uint8_t> m_endedByRun;
+    std::set<int32_t> m_openBoxes;
+    int32_t m_nextImage = 1;
+    int32_t m_nextShape = 1025;
+    bool m_inFootnote = false;
 };
 
 void DocumentWriter::AssignStyleIds()
 {
     docx::StyleIds ids;
-    styleIds_.reserve(document_.styles.size());
-    for (const Style& style : document_.styles)
-        styleIds_.push_back(ids.Unique(style.name));
-    for (const Style& style : document_.styles)
+    m_styleIds.reserve(m_document.styles.size());
+    for (const Style& style : m_document.styles)
+        m_styleIds.push_back(ids.Unique(style.name));
+    for (const Style& style : m_document.styles)
         if (!style.text.font.empty())
-            fonts_.insert(OfficeFontName(style.text));
-    for (const reflowcore::Paragraph& paragraph : document_.paragraphs)
+            m_fonts.insert(OfficeFontName(style.text));
+    for (const reflowcore::Paragraph& paragraph : m_document.paragraphs)
         for (const reflowcore::Run& run : paragraph.runs)
             if (!run.style.font.empty())
-                fonts_.insert(OfficeFontName(run.style));
-    fonts_.erase(L"");
+                m_fonts.insert(OfficeFontName(run.style));
+    m_fonts.erase(L"");
 }
 
 void DocumentWriter::Properties()
 {
-    xml_.Start("o:DocumentProperties");
-    const std::pair<const char*, const std::wstring*> fields[] = {{"o:Title", &document_.title},
-                                                                  {"o:Subject", &document_.subject},
-                                                                  {"o:Author", &document_.author},
-                                                                  {"o:Keywords", &document_.keywords}};
+    m_xml.Start("o:DocumentProperties");
+    const std::pair<const char*, const std::wstring*> fields[] = {{"o:Title", &m_document.title},
+                                                                  {"o:Subject", &m_document.subject},
+                                                                  {"o:Author", &m_document.author},
+                                                                  {"o:Keywords", &m_document.keywords}};
     for (const auto& [name, value] : fields)
         if (!value->empty())
-            xml_.Start(name).Text(*value).End();
-    xml_.End();
+            m_xml.Start(name).Text(*value).End();
+    m_xml.End();
 }
 
 void DocumentWriter::Fonts()
 {
-    xml_.Start("w:fonts");
-    for (const std::wstring& font : fonts_)
-        xml_.Start("w:font")
+    m_xml.Start("w:fonts");
+    for (const std::wstring& font : m_fonts)
+        m_xml.Start("w:font")
             .Attr("w:name", std::wstring_view(font))
             .Empty("w:family", "w:val", "auto")
             .Empty("w:pitch", "w:val", "variable")
             .End();
-    xml_.End();
+    m_xml.End();
 }
 
 // One list definition per list of the model, and one list (its "ilfo",
@@ -177,20 +177,22 @@ void DocumentWriter::Fonts()
 // some readers of the format draw a numbered level's text wrongly).
 void DocumentWriter::Lists()
 {
-    if (document_.lists.empty())
+    if (m_document.lists.empty())
         return;
-    xml_.Start("w:lists");
-    for (size_t l = 0; l < document_.lists.size(); ++l) {
-        xml_.Start("w:listDef").Attr("w:listDefId", int64_t(l));
-        const std::vector<ListLevel>& levels = document_.lists[l].levels;
+    m_xml.Start("w:lists");
+    for (size_t l = 0; l < m_document.lists.size(); ++l) {
+        m_xml.Start("w:listDef").Attr("w:listDefId", int64_t(l));
+        const std::vector<ListLevel>& levels = m_document.lists[l].levels;
         for (size_t v = 0; v < std::min<size_t>(levels.size(), 9); ++v) {
             const ListLevel& level = levels[v];
             const bool bullet = level.format == ListFormat::Bullet;
-            xml_.Start("w:lvl").Attr("w:ilvl", int64_t(v));
-            xml_.Empty("w:start", "w:val", std::clamp(level.start, 0, 32767));
-            xml_.Empty("w:nfc", "w:val", bullet ? 23 : 255);
-            xml_.Start("w:lvlText").Attr("w:val", bullet ? std::wstring_view(level.bullet) : std::wstring_view()).End();
-            xml_.Start("w:pPr")
+            m_xml.Start("w:lvl").Attr("w:ilvl", int64_t(v));
+            m_xml.Empty("w:start", "w:val", std::clamp(level.start, 0, 32767));
+            m_xml.Empty("w:nfc", "w:val", bullet ? 23 : 255);
+            m_xml.Start("w:lvlText")
+                .Attr("w:val", bullet ? std::wstring_view(level.bullet) : std::wstring_view())
+                .End();
+            m_xml.Start("w:pPr")
                 .Start("w:ind")
                 .Attr("w:left", Bounded(level.indent, 0, 1584))
                 .Attr("w:hanging", Bounded(level.hanging, 0, 1584))
@@ -198,27 +200,27 @@ void DocumentWriter::Lists()
                 .End();
             if (bullet && !level.labelStyle.font.empty()) {
                 const std::wstring font = OfficeFontName(level.labelStyle);
-                xml_.Start("w:rPr")
+                m_xml.Start("w:rPr")
                     .Start("w:rFonts")
                     .Attr("w:ascii", std::wstring_view(font))
                     .Attr("w:h-ansi", std::wstring_view(font))
                     .End()
                     .End();
             }
-            xml_.End();
+            m_xml.End();
         }
-        xml_.End();
+        m_xml.End();
     }
-    for (size_t l = 0; l < document_.lists.size(); ++l)
-        xml_.Start("w:list").Attr("w:ilfo", int64_t(l + 1)).Empty("w:ilst", "w:val", int64_t(l)).End();
-    xml_.End();
+    for (size_t l = 0; l < m_document.lists.size(); ++l)
+        m_xml.Start("w:list").Attr("w:ilfo", int64_t(l + 1)).Empty("w:ilst", "w:val", int64_t(l)).End();
+    m_xml.End();
 }
 
 // The label a list item prints itself: the item's own, where its level
 // draws no bullet.
 std::wstring DocumentWriter::PrintedLabel(const reflowcore::Paragraph& paragraph) const
 {
-    const List* list = At(document_.lists, paragraph.list);
+    const List* list = At(m_document.lists, paragraph.list);
     if (list == nullptr || paragraph.listLabel.empty())
         return {};
     const ListLevel* level = At(list->levels, std::clamp(paragraph.listLevel, 0, 8));
@@ -227,20 +229,20 @@ std::wstring DocumentWriter::PrintedLabel(const reflowcore::Paragraph& paragraph
 
 void DocumentWriter::Styles()
 {
-    xml_.Start("w:styles");
-    for (size_t s = 0; s < document_.styles.size(); ++s) {
-        const Style& style = document_.styles[s];
+    m_xml.Start("w:styles");
+    for (size_t s = 0; s < m_document.styles.size(); ++s) {
+        const Style& style = m_document.styles[s];
         const char* type = style.kind == StyleKind::Character ? "character"
                            : style.kind == StyleKind::Table   ? "table"
                            : style.kind == StyleKind::List    ? "list"
                                                               : "paragraph";
-        xml_.Start("w:style").Attr("w:type", type);
+        m_xml.Start("w:style").Attr("w:type", type);
         if (s == 0)
-            xml_.Attr("w:default", "on");
-        xml_.Attr("w:styleId", std::string_view(styleIds_[s]));
-        xml_.Start("w:name").Attr("w:val", std::wstring_view(docx::StyleName(style.name))).End();
-        if (const Style* base = At(document_.styles, style.basedOn); base != nullptr && size_t(style.basedOn) != s)
-            xml_.Empty("w:basedOn", "w:val", std::string_view(styleIds_[size_t(style.basedOn)]));
+            m_xml.Attr("w:default", "on");
+        m_xml.Attr("w:styleId", std::string_view(m_styleIds[s]));
+        m_xml.Start("w:name").Attr("w:val", std::wstring_view(docx::StyleName(style.name))).End();
+        if (const Style* base = At(m_document.styles, style.basedOn); base != nullptr && size_t(style.basedOn) != s)
+            m_xml.Empty("w:basedOn", "w:val", std::string_view(m_styleIds[size_t(style.basedOn)]));
         if (style.kind == StyleKind::Paragraph) {
             reflowcore::Paragraph shape;
             shape.format = style.paragraph;
@@ -249,31 +251,31 @@ void DocumentWriter::Styles()
         }
         if (style.kind == StyleKind::Paragraph || style.kind == StyleKind::Character)
             RunProperties(style.text, nullptr, {});
-        xml_.End();
+        m_xml.End();
     }
-    xml_.End();
+    m_xml.End();
 }
 
 void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base, std::string_view characterStyle)
 {
-    xml_.Raw({});
-    const size_t mark = out_.size();
-    xml_.Start("w:rPr");
-    const size_t empty = out_.size();
+    m_xml.Raw({});
+    const size_t mark = m_out.size();
+    m_xml.Start("w:rPr");
+    const size_t empty = m_out.size();
     auto differs = [&](auto member) { return base == nullptr || style.*member != base->*member; };
     // Off is said only against a base that is on: some readers take the
     // element for on whatever its value.
     auto onOff = [&](const char* name, bool value) {
         if (value)
-            xml_.Empty(name);
+            m_xml.Empty(name);
         else if (base != nullptr)
-            xml_.Empty(name, "w:val", "off");
+            m_xml.Empty(name, "w:val", "off");
     };
     if (!characterStyle.empty())
-        xml_.Empty("w:rStyle", "w:val", characterStyle);
+        m_xml.Empty("w:rStyle", "w:val", characterStyle);
     if (differs(&TextStyle::font) && !style.font.empty()) {
         const std::wstring font = OfficeFontName(style);
-        xml_.Start("w:rFonts")
+        m_xml.Start("w:rFonts")
             .Attr("w:ascii", std::wstring_view(font))
             .Attr("w:fareast", std::wstring_view(font))
             .Attr("w:h-ansi", std::wstring_view(font))
@@ -289,20 +291,20 @@ void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base
     if (differs(&TextStyle::strikeThrough))
         onOff("w:strike", style.strikeThrough);
     if (differs(&TextStyle::colour))
-        xml_.Empty("w:color", "w:val", style.colour == kNoColour ? std::string("auto") : HexColour(style.colour));
+        m_xml.Empty("w:color", "w:val", style.colour == kNoColour ? std::string("auto") : HexColour(style.colour));
     if (differs(&TextStyle::charSpacing) && std::isfinite(style.charSpacing))
-        xml_.Empty("w:spacing", "w:val", Bounded(style.charSpacing, -100, 100));
+        m_xml.Empty("w:spacing", "w:val", Bounded(style.charSpacing, -100, 100));
     if (differs(&TextStyle::textScale) && style.textScale > 0)
-        xml_.Empty("w:w", "w:val", std::clamp(style.textScale, 1, 600));
+        m_xml.Empty("w:w", "w:val", std::clamp(style.textScale, 1, 600));
     if (differs(&TextStyle::size) && style.size > 0 && std::isfinite(style.size)) {
         const int64_t halfPoints = std::clamp<int64_t>(std::llround(style.size * 2), 2, 3276);
-        xml_.Empty("w:sz", "w:val", halfPoints);
-        xml_.Empty("w:sz-cs", "w:val", halfPoints);
+        m_xml.Empty("w:sz", "w:val", halfPoints);
+        m_xml.Empty("w:sz-cs", "w:val", halfPoints);
     }
     if (differs(&TextStyle::underline))
-        xml_.Empty("w:u", "w:val", UnderlineValue(style.underline));
+        m_xml.Empty("w:u", "w:val", UnderlineValue(style.underline));
     if (differs(&TextStyle::highlight) && style.highlight != kNoColour)
-        xml_.Start("w:shd")
+        m_xml.Start("w:shd")
             .Attr("w:val", "clear")
             .Attr("w:color", "auto")
             .Attr("w:fill", std::string_view(HexColour(style.highlight)))
@@ -310,84 +312,85 @@ void DocumentWriter::RunProperties(const TextStyle& style, const TextStyle* base
     const bool raised =
         std::isfinite(style.textRise) && style.textRise != 0 && std::abs(style.textRise) >= style.size * 0.2;
     if (raised)
-        xml_.Empty("w:vertAlign", "w:val", style.textRise > 0 ? "superscript" : "subscript");
+        m_xml.Empty("w:vertAlign", "w:val", style.textRise > 0 ? "superscript" : "subscript");
     if (differs(&TextStyle::rightToLeft))
         onOff("w:rtl", style.rightToLeft);
-    if (base == nullptr && !document_.language.empty())
-        xml_.Start("w:lang").Attr("w:val", std::wstring_view(document_.language)).End();
-    xml_.End();
-    if (out_.size() == empty + 2) // only "/>" closed it
-        out_.resize(mark);
+    if (base == nullptr && !m_document.language.empty())
+        m_xml.Start("w:lang").Attr("w:val", std::wstring_view(m_document.language)).End();
+    m_xml.End();
+    if (m_out.size() == empty + 2) // only "/>" closed it
+        m_out.resize(mark);
 }
 
 void DocumentWriter::ParagraphProperties(const reflowcore::Paragraph& paragraph, const std::string* sectionProperties)
 {
     const ParagraphFormat& format = paragraph.format;
-    const Style* style = At(document_.styles, paragraph.style);
+    const Style* style = At(m_document.styles, paragraph.style);
     const ParagraphFormat* base = paragraph.style >= 0 ? &BaseFormat(paragraph.style) : nullptr;
     auto differs = [&](auto member) { return base == nullptr || format.*member != base->*member; };
-    xml_.Raw({});
-    const size_t mark = out_.size();
-    xml_.Start("w:pPr");
-    const size_t empty = out_.size();
+    m_xml.Raw({});
+    const size_t mark = m_out.size();
+    m_xml.Start("w:pPr");
+    const size_t empty = m_out.size();
     if (style != nullptr)
-        xml_.Empty("w:pStyle", "w:val", std::string_view(styleIds_[size_t(paragraph.style)]));
+        m_xml.Empty("w:pStyle", "w:val", std::string_view(m_styleIds[size_t(paragraph.style)]));
     if (differs(&ParagraphFormat::keepWithNext) && format.keepWithNext)
-        xml_.Empty("w:keepNext");
+        m_xml.Empty("w:keepNext");
     if (differs(&ParagraphFormat::pageBreakBefore) && format.pageBreakBefore)
-        xml_.Empty("w:pageBreakBefore");
-    if (At(document_.lists, paragraph.list) != nullptr)
-        xml_.Start("w:listPr")
+        m_xml.Empty("w:pageBreakBefore");
+    if (At(m_document.lists, paragraph.list) != nullptr)
+        m_xml.Start("w:listPr")
             .Empty("w:ilvl", "w:val", std::clamp(paragraph.listLevel, 0, 8))
             .Empty("w:ilfo", "w:val", paragraph.list + 1)
             .End();
     if (differs(&ParagraphFormat::tabs) && !format.tabs.empty()) {
-        xml_.Start("w:tabs");
+        m_xml.Start("w:tabs");
         for (const TabStop& tab : format.tabs)
-            xml_.Start("w:tab")
+            m_xml.Start("w:tab")
                 .Attr("w:val", docx::TabValue(tab.alignment))
                 .Attr("w:leader", docx::LeaderValue(tab.leader))
                 .Attr("w:pos", Bounded(tab.position, 0, 1584))
                 .End();
-        xml_.End();
+        m_xml.End();
     }
     if (differs(&ParagraphFormat::rightToLeft) && format.rightToLeft)
-        xml_.Empty("w:bidi");
+        m_xml.Empty("w:bidi");
     if (differs(&ParagraphFormat::spaceBefore) || differs(&ParagraphFormat::spaceAfter) ||
         differs(&ParagraphFormat::lineSpacing) || differs(&ParagraphFormat::lineSpacingType)) {
-        xml_.Start("w:spacing")
+        m_xml.Start("w:spacing")
             .Attr("w:before", Bounded(format.spaceBefore, 0, 1584))
             .Attr("w:after", Bounded(format.spaceAfter, 0, 1584));
         if (format.lineSpacingType == LineSpacingType::Multiple)
-            xml_.Attr("w:line",
+            m_xml
+                .Attr("w:line",
                       int64_t(std::llround(
                           std::clamp(std::isfinite(format.lineSpacing) ? format.lineSpacing : 1.0, 0.1, 132.0) * 240)))
                 .Attr("w:line-rule", "auto");
         else
-            xml_.Attr("w:line", Bounded(format.lineSpacing, 1, 1584))
+            m_xml.Attr("w:line", Bounded(format.lineSpacing, 1, 1584))
                 .Attr("w:line-rule", format.lineSpacingType == LineSpacingType::Exactly ? "exact" : "at-least");
-        xml_.End();
+        m_xml.End();
     }
     if (differs(&ParagraphFormat::leftIndent) || differs(&ParagraphFormat::rightIndent) ||
         differs(&ParagraphFormat::firstLineIndent)) {
-        xml_.Start("w:ind")
+        m_xml.Start("w:ind")
             .Attr("w:left", Bounded(format.leftIndent, -1584, 1584))
             .Attr("w:right", Bounded(format.rightIndent, -1584, 1584));
         if (format.firstLineIndent < 0)
-            xml_.Attr("w:hanging", Bounded(-format.firstLineIndent, 0, 1584));
+            m_xml.Attr("w:hanging", Bounded(-format.firstLineIndent, 0, 1584));
         else
-            xml_.Attr("w:first-line", Bounded(format.firstLineIndent, 0, 1584));
-        xml_.End();
+            m_xml.Attr("w:first-line", Bounded(format.firstLineIndent, 0, 1584));
+        m_xml.End();
     }
     if (differs(&ParagraphFormat::alignment))
-        xml_.Empty("w:jc", "w:val", Justification(format.alignment));
+        m_xml.Empty("w:jc", "w:val", Justification(format.alignment));
     if (differs(&ParagraphFormat::outlineLevel) && format.outlineLevel >= 1 && format.outlineLevel <= 9)
-        xml_.Empty("w:outlineLvl", "w:val", format.outlineLevel - 1);
+        m_xml.Empty("w:outlineLvl", "w:val", format.outlineLevel - 1);
     if (sectionProperties != nullptr)
-        xml_.Raw(*sectionProperties);
-    xml_.End();
-    if (out_.size() == empty + 2)
-        out_.resize(mark);
+        m_xml.Raw(*sectionProperties);
+    m_xml.End();
+    if (m_out.size() == empty + 2)
+        m_out.resize(mark);
 }
 
 void DocumentWriter::Text(std::wstring_view text)
@@ -398,52 +401,52 @@ void DocumentWriter::Text(std::wstring_view text)
         if (i < text.size() && text[i] != L'\t' && text[i] != L'\n')
             continue;
         if (i > start)
-            xml_.Start("w:t").Text(text.substr(start, i - start)).End();
+            m_xml.Start("w:t").Text(text.substr(start, i - start)).End();
         if (i < text.size())
-            xml_.Empty(text[i] == L'\t' ? "w:tab" : "w:br");
+            m_xml.Empty(text[i] == L'\t' ? "w:tab" : "w:br");
         start = i + 1;
     }
 }
 
 void DocumentWriter::BookmarkStart(int32_t bookmark)
 {
-    if (At(document_.bookmarks, bookmark) == nullptr || bookmarkStarted_[size_t(bookmark)] != 0)
+    if (At(m_document.bookmarks, bookmark) == nullptr || m_bookmarkStarted[size_t(bookmark)] != 0)
         return;
-    bookmarkStarted_[size_t(bookmark)] = 1;
-    xml_.Start("aml:annotation")
+    m_bookmarkStarted[size_t(bookmark)] = 1;
+    m_xml.Start("aml:annotation")
         .Attr("aml:id", bookmark)
         .Attr("w:type", "Word.Bookmark.Start")
-        .Attr("w:name", std::wstring_view(document_.bookmarks[size_t(bookmark)].name))
+        .Attr("w:name", std::wstring_view(m_document.bookmarks[size_t(bookmark)].name))
         .End();
 }
 
 void DocumentWriter::BookmarkEnd(int32_t bookmark)
 {
-    if (At(document_.bookmarks, bookmark) == nullptr || bookmarkStarted_[size_t(bookmark)] != 1)
+    if (At(m_document.bookmarks, bookmark) == nullptr || m_bookmarkStarted[size_t(bookmark)] != 1)
         return;
-    bookmarkStarted_[size_t(bookmark)] = 2;
-    xml_.Start("aml:annotation").Attr("aml:id", bookmark).Attr("w:type", "Word.Bookmark.End").End();
+    m_bookmarkStarted[size_t(bookmark)] = 2;
+    m_xml.Start("aml:annotation").Attr("aml:id", bookmark).Attr("w:type", "Word.Bookmark.End").End();
 }
 
 void DocumentWriter::Picture(int32_t index)
 {
-    const Image* image = At(document_.images, index);
+    const Image* image = At(m_document.images, index);
     if (image == nullptr || image->data.empty() || (image->format != "png" && image->format != "jpeg"))
         return;
     const double width = image->width > 0 ? image->width : image->bounds.Width() > 0 ? image->bounds.Width() : 72;
     const double height = image->height > 0 ? image->height : image->bounds.Height() > 0 ? image->bounds.Height() : 72;
     const std::string name =
-        "wordml://" + std::to_string(nextImage_++) + "." + (image->format == "png" ? "png" : "jpg");
-    xml_.Start("w:r").Start("w:pict");
-    xml_.Start("w:binData").Attr("w:name", std::string_view(name)).Raw(Base64(image->data)).End();
-    xml_.Start("v:shape")
-        .Attr("id", std::string_view("_x0000_i" + std::to_string(nextShape_++)))
+        "wordml://" + std::to_string(m_nextImage++) + "." + (image->format == "png" ? "png" : "jpg");
+    m_xml.Start("w:r").Start("w:pict");
+    m_xml.Start("w:binData").Attr("w:name", std::string_view(name)).Raw(Base64(image->data)).End();
+    m_xml.Start("v:shape")
+        .Attr("id", std::string_view("_x0000_i" + std::to_string(m_nextShape++)))
         .Attr("type", "#_x0000_t75")
         .Attr("style", std::string_view("width:" + Points(width) + ";height:" + Points(height)));
-    xml_.Start("v:imagedata").Attr("src", std::string_view(name));
+    m_xml.Start("v:imagedata").Attr("src", std::string_view(name));
     if (!image->altText.empty())
-        xml_.Attr("o:title", std::wstring_view(image->altText));
-    xml_.End().End().End().End();
+        m_xml.Attr("o:title", std::wstring_view(image->altText));
+    m_xml.End().End().End().End();
 }
 
 void DocumentWriter::Run(const reflowcore::Run& run, const TextStyle& base)
@@ -452,34 +455,34 @@ void DocumentWriter::Run(const reflowcore::Run& run, const TextStyle& base)
         BookmarkStart(bookmark);
     if (run.inlineImage >= 0) {
         Picture(run.inlineImage);
-    } else if (const Footnote* note = At(document_.footnotes, run.footnote); note != nullptr && !inFootnote_) {
+    } else if (const Footnote* note = At(m_document.footnotes, run.footnote); note != nullptr && !m_inFootnote) {
         // The note's text stands inside its reference; a note never holds
         // another.
-        xml_.Start("w:r");
+        m_xml.Start("w:r");
         TextStyle mark = run.style;
         mark.textRise = std::max(mark.size, 1.0);
         RunProperties(mark, &base, {});
-        xml_.Start("w:footnote");
-        inFootnote_ = true;
+        m_xml.Start("w:footnote");
+        m_inFootnote = true;
         Blocks(note->content, 1);
         if (!EndsWithParagraph())
-            xml_.Empty("w:p");
-        inFootnote_ = false;
-        xml_.End().End();
+            m_xml.Empty("w:p");
+        m_inFootnote = false;
+        m_xml.End().End();
     } else if (run.field != FieldKind::None) {
-        xml_.Start("w:fldSimple").Attr("w:instr", run.field == FieldKind::PageNumber ? " PAGE " : " NUMPAGES ");
-        xml_.Start("w:r");
+        m_xml.Start("w:fldSimple").Attr("w:instr", run.field == FieldKind::PageNumber ? " PAGE " : " NUMPAGES ");
+        m_xml.Start("w:r");
         RunProperties(run.style, &base, {});
         Text(run.text);
-        xml_.End().End();
+        m_xml.End().End();
     } else if (!run.text.empty()) {
-        xml_.Start("w:r");
+        m_xml.Start("w:r");
         RunProperties(run.style, &base, {});
         Text(run.text);
-        xml_.End();
+        m_xml.End();
     }
     if (run.lineBreakAfter)
-        xml_.Start("w:r").Empty("w:br").End();
+        m_xml.Start("w:r").Empty("w:br").End();
     for (int32_t bookmark : run.bookmarkEnds)
         BookmarkEnd(bookmark);
 }
@@ -489,16 +492,16 @@ void DocumentWriter::Runs(const reflowcore::Paragraph& paragraph)
     const TextStyle& base = BaseText(paragraph.style);
     for (size_t r = 0; r < paragraph.runs.size();) {
         const int32_t link = paragraph.runs[r].hyperlink;
-        const Hyperlink* hyperlink = At(document_.hyperlinks, link);
-        const Bookmark* target = hyperlink != nullptr ? At(document_.bookmarks, hyperlink->bookmark) : nullptr;
+        const Hyperlink* hyperlink = At(m_document.hyperlinks, link);
+        const Bookmark* target = hyperlink != nullptr ? At(m_document.bookmarks, hyperlink->bookmark) : nullptr;
         const bool external = hyperlink != nullptr && !hyperlink->url.empty() && docx::AllowedUrl(hyperlink->url);
         const bool internal = hyperlink != nullptr && hyperlink->url.empty() && target != nullptr;
         if (external || internal) {
-            xml_.Start("w:hlink");
+            m_xml.Start("w:hlink");
             if (external)
-                xml_.Attr("w:dest", std::wstring_view(hyperlink->url));
+                m_xml.Attr("w:dest", std::wstring_view(hyperlink->url));
             else
-                xml_.Attr("w:bookmark", std::wstring_view(target->name));
+                m_xml.Attr("w:bookmark", std::wstring_view(target->name));
         }
         // The runs of one link in a row share its element.
         do {
@@ -506,36 +509,36 @@ void DocumentWriter::Runs(const reflowcore::Paragraph& paragraph)
             ++r;
         } while (r < paragraph.runs.size() && paragraph.runs[r].hyperlink == link && (external || internal));
         if (external || internal)
-            xml_.End();
+            m_xml.End();
     }
 }
 
 void DocumentWriter::Paragraph(int32_t index, const std::string* sectionProperties)
 {
-    const reflowcore::Paragraph& paragraph = document_.paragraphs[size_t(index)];
-    xml_.Start("w:p");
+    const reflowcore::Paragraph& paragraph = m_document.paragraphs[size_t(index)];
+    m_xml.Start("w:p");
     ParagraphProperties(paragraph, sectionProperties);
-    for (size_t b = 0; b < document_.bookmarks.size(); ++b)
-        if (document_.bookmarks[b].paragraph == index)
+    for (size_t b = 0; b < m_document.bookmarks.size(); ++b)
+        if (m_document.bookmarks[b].paragraph == index)
             BookmarkStart(int32_t(b));
     if (const std::wstring label = PrintedLabel(paragraph); !label.empty()) {
-        xml_.Start("w:r");
+        m_xml.Start("w:r");
         if (!paragraph.runs.empty())
             RunProperties(paragraph.runs.front().style, &BaseText(paragraph.style), {});
         Text(label);
-        xml_.End();
+        m_xml.End();
     }
     Runs(paragraph);
     CloseBookmarks(false);
-    xml_.End();
+    m_xml.End();
 }
 
 // Bookmarks still open: the ones no run ends, at the end of the paragraph
 // they began in; with `all`, every one (the document's end).
 void DocumentWriter::CloseBookmarks(bool all)
 {
-    for (size_t b = 0; b < bookmarkStarted_.size(); ++b)
-        if (bookmarkStarted_[b] == 1 && (all || !endedByRun_[b]))
+    for (size_t b = 0; b < m_bookmarkStarted.size(); ++b)
+        if (m_bookmarkStarted[b] == 1 && (all || !m_endedByRun[b]))
             BookmarkEnd(int32_t(b));
 }
 
@@ -546,7 +549,7 @@ void DocumentWriter::Table(int32_t index, int depth)
         explicit Parts(DocumentWriter& to) : writer(to) {}
         void TableProperties(const reflowcore::Table& table, int64_t) override
         {
-            XmlWriter& xml = writer.xml_;
+            XmlWriter& xml = writer.m_xml;
             xml.Start("w:tblW").Attr("w:w", 0).Attr("w:type", "auto").End();
             if (table.alignment != Alignment::Left)
                 xml.Empty("w:jc", "w:val", Justification(table.alignment));
@@ -566,11 +569,11 @@ void DocumentWriter::Table(int32_t index, int depth)
             writer.Blocks(cell.content, at);
             return writer.EndsWithParagraph();
         }
-        void EmptyParagraph() override { writer.xml_.Empty("w:p"); }
+        void EmptyParagraph() override { writer.m_xml.Empty("w:p"); }
     };
     static constexpr docx::WordTableFormat kFormat{"w:vmerge", "continue", {}, true};
     Parts parts(*this);
-    docx::WriteWordTable(xml_, document_.tables[size_t(index)], depth, kFormat, parts);
+    docx::WriteWordTable(m_xml, m_document.tables[size_t(index)], depth, kFormat, parts);
 }
 
 void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
@@ -581,28 +584,28 @@ void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
         const BlockRef block = blocks[i];
         switch (block.kind) {
         case BlockKind::Paragraph:
-            if (At(document_.paragraphs, block.index) != nullptr)
+            if (At(m_document.paragraphs, block.index) != nullptr)
                 Paragraph(block.index, nullptr);
             break;
         case BlockKind::Table:
-            if (At(document_.tables, block.index) != nullptr && !tableWritten_[size_t(block.index)]) {
-                tableWritten_[size_t(block.index)] = 1;
+            if (At(m_document.tables, block.index) != nullptr && !m_tableWritten[size_t(block.index)]) {
+                m_tableWritten[size_t(block.index)] = 1;
                 Table(block.index, depth);
             }
             break;
         case BlockKind::Image:
-            if (At(document_.images, block.index) != nullptr) {
-                xml_.Start("w:p");
+            if (At(m_document.images, block.index) != nullptr) {
+                m_xml.Start("w:p");
                 Picture(block.index);
-                xml_.End();
+                m_xml.End();
             }
             break;
         case BlockKind::TextBox:
             // A box inside itself is read once.
-            if (const TextBox* box = At(document_.textBoxes, block.index);
-                box != nullptr && openBoxes_.insert(block.index).second) {
+            if (const TextBox* box = At(m_document.textBoxes, block.index);
+                box != nullptr && m_openBoxes.insert(block.index).second) {
                 Blocks(box->content, depth + 1);
-                openBoxes_.erase(block.index);
+                m_openBoxes.erase(block.index);
             }
             break;
         case BlockKind::Shape:
@@ -616,17 +619,17 @@ void DocumentWriter::Blocks(const std::vector<BlockRef>& blocks, int depth)
 // for a first page of its own.
 void DocumentWriter::HeaderFooter(const char* element, int32_t index, bool first)
 {
-    const reflowcore::HeaderFooter* part = At(document_.headersFooters, index);
+    const reflowcore::HeaderFooter* part = At(m_document.headersFooters, index);
     if (part == nullptr)
         return;
     for (const bool copy : {false, true}) {
         if (copy && (!first || part->firstPageOnly))
             break;
-        xml_.Start(element).Attr("w:type", part->firstPageOnly || copy ? "first" : "odd");
+        m_xml.Start(element).Attr("w:type", part->firstPageOnly || copy ? "first" : "odd");
         Blocks(part->content, 1);
         if (!EndsWithParagraph())
-            xml_.Empty("w:p");
-        xml_.End();
+            m_xml.Empty("w:p");
+        m_xml.End();
     }
 }
 
@@ -634,22 +637,22 @@ void DocumentWriter::HeaderFooter(const char* element, int32_t index, bool first
 // properties of its last paragraph, or for the last section in the body.
 void DocumentWriter::SectionProperties(const Section& section)
 {
-    xml_.Start("w:sectPr");
+    m_xml.Start("w:sectPr");
     bool titlePage = false;
-    const bool first = !document_.sections.empty() && &section == &document_.sections.front();
+    const bool first = !m_document.sections.empty() && &section == &m_document.sections.front();
     HeaderFooter("w:hdr", section.header, first);
     HeaderFooter("w:ftr", section.footer, first);
     for (int32_t index : {section.header, section.footer})
-        if (const reflowcore::HeaderFooter* part = At(document_.headersFooters, index))
+        if (const reflowcore::HeaderFooter* part = At(m_document.headersFooters, index))
             titlePage = titlePage || part->firstPageOnly;
     const bool landscape = section.landscape || section.pageWidth > section.pageHeight;
-    xml_.Start("w:pgSz")
+    m_xml.Start("w:pgSz")
         .Attr("w:w", std::clamp<int64_t>(Twips(section.pageWidth), 240, 31680))
         .Attr("w:h", std::clamp<int64_t>(Twips(section.pageHeight), 240, 31680));
     if (landscape)
-        xml_.Attr("w:orient", "landscape");
-    xml_.End();
-    xml_.Start("w:pgMar")
+        m_xml.Attr("w:orient", "landscape");
+    m_xml.End();
+    m_xml.Start("w:pgMar")
         .Attr("w:top", Bounded(section.topMargin, 0, 1584))
         .Attr("w:right", Bounded(section.rightMargin, 0, 1584))
         .Attr("w:bottom", Bounded(section.bottomMargin, 0, 1584))
@@ -658,27 +661,27 @@ void DocumentWriter::SectionProperties(const Section& section)
         .Attr("w:footer", Bounded(std::min(36.0, section.bottomMargin / 2), 0, 36))
         .Attr("w:gutter", 0)
         .End();
-    xml_.Start("w:cols").Attr("w:space", Bounded(section.columnSpacing, 0, 1584));
+    m_xml.Start("w:cols").Attr("w:space", Bounded(section.columnSpacing, 0, 1584));
     if (section.columns > 1)
-        xml_.Attr("w:num", std::clamp(section.columns, 1, 45));
-    xml_.End();
+        m_xml.Attr("w:num", std::clamp(section.columns, 1, 45));
+    m_xml.End();
     if (titlePage)
-        xml_.Empty("w:titlePg");
-    xml_.End();
+        m_xml.Empty("w:titlePg");
+    m_xml.End();
 }
 
 void DocumentWriter::Body()
 {
-    xml_.Start("w:body");
+    m_xml.Start("w:body");
     const Section fallback;
-    for (size_t s = 0; s < document_.sections.size(); ++s) {
-        const Section& section = document_.sections[s];
-        const bool last = s + 1 == document_.sections.size();
+    for (size_t s = 0; s < m_document.sections.size(); ++s) {
+        const Section& section = m_document.sections[s];
+        const bool last = s + 1 == m_document.sections.size();
         std::vector<BlockRef> blocks = section.body;
         // A section ends in a paragraph that carries its break.
         BlockRef closing;
         if (!last && !blocks.empty() && blocks.back().kind == BlockKind::Paragraph &&
-            At(document_.paragraphs, blocks.back().index) != nullptr) {
+            At(m_document.paragraphs, blocks.back().index) != nullptr) {
             closing = blocks.back();
             blocks.pop_back();
         }
@@ -686,32 +689,32 @@ void DocumentWriter::Body()
         if (!last) {
             // The properties are made apart, to be placed in the closing
             // paragraph's own.
-            xml_.Raw({});
+            m_xml.Raw({});
             std::string properties;
-            properties.swap(out_);
+            properties.swap(m_out);
             SectionProperties(section);
-            properties.swap(out_);
+            properties.swap(m_out);
             if (closing.index >= 0)
                 Paragraph(closing.index, &properties);
             else
-                xml_.Start("w:p").Start("w:pPr").Raw(properties).End().End();
+                m_xml.Start("w:p").Start("w:pPr").Raw(properties).End().End();
         }
     }
-    if (std::find(bookmarkStarted_.begin(), bookmarkStarted_.end(), uint8_t(1)) != bookmarkStarted_.end()) {
-        xml_.Start("w:p");
+    if (std::find(m_bookmarkStarted.begin(), m_bookmarkStarted.end(), uint8_t(1)) != m_bookmarkStarted.end()) {
+        m_xml.Start("w:p");
         CloseBookmarks(true);
-        xml_.End();
+        m_xml.End();
     }
-    SectionProperties(document_.sections.empty() ? fallback : document_.sections.back());
-    xml_.End();
+    SectionProperties(m_document.sections.empty() ? fallback : m_document.sections.back());
+    m_xml.End();
 }
 
 std::string DocumentWriter::Write()
 {
-    out_.reserve(4096 + document_.paragraphs.size() * 256);
-    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application "
-           "progid=\"Word.Document\"?>\r\n";
-    xml_.Start("w:wordDocument")
+    m_out.reserve(4096 + m_document.paragraphs.size() * 256);
+    m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application "
+            "progid=\"Word.Document\"?>\r\n";
+    m_xml.Start("w:wordDocument")
         .Attr("xmlns:w", "http://schemas.microsoft.com/office/word/2003/wordml")
         .Attr("xmlns:wx", "http://schemas.microsoft.com/office/word/2003/auxHint")
         .Attr("xmlns:v", "urn:schemas-microsoft-com:vml")
@@ -725,14 +728,14 @@ std::string DocumentWriter::Write()
     Fonts();
     Lists();
     Styles();
-    xml_.Start("w:docPr")
+    m_xml.Start("w:docPr")
         .Empty("w:view", "w:val", "print")
         .Empty("w:zoom", "w:percent", 100)
         .Empty("w:defaultTabStop", "w:val", 720)
         .End();
     Body();
-    xml_.End();
-    return std::move(out_);
+    m_xml.End();
+    return std::move(m_out);
 }
 
 } // namespace

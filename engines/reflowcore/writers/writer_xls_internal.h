@@ -45,13 +45,13 @@ public:
     // byte: one byte a character when every unit fits, two otherwise.
     void XlString(std::u16string_view text, int lengthBytes);
     void Record(uint16_t type, std::initializer_list<uint16_t> words);
-    size_t RecordSize() const { return bytes.size() - start_ - 4; }
-    size_t RecordStart() const { return start_; }
+    size_t RecordSize() const { return bytes.size() - m_start - 4; }
+    size_t RecordStart() const { return m_start; }
 
     std::string bytes;
 
 private:
-    size_t start_ = 0;
+    size_t m_start = 0;
 };
 
 inline constexpr size_t kMaxRecordData = 8224;
@@ -85,14 +85,14 @@ private:
         bool italic = false;
         uint16_t colour = 0x7FFF; // automatic
     };
-    std::vector<FontKey> fonts_;
-    std::map<std::tuple<bool, bool, uint16_t>, uint16_t> fontIndex_;
-    std::vector<std::wstring> formats_;
-    std::map<std::wstring, uint16_t> formatIndex_;
-    std::vector<uint32_t> palette_;
-    std::map<uint32_t, uint8_t> paletteIndex_;
-    std::vector<Xf> xfs_;
-    std::map<std::tuple<uint16_t, uint16_t, uint8_t, uint8_t, bool>, uint16_t> xfIndex_;
+    std::vector<FontKey> m_fonts;
+    std::map<std::tuple<bool, bool, uint16_t>, uint16_t> m_fontIndex;
+    std::vector<std::wstring> m_formats;
+    std::map<std::wstring, uint16_t> m_formatIndex;
+    std::vector<uint32_t> m_palette;
+    std::map<uint32_t, uint8_t> m_paletteIndex;
+    std::vector<Xf> m_xfs;
+    std::map<std::tuple<uint16_t, uint16_t, uint8_t, uint8_t, bool>, uint16_t> m_xfIndex;
 };
 
 // The shared string table: each distinct text once, the cells by index.
@@ -103,10 +103,10 @@ public:
     void Write(BiffStream& out) const;
 
 private:
-    std::vector<std::u16string> strings_;
-    std::unordered_map<std::u16string, uint32_t> index_;
-    std::u16string scratch_; // the text looked up, kept to spare an allocation a cell
-    uint32_t total_ = 0;
+    std::vector<std::u16string> m_strings;
+    std::unordered_map<std::u16string, uint32_t> m_index;
+    std::u16string m_scratch; // the text looked up, kept to spare an allocation a cell
+    uint32_t m_total = 0;
 };
 
 } // namespace xls

@@ -52,7 +52,7 @@ uint8_t Blue(uint32_t colour)
 
 void BiffStream::Begin(uint16_t type)
 {
-    start_ = bytes.size();
+    m_start = bytes.size();
     U16(type);
     U16(0);
 }
@@ -62,8 +62,8 @@ void BiffStream::End()
     const size_t size = RecordSize();
     if (size > kMaxRecordData)
         throw std::logic_error("BIFF record over its size limit");
-    bytes[start_ + 2] = char(size & 0xFF);
-    bytes[start_ + 3] = char(size >> 8);
+    bytes[m_start + 2] = char(size & 0xFF);
+    bytes[m_start + 3] = char(size >> 8);
 }
 
 void BiffStream::U16(uint16_t value)
@@ -120,19 +120,19 @@ XlsStyles::XlsStyles()
     // and bold italic; the fonts cells add follow from 5.
     for (const auto& [bold, italic] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}})
         Font(bold, italic, 0);
-    xfIndex_.emplace(Xf{}.Key(), kDefaultCellXf);
+    m_xfIndex.emplace(Xf{}.Key(), kDefaultCellXf);
 }
 
 uint16_t XlsStyles::Font(bool bold, bool italic, uint32_t colour)
 {
     const uint16_t icv = colour == 0 || colour == kNoColour ? kAutomaticColour : Colour(colour);
     const auto key = std::make_tuple(bold, italic, icv);
-    const auto found = fontIndex_.find(key);
-    if (found != fontIndex_.end())
+    const auto found = m_fontIndex.find(key);
+    if (found != m_fontIndex.end())
         return found->second;
-    const uint16_t index = uint16_t(fonts_.size() < 4 ? fonts_.size() : fonts_.size() + 1);
-    fonts_.push_back(FontKey{bold, italic, icv});
-    fontIndex_.emplace(key, index);
+    const uint16_t index = uint16_t(m_fonts.size() < 4 ? m_fonts.size() : m_fonts.size() + 1);
+    m_fonts.push_back(FontKey{bold, italic, icv});
+    m_fontIndex.emplace(key, index);
     return index;
 }
 
@@ -140,14 +140,14 @@ uint16_t XlsStyles::NumberFormat(const std::wstring& code)
 {
     if (code.empty() || code == L"General")
         return 0;
-    const auto found = formatIndex_.find(code);
-    if (found != formatIndex_.end())
+    const auto found = m_formatIndex.find(code);
+    if (found != m_formatIndex.end())
         return found->second;
-    if (formats_.size() >= size_t(std::numeric_limits<uint16_t>::max() - kFirstCustomFormat))
+    if (m_formats.size() >= size_t(std::numeric_limits<uint16_t>::max() - kFirstCustomFormat))
         return 0;
-    const uint16_t index = uint16_t(kFirstCustomFormat + formats_.size());
-    formats_.push_back(code);
-    formatIndex_.emplace(code, index);
+    const uint16_t index = uint16_t(kFirstCustomFormat + m_formats.size());
+    m_formats.push_back(code);
+    m_formatIndex.emplace(code, index);
     return index;
 }
 
@@ -156,13 +156,13 @@ uint16_t XlsStyles::NumberFormat(const std::wstring& code)
 uint8_t XlsStyles::Colour(uint32_t colour)
 {
     colour &= 0xFFFFFF;
-    const auto found = paletteIndex_.find(colour);
-    if (found != paletteIndex_.end())
+    const auto found = m_paletteIndex.find(colour);
+    if (found != m_paletteIndex.end())
         return found->second;
-    if (palette_.size() < kPaletteSize) {
-        const uint8_t index = uint8_t(kFirstPaletteIndex + palette_.size());
-        palette_.push_back(colour);
-        paletteIndex_.emplace(colour, index);
+    if (m_palette.size() < kPaletteSize) {
+        const uint8_t index = uint8_t(kFirstPaletteIndex + m_palette.size());
+        m_palette.push_back(colour);
+        m_paletteIndex.emplace(colour, index);
         return index;
     }
     const auto distance = [colour](uint32_t other) {
@@ -170,8 +170,8 @@ uint8_t XlsStyles::Colour(uint32_t colour)
         return d(Red(colour), Red(other)) + d(Green(colour), Green(other)) + d(Blue(colour), Blue(other));
     };
     size_t best = 0;
-    for (size_t i = 1; i < palette_.size(); ++i)
-        if (distance(palette_[i]) < distance(palette_[best]))
+    for (size_t i = 1; i < m_palette.size(); ++i)
+        if (distance(m_palette[i]) < distance(m_palette[best]))
             best = i;
     return uint8_t(kFirstPaletteIndex + best);
 }
@@ -188,22 +188,22 @@ uint16_t XlsStyles::CellFormat(const WorkbookCell& cell)
         xf.fill = Colour(cell.fill);
     xf.horizontal = cell.alignment == Alignment::Center ? 2 : cell.alignment == Alignment::Right ? 3 : 0;
     xf.wrap = cell.kind == CellKind::Text && cell.text.find(L'\n') != std::wstring::npos;
-    const auto found = xfIndex_.find(xf.Key());
-    if (found != xfIndex_.end())
+    const auto found = m_xfIndex.find(xf.Key());
+    if (found != m_xfIndex.end())
         return found->second;
     // BIFF8 cell format indexes end at 4,050.
-    if (xfs_.size() + kDefaultCellXf + 1 >= 4050)
+    if (m_xfs.size() + kDefaultCellXf + 1 >= 4050)
         return kDefaultCellXf;
-    const uint16_t index = uint16_t(kDefaultCellXf + 1 + xfs_.size());
-    xfs_.push_back(xf);
-    xfIndex_.emplace(xf.Key(), index);
+    const uint16_t index = uint16_t(kDefaultCellXf + 1 + m_xfs.size());
+    m_xfs.push_back(xf);
+    m_xfIndex.emplace(xf.Key(), index);
     return index;
 }
 
 void XlsStyles::Write(BiffStream& out) const
 {
     static const std::u16string kFontName = u"Arial";
-    for (const FontKey& font : fonts_) {
+    for (const FontKey& font : m_fonts) {
         out.Begin(kFont);
         out.U16(kFontHeight);
         // Older readers take bold from the lowest flag rather than the weight.
@@ -218,10 +218,10 @@ void XlsStyles::Write(BiffStream& out) const
         out.XlString(kFontName, 1);
         out.End();
     }
-    for (size_t i = 0; i < formats_.size(); ++i) {
+    for (size_t i = 0; i < m_formats.size(); ++i) {
         out.Begin(kFormat);
         out.U16(uint16_t(kFirstCustomFormat + i));
-        out.XlString(ToUtf16(formats_[i]).substr(0, 255), 2);
+        out.XlString(ToUtf16(m_formats[i]).substr(0, 255), 2);
         out.End();
     }
     const auto writeXf = [&out](const Xf& xf, bool style) {
@@ -241,18 +241,18 @@ void XlsStyles::Write(BiffStream& out) const
     for (uint16_t i = 0; i < kDefaultCellXf; ++i)
         writeXf(Xf{}, true);
     writeXf(Xf{}, false);
-    for (const Xf& xf : xfs_)
+    for (const Xf& xf : m_xfs)
         writeXf(xf, false);
     out.Begin(kStyle); // the built-in Normal style over style format 0
     out.U16(0x8000);
     out.U8(0);
     out.U8(0xFF);
     out.End();
-    if (!palette_.empty()) {
+    if (!m_palette.empty()) {
         out.Begin(kPalette);
         out.U16(uint16_t(kPaletteSize));
         for (size_t i = 0; i < kPaletteSize; ++i) {
-            const uint32_t colour = i < palette_.size() ? palette_[i] : 0xFFFFFF;
+            const uint32_t colour = i < m_palette.size() ? m_palette[i] : 0xFFFFFF;
             out.U8(Red(colour));
             out.U8(Green(colour));
             out.U8(Blue(colour));
@@ -264,20 +264,20 @@ void XlsStyles::Write(BiffStream& out) const
 
 uint32_t SharedStrings::Add(std::wstring_view text)
 {
-    ++total_;
-    scratch_.clear();
-    AppendUtf16(scratch_, text.substr(0, std::min(text.size(), kXlsMaxCellText)));
-    if (scratch_.size() > kXlsMaxCellText) {
-        scratch_.resize(kXlsMaxCellText);
-        if (scratch_.back() >= 0xD800 && scratch_.back() < 0xDC00)
-            scratch_.pop_back();
+    ++m_total;
+    m_scratch.clear();
+    AppendUtf16(m_scratch, text.substr(0, std::min(text.size(), kXlsMaxCellText)));
+    if (m_scratch.size() > kXlsMaxCellText) {
+        m_scratch.resize(kXlsMaxCellText);
+        if (m_scratch.back() >= 0xD800 && m_scratch.back() < 0xDC00)
+            m_scratch.pop_back();
     }
-    const auto found = index_.find(scratch_);
-    if (found != index_.end())
+    const auto found = m_index.find(m_scratch);
+    if (found != m_index.end())
         return found->second;
-    const uint32_t index = uint32_t(strings_.size());
-    strings_.push_back(scratch_);
-    index_.emplace(scratch_, index);
+    const uint32_t index = uint32_t(m_strings.size());
+    m_strings.push_back(m_scratch);
+    m_index.emplace(m_scratch, index);
     return index;
 }
 
@@ -285,17 +285,17 @@ void SharedStrings::Write(BiffStream& out) const
 {
     // Every bucket of EXTSST points at the first of its strings; at most
     // 128 buckets keep the record small.
-    const uint16_t perBucket = uint16_t(std::max<size_t>(8, (strings_.size() + 127) / 128));
+    const uint16_t perBucket = uint16_t(std::max<size_t>(8, (m_strings.size() + 127) / 128));
     std::vector<std::pair<uint32_t, uint16_t>> buckets;
     out.Begin(kSst);
-    out.U32(total_);
-    out.U32(uint32_t(strings_.size()));
+    out.U32(m_total);
+    out.U32(uint32_t(m_strings.size()));
     const auto continueRecord = [&out]() {
         out.End();
         out.Begin(kContinue);
     };
-    for (size_t i = 0; i < strings_.size(); ++i) {
-        const std::u16string& text = strings_[i];
+    for (size_t i = 0; i < m_strings.size(); ++i) {
+        const std::u16string& text = m_strings[i];
         const bool single = AllSingleByte(text);
         const size_t unit = single ? 1 : 2;
         // The length and option byte never split from the first character.

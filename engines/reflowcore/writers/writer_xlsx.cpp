@@ -29,7 +29,7 @@ lxw_color_t LibraryColour(uint32_t colour)
 // the workbook is closed, so a cell never makes its own.
 class Formats {
 public:
-    explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
+    explicit Formats(lxw_workbook* workbook) : m_workbook(workbook) {}
 
     lxw_format* Of(const WorkbookCell& cell)
     {
@@ -41,10 +41,10 @@ public:
                 cell.colour,
                 int32_t(cell.alignment),
                 cell.kind == CellKind::Text ? std::string() : ToUtf8(cell.numberFormat, true)};
-        auto found = formats_.find(key);
-        if (found != formats_.end())
+        auto found = m_formats.find(key);
+        if (found != m_formats.end())
             return found->second;
-        lxw_format* format = workbook_add_format(workbook_);
+        lxw_format* format = workbook_add_format(m_workbook);
         if (cell.bold)
             format_set_bold(format);
         if (cell.italic)
@@ -63,14 +63,14 @@ public:
             format_set_align(format, LXW_ALIGN_RIGHT);
         if (!std::get<6>(key).empty())
             format_set_num_format(format, std::get<6>(key).c_str());
-        formats_.emplace(std::move(key), format);
+        m_formats.emplace(std::move(key), format);
         return format;
     }
 
 private:
     using Key = std::tuple<bool, bool, bool, uint32_t, uint32_t, int32_t, std::string>;
-    lxw_workbook* workbook_;
-    std::map<Key, lxw_format*> formats_;
+    lxw_workbook* m_workbook;
+    std::map<Key, lxw_format*> m_formats;
 };
 
 std::string CellText(const std::wstring& text)

@@ -135,37 +135,37 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text)
 
 XmlWriter& XmlWriter::Declaration()
 {
-    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     return *this;
 }
 
 XmlWriter& XmlWriter::Start(std::string_view name)
 {
     CloseStartTag();
-    out_ += '<';
-    out_ += name;
-    open_.push_back(name);
-    startOpen_ = true;
+    m_out += '<';
+    m_out += name;
+    m_open.push_back(name);
+    m_startOpen = true;
     return *this;
 }
 
 XmlWriter& XmlWriter::Attr(std::string_view name, std::string_view value)
 {
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    out_ += value;
-    out_ += '"';
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    m_out += value;
+    m_out += '"';
     return *this;
 }
 
 XmlWriter& XmlWriter::Attr(std::string_view name, std::wstring_view value)
 {
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    AppendXmlEscaped(out_, value, true);
-    out_ += '"';
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    AppendXmlEscaped(m_out, value, true);
+    m_out += '"';
     return *this;
 }
 
@@ -178,31 +178,31 @@ XmlWriter& XmlWriter::Attr(std::string_view name, int64_t value)
 
 XmlWriter& XmlWriter::End()
 {
-    if (open_.empty())
+    if (m_open.empty())
         return *this;
-    if (startOpen_) {
-        out_ += "/>";
-        startOpen_ = false;
+    if (m_startOpen) {
+        m_out += "/>";
+        m_startOpen = false;
     } else {
-        out_ += "</";
-        out_ += open_.back();
-        out_ += '>';
+        m_out += "</";
+        m_out += m_open.back();
+        m_out += '>';
     }
-    open_.pop_back();
+    m_open.pop_back();
     return *this;
 }
 
 XmlWriter& XmlWriter::Text(std::wstring_view text)
 {
     CloseStartTag();
-    AppendXmlEscaped(out_, text);
+    AppendXmlEscaped(m_out, text);
     return *this;
 }
 
 XmlWriter& XmlWriter::Raw(std::string_view markup)
 {
     CloseStartTag();
-    out_ += markup;
+    m_out += markup;
     return *this;
 }
 

@@ -31,7 +31,7 @@ void AppendJsonEscaped(std::string& out, std::wstring_view text);
 // and text from the model go through the escapes above.
 class XmlWriter {
 public:
-    explicit XmlWriter(std::string& out) : out_(out) {}
+    explicit XmlWriter(std::string& out) : m_out(out) {}
 
     // The XML declaration (UTF-8, standalone).
     XmlWriter& Declaration();
@@ -56,21 +56,21 @@ public:
     XmlWriter& Text(std::wstring_view text);
     // Markup written as given (a fragment another writer made).
     XmlWriter& Raw(std::string_view markup);
-    size_t Depth() const { return open_.size(); }
-    std::string& Out() { return out_; }
+    size_t Depth() const { return m_open.size(); }
+    std::string& Out() { return m_out; }
 
 private:
     void CloseStartTag()
     {
-        if (startOpen_) {
-            out_ += '>';
-            startOpen_ = false;
+        if (m_startOpen) {
+            m_out += '>';
+            m_startOpen = false;
         }
     }
 
-    std::string& out_;
-    std::vector<std::string_view> open_;
-    bool startOpen_ = false;
+    std::string& m_out;
+    std::vector<std::string_view> m_open;
+    bool m_startOpen = false;
 };
 
 } // namespace reflowcore

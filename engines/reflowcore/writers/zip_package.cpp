@@ -8,7 +8,7 @@ namespace reflowcore {
 
 void ZipPackage::Add(std::string name, std::string data, bool compress)
 {
-    entries_.push_back(Entry{std::move(name), std::move(data), compress});
+    m_entries.push_back(Entry{std::move(name), std::move(data), compress});
 }
 
 void ZipPackage::Add(std::string name, const std::vector<uint8_t>& data, bool compress)
@@ -27,7 +27,7 @@ EngineStatus ZipPackage::Commit(const std::string& path) const
     constexpr zip_uint16_t kDosTime = 0;
     constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
     bool ok = true;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
         // The entries outlive the archive's close, where libzip reads them.
         zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
         if (source == nullptr) {

@@ -29,7 +29,7 @@ private:
         std::string data;
         bool compress = true;
     };
-    std::deque<Entry> entries_;
+    std::deque<Entry> m_entries;
 };
 
 } // namespace reflowcore

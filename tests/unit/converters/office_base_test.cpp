@@ -1,8 +1,11 @@
 // The office base's settings that other areas' classes carry (selected
-// areas, the image watermark, the OCR language list), read through the
-// readers those areas install: here readers over stand-ins of the test's
-// own, so the keys each one makes are seen without the classes themselves.
+// areas, the image watermark, the OCR language list): the OCR engine's list
+// is read through the reader the imaging layer installs, here one over the
+// test's own list, so the keys each language makes are seen without the
+// engine.
 #include "converters/office/pdf_to_word_converter.h"
+#include "converters/results/selected_areas.h"
+#include "converters/results/watermarks.h"
 #include "converters/settings_access.h"
 #include "foundation/exceptions.h"
 #include "tests/unit/converters/recording_engine.h"
@@ -11,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -21,39 +23,13 @@ using NorvaFramework::not_implemented;
 
 namespace {
 
-// What the stand-in handles point at; the readers cast back to it.
-struct StandIn {
-    std::vector<SelectionRectangle> areas;
-    std::wstring path;
-};
-
-const StandIn& Of(const void* handle)
-{
-    return *static_cast<const StandIn*>(handle);
-}
-
 std::vector<std::wstring> g_languages;
 
 SettingsReaders StandInReaders()
 {
     SettingsReaders readers;
-    readers.imageWatermarkPath = [](const Plumbing::ImageWatermark& w) -> const std::wstring& { return Of(&w).path; };
-    readers.imageWatermarkMemorySize = [](Plumbing::ImageWatermark&) { return uint32_t{16}; };
-    readers.selectionRectangles = [](const Plumbing::SelectedAreas& a) { return Of(&a).areas; };
-    readers.selectedAreasMemorySize = [](Plumbing::SelectedAreas&) { return uint32_t{24}; };
     readers.ocrLanguages = []() -> const std::vector<std::wstring>& { return g_languages; };
-    readers.normalizeOcrLanguage = [](const std::wstring& language) {
-        std::wstring lower = language;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
-        return lower;
-    };
     return readers;
-}
-
-template <class T>
-std::shared_ptr<T> HandleOf(const std::shared_ptr<StandIn>& standIn)
-{
-    return std::shared_ptr<T>(standIn, reinterpret_cast<T*>(standIn.get()));
 }
 
 class OfficeBase : public ::testing::Test {
@@ -92,9 +68,11 @@ protected:
 
 TEST_F(OfficeBase, SelectedAreasAreSentNormalisedAfterThePageRotation)
 {
-    auto areas = std::make_shared<StandIn>();
-    areas->areas = {{2, 300, 100, 50, 20}, {1, 0, 10, 0, 10}};
-    m_converter.SetSelectedAreas(HandleOf<Plumbing::SelectedAreas>(areas));
+    // Page, left, top, width, height: the first area drawn from its right
+    // bottom corner.
+    const std::shared_ptr<Plumbing::SelectedAreas> areas =
+        Plumbing::SelectedAreas::Parse(L"2,300,50,-200,-30;1,0,0,10,10");
+    m_converter.SetSelectedAreas(areas);
     m_converter.Convert();
     const std::vector<std::wstring> writes = Writes();
     const std::size_t rotation = IndexOf(writes, L"converter.options.page.auto.rotation=true");
@@ -105,7 +83,7 @@ TEST_F(OfficeBase, SelectedAreasAreSentNormalisedAfterThePageRotation)
     EXPECT_EQ(writes[rotation + 4], L"converter.options.ocr.language=au");
 
     // An empty list clears the engine's areas and adds none.
-    areas->areas.clear();
+    areas->GetSelectedAreas().clear();
     m_engine.Clear();
     m_converter.Convert();
     EXPECT_EQ(m_engine.CallsOf("ClearSelectionRectangles").size(), 1u);
@@ -165,12 +143,12 @@ TEST_F(OfficeBase, WithoutTheOcrServiceAShortLanguageIsNotImplemented)
 
 TEST_F(OfficeBase, ImageWatermarkSendsItsPathOnlyWhenItHasOne)
 {
-    auto watermark = std::make_shared<StandIn>();
-    m_converter.SetImageWatermark(HandleOf<Plumbing::ImageWatermark>(watermark));
+    auto watermark = std::make_shared<Plumbing::ImageWatermark>();
+    m_converter.SetImageWatermark(watermark);
     m_converter.Convert();
     const std::wstring key = L"converter.options.image.trial.watermark.file.name";
     EXPECT_TRUE(m_engine.CallsOf("SetOptionString").size() == 2u); // ocr.language, page.range
-    watermark->path = L"/marks/logo.png";
+    watermark->SetPath(L"/marks/logo.png");
     m_engine.Clear();
     m_converter.Convert();
     const std::vector<std::wstring> writes = Writes();

@@ -2,7 +2,6 @@
 // into a converter, where each stops on a value it refuses, and the
 // progress and warning calls of a model's creation.
 #include "converters/results/selected_areas.h"
-#include "converters/settings_access.h"
 #include "foundation/exceptions.h"
 #include "foundation/page_range.h"
 #include "model/export_options.h"
@@ -268,22 +267,18 @@ TEST_F(ModelOptions, SelectedAreasReplaceTheEngineRectanglesOnlyWhenSet)
     EXPECT_EQ(m_engine.Functions().back(), "AddSelectionRectangle");
 }
 
-TEST_F(ModelOptions, ARecoveryLanguageIsNormalisedOnlyWhenItChanges)
+TEST_F(ModelOptions, ARecoveryLanguageTakesTheEnginesCode)
 {
-    // A normaliser that marks each text it is given.
-    Converters::SettingsReaders readers = Converters::InstalledSettingsReaders();
-    readers.normalizeOcrLanguage = [](const std::wstring& language) { return language + L"*"; };
-    const Converters::SettingsReaders before = Converters::InstallSettingsReaders(readers);
     PdfOptions options;
-    options.SetTextRecoveryLanguage(L"EN");
-    EXPECT_EQ(options.GetTextRecoveryLanguage(), L"EN*");
-    options.SetTextRecoveryLanguage(L"EN*");
-    EXPECT_EQ(options.GetTextRecoveryLanguage(), L"EN*");
+    // A name the language table does not know is only lower-cased.
+    options.SetTextRecoveryLanguage(L"German");
+    EXPECT_EQ(options.GetTextRecoveryLanguage(), L"german");
+    options.SetTextRecoveryLanguage(L"GER");
+    EXPECT_EQ(options.GetTextRecoveryLanguage(), L"de");
     options.SetTextRecoveryLanguage(L"");
     EXPECT_EQ(options.GetTextRecoveryLanguage(), L"");
     EXPECT_EQ(Run(options), "");
     EXPECT_EQ(From(Written(), L"ocr.language").front(), L"ocr.language=au");
-    Converters::InstallSettingsReaders(before);
 }
 
 namespace {

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -209,25 +208,19 @@ TEST_F(PdfARun, WithoutAnOcrPassAConversionThatNeedsOneIsRefused)
     EXPECT_EQ(converter->GetOcrImageCompression(), 0);
 }
 
-std::vector<std::wstring> g_languages{L"deu", L"eng"};
+std::vector<std::wstring> g_languages{L"de", L"en"};
 
 TEST_F(PdfARun, TheOcrLanguageIsNormalisedAndCheckedOnlyForTheEnginesThatNeedIt)
 {
     SettingsReaders readers = previousReaders;
     readers.ocrLanguages = []() -> const std::vector<std::wstring>& { return g_languages; };
-    readers.normalizeOcrLanguage = [](const std::wstring& language) {
-        std::wstring lower = language;
-        for (wchar_t& c : lower) {
-            c = static_cast<wchar_t>(std::towlower(c));
-        }
-        return lower;
-    };
     InstallSettingsReaders(readers);
     converter->AddSourceFile(Source("text.pdf"));
 
+    // A language's other names become the engine's two-letter code.
     converter->SetOcrLanguage(L"ENG");
     converter->Convert();
-    EXPECT_EQ(converter->GetOcrLanguage(), L"eng");
+    EXPECT_EQ(converter->GetOcrLanguage(), L"en");
 
     converter->SetOcrLanguage(L"FRA");
     try {

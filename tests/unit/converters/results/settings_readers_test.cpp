@@ -1,5 +1,4 @@
-// The converters read the watermark and the areas they hold through the
-// readers this area installs at load.
+// What the converters read of the watermark and the areas they hold.
 #include "converters/results/selected_areas.h"
 #include "converters/results/watermarks.h"
 #include "converters/settings_access.h"
