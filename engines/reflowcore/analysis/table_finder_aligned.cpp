@@ -1,9 +1,11 @@
 // Tables without a grid of rules: text whose pieces stay in columns, with
 // gaps that no line crosses, either between a rule above and a rule below
 // or over a run of lines.
+#include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
 #include <cmath>
+#include <cwctype>
 
 namespace reflowcore::tables {
 
@@ -36,6 +38,7 @@ struct Fragment {
     bool leader = false;   // a run of dots (a contents line's leader)
     bool lettered = false; // holds a word of three letters or more
     bool numeric = false;  // starts with a figure: a quantity, not a label
+    bool lower = false;    // starts with a small letter: words that run on
 };
 
 bool Numeric(const std::wstring& text)
@@ -159,8 +162,8 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             row.bold = row.bold && IsBold(word);
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
-                row.fragments.push_back(
-                    {word.box.left, word.box.right, 0, WholeNumber(word.text), false, false, Numeric(word.text)});
+                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
+                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0])});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
@@ -226,28 +229,23 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     if (count < 3 || strict.empty())
         return strict;
     double left = strict.front().first, right = strict.back().second;
-    constexpr size_t kBins = 1000;
-    double width = right - left;
-    if (!(width > 0))
+    if (!(right > left))
         return strict;
-    double scale = double(kBins) / width;
-    auto bin = [&](double x) { return size_t(std::clamp((x - left) * scale, 0.0, double(kBins))); };
-    std::vector<int32_t> delta(kBins + 2, 0);
-    for (size_t r = first; r < last; ++r)
-        for (const Fragment& f : rows[r].fragments) {
-            ++delta[bin(f.left)];
-            --delta[bin(f.right) + 1];
-        }
     // Rows that may cross a gap: a head of two or three lines, or one row
     // in five of a longer table.
-    int32_t crossers = int32_t(std::max<size_t>(1, std::min<size_t>(3, count / 5)));
-    std::vector<std::pair<double, double>> gaps;
-    int32_t covered = 0;
-    for (const auto& [start, end] : OpenRuns(kBins, [&](size_t b) { return (covered += delta[b]) <= crossers; })) {
-        double from = left + double(start) / scale, to = left + double(end) / scale;
-        if (to - from >= minGap && start > 0 && end < kBins)
-            gaps.push_back({from, to});
+    const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5));
+    std::vector<GapRow> gapRows;
+    gapRows.reserve(count);
+    for (size_t r = first; r < last; ++r) {
+        GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
+        for (const Fragment& f : rows[r].fragments)
+            row.boxes.push_back({f.left, row.top, f.right, row.bottom});
+        gapRows.push_back(std::move(row));
     }
+    std::vector<std::pair<double, double>> gaps;
+    for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, minGap, count, 2, crossers}))
+        gaps.push_back({gap.left, gap.right});
+    std::sort(gaps.begin(), gaps.end());
     // A gap counts where the text on either side comes back on several rows
     // and the rows crossing it are fewer than the rows it divides.
     std::vector<std::pair<double, double>> kept;
@@ -265,7 +263,8 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
             both += l && rt ? 1 : 0;
             across += x ? 1 : 0;
         }
-        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both)
+        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both &&
+            (kept.empty() || kept.back().second <= gap.first))
             kept.push_back(gap);
     }
     if (kept.empty())
@@ -355,6 +354,26 @@ bool CountsThePageLines(const std::vector<Row>& rows, const Candidate& candidate
            (candidate.last < rows.size() && continues(candidate.last, last + 1));
 }
 
+// A row label too long for the first column goes on below it (row `r` under
+// the row that starts at `start`), alone on its line and indented under
+// its start or in small letters; a line that
+// heads the rows under it is indented less than they are.
+bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidate,
+                         const std::vector<std::pair<double, double>>& spans, size_t r, size_t start)
+{
+    const std::vector<Fragment>& pieces = rows[r].fragments;
+    const std::vector<Fragment>& above = rows[start].fragments;
+    if (pieces.size() != 1 || ColumnOf(spans, pieces[0]) != 0 || above.size() < 2 || ColumnOf(spans, above[0]) != 0)
+        return false;
+    if (pieces[0].lower)
+        return true;
+    const double indent = pieces[0].left - above[0].left;
+    if (indent < 0.5 * rows[r].size)
+        return false;
+    return r + 1 >= candidate.last || rows[r + 1].fragments.empty() ||
+           rows[r + 1].fragments.front().left <= pieces[0].left - 0.5 * rows[r].size;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -405,11 +424,14 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // where they are all alike, a wrapped line leaves the first column
     // empty.
     double smallest = 1e300, largest = -1e300, height = 0;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r)
+        height = std::max(height, rows[r].box.Height());
     for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
         double gap = rows[r].box.top - rows[r - 1].box.bottom;
+        if (gap > 1.5 * height)
+            continue; // a blank line between groups of rows
         smallest = std::min(smallest, gap);
         largest = std::max(largest, gap);
-        height = std::max(height, rows[r].box.Height());
     }
     bool twoSizes = largest - smallest > 0.3 * height;
     // The columns a piece of text spans: those whose text it reaches into,
@@ -463,7 +485,9 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
         bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
         bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
-                              : firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height();
+                              : (firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height()) ||
+                                    (gap <= 0.5 * row.box.Height() &&
+                                     RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first));
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -661,6 +685,47 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
+// Whether a run of `full` rows goes on past the blank line above row `at`:
+// statistics set a blank line between groups of rows, and may start a
+// group with its label in the first column. The row of figures that comes
+// next must keep the columns as they are, and the blank be no wider than
+// a few lines.
+bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
+                      const std::vector<bool>& usedRows, size_t full)
+{
+    const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
+    if (full < 2 || coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
+        return false;
+    size_t k = at;
+    if (rows[k].fragments.size() == 1) {
+        // A group's label: within the first column's reach, right above
+        // its first row.
+        const double nextColumn = coverage.Spans()[1].first;
+        if (rows[k].fragments[0].right >= nextColumn || k + 1 >= rows.size() || usedRows[k + 1] ||
+            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * height)
+            return false;
+        ++k;
+    }
+    return rows[k].fragments.size() >= 3 && coverage.CountWith(rows[k]) == coverage.Count();
+}
+
+// A head line of one piece over the columns right of the first (the
+// labels' column), across a gap between two of them: it names the
+// columns it spans.
+bool SpansFigures(const Row& row, const Coverage& coverage)
+{
+    if (row.fragments.size() != 1)
+        return false;
+    const Fragment& f = row.fragments[0];
+    const std::vector<std::pair<double, double>>& spans = coverage.Spans();
+    if (spans.size() < 3 || f.left < spans[0].second)
+        return false;
+    for (size_t c = 1; c + 1 < spans.size(); ++c)
+        if (f.left < spans[c].second && f.right > spans[c + 1].first)
+            return true;
+    return false;
+}
+
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
 void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -679,14 +744,15 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
             const Row& row = rows[j];
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             double gap = row.box.top - rows[j - 1].box.bottom;
-            if (gap > 1.5 * height)
+            bool afterBlank = gap > 1.5 * height;
+            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows, full))
                 break;
             size_t with = coverage.CountWith(row);
             if (row.fragments.size() >= 2) {
                 if (with < 3)
                     break;
                 ++full;
-            } else if (with != coverage.Count() || gap > 0.5 * height) {
+            } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
                 break;
             }
             coverage.Add(row);
@@ -696,7 +762,8 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         // the run's width, and in two pieces or more.
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
-        while (first > 0 && i - first < 3 && !usedRows[first - 1] && rows[first - 1].fragments.size() >= 2 &&
+        while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
+               (rows[first - 1].fragments.size() >= 2 || SpansFigures(rows[first - 1], coverage)) &&
                rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
                rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
                rows[first - 1].box.right <= runRight + rows[first - 1].size &&

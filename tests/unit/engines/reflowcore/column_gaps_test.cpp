@@ -93,4 +93,56 @@ TEST(ColumnGaps, TextOnBothSidesIsRequiredAsAsked)
     EXPECT_TRUE(FindColumnGaps(rows, {0, 110, 15, 2, 2}).empty());
 }
 
+// A table's columns: a few rows (a head over two columns, a total set
+// wide) may cross a gap without closing it, wherever they stand; more
+// than that close it. The gaps then run through every row.
+TEST(ColumnGaps, AFewRowsMayCrossATablesGaps)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> picture;
+        size_t maxCrossing;
+        std::vector<Found> gaps;
+        std::vector<size_t> across;
+    } cases[] = {
+        {"a head centred over two columns sits in their gap",
+         {"hhhh     ssss", "aaaa  bb   cc", "aaaa  bb   cc", "aaaa  bb   cc"},
+         1,
+         {{4, 6, 0, 3}, {8, 11, 0, 3}},
+         {0, 1}},
+        {"a head across the gap at the top",
+         {"hhhh  sssssss", "aaaa  bb   cc", "aaaa  bb   cc"},
+         1,
+         {{4, 6, 0, 2}, {8, 11, 0, 2}},
+         {0, 1}},
+        {"a total set wide at the bottom",
+         {"aaaa  bb   cc", "aaaa  bb   cc", "aaaa  bb   cc", "tttttttttt cc"},
+         1,
+         {{4, 6, 0, 3}, {8, 11, 0, 3}},
+         {1, 1}},
+        {"two rows across are one too many", {"hhhhhhhhhhhhh", "aaaa  bb   cc", "tttttttttt cc"}, 1, {}, {}},
+        {"two rows across allowed",
+         {"hhhhhhhhhhhhh", "aaaa  bb   cc", "tttttttttt cc"},
+         2,
+         {{4, 6, 0, 2}, {8, 11, 0, 2}},
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<GapRow> rows = Rows(c.picture);
+        double right = 0;
+        for (const GapRow& row : rows)
+            for (const Rect& b : row.boxes)
+                right = std::max(right, b.right);
+        const std::vector<ColumnGap> gaps = FindColumnGaps(rows, {0, right, 15, 2, 1, c.maxCrossing});
+        ASSERT_EQ(gaps.size(), c.gaps.size()) << c.name;
+        for (size_t g = 0; g < gaps.size(); ++g) {
+            EXPECT_DOUBLE_EQ(gaps[g].left, c.gaps[g].left * 10) << c.name;
+            EXPECT_DOUBLE_EQ(gaps[g].right, c.gaps[g].right * 10) << c.name;
+            EXPECT_EQ(gaps[g].firstRow, c.gaps[g].first) << c.name;
+            EXPECT_EQ(gaps[g].lastRow, c.gaps[g].last) << c.name;
+            EXPECT_EQ(gaps[g].rowsAcross, c.across[g]) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -1124,5 +1124,72 @@ TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
               L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
 }
 
+// A statistical table as government reports set it, without a rule: a
+// title and a unit line above, a two-level head whose upper line spans
+// pairs of columns, a stub of row labels indented by level (one wrapped
+// onto a second line, one a heading of its own), figures set flush right,
+// a blank line between groups, and notes under the table.
+TEST_F(GeneratedTables, StatisticalTableWithoutRulesComesBackCellByCell)
+{
+    const std::vector<double> rights{290, 350, 430, 490};
+    // Figures flush right at `right`, with 9 pt Helvetica's widths of
+    // figures, grouping commas and points.
+    auto flushRight = [](double right, double y, const std::string& text) {
+        double width = 0;
+        for (char c : text)
+            width += c >= '0' && c <= '9' ? 5.004 : 2.502;
+        return Text(right - width, y, text);
+    };
+    struct Line {
+        double indent;
+        std::string label;
+        std::vector<std::string> figures;
+    };
+    const std::vector<Line> body{
+        {72, "Total, 16 years and over", {"147,795", "152,581", "12,947", "8,623"}},
+        {80, "16 to 19 years", {"4,645", "5,176", "879", "624"}},
+        {80, "20 to 24 years", {"12,994", "13,726", "1,850", "1,211"}},
+        {80, "25 years and over, with a", {"130,156", "133,679", "10,218", "6,788"}},
+        {88, "high school diploma", {}},
+        {72, "", {}},
+        {72, "Race", {}},
+        {80, "White", {"114,311", "117,533", "9,536", "6,058"}},
+        {80, "Black", {"17,728", "18,555", "2,287", "1,609"}},
+        {80, "Asian", {"9,512", "9,856", "797", "545"}},
+    };
+    std::string content = Text(72, 720, "Table 4. Employment status by age and race, 2020-2021") +
+                          Text(72, 708, "[Numbers in thousands]") + Text(282, 684, "Employed") +
+                          Text(420, 684, "Unemployed") + Text(72, 672, "Characteristic");
+    for (size_t c = 0; c < rights.size(); ++c)
+        content += flushRight(rights[c], 672, c % 2 == 0 ? "2020" : "2021");
+    double y = 656;
+    for (const Line& line : body) {
+        if (!line.label.empty())
+            content += Text(line.indent, y, line.label);
+        for (size_t c = 0; c < line.figures.size(); ++c)
+            content += flushRight(rights[c], y, line.figures[c]);
+        y -= 11;
+    }
+    content += Text(72, y - 8,
+                    "NOTE: Estimates for the race groups shown do not sum to totals because "
+                    "data are not") +
+               Text(72, y - 19,
+                    "presented for all races. SOURCE: Current population survey, annual "
+                    "averages of monthly data.");
+    auto pages = Tables(content);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0], L" | {1x2}Employed | {1x2}Unemployed\n"
+                           L"Characteristic | 2020 | 2021 | 2020 | 2021\n"
+                           L"Total, 16 years and over | 147,795 | 152,581 | 12,947 | 8,623\n"
+                           L"16 to 19 years | 4,645 | 5,176 | 879 | 624\n"
+                           L"20 to 24 years | 12,994 | 13,726 | 1,850 | 1,211\n"
+                           L"25 years and over, with a high school diploma | 130,156 | 133,679 | 10,218 | 6,788\n"
+                           L"Race |  |  |  | \n"
+                           L"White | 114,311 | 117,533 | 9,536 | 6,058\n"
+                           L"Black | 17,728 | 18,555 | 2,287 | 1,609\n"
+                           L"Asian | 9,512 | 9,856 | 797 | 545");
+}
+
 } // namespace
 } // namespace reflowcore
