@@ -783,9 +783,15 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
             return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
                                [](const Fragment& f) { return f.numeric; });
         };
-        while (head < j && head - first < 4 && !figures(rows[head]))
+        while (head < j && head - first < 6 && !figures(rows[head]))
             ++head;
-        candidate.headLines = head < j && head - first < 4 ? head - first : i - first;
+        // Labels alone in the first column right above the first figures
+        // name a group of the body's rows ("Men:").
+        size_t headEnd = head;
+        while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
+               rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
+            --headEnd;
+        candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
         if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
             for (size_t r = first; r < j; ++r)
                 usedRows[r] = true;

@@ -1124,12 +1124,13 @@ TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
               L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
 }
 
-// A statistical table as government reports set it, without a rule: a
-// title and a unit line above, a two-level head whose upper line spans
-// pairs of columns, a stub of row labels indented by level (one wrapped
-// onto a second line, one a heading of its own), figures set flush right,
-// a blank line between groups, and notes under the table.
-TEST_F(GeneratedTables, StatisticalTableWithoutRulesComesBackCellByCell)
+// Statistical tables as government reports set them, without a rule: a
+// title and a unit line above, a head of several lines (an upper line
+// spanning pairs of columns, or heads stacked word over word), a stub of
+// row labels indented by level (one run on to a second line, group labels
+// alone on their lines), figures set flush right, a blank line between
+// groups, and notes under the table.
+TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
 {
     const std::vector<double> rights{290, 350, 430, 490};
     // Figures flush right at `right`, with 9 pt Helvetica's widths of
@@ -1143,52 +1144,98 @@ TEST_F(GeneratedTables, StatisticalTableWithoutRulesComesBackCellByCell)
     struct Line {
         double indent;
         std::string label;
-        std::vector<std::string> figures;
+        std::vector<std::string> figures; // flush right at `rights`
     };
-    const std::vector<Line> body{
-        {72, "Total, 16 years and over", {"147,795", "152,581", "12,947", "8,623"}},
-        {80, "16 to 19 years", {"4,645", "5,176", "879", "624"}},
-        {80, "20 to 24 years", {"12,994", "13,726", "1,850", "1,211"}},
-        {80, "25 years and over, with a", {"130,156", "133,679", "10,218", "6,788"}},
-        {88, "high school diploma", {}},
-        {72, "", {}},
-        {72, "Race", {}},
-        {80, "White", {"114,311", "117,533", "9,536", "6,058"}},
-        {80, "Black", {"17,728", "18,555", "2,287", "1,609"}},
-        {80, "Asian", {"9,512", "9,856", "797", "545"}},
+    auto draw = [&](const std::vector<Line>& lines, double y) {
+        std::string content;
+        for (const Line& line : lines) {
+            if (!line.label.empty())
+                content += Text(line.indent, y, line.label);
+            for (size_t c = 0; c < line.figures.size(); ++c)
+                if (!line.figures[c].empty())
+                    content += flushRight(rights[c], y, line.figures[c]);
+            y -= 11;
+        }
+        return content;
     };
-    std::string content = Text(72, 720, "Table 4. Employment status by age and race, 2020-2021") +
-                          Text(72, 708, "[Numbers in thousands]") + Text(282, 684, "Employed") +
-                          Text(420, 684, "Unemployed") + Text(72, 672, "Characteristic");
-    for (size_t c = 0; c < rights.size(); ++c)
-        content += flushRight(rights[c], 672, c % 2 == 0 ? "2020" : "2021");
-    double y = 656;
-    for (const Line& line : body) {
-        if (!line.label.empty())
-            content += Text(line.indent, y, line.label);
-        for (size_t c = 0; c < line.figures.size(); ++c)
-            content += flushRight(rights[c], y, line.figures[c]);
-        y -= 11;
+    const std::string above = Text(72, 720, "Table 4. Employment status by age and race, 2020-2021") +
+                              Text(72, 708, "[Numbers in thousands]");
+    const std::string notes = Text(72, 480,
+                                   "NOTE: Estimates for the race groups shown do not sum to totals because "
+                                   "data are not") +
+                              Text(72, 469,
+                                   "presented for all races. SOURCE: Current population survey, annual "
+                                   "averages of monthly data.");
+    struct Case {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    } cases[] = {
+        {"a head over pairs of columns, a blank line and a group's label",
+         Text(282, 684, "Employed") + Text(420, 684, "Unemployed") +
+             draw({{72, "Characteristic", {"2020", "2021", "2020", "2021"}}}, 672) +
+             draw({{72, "Total, 16 years and over", {"147,795", "152,581", "12,947", "8,623"}},
+                   {80, "16 to 19 years", {"4,645", "5,176", "879", "624"}},
+                   {80, "20 to 24 years", {"12,994", "13,726", "1,850", "1,211"}},
+                   {80, "25 years and over, with a", {"130,156", "133,679", "10,218", "6,788"}},
+                   {88, "high school diploma", {}},
+                   {72, "", {}},
+                   {72, "Race", {}},
+                   {80, "White", {"114,311", "117,533", "9,536", "6,058"}},
+                   {80, "Black", {"17,728", "18,555", "2,287", "1,609"}},
+                   {80, "Asian", {"9,512", "9,856", "797", "545"}}},
+                  656),
+         L" | {1x2}Employed | {1x2}Unemployed\n"
+         L"Characteristic | 2020 | 2021 | 2020 | 2021\n"
+         L"Total, 16 years and over | 147,795 | 152,581 | 12,947 | 8,623\n"
+         L"16 to 19 years | 4,645 | 5,176 | 879 | 624\n"
+         L"20 to 24 years | 12,994 | 13,726 | 1,850 | 1,211\n"
+         L"25 years and over, with a high school diploma | 130,156 | 133,679 | 10,218 | 6,788\n"
+         L"Race |  |  |  | \n"
+         L"White | 114,311 | 117,533 | 9,536 | 6,058\n"
+         L"Black | 17,728 | 18,555 | 2,287 | 1,609\n"
+         L"Asian | 9,512 | 9,856 | 797 | 545"},
+        {"heads stacked word over word, group labels without blank lines",
+         draw({{72, "", {"Civilian", "", "Not in", ""}},
+               {72, "", {"labor", "Em-", "labor", "Unem-"}},
+               {72, "Characteristic", {"force", "ployed", "force", "ployed"}}},
+              684) +
+             draw({{72, "Men:", {}},
+                   {80, "16 years and over", {"84,126", "79,013", "41,300", "5,113"}},
+                   {80, "20 years and over", {"81,688", "76,776", "36,508", "4,912"}},
+                   {72, "Women:", {}},
+                   {80, "16 years and over", {"76,615", "71,842", "58,117", "4,773"}},
+                   {80, "20 years and over", {"74,332", "69,781", "52,963", "4,551"}}},
+                  650),
+         L"Characteristic | Civilian labor force | Em- ployed | Not in labor force | Unem- ployed\n"
+         L"Men: |  |  |  | \n"
+         L"16 years and over | 84,126 | 79,013 | 41,300 | 5,113\n"
+         L"20 years and over | 81,688 | 76,776 | 36,508 | 4,912\n"
+         L"Women: |  |  |  | \n"
+         L"16 years and over | 76,615 | 71,842 | 58,117 | 4,773\n"
+         L"20 years and over | 74,332 | 69,781 | 52,963 | 4,551"},
+        {"labels led by dots, entries that are no figures",
+         draw({{72, "Item", {"2019", "2020", "2021", "Change"}}}, 684) +
+             draw({{72, "Receipts .............", {"3,463", "3,421", "4,047", "18.3"}},
+                   {72, "Outlays ...............", {"4,447", "6,550", "6,822", "4.2"}},
+                   {80, "Defense ............", {"676", "714", "(NA)", "-"}},
+                   {80, "Net interest .......", {"375", "345", "352", "2.0"}},
+                   {72, "Deficit ...............", {"-984", "-3,129", "-2,775", "(X)"}}},
+                  670),
+         L"Item | 2019 | 2020 | 2021 | Change\n"
+         L"Receipts ............. | 3,463 | 3,421 | 4,047 | 18.3\n"
+         L"Outlays ............... | 4,447 | 6,550 | 6,822 | 4.2\n"
+         L"Defense ............ | 676 | 714 | (NA) | -\n"
+         L"Net interest ....... | 375 | 345 | 352 | 2.0\n"
+         L"Deficit ............... | -984 | -3,129 | -2,775 | (X)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pages = Tables(above + c.content + notes);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 1u);
+        EXPECT_EQ(pages[0][0], c.cells);
     }
-    content += Text(72, y - 8,
-                    "NOTE: Estimates for the race groups shown do not sum to totals because "
-                    "data are not") +
-               Text(72, y - 19,
-                    "presented for all races. SOURCE: Current population survey, annual "
-                    "averages of monthly data.");
-    auto pages = Tables(content);
-    ASSERT_EQ(pages.size(), 1u);
-    ASSERT_EQ(pages[0].size(), 1u);
-    EXPECT_EQ(pages[0][0], L" | {1x2}Employed | {1x2}Unemployed\n"
-                           L"Characteristic | 2020 | 2021 | 2020 | 2021\n"
-                           L"Total, 16 years and over | 147,795 | 152,581 | 12,947 | 8,623\n"
-                           L"16 to 19 years | 4,645 | 5,176 | 879 | 624\n"
-                           L"20 to 24 years | 12,994 | 13,726 | 1,850 | 1,211\n"
-                           L"25 years and over, with a high school diploma | 130,156 | 133,679 | 10,218 | 6,788\n"
-                           L"Race |  |  |  | \n"
-                           L"White | 114,311 | 117,533 | 9,536 | 6,058\n"
-                           L"Black | 17,728 | 18,555 | 2,287 | 1,609\n"
-                           L"Asian | 9,512 | 9,856 | 797 | 545");
 }
 
 } // namespace
