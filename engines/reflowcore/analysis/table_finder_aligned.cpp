@@ -356,14 +356,21 @@ bool CountsThePageLines(const std::vector<Row>& rows, const Candidate& candidate
 
 // A row label too long for the first column goes on below it (row `r` under
 // the row that starts at `start`), alone on its line and indented under
-// its start or in small letters; a line that
+// its start or in small letters, or beside the row's figures when its
+// first line stands alone; a line that
 // heads the rows under it is indented less than they are.
 bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidate,
                          const std::vector<std::pair<double, double>>& spans, size_t r, size_t start)
 {
     const std::vector<Fragment>& pieces = rows[r].fragments;
     const std::vector<Fragment>& above = rows[start].fragments;
-    if (pieces.size() != 1 || ColumnOf(spans, pieces[0]) != 0 || above.size() < 2 || ColumnOf(spans, above[0]) != 0)
+    if (pieces.empty() || above.empty() || ColumnOf(spans, pieces[0]) != 0 || ColumnOf(spans, above[0]) != 0)
+        return false;
+    // The label's first line alone, its end in small letters beside the
+    // figures.
+    if (above.size() == 1 && r == start + 1 && pieces.size() >= 2)
+        return pieces[0].lower;
+    if (pieces.size() != 1 || above.size() < 2)
         return false;
     if (pieces[0].lower)
         return true;
@@ -484,10 +491,9 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         double gap = row.box.top - rows[r - 1].box.bottom;
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
         bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
-        bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
-                              : (firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height()) ||
-                                    (gap <= 0.5 * row.box.Height() &&
-                                     RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first));
+        bool close = twoSizes ? gap < (smallest + largest) / 2 : gap <= 0.5 * row.box.Height();
+        bool wraps = (twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
+                     (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first));
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -685,16 +691,16 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
-// Whether a run of `full` rows goes on past the blank line above row `at`:
-// statistics set a blank line between groups of rows, and may start a
-// group with its label in the first column. The row of figures that comes
+// Whether a run of rows goes on past the blank line above row `at`:
+// statistics set a blank line between groups of rows (or between every
+// two rows), and may start a group with its label in the first column. The row of figures that comes
 // next must keep the columns as they are, and the blank be no wider than
 // a few lines.
 bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
-                      const std::vector<bool>& usedRows, size_t full)
+                      const std::vector<bool>& usedRows)
 {
     const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
-    if (full < 2 || coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
+    if (coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
         return false;
     size_t k = at;
     if (rows[k].fragments.size() == 1) {
@@ -745,7 +751,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             double gap = row.box.top - rows[j - 1].box.bottom;
             bool afterBlank = gap > 1.5 * height;
-            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows, full))
+            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))
                 break;
             size_t with = coverage.CountWith(row);
             if (row.fragments.size() >= 2) {

@@ -1146,7 +1146,7 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
         std::string label;
         std::vector<std::string> figures; // flush right at `rights`
     };
-    auto draw = [&](const std::vector<Line>& lines, double y) {
+    auto draw = [&](const std::vector<Line>& lines, double y, double pitch = 11) {
         std::string content;
         for (const Line& line : lines) {
             if (!line.label.empty())
@@ -1154,7 +1154,7 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
             for (size_t c = 0; c < line.figures.size(); ++c)
                 if (!line.figures[c].empty())
                     content += flushRight(rights[c], y, line.figures[c]);
-            y -= 11;
+            y -= pitch;
         }
         return content;
     };
@@ -1214,6 +1214,17 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
          L"Women: |  |  |  | \n"
          L"16 years and over | 76,615 | 71,842 | 58,117 | 4,773\n"
          L"20 years and over | 74,332 | 69,781 | 52,963 | 4,551"},
+        {"rows a blank line apart, a label whose end carries the figures",
+         draw({{72, "Year", {"Total", "Farm", "Nonfarm", "Share"}}}, 684) +
+             draw({{72, "2018", {"1,204", "310", "894", "25.7"}},
+                   {72, "2019", {"1,187", "298", "889", "25.1"}},
+                   {72, "2020, first half of the", {}}},
+                  664, 22) +
+             draw({{80, "year only", {"601", "150", "451", "25.0"}}}, 609),
+         L"Year | Total | Farm | Nonfarm | Share\n"
+         L"2018 | 1,204 | 310 | 894 | 25.7\n"
+         L"2019 | 1,187 | 298 | 889 | 25.1\n"
+         L"2020, first half of the year only | 601 | 150 | 451 | 25.0"},
         {"labels led by dots, entries that are no figures",
          draw({{72, "Item", {"2019", "2020", "2021", "Change"}}}, 684) +
              draw({{72, "Receipts .............", {"3,463", "3,421", "4,047", "18.3"}},
