@@ -763,6 +763,12 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
             }
             coverage.Add(row);
         }
+        // A table ends on a row of cells: a line alone in the first column
+        // under the last row, neither indented under its label nor running
+        // on in small letters, is a note under the table or the text after.
+        while (j > i + 1 && rows[j - 1].fragments.size() == 1 && !rows[j - 1].fragments[0].lower &&
+               rows[j - 1].fragments[0].left <= rows[j - 2].fragments.front().left + 0.5 * rows[j - 1].size)
+            --j;
         // A head above the run, of up to three lines, whose cells are
         // centred over their columns or span several: close above, within
         // the run's width, and in two pieces or more.
