@@ -716,8 +716,8 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
 }
 
 // A head line of one piece over the columns right of the first (the
-// labels' column), across a gap between two of them: it names the
-// columns it spans.
+// labels' column), across a gap between two of them or centred in it: it
+// names the columns on both sides.
 bool SpansFigures(const Row& row, const Coverage& coverage)
 {
     if (row.fragments.size() != 1)
@@ -726,9 +726,13 @@ bool SpansFigures(const Row& row, const Coverage& coverage)
     const std::vector<std::pair<double, double>>& spans = coverage.Spans();
     if (spans.size() < 3 || f.left < spans[0].second)
         return false;
-    for (size_t c = 1; c + 1 < spans.size(); ++c)
-        if (f.left < spans[c].second && f.right > spans[c + 1].first)
+    const double centre = (f.left + f.right) / 2;
+    for (size_t c = 1; c + 1 < spans.size(); ++c) {
+        const double from = spans[c].second, to = spans[c + 1].first;
+        if ((f.left < from && f.right > to) ||
+            (f.left >= from && f.right <= to && std::abs(centre - (from + to) / 2) <= (to - from) / 6))
             return true;
+    }
     return false;
 }
 
@@ -791,9 +795,11 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
+        // Years over the columns ("2019 2020 2021") name them; they are
+        // no figures of the body.
         auto figures = [&](const Row& row) {
             return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
-                               [](const Fragment& f) { return f.numeric; });
+                               [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
         };
         while (head < j && head - first < 6 && !figures(rows[head]))
             ++head;

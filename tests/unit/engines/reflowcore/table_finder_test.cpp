@@ -637,6 +637,50 @@ TEST(TableFinderAligned, RaisedTextStaysInItsRow)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// The head of a table without rules: the lines above the first figures,
+// years over the columns among them; a group's label under the head is a
+// row of the body.
+TEST(TableFinderAligned, HeadRowsAboveTheFigures)
+{
+    using Pieces = std::vector<std::pair<double, std::wstring>>;
+    const Pieces body[] = {{{72, L"Wheat"}, {200, L"1,204"}, {280, L"1,187"}, {360, L"4.2"}},
+                           {{72, L"Maize"}, {200, L"2,310"}, {280, L"2,298"}, {360, L"0.9"}},
+                           {{72, L"Barley"}, {200, L"894"}, {280, L"889"}, {360, L"-1.3"}}};
+    const struct {
+        const char* name;
+        std::vector<Pieces> head;
+        int32_t headerRows;
+        size_t rows;
+    } cases[] = {
+        {"years over the columns", {{{72, L"Crop"}, {200, L"2020"}, {280, L"2021"}, {360, L"Change"}}}, 1, 4},
+        {"a head over two columns above the years",
+         {{{235, L"Harvest"}}, {{72, L"Crop"}, {200, L"2020"}, {280, L"2021"}, {360, L"Change"}}},
+         2,
+         5},
+        {"a group's label under the head",
+         {{{72, L"Crop"}, {200, L"Area"}, {280, L"Yield"}, {360, L"Change"}}, {{72, L"Cereals:"}}},
+         1,
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        double top = 100;
+        for (const Pieces& line : c.head) {
+            d.Line(top, line);
+            top += 14;
+        }
+        for (const Pieces& line : body) {
+            d.Line(top, line);
+            top += 14;
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].headerRows, c.headerRows);
+        EXPECT_EQ(grids[0].rowEdges.size(), c.rows + 1);
+    }
+}
+
 // A document of two pages whose tables are drawn by the cells they hold.
 struct TwoPageDocument {
     Document document;
