@@ -47,7 +47,7 @@ struct Boxes {
 
 // Gaps through all the rows where at most `search.maxCrossing` rows reach
 // into them: the x ranges that row after row leaves open, whichever rows
-// the few that cross are.
+// the few that cross are, less what reaches in from one side.
 std::vector<ColumnGap> GapsCrossedByFew(const std::vector<GapRow>& rows, const GapSearch& search)
 {
     std::vector<std::pair<double, int32_t>> edges; // +1 where a row's ink starts, -1 where it ends
@@ -89,6 +89,20 @@ std::vector<ColumnGap> GapsCrossedByFew(const std::vector<GapRow>& rows, const G
     }
     std::vector<ColumnGap> kept;
     for (ColumnGap gap : found) {
+        // Ink that reaches into the gap from one side without crossing it
+        // is its column's (a wider cell): the gap is what lies beyond it.
+        double left = gap.left, right = gap.right;
+        for (const GapRow& row : rows)
+            for (const Rect& b : row.boxes) {
+                if (b.left <= gap.left + 0.01 && b.right > gap.left && b.right < gap.right)
+                    left = std::max(left, b.right);
+                if (b.right >= gap.right - 0.01 && b.left < gap.right && b.left > gap.left)
+                    right = std::min(right, b.left);
+            }
+        if (right - left >= search.minWidth) {
+            gap.left = left;
+            gap.right = right;
+        }
         gap.firstRow = 0;
         gap.lastRow = rows.size() - 1;
         gap.top = rows.front().top;

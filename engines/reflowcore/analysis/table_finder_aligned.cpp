@@ -225,7 +225,15 @@ private:
 std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
                                                    double minGap, std::vector<std::pair<double, double>> strict)
 {
-    size_t count = last - first;
+    // A line of one piece tells no gap: a label over a block of rows, a
+    // cell's text that runs on. Where enough rows hold several pieces, the
+    // gaps are theirs, and the one-piece lines span the columns they cross.
+    size_t count = 0;
+    for (size_t r = first; r < last; ++r)
+        count += rows[r].fragments.size() >= 2 ? 1 : 0;
+    const bool severalOnly = count >= 3;
+    if (!severalOnly)
+        count = last - first;
     if (count < 3 || strict.empty())
         return strict;
     double left = strict.front().first, right = strict.back().second;
@@ -237,6 +245,8 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     std::vector<GapRow> gapRows;
     gapRows.reserve(count);
     for (size_t r = first; r < last; ++r) {
+        if (severalOnly && rows[r].fragments.size() < 2)
+            continue;
         GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
         for (const Fragment& f : rows[r].fragments)
             row.boxes.push_back({f.left, row.top, f.right, row.bottom});
@@ -492,8 +502,9 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
         bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
         bool close = twoSizes ? gap < (smallest + largest) / 2 : gap <= 0.5 * row.box.Height();
-        bool wraps = (twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
-                     (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first));
+        bool wraps = ((twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
+                      (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first))) &&
+                     !wide(row);
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -691,30 +702,6 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
-// Whether a run of rows goes on past the blank line above row `at`:
-// statistics set a blank line between groups of rows (or between every
-// two rows), and may start a group with its label in the first column. The row of figures that comes
-// next must keep the columns as they are, and the blank be no wider than
-// a few lines.
-bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
-                      const std::vector<bool>& usedRows)
-{
-    const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
-    if (coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
-        return false;
-    size_t k = at;
-    if (rows[k].fragments.size() == 1) {
-        // A group's label: within the first column's reach, right above
-        // its first row.
-        const double nextColumn = coverage.Spans()[1].first;
-        if (rows[k].fragments[0].right >= nextColumn || k + 1 >= rows.size() || usedRows[k + 1] ||
-            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * height)
-            return false;
-        ++k;
-    }
-    return rows[k].fragments.size() >= 3 && coverage.CountWith(rows[k]) == coverage.Count();
-}
-
 // A head line of one piece over the columns right of the first (the
 // labels' column), across a gap between two of them or centred in it: it
 // names the columns on both sides.
@@ -734,6 +721,31 @@ bool SpansFigures(const Row& row, const Coverage& coverage)
             return true;
     }
     return false;
+}
+
+// Whether a run of rows goes on past the blank line above row `at`:
+// statistics set a blank line between groups of rows (or between every
+// two rows), and may start a group with its label in the first column. The row of figures that comes
+// next must keep the columns as they are, and the blank be no wider than
+// a few lines.
+bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
+                      const std::vector<bool>& usedRows)
+{
+    const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
+    if (coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
+        return false;
+    size_t k = at;
+    if (rows[k].fragments.size() == 1) {
+        // A group's label, right above its first row: within the first
+        // column's reach, or over the figures' columns.
+        const double nextColumn = coverage.Spans()[1].first;
+        const bool label = rows[k].fragments[0].right < nextColumn || SpansFigures(rows[k], coverage);
+        if (!label || k + 1 >= rows.size() || usedRows[k + 1] ||
+            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * height)
+            return false;
+        ++k;
+    }
+    return rows[k].fragments.size() >= 3 && coverage.CountWith(rows[k]) == coverage.Count();
 }
 
 // Runs of at least three lines with three or more columns that keep their
@@ -762,6 +774,12 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                 if (with < 3)
                     break;
                 ++full;
+            } else if (SpansFigures(row, coverage) && j + 1 < rows.size() && !usedRows[j + 1] &&
+                       rows[j + 1].fragments.size() >= 3 && coverage.CountWith(rows[j + 1]) == coverage.Count() &&
+                       rows[j + 1].box.top - row.box.bottom <= 1.5 * height) {
+                // A label over the figures that starts a block of the body
+                // ("Percent"): it crosses the gaps, which go on below it.
+                continue;
             } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
                 break;
             }

@@ -1252,12 +1252,9 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
                    {80, "20 years and over", {"74,332", "69,781", "52,963", "4,551"}}},
                   650),
          L"Characteristic | Civilian labor force | Em- ployed | Not in labor force | Unem- ployed\n"
-         L"Men: |  |  |  | \n"
-         L"16 years and over | 84,126 | 79,013 | 41,300 | 5,113\n"
-         L"20 years and over | 81,688 | 76,776 | 36,508 | 4,912\n"
-         L"Women: |  |  |  | \n"
-         L"16 years and over | 76,615 | 71,842 | 58,117 | 4,773\n"
-         L"20 years and over | 74,332 | 69,781 | 52,963 | 4,551"},
+         L"Men: |  |  |  | \n16 years and over | 84,126 | 79,013 | 41,300 | 5,113\n"
+         L"20 years and over | 81,688 | 76,776 | 36,508 | 4,912\nWomen: |  |  |  | \n"
+         L"16 years and over | 76,615 | 71,842 | 58,117 | 4,773\n20 years and over | 74,332 | 69,781 | 52,963 | 4,551"},
         {"rows a blank line apart, a label whose end carries the figures",
          draw({{72, "Year", {"Total", "Farm", "Nonfarm", "Share"}}}, 684) +
              draw({{72, "2018", {"1,204", "310", "894", "25.7"}},
@@ -1269,6 +1266,19 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
          L"2018 | 1,204 | 310 | 894 | 25.7\n"
          L"2019 | 1,187 | 298 | 889 | 25.1\n"
          L"2020, first half of the year only | 601 | 150 | 451 | 25.0"},
+        {"blocks of the body under labels over the figures",
+         draw({{72, "Status", {"2020", "2021", "2020", "2021"}}}, 684) + Text(340, 673, "Number of persons") +
+             draw({{72, "Employed", {"84,126", "71,842", "82,011", "70,998"}},
+                   {72, "Unemployed", {"5,113", "4,773", "7,320", "6,506"}}},
+                  662) +
+             Text(340, 640, "Percent distribution") +
+             draw(
+                 {{72, "Employed", {"94.3", "93.8", "91.8", "91.6"}}, {72, "Unemployed", {"5.7", "6.2", "8.2", "8.4"}}},
+                 629),
+         L"Status | 2020 | 2021 | 2020 | 2021\n |  | {1x2}Number of persons | \n"
+         L"Employed | 84,126 | 71,842 | 82,011 | 70,998\nUnemployed | 5,113 | 4,773 | 7,320 | 6,506\n"
+         L" |  | {1x2}Percent distribution | \n"
+         L"Employed | 94.3 | 93.8 | 91.8 | 91.6\nUnemployed | 5.7 | 6.2 | 8.2 | 8.4"},
         {"labels led by dots, entries that are no figures",
          draw({{72, "Item", {"2019", "2020", "2021", "Change"}}}, 684) +
              draw({{72, "Receipts .............", {"3,463", "3,421", "4,047", "18.3"}},
