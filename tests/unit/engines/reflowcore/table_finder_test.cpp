@@ -681,6 +681,23 @@ TEST(TableFinderAligned, HeadRowsAboveTheFigures)
     }
 }
 
+// A mark set apart after one figure ("(r)": revised) stands in no column
+// of its own: the table keeps its columns.
+TEST(TableFinderAligned, AMarkBesideOneFigureJoinsItsColumn)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Region"}, {200, L"Sales"}, {300, L"Costs"}, {400, L"Staff"}});
+    d.Line(114, {{72, L"North"}, {200, L"120"}, {300, L"80"}, {400, L"12"}});
+    d.Line(128, {{72, L"South"}, {200, L"98"}, {245, L"(r)"}, {300, L"71"}, {400, L"9"}});
+    d.Line(142, {{72, L"East"}, {200, L"77"}, {300, L"52"}, {400, L"7"}});
+    d.Line(156, {{72, L"West"}, {200, L"101"}, {300, L"66"}, {400, L"10"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), 5u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 6u);
+    ExpectCovered(grids[0]);
+}
+
 // A document of two pages whose tables are drawn by the cells they hold.
 struct TwoPageDocument {
     Document document;
