@@ -223,30 +223,21 @@ private:
 // `strict` are the spans no row crosses, kept where no gap runs down the
 // rows (too few of them to tell).
 std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
-                                                   double minGap, std::vector<std::pair<double, double>> strict)
+                                                   double minGap, std::vector<std::pair<double, double>> strict,
+                                                   size_t labels)
 {
-    // A line of one piece tells no gap: a label over a block of rows, a
-    // cell's text that runs on. Where enough rows hold several pieces, the
-    // gaps are theirs, and the one-piece lines span the columns they cross.
-    size_t count = 0;
-    for (size_t r = first; r < last; ++r)
-        count += rows[r].fragments.size() >= 2 ? 1 : 0;
-    const bool severalOnly = count >= 3;
-    if (!severalOnly)
-        count = last - first;
+    size_t count = last - first;
     if (count < 3 || strict.empty())
         return strict;
     double left = strict.front().first, right = strict.back().second;
     if (!(right > left))
         return strict;
     // Rows that may cross a gap: a head of two or three lines, or one row
-    // in five of a longer table.
-    const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5));
+    // in five of a longer table, and the labels over blocks of the body.
+    const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5)) + labels;
     std::vector<GapRow> gapRows;
     gapRows.reserve(count);
     for (size_t r = first; r < last; ++r) {
-        if (severalOnly && rows[r].fragments.size() < 2)
-            continue;
         GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
         for (const Fragment& f : rows[r].fragments)
             row.boxes.push_back({f.left, row.top, f.right, row.bottom});
@@ -305,6 +296,7 @@ struct Candidate {
     std::vector<double> innerRules; // y of rules between the first and last
     size_t minColumns = 3;
     size_t headLines = 0; // lines from the first that are the head
+    size_t labels = 0;    // lines over the figures that start blocks of the body
 };
 
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
@@ -365,10 +357,10 @@ bool CountsThePageLines(const std::vector<Row>& rows, const Candidate& candidate
 }
 
 // A row label too long for the first column goes on below it (row `r` under
-// the row that starts at `start`), alone on its line and indented under
-// its start or in small letters, or beside the row's figures when its
-// first line stands alone; a line that
-// heads the rows under it is indented less than they are.
+// the row that starts at `start`): alone on its line, indented under its
+// start or in small letters, or beside the row's figures when its first
+// line stands alone. A line that heads the rows under it is indented less
+// than they are.
 bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidate,
                          const std::vector<std::pair<double, double>>& spans, size_t r, size_t start)
 {
@@ -398,8 +390,8 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
               const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
-    const std::vector<std::pair<double, double>> spans =
-        RunningGaps(rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict);
+    const std::vector<std::pair<double, double>> spans = RunningGaps(
+        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -725,9 +717,9 @@ bool SpansFigures(const Row& row, const Coverage& coverage)
 
 // Whether a run of rows goes on past the blank line above row `at`:
 // statistics set a blank line between groups of rows (or between every
-// two rows), and may start a group with its label in the first column. The row of figures that comes
-// next must keep the columns as they are, and the blank be no wider than
-// a few lines.
+// two rows), and may start a group with its label. The row of figures
+// that comes next must keep the columns as they are, and the blank be no
+// wider than a few lines.
 bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
                       const std::vector<bool>& usedRows)
 {
@@ -761,7 +753,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         }
         Coverage coverage(MinGap(rows, i, i + 1));
         coverage.Add(rows[i]);
-        size_t j = i + 1, full = 1;
+        size_t j = i + 1, full = 1, labels = 0;
         for (; j < rows.size() && !usedRows[j] && --budget > 0; ++j) {
             const Row& row = rows[j];
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
@@ -779,6 +771,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                        rows[j + 1].box.top - row.box.bottom <= 1.5 * height) {
                 // A label over the figures that starts a block of the body
                 // ("Percent"): it crosses the gaps, which go on below it.
+                ++labels;
                 continue;
             } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
                 break;
@@ -810,6 +803,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         Candidate candidate;
         candidate.first = first;
         candidate.last = j;
+        candidate.labels = labels;
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
