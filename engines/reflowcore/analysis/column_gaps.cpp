@@ -38,12 +38,93 @@ struct Boxes {
     {
         return std::any_of(row.boxes.begin(), row.boxes.end(), [&](const Rect& b) { return b.left >= x - 0.01; });
     }
+    bool Across(double left, double right) const
+    {
+        return std::any_of(row.boxes.begin(), row.boxes.end(),
+                           [&](const Rect& b) { return b.right > left + 0.01 && b.left < right - 0.01; });
+    }
 };
+
+// Gaps through all the rows where at most `search.maxCrossing` rows reach
+// into them: the x ranges that row after row leaves open, whichever rows
+// the few that cross are, less what reaches in from one side.
+std::vector<ColumnGap> GapsCrossedByFew(const std::vector<GapRow>& rows, const GapSearch& search)
+{
+    std::vector<std::pair<double, int32_t>> edges; // +1 where a row's ink starts, -1 where it ends
+    for (const GapRow& row : rows) {
+        // The row's ink as disjoint spans, so that a row counts once
+        // wherever it reaches.
+        std::vector<ColumnGap> open = OpenIntervals(row.boxes, search.left, search.right, 0);
+        double from = search.left;
+        for (const ColumnGap& o : open) {
+            if (o.left > from) {
+                edges.emplace_back(from, 1);
+                edges.emplace_back(o.left, -1);
+            }
+            from = o.right;
+        }
+        if (search.right > from) {
+            edges.emplace_back(from, 1);
+            edges.emplace_back(search.right, -1);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<ColumnGap> found;
+    const auto crossing = int32_t(search.maxCrossing);
+    int32_t depth = 0;
+    double openFrom = search.left;
+    bool isOpen = true;
+    for (size_t e = 0; e < edges.size();) {
+        const double x = edges[e].first;
+        for (; e < edges.size() && edges[e].first == x; ++e)
+            depth += edges[e].second;
+        const bool nowOpen = depth <= crossing;
+        if (isOpen && !nowOpen) {
+            if (x - openFrom >= search.minWidth && openFrom > search.left + 0.01 && x < search.right - 0.01)
+                found.push_back({openFrom, x});
+        } else if (!isOpen && nowOpen) {
+            openFrom = x;
+        }
+        isOpen = nowOpen;
+    }
+    std::vector<ColumnGap> kept;
+    for (ColumnGap gap : found) {
+        // Ink that reaches into the gap from one side without crossing it
+        // is its column's (a wider cell): the gap is what lies beyond it.
+        double left = gap.left, right = gap.right;
+        for (const GapRow& row : rows)
+            for (const Rect& b : row.boxes) {
+                if (b.left <= gap.left + 0.01 && b.right > gap.left && b.right < gap.right)
+                    left = std::max(left, b.right);
+                if (b.right >= gap.right - 0.01 && b.left < gap.right && b.left > gap.left)
+                    right = std::min(right, b.left);
+            }
+        if (right - left >= search.minWidth) {
+            gap.left = left;
+            gap.right = right;
+        }
+        gap.firstRow = 0;
+        gap.lastRow = rows.size() - 1;
+        gap.top = rows.front().top;
+        gap.bottom = rows.back().bottom;
+        for (const GapRow& row : rows) {
+            const Boxes boxes{row};
+            gap.rowsLeft += boxes.LeftOf(gap.left) ? 1 : 0;
+            gap.rowsRight += boxes.RightOf(gap.right) ? 1 : 0;
+            gap.rowsAcross += boxes.Across(gap.left, gap.right) ? 1 : 0;
+        }
+        if (gap.Rows() >= search.minRows && gap.rowsLeft >= search.minSideRows && gap.rowsRight >= search.minSideRows)
+            kept.push_back(gap);
+    }
+    return kept;
+}
 
 } // namespace
 
 std::vector<ColumnGap> FindColumnGaps(const std::vector<GapRow>& rows, const GapSearch& search)
 {
+    if (search.maxCrossing > 0)
+        return rows.empty() ? std::vector<ColumnGap>{} : GapsCrossedByFew(rows, search);
     std::vector<ColumnGap> found;
     std::vector<ColumnGap> running;
     auto close = [&](const ColumnGap& gap) {

@@ -31,6 +31,8 @@ struct ColumnGap {
     // Rows of the run with a box left of the gap, and right of it.
     size_t rowsLeft = 0;
     size_t rowsRight = 0;
+    // Rows of the run that crossed it (GapSearch::maxCrossing).
+    size_t rowsAcross = 0;
     size_t Rows() const { return lastRow - firstRow + 1; }
 };
 
@@ -40,6 +42,9 @@ struct GapSearch {
     double minWidth = 1;    // the narrowest gap that counts
     size_t minRows = 2;     // the fewest rows it must run through
     size_t minSideRows = 1; // the fewest of them with text on each side
+    // Rows that may cross a gap and leave it open: a table's head over two
+    // columns, a total written wide. A page's gutters allow none.
+    size_t maxCrossing = 0;
 };
 
 // Gaps that run down through consecutive rows (rows top to bottom). A gap
@@ -47,7 +52,8 @@ struct GapSearch {
 // reach into it; one row may split it in two. A row with nothing at the
 // gap's place (the short last line of a column, the blank beside a heading
 // that ends short) keeps it open. Gaps come by their first row, left to
-// right.
+// right. Where a few rows may cross (`maxCrossing`), gaps run through all
+// the rows: the x ranges into which no more than that many rows reach.
 std::vector<ColumnGap> FindColumnGaps(const std::vector<GapRow>& rows, const GapSearch& search);
 
 // The x intervals no box reaches between left and right, at least minWidth

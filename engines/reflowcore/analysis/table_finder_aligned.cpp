@@ -1,9 +1,11 @@
 // Tables without a grid of rules: text whose pieces stay in columns, with
 // gaps that no line crosses, either between a rule above and a rule below
 // or over a run of lines.
+#include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
 #include <cmath>
+#include <cwctype>
 
 namespace reflowcore::tables {
 
@@ -36,6 +38,7 @@ struct Fragment {
     bool leader = false;   // a run of dots (a contents line's leader)
     bool lettered = false; // holds a word of three letters or more
     bool numeric = false;  // starts with a figure: a quantity, not a label
+    bool lower = false;    // starts with a small letter: words that run on
 };
 
 bool Numeric(const std::wstring& text)
@@ -159,8 +162,8 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             row.bold = row.bold && IsBold(word);
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
-                row.fragments.push_back(
-                    {word.box.left, word.box.right, 0, WholeNumber(word.text), false, false, Numeric(word.text)});
+                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
+                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0])});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
@@ -220,34 +223,30 @@ private:
 // `strict` are the spans no row crosses, kept where no gap runs down the
 // rows (too few of them to tell).
 std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
-                                                   double minGap, std::vector<std::pair<double, double>> strict)
+                                                   double minGap, std::vector<std::pair<double, double>> strict,
+                                                   size_t labels)
 {
     size_t count = last - first;
     if (count < 3 || strict.empty())
         return strict;
     double left = strict.front().first, right = strict.back().second;
-    constexpr size_t kBins = 1000;
-    double width = right - left;
-    if (!(width > 0))
+    if (!(right > left))
         return strict;
-    double scale = double(kBins) / width;
-    auto bin = [&](double x) { return size_t(std::clamp((x - left) * scale, 0.0, double(kBins))); };
-    std::vector<int32_t> delta(kBins + 2, 0);
-    for (size_t r = first; r < last; ++r)
-        for (const Fragment& f : rows[r].fragments) {
-            ++delta[bin(f.left)];
-            --delta[bin(f.right) + 1];
-        }
     // Rows that may cross a gap: a head of two or three lines, or one row
-    // in five of a longer table.
-    int32_t crossers = int32_t(std::max<size_t>(1, std::min<size_t>(3, count / 5)));
-    std::vector<std::pair<double, double>> gaps;
-    int32_t covered = 0;
-    for (const auto& [start, end] : OpenRuns(kBins, [&](size_t b) { return (covered += delta[b]) <= crossers; })) {
-        double from = left + double(start) / scale, to = left + double(end) / scale;
-        if (to - from >= minGap && start > 0 && end < kBins)
-            gaps.push_back({from, to});
+    // in five of a longer table, and the labels over blocks of the body.
+    const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5)) + labels;
+    std::vector<GapRow> gapRows;
+    gapRows.reserve(count);
+    for (size_t r = first; r < last; ++r) {
+        GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
+        for (const Fragment& f : rows[r].fragments)
+            row.boxes.push_back({f.left, row.top, f.right, row.bottom});
+        gapRows.push_back(std::move(row));
     }
+    std::vector<std::pair<double, double>> gaps;
+    for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, minGap, count, 2, crossers}))
+        gaps.push_back({gap.left, gap.right});
+    std::sort(gaps.begin(), gaps.end());
     // A gap counts where the text on either side comes back on several rows
     // and the rows crossing it are fewer than the rows it divides.
     std::vector<std::pair<double, double>> kept;
@@ -265,7 +264,8 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
             both += l && rt ? 1 : 0;
             across += x ? 1 : 0;
         }
-        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both)
+        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both &&
+            (kept.empty() || kept.back().second <= gap.first))
             kept.push_back(gap);
     }
     if (kept.empty())
@@ -296,6 +296,7 @@ struct Candidate {
     std::vector<double> innerRules; // y of rules between the first and last
     size_t minColumns = 3;
     size_t headLines = 0; // lines from the first that are the head
+    size_t labels = 0;    // lines over the figures that start blocks of the body
 };
 
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
@@ -355,6 +356,33 @@ bool CountsThePageLines(const std::vector<Row>& rows, const Candidate& candidate
            (candidate.last < rows.size() && continues(candidate.last, last + 1));
 }
 
+// A row label too long for the first column goes on below it (row `r` under
+// the row that starts at `start`): alone on its line, indented under its
+// start or in small letters, or beside the row's figures when its first
+// line stands alone. A line that heads the rows under it is indented less
+// than they are.
+bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidate,
+                         const std::vector<std::pair<double, double>>& spans, size_t r, size_t start)
+{
+    const std::vector<Fragment>& pieces = rows[r].fragments;
+    const std::vector<Fragment>& above = rows[start].fragments;
+    if (pieces.empty() || above.empty() || ColumnOf(spans, pieces[0]) != 0 || ColumnOf(spans, above[0]) != 0)
+        return false;
+    // The label's first line alone, its end in small letters beside the
+    // figures.
+    if (above.size() == 1 && r == start + 1 && pieces.size() >= 2)
+        return pieces[0].lower;
+    if (pieces.size() != 1 || above.size() < 2)
+        return false;
+    if (pieces[0].lower)
+        return true;
+    const double indent = pieces[0].left - above[0].left;
+    if (indent < 0.5 * rows[r].size)
+        return false;
+    return r + 1 >= candidate.last || rows[r + 1].fragments.empty() ||
+           rows[r + 1].fragments.front().left <= pieces[0].left - 0.5 * rows[r].size;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -362,8 +390,8 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
               const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
-    const std::vector<std::pair<double, double>> spans =
-        RunningGaps(rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict);
+    const std::vector<std::pair<double, double>> spans = RunningGaps(
+        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -405,11 +433,14 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // where they are all alike, a wrapped line leaves the first column
     // empty.
     double smallest = 1e300, largest = -1e300, height = 0;
+    for (size_t r = candidate.first + 1; r < candidate.last; ++r)
+        height = std::max(height, rows[r].box.Height());
     for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
         double gap = rows[r].box.top - rows[r - 1].box.bottom;
+        if (gap > 1.5 * height)
+            continue; // a blank line between groups of rows
         smallest = std::min(smallest, gap);
         largest = std::max(largest, gap);
-        height = std::max(height, rows[r].box.Height());
     }
     bool twoSizes = largest - smallest > 0.3 * height;
     // The columns a piece of text spans: those whose text it reaches into,
@@ -462,8 +493,10 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         double gap = row.box.top - rows[r - 1].box.bottom;
         bool firstEmpty = ColumnOf(spans, row.fragments.front()) > 0;
         bool aboveHasFirst = ColumnOf(spans, rows[groups.back().first].fragments.front()) == 0;
-        bool wraps = twoSizes ? gap < (smallest + largest) / 2 && row.fragments.size() < columns
-                              : firstEmpty && aboveHasFirst && gap <= 0.5 * row.box.Height();
+        bool close = twoSizes ? gap < (smallest + largest) / 2 : gap <= 0.5 * row.box.Height();
+        bool wraps = ((twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
+                      (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first))) &&
+                     !wide(row);
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -661,6 +694,52 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
+// A head line of one piece over the columns right of the first (the
+// labels' column), across a gap between two of them or centred in it: it
+// names the columns on both sides.
+bool SpansFigures(const Row& row, const Coverage& coverage)
+{
+    if (row.fragments.size() != 1)
+        return false;
+    const Fragment& f = row.fragments[0];
+    const std::vector<std::pair<double, double>>& spans = coverage.Spans();
+    if (spans.size() < 3 || f.left < spans[0].second)
+        return false;
+    const double centre = (f.left + f.right) / 2;
+    for (size_t c = 1; c + 1 < spans.size(); ++c) {
+        const double from = spans[c].second, to = spans[c + 1].first;
+        if ((f.left < from && f.right > to) ||
+            (f.left >= from && f.right <= to && std::abs(centre - (from + to) / 2) <= (to - from) / 6))
+            return true;
+    }
+    return false;
+}
+
+// Whether a run of rows goes on past the blank line above row `at`:
+// statistics set a blank line between groups of rows (or between every
+// two rows), and may start a group with its label. The row of figures
+// that comes next must keep the columns as they are, and the blank be no
+// wider than a few lines.
+bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
+                      const std::vector<bool>& usedRows)
+{
+    const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
+    if (coverage.Count() < 3 || rows[at].box.top - rows[at - 1].box.bottom > 3.5 * height)
+        return false;
+    size_t k = at;
+    if (rows[k].fragments.size() == 1) {
+        // A group's label, right above its first row: within the first
+        // column's reach, or over the figures' columns.
+        const double nextColumn = coverage.Spans()[1].first;
+        const bool label = rows[k].fragments[0].right < nextColumn || SpansFigures(rows[k], coverage);
+        if (!label || k + 1 >= rows.size() || usedRows[k + 1] ||
+            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * height)
+            return false;
+        ++k;
+    }
+    return rows[k].fragments.size() >= 3 && coverage.CountWith(rows[k]) == coverage.Count();
+}
+
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
 void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -674,29 +753,44 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         }
         Coverage coverage(MinGap(rows, i, i + 1));
         coverage.Add(rows[i]);
-        size_t j = i + 1, full = 1;
+        size_t j = i + 1, full = 1, labels = 0;
         for (; j < rows.size() && !usedRows[j] && --budget > 0; ++j) {
             const Row& row = rows[j];
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             double gap = row.box.top - rows[j - 1].box.bottom;
-            if (gap > 1.5 * height)
+            bool afterBlank = gap > 1.5 * height;
+            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))
                 break;
             size_t with = coverage.CountWith(row);
             if (row.fragments.size() >= 2) {
                 if (with < 3)
                     break;
                 ++full;
-            } else if (with != coverage.Count() || gap > 0.5 * height) {
+            } else if (SpansFigures(row, coverage) && j + 1 < rows.size() && !usedRows[j + 1] &&
+                       rows[j + 1].fragments.size() >= 3 && coverage.CountWith(rows[j + 1]) == coverage.Count() &&
+                       rows[j + 1].box.top - row.box.bottom <= 1.5 * height) {
+                // A label over the figures that starts a block of the body
+                // ("Percent"): it crosses the gaps, which go on below it.
+                ++labels;
+                continue;
+            } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
                 break;
             }
             coverage.Add(row);
         }
+        // A table ends on a row of cells: a line alone in the first column
+        // under the last row, neither indented under its label nor running
+        // on in small letters, is a note under the table or the text after.
+        while (j > i + 1 && rows[j - 1].fragments.size() == 1 && !rows[j - 1].fragments[0].lower &&
+               rows[j - 1].fragments[0].left <= rows[j - 2].fragments.front().left + 0.5 * rows[j - 1].size)
+            --j;
         // A head above the run, of up to three lines, whose cells are
         // centred over their columns or span several: close above, within
         // the run's width, and in two pieces or more.
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
-        while (first > 0 && i - first < 3 && !usedRows[first - 1] && rows[first - 1].fragments.size() >= 2 &&
+        while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
+               (rows[first - 1].fragments.size() >= 2 || SpansFigures(rows[first - 1], coverage)) &&
                rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
                rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
                rows[first - 1].box.right <= runRight + rows[first - 1].size &&
@@ -709,16 +803,25 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         Candidate candidate;
         candidate.first = first;
         candidate.last = j;
+        candidate.labels = labels;
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
+        // Years over the columns ("2019 2020 2021") name them; they are
+        // no figures of the body.
         auto figures = [&](const Row& row) {
             return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
-                               [](const Fragment& f) { return f.numeric; });
+                               [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
         };
-        while (head < j && head - first < 4 && !figures(rows[head]))
+        while (head < j && head - first < 6 && !figures(rows[head]))
             ++head;
-        candidate.headLines = head < j && head - first < 4 ? head - first : i - first;
+        // Labels alone in the first column right above the first figures
+        // name a group of the body's rows ("Men:").
+        size_t headEnd = head;
+        while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
+               rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
+            --headEnd;
+        candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
         if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
             for (size_t r = first; r < j; ++r)
                 usedRows[r] = true;

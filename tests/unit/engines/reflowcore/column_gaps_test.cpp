@@ -41,6 +41,28 @@ struct Found {
     size_t first, last; // rows
 };
 
+// The gaps of a picture across its whole width, checked against `found`.
+std::vector<ColumnGap> ExpectGaps(const char* name, const std::vector<std::string>& picture,
+                                  const std::vector<Found>& found, size_t maxCrossing = 0)
+{
+    const std::vector<GapRow> rows = Rows(picture);
+    double right = 0;
+    for (const GapRow& row : rows)
+        for (const Rect& b : row.boxes)
+            right = std::max(right, b.right);
+    std::vector<ColumnGap> gaps = FindColumnGaps(rows, {0, right, 15, 2, 1, maxCrossing});
+    EXPECT_EQ(gaps.size(), found.size()) << name;
+    if (gaps.size() != found.size())
+        return {};
+    for (size_t g = 0; g < gaps.size(); ++g) {
+        EXPECT_DOUBLE_EQ(gaps[g].left, found[g].left * 10) << name;
+        EXPECT_DOUBLE_EQ(gaps[g].right, found[g].right * 10) << name;
+        EXPECT_EQ(gaps[g].firstRow, found[g].first) << name;
+        EXPECT_EQ(gaps[g].lastRow, found[g].last) << name;
+    }
+    return gaps;
+}
+
 TEST(ColumnGaps, GapsThatRunDownTheRows)
 {
     const struct {
@@ -66,23 +88,11 @@ TEST(ColumnGaps, GapsThatRunDownTheRows)
         {"one row with a wide space is no gutter", {"aaaa    bbbb", "aaaaaaaaaaaa"}, {}},
         {"narrower than the least width", {"aaaa bbbb", "aaaa bbbb", "aaaa bbbb"}, {}},
     };
-    for (const auto& c : cases) {
-        const std::vector<GapRow> rows = Rows(c.picture);
-        double right = 0;
-        for (const GapRow& row : rows)
-            for (const Rect& b : row.boxes)
-                right = std::max(right, b.right);
-        const std::vector<ColumnGap> gaps = FindColumnGaps(rows, {0, right, 15, 2, 1});
-        ASSERT_EQ(gaps.size(), c.gaps.size()) << c.name;
-        for (size_t g = 0; g < gaps.size(); ++g) {
-            EXPECT_DOUBLE_EQ(gaps[g].left, c.gaps[g].left * 10) << c.name;
-            EXPECT_DOUBLE_EQ(gaps[g].right, c.gaps[g].right * 10) << c.name;
-            EXPECT_EQ(gaps[g].firstRow, c.gaps[g].first) << c.name;
-            EXPECT_EQ(gaps[g].lastRow, c.gaps[g].last) << c.name;
-            EXPECT_GE(gaps[g].rowsLeft, 1u) << c.name;
-            EXPECT_GE(gaps[g].rowsRight, 1u) << c.name;
+    for (const auto& c : cases)
+        for (const ColumnGap& gap : ExpectGaps(c.name, c.picture, c.gaps)) {
+            EXPECT_GE(gap.rowsLeft, 1u) << c.name;
+            EXPECT_GE(gap.rowsRight, 1u) << c.name;
         }
-    }
 }
 
 TEST(ColumnGaps, TextOnBothSidesIsRequiredAsAsked)
@@ -91,6 +101,52 @@ TEST(ColumnGaps, TextOnBothSidesIsRequiredAsAsked)
     const std::vector<GapRow> rows = Rows({"aaaaaaaa  b", "aaaaaaaa", "aaaaaaaa"});
     EXPECT_EQ(FindColumnGaps(rows, {0, 110, 15, 2, 1}).size(), 1u);
     EXPECT_TRUE(FindColumnGaps(rows, {0, 110, 15, 2, 2}).empty());
+}
+
+// A table's columns: a few rows (a head over two columns, a total set
+// wide) may cross a gap without closing it, wherever they stand; more
+// than that close it. The gaps then run through every row.
+TEST(ColumnGaps, AFewRowsMayCrossATablesGaps)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> picture;
+        size_t maxCrossing;
+        std::vector<Found> gaps;
+        std::vector<size_t> across;
+    } cases[] = {
+        {"a head centred over two columns sits in their gap",
+         {"hhhh     ssss", "aaaa  bb   cc", "aaaa  bb   cc", "aaaa  bb   cc"},
+         1,
+         {{4, 6, 0, 3}, {8, 11, 0, 3}},
+         {0, 1}},
+        {"a head across the gap at the top",
+         {"hhhh  sssssss", "aaaa  bb   cc", "aaaa  bb   cc"},
+         1,
+         {{4, 6, 0, 2}, {8, 11, 0, 2}},
+         {0, 1}},
+        {"a total set wide at the bottom",
+         {"aaaa  bb   cc", "aaaa  bb   cc", "aaaa  bb   cc", "tttttttttt cc"},
+         1,
+         {{4, 6, 0, 3}, {8, 11, 0, 3}},
+         {1, 1}},
+        {"a wider cell reaching into the gap is its column's",
+         {"aaaa   bb  cc", "aaaaa  bb  cc", "aaaa   bb  cc"},
+         1,
+         {{5, 7, 0, 2}, {9, 11, 0, 2}},
+         {0, 0}},
+        {"two rows across are one too many", {"hhhhhhhhhhhhh", "aaaa  bb   cc", "tttttttttt cc"}, 1, {}, {}},
+        {"two rows across allowed",
+         {"hhhhhhhhhhhhh", "aaaa  bb   cc", "tttttttttt cc"},
+         2,
+         {{4, 6, 0, 2}, {8, 11, 0, 2}},
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ColumnGap> gaps = ExpectGaps(c.name, c.picture, c.gaps, c.maxCrossing);
+        for (size_t g = 0; g < gaps.size(); ++g)
+            EXPECT_EQ(gaps[g].rowsAcross, c.across[g]) << c.name;
+    }
 }
 
 } // namespace

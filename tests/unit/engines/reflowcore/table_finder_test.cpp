@@ -637,6 +637,67 @@ TEST(TableFinderAligned, RaisedTextStaysInItsRow)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// The head of a table without rules: the lines above the first figures,
+// years over the columns among them; a group's label under the head is a
+// row of the body.
+TEST(TableFinderAligned, HeadRowsAboveTheFigures)
+{
+    using Pieces = std::vector<std::pair<double, std::wstring>>;
+    const Pieces body[] = {{{72, L"Wheat"}, {200, L"1,204"}, {280, L"1,187"}, {360, L"4.2"}},
+                           {{72, L"Maize"}, {200, L"2,310"}, {280, L"2,298"}, {360, L"0.9"}},
+                           {{72, L"Barley"}, {200, L"894"}, {280, L"889"}, {360, L"-1.3"}}};
+    const struct {
+        const char* name;
+        std::vector<Pieces> head;
+        int32_t headerRows;
+        size_t rows;
+    } cases[] = {
+        {"years over the columns", {{{72, L"Crop"}, {200, L"2020"}, {280, L"2021"}, {360, L"Change"}}}, 1, 4},
+        {"a head over two columns above the years",
+         {{{235, L"Harvest"}}, {{72, L"Crop"}, {200, L"2020"}, {280, L"2021"}, {360, L"Change"}}},
+         2,
+         5},
+        {"a group's label under the head",
+         {{{72, L"Crop"}, {200, L"Area"}, {280, L"Yield"}, {360, L"Change"}}, {{72, L"Cereals:"}}},
+         1,
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        double top = 100;
+        for (const Pieces& line : c.head) {
+            d.Line(top, line);
+            top += 14;
+        }
+        for (const Pieces& line : body) {
+            d.Line(top, line);
+            top += 14;
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].headerRows, c.headerRows);
+        EXPECT_EQ(grids[0].rowEdges.size(), c.rows + 1);
+    }
+}
+
+// A mark set apart after one figure ("(r)": revised) stands in no column
+// of its own: the table keeps its columns.
+TEST(TableFinderAligned, AMarkBesideOneFigureJoinsItsColumn)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Region"}, {200, L"Sales"}, {300, L"Costs"}, {400, L"Staff"}});
+    d.Line(114, {{72, L"North"}, {200, L"120"}, {300, L"80"}, {400, L"12"}});
+    d.Line(128, {{72, L"South"}, {200, L"98"}, {245, L"(r)"}, {300, L"71"}, {400, L"9"}});
+    d.Line(142, {{72, L"East"}, {200, L"77"}, {300, L"52"}, {400, L"7"}});
+    d.Line(156, {{72, L"West"}, {200, L"101"}, {300, L"66"}, {400, L"10"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), 5u);
+    EXPECT_EQ(grids[0].rowEdges.size(), 6u);
+    ExpectCovered(grids[0]);
+}
+
 // A document of two pages whose tables are drawn by the cells they hold.
 struct TwoPageDocument {
     Document document;
@@ -1122,6 +1183,142 @@ TEST_F(GeneratedTables, RulesAHairApartMakeNoEmptyRow)
     ASSERT_EQ(pages[0].size(), 1u);
     EXPECT_EQ(pages[0][0],
               L"State | Area | Share\nAlabama | 135.8 | 1.4\nAlaska | 1717.9 | 17.5\nArizona | 295.2 | 3.0");
+}
+
+// Statistical tables as government reports set them, without a rule: a
+// title and a unit line above, a head of several lines (an upper line
+// spanning pairs of columns, or heads stacked word over word), a stub of
+// row labels indented by level (one run on to a second line, group labels
+// alone on their lines), figures set flush right, a blank line between
+// groups, and notes under the table.
+TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
+{
+    const std::vector<double> rights{290, 350, 430, 490};
+    // Figures flush right at `right`, with 9 pt Helvetica's widths of
+    // figures, grouping commas and points.
+    auto flushRight = [](double right, double y, const std::string& text) {
+        double width = 0;
+        for (char c : text)
+            width += c >= '0' && c <= '9' ? 5.004 : 2.502;
+        return Text(right - width, y, text);
+    };
+    struct Line {
+        double indent;
+        std::string label;
+        std::vector<std::string> figures; // flush right at `rights`
+    };
+    auto draw = [&](const std::vector<Line>& lines, double y, double pitch = 11) {
+        std::string content;
+        for (const Line& line : lines) {
+            if (!line.label.empty())
+                content += Text(line.indent, y, line.label);
+            for (size_t c = 0; c < line.figures.size(); ++c)
+                if (!line.figures[c].empty())
+                    content += flushRight(rights[c], y, line.figures[c]);
+            y -= pitch;
+        }
+        return content;
+    };
+    const std::string above = Text(72, 720, "Table 4. Employment status by age and race, 2020-2021") +
+                              Text(72, 708, "[Numbers in thousands]");
+    const std::string notes = Text(72, 480,
+                                   "NOTE: Estimates for the race groups shown do not sum to totals because "
+                                   "data are not") +
+                              Text(72, 469,
+                                   "presented for all races. SOURCE: Current population survey, annual "
+                                   "averages of monthly data.");
+    struct Case {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    } cases[] = {
+        {"a head over pairs of columns, a blank line and a group's label",
+         Text(282, 684, "Employed") + Text(420, 684, "Unemployed") +
+             draw({{72, "Characteristic", {"2020", "2021", "2020", "2021"}}}, 672) +
+             draw({{72, "Total, 16 years and over", {"147,795", "152,581", "12,947", "8,623"}},
+                   {80, "16 to 19 years", {"4,645", "5,176", "879", "624"}},
+                   {80, "20 to 24 years", {"12,994", "13,726", "1,850", "1,211"}},
+                   {80, "25 years and over, with a", {"130,156", "133,679", "10,218", "6,788"}},
+                   {88, "high school diploma", {}},
+                   {72, "", {}},
+                   {72, "Race", {}},
+                   {80, "White", {"114,311", "117,533", "9,536", "6,058"}},
+                   {80, "Black", {"17,728", "18,555", "2,287", "1,609"}},
+                   {80, "Asian", {"9,512", "9,856", "797", "545"}}},
+                  656),
+         L" | {1x2}Employed | {1x2}Unemployed\n"
+         L"Characteristic | 2020 | 2021 | 2020 | 2021\n"
+         L"Total, 16 years and over | 147,795 | 152,581 | 12,947 | 8,623\n"
+         L"16 to 19 years | 4,645 | 5,176 | 879 | 624\n"
+         L"20 to 24 years | 12,994 | 13,726 | 1,850 | 1,211\n"
+         L"25 years and over, with a high school diploma | 130,156 | 133,679 | 10,218 | 6,788\n"
+         L"Race |  |  |  | \n"
+         L"White | 114,311 | 117,533 | 9,536 | 6,058\n"
+         L"Black | 17,728 | 18,555 | 2,287 | 1,609\n"
+         L"Asian | 9,512 | 9,856 | 797 | 545"},
+        {"heads stacked word over word, group labels without blank lines",
+         draw({{72, "", {"Civilian", "", "Not in", ""}},
+               {72, "", {"labor", "Em-", "labor", "Unem-"}},
+               {72, "Characteristic", {"force", "ployed", "force", "ployed"}}},
+              684) +
+             draw({{72, "Men:", {}},
+                   {80, "16 years and over", {"84,126", "79,013", "41,300", "5,113"}},
+                   {80, "20 years and over", {"81,688", "76,776", "36,508", "4,912"}},
+                   {72, "Women:", {}},
+                   {80, "16 years and over", {"76,615", "71,842", "58,117", "4,773"}},
+                   {80, "20 years and over", {"74,332", "69,781", "52,963", "4,551"}}},
+                  650),
+         L"Characteristic | Civilian labor force | Em- ployed | Not in labor force | Unem- ployed\n"
+         L"Men: |  |  |  | \n16 years and over | 84,126 | 79,013 | 41,300 | 5,113\n"
+         L"20 years and over | 81,688 | 76,776 | 36,508 | 4,912\nWomen: |  |  |  | \n"
+         L"16 years and over | 76,615 | 71,842 | 58,117 | 4,773\n20 years and over | 74,332 | 69,781 | 52,963 | 4,551"},
+        {"rows a blank line apart, a label whose end carries the figures",
+         draw({{72, "Year", {"Total", "Farm", "Nonfarm", "Share"}}}, 684) +
+             draw({{72, "2018", {"1,204", "310", "894", "25.7"}},
+                   {72, "2019", {"1,187", "298", "889", "25.1"}},
+                   {72, "2020, first half of the", {}}},
+                  664, 22) +
+             draw({{80, "year only", {"601", "150", "451", "25.0"}}}, 609),
+         L"Year | Total | Farm | Nonfarm | Share\n"
+         L"2018 | 1,204 | 310 | 894 | 25.7\n"
+         L"2019 | 1,187 | 298 | 889 | 25.1\n"
+         L"2020, first half of the year only | 601 | 150 | 451 | 25.0"},
+        {"blocks of the body under labels over the figures",
+         draw({{72, "Status", {"2020", "2021", "2020", "2021"}}}, 684) + Text(340, 673, "Number of persons") +
+             draw({{72, "Employed", {"84,126", "71,842", "82,011", "70,998"}},
+                   {72, "Unemployed", {"5,113", "4,773", "7,320", "6,506"}}},
+                  662) +
+             Text(340, 640, "Percent distribution") +
+             draw(
+                 {{72, "Employed", {"94.3", "93.8", "91.8", "91.6"}}, {72, "Unemployed", {"5.7", "6.2", "8.2", "8.4"}}},
+                 629),
+         L"Status | 2020 | 2021 | 2020 | 2021\n |  | {1x2}Number of persons | \n"
+         L"Employed | 84,126 | 71,842 | 82,011 | 70,998\nUnemployed | 5,113 | 4,773 | 7,320 | 6,506\n"
+         L" |  | {1x2}Percent distribution | \n"
+         L"Employed | 94.3 | 93.8 | 91.8 | 91.6\nUnemployed | 5.7 | 6.2 | 8.2 | 8.4"},
+        {"labels led by dots, entries that are no figures",
+         draw({{72, "Item", {"2019", "2020", "2021", "Change"}}}, 684) +
+             draw({{72, "Receipts .............", {"3,463", "3,421", "4,047", "18.3"}},
+                   {72, "Outlays ...............", {"4,447", "6,550", "6,822", "4.2"}},
+                   {80, "Defense ............", {"676", "714", "(NA)", "-"}},
+                   {80, "Net interest .......", {"375", "345", "352", "2.0"}},
+                   {72, "Deficit ...............", {"-984", "-3,129", "-2,775", "(X)"}},
+                   {72, "Source: Treasury.", {}}},
+                  670),
+         L"Item | 2019 | 2020 | 2021 | Change\n"
+         L"Receipts ............. | 3,463 | 3,421 | 4,047 | 18.3\n"
+         L"Outlays ............... | 4,447 | 6,550 | 6,822 | 4.2\n"
+         L"Defense ............ | 676 | 714 | (NA) | -\n"
+         L"Net interest ....... | 375 | 345 | 352 | 2.0\n"
+         L"Deficit ............... | -984 | -3,129 | -2,775 | (X)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pages = Tables(above + c.content + notes);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 1u);
+        EXPECT_EQ(pages[0][0], c.cells);
+    }
 }
 
 } // namespace
