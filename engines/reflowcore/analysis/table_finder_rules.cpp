@@ -62,7 +62,56 @@ bool IsBoxPolygon(const SourcePath& path)
     return true;
 }
 
-void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, std::vector<Rule>& rules,
+bool Background(const PageContent& page, const Rect& box)
+{
+    return box.Width() * box.Height() > 0.5 * page.width * page.height;
+}
+
+// A plain fill (no stroke, not a rule) that may shade a cell.
+bool PlainFill(const PageContent& page, const SourcePath& path)
+{
+    if (path.kind == PathKind::Curve || !path.filled || path.stroked || NearlyWhite(path.fillColour) ||
+        !Finite(path.box) || (path.kind != PathKind::Rectangle && !IsBoxPolygon(path)))
+        return false;
+    return std::min(path.box.Width(), path.box.Height()) > kThinRule && !Background(page, path.box);
+}
+
+// Fills inside a fill of their own colour (a paragraph's shading inside its
+// shaded cell, one per text line) draw no edge anyone can see: they divide
+// nothing.
+std::vector<bool> HiddenFills(const PageContent& page, size_t count)
+{
+    std::vector<int32_t> plain;
+    for (size_t i = 0; i < count; ++i)
+        if (PlainFill(page, page.paths[i]))
+            plain.push_back(int32_t(i));
+    auto area = [&](int32_t i) { return page.paths[size_t(i)].box.Width() * page.paths[size_t(i)].box.Height(); };
+    std::sort(plain.begin(), plain.end(), [&](int32_t a, int32_t b) {
+        uint32_t ca = page.paths[size_t(a)].fillColour, cb = page.paths[size_t(b)].fillColour;
+        return ca != cb ? ca < cb : area(a) > area(b);
+    });
+    std::vector<bool> hidden(count, false);
+    int64_t tests = 0;
+    for (size_t start = 0; start < plain.size();) {
+        uint32_t colour = page.paths[size_t(plain[start])].fillColour;
+        size_t end = start;
+        while (end < plain.size() && page.paths[size_t(plain[end])].fillColour == colour)
+            ++end;
+        for (size_t j = start + 1; j < end && tests < kMaxCrossingTests; ++j) {
+            const Rect& inner = page.paths[size_t(plain[j])].box;
+            for (size_t i = start; i < j && !hidden[size_t(plain[j])]; ++i, ++tests) {
+                const Rect& outer = page.paths[size_t(plain[i])].box;
+                hidden[size_t(plain[j])] = area(plain[i]) > area(plain[j]) && inner.left >= outer.left - 0.5 &&
+                                           inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
+                                           inner.bottom <= outer.bottom + 0.5;
+            }
+        }
+        start = end;
+    }
+    return hidden;
+}
+
+void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, bool hidden, std::vector<Rule>& rules,
                  std::vector<int32_t>& fills)
 {
     if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
@@ -87,10 +136,10 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
             return;
         }
         // A fill over most of the page is a background, not a cell.
-        bool background = box.Width() * box.Height() > 0.5 * page.width * page.height;
+        bool background = Background(page, box);
         if (path.stroked && !background)
             AddBoxEdges(rules, box, std::max(path.lineWidth, 0.1), path.strokeColour, index);
-        else if (visibleFill && !background)
+        else if (visibleFill && !background && !hidden)
             AddBoxEdges(rules, box, 0, path.fillColour, index);
         if (path.filled && !background)
             fills.push_back(index);
@@ -791,8 +840,9 @@ RuleSet CollectRules(const PageContent& page)
     RuleSet set;
     std::vector<Rule> raw;
     size_t count = std::min(page.paths.size(), size_t(kMaxPathsPerPage));
+    std::vector<bool> hidden = HiddenFills(page, count);
     for (size_t i = 0; i < count; ++i)
-        RulesOfPath(page, page.paths[i], int32_t(i), raw, set.fills);
+        RulesOfPath(page, page.paths[i], int32_t(i), hidden[i], raw, set.fills);
     std::vector<Rule> horizontal, vertical;
     for (const Rule& rule : raw)
         (rule.horizontal ? horizontal : vertical).push_back(rule);

@@ -168,6 +168,30 @@ const TableGrid::Cell* CellAt(const TableGrid& grid, int32_t row, int32_t column
     return nullptr;
 }
 
+// The cells of a grid as text, row by row: cells apart by " | ", rows by
+// a line break, spans written before the text ("{rows x columns}").
+std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
+{
+    std::wstring out;
+    int32_t row = -1;
+    for (const TableGrid::Cell& cell : grid.cells) {
+        if (row >= 0)
+            out += cell.row != row ? L"\n" : L" | ";
+        row = cell.row;
+        if (cell.rowSpan != 1 || cell.columnSpan != 1)
+            out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
+        Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
+                 grid.columnEdges[size_t(cell.column + cell.columnSpan)],
+                 grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
+        std::wstring text;
+        for (const SourceWord& word : d.page.words)
+            if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
+                text += (text.empty() ? L"" : L" ") + word.text;
+        out += text;
+    }
+    return out;
+}
+
 const std::vector<double> kXs{72, 180, 288, 396, 504};
 const std::vector<double> kYs{100, 120, 140, 160};
 
@@ -403,6 +427,37 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].cells.size(), 16u);
     EXPECT_EQ(grids[0].headerRows, 1);
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
+}
+
+TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
+{
+    // Office exports shade a cell and, inside its padding, each of its
+    // text lines again in the same colour: the inner fills' edges are no
+    // row or column of the grid, and the two lines of a head cell stay one
+    // cell.
+    PageDrawing d;
+    const std::vector<double> ys{100, 124, 138, 152};
+    DrawGrid(d, kXs, ys, RuleStyle::ThinRectangles);
+    auto shade = [&](size_t c, double top, double bottom, const std::vector<double>& lines) {
+        d.Box({kXs[c] + 0.3, top + 0.3, kXs[c + 1] - 0.3, bottom - 0.3}, true, kBlue, false);
+        for (size_t l = 0; l + 1 < lines.size(); ++l)
+            d.Box({kXs[c] + 5, lines[l], kXs[c + 1] - 5, lines[l + 1]}, true, kBlue, false);
+    };
+    for (size_t c = 1; c + 1 < kXs.size(); ++c)
+        shade(c, ys[0], ys[1], {ys[0] + 0.3, 112, ys[1] - 0.3});
+    for (size_t r = 1; r + 1 < ys.size(); ++r)
+        shade(0, ys[r], ys[r + 1], {ys[r] + 0.3, ys[r + 1] - 0.3});
+    d.Line(101, {{184, L"to air"}, {292, L"to water"}, {400, L"to land"}});
+    d.Line(112, {{184, L"kg/year"}, {292, L"kg/year"}, {400, L"kg/year"}});
+    d.Line(ys[1] + 2, {{76, L"Methane"}, {184, L"100"}, {292, L"-"}, {400, L"-"}});
+    d.Line(ys[2] + 2, {{76, L"Ammonia"}, {184, L"10"}, {292, L"5"}, {400, L"5"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_TRUE(grids[0].ruled);
+    EXPECT_EQ(CellTexts(d, grids[0]), L" | to air kg/year | to water kg/year | to land kg/year\n"
+                                      L"Methane | 100 | - | -\nAmmonia | 10 | 5 | 5");
+    EXPECT_EQ(CellAt(grids[0], 0, 1)->fill, kBlue);
+    ExpectCovered(grids[0]);
 }
 
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
