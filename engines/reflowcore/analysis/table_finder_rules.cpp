@@ -506,15 +506,40 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
 // when it fills the first column and another, and the row so far fills
 // two columns: a line of the first column alone, or one that leaves the
 // first column empty, goes on in the cells above (a wrapped label, a cell
-// of several lines beside one).
+// of several lines beside one). A line of one column alone goes with the
+// line next to it only where that cell's text wrapped between them (the
+// next word would not have fit): otherwise it is a row of its own, a
+// heading over the rows below it.
 void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs)
 {
+    // The text of a line in one column: its extent and its end words' widths.
+    struct Piece {
+        size_t column;
+        double left, right, leftWord, rightWord;
+    };
     struct Line {
         double baseline, top, bottom, size;
         uint64_t columns; // bit c: the line has text in column c (the first 64)
+        std::vector<Piece> pieces;
+    };
+    auto addPiece = [](Line& line, size_t column, const Rect& box) {
+        for (Piece& piece : line.pieces)
+            if (piece.column == column) {
+                if (box.left < piece.left) {
+                    piece.left = box.left;
+                    piece.leftWord = box.Width();
+                }
+                if (box.right > piece.right) {
+                    piece.right = box.right;
+                    piece.rightWord = box.Width();
+                }
+                return;
+            }
+        line.pieces.push_back({column, box.left, box.right, box.Width(), box.Width()});
     };
     std::vector<double> added;
-    std::vector<Line> lines;
+    std::vector<std::vector<Line>> bands(ys.size() > 0 ? ys.size() - 1 : 0);
+    std::vector<double> widest(xs.size(), 0); // per column: its widest line of text
     std::vector<int32_t> band;
     for (size_t r = 0; r + 1 < ys.size(); ++r) {
         band.clear();
@@ -527,20 +552,19 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
         std::sort(band.begin(), band.end(), [&](int32_t a, int32_t b) {
             return page_.words[size_t(a)].baseline < page_.words[size_t(b)].baseline;
         });
-        lines.clear();
+        std::vector<Line>& lines = bands[r];
         for (int32_t w : band) {
             const SourceWord& word = page_.words[size_t(w)];
             double size = word.fontSize > 0 ? word.fontSize : word.box.Height();
             auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
             uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
-            if (!lines.empty() && word.baseline - lines.back().baseline <= 0.4 * std::max(size, lines.back().size)) {
-                Line& line = lines.back();
-                line.top = std::min(line.top, word.box.top);
-                line.bottom = std::max(line.bottom, word.box.bottom);
-                line.columns |= bit;
-                continue;
-            }
-            lines.push_back({word.baseline, word.box.top, word.box.bottom, size, bit});
+            if (lines.empty() || word.baseline - lines.back().baseline > 0.4 * std::max(size, lines.back().size))
+                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}});
+            Line& line = lines.back();
+            line.top = std::min(line.top, word.box.top);
+            line.bottom = std::max(line.bottom, word.box.bottom);
+            line.columns |= bit;
+            addPiece(line, column, word.box);
         }
         // Lines that overlap are read as one: figures set midway beside a
         // label of two lines belong to both.
@@ -550,23 +574,68 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
+                for (const Piece& piece : lines[l].pieces)
+                    addPiece(into, piece.column, {piece.left, into.top, piece.right, into.bottom});
                 continue;
             }
-            lines[kept++] = lines[l];
+            if (kept != l)
+                lines[kept] = std::move(lines[l]);
+            ++kept;
         }
         lines.resize(kept);
+        for (const Line& line : lines)
+            for (const Piece& piece : line.pieces)
+                if (piece.column < widest.size())
+                    widest[piece.column] = std::max(widest[piece.column], piece.right - piece.left);
+    }
+    // The text of `column` on `above` wrapped onto `below`: the next word,
+    // at either end (the text may run either way), would not have fit.
+    auto wrapped = [&](const Line& above, const Line& below, size_t column) {
+        const Piece* first = nullptr;
+        const Piece* next = nullptr;
+        for (const Piece& piece : above.pieces)
+            first = piece.column == column ? &piece : first;
+        for (const Piece& piece : below.pieces)
+            next = piece.column == column ? &piece : next;
+        if (first == nullptr || next == nullptr)
+            return false;
+        double space = 0.25 * above.size;
+        return first->right - first->left + space + std::min(next->leftWord, next->rightWord) > 0.97 * widest[column];
+    };
+    auto lone = [](const Line& line) { return std::popcount(line.columns) == 1 && line.pieces.size() == 1; };
+    // The row edges of one band; `headings` also parts lines of one column
+    // alone from their neighbours where the cell did not wrap.
+    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges) {
         uint64_t row = lines.empty() ? 0 : lines[0].columns; // the columns the row so far fills
         for (size_t l = 1; l < lines.size(); ++l) {
             const Line& above = lines[l - 1];
             const Line& line = lines[l];
             bool starts = (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
+            if (headings && lone(line) && (above.columns & line.columns) != 0)
+                starts = starts || !wrapped(above, line, line.pieces[0].column);
+            if (headings && lone(above) && (above.columns & line.columns) != 0)
+                starts = starts || !wrapped(above, line, above.pieces[0].column);
             if (starts && line.top >= above.bottom - 0.5) {
-                added.push_back((above.bottom + line.top) / 2);
+                edges.push_back((above.bottom + line.top) / 2);
                 row = 0;
             }
             row |= line.columns;
         }
+    };
+    // A grid that rules most of its rows apart holds one row per band: the
+    // lines of a band that seems to part (a head of several lines) are
+    // one row's cells of several lines.
+    size_t withText = 0, parted = 0;
+    for (const std::vector<Line>& lines : bands) {
+        std::vector<double> edges;
+        split(lines, false, edges);
+        withText += lines.empty() ? 0 : 1;
+        parted += edges.empty() ? 0 : 1;
     }
+    if (withText >= 4 && parted * 4 <= withText)
+        return;
+    for (const std::vector<Line>& lines : bands)
+        split(lines, true, added);
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
     lineEdges_ = added;

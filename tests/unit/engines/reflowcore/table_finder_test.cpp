@@ -460,6 +460,55 @@ TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
     ExpectCovered(grids[0]);
 }
 
+TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
+{
+    // Rules frame the head and the body and part the columns, none parts
+    // the body's rows: a short line alone in the label column heads the
+    // rows below it, and a label's second line goes on in its cell only
+    // where the first was full (its next word did not fit).
+    PageDrawing d;
+    const std::vector<double> xs{72, 240, 320, 400};
+    const double top = 100, head = 116, bottom = 200;
+    for (double y : {top, head, bottom})
+        d.StrokedLine(xs.front(), y, xs.back(), y);
+    for (double x : xs)
+        d.StrokedLine(x, top, x, bottom);
+    d.Line(103, {{76, L"Item"}, {244, L"2013"}, {324, L"2014"}});
+    d.Line(119, {{76, L"Consumption"}});
+    d.Line(131, {{76, L"Total"}, {244, L"3.8"}, {324, L"3.5"}});
+    d.Line(143, {{76, L"Private"}, {244, L"2.5"}, {324, L"3.1"}});
+    d.Line(155, {{76, L"Investment:"}});
+    d.Line(167, {{76, L"Dwellings and other buildings"}, {244, L"1.2"}, {324, L"8.6"}});
+    d.Line(179, {{76, L"in use"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Item | 2013 | 2014\nConsumption |  | \nTotal | 3.8 | 3.5\n"
+                                      L"Private | 2.5 | 3.1\nInvestment: |  | \n"
+                                      L"Dwellings and other buildings in use | 1.2 | 8.6");
+    ExpectCovered(grids[0]);
+}
+
+TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
+{
+    // Every row has its rules: the head's lines are one row of cells of
+    // two lines, though its second line fills the first column and others.
+    PageDrawing d;
+    const std::vector<double> ys{100, 124, 138, 152, 166, 180};
+    DrawGrid(d, kXs, ys, RuleStyle::Lines);
+    d.Line(101, {{76, L"Serial"}, {184, L"Contract"}, {292, L"Method of"}, {400, L"Date"}});
+    d.Line(112, {{76, L"No."}, {184, L"amount"}, {292, L"procurement"}, {400, L"signed"}});
+    for (size_t r = 1; r + 1 < ys.size(); ++r) {
+        std::wstring n = std::to_wstring(r);
+        d.Line(ys[r] + 2, {{76, n}, {184, n + L"00.00"}, {292, L"NCB"}, {400, L"2-Nov-11"}});
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(grids[0].rowEdges.size(), ys.size());
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Serial No. | Contract amount | Method of procurement | Date signed\n"
+                                      L"1 | 100.00 | NCB | 2-Nov-11\n2 | 200.00 | NCB | 2-Nov-11\n"
+                                      L"3 | 300.00 | NCB | 2-Nov-11\n4 | 400.00 | NCB | 2-Nov-11");
+}
+
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
 {
     PageDrawing d;
