@@ -16,6 +16,9 @@ constexpr double kThinRule = 2.5;
 // Shorter strokes are tick marks, arrow heads and glyph-like drawings: no
 // cell is this small.
 constexpr double kMinRuleLength = 5;
+// Borders drawn cell by cell may stop this short of the rules they meet
+// (each cell's border inset by the cell's spacing).
+constexpr double kReach = 5;
 // Fewer crossing tests than this per page, whatever the paths are.
 constexpr int64_t kMaxCrossingTests = 20'000'000;
 
@@ -24,8 +27,17 @@ bool NearlyWhite(uint32_t colour)
     return colour == kNoColour || (RedOf(colour) >= 250 && GreenOf(colour) >= 250 && BlueOf(colour) >= 250);
 }
 
+// Dashes and dots of a dashed or dotted rule, each shorter than a rule.
+constexpr double kMinDash = 0.2;
+// Dashes this far apart at most (and no further than a few of their own
+// lengths) are one rule; fewer than kMinDashes of them are marks.
+constexpr double kMaxDashGap = 6;
+constexpr int32_t kMinDashes = 4;
+
+// `dashes` takes the strokes too short for a rule, to be joined into
+// dashed rules.
 void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double a, double b, double weight,
-             uint32_t colour, int32_t path)
+             uint32_t colour, int32_t path, std::vector<Rule>* dashes = nullptr)
 {
     Rule rule;
     rule.horizontal = horizontal;
@@ -37,6 +49,48 @@ void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double 
     rule.path = path;
     if (rule.to - rule.from >= kMinRuleLength)
         rules.push_back(rule);
+    else if (dashes != nullptr && rule.to - rule.from >= kMinDash)
+        dashes->push_back(rule);
+}
+
+// Runs of dashes (or dots) along one line, evenly enough apart, become one
+// rule: each dash reaches on to the next so that merging joins them.
+void JoinDashes(std::vector<Rule> dashes, std::vector<Rule>& rules)
+{
+    std::sort(dashes.begin(), dashes.end(), [](const Rule& a, const Rule& b) {
+        return a.horizontal != b.horizontal ? a.horizontal
+                                            : (a.position != b.position ? a.position < b.position : a.from < b.from);
+    });
+    size_t start = 0;
+    while (start < dashes.size()) {
+        // One line: dashes of one direction within half a point of position.
+        size_t end = start + 1;
+        while (end < dashes.size() && dashes[end].horizontal == dashes[start].horizontal &&
+               dashes[end].position - dashes[start].position <= 0.5)
+            ++end;
+        std::sort(dashes.begin() + std::ptrdiff_t(start), dashes.begin() + std::ptrdiff_t(end),
+                  [](const Rule& a, const Rule& b) { return a.from < b.from; });
+        for (size_t i = start; i < end;) {
+            size_t j = i + 1;
+            double longest = dashes[i].to - dashes[i].from;
+            for (; j < end; ++j) {
+                double gap = dashes[j].from - dashes[j - 1].to;
+                longest = std::max(longest, dashes[j].to - dashes[j].from);
+                if (gap > std::min(kMaxDashGap, std::max(1.0, 4 * longest)))
+                    break;
+            }
+            if (int32_t(j - i) >= kMinDashes && dashes[j - 1].to - dashes[i].from >= 2 * kMinRuleLength)
+                for (size_t k = i; k < j; ++k) {
+                    Rule rule = dashes[k];
+                    rule.position = dashes[i].position;
+                    if (k + 1 < j)
+                        rule.to = std::max(rule.to, dashes[k + 1].from);
+                    rules.push_back(rule);
+                }
+            i = j;
+        }
+        start = end;
+    }
 }
 
 void AddBoxEdges(std::vector<Rule>& rules, const Rect& box, double weight, uint32_t colour, int32_t path)
@@ -112,7 +166,7 @@ std::vector<bool> HiddenFills(const PageContent& page, size_t count)
 }
 
 void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, bool hidden, std::vector<Rule>& rules,
-                 std::vector<int32_t>& fills)
+                 std::vector<Rule>& dashes, std::vector<int32_t>& fills)
 {
     if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
         return;
@@ -135,6 +189,14 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
                 AddRule(rules, false, box.CentreX(), box.top, box.bottom, std::max(weight, 0.1), colour, index);
             return;
         }
+        if (length <= 3 * kThinRule && visibleFill && !path.stroked) {
+            // A dash or a dot of a dashed rule; a dot may run either way.
+            if (box.Width() >= 0.5 * box.Height())
+                AddRule(rules, true, box.CentreY(), box.left, box.right, thin, path.fillColour, index, &dashes);
+            if (box.Height() >= 0.5 * box.Width())
+                AddRule(rules, false, box.CentreX(), box.top, box.bottom, thin, path.fillColour, index, &dashes);
+            return;
+        }
         // A fill over most of the page is a background, not a cell.
         bool background = Background(page, box);
         if (path.stroked && !background)
@@ -153,10 +215,16 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
         const PointF& a = path.points[i];
         const PointF& b = path.points[(i + 1) % count];
         double weight = std::max(path.lineWidth, 0.1);
-        if (std::abs(a.y - b.y) <= 0.5 && std::abs(a.x - b.x) > std::abs(a.y - b.y))
-            AddRule(rules, true, (a.y + b.y) / 2, a.x, b.x, weight, path.strokeColour, index);
-        else if (std::abs(a.x - b.x) <= 0.5)
-            AddRule(rules, false, (a.x + b.x) / 2, a.y, b.y, weight, path.strokeColour, index);
+        // A short stroke's caps are part of its dash: a dot is a stroke of
+        // no length with round caps.
+        double cap = std::abs(a.x - b.x) + std::abs(a.y - b.y) < kMinRuleLength - weight ? weight / 2 : 0;
+        bool dot = std::abs(a.x - b.x) <= 0.5 && std::abs(a.y - b.y) <= 0.5;
+        if (std::abs(a.y - b.y) <= 0.5 && (dot || std::abs(a.x - b.x) > std::abs(a.y - b.y)))
+            AddRule(rules, true, (a.y + b.y) / 2, std::min(a.x, b.x) - cap, std::max(a.x, b.x) + cap, weight,
+                    path.strokeColour, index, &dashes);
+        if (std::abs(a.x - b.x) <= 0.5 && (dot || std::abs(a.y - b.y) > std::abs(a.x - b.x)))
+            AddRule(rules, false, (a.x + b.x) / 2, std::min(a.y, b.y) - cap, std::max(a.y, b.y) + cap, weight,
+                    path.strokeColour, index, &dashes);
     }
 }
 
@@ -356,8 +424,9 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             double gap = next.top - e.bottom;
             if (gap > kRowsReach * std::max(e.tallest, next.tallest))
                 break;
+            // Groups a double rule apart touch: no text between them to test.
             if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
-                !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
+                (gap > kReach && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top)))
                 continue;
             Group& target = groups[into];
             target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(),
@@ -427,6 +496,11 @@ private:
     }
     void Cells(const Group& group, TableGrid& grid);
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
+    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
+    bool TextEdge(double x) const
+    {
+        return std::any_of(textEdges_.begin(), textEdges_.end(), [&](double e) { return std::abs(e - x) < 0.01; });
+    }
     void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
@@ -456,6 +530,7 @@ private:
     std::vector<int32_t> cellBold_;
     std::vector<int32_t> cellAt_;   // per grid position: the cell covering it
     std::vector<double> lineEdges_; // row edges the text draws where no rule runs
+    std::vector<double> textEdges_; // column edges likewise
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
@@ -643,6 +718,77 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
     std::sort(ys.begin(), ys.end());
 }
 
+// Rules that part only some columns (the stub from the figures) leave
+// several columns of text in one ruled column: a gap clear of the body's
+// text from top to bottom, with text on both sides of it on several lines,
+// parts them. Head text over the gap makes a head cell over both.
+void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys)
+{
+    textEdges_.clear();
+    if (xs.size() < 3 || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
+        return;
+    // With a head and two body rows at least, the head's text may run over
+    // the gap.
+    const double bodyTop = ys.size() >= 4 ? ys[1] : ys[0];
+    struct Span {
+        double left, right, baseline;
+    };
+    std::vector<Span> body;
+    std::vector<double> heights, baselines;
+    std::vector<double> added;
+    for (size_t c = 0; c + 1 < xs.size(); ++c) {
+        body.clear();
+        heights.clear();
+        words_.ForEachIn({xs[c], ys.front(), xs[c + 1], ys.back()}, [&](int32_t w) {
+            const SourceWord& word = page_.words[size_t(w)];
+            if (word.rotation != 0 || word.box.CentreY() < bodyTop)
+                return;
+            body.push_back({word.box.left, word.box.right, word.baseline});
+            heights.push_back(word.box.Height());
+        });
+        if (body.size() < 4)
+            continue;
+        std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+        const double height = heights[heights.size() / 2];
+        const double minGap = std::max(4.0, 0.8 * height);
+        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+        double cover = body.front().right;
+        for (size_t i = 1; i < body.size(); ++i) {
+            if (body[i].left - cover >= minGap) {
+                // Lines with text on both sides of the gap.
+                double g0 = cover, g1 = body[i].left;
+                baselines.clear();
+                for (const Span& span : body)
+                    baselines.push_back(span.baseline);
+                std::sort(baselines.begin(), baselines.end());
+                int32_t lines = 0, both = 0;
+                for (size_t b = 0; b < baselines.size();) {
+                    size_t e = b;
+                    while (e < baselines.size() && baselines[e] - baselines[b] <= 0.4 * height)
+                        ++e;
+                    bool left = false, right = false;
+                    for (const Span& span : body)
+                        if (span.baseline >= baselines[b] && span.baseline <= baselines[e - 1]) {
+                            left = left || span.right <= g0;
+                            right = right || span.left >= g1;
+                        }
+                    ++lines;
+                    both += left && right ? 1 : 0;
+                    b = e;
+                }
+                if (both >= 3 || (both >= 2 && both == lines))
+                    added.push_back((g0 + g1) / 2);
+            }
+            cover = std::max(cover, body[i].right);
+        }
+    }
+    if (added.empty() || xs.size() + added.size() > size_t(kMaxGridColumns) + 1)
+        return;
+    textEdges_ = added;
+    xs.insert(xs.end(), added.begin(), added.end());
+    std::sort(xs.begin(), xs.end());
+}
+
 bool GridBuilder::Build(const Group& group, TableGrid& grid)
 {
     std::vector<double> xs, ys;
@@ -670,6 +816,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
     MergeThinRows(group, ys, xs);
+    SplitColumnsAtGaps(xs, ys);
     lineEdges_.clear();
     if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
@@ -715,8 +862,18 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     // `from` is the first column of the cell the edge would join into.
     auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
         Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
-        return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]) &&
-               !TextSplitsAt(page_, words_, xs[size_t(edge)], region);
+        double x = xs[size_t(edge)];
+        if (TextEdge(x)) {
+            // An edge of the text's own: open where text runs across it.
+            bool across = false;
+            words_.ForEachIn(region, [&](int32_t w) {
+                const Rect& box = page_.words[size_t(w)].box;
+                across = across || (box.left < x - 1 && box.right > x + 1);
+            });
+            return across;
+        }
+        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
+               !TextSplitsAt(page_, words_, x, region);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
         double y = ys[size_t(edge)];
@@ -910,8 +1067,10 @@ RuleSet CollectRules(const PageContent& page)
     std::vector<Rule> raw;
     size_t count = std::min(page.paths.size(), size_t(kMaxPathsPerPage));
     std::vector<bool> hidden = HiddenFills(page, count);
+    std::vector<Rule> dashes;
     for (size_t i = 0; i < count; ++i)
-        RulesOfPath(page, page.paths[i], int32_t(i), hidden[i], raw, set.fills);
+        RulesOfPath(page, page.paths[i], int32_t(i), hidden[i], raw, dashes, set.fills);
+    JoinDashes(std::move(dashes), raw);
     std::vector<Rule> horizontal, vertical;
     for (const Rule& rule : raw)
         (rule.horizontal ? horizontal : vertical).push_back(rule);
@@ -929,20 +1088,38 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     std::vector<int32_t> parent(static_cast<size_t>(total));
     std::iota(parent.begin(), parent.end(), 0);
     std::vector<bool> crossed(static_cast<size_t>(total), false);
+    // Per rule, whether its start and its end meet a rule across: an end
+    // that meets none may stop up to kReach short of one.
+    std::vector<bool> startMet(static_cast<size_t>(total), false), endMet(static_cast<size_t>(total), false);
     int64_t tests = 0;
-    for (size_t h = 0; h < hs.size() && tests < kMaxCrossingTests; ++h) {
-        auto first = std::lower_bound(vs.begin(), vs.end(), hs[h].from - kMeet,
-                                      [](const Rule& r, double x) { return r.position < x; });
-        for (auto v = first; v != vs.end() && v->position <= hs[h].to + kMeet; ++v) {
-            if (++tests >= kMaxCrossingTests)
-                break;
-            if (hs[h].position < v->from - kMeet || hs[h].position > v->to + kMeet)
-                continue;
-            auto vi = int32_t(hs.size()) + int32_t(v - vs.begin());
-            parent[size_t(FindRoot(parent, int32_t(h)))] = FindRoot(parent, vi);
-            crossed[h] = crossed[size_t(vi)] = true;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t h = 0; h < hs.size() && tests < kMaxCrossingTests; ++h) {
+            auto first = std::lower_bound(vs.begin(), vs.end(), hs[h].from - kReach,
+                                          [](const Rule& r, double x) { return r.position < x; });
+            for (auto v = first; v != vs.end() && v->position <= hs[h].to + kReach; ++v) {
+                if (++tests >= kMaxCrossingTests)
+                    break;
+                auto vi = size_t(hs.size()) + size_t(v - vs.begin());
+                if (pass == 0) {
+                    bool across = v->position >= hs[h].from - kMeet && v->position <= hs[h].to + kMeet;
+                    bool along = hs[h].position >= v->from - kMeet && hs[h].position <= v->to + kMeet;
+                    if (!across || !along)
+                        continue;
+                    startMet[h] = startMet[h] || std::abs(v->position - hs[h].from) <= kMeet;
+                    endMet[h] = endMet[h] || std::abs(v->position - hs[h].to) <= kMeet;
+                    startMet[vi] = startMet[vi] || std::abs(hs[h].position - v->from) <= kMeet;
+                    endMet[vi] = endMet[vi] || std::abs(hs[h].position - v->to) <= kMeet;
+                    continue;
+                }
+                double left = startMet[h] ? kMeet : kReach, right = endMet[h] ? kMeet : kReach;
+                double top = startMet[vi] ? kMeet : kReach, bottom = endMet[vi] ? kMeet : kReach;
+                if (v->position < hs[h].from - left || v->position > hs[h].to + right ||
+                    hs[h].position < v->from - top || hs[h].position > v->to + bottom)
+                    continue;
+                parent[size_t(FindRoot(parent, int32_t(h)))] = FindRoot(parent, int32_t(vi));
+                crossed[h] = crossed[vi] = true;
+            }
         }
-    }
     std::vector<int32_t> groupOf(static_cast<size_t>(total), -1);
     std::vector<Group> groups;
     for (int32_t i = 0; i < total; ++i) {

@@ -95,7 +95,10 @@ struct PageDrawing {
     }
 };
 
-enum class RuleStyle { Lines, ThinRectangles, CellFrames };
+// Lines, thin filled rectangles, a stroked frame per cell; dashes of 2 pt
+// 2 pt apart; dots (squares of half a point) 1.5 pt apart; and borders
+// drawn per cell edge that stop 3.5 pt short of the corners.
+enum class RuleStyle { Lines, ThinRectangles, CellFrames, Dashed, Dotted, ShortOfCorners };
 
 // Draws the rules of a grid, each cell edge on its own; `skip(horizontal,
 // edge, cell)` leaves an edge out (a merged cell). Lines and thin
@@ -110,22 +113,44 @@ void DrawGrid(PageDrawing& d, const std::vector<double>& xs, const std::vector<d
                 d.Box({xs[c], ys[r], xs[c + 1], ys[r + 1]}, false, kNoColour, true);
         return;
     }
+    // One edge from `from` to `to` along `at`, across when `horizontal`.
+    auto edge = [&](bool horizontal, double at, double from, double to) {
+        auto line = [&](double a, double b) {
+            if (horizontal)
+                d.StrokedLine(a, at, b, at);
+            else
+                d.StrokedLine(at, a, at, b);
+        };
+        switch (style) {
+        case RuleStyle::Lines:
+            line(from - 0.25, to + 0.25);
+            break;
+        case RuleStyle::ShortOfCorners:
+            line(from + 3.5, to - 3.5);
+            break;
+        case RuleStyle::Dashed:
+            for (double a = from; a < to; a += 4)
+                line(a, std::min(a + 2, to));
+            break;
+        case RuleStyle::Dotted:
+            for (double a = from; a <= to; a += 1.5)
+                d.Box(horizontal ? Rect{a - 0.25, at - 0.25, a + 0.25, at + 0.25}
+                                 : Rect{at - 0.25, a - 0.25, at + 0.25, a + 0.25},
+                      true, 0, false);
+            break;
+        default:
+            d.Box(horizontal ? Rect{from, at - 0.25, to, at + 0.25} : Rect{at - 0.25, from, at + 0.25, to}, true, 0,
+                  false);
+        }
+    };
     for (size_t e = 0; e < ys.size(); ++e)
         for (size_t c = 0; c + 1 < xs.size(); ++c)
-            if (!skipped(true, e, c)) {
-                if (style == RuleStyle::Lines)
-                    d.StrokedLine(xs[c] - 0.25, ys[e], xs[c + 1] + 0.25, ys[e]);
-                else
-                    d.Box({xs[c], ys[e] - 0.25, xs[c + 1], ys[e] + 0.25}, true, 0, false);
-            }
+            if (!skipped(true, e, c))
+                edge(true, ys[e], xs[c], xs[c + 1]);
     for (size_t e = 0; e < xs.size(); ++e)
         for (size_t r = 0; r + 1 < ys.size(); ++r)
-            if (!skipped(false, e, r)) {
-                if (style == RuleStyle::Lines)
-                    d.StrokedLine(xs[e], ys[r] - 0.25, xs[e], ys[r + 1] + 0.25);
-                else
-                    d.Box({xs[e] - 0.25, ys[r], xs[e] + 0.25, ys[r + 1]}, true, 0, false);
-            }
+            if (!skipped(false, e, r))
+                edge(false, xs[e], ys[r], ys[r + 1]);
 }
 
 // Text in every cell of a grid, the first row bold when asked.
@@ -197,7 +222,8 @@ const std::vector<double> kYs{100, 120, 140, 160};
 
 TEST(TableFinderRuled, GridFromEachWayOfDrawingRules)
 {
-    for (RuleStyle style : {RuleStyle::Lines, RuleStyle::ThinRectangles, RuleStyle::CellFrames}) {
+    for (RuleStyle style : {RuleStyle::Lines, RuleStyle::ThinRectangles, RuleStyle::CellFrames, RuleStyle::Dashed,
+                            RuleStyle::Dotted, RuleStyle::ShortOfCorners}) {
         SCOPED_TRACE(int(style));
         PageDrawing d;
         DrawGrid(d, kXs, kYs, style);
@@ -507,6 +533,33 @@ TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
     EXPECT_EQ(CellTexts(d, grids[0]), L"Serial No. | Contract amount | Method of procurement | Date signed\n"
                                       L"1 | 100.00 | NCB | 2-Nov-11\n2 | 200.00 | NCB | 2-Nov-11\n"
                                       L"3 | 300.00 | NCB | 2-Nov-11\n4 | 400.00 | NCB | 2-Nov-11");
+}
+
+TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
+{
+    // One rule parts the labels from the figures, broken where double
+    // rules run under the head and over the total; the figures' columns
+    // come from the gaps between them, and a head cell of two lines stays
+    // one cell.
+    PageDrawing d;
+    for (double y : {100.0, 124.0, 126.5, 170.0, 172.5})
+        d.StrokedLine(72, y, 504, y, 0.4);
+    d.StrokedLine(200, 100.2, 200, 123.8, 0.4);
+    d.StrokedLine(200, 126.7, 200, 169.8, 0.4);
+    d.StrokedLine(200, 172.7, 200, 186, 0.4);
+    d.Line(102, {{210, L"Freq."}, {290, L"Percent"}, {400, L"Fraction of"}});
+    d.Line(112, {{400, L"wealth lost"}});
+    d.Line(129, {{76, L"kept"}, {210, L"344"}, {290, L"75.2"}, {400, L"17.4%"}});
+    d.Line(143, {{76, L"sold some"}, {210, L"53"}, {290, L"11.6"}, {400, L"22.5%"}});
+    d.Line(157, {{76, L"sold all"}, {210, L"61"}, {290, L"13.2"}, {400, L"22.5%"}});
+    d.Line(175, {{76, L"Total"}, {210, L"458"}, {290, L"100.0"}, {400, L"18.7%"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_TRUE(grids[0].ruled);
+    EXPECT_EQ(CellTexts(d, grids[0]), L" | Freq. | Percent | Fraction of wealth lost\nkept | 344 | 75.2 | 17.4%\n"
+                                      L"sold some | 53 | 11.6 | 22.5%\nsold all | 61 | 13.2 | 22.5%\n"
+                                      L"Total | 458 | 100.0 | 18.7%");
+    ExpectCovered(grids[0]);
 }
 
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
