@@ -168,7 +168,9 @@ std::vector<bool> HiddenFills(const PageContent& page, size_t count)
 void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, bool hidden, std::vector<Rule>& rules,
                  std::vector<Rule>& dashes, std::vector<int32_t>& fills)
 {
-    if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
+    // A stroked path with curves (a frame with rounded corners) still
+    // draws rules along its straight sides; filled ones are shapes.
+    if ((path.kind == PathKind::Curve && !path.stroked) || !Finite(path.box) || !Finite(path.lineWidth))
         return;
     for (const PointF& p : path.points)
         if (!Finite(p.x) || !Finite(p.y))

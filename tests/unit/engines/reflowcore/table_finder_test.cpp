@@ -562,6 +562,43 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
     ExpectCovered(grids[0]);
 }
 
+TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
+{
+    // The outer border is one stroked path with rounded corners (its
+    // curves flattened), the inner rules are lines.
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines, [](bool horizontal, size_t edge, size_t) {
+        return horizontal ? edge == 0 || edge == kYs.size() - 1 : edge == 0 || edge == kXs.size() - 1;
+    });
+    const Rect frame{kXs.front(), kYs.front(), kXs.back(), kYs.back()};
+    const double radius = 6;
+    SourcePath path;
+    path.kind = PathKind::Curve;
+    const PointF corners[] = {{frame.right - radius, frame.top + radius},
+                              {frame.right - radius, frame.bottom - radius},
+                              {frame.left + radius, frame.bottom - radius},
+                              {frame.left + radius, frame.top + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= 8; ++step) {
+            const double angle = (corner - 1 + step / 8.0) * std::acos(-1.0) / 2;
+            path.points.push_back(
+                {corners[corner].x + radius * std::cos(angle), corners[corner].y + radius * std::sin(angle)});
+        }
+    path.closed = true;
+    path.box = frame;
+    path.stroked = true;
+    path.strokeColour = 0;
+    path.lineWidth = 0.5;
+    d.page.paths.push_back(path);
+    FillCells(d, kXs, kYs, false);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), kXs.size());
+    EXPECT_EQ(grids[0].rowEdges.size(), kYs.size());
+    EXPECT_EQ(grids[0].cells.size(), 12u);
+    EXPECT_EQ(CellAt(grids[0], 0, 0)->left.style, 1);
+}
+
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
 {
     PageDrawing d;
