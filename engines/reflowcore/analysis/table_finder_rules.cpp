@@ -1016,32 +1016,73 @@ void GridBuilder::Fills(TableGrid& grid) const
     }
 }
 
-// The first row is a header when it stands apart: all its text bold over a
-// body that is not, a fill the next row lacks, or a heavier rule below it.
+// The head is the run of rows at the top that stand apart from the body:
+// all their text bold over a body that is not, a fill of the first row's
+// colour the next row lacks, a heavier rule below the first row, or cells
+// over several columns that the row below divides (a spanning head over
+// its sub-heads). Empty cells (the corner over the labels) say nothing;
+// the head takes in the rows its cells reach down to.
 void GridBuilder::Header(const Group& group, TableGrid& grid) const
 {
     if (grid.rowEdges.size() < 3)
         return;
-    int32_t columns = int32_t(grid.columnEdges.size()) - 1;
-    bool allBold = true, anyText = false, nextPlain = false, allFilled = true, nextDiffers = false;
-    for (int32_t c = 0; c < columns; ++c) {
-        int32_t first = cellAt_[size_t(c)];
-        const TableGrid::Cell& cell = grid.cells[size_t(first)];
-        if (cell.rowSpan > 1)
-            return; // a cell reaching into the body
-        anyText = anyText || cellWords_[size_t(first)] > 0;
-        allBold = allBold && cellWords_[size_t(first)] == cellBold_[size_t(first)];
-        allFilled = allFilled && cell.fill != kNoColour;
-        int32_t second = cellAt_[size_t(columns + c)];
-        nextPlain = nextPlain || cellBold_[size_t(second)] < cellWords_[size_t(second)];
-        nextDiffers = nextDiffers || grid.cells[size_t(second)].fill != cell.fill;
+    const int32_t columns = int32_t(grid.columnEdges.size()) - 1;
+    const int32_t rows = int32_t(grid.rowEdges.size()) - 1;
+    struct Look {
+        bool text = false, bold = true, spans = false, oneFill = true;
+        uint32_t fill = kNoColour;
+    };
+    std::vector<Look> looks(static_cast<size_t>(rows));
+    for (size_t id = 0; id < grid.cells.size(); ++id) {
+        const TableGrid::Cell& cell = grid.cells[id];
+        if (cellWords_[id] == 0)
+            continue;
+        Look& look = looks[size_t(cell.row)];
+        if (!look.text)
+            look.fill = cell.fill;
+        look.oneFill = look.oneFill && cell.fill == look.fill;
+        look.text = true;
+        look.bold = look.bold && cellBold_[id] == cellWords_[id];
+        // Divided below: another cell starts under its columns.
+        if (cell.columnSpan > 1 && cell.row + cell.rowSpan < rows) {
+            int32_t below = cell.row + cell.rowSpan;
+            look.spans = look.spans || cellAt_[size_t(below) * columns + size_t(cell.column)] !=
+                                           cellAt_[size_t(below) * columns + size_t(cell.column + cell.columnSpan - 1)];
+        }
     }
+    // The rows from the top that hold text and have `property`, when a row
+    // with text that lacks it follows.
+    auto run = [&](auto property) {
+        int32_t k = 0;
+        while (k < rows && looks[size_t(k)].text && property(looks[size_t(k)]))
+            ++k;
+        return k < rows && looks[size_t(k)].text ? k : 0;
+    };
+    int32_t head = run([](const Look& look) { return look.bold; });
+    const Look& first = looks[0];
+    if (first.oneFill && first.fill != kNoColour)
+        head = std::max(head, run([&](const Look& look) { return look.oneFill && look.fill == first.fill; }));
+    int32_t spanning = 0;
+    while (spanning < rows && looks[size_t(spanning)].spans)
+        ++spanning;
+    if (spanning > 0)
+        head = std::max(head, spanning + 1);
     double midX = grid.bounds.CentreX();
     const Rule* below = RuleAt(group.horizontal, grid.rowEdges[1], midX);
     const Rule* next = RuleAt(group.horizontal, grid.rowEdges[2], midX);
-    bool heavierRule = below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1;
-    if ((anyText && allBold && nextPlain) || (allFilled && nextDiffers) || heavierRule)
-        grid.headerRows = 1;
+    if (below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1)
+        head = std::max(head, 1);
+    // The head takes in the rows its cells reach; a head that would take
+    // the whole table is none.
+    for (bool grew = true; grew && head > 0;) {
+        grew = false;
+        for (const TableGrid::Cell& cell : grid.cells)
+            if (cell.row < head && cell.row + cell.rowSpan > head) {
+                head = cell.row + cell.rowSpan;
+                grew = true;
+            }
+    }
+    grid.headerRows = head < rows ? head : 0;
 }
 
 } // namespace

@@ -599,6 +599,48 @@ TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
     EXPECT_EQ(CellAt(grids[0], 0, 0)->left.style, 1);
 }
 
+TEST(TableFinderRuled, HeadsOfSeveralRows)
+{
+    // A head cell over the three figure columns above their own heads,
+    // the corner over the labels empty or one cell down both head rows;
+    // and a bold head of two rows.
+    const std::vector<double> ys{100, 114, 128, 142, 156};
+    struct Case {
+        const char* name;
+        bool cornerSpans; // the corner cell reaches down both head rows
+        bool bold;        // no span: both head rows bold
+        int32_t headerRows;
+    } cases[] = {
+        {"span, empty corner", false, false, 2},
+        {"span, corner over both rows", true, false, 2},
+        {"two bold rows", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        DrawGrid(d, kXs, ys, RuleStyle::Lines, [&](bool horizontal, size_t edge, size_t cell) {
+            if (c.bold)
+                return false;
+            if (!horizontal && cell == 0 && (edge == 2 || edge == 3))
+                return true; // the spanning head
+            return c.cornerSpans && horizontal && edge == 1 && cell == 0;
+        });
+        if (c.bold) {
+            d.Line(102, {{76, L"Item"}, {184, L"Air"}, {292, L"Water"}, {400, L"Land"}}, true);
+            d.Line(116, {{76, L""}, {184, L"kg"}, {292, L"kg"}, {400, L"kg"}}, true);
+        } else {
+            d.Line(102, {{76, c.cornerSpans ? L"Substance" : L""}, {260, L"Threshold for releases"}});
+            d.Line(116, {{184, L"to air"}, {292, L"to water"}, {400, L"to land"}});
+        }
+        d.Line(130, {{76, L"Methane"}, {184, L"100"}, {292, L"-"}, {400, L"-"}});
+        d.Line(144, {{76, L"Ammonia"}, {184, L"10"}, {292, L"5"}, {400, L"5"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].rowEdges.size(), ys.size());
+        EXPECT_EQ(grids[0].headerRows, c.headerRows);
+    }
+}
+
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
 {
     PageDrawing d;
