@@ -194,8 +194,9 @@ const TableGrid::Cell* CellAt(const TableGrid& grid, int32_t row, int32_t column
 }
 
 // The cells of a grid as text, row by row: cells apart by " | ", rows by
-// a line break, spans written before the text ("{rows x columns}").
-std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
+// a line break, spans written before the text ("{rows x columns}"); the
+// words of a cell in the order of the lines.
+std::wstring CellTexts(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
 {
     std::wstring out;
     int32_t row = -1;
@@ -209,12 +210,20 @@ std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
                  grid.columnEdges[size_t(cell.column + cell.columnSpan)],
                  grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
         std::wstring text;
-        for (const SourceWord& word : d.page.words)
-            if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
-                text += (text.empty() ? L"" : L" ") + word.text;
+        for (const TextLine& line : lines)
+            for (int32_t w : line.words) {
+                const SourceWord& word = page.words[size_t(w)];
+                if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
+                    text += (text.empty() ? L"" : L" ") + word.text;
+            }
         out += text;
     }
     return out;
+}
+
+std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
+{
+    return CellTexts(d.page, d.lines, grid);
 }
 
 const std::vector<double> kXs{72, 180, 288, 396, 504};
@@ -1102,27 +1111,7 @@ protected:
 
     static std::wstring Render(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
     {
-        std::wstring out;
-        int32_t row = -1;
-        for (const TableGrid::Cell& cell : grid.cells) {
-            if (row >= 0)
-                out += cell.row != row ? L"\n" : L" | ";
-            row = cell.row;
-            if (cell.rowSpan != 1 || cell.columnSpan != 1)
-                out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
-            Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
-                     grid.columnEdges[size_t(cell.column + cell.columnSpan)],
-                     grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
-            std::wstring text;
-            for (const TextLine& line : lines)
-                for (int32_t w : line.words) {
-                    const SourceWord& word = page.words[size_t(w)];
-                    if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
-                        text += (text.empty() ? L"" : L" ") + word.text;
-                }
-            out += text;
-        }
-        return out;
+        return CellTexts(page, lines, grid);
     }
 };
 
