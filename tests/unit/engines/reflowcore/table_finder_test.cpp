@@ -67,6 +67,20 @@ struct PageDrawing {
         lines.push_back(line);
     }
 
+    // Lines `pitch` apart from `top`, each row's cells at the x positions
+    // given (empty cells left out).
+    void Lines(double top, double pitch, const std::vector<double>& xs,
+               const std::vector<std::vector<std::wstring>>& rows)
+    {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (size_t c = 0; c < rows[r].size() && c < xs.size(); ++c)
+                if (!rows[r][c].empty())
+                    pieces.push_back({xs[c], rows[r][c]});
+            Line(top + double(r) * pitch, pieces);
+        }
+    }
+
     void StrokedLine(double x0, double y0, double x1, double y1, double width = 0.5)
     {
         SourcePath path;
@@ -224,6 +238,16 @@ std::wstring CellTexts(const PageContent& page, const std::vector<TextLine>& lin
 std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
 {
     return CellTexts(d.page, d.lines, grid);
+}
+
+// The page holds one ruled table, of these cells (as CellTexts writes them).
+void ExpectOneRuledTable(const PageDrawing& d, const std::wstring& cells)
+{
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_TRUE(grids[0].ruled);
+    EXPECT_EQ(CellTexts(d, grids[0]), cells);
+    ExpectCovered(grids[0]);
 }
 
 const std::vector<double> kXs{72, 180, 288, 396, 504};
@@ -486,13 +510,11 @@ TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
     d.Line(112, {{184, L"kg/year"}, {292, L"kg/year"}, {400, L"kg/year"}});
     d.Line(ys[1] + 2, {{76, L"Methane"}, {184, L"100"}, {292, L"-"}, {400, L"-"}});
     d.Line(ys[2] + 2, {{76, L"Ammonia"}, {184, L"10"}, {292, L"5"}, {400, L"5"}});
+    ExpectOneRuledTable(d, L" | to air kg/year | to water kg/year | to land kg/year\n"
+                           L"Methane | 100 | - | -\nAmmonia | 10 | 5 | 5");
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
-    EXPECT_TRUE(grids[0].ruled);
-    EXPECT_EQ(CellTexts(d, grids[0]), L" | to air kg/year | to water kg/year | to land kg/year\n"
-                                      L"Methane | 100 | - | -\nAmmonia | 10 | 5 | 5");
     EXPECT_EQ(CellAt(grids[0], 0, 1)->fill, kBlue);
-    ExpectCovered(grids[0]);
 }
 
 TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
@@ -509,18 +531,15 @@ TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
     for (double x : xs)
         d.StrokedLine(x, top, x, bottom);
     d.Line(103, {{76, L"Item"}, {244, L"2013"}, {324, L"2014"}});
-    d.Line(119, {{76, L"Consumption"}});
-    d.Line(131, {{76, L"Total"}, {244, L"3.8"}, {324, L"3.5"}});
-    d.Line(143, {{76, L"Private"}, {244, L"2.5"}, {324, L"3.1"}});
-    d.Line(155, {{76, L"Investment:"}});
-    d.Line(167, {{76, L"Dwellings and other buildings"}, {244, L"1.2"}, {324, L"8.6"}});
-    d.Line(179, {{76, L"in use"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Item | 2013 | 2014\nConsumption |  | \nTotal | 3.8 | 3.5\n"
-                                      L"Private | 2.5 | 3.1\nInvestment: |  | \n"
-                                      L"Dwellings and other buildings in use | 1.2 | 8.6");
-    ExpectCovered(grids[0]);
+    d.Lines(119, 12, {76, 244, 324},
+            {{L"Consumption"},
+             {L"Total", L"3.8", L"3.5"},
+             {L"Private", L"2.5", L"3.1"},
+             {L"Investment:"},
+             {L"Dwellings and other buildings", L"1.2", L"8.6"},
+             {L"in use"}});
+    ExpectOneRuledTable(d, L"Item | 2013 | 2014\nConsumption |  | \nTotal | 3.8 | 3.5\nPrivate | 2.5 | 3.1\n"
+                           L"Investment: |  | \nDwellings and other buildings in use | 1.2 | 8.6");
 }
 
 TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
@@ -536,12 +555,9 @@ TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
         std::wstring n = std::to_wstring(r);
         d.Line(ys[r] + 2, {{76, n}, {184, n + L"00.00"}, {292, L"NCB"}, {400, L"2-Nov-11"}});
     }
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    ASSERT_EQ(grids[0].rowEdges.size(), ys.size());
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Serial No. | Contract amount | Method of procurement | Date signed\n"
-                                      L"1 | 100.00 | NCB | 2-Nov-11\n2 | 200.00 | NCB | 2-Nov-11\n"
-                                      L"3 | 300.00 | NCB | 2-Nov-11\n4 | 400.00 | NCB | 2-Nov-11");
+    ExpectOneRuledTable(d, L"Serial No. | Contract amount | Method of procurement | Date signed\n"
+                           L"1 | 100.00 | NCB | 2-Nov-11\n2 | 200.00 | NCB | 2-Nov-11\n"
+                           L"3 | 300.00 | NCB | 2-Nov-11\n4 | 400.00 | NCB | 2-Nov-11");
 }
 
 TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
@@ -558,17 +574,13 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
     d.StrokedLine(200, 172.7, 200, 186, 0.4);
     d.Line(102, {{210, L"Freq."}, {290, L"Percent"}, {400, L"Fraction of"}});
     d.Line(112, {{400, L"wealth lost"}});
-    d.Line(129, {{76, L"kept"}, {210, L"344"}, {290, L"75.2"}, {400, L"17.4%"}});
-    d.Line(143, {{76, L"sold some"}, {210, L"53"}, {290, L"11.6"}, {400, L"22.5%"}});
-    d.Line(157, {{76, L"sold all"}, {210, L"61"}, {290, L"13.2"}, {400, L"22.5%"}});
+    d.Lines(129, 14, {76, 210, 290, 400},
+            {{L"kept", L"344", L"75.2", L"17.4%"},
+             {L"sold some", L"53", L"11.6", L"22.5%"},
+             {L"sold all", L"61", L"13.2", L"22.5%"}});
     d.Line(175, {{76, L"Total"}, {210, L"458"}, {290, L"100.0"}, {400, L"18.7%"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_TRUE(grids[0].ruled);
-    EXPECT_EQ(CellTexts(d, grids[0]), L" | Freq. | Percent | Fraction of wealth lost\nkept | 344 | 75.2 | 17.4%\n"
-                                      L"sold some | 53 | 11.6 | 22.5%\nsold all | 61 | 13.2 | 22.5%\n"
-                                      L"Total | 458 | 100.0 | 18.7%");
-    ExpectCovered(grids[0]);
+    ExpectOneRuledTable(d, L" | Freq. | Percent | Fraction of wealth lost\nkept | 344 | 75.2 | 17.4%\n"
+                           L"sold some | 53 | 11.6 | 22.5%\nsold all | 61 | 13.2 | 22.5%\nTotal | 458 | 100.0 | 18.7%");
 }
 
 TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
@@ -600,11 +612,9 @@ TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
     path.lineWidth = 0.5;
     d.page.paths.push_back(path);
     FillCells(d, kXs, kYs, false);
+    ExpectOneRuledTable(d, L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3");
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(grids[0].columnEdges.size(), kXs.size());
-    EXPECT_EQ(grids[0].rowEdges.size(), kYs.size());
-    EXPECT_EQ(grids[0].cells.size(), 12u);
     EXPECT_EQ(CellAt(grids[0], 0, 0)->left.style, 1);
 }
 
