@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cwctype>
 #include <numeric>
 
 namespace reflowcore::tables {
@@ -734,6 +735,7 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
     const double bodyTop = ys.size() >= 4 ? ys[1] : ys[0];
     struct Span {
         double left, right, baseline;
+        bool sign; // no letter or digit: a currency or percent sign set apart
     };
     std::vector<Span> body;
     std::vector<double> heights, baselines;
@@ -745,7 +747,9 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
             const SourceWord& word = page_.words[size_t(w)];
             if (word.rotation != 0 || word.box.CentreY() < bodyTop)
                 return;
-            body.push_back({word.box.left, word.box.right, word.baseline});
+            bool sign =
+                std::none_of(word.text.begin(), word.text.end(), [](wchar_t ch) { return std::iswalnum(wint_t(ch)); });
+            body.push_back({word.box.left, word.box.right, word.baseline, sign});
             heights.push_back(word.box.Height());
         });
         if (body.size() < 4)
@@ -764,6 +768,7 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
                     baselines.push_back(span.baseline);
                 std::sort(baselines.begin(), baselines.end());
                 int32_t lines = 0, both = 0;
+                bool leftWords = false, rightWords = false;
                 for (size_t b = 0; b < baselines.size();) {
                     size_t e = b;
                     while (e < baselines.size() && baselines[e] - baselines[b] <= 0.4 * height)
@@ -773,12 +778,15 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
                         if (span.baseline >= baselines[b] && span.baseline <= baselines[e - 1]) {
                             left = left || span.right <= g0;
                             right = right || span.left >= g1;
+                            // A side of nothing but signs ("$" before its figures) is part of the figures.
+                            leftWords = leftWords || (span.right <= g0 && !span.sign);
+                            rightWords = rightWords || (span.left >= g1 && !span.sign);
                         }
                     ++lines;
                     both += left && right ? 1 : 0;
                     b = e;
                 }
-                if (both >= 3 || (both >= 2 && both == lines))
+                if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
                     added.push_back((g0 + g1) / 2);
             }
             cover = std::max(cover, body[i].right);

@@ -574,13 +574,15 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
     d.StrokedLine(200, 172.7, 200, 186, 0.4);
     d.Line(102, {{210, L"Freq."}, {290, L"Percent"}, {400, L"Fraction of"}});
     d.Line(112, {{400, L"wealth lost"}});
-    d.Lines(129, 14, {76, 210, 290, 400},
-            {{L"kept", L"344", L"75.2", L"17.4%"},
-             {L"sold some", L"53", L"11.6", L"22.5%"},
-             {L"sold all", L"61", L"13.2", L"22.5%"}});
-    d.Line(175, {{76, L"Total"}, {210, L"458"}, {290, L"100.0"}, {400, L"18.7%"}});
-    ExpectOneRuledTable(d, L" | Freq. | Percent | Fraction of wealth lost\nkept | 344 | 75.2 | 17.4%\n"
-                           L"sold some | 53 | 11.6 | 22.5%\nsold all | 61 | 13.2 | 22.5%\nTotal | 458 | 100.0 | 18.7%");
+    d.Lines(129, 14, {76, 210, 225, 290, 400},
+            {{L"kept", L"$", L"344", L"75.2", L"17.4%"},
+             {L"sold some", L"$", L"53", L"11.6", L"22.5%"},
+             {L"sold all", L"$", L"61", L"13.2", L"22.5%"}});
+    d.Line(175, {{76, L"Total"}, {210, L"$"}, {225, L"458"}, {290, L"100.0"}, {400, L"18.7%"}});
+    // The signs set apart before the figures are no column of their own.
+    ExpectOneRuledTable(d, L" | Freq. | Percent | Fraction of wealth lost\nkept | $ 344 | 75.2 | 17.4%\n"
+                           L"sold some | $ 53 | 11.6 | 22.5%\nsold all | $ 61 | 13.2 | 22.5%\n"
+                           L"Total | $ 458 | 100.0 | 18.7%");
 }
 
 TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
