@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cwctype>
 #include <numeric>
 
 namespace reflowcore::tables {
@@ -16,6 +17,9 @@ constexpr double kThinRule = 2.5;
 // Shorter strokes are tick marks, arrow heads and glyph-like drawings: no
 // cell is this small.
 constexpr double kMinRuleLength = 5;
+// Borders drawn cell by cell may stop this short of the rules they meet
+// (each cell's border inset by the cell's spacing).
+constexpr double kReach = 5;
 // Fewer crossing tests than this per page, whatever the paths are.
 constexpr int64_t kMaxCrossingTests = 20'000'000;
 
@@ -24,8 +28,17 @@ bool NearlyWhite(uint32_t colour)
     return colour == kNoColour || (RedOf(colour) >= 250 && GreenOf(colour) >= 250 && BlueOf(colour) >= 250);
 }
 
+// Dashes and dots of a dashed or dotted rule, each shorter than a rule.
+constexpr double kMinDash = 0.2;
+// Dashes this far apart at most (and no further than a few of their own
+// lengths) are one rule; fewer than kMinDashes of them are marks.
+constexpr double kMaxDashGap = 6;
+constexpr int32_t kMinDashes = 4;
+
+// `dashes` takes the strokes too short for a rule, to be joined into
+// dashed rules.
 void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double a, double b, double weight,
-             uint32_t colour, int32_t path)
+             uint32_t colour, int32_t path, std::vector<Rule>* dashes = nullptr)
 {
     Rule rule;
     rule.horizontal = horizontal;
@@ -37,6 +50,48 @@ void AddRule(std::vector<Rule>& rules, bool horizontal, double position, double 
     rule.path = path;
     if (rule.to - rule.from >= kMinRuleLength)
         rules.push_back(rule);
+    else if (dashes != nullptr && rule.to - rule.from >= kMinDash)
+        dashes->push_back(rule);
+}
+
+// Runs of dashes (or dots) along one line, evenly enough apart, become one
+// rule: each dash reaches on to the next so that merging joins them.
+void JoinDashes(std::vector<Rule> dashes, std::vector<Rule>& rules)
+{
+    std::sort(dashes.begin(), dashes.end(), [](const Rule& a, const Rule& b) {
+        return a.horizontal != b.horizontal ? a.horizontal
+                                            : (a.position != b.position ? a.position < b.position : a.from < b.from);
+    });
+    size_t start = 0;
+    while (start < dashes.size()) {
+        // One line: dashes of one direction within half a point of position.
+        size_t end = start + 1;
+        while (end < dashes.size() && dashes[end].horizontal == dashes[start].horizontal &&
+               dashes[end].position - dashes[start].position <= 0.5)
+            ++end;
+        std::sort(dashes.begin() + std::ptrdiff_t(start), dashes.begin() + std::ptrdiff_t(end),
+                  [](const Rule& a, const Rule& b) { return a.from < b.from; });
+        for (size_t i = start; i < end;) {
+            size_t j = i + 1;
+            double longest = dashes[i].to - dashes[i].from;
+            for (; j < end; ++j) {
+                double gap = dashes[j].from - dashes[j - 1].to;
+                longest = std::max(longest, dashes[j].to - dashes[j].from);
+                if (gap > std::min(kMaxDashGap, std::max(1.0, 4 * longest)))
+                    break;
+            }
+            if (int32_t(j - i) >= kMinDashes && dashes[j - 1].to - dashes[i].from >= 2 * kMinRuleLength)
+                for (size_t k = i; k < j; ++k) {
+                    Rule rule = dashes[k];
+                    rule.position = dashes[i].position;
+                    if (k + 1 < j)
+                        rule.to = std::max(rule.to, dashes[k + 1].from);
+                    rules.push_back(rule);
+                }
+            i = j;
+        }
+        start = end;
+    }
 }
 
 void AddBoxEdges(std::vector<Rule>& rules, const Rect& box, double weight, uint32_t colour, int32_t path)
@@ -62,10 +117,61 @@ bool IsBoxPolygon(const SourcePath& path)
     return true;
 }
 
-void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, std::vector<Rule>& rules,
-                 std::vector<int32_t>& fills)
+bool Background(const PageContent& page, const Rect& box)
 {
-    if (path.kind == PathKind::Curve || !Finite(path.box) || !Finite(path.lineWidth))
+    return box.Width() * box.Height() > 0.5 * page.width * page.height;
+}
+
+// A plain fill (no stroke, not a rule) that may shade a cell.
+bool PlainFill(const PageContent& page, const SourcePath& path)
+{
+    if (path.kind == PathKind::Curve || !path.filled || path.stroked || NearlyWhite(path.fillColour) ||
+        !Finite(path.box) || (path.kind != PathKind::Rectangle && !IsBoxPolygon(path)))
+        return false;
+    return std::min(path.box.Width(), path.box.Height()) > kThinRule && !Background(page, path.box);
+}
+
+// Fills inside a fill of their own colour (a paragraph's shading inside its
+// shaded cell, one per text line) draw no edge anyone can see: they divide
+// nothing.
+std::vector<bool> HiddenFills(const PageContent& page, size_t count)
+{
+    std::vector<int32_t> plain;
+    for (size_t i = 0; i < count; ++i)
+        if (PlainFill(page, page.paths[i]))
+            plain.push_back(int32_t(i));
+    auto area = [&](int32_t i) { return page.paths[size_t(i)].box.Width() * page.paths[size_t(i)].box.Height(); };
+    std::sort(plain.begin(), plain.end(), [&](int32_t a, int32_t b) {
+        uint32_t ca = page.paths[size_t(a)].fillColour, cb = page.paths[size_t(b)].fillColour;
+        return ca != cb ? ca < cb : area(a) > area(b);
+    });
+    std::vector<bool> hidden(count, false);
+    int64_t tests = 0;
+    for (size_t start = 0; start < plain.size();) {
+        uint32_t colour = page.paths[size_t(plain[start])].fillColour;
+        size_t end = start;
+        while (end < plain.size() && page.paths[size_t(plain[end])].fillColour == colour)
+            ++end;
+        for (size_t j = start + 1; j < end && tests < kMaxCrossingTests; ++j) {
+            const Rect& inner = page.paths[size_t(plain[j])].box;
+            for (size_t i = start; i < j && !hidden[size_t(plain[j])]; ++i, ++tests) {
+                const Rect& outer = page.paths[size_t(plain[i])].box;
+                hidden[size_t(plain[j])] = area(plain[i]) > area(plain[j]) && inner.left >= outer.left - 0.5 &&
+                                           inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
+                                           inner.bottom <= outer.bottom + 0.5;
+            }
+        }
+        start = end;
+    }
+    return hidden;
+}
+
+void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index, bool hidden, std::vector<Rule>& rules,
+                 std::vector<Rule>& dashes, std::vector<int32_t>& fills)
+{
+    // A stroked path with curves (a frame with rounded corners) still
+    // draws rules along its straight sides; filled ones are shapes.
+    if ((path.kind == PathKind::Curve && !path.stroked) || !Finite(path.box) || !Finite(path.lineWidth))
         return;
     for (const PointF& p : path.points)
         if (!Finite(p.x) || !Finite(p.y))
@@ -86,11 +192,19 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
                 AddRule(rules, false, box.CentreX(), box.top, box.bottom, std::max(weight, 0.1), colour, index);
             return;
         }
+        if (length <= 3 * kThinRule && visibleFill && !path.stroked) {
+            // A dash or a dot of a dashed rule; a dot may run either way.
+            if (box.Width() >= 0.5 * box.Height())
+                AddRule(rules, true, box.CentreY(), box.left, box.right, thin, path.fillColour, index, &dashes);
+            if (box.Height() >= 0.5 * box.Width())
+                AddRule(rules, false, box.CentreX(), box.top, box.bottom, thin, path.fillColour, index, &dashes);
+            return;
+        }
         // A fill over most of the page is a background, not a cell.
-        bool background = box.Width() * box.Height() > 0.5 * page.width * page.height;
+        bool background = Background(page, box);
         if (path.stroked && !background)
             AddBoxEdges(rules, box, std::max(path.lineWidth, 0.1), path.strokeColour, index);
-        else if (visibleFill && !background)
+        else if (visibleFill && !background && !hidden)
             AddBoxEdges(rules, box, 0, path.fillColour, index);
         if (path.filled && !background)
             fills.push_back(index);
@@ -104,10 +218,16 @@ void RulesOfPath(const PageContent& page, const SourcePath& path, int32_t index,
         const PointF& a = path.points[i];
         const PointF& b = path.points[(i + 1) % count];
         double weight = std::max(path.lineWidth, 0.1);
-        if (std::abs(a.y - b.y) <= 0.5 && std::abs(a.x - b.x) > std::abs(a.y - b.y))
-            AddRule(rules, true, (a.y + b.y) / 2, a.x, b.x, weight, path.strokeColour, index);
-        else if (std::abs(a.x - b.x) <= 0.5)
-            AddRule(rules, false, (a.x + b.x) / 2, a.y, b.y, weight, path.strokeColour, index);
+        // A short stroke's caps are part of its dash: a dot is a stroke of
+        // no length with round caps.
+        double cap = std::abs(a.x - b.x) + std::abs(a.y - b.y) < kMinRuleLength - weight ? weight / 2 : 0;
+        bool dot = std::abs(a.x - b.x) <= 0.5 && std::abs(a.y - b.y) <= 0.5;
+        if (std::abs(a.y - b.y) <= 0.5 && (dot || std::abs(a.x - b.x) > std::abs(a.y - b.y)))
+            AddRule(rules, true, (a.y + b.y) / 2, std::min(a.x, b.x) - cap, std::max(a.x, b.x) + cap, weight,
+                    path.strokeColour, index, &dashes);
+        if (std::abs(a.x - b.x) <= 0.5 && (dot || std::abs(a.y - b.y) > std::abs(a.x - b.x)))
+            AddRule(rules, false, (a.x + b.x) / 2, std::min(a.y, b.y) - cap, std::max(a.y, b.y) + cap, weight,
+                    path.strokeColour, index, &dashes);
     }
 }
 
@@ -307,8 +427,9 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             double gap = next.top - e.bottom;
             if (gap > kRowsReach * std::max(e.tallest, next.tallest))
                 break;
+            // Groups a double rule apart touch: no text between them to test.
             if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
-                !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
+                (gap > kReach && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top)))
                 continue;
             Group& target = groups[into];
             target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(),
@@ -378,6 +499,11 @@ private:
     }
     void Cells(const Group& group, TableGrid& grid);
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
+    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
+    bool TextEdge(double x) const
+    {
+        return std::any_of(textEdges_.begin(), textEdges_.end(), [&](double e) { return std::abs(e - x) < 0.01; });
+    }
     void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
@@ -407,6 +533,7 @@ private:
     std::vector<int32_t> cellBold_;
     std::vector<int32_t> cellAt_;   // per grid position: the cell covering it
     std::vector<double> lineEdges_; // row edges the text draws where no rule runs
+    std::vector<double> textEdges_; // column edges likewise
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
@@ -457,15 +584,40 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
 // when it fills the first column and another, and the row so far fills
 // two columns: a line of the first column alone, or one that leaves the
 // first column empty, goes on in the cells above (a wrapped label, a cell
-// of several lines beside one).
+// of several lines beside one). A line of one column alone goes with the
+// line next to it only where that cell's text wrapped between them (the
+// next word would not have fit): otherwise it is a row of its own, a
+// heading over the rows below it.
 void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs)
 {
+    // The text of a line in one column: its extent and its end words' widths.
+    struct Piece {
+        size_t column;
+        double left, right, leftWord, rightWord;
+    };
     struct Line {
         double baseline, top, bottom, size;
         uint64_t columns; // bit c: the line has text in column c (the first 64)
+        std::vector<Piece> pieces;
+    };
+    auto addPiece = [](Line& line, size_t column, const Rect& box) {
+        for (Piece& piece : line.pieces)
+            if (piece.column == column) {
+                if (box.left < piece.left) {
+                    piece.left = box.left;
+                    piece.leftWord = box.Width();
+                }
+                if (box.right > piece.right) {
+                    piece.right = box.right;
+                    piece.rightWord = box.Width();
+                }
+                return;
+            }
+        line.pieces.push_back({column, box.left, box.right, box.Width(), box.Width()});
     };
     std::vector<double> added;
-    std::vector<Line> lines;
+    std::vector<std::vector<Line>> bands(ys.size() > 0 ? ys.size() - 1 : 0);
+    std::vector<double> widest(xs.size(), 0); // per column: its widest line of text
     std::vector<int32_t> band;
     for (size_t r = 0; r + 1 < ys.size(); ++r) {
         band.clear();
@@ -478,20 +630,19 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
         std::sort(band.begin(), band.end(), [&](int32_t a, int32_t b) {
             return page_.words[size_t(a)].baseline < page_.words[size_t(b)].baseline;
         });
-        lines.clear();
+        std::vector<Line>& lines = bands[r];
         for (int32_t w : band) {
             const SourceWord& word = page_.words[size_t(w)];
             double size = word.fontSize > 0 ? word.fontSize : word.box.Height();
             auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
             uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
-            if (!lines.empty() && word.baseline - lines.back().baseline <= 0.4 * std::max(size, lines.back().size)) {
-                Line& line = lines.back();
-                line.top = std::min(line.top, word.box.top);
-                line.bottom = std::max(line.bottom, word.box.bottom);
-                line.columns |= bit;
-                continue;
-            }
-            lines.push_back({word.baseline, word.box.top, word.box.bottom, size, bit});
+            if (lines.empty() || word.baseline - lines.back().baseline > 0.4 * std::max(size, lines.back().size))
+                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}});
+            Line& line = lines.back();
+            line.top = std::min(line.top, word.box.top);
+            line.bottom = std::max(line.bottom, word.box.bottom);
+            line.columns |= bit;
+            addPiece(line, column, word.box);
         }
         // Lines that overlap are read as one: figures set midway beside a
         // label of two lines belong to both.
@@ -501,28 +652,151 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
+                for (const Piece& piece : lines[l].pieces)
+                    addPiece(into, piece.column, {piece.left, into.top, piece.right, into.bottom});
                 continue;
             }
-            lines[kept++] = lines[l];
+            if (kept != l)
+                lines[kept] = std::move(lines[l]);
+            ++kept;
         }
         lines.resize(kept);
+        for (const Line& line : lines)
+            for (const Piece& piece : line.pieces)
+                if (piece.column < widest.size())
+                    widest[piece.column] = std::max(widest[piece.column], piece.right - piece.left);
+    }
+    // The text of `column` on `above` wrapped onto `below`: the next word,
+    // at either end (the text may run either way), would not have fit.
+    auto wrapped = [&](const Line& above, const Line& below, size_t column) {
+        const Piece* first = nullptr;
+        const Piece* next = nullptr;
+        for (const Piece& piece : above.pieces)
+            first = piece.column == column ? &piece : first;
+        for (const Piece& piece : below.pieces)
+            next = piece.column == column ? &piece : next;
+        if (first == nullptr || next == nullptr)
+            return false;
+        double space = 0.25 * above.size;
+        return first->right - first->left + space + std::min(next->leftWord, next->rightWord) > 0.97 * widest[column];
+    };
+    auto lone = [](const Line& line) { return std::popcount(line.columns) == 1 && line.pieces.size() == 1; };
+    // The row edges of one band; `headings` also parts lines of one column
+    // alone from their neighbours where the cell did not wrap.
+    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges) {
         uint64_t row = lines.empty() ? 0 : lines[0].columns; // the columns the row so far fills
         for (size_t l = 1; l < lines.size(); ++l) {
             const Line& above = lines[l - 1];
             const Line& line = lines[l];
             bool starts = (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
+            if (headings && lone(line) && (above.columns & line.columns) != 0)
+                starts = starts || !wrapped(above, line, line.pieces[0].column);
+            if (headings && lone(above) && (above.columns & line.columns) != 0)
+                starts = starts || !wrapped(above, line, above.pieces[0].column);
             if (starts && line.top >= above.bottom - 0.5) {
-                added.push_back((above.bottom + line.top) / 2);
+                edges.push_back((above.bottom + line.top) / 2);
                 row = 0;
             }
             row |= line.columns;
         }
+    };
+    // A grid that rules most of its rows apart holds one row per band: the
+    // lines of a band that seems to part (a head of several lines) are
+    // one row's cells of several lines.
+    size_t withText = 0, parted = 0;
+    for (const std::vector<Line>& lines : bands) {
+        std::vector<double> edges;
+        split(lines, false, edges);
+        withText += lines.empty() ? 0 : 1;
+        parted += edges.empty() ? 0 : 1;
     }
+    if (withText >= 4 && parted * 4 <= withText)
+        return;
+    for (const std::vector<Line>& lines : bands)
+        split(lines, true, added);
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
     lineEdges_ = added;
     ys.insert(ys.end(), added.begin(), added.end());
     std::sort(ys.begin(), ys.end());
+}
+
+// Rules that part only some columns (the stub from the figures) leave
+// several columns of text in one ruled column: a gap clear of the body's
+// text from top to bottom, with text on both sides of it on several lines,
+// parts them. Head text over the gap makes a head cell over both.
+void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys)
+{
+    textEdges_.clear();
+    if (xs.size() < 3 || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
+        return;
+    // With a head and two body rows at least, the head's text may run over
+    // the gap.
+    const double bodyTop = ys.size() >= 4 ? ys[1] : ys[0];
+    struct Span {
+        double left, right, baseline;
+        bool sign; // no letter or digit: a currency or percent sign set apart
+    };
+    std::vector<Span> body;
+    std::vector<double> heights, baselines;
+    std::vector<double> added;
+    for (size_t c = 0; c + 1 < xs.size(); ++c) {
+        body.clear();
+        heights.clear();
+        words_.ForEachIn({xs[c], ys.front(), xs[c + 1], ys.back()}, [&](int32_t w) {
+            const SourceWord& word = page_.words[size_t(w)];
+            if (word.rotation != 0 || word.box.CentreY() < bodyTop)
+                return;
+            bool sign =
+                std::none_of(word.text.begin(), word.text.end(), [](wchar_t ch) { return std::iswalnum(wint_t(ch)); });
+            body.push_back({word.box.left, word.box.right, word.baseline, sign});
+            heights.push_back(word.box.Height());
+        });
+        if (body.size() < 4)
+            continue;
+        std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+        const double height = heights[heights.size() / 2];
+        const double minGap = std::max(4.0, 0.8 * height);
+        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+        double cover = body.front().right;
+        for (size_t i = 1; i < body.size(); ++i) {
+            if (body[i].left - cover >= minGap) {
+                // Lines with text on both sides of the gap.
+                double g0 = cover, g1 = body[i].left;
+                baselines.clear();
+                for (const Span& span : body)
+                    baselines.push_back(span.baseline);
+                std::sort(baselines.begin(), baselines.end());
+                int32_t lines = 0, both = 0;
+                bool leftWords = false, rightWords = false;
+                for (size_t b = 0; b < baselines.size();) {
+                    size_t e = b;
+                    while (e < baselines.size() && baselines[e] - baselines[b] <= 0.4 * height)
+                        ++e;
+                    bool left = false, right = false;
+                    for (const Span& span : body)
+                        if (span.baseline >= baselines[b] && span.baseline <= baselines[e - 1]) {
+                            left = left || span.right <= g0;
+                            right = right || span.left >= g1;
+                            // A side of nothing but signs ("$" before its figures) is part of the figures.
+                            leftWords = leftWords || (span.right <= g0 && !span.sign);
+                            rightWords = rightWords || (span.left >= g1 && !span.sign);
+                        }
+                    ++lines;
+                    both += left && right ? 1 : 0;
+                    b = e;
+                }
+                if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
+                    added.push_back((g0 + g1) / 2);
+            }
+            cover = std::max(cover, body[i].right);
+        }
+    }
+    if (added.empty() || xs.size() + added.size() > size_t(kMaxGridColumns) + 1)
+        return;
+    textEdges_ = added;
+    xs.insert(xs.end(), added.begin(), added.end());
+    std::sort(xs.begin(), xs.end());
 }
 
 bool GridBuilder::Build(const Group& group, TableGrid& grid)
@@ -552,6 +826,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
     MergeThinRows(group, ys, xs);
+    SplitColumnsAtGaps(xs, ys);
     lineEdges_.clear();
     if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
@@ -597,8 +872,18 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     // `from` is the first column of the cell the edge would join into.
     auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
         Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
-        return !Present(group.vertical, xs[size_t(edge)], ys[size_t(row)], ys[size_t(row) + 1]) &&
-               !TextSplitsAt(page_, words_, xs[size_t(edge)], region);
+        double x = xs[size_t(edge)];
+        if (TextEdge(x)) {
+            // An edge of the text's own: open where text runs across it.
+            bool across = false;
+            words_.ForEachIn(region, [&](int32_t w) {
+                const Rect& box = page_.words[size_t(w)].box;
+                across = across || (box.left < x - 1 && box.right > x + 1);
+            });
+            return across;
+        }
+        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
+               !TextSplitsAt(page_, words_, x, region);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
         double y = ys[size_t(edge)];
@@ -739,32 +1024,73 @@ void GridBuilder::Fills(TableGrid& grid) const
     }
 }
 
-// The first row is a header when it stands apart: all its text bold over a
-// body that is not, a fill the next row lacks, or a heavier rule below it.
+// The head is the run of rows at the top that stand apart from the body:
+// all their text bold over a body that is not, a fill of the first row's
+// colour the next row lacks, a heavier rule below the first row, or cells
+// over several columns that the row below divides (a spanning head over
+// its sub-heads). Empty cells (the corner over the labels) say nothing;
+// the head takes in the rows its cells reach down to.
 void GridBuilder::Header(const Group& group, TableGrid& grid) const
 {
     if (grid.rowEdges.size() < 3)
         return;
-    int32_t columns = int32_t(grid.columnEdges.size()) - 1;
-    bool allBold = true, anyText = false, nextPlain = false, allFilled = true, nextDiffers = false;
-    for (int32_t c = 0; c < columns; ++c) {
-        int32_t first = cellAt_[size_t(c)];
-        const TableGrid::Cell& cell = grid.cells[size_t(first)];
-        if (cell.rowSpan > 1)
-            return; // a cell reaching into the body
-        anyText = anyText || cellWords_[size_t(first)] > 0;
-        allBold = allBold && cellWords_[size_t(first)] == cellBold_[size_t(first)];
-        allFilled = allFilled && cell.fill != kNoColour;
-        int32_t second = cellAt_[size_t(columns + c)];
-        nextPlain = nextPlain || cellBold_[size_t(second)] < cellWords_[size_t(second)];
-        nextDiffers = nextDiffers || grid.cells[size_t(second)].fill != cell.fill;
+    const int32_t columns = int32_t(grid.columnEdges.size()) - 1;
+    const int32_t rows = int32_t(grid.rowEdges.size()) - 1;
+    struct Look {
+        bool text = false, bold = true, spans = false, oneFill = true;
+        uint32_t fill = kNoColour;
+    };
+    std::vector<Look> looks(static_cast<size_t>(rows));
+    for (size_t id = 0; id < grid.cells.size(); ++id) {
+        const TableGrid::Cell& cell = grid.cells[id];
+        if (cellWords_[id] == 0)
+            continue;
+        Look& look = looks[size_t(cell.row)];
+        if (!look.text)
+            look.fill = cell.fill;
+        look.oneFill = look.oneFill && cell.fill == look.fill;
+        look.text = true;
+        look.bold = look.bold && cellBold_[id] == cellWords_[id];
+        // Divided below: another cell starts under its columns.
+        if (cell.columnSpan > 1 && cell.row + cell.rowSpan < rows) {
+            int32_t below = cell.row + cell.rowSpan;
+            look.spans = look.spans || cellAt_[size_t(below) * columns + size_t(cell.column)] !=
+                                           cellAt_[size_t(below) * columns + size_t(cell.column + cell.columnSpan - 1)];
+        }
     }
+    // The rows from the top that hold text and have `property`, when a row
+    // with text that lacks it follows.
+    auto run = [&](auto property) {
+        int32_t k = 0;
+        while (k < rows && looks[size_t(k)].text && property(looks[size_t(k)]))
+            ++k;
+        return k < rows && looks[size_t(k)].text ? k : 0;
+    };
+    int32_t head = run([](const Look& look) { return look.bold; });
+    const Look& first = looks[0];
+    if (first.oneFill && first.fill != kNoColour)
+        head = std::max(head, run([&](const Look& look) { return look.oneFill && look.fill == first.fill; }));
+    int32_t spanning = 0;
+    while (spanning < rows && looks[size_t(spanning)].spans)
+        ++spanning;
+    if (spanning > 0)
+        head = std::max(head, spanning + 1);
     double midX = grid.bounds.CentreX();
     const Rule* below = RuleAt(group.horizontal, grid.rowEdges[1], midX);
     const Rule* next = RuleAt(group.horizontal, grid.rowEdges[2], midX);
-    bool heavierRule = below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1;
-    if ((anyText && allBold && nextPlain) || (allFilled && nextDiffers) || heavierRule)
-        grid.headerRows = 1;
+    if (below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1)
+        head = std::max(head, 1);
+    // The head takes in the rows its cells reach; a head that would take
+    // the whole table is none.
+    for (bool grew = true; grew && head > 0;) {
+        grew = false;
+        for (const TableGrid::Cell& cell : grid.cells)
+            if (cell.row < head && cell.row + cell.rowSpan > head) {
+                head = cell.row + cell.rowSpan;
+                grew = true;
+            }
+    }
+    grid.headerRows = head < rows ? head : 0;
 }
 
 } // namespace
@@ -791,8 +1117,11 @@ RuleSet CollectRules(const PageContent& page)
     RuleSet set;
     std::vector<Rule> raw;
     size_t count = std::min(page.paths.size(), size_t(kMaxPathsPerPage));
+    std::vector<bool> hidden = HiddenFills(page, count);
+    std::vector<Rule> dashes;
     for (size_t i = 0; i < count; ++i)
-        RulesOfPath(page, page.paths[i], int32_t(i), raw, set.fills);
+        RulesOfPath(page, page.paths[i], int32_t(i), hidden[i], raw, dashes, set.fills);
+    JoinDashes(std::move(dashes), raw);
     std::vector<Rule> horizontal, vertical;
     for (const Rule& rule : raw)
         (rule.horizontal ? horizontal : vertical).push_back(rule);
@@ -810,20 +1139,38 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     std::vector<int32_t> parent(static_cast<size_t>(total));
     std::iota(parent.begin(), parent.end(), 0);
     std::vector<bool> crossed(static_cast<size_t>(total), false);
+    // Per rule, whether its start and its end meet a rule across: an end
+    // that meets none may stop up to kReach short of one.
+    std::vector<bool> startMet(static_cast<size_t>(total), false), endMet(static_cast<size_t>(total), false);
     int64_t tests = 0;
-    for (size_t h = 0; h < hs.size() && tests < kMaxCrossingTests; ++h) {
-        auto first = std::lower_bound(vs.begin(), vs.end(), hs[h].from - kMeet,
-                                      [](const Rule& r, double x) { return r.position < x; });
-        for (auto v = first; v != vs.end() && v->position <= hs[h].to + kMeet; ++v) {
-            if (++tests >= kMaxCrossingTests)
-                break;
-            if (hs[h].position < v->from - kMeet || hs[h].position > v->to + kMeet)
-                continue;
-            auto vi = int32_t(hs.size()) + int32_t(v - vs.begin());
-            parent[size_t(FindRoot(parent, int32_t(h)))] = FindRoot(parent, vi);
-            crossed[h] = crossed[size_t(vi)] = true;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t h = 0; h < hs.size() && tests < kMaxCrossingTests; ++h) {
+            auto first = std::lower_bound(vs.begin(), vs.end(), hs[h].from - kReach,
+                                          [](const Rule& r, double x) { return r.position < x; });
+            for (auto v = first; v != vs.end() && v->position <= hs[h].to + kReach; ++v) {
+                if (++tests >= kMaxCrossingTests)
+                    break;
+                auto vi = size_t(hs.size()) + size_t(v - vs.begin());
+                if (pass == 0) {
+                    bool across = v->position >= hs[h].from - kMeet && v->position <= hs[h].to + kMeet;
+                    bool along = hs[h].position >= v->from - kMeet && hs[h].position <= v->to + kMeet;
+                    if (!across || !along)
+                        continue;
+                    startMet[h] = startMet[h] || std::abs(v->position - hs[h].from) <= kMeet;
+                    endMet[h] = endMet[h] || std::abs(v->position - hs[h].to) <= kMeet;
+                    startMet[vi] = startMet[vi] || std::abs(hs[h].position - v->from) <= kMeet;
+                    endMet[vi] = endMet[vi] || std::abs(hs[h].position - v->to) <= kMeet;
+                    continue;
+                }
+                double left = startMet[h] ? kMeet : kReach, right = endMet[h] ? kMeet : kReach;
+                double top = startMet[vi] ? kMeet : kReach, bottom = endMet[vi] ? kMeet : kReach;
+                if (v->position < hs[h].from - left || v->position > hs[h].to + right ||
+                    hs[h].position < v->from - top || hs[h].position > v->to + bottom)
+                    continue;
+                parent[size_t(FindRoot(parent, int32_t(h)))] = FindRoot(parent, int32_t(vi));
+                crossed[h] = crossed[vi] = true;
+            }
         }
-    }
     std::vector<int32_t> groupOf(static_cast<size_t>(total), -1);
     std::vector<Group> groups;
     for (int32_t i = 0; i < total; ++i) {

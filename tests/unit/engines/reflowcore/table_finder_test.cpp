@@ -67,6 +67,20 @@ struct PageDrawing {
         lines.push_back(line);
     }
 
+    // Lines `pitch` apart from `top`, each row's cells at the x positions
+    // given (empty cells left out).
+    void Lines(double top, double pitch, const std::vector<double>& xs,
+               const std::vector<std::vector<std::wstring>>& rows)
+    {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (size_t c = 0; c < rows[r].size() && c < xs.size(); ++c)
+                if (!rows[r][c].empty())
+                    pieces.push_back({xs[c], rows[r][c]});
+            Line(top + double(r) * pitch, pieces);
+        }
+    }
+
     void StrokedLine(double x0, double y0, double x1, double y1, double width = 0.5)
     {
         SourcePath path;
@@ -95,7 +109,10 @@ struct PageDrawing {
     }
 };
 
-enum class RuleStyle { Lines, ThinRectangles, CellFrames };
+// Lines, thin filled rectangles, a stroked frame per cell; dashes of 2 pt
+// 2 pt apart; dots (squares of half a point) 1.5 pt apart; and borders
+// drawn per cell edge that stop 3.5 pt short of the corners.
+enum class RuleStyle { Lines, ThinRectangles, CellFrames, Dashed, Dotted, ShortOfCorners };
 
 // Draws the rules of a grid, each cell edge on its own; `skip(horizontal,
 // edge, cell)` leaves an edge out (a merged cell). Lines and thin
@@ -110,22 +127,44 @@ void DrawGrid(PageDrawing& d, const std::vector<double>& xs, const std::vector<d
                 d.Box({xs[c], ys[r], xs[c + 1], ys[r + 1]}, false, kNoColour, true);
         return;
     }
+    // One edge from `from` to `to` along `at`, across when `horizontal`.
+    auto edge = [&](bool horizontal, double at, double from, double to) {
+        auto line = [&](double a, double b) {
+            if (horizontal)
+                d.StrokedLine(a, at, b, at);
+            else
+                d.StrokedLine(at, a, at, b);
+        };
+        switch (style) {
+        case RuleStyle::Lines:
+            line(from - 0.25, to + 0.25);
+            break;
+        case RuleStyle::ShortOfCorners:
+            line(from + 3.5, to - 3.5);
+            break;
+        case RuleStyle::Dashed:
+            for (double a = from; a < to; a += 4)
+                line(a, std::min(a + 2, to));
+            break;
+        case RuleStyle::Dotted:
+            for (double a = from; a <= to; a += 1.5)
+                d.Box(horizontal ? Rect{a - 0.25, at - 0.25, a + 0.25, at + 0.25}
+                                 : Rect{at - 0.25, a - 0.25, at + 0.25, a + 0.25},
+                      true, 0, false);
+            break;
+        default:
+            d.Box(horizontal ? Rect{from, at - 0.25, to, at + 0.25} : Rect{at - 0.25, from, at + 0.25, to}, true, 0,
+                  false);
+        }
+    };
     for (size_t e = 0; e < ys.size(); ++e)
         for (size_t c = 0; c + 1 < xs.size(); ++c)
-            if (!skipped(true, e, c)) {
-                if (style == RuleStyle::Lines)
-                    d.StrokedLine(xs[c] - 0.25, ys[e], xs[c + 1] + 0.25, ys[e]);
-                else
-                    d.Box({xs[c], ys[e] - 0.25, xs[c + 1], ys[e] + 0.25}, true, 0, false);
-            }
+            if (!skipped(true, e, c))
+                edge(true, ys[e], xs[c], xs[c + 1]);
     for (size_t e = 0; e < xs.size(); ++e)
         for (size_t r = 0; r + 1 < ys.size(); ++r)
-            if (!skipped(false, e, r)) {
-                if (style == RuleStyle::Lines)
-                    d.StrokedLine(xs[e], ys[r] - 0.25, xs[e], ys[r + 1] + 0.25);
-                else
-                    d.Box({xs[e] - 0.25, ys[r], xs[e] + 0.25, ys[r + 1]}, true, 0, false);
-            }
+            if (!skipped(false, e, r))
+                edge(false, xs[e], ys[r], ys[r + 1]);
 }
 
 // Text in every cell of a grid, the first row bold when asked.
@@ -168,12 +207,56 @@ const TableGrid::Cell* CellAt(const TableGrid& grid, int32_t row, int32_t column
     return nullptr;
 }
 
+// The cells of a grid as text, row by row: cells apart by " | ", rows by
+// a line break, spans written before the text ("{rows x columns}"); the
+// words of a cell in the order of the lines.
+std::wstring CellTexts(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+{
+    std::wstring out;
+    int32_t row = -1;
+    for (const TableGrid::Cell& cell : grid.cells) {
+        if (row >= 0)
+            out += cell.row != row ? L"\n" : L" | ";
+        row = cell.row;
+        if (cell.rowSpan != 1 || cell.columnSpan != 1)
+            out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
+        Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
+                 grid.columnEdges[size_t(cell.column + cell.columnSpan)],
+                 grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
+        std::wstring text;
+        for (const TextLine& line : lines)
+            for (int32_t w : line.words) {
+                const SourceWord& word = page.words[size_t(w)];
+                if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
+                    text += (text.empty() ? L"" : L" ") + word.text;
+            }
+        out += text;
+    }
+    return out;
+}
+
+std::wstring CellTexts(const PageDrawing& d, const TableGrid& grid)
+{
+    return CellTexts(d.page, d.lines, grid);
+}
+
+// The page holds one ruled table, of these cells (as CellTexts writes them).
+void ExpectOneRuledTable(const PageDrawing& d, const std::wstring& cells)
+{
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_TRUE(grids[0].ruled);
+    EXPECT_EQ(CellTexts(d, grids[0]), cells);
+    ExpectCovered(grids[0]);
+}
+
 const std::vector<double> kXs{72, 180, 288, 396, 504};
 const std::vector<double> kYs{100, 120, 140, 160};
 
 TEST(TableFinderRuled, GridFromEachWayOfDrawingRules)
 {
-    for (RuleStyle style : {RuleStyle::Lines, RuleStyle::ThinRectangles, RuleStyle::CellFrames}) {
+    for (RuleStyle style : {RuleStyle::Lines, RuleStyle::ThinRectangles, RuleStyle::CellFrames, RuleStyle::Dashed,
+                            RuleStyle::Dotted, RuleStyle::ShortOfCorners}) {
         SCOPED_TRACE(int(style));
         PageDrawing d;
         DrawGrid(d, kXs, kYs, style);
@@ -403,6 +486,180 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].cells.size(), 16u);
     EXPECT_EQ(grids[0].headerRows, 1);
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
+}
+
+TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
+{
+    // Office exports shade a cell and, inside its padding, each of its
+    // text lines again in the same colour: the inner fills' edges are no
+    // row or column of the grid, and the two lines of a head cell stay one
+    // cell.
+    PageDrawing d;
+    const std::vector<double> ys{100, 124, 138, 152};
+    DrawGrid(d, kXs, ys, RuleStyle::ThinRectangles);
+    auto shade = [&](size_t c, double top, double bottom, const std::vector<double>& lines) {
+        d.Box({kXs[c] + 0.3, top + 0.3, kXs[c + 1] - 0.3, bottom - 0.3}, true, kBlue, false);
+        for (size_t l = 0; l + 1 < lines.size(); ++l)
+            d.Box({kXs[c] + 5, lines[l], kXs[c + 1] - 5, lines[l + 1]}, true, kBlue, false);
+    };
+    for (size_t c = 1; c + 1 < kXs.size(); ++c)
+        shade(c, ys[0], ys[1], {ys[0] + 0.3, 112, ys[1] - 0.3});
+    for (size_t r = 1; r + 1 < ys.size(); ++r)
+        shade(0, ys[r], ys[r + 1], {ys[r] + 0.3, ys[r + 1] - 0.3});
+    d.Line(101, {{184, L"to air"}, {292, L"to water"}, {400, L"to land"}});
+    d.Line(112, {{184, L"kg/year"}, {292, L"kg/year"}, {400, L"kg/year"}});
+    d.Line(ys[1] + 2, {{76, L"Methane"}, {184, L"100"}, {292, L"-"}, {400, L"-"}});
+    d.Line(ys[2] + 2, {{76, L"Ammonia"}, {184, L"10"}, {292, L"5"}, {400, L"5"}});
+    ExpectOneRuledTable(d, L" | to air kg/year | to water kg/year | to land kg/year\n"
+                           L"Methane | 100 | - | -\nAmmonia | 10 | 5 | 5");
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellAt(grids[0], 0, 1)->fill, kBlue);
+}
+
+TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
+{
+    // Rules frame the head and the body and part the columns, none parts
+    // the body's rows: a short line alone in the label column heads the
+    // rows below it, and a label's second line goes on in its cell only
+    // where the first was full (its next word did not fit).
+    PageDrawing d;
+    const std::vector<double> xs{72, 240, 320, 400};
+    const double top = 100, head = 116, bottom = 200;
+    for (double y : {top, head, bottom})
+        d.StrokedLine(xs.front(), y, xs.back(), y);
+    for (double x : xs)
+        d.StrokedLine(x, top, x, bottom);
+    d.Line(103, {{76, L"Item"}, {244, L"2013"}, {324, L"2014"}});
+    d.Lines(119, 12, {76, 244, 324},
+            {{L"Consumption"},
+             {L"Total", L"3.8", L"3.5"},
+             {L"Private", L"2.5", L"3.1"},
+             {L"Investment:"},
+             {L"Dwellings and other buildings", L"1.2", L"8.6"},
+             {L"in use"}});
+    ExpectOneRuledTable(d, L"Item | 2013 | 2014\nConsumption |  | \nTotal | 3.8 | 3.5\nPrivate | 2.5 | 3.1\n"
+                           L"Investment: |  | \nDwellings and other buildings in use | 1.2 | 8.6");
+}
+
+TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
+{
+    // Every row has its rules: the head's lines are one row of cells of
+    // two lines, though its second line fills the first column and others.
+    PageDrawing d;
+    const std::vector<double> ys{100, 124, 138, 152, 166, 180};
+    DrawGrid(d, kXs, ys, RuleStyle::Lines);
+    d.Line(101, {{76, L"Serial"}, {184, L"Contract"}, {292, L"Method of"}, {400, L"Date"}});
+    d.Line(112, {{76, L"No."}, {184, L"amount"}, {292, L"procurement"}, {400, L"signed"}});
+    for (size_t r = 1; r + 1 < ys.size(); ++r) {
+        std::wstring n = std::to_wstring(r);
+        d.Line(ys[r] + 2, {{76, n}, {184, n + L"00.00"}, {292, L"NCB"}, {400, L"2-Nov-11"}});
+    }
+    ExpectOneRuledTable(d, L"Serial No. | Contract amount | Method of procurement | Date signed\n"
+                           L"1 | 100.00 | NCB | 2-Nov-11\n2 | 200.00 | NCB | 2-Nov-11\n"
+                           L"3 | 300.00 | NCB | 2-Nov-11\n4 | 400.00 | NCB | 2-Nov-11");
+}
+
+TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
+{
+    // One rule parts the labels from the figures, broken where double
+    // rules run under the head and over the total; the figures' columns
+    // come from the gaps between them, and a head cell of two lines stays
+    // one cell.
+    PageDrawing d;
+    for (double y : {100.0, 124.0, 126.5, 170.0, 172.5})
+        d.StrokedLine(72, y, 504, y, 0.4);
+    d.StrokedLine(200, 100.2, 200, 123.8, 0.4);
+    d.StrokedLine(200, 126.7, 200, 169.8, 0.4);
+    d.StrokedLine(200, 172.7, 200, 186, 0.4);
+    d.Line(102, {{210, L"Freq."}, {290, L"Percent"}, {400, L"Fraction of"}});
+    d.Line(112, {{400, L"wealth lost"}});
+    d.Lines(129, 14, {76, 210, 225, 290, 400},
+            {{L"kept", L"$", L"344", L"75.2", L"17.4%"},
+             {L"sold some", L"$", L"53", L"11.6", L"22.5%"},
+             {L"sold all", L"$", L"61", L"13.2", L"22.5%"}});
+    d.Line(175, {{76, L"Total"}, {210, L"$"}, {225, L"458"}, {290, L"100.0"}, {400, L"18.7%"}});
+    // The signs set apart before the figures are no column of their own.
+    ExpectOneRuledTable(d, L" | Freq. | Percent | Fraction of wealth lost\nkept | $ 344 | 75.2 | 17.4%\n"
+                           L"sold some | $ 53 | 11.6 | 22.5%\nsold all | $ 61 | 13.2 | 22.5%\n"
+                           L"Total | $ 458 | 100.0 | 18.7%");
+}
+
+TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
+{
+    // The outer border is one stroked path with rounded corners (its
+    // curves flattened), the inner rules are lines.
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines, [](bool horizontal, size_t edge, size_t) {
+        return horizontal ? edge == 0 || edge == kYs.size() - 1 : edge == 0 || edge == kXs.size() - 1;
+    });
+    const Rect frame{kXs.front(), kYs.front(), kXs.back(), kYs.back()};
+    const double radius = 6;
+    SourcePath path;
+    path.kind = PathKind::Curve;
+    const PointF corners[] = {{frame.right - radius, frame.top + radius},
+                              {frame.right - radius, frame.bottom - radius},
+                              {frame.left + radius, frame.bottom - radius},
+                              {frame.left + radius, frame.top + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= 8; ++step) {
+            const double angle = (corner - 1 + step / 8.0) * std::acos(-1.0) / 2;
+            path.points.push_back(
+                {corners[corner].x + radius * std::cos(angle), corners[corner].y + radius * std::sin(angle)});
+        }
+    path.closed = true;
+    path.box = frame;
+    path.stroked = true;
+    path.strokeColour = 0;
+    path.lineWidth = 0.5;
+    d.page.paths.push_back(path);
+    FillCells(d, kXs, kYs, false);
+    ExpectOneRuledTable(d, L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3");
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellAt(grids[0], 0, 0)->left.style, 1);
+}
+
+TEST(TableFinderRuled, HeadsOfSeveralRows)
+{
+    // A head cell over the three figure columns above their own heads,
+    // the corner over the labels empty or one cell down both head rows;
+    // and a bold head of two rows.
+    const std::vector<double> ys{100, 114, 128, 142, 156};
+    struct Case {
+        const char* name;
+        bool cornerSpans; // the corner cell reaches down both head rows
+        bool bold;        // no span: both head rows bold
+        int32_t headerRows;
+    } cases[] = {
+        {"span, empty corner", false, false, 2},
+        {"span, corner over both rows", true, false, 2},
+        {"two bold rows", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        DrawGrid(d, kXs, ys, RuleStyle::Lines, [&](bool horizontal, size_t edge, size_t cell) {
+            if (c.bold)
+                return false;
+            if (!horizontal && cell == 0 && (edge == 2 || edge == 3))
+                return true; // the spanning head
+            return c.cornerSpans && horizontal && edge == 1 && cell == 0;
+        });
+        if (c.bold) {
+            d.Line(102, {{76, L"Item"}, {184, L"Air"}, {292, L"Water"}, {400, L"Land"}}, true);
+            d.Line(116, {{76, L""}, {184, L"kg"}, {292, L"kg"}, {400, L"kg"}}, true);
+        } else {
+            d.Line(102, {{76, c.cornerSpans ? L"Substance" : L""}, {260, L"Threshold for releases"}});
+            d.Line(116, {{184, L"to air"}, {292, L"to water"}, {400, L"to land"}});
+        }
+        d.Line(130, {{76, L"Methane"}, {184, L"100"}, {292, L"-"}, {400, L"-"}});
+        d.Line(144, {{76, L"Ammonia"}, {184, L"10"}, {292, L"5"}, {400, L"5"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].rowEdges.size(), ys.size());
+        EXPECT_EQ(grids[0].headerRows, c.headerRows);
+    }
 }
 
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
@@ -927,27 +1184,7 @@ protected:
 
     static std::wstring Render(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
     {
-        std::wstring out;
-        int32_t row = -1;
-        for (const TableGrid::Cell& cell : grid.cells) {
-            if (row >= 0)
-                out += cell.row != row ? L"\n" : L" | ";
-            row = cell.row;
-            if (cell.rowSpan != 1 || cell.columnSpan != 1)
-                out += L"{" + std::to_wstring(cell.rowSpan) + L"x" + std::to_wstring(cell.columnSpan) + L"}";
-            Rect box{grid.columnEdges[size_t(cell.column)], grid.rowEdges[size_t(cell.row)],
-                     grid.columnEdges[size_t(cell.column + cell.columnSpan)],
-                     grid.rowEdges[size_t(cell.row + cell.rowSpan)]};
-            std::wstring text;
-            for (const TextLine& line : lines)
-                for (int32_t w : line.words) {
-                    const SourceWord& word = page.words[size_t(w)];
-                    if (box.Contains({word.box.CentreX(), word.box.CentreY()}))
-                        text += (text.empty() ? L"" : L" ") + word.text;
-                }
-            out += text;
-        }
-        return out;
+        return CellTexts(page, lines, grid);
     }
 };
 
