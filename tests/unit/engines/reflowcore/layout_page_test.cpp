@@ -755,6 +755,34 @@ TEST(LayoutPage, StaggeredPiecesReadEachWordOnce)
     EXPECT_LT(text.find(L"s0"), text.find(L"s2999")) << text.substr(0, 200);
 }
 
+TEST(LayoutPage, PartsOfAWordDrawnAgainOverItAreReadOnce)
+{
+    // Letters of a word painted a second time over it (a sliver under a
+    // clip, a shadow) are not more words: "H" and "ft" over "Hefty" read
+    // "Hefty", never "H Heftyft". Words beside each other, and a short word
+    // that only starts inside a longer one, stay.
+    struct Case {
+        std::vector<std::pair<int, std::wstring>> words; // character offset, text
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {{{0, L"H"}, {2, L"ft"}, {0, L"Hefty"}}, L"Hefty"},
+        {{{0, L"Hefty"}, {0, L"H"}, {2, L"ft"}}, L"Hefty"},
+        {{{0, L"K2"}, {3, L"1901"}, {0, L"K2-1901"}}, L"K2-1901"},
+        {{{0, L"Prairie"}, {0, L"P"}, {4, L"i"}, {6, L"e"}, {8, L"Brand"}, {8, L"B"}}, L"Prairie Brand"},
+        {{{0, L"Stine"}, {6, L"Kruger"}}, L"Stine Kruger"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        for (const auto& [offset, text] : c.words)
+            b.Word(72 + 6.0 * offset, 100, text);
+        for (size_t i = 0; i + 1 < b.Page().words.size(); ++i)
+            b.Page().words[i].spaceAfter = true;
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.expected + L"|") << c.expected;
+    }
+}
+
 TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)
 {
     PageBuilder b;
