@@ -276,9 +276,14 @@ struct LineBuilder {
     }
 
     // Small raised or lowered pieces become part of the line beside them.
+    // A piece of more words, or wider, is a line of small type of its own
+    // (the lines of a footer beside a large page number), whose words
+    // would otherwise be shuffled into the other line's.
     void JoinScripts(std::vector<FrameLine>& lines) const
     {
         const size_t window = 12;
+        constexpr size_t kMaxScriptWords = 3;
+        constexpr double kMaxScriptEms = 4; // of the host line's size
         std::vector<bool> gone(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i) {
             const FrameLine& small = lines[i];
@@ -288,7 +293,8 @@ struct LineBuilder {
             size_t to = std::min(lines.size(), i + window + 1);
             for (size_t j = from; j < to; ++j) {
                 const FrameLine& host = lines[j];
-                if (j == i || gone[j] || small.size > 0.85 * host.size)
+                if (j == i || gone[j] || small.size > 0.85 * host.size || small.words.size() > kMaxScriptWords ||
+                    small.box.Width() > kMaxScriptEms * host.size)
                     continue;
                 double distance = std::abs(host.baseline - small.baseline);
                 if (distance > 0.55 * host.size || small.box.OverlapY(host.box) <= 0)

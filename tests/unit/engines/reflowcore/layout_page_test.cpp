@@ -783,6 +783,29 @@ TEST(LayoutPage, PartsOfAWordDrawnAgainOverItAreReadOnce)
     }
 }
 
+TEST(LayoutPage, LinesOfSmallTypeBesideALargeNumberStayLines)
+{
+    // A footer of two lines in small type beside a large page number: the
+    // number may take a raised mark into its line, never a line of words,
+    // whose words would be shuffled into its own.
+    PageBuilder b;
+    b.Fill(72, 100, 450, L"A");
+    b.Fill(72, 114, 450, L"B");
+    Look small;
+    small.size = 8;
+    Look large;
+    large.size = 20;
+    b.Text(441, 810.6, L"Working Paper Series No 1299", small);
+    b.Text(464, 819.2, L"Febuary 2011", small);
+    b.Text(553, 819.3, L"37", large);
+    b.Text(580, 812, L"a", small);
+    b.Page().height = 842;
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_NE(text.find(L"Working Paper Series No 1299"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"Febuary 2011"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"37 a"), std::wstring::npos) << text;
+}
+
 TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)
 {
     PageBuilder b;
