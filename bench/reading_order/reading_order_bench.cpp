@@ -85,7 +85,12 @@ std::vector<std::wstring> Words(const std::wstring& text)
 {
     std::vector<std::wstring> words;
     std::wstring word;
-    auto close = [&] {
+    auto close = [&](bool atEnd) {
+        // A word that ends in a hyphen after a letter or digit goes on in
+        // the next ("G-" "1/Lot" and "G-1/Lot" read alike), in both texts.
+        if (!atEnd && word.size() > 1 && word.back() == L'-' &&
+            std::iswalnum(static_cast<wint_t>(word[word.size() - 2])))
+            return;
         word.erase(std::remove(word.begin(), word.end(), L'-'), word.end());
         size_t first = 0, last = word.size();
         while (first < last && !Kept(word[first]))
@@ -106,7 +111,7 @@ std::vector<std::wstring> Words(const std::wstring& text)
             continue;
         static const wchar_t* const kLigatures[] = {L"ff", L"fi", L"fl", L"ffi", L"ffl", L"st", L"st"};
         if (std::iswspace(static_cast<wint_t>(c)) || c == 0xA0 || c == 0x0C)
-            close();
+            close(false);
         else if (c >= 0xFB00 && c <= 0xFB06)
             word += kLigatures[c - 0xFB00];
         else if (c == 0x2010 || c == 0x2011 || c == 0x2212)
@@ -115,7 +120,7 @@ std::vector<std::wstring> Words(const std::wstring& text)
         else if (!(c >= 0xE000 && c <= 0xF8FF) && c != 0xAD && c != 0x200B && c != 0xFFFD && c >= 0x20)
             word.push_back(c);
     }
-    close();
+    close(true);
     return words;
 }
 

@@ -100,12 +100,17 @@ bool NewLine(const Word& before, const Word& after)
     if (before.rotation != after.rotation) {
         return true;
     }
-    if (after.rotation % 2 == 1) {
-        const double middle = (after.displayLeft + after.displayRight) / 2;
-        return middle < before.displayLeft || middle > before.displayRight;
-    }
-    const double middle = (after.displayTop + after.displayBottom) / 2;
-    return middle < before.displayTop || middle > before.displayBottom;
+    // Either word's middle inside the other's extent: a raised or lowered
+    // mark in smaller type stays on the line of the word beside it.
+    const auto inside = [&](const Word& a, const Word& b) {
+        if (after.rotation % 2 == 1) {
+            const double middle = (a.displayLeft + a.displayRight) / 2;
+            return middle >= b.displayLeft && middle <= b.displayRight;
+        }
+        const double middle = (a.displayTop + a.displayBottom) / 2;
+        return middle >= b.displayTop && middle <= b.displayBottom;
+    };
+    return !inside(after, before) && !inside(before, after);
 }
 
 // Words of one line are written together only where they touch (a word
@@ -126,8 +131,13 @@ bool Touching(const Word& before, const Word& after)
     const double size =
         std::max(across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop, 0.0);
     // A word drawn over another (a sliver of the line painted again under a
-    // clip) is another drawing, not the rest of the word.
-    return gap <= 0.15 * size && gap >= -0.15 * size;
+    // clip) is another drawing, not the rest of the word; a mark in smaller
+    // type before a word (a note's number) is a word of its own, while one
+    // after it ("1st", a note's number after a figure) belongs to it.
+    const double otherSize =
+        std::max(across ? after.displayRight - after.displayLeft : after.displayBottom - after.displayTop, 0.0);
+    const bool leadingMark = size < 0.75 * otherSize;
+    return !leadingMark && gap <= 0.15 * size && gap >= -0.15 * size;
 }
 
 // A line that ends in a word broken at a hyphen (a letter, then the

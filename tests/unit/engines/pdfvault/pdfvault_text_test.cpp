@@ -254,6 +254,12 @@ TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
         {"turned 270", "BT /F1 12 Tf 0 -1 1 0 100 220 Tm (Going down) Tj ET", L"Going down", u"Going down"},
         // A sliver of a word painted again over it is another drawing.
         {"drawn over", "BT /F1 10 Tf 20 200 Td (Hefty) Tj ET BT /F1 10 Tf 20 200 Td (He) Tj ET", L"He Hefty", u"Hefty"},
+        // A note's number raised in small type before a word is a word; a
+        // raised ending after one belongs to it.
+        {"raised ending", "BT /F1 12 Tf 20 200 Td (the 1) Tj 6 Ts /F1 7 Tf (st) Tj 0 Ts /F1 12 Tf ( day) Tj ET",
+         L"the 1st day", u"1st"},
+        {"note mark", "BT /F1 12 Tf 20 200 Td (see) Tj 30 0 Td 6 Ts /F1 7 Tf (12) Tj 0 Ts /F1 12 Tf (Deaton) Tj ET",
+         L"see 12 Deaton", u"Deaton"},
         // A word broken at a line end reads whole, the line break after it.
         {"broken word", "BT /F1 10 Tf 20 200 Td (con-) Tj 0 -12 Td (sectetur elit) Tj ET", L"con-sectetur\nelit",
          u"elit"},
