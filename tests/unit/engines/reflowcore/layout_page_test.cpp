@@ -247,6 +247,24 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
 }
 
+TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
+{
+    // A list of contents: section numbers a little before their titles,
+    // page numbers at the far right. The numbers are read with their
+    // entries (no column of line numbers), one paragraph per entry.
+    PageBuilder b;
+    b.Text(125, 100, L"Contents", Look{17});
+    const std::wstring titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
+    for (int n = 1; n <= 5; ++n) {
+        const double y = 130 + 22 * (n - 1);
+        b.Text(125, y, std::to_wstring(n));
+        b.Text(140, y, titles[n - 1]);
+        b.Text(463, y, std::to_wstring(n + 1));
+    }
+    const PageAnalysis a = b.Analyse();
+    EXPECT_EQ(Texts(a), L"Contents|1 Foo 2|2 Bar 3|3 Baz 4|4 Qux 5|5 Quux 6|");
+}
+
 TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
 {
     // A title across the page, three columns (the first wider), a sidebar of
