@@ -10,11 +10,14 @@
 // of the private use area left out, as the Text converter writes them by
 // default.
 //
-//     build/bench/reading_order/nf_reading_order_bench [--headers-in-flow] [path filter]
-//         (--headers-in-flow: running headers and footers stay on every page,
-//         "headers.and.footers" 1, as pdftotext reads them)
+//     build/bench/reading_order/nf_reading_order_bench [--headers-once] [path filter]
+//         (the Text converter's own setting by default: running headers and
+//         footers stay on every page, "headers.and.footers" 1; --headers-once:
+//         0, one copy per section, as the office converters send)
 //     build/bench/reading_order/nf_reading_order_bench --text file.pdf      (the converter's text of one file)
 //     build/bench/reading_order/nf_reading_order_bench --selected file.pdf  (page 1 as the text layer selects it)
+//     build/bench/reading_order/nf_reading_order_bench --missing file.pdf   (reference words the text lacks,
+//         then those page 1's selection lacks)
 //     build/bench/reading_order/nf_reading_order_bench --docx file.pdf out.docx  (to judge through an office reader)
 //
 // One line per file, then the totals (words summed over the files).
@@ -82,7 +85,12 @@ std::vector<std::wstring> Words(const std::wstring& text)
 {
     std::vector<std::wstring> words;
     std::wstring word;
-    auto close = [&] {
+    auto close = [&](bool atEnd) {
+        // A word that ends in a hyphen after a letter or digit goes on in
+        // the next ("G-" "1/Lot" and "G-1/Lot" read alike), in both texts.
+        if (!atEnd && word.size() > 1 && word.back() == L'-' &&
+            std::iswalnum(static_cast<wint_t>(word[word.size() - 2])))
+            return;
         word.erase(std::remove(word.begin(), word.end(), L'-'), word.end());
         size_t first = 0, last = word.size();
         while (first < last && !Kept(word[first]))
@@ -103,15 +111,16 @@ std::vector<std::wstring> Words(const std::wstring& text)
             continue;
         static const wchar_t* const kLigatures[] = {L"ff", L"fi", L"fl", L"ffi", L"ffl", L"st", L"st"};
         if (std::iswspace(static_cast<wint_t>(c)) || c == 0xA0 || c == 0x0C)
-            close();
+            close(false);
         else if (c >= 0xFB00 && c <= 0xFB06)
             word += kLigatures[c - 0xFB00];
         else if (c == 0x2010 || c == 0x2011 || c == 0x2212)
             word.push_back(L'-');
-        else if (!(c >= 0xE000 && c <= 0xF8FF) && c != 0xAD && c != 0x200B)
+        // Glyphs without a character (U+FFFD, control codes) are no text.
+        else if (!(c >= 0xE000 && c <= 0xF8FF) && c != 0xAD && c != 0x200B && c != 0xFFFD && c >= 0x20)
             word.push_back(c);
     }
-    close();
+    close(true);
     return words;
 }
 
@@ -178,14 +187,17 @@ std::vector<std::wstring> Pdftotext(const std::string& path, const std::string& 
     return Words(FromUtf8(ReadAll(out)));
 }
 
-bool g_headersInFlow = false;
+bool g_headersInFlow = true;
+
+constexpr int32_t kWrongPassword = 31;
+int32_t g_lastStatus = 0;
 
 std::vector<std::wstring> Converted(const std::string& path, const fs::path& out)
 {
     std::remove(out.c_str());
-    bench_reflow::OneFile(PdfConverterConvertEx, path, out,
-                          {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)},
-                           {reflowcore::keys::kHeadersAndFooters, g_headersInFlow ? 1 : 0}});
+    g_lastStatus = bench_reflow::OneFile(PdfConverterConvertEx, path, out,
+                                         {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)},
+                                          {reflowcore::keys::kHeadersAndFooters, g_headersInFlow ? 1 : 0}});
     return Words(FromUtf8(ReadAll(out)));
 }
 
@@ -275,6 +287,23 @@ std::string ToUtf8(const std::wstring& text)
     return out;
 }
 
+// The reference's words that the output lacks, most frequent first.
+void PrintMissing(const std::vector<std::wstring>& reference, const std::vector<std::wstring>& output)
+{
+    std::unordered_map<std::wstring, long> counts, missing;
+    for (const std::wstring& w : output)
+        ++counts[w];
+    for (const std::wstring& w : reference)
+        if (--counts[w] < 0)
+            ++missing[w];
+    std::vector<std::pair<long, std::wstring>> sorted;
+    for (const auto& [word, count] : missing)
+        sorted.emplace_back(-count, word);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& [count, word] : sorted)
+        std::printf("%ld %s\n", -count, ToUtf8(word).c_str());
+}
+
 struct Score {
     size_t words = 0, found = 0, ordered = 0;
     void Add(const std::vector<std::wstring>& reference, const std::vector<std::wstring>& output, bool order)
@@ -304,16 +333,15 @@ bool Chosen(const std::string& path, const std::string& filter)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C.UTF-8");
-    if (argc > 1 && std::string(argv[1]) == "--headers-in-flow") {
-        g_headersInFlow = true;
+    if (argc > 1 && std::string(argv[1]) == "--headers-once") {
+        g_headersInFlow = false;
         --argc;
         ++argv;
     }
     const std::string filter = argc > 1 ? argv[1] : "";
     const fs::path scratch = bench_reflow::MakeScratch("nf_reading_order_");
     if (filter == "--text" && argc > 2) {
-        bench_reflow::OneFile(PdfConverterConvertEx, argv[2], scratch / "ours.txt",
-                              {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Text)}});
+        Converted(argv[2], scratch / "ours.txt");
         std::fputs(ReadAll(scratch / "ours.txt").c_str(), stdout);
         fs::remove_all(scratch);
         return 0;
@@ -324,6 +352,13 @@ int main(int argc, char** argv)
                                   {{reflowcore::keys::kTargetFormat, int32_t(reflowcore::TargetFormat::Docx)}});
         fs::remove_all(scratch);
         return status == 0 ? 0 : 1;
+    }
+    if (filter == "--missing" && argc > 2) {
+        PrintMissing(Pdftotext(argv[2], "", scratch / "reference.txt"), Converted(argv[2], scratch / "ours.txt"));
+        std::fputs("-- page 1 selection:\n", stdout);
+        PrintMissing(Pdftotext(argv[2], "-f 1 -l 1", scratch / "first.txt"), SelectedOnFirstPage(argv[2]));
+        fs::remove_all(scratch);
+        return 0;
     }
     if (filter == "--selected" && argc > 2) {
         std::fputs(ToUtf8(SelectedTextOfFirstPage(argv[2])).c_str(), stdout);
@@ -345,7 +380,16 @@ int main(int argc, char** argv)
             continue; // no text to read, or a password to give
         ++scored;
         Score file, fileLayout, page;
-        file.Add(reference, Converted(path, scratch / "ours.txt"), true);
+        const std::vector<std::wstring> converted = Converted(path, scratch / "ours.txt");
+        // A file whose user password is not the empty one cannot be opened
+        // without it; poppler reads the page text of such a file anyway when
+        // only its attachments are encrypted.
+        if (g_lastStatus == kWrongPassword) {
+            --scored;
+            std::printf("%-60s needs a password\n", fs::relative(path, NF_CORPUS_DIR).string().substr(0, 60).c_str());
+            continue;
+        }
+        file.Add(reference, converted, true);
         fileLayout.Add(reference, Pdftotext(path, "-layout", scratch / "layout.txt"), true);
         std::vector<std::wstring> first = Pdftotext(path, "-f 1 -l 1", scratch / "first.txt");
         page.Add(first, SelectedOnFirstPage(path), false);

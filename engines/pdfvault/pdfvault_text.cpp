@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwctype>
 
 namespace pdfvault {
 
@@ -99,12 +100,17 @@ bool NewLine(const Word& before, const Word& after)
     if (before.rotation != after.rotation) {
         return true;
     }
-    if (after.rotation % 2 == 1) {
-        const double middle = (after.displayLeft + after.displayRight) / 2;
-        return middle < before.displayLeft || middle > before.displayRight;
-    }
-    const double middle = (after.displayTop + after.displayBottom) / 2;
-    return middle < before.displayTop || middle > before.displayBottom;
+    // Either word's middle inside the other's extent: a raised or lowered
+    // mark in smaller type stays on the line of the word beside it.
+    const auto inside = [&](const Word& a, const Word& b) {
+        if (after.rotation % 2 == 1) {
+            const double middle = (a.displayLeft + a.displayRight) / 2;
+            return middle >= b.displayLeft && middle <= b.displayRight;
+        }
+        const double middle = (a.displayTop + a.displayBottom) / 2;
+        return middle >= b.displayTop && middle <= b.displayBottom;
+    };
+    return !inside(after, before) && !inside(before, after);
 }
 
 // Words of one line are written together only where they touch (a word
@@ -122,8 +128,39 @@ bool Touching(const Word& before, const Word& after)
     const double gap = across
                            ? std::max(after.displayTop - before.displayBottom, before.displayTop - after.displayBottom)
                            : std::max(after.displayLeft - before.displayRight, before.displayLeft - after.displayRight);
-    const double size = across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop;
-    return gap <= 0.15 * std::max(size, 0.0);
+    const double size =
+        std::max(across ? before.displayRight - before.displayLeft : before.displayBottom - before.displayTop, 0.0);
+    // A word drawn over another (a sliver of the line painted again under a
+    // clip) is another drawing, not the rest of the word; a mark in smaller
+    // type before a word (a note's number) is a word of its own, while one
+    // after it ("1st", a note's number after a figure) belongs to it.
+    const double otherSize =
+        std::max(across ? after.displayRight - after.displayLeft : after.displayBottom - after.displayTop, 0.0);
+    const bool leadingMark = size < 0.75 * otherSize;
+    return !leadingMark && gap <= 0.15 * size && gap >= -0.15 * size;
+}
+
+// A line that ends in a word broken at a hyphen (a letter, then the
+// hyphen) goes on with the rest of that word when the next line starts
+// in small letters: the word reads whole. A soft hyphen is dropped, a
+// printed one kept.
+bool BrokenAtLineEnd(const std::wstring& before, const std::wstring& after)
+{
+    // Whatever the process's locale: ASCII and Latin-1 letters by their
+    // codes, the others as the locale knows them.
+    const auto letter = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+               (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || std::iswalpha(static_cast<wint_t>(c));
+    };
+    const auto small = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+               std::iswlower(static_cast<wint_t>(c));
+    };
+    if (before.size() < 2 || after.empty() || !letter(before[before.size() - 2]) || !small(after.front())) {
+        return false;
+    }
+    const wchar_t last = before.back();
+    return last == L'-' || last == 0x00AD || last == 0x2010;
 }
 
 // A line whose words are mostly of right-to-left scripts reads from its
@@ -182,15 +219,27 @@ std::wstring SelectedText(const PageText& text)
 {
     std::wstring out;
     const Span* previous = nullptr;
+    // The line break moved past the end of a word that went on from the
+    // line before.
+    bool breakPending = false;
     for (const Span& span : text.selection) {
         const Word& word = text.words[span.word];
         if (previous != nullptr) {
             const Word& before = text.words[previous->word];
+            const bool whole = previous->end == before.text.size() && span.begin == 0;
             if (previous->word != span.word && NewLine(before, word)) {
-                out += L'\n';
-            } else if (!(span.word == previous->word + 1 && Touching(before, word) &&
-                         previous->end == before.text.size() && span.begin == 0)) {
-                out += L' ';
+                if (whole && !breakPending && BrokenAtLineEnd(before.text, word.text)) {
+                    if (!out.empty() && out.back() == 0x00AD) {
+                        out.pop_back();
+                    }
+                    breakPending = true;
+                } else {
+                    out += L'\n';
+                    breakPending = false;
+                }
+            } else if (!(span.word == previous->word + 1 && Touching(before, word) && whole)) {
+                out += breakPending ? L'\n' : L' ';
+                breakPending = false;
             }
         }
         out.append(word.text, span.begin, span.end - span.begin);

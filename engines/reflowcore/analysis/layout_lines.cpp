@@ -199,15 +199,55 @@ struct LineBuilder {
         return side(-1) || side(1);
     }
 
+    // Whether `inner`'s letters come, in order, in `outer` (a word drawn
+    // again in part: "ft" of "Hefty").
+    static bool PartOf(const std::wstring& inner, const std::wstring& outer)
+    {
+        if (inner.size() >= outer.size())
+            return false;
+        size_t at = 0;
+        for (wchar_t c : outer)
+            if (at < inner.size() && c == inner[at])
+                ++at;
+        return at == inner.size();
+    }
+
+    // Words of the baseline that a longer word drawn over the same place
+    // already holds: a sliver of the line painted again under a clip, or
+    // a shadow of a few of its letters. Only a few neighbours either side
+    // are looked at, so that a crowded baseline costs no more than its sort.
+    std::vector<bool> DrawnAgain(const std::vector<int32_t>& cluster) const
+    {
+        constexpr size_t kNeighbours = 6;
+        std::vector<bool> again(cluster.size(), false);
+        for (size_t k = 0; k < cluster.size(); ++k) {
+            const FrameWord& inner = frame[cluster[k]];
+            const double slack = 0.15 * inner.size;
+            const size_t from = k > kNeighbours ? k - kNeighbours : 0;
+            const size_t to = std::min(cluster.size(), k + kNeighbours + 1);
+            for (size_t j = from; j < to && !again[k]; ++j) {
+                const FrameWord& outer = frame[cluster[j]];
+                again[k] = j != k && !again[j] && inner.box.left >= outer.box.left - slack &&
+                           inner.box.right <= outer.box.right + slack && inner.box.OverlapY(outer.box) > 0 &&
+                           PartOf(page.words[cluster[k]].text, page.words[cluster[j]].text);
+            }
+        }
+        return again;
+    }
+
     // One baseline's words, left to right, cut into pieces.
     void Cut(size_t index, std::vector<FrameLine>& out) const
     {
         const std::vector<int32_t>& cluster = baselines[index].words;
+        const std::vector<bool> again = DrawnAgain(cluster);
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
-        for (int32_t w : cluster) {
+        for (size_t k = 0; k < cluster.size(); ++k) {
+            const int32_t w = cluster[k];
             const FrameWord& f = frame[w];
+            if (again[k])
+                continue;
             if (!line.words.empty()) {
                 int32_t last = line.words.back();
                 const FrameWord& p = frame[last];
@@ -236,9 +276,14 @@ struct LineBuilder {
     }
 
     // Small raised or lowered pieces become part of the line beside them.
+    // A piece of more words, or wider, is a line of small type of its own
+    // (the lines of a footer beside a large page number), whose words
+    // would otherwise be shuffled into the other line's.
     void JoinScripts(std::vector<FrameLine>& lines) const
     {
         const size_t window = 12;
+        constexpr size_t kMaxScriptWords = 3;
+        constexpr double kMaxScriptEms = 4; // of the host line's size
         std::vector<bool> gone(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i) {
             const FrameLine& small = lines[i];
@@ -248,7 +293,8 @@ struct LineBuilder {
             size_t to = std::min(lines.size(), i + window + 1);
             for (size_t j = from; j < to; ++j) {
                 const FrameLine& host = lines[j];
-                if (j == i || gone[j] || small.size > 0.85 * host.size)
+                if (j == i || gone[j] || small.size > 0.85 * host.size || small.words.size() > kMaxScriptWords ||
+                    small.box.Width() > kMaxScriptEms * host.size)
                     continue;
                 double distance = std::abs(host.baseline - small.baseline);
                 if (distance > 0.55 * host.size || small.box.OverlapY(host.box) <= 0)

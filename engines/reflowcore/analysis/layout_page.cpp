@@ -17,6 +17,10 @@ using namespace page_parts;
 
 namespace {
 
+// Line numbers stand at least this far (in ems) before the text of their
+// row; a number closer to it numbers that line (a section, an item).
+constexpr double kLineNumberGapEm = 2;
+
 bool FiniteRect(const Rect& r)
 {
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
@@ -539,11 +543,17 @@ struct PageRun {
                                    0.2 * std::max(lines[o].size, lines[l].size);
                         };
                         // A number counts only before the text of its row
-                        // (a line number); after text it is a value.
+                        // and in the margin, well clear of it (a line
+                        // number); one close before its text numbers it (a
+                        // section in a list of contents), and after text
+                        // it is a value.
                         const bool before = l + 1 < lines.size() && sameRow(l + 1) && !Marker(lines[l + 1]);
                         const bool after = l > 0 && sameRow(l - 1) && !Marker(lines[l - 1]);
                         const bool first = l == 0 || !sameRow(l - 1);
-                        apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && before);
+                        const bool inMargin =
+                            before && lines[l + 1].box.left - lines[l].box.right >=
+                                          kLineNumberGapEm * std::max(lines[l].size, lines[l + 1].size);
+                        apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && inMargin);
                     }
                     std::vector<FrameLine> text;
                     for (size_t l = 0; l < lines.size(); ++l)

@@ -139,7 +139,12 @@ struct LineFacts {
     double textLeft = 0;   // where the text after the label starts
     double firstWordWidth = 0;
     bool centred = false;
+    // Words a tab stop apart (an entry of a list of contents and its page,
+    // a label and its value): such a line stands alone.
+    bool tabbed = false;
 };
+
+constexpr double kTabGapEm = 3;
 
 struct Builder {
     ParagraphContext& context;
@@ -181,6 +186,8 @@ struct Builder {
                     f.textLeft = Frame(line.words[1]).box.left;
                 }
             }
+            for (size_t k = 1; k < line.words.size() && !f.tabbed; ++k)
+                f.tabbed = Frame(line.words[k]).box.left - Frame(line.words[k - 1]).box.right > kTabGapEm * line.size;
             double tolerance = std::max(2.0, 0.3 * line.size);
             f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
         }
@@ -231,7 +238,7 @@ struct Builder {
             return true;
         if (std::abs(c.size - p.size) > 0.1 * em || c.bold != p.bold)
             return true;
-        if (c.labelWords > 0)
+        if (c.labelWords > 0 || c.tabbed || p.tabbed)
             return true;
         if (!(centred && c.centred)) {
             reach = std::max(reach, c.right);

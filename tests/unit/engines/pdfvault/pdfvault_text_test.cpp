@@ -252,6 +252,20 @@ TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
          u"words here"},
         {"turned 180", "BT /F1 12 Tf -1 0 0 -1 180 150 Tm (Upside down line) Tj ET", L"Upside down line", u"down line"},
         {"turned 270", "BT /F1 12 Tf 0 -1 1 0 100 220 Tm (Going down) Tj ET", L"Going down", u"Going down"},
+        // A sliver of a word painted again over it is another drawing.
+        {"drawn over", "BT /F1 10 Tf 20 200 Td (Hefty) Tj ET BT /F1 10 Tf 20 200 Td (He) Tj ET", L"He Hefty", u"Hefty"},
+        // A note's number raised in small type before a word is a word; a
+        // raised ending after one belongs to it.
+        {"raised ending", "BT /F1 12 Tf 20 200 Td (the 1) Tj 6 Ts /F1 7 Tf (st) Tj 0 Ts /F1 12 Tf ( day) Tj ET",
+         L"the 1st day", u"1st"},
+        {"note mark", "BT /F1 12 Tf 20 200 Td (see) Tj 30 0 Td 6 Ts /F1 7 Tf (12) Tj 0 Ts /F1 12 Tf (Deaton) Tj ET",
+         L"see 12 Deaton", u"Deaton"},
+        // A word broken at a line end reads whole, the line break after it.
+        {"broken word", "BT /F1 10 Tf 20 200 Td (con-) Tj 0 -12 Td (sectetur elit) Tj ET", L"con-sectetur\nelit",
+         u"elit"},
+        {"new sentence", "BT /F1 10 Tf 20 200 Td (Pro-) Tj 0 -12 Td (Sed elit) Tj ET", L"Pro-\nSed elit", u"elit"},
+        {"dash apart", "BT /F1 10 Tf 20 200 Td (pages 1 -) Tj 0 -12 Td (and more) Tj ET", L"pages 1 -\nand more",
+         u"more"},
     };
     for (const auto& c : cases) {
         WriteFile(scratch / "case.pdf", OnePagePdf(c.content, ""));

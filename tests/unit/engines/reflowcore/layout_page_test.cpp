@@ -247,6 +247,24 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
 }
 
+TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
+{
+    // A list of contents: section numbers a little before their titles,
+    // page numbers at the far right. The numbers are read with their
+    // entries (no column of line numbers), one paragraph per entry.
+    PageBuilder b;
+    b.Text(125, 100, L"Contents", Look{17});
+    const std::wstring titles[] = {L"Foo", L"Bar", L"Baz", L"Qux", L"Quux"};
+    for (int n = 1; n <= 5; ++n) {
+        const double y = 130 + 22 * (n - 1);
+        b.Text(125, y, std::to_wstring(n));
+        b.Text(140, y, titles[n - 1]);
+        b.Text(463, y, std::to_wstring(n + 1));
+    }
+    const PageAnalysis a = b.Analyse();
+    EXPECT_EQ(Texts(a), L"Contents|1 Foo 2|2 Bar 3|3 Baz 4|4 Qux 5|5 Quux 6|");
+}
+
 TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
 {
     // A title across the page, three columns (the first wider), a sidebar of
@@ -753,6 +771,57 @@ TEST(LayoutPage, StaggeredPiecesReadEachWordOnce)
     EXPECT_EQ(words, expected);
     const std::wstring text = Texts(a);
     EXPECT_LT(text.find(L"s0"), text.find(L"s2999")) << text.substr(0, 200);
+}
+
+TEST(LayoutPage, PartsOfAWordDrawnAgainOverItAreReadOnce)
+{
+    // Letters of a word painted a second time over it (a sliver under a
+    // clip, a shadow) are not more words: "H" and "ft" over "Hefty" read
+    // "Hefty", never "H Heftyft". Words beside each other, and a short word
+    // that only starts inside a longer one, stay.
+    struct Case {
+        std::vector<std::pair<int, std::wstring>> words; // character offset, text
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {{{0, L"H"}, {2, L"ft"}, {0, L"Hefty"}}, L"Hefty"},
+        {{{0, L"Hefty"}, {0, L"H"}, {2, L"ft"}}, L"Hefty"},
+        {{{0, L"K2"}, {3, L"1901"}, {0, L"K2-1901"}}, L"K2-1901"},
+        {{{0, L"Prairie"}, {0, L"P"}, {4, L"i"}, {6, L"e"}, {8, L"Brand"}, {8, L"B"}}, L"Prairie Brand"},
+        {{{0, L"Stine"}, {6, L"Kruger"}}, L"Stine Kruger"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        for (const auto& [offset, text] : c.words)
+            b.Word(72 + 6.0 * offset, 100, text);
+        for (size_t i = 0; i + 1 < b.Page().words.size(); ++i)
+            b.Page().words[i].spaceAfter = true;
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.expected + L"|") << c.expected;
+    }
+}
+
+TEST(LayoutPage, LinesOfSmallTypeBesideALargeNumberStayLines)
+{
+    // A footer of two lines in small type beside a large page number: the
+    // number may take a raised mark into its line, never a line of words,
+    // whose words would be shuffled into its own.
+    PageBuilder b;
+    b.Fill(72, 100, 450, L"A");
+    b.Fill(72, 114, 450, L"B");
+    Look small;
+    small.size = 8;
+    Look large;
+    large.size = 20;
+    b.Text(441, 810.6, L"Working Paper Series No 1299", small);
+    b.Text(464, 819.2, L"Febuary 2011", small);
+    b.Text(553, 819.3, L"37", large);
+    b.Text(580, 812, L"a", small);
+    b.Page().height = 842;
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_NE(text.find(L"Working Paper Series No 1299"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"Febuary 2011"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"37 a"), std::wstring::npos) << text;
 }
 
 TEST(LayoutPage, ManyWordsOnOneBaselineStayLinear)

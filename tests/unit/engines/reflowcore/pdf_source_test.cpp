@@ -3,6 +3,7 @@
 // the open document of the PDF engine, OCR of a page that is only an image,
 // and the bounds on hostile nesting.
 #include "engines/pdfvault/pdfvault.h"
+#include "engines/reflowcore/analysis/layout_page.h"
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/source/pdf_source.h"
 #include "engines/reflowcore/source/pdf_source_words.h"
@@ -501,6 +502,77 @@ TEST_F(PdfSourceTest, MadeUpBoldAndItalicAreBoldAndItalic)
         ASSERT_NE(word, page.words.end()) << std::string(e.text, e.text + std::wstring(e.text).size());
         EXPECT_EQ(word->weight, e.weight) << std::string(e.text, e.text + std::wstring(e.text).size());
         EXPECT_EQ(word->italic, e.italic) << std::string(e.text, e.text + std::wstring(e.text).size());
+    }
+}
+
+// The same for Chinese text in a CID-keyed font the machine need not have:
+// bold from the font's name (",Bold"), from glyphs filled and stroked over,
+// italic from slanted glyphs, and a regular run beside them; the page's
+// runs keep each style.
+TEST_F(PdfSourceTest, ChineseRunsKeepTheirBoldAndItalic)
+{
+    // 中文 (plain), 粗体 (bold by name and drawn bold), 斜体 (slanted), 中体 (both).
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                             "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                             "5 beginbfchar <0001> <4E2D> <0002> <6587> <0003> <7C97> <0004> <4F53> <0005> <659C>\n"
+                             "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const std::string content = "BT /F1 12 Tf 10 170 Td <00010002> Tj ET\n"
+                                "BT /F2 12 Tf 10 140 Td <00030004> Tj ET\n"
+                                "BT /F1 12 Tf 2 Tr 0.3 w 10 110 Td <00030004> Tj ET\n"
+                                "BT /F1 12 Tf 0 Tr 1 0 0.33 1 10 80 Tm <00050004> Tj ET\n"
+                                "BT /F1 12 Tf 2 Tr 0.3 w 1 0 0.33 1 10 50 Tm <00010004> Tj ET\n";
+    const auto type0 = [](const std::string& name, int descendant) {
+        return "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
+               std::to_string(descendant) + " 0 R] /ToUnicode 8 0 R >>";
+    };
+    const auto cid = [](const std::string& name) {
+        return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+               " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 9 0 R "
+               "/DW 1000 >>";
+    };
+    const std::string pdf = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 4 0 R /F2 5 0 R >> >> "
+        "/Contents 10 0 R >>",
+        type0("STSong-Light", 6),
+        type0("STSong-Light,Bold", 7),
+        cid("STSong-Light"),
+        cid("STSong-Light,Bold"),
+        Stream("", cmap),
+        "<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+        "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>",
+        Stream("", content),
+    });
+    auto source = OpenOk(Write("chinese.pdf", pdf));
+    ASSERT_TRUE(source);
+    const PageContent page = Read(*source, 0);
+    const struct {
+        double baseline; // page space, y down
+        const wchar_t* text;
+        int32_t weight;
+        bool italic;
+    } expected[] = {
+        {30, L"\u4E2D\u6587", 400, false}, {60, L"\u7C97\u4F53", 700, false}, {90, L"\u7C97\u4F53", 700, false},
+        {120, L"\u659C\u4F53", 400, true}, {150, L"\u4E2D\u4F53", 700, true},
+    };
+    const PageAnalysis analysis = AnalysePage(page, {});
+    for (const auto& e : expected) {
+        const auto word = std::find_if(page.words.begin(), page.words.end(),
+                                       [&](const SourceWord& w) { return std::abs(w.baseline - e.baseline) < 1; });
+        ASSERT_NE(word, page.words.end()) << e.baseline;
+        EXPECT_EQ(word->text, e.text) << e.baseline;
+        EXPECT_EQ(word->weight, e.weight) << e.baseline;
+        EXPECT_EQ(word->italic, e.italic) << e.baseline;
+        bool found = false;
+        for (const Paragraph& paragraph : analysis.paragraphs)
+            for (const reflowcore::Run& run : paragraph.runs)
+                if (run.text.find(e.text) != std::wstring::npos && run.style.weight == e.weight &&
+                    run.style.italic == e.italic)
+                    found = true;
+        EXPECT_TRUE(found) << e.baseline;
     }
 }
 
