@@ -612,6 +612,7 @@ private:
     {
         bool mask = false;
         int families = 0;
+        long long bits = 0;
         for (std::size_t i = 0; i + 1 < m_operands.size(); i += 2) {
             const std::string key = NameText(m_operands[i]);
             QPDFObjectHandle value = m_operands[i + 1];
@@ -619,6 +620,8 @@ private:
                 families = FamiliesOf(m_checks, value, m_scope, true);
             } else if (OneOf(key, {"IM", "ImageMask"})) {
                 mask = IsTrue(value);
+            } else if (OneOf(key, {"BPC", "BitsPerComponent"}) && value.isInteger()) {
+                bits = value.getIntValue();
             } else if (OneOf(key, {"I", "Interpolate"}) && IsTrue(value)) {
                 m_findings.Add(Rule::ImageInterpolate, "an inline image", m_scope.page);
             } else if (key == "Intent" && value.isName() && !IsStandardIntent(NameText(value))) {
@@ -632,6 +635,9 @@ private:
                     }
                 }
             }
+        }
+        if (bits != 0 && !IsImageDepth(bits, mask)) {
+            m_findings.Add(Rule::ImageBitsPerComponent, "an inline image of " + std::to_string(bits), m_scope.page);
         }
         if (mask) {
             PaintFill();

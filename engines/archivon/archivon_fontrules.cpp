@@ -557,7 +557,12 @@ public:
         } else {
             CheckSimple(subtype);
         }
-        if (m_findings.GetLevel().NeedsUnicode() && !m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
+        if (!m_findings.GetLevel().NeedsUnicode()) {
+            return;
+        }
+        if (m_part >= 2) {
+            CheckUnicodeOfCodes(subtype);
+        } else if (!m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
             Add(Rule::ToUnicode);
         }
     }
@@ -566,6 +571,58 @@ private:
     void Add(Rule rule, const std::string& detail = std::string())
     {
         m_findings.Add(rule, detail.empty() ? m_name : m_name + ": " + detail, m_use.page);
+    }
+
+    // Every code shown has a Unicode value: its ToUnicode map's, else (a
+    // simple font's) its glyph name's, else (a composite font's) that of a
+    // predefined CMap of a CJK collection. The map's values are no U+0000,
+    // U+FEFF or U+FFFE.
+    void CheckUnicodeOfCodes(const std::string& subtype)
+    {
+        QPDFObjectHandle map = m_font.getKey("/ToUnicode");
+        // A map given by name (Identity-H, say) maps every code.
+        if (map.isName()) {
+            return;
+        }
+        std::map<unsigned, std::u16string> values;
+        if (map.isStream()) {
+            values = ReadToUnicodeCMap(StreamText(map));
+        }
+        std::map<unsigned, std::string> names;
+        if (subtype != "Type0") {
+            std::string kind;
+            QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
+            names = GlyphNamesOfCodes(m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program))
+                                                                 : std::map<unsigned, std::string>{});
+            // A non-symbolic font of no encoding of its own has the standard encoding.
+            const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
+            if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
+                for (unsigned code = 0; code < 256; ++code) {
+                    if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
+                        names[code] = name;
+                    }
+                }
+            }
+        }
+        const bool collection = subtype == "Type0" && EncodingMapsToUnicode(m_font);
+        bool valueReported = false;
+        for (unsigned code : m_use.codes) {
+            const auto value = values.find(code);
+            if (value != values.end()) {
+                const bool invalid = value->second.find_first_of(u"\u0000\uFEFF\uFFFE", 0, 3) != std::u16string::npos;
+                if (invalid && !valueReported) {
+                    Add(Rule::ToUnicodeValue, "code " + std::to_string(code));
+                    valueReported = true;
+                }
+                continue;
+            }
+            const auto name = names.find(code);
+            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second).empty())) {
+                continue;
+            }
+            Add(Rule::ToUnicode, "code " + std::to_string(code));
+            return;
+        }
     }
 
     void CheckDictionary(const std::string& subtype)
@@ -681,6 +738,9 @@ private:
             const auto name = names.find(code);
             if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {
                 Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (name->second != ".notdef" && m_use.visible) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code) + " (" + name->second + ")");
+                }
                 break;
             }
         }
@@ -758,6 +818,9 @@ private:
             const unsigned glyph = GlyphOf(sfnt, code, symbolic, names);
             if (glyph == 0 && !sfnt.Subtables().empty() && !notdef) {
                 Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (m_use.visible) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code));
+                }
                 notdef = true;
             }
             if (!found || glyph == 0 || !m_use.visible) {
@@ -955,6 +1018,9 @@ private:
         for (unsigned code : m_use.codes) {
             if (code == 0 || (sfnt.Valid() && code >= sfnt.GlyphCount())) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
+                if (code != 0 && m_use.visible) {
+                    Add(Rule::GlyphMissing, "CID " + std::to_string(code));
+                }
                 return;
             }
         }

@@ -127,6 +127,17 @@ enum class Rule {
     ContentUnreadable,
     CmykProfileAdded,
     LongStringMoved,
+    // Checks of the file again.
+    ToUnicodeValue,
+    GlyphMissing,
+    NeedsRendering,
+    AlternatePresentations,
+    PresentationSteps,
+    Requirements,
+    DestOutputProfileRef,
+    OptionalContentNames,
+    OptionalContentOrder,
+    ImageBitsPerComponent,
 };
 
 enum class Severity { Error, FatalError, Warning };

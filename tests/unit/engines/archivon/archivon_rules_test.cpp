@@ -206,6 +206,106 @@ Change WithJpx(int channels)
     };
 }
 
+// A Type 3 font /F3 whose code 1 names the glyph `name`, shown on the first page.
+Change WithType3Font(const std::string& name)
+{
+    return [name](QPDF& pdf) {
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 700] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /FirstChar 1 /LastChar 1 /Widths [500] /Resources << >> >>");
+        font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [1 /" + name + "] >>"));
+        QPDFObjectHandle procs = QPDFObjectHandle::newDictionary();
+        procs.replaceKey("/" + name, QPDFObjectHandle::newStream(&pdf, "500 0 0 0 500 700 d1 0 0 500 700 re f"));
+        font.replaceKey("/CharProcs", procs);
+        AddToPage(pdf, "/Font", "/F3", pdf.makeIndirectObject(font), "BT /F3 12 Tf 72 600 Td <01> Tj ET\n");
+    };
+}
+
+// Gives the first page's font `font` a ToUnicode map of the CMap `mappings`
+// ("1 beginbfchar <01> <0041> endbfchar", say).
+Change WithToUnicode(const char* font, const std::string& mappings)
+{
+    return [=](QPDF& pdf) {
+        const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                 "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+                                 mappings + "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey(font)
+            .replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, cmap));
+    };
+}
+
+// The catalog metadata's pdfaid:conformance made `conformance`.
+Change Claiming(char conformance)
+{
+    return [conformance](QPDF& pdf) {
+        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+        std::string packet = StreamText(metadata);
+        const std::string tag = "<pdfaid:conformance>";
+        packet.at(packet.find(tag) + tag.size()) = conformance;
+        metadata.replaceStreamData(packet, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    };
+}
+
+// Optional content of two groups, the default configuration's Order listing
+// the groups of `order` (0: the first, 1: the second), and a second
+// configuration named `otherName`.
+Change WithOptionalContent(const std::vector<int>& order, const std::string& otherName)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+        for (const char* name : {"(One)", "(Two)"}) {
+            groups.appendItem(
+                pdf.makeIndirectObject(QPDFObjectHandle::parse(std::string("<< /Type /OCG /Name ") + name + " >>")));
+        }
+        QPDFObjectHandle listed = QPDFObjectHandle::newArray();
+        for (int index : order) {
+            listed.appendItem(groups.getArrayItem(index));
+        }
+        QPDFObjectHandle defaults = QPDFObjectHandle::parse("<< /Name (Default) >>");
+        defaults.replaceKey("/Order", listed);
+        QPDFObjectHandle other = QPDFObjectHandle::newDictionary();
+        other.replaceKey("/Name", QPDFObjectHandle::newString(otherName));
+        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+        properties.replaceKey("/OCGs", groups);
+        properties.replaceKey("/D", defaults);
+        properties.replaceKey("/Configs", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{other}));
+        pdf.getRoot().replaceKey("/OCProperties", properties);
+    };
+}
+
+// Sets the catalog's `key` to the PDF object `value` (none: removes the key).
+Change InCatalog(const char* key, const char* value)
+{
+    return [=](QPDF& pdf) {
+        if (value == nullptr) {
+            pdf.getRoot().removeKey(key);
+        } else {
+            pdf.getRoot().replaceKey(key, QPDFObjectHandle::parse(value));
+        }
+    };
+}
+
+// A gray image XObject of one sample of `bits` bits, drawn on the first page.
+Change WithImageOfDepth(int bits)
+{
+    return [bits](QPDF& pdf) {
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, std::string(2, '\x80'));
+        image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(1));
+        image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(1));
+        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+// A type 1 halftone of a round spot.
+constexpr const char* kScreen = "<< /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round >>";
+
 struct RuleCase {
     const char* clause;
     int32_t code;
@@ -377,6 +477,21 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.8.1", k2B, "inline images of 1, 2, 4, 8 or 16 bits", Paint("BI /W 1 /H 1 /CS /G /BPC 4 ID \x80 EI\n"),
+         Paint("BI /W 1 /H 1 /CS /G /BPC 3 ID \x80 EI\n")},
+        {"6.2.8.1", k2B, "image masks of 1 bit", Paint("BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI\n"),
+         Paint("BI /W 1 /H 1 /IM true /BPC 2 ID \x80 EI\n")},
+        {"6.2.8.1", k2B, "images of 16 bits but not 12", WithImageOfDepth(16), WithImageOfDepth(12)},
+        {"6.2.5", k2B, "a spot colorant's halftone has a transfer function",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Spot1 << /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round"
+                          " /TransferFunction /Identity >> >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Spot1 " + kScreen + " >> >>",
+                      "/GS1 gs\n")},
         {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
          WithResource("/ColorSpace", "/CS1",
                       "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
@@ -462,6 +577,69 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >> >>",
              "<< /CIDToGIDMap /Identity >>")},
+    });
+}
+
+// Level U: every code shown maps to Unicode, through the font's ToUnicode
+// map or, failing it, its glyph name (a composite font: a CJK collection's
+// predefined CMap), and the map's values are no U+0000, U+FEFF or U+FFFE.
+TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
+{
+    const auto mapped = [](const std::string& name, const std::string& mappings) {
+        return Both(WithType3Font(name), WithToUnicode("/F3", mappings));
+    };
+    const auto composite = [] {
+        return WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>");
+    };
+    Run({
+        {"6.2.11.7.2", k2U, "glyph names of the standard list", WithType3Font("Aogonek"), WithType3Font("zzq")},
+        {"6.2.11.7.2", k2U, "the map vouches for the codes it maps",
+         mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"), mapped("zzq", "1 beginbfchar <02> <0041> endbfchar")},
+        {"6.2.11.7.2", k2U, "a range's values count up from its first",
+         mapped("zzq", "1 beginbfrange <00> <05> <0041> endbfrange"),
+         mapped("zzq", "1 beginbfrange <02> <05> <0041> endbfrange")},
+        {"6.2.11.7.2", k2U, "no value U+FFFE", mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"),
+         mapped("zzq", "1 beginbfchar <01> <FFFE> endbfchar")},
+        {"6.2.11.7.2", k2U, "no value U+0000 in a range's array",
+         mapped("A", "1 beginbfrange <01> <01> [<00410042>] endbfrange"),
+         mapped("A", "1 beginbfrange <01> <01> [<0000>] endbfrange")},
+        {"6.2.11.7.2", k2U, "Identity-H needs a map",
+         Both(composite(), WithToUnicode("/F2", "2 beginbfchar <002B> <0048> <0048> <0065> endbfchar")), composite()},
+        {"6.2.11.7.2", k2U, "a composite font's map covers every code shown",
+         Both(composite(), WithToUnicode("/F2", "1 beginbfrange <002B> <0048> <0048> endbfrange")),
+         Both(composite(), WithToUnicode("/F2", "1 beginbfchar <002B> <0048> endbfchar"))},
+        {"6.6.4", k2U, "a level A claim meets level U", Claiming('A'), Claiming('B')},
+        {"6.6.4", k2B, "a level U claim meets level B", Claiming('U'), Claiming('X')},
+        {"6.7.11", k1B, "a level A claim meets level B at part 1", Claiming('A'), Claiming('U')},
+    });
+}
+
+// Catalog, page and output intent entries the levels of part 2 leave out.
+TEST_F(ArchivonRulesTest, EntriesPartTwoLeavesOut)
+{
+    Run({
+        {"6.4.2", k2B, "NeedsRendering is not true", InCatalog("/NeedsRendering", "false"),
+         InCatalog("/NeedsRendering", "true")},
+        {"6.10", k2B, "no alternate presentations", InCatalog("/Names", "<< >>"),
+         InCatalog("/Names", "<< /AlternatePresentations << /Names [] >> >>")},
+        {"6.10", k2B, "no presentation steps", Nothing(),
+         [](QPDF& pdf) { FirstPage(pdf).replaceKey("/PresSteps", QPDFObjectHandle::parse("<< /Type /NavNode >>")); }},
+        {"6.11", k2B, "no requirements", InCatalog("/Requirements", nullptr),
+         InCatalog("/Requirements", "[<< /Type /Requirement /S /EnableJavaScripts >>]")},
+        {"6.2.3", k2B, "output intents embed their profile", Nothing(),
+         [](QPDF& pdf) {
+             pdf.getRoot()
+                 .getKey("/OutputIntents")
+                 .getArrayItem(0)
+                 .replaceKey("/DestOutputProfileRef",
+                             QPDFObjectHandle::parse("<< /URLs [(https://example.org/p.icc)] >>"));
+         }},
+        {"6.9", k2B, "configurations' names are unique", WithOptionalContent({0, 1}, "Other"),
+         WithOptionalContent({0, 1}, "Default")},
+        {"6.9", k2B, "an Order lists every group", WithOptionalContent({1, 0}, "Other"),
+         WithOptionalContent({1}, "Other")},
+        {"6.2.11.4.1", k2B, "glyphs shown are in the program", Paint("BT /F1 12 Tf (H) Tj ET\n"),
+         Paint("BT /F1 12 Tf <01> Tj ET\n")},
     });
 }
 
