@@ -174,10 +174,16 @@ struct Scope {
     int covered = 0;
     int page = -1;
     int depth = 0;
+    // The stream has a resource dictionary of its own (a page's may be inherited).
+    bool ownResources = true;
+    // A name of the stream was looked up among the resources.
+    mutable bool lookedUp = false;
 
     Scope Inner(QPDFObjectHandle own) const
     {
         Scope inner = *this;
+        inner.ownResources = own.isDictionary();
+        inner.lookedUp = false;
         if (own.isDictionary()) {
             inner.resources.insert(inner.resources.begin(), own);
             inner.covered |= DefaultsOf(own);
@@ -211,6 +217,7 @@ public:
         : m_checks(checks), m_findings(checks.m_findings), m_scope(std::move(scope)), m_uncoloured(uncolouredGlyphs),
           m_source(source), m_isPage(isPage)
     {
+        m_scope.lookedUp = false;
         m_stack.push_back(colours);
     }
 
@@ -263,6 +270,10 @@ public:
         if (reader.MaxDepth() > kMaxNesting) {
             checks.m_findings.Add(Rule::LimitNesting, std::to_string(reader.MaxDepth()) + " levels", scope.page);
         }
+        // A form, pattern, glyph or appearance that names resources has to hold them itself.
+        if (!reader.m_scope.ownResources && reader.m_scope.lookedUp) {
+            checks.m_findings.Add(Rule::ResourcesNotExplicit, std::string(), scope.page);
+        }
     }
 
     // The device families a colour space paints with; ICC profiles and
@@ -313,6 +324,7 @@ public:
 
     static QPDFObjectHandle Lookup(const Scope& scope, const char* kind, const std::string& name)
     {
+        scope.lookedUp = true;
         for (QPDFObjectHandle resources : scope.resources) {
             QPDFObjectHandle group = resources.getKey(kind);
             if (group.isDictionary() && group.hasKey(name)) {

@@ -97,7 +97,7 @@ constexpr RuleText kRules[] = {
     {Rule::FontNotEmbedded, "Fonts", "Embedded font programs", "6.3.4", 1, "6.2.11.4.1", 1, E,
      "A font program is not embedded"},
     {Rule::ToUnicode, "Fonts", "Unicode character maps", "6.3.8", 1, "6.2.11.7.2", 1, E,
-     "A font has no ToUnicode map and no encoding that maps its codes to Unicode"},
+     "A font gives text it shows no Unicode value (no ToUnicode entry, standard encoding or known glyph name)"},
     {Rule::SoftMask, "Graphic_State_Properties", "Transparency", "6.4", 1, nullptr, 0, E,
      "A graphics state holds a soft mask 'SMask' other than None"},
     {Rule::BlendMode, "Graphic_State_Properties", "Transparency", "6.4", 2, "6.2.10", 1, E,
@@ -259,6 +259,8 @@ constexpr RuleText kRules[] = {
      "An optional content configuration's Order does not list every optional content group"},
     {Rule::ImageBitsPerComponent, "XObjects", "Images", nullptr, 0, "6.2.8.1", 4, E,
      "An image's BitsPerComponent is not 1, 2, 4, 8 or 16, or an image mask's not 1"},
+    {Rule::ResourcesNotExplicit, "File_structure", "Content streams", nullptr, 0, "6.2.2", 3, E,
+     "A form, pattern, glyph or appearance stream names resources but has no Resources dictionary of its own"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -276,7 +278,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::ImageBitsPerComponent;
+    return kRules[kRuleCount - 1].rule == Rule::ResourcesNotExplicit;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

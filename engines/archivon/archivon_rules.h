@@ -138,6 +138,7 @@ enum class Rule {
     OptionalContentNames,
     OptionalContentOrder,
     ImageBitsPerComponent,
+    ResourcesNotExplicit,
 };
 
 enum class Severity { Error, FatalError, Warning };

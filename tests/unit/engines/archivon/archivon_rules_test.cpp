@@ -249,6 +249,23 @@ Change Claiming(char conformance)
     };
 }
 
+// A form drawn on the first page that shows text in the page's font /F1,
+// its own resources naming the font or (`own` false) none.
+Change FormShowingText(bool own)
+{
+    return [own](QPDF& pdf) {
+        WithForm("<< >>", "BT /F1 9 Tf (H) Tj ET", true)(pdf);
+        QPDFObjectHandle resources = FirstPage(pdf).getKey("/Resources");
+        if (own) {
+            QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+            fonts.replaceKey("/F1", resources.getKey("/Font").getKey("/F1"));
+            QPDFObjectHandle mine = QPDFObjectHandle::newDictionary();
+            mine.replaceKey("/Font", fonts);
+            resources.getKey("/XObject").getKey("/X1").getDict().replaceKey("/Resources", mine);
+        }
+    };
+}
+
 // Optional content of two groups, the default configuration's Order listing
 // the groups of `order` (0: the first, 1: the second), and a second
 // configuration named `otherName`.
@@ -468,6 +485,7 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.10", k1B, "operators are PDF's", Paint("q Q BX EX\n"), Paint("BX 1 0 0 setrgbcolor EX\n")},
         {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
         {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
+        {"6.2.2", k2B, "a form that names resources holds its own", FormShowingText(true), FormShowingText(false)},
         {"6.2.5", k2B, "halftones of type 1 or 5",
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
