@@ -31,6 +31,25 @@ bool IsStandard14(const std::string& name)
                         "Times-Italic", "Times-BoldItalic", "Symbol", "ZapfDingbats"});
 }
 
+// The CMaps PDF predefines, which a file need not embed.
+bool IsPredefinedCMap(const std::string& name)
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> list{"83pv-RKSJ-H", "90pv-RKSJ-H", "KSCpc-EUC-H", "H", "V"};
+        for (const char* stem :
+             {"Identity",   "GB-EUC",       "GBpc-EUC",     "GBK-EUC",        "GBKp-EUC",     "GBK2K",
+              "UniGB-UCS2", "UniGB-UTF16",  "B5pc",         "HKscs-B5",       "ETen-B5",      "ETenms-B5",
+              "CNS-EUC",    "UniCNS-UCS2",  "UniCNS-UTF16", "90ms-RKSJ",      "90msp-RKSJ",   "Add-RKSJ",
+              "EUC",        "Ext-RKSJ",     "UniJIS-UCS2",  "UniJIS-UCS2-HW", "UniJIS-UTF16", "KSC-EUC",
+              "KSCms-UHC",  "KSCms-UHC-HW", "UniKS-UCS2",   "UniKS-UTF16"}) {
+            list.insert(std::string(stem) + "-H");
+            list.insert(std::string(stem) + "-V");
+        }
+        return list;
+    }();
+    return names.count(name) != 0;
+}
+
 bool IsSubsetName(const std::string& name)
 {
     if (name.size() < 8 || name[6] != '+') {
@@ -1034,7 +1053,7 @@ private:
         }
         if (encoding.isName()) {
             // Parts 2 and 3 take the predefined CMaps without their programs.
-            if (m_part == 1) {
+            if (m_part == 1 || !IsPredefinedCMap(encoding.getName().substr(1))) {
                 Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
             }
             return;
@@ -1055,12 +1074,37 @@ private:
             Add(Rule::FontCidSystemInfo);
         }
         const std::string program = StreamText(encoding);
+        CheckUsedCMap(encoding, program);
         const std::size_t wmode = program.find("/WMode");
         if (wmode != std::string::npos && encoding.getDict().getKey("/WMode").isInteger() &&
             std::atoi(program.c_str() + wmode + 6) != encoding.getDict().getKey("/WMode").getIntValue()) {
             Add(Rule::FontCMapEmbedded, "its WMode");
         }
         CheckCidLimit(program);
+    }
+
+    // From part 2 an embedded CMap may build on a predefined CMap only
+    // (its UseCMap entry, or "/Name usecmap" in the program).
+    void CheckUsedCMap(QPDFObjectHandle encoding, const std::string& program)
+    {
+        if (m_part == 1) {
+            return;
+        }
+        QPDFObjectHandle used = encoding.getDict().getKey("/UseCMap");
+        std::string name = used.isName() ? used.getName().substr(1) : std::string();
+        if (used.isStream()) {
+            name = NameOf(used.getDict(), "/CMapName");
+        }
+        const std::size_t at = program.find("usecmap");
+        if (name.empty() && at != std::string::npos) {
+            const std::size_t slash = program.rfind('/', at);
+            if (slash != std::string::npos) {
+                name = program.substr(slash + 1, program.find_first_of(" \t\r\n", slash) - slash - 1);
+            }
+        }
+        if ((!used.isNull() || at != std::string::npos) && !IsPredefinedCMap(name)) {
+            Add(Rule::FontCMapEmbedded, "it uses the CMap " + name);
+        }
     }
 
     // CIDs of cidrange and cidchar entries beyond 65535.

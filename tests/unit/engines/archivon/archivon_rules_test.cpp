@@ -206,6 +206,20 @@ Change WithJpx(int channels)
     };
 }
 
+// The embedded CMap of the first page's composite font /F2 builds on `name`.
+Change UsingCMap(const char* name)
+{
+    return [name](QPDF& pdf) {
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey("/F2")
+            .getKey("/Encoding")
+            .getDict()
+            .replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
+    };
+}
+
 // A Type 3 font /F3 whose code 1 names the glyph `name`, shown on the first page.
 Change WithType3Font(const std::string& name)
 {
@@ -549,6 +563,11 @@ TEST_F(ArchivonRulesTest, Fonts)
             widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
         });
     };
+    const auto embeddedCMap = [] {
+        return WithCompositeFont(
+            "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+            "<< /CIDToGIDMap /Identity >>");
+    };
     Run({
         {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
         {"6.2.11.8", k2B, "text shows no .notdef glyph", Paint("BT /F1 12 Tf (H) Tj ET\n"),
@@ -588,6 +607,11 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.3.3.3", k1B, "CMaps other than Identity are embedded",
          WithCompositeFont("<< /Encoding /Identity-V >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>")},
+        {"6.2.11.3.3", k2B, "CMaps given by name are predefined ones",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity >>"),
+         WithCompositeFont("<< /Encoding /Odd-H >>", "<< /CIDToGIDMap /Identity >>")},
+        {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
+         Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
         {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
