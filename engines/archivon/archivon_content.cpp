@@ -204,6 +204,13 @@ struct Colours {
     int strokePatternBase = 0;
     bool fillIsPattern = false;
     bool strokeIsPattern = false;
+    // The space is ICCBased of four components (CMYK).
+    bool fillIccCmyk = false;
+    bool strokeIccCmyk = false;
+    // Overprint (op, OP) and its mode, as the graphics states set them.
+    bool overprintFill = false;
+    bool overprintStroke = false;
+    int overprintMode = 0;
     int textMode = 0;
     long font = -1;
 };
@@ -385,8 +392,65 @@ private:
         }
     }
 
-    void PaintFill() { Paint(Now().fillIsPattern ? Now().fillPatternBase : Now().fill); }
-    void PaintStroke() { Paint(Now().strokeIsPattern ? Now().strokePatternBase : Now().stroke); }
+    void PaintFill()
+    {
+        CheckOverprint(Now().fillIccCmyk && Now().overprintFill);
+        Paint(Now().fillIsPattern ? Now().fillPatternBase : Now().fill);
+    }
+    void PaintStroke()
+    {
+        CheckOverprint(Now().strokeIccCmyk && Now().overprintStroke);
+        Paint(Now().strokeIsPattern ? Now().strokePatternBase : Now().stroke);
+    }
+
+    // ICCBased CMYK painted with overprint needs overprint mode 0.
+    void CheckOverprint(bool overprinting)
+    {
+        if (overprinting && Now().overprintMode == 1) {
+            m_findings.Add(Rule::OverprintMode, std::string(), m_scope.page);
+        }
+    }
+
+    static bool IsIccCmyk(QPDFObjectHandle space)
+    {
+        if (!space.isArray() || space.getArrayNItems() < 2 || !IsNamed(space.getArrayItem(0), "/ICCBased")) {
+            return false;
+        }
+        QPDFObjectHandle profile = space.getArrayItem(1);
+        return profile.isStream() && NumberOf(profile.getDict(), "/N", 0) == 4;
+    }
+
+    // DeviceCMYK is painted through the scope's DefaultCMYK, when that is ICCBased.
+    bool DefaultCmykIsIcc() const
+    {
+        for (QPDFObjectHandle resources : m_scope.resources) {
+            QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+            if (spaces.isDictionary() && spaces.hasKey("/DefaultCMYK")) {
+                return IsIccCmyk(spaces.getKey("/DefaultCMYK"));
+            }
+        }
+        return false;
+    }
+
+    // The overprint entries of a graphics state; op follows OP when the state gives only OP.
+    void SetOverprint(QPDFObjectHandle state)
+    {
+        if (!state.isDictionary()) {
+            return;
+        }
+        Colours& now = Now();
+        QPDFObjectHandle stroke = state.getKey("/OP");
+        QPDFObjectHandle fill = state.getKey("/op");
+        if (stroke.isBool()) {
+            now.overprintStroke = stroke.getBoolValue();
+            now.overprintFill = fill.isBool() ? fill.getBoolValue() : now.overprintStroke;
+        } else if (fill.isBool()) {
+            now.overprintFill = fill.getBoolValue();
+        }
+        if (state.getKey("/OPM").isNumber()) {
+            now.overprintMode = static_cast<int>(state.getKey("/OPM").getNumericValue());
+        }
+    }
 
     void CheckOperand(QPDFObjectHandle object)
     {
@@ -429,6 +493,8 @@ private:
         Colours& now = Now();
         (fill ? now.fill : now.stroke) = pattern ? 0 : families;
         (fill ? now.fillIsPattern : now.strokeIsPattern) = pattern;
+        (fill ? now.fillIccCmyk : now.strokeIccCmyk) =
+            IsIccCmyk(space) || (IsNamed(space, "/DeviceCMYK") && DefaultCmykIsIcc());
         (fill ? now.fillPatternBase : now.strokePatternBase) = pattern ? families : 0;
     }
 
@@ -440,6 +506,7 @@ private:
         Colours& now = Now();
         (fill ? now.fill : now.stroke) = families;
         (fill ? now.fillIsPattern : now.strokeIsPattern) = false;
+        (fill ? now.fillIccCmyk : now.strokeIccCmyk) = families == kCmyk && DefaultCmykIsIcc();
     }
 
     // scn / SCN with a pattern name: the pattern is read where it is selected.
@@ -690,9 +757,12 @@ private:
         } else if (op == "Do") {
             Draw();
         } else if (op == "gs") {
-            if (LastName().isName() && IsTransparent(Lookup(m_scope, "/ExtGState", LastName().getName()))) {
+            QPDFObjectHandle state =
+                LastName().isName() ? Lookup(m_scope, "/ExtGState", LastName().getName()) : QPDFObjectHandle::newNull();
+            if (IsTransparent(state)) {
                 m_checks.m_pageTransparent = true;
             }
+            SetOverprint(state);
         } else if (op == "sh") {
             Shade();
         } else if (op == "Tf") {

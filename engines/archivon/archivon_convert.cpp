@@ -353,6 +353,11 @@ private:
         if (dictionary.hasKey("/HTP")) {
             dictionary.removeKey("/HTP");
         }
+        // Overprint mode 1 is not allowed where ICCBased CMYK overprints, and
+        // DeviceCMYK may come to be painted through an ICCBased DefaultCMYK.
+        if (m_level.part >= 2 && NumberOf(dictionary, "/OPM", 0) == 1) {
+            dictionary.replaceKey("/OPM", QPDFObjectHandle::newInteger(0));
+        }
         const std::string subtype = NameOf(dictionary, "/Subtype");
         if (object.isStream() && (subtype == "Image" || subtype == "Form")) {
             dictionary.removeKey("/OPI");

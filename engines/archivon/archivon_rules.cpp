@@ -261,6 +261,8 @@ constexpr RuleText kRules[] = {
      "An image's BitsPerComponent is not 1, 2, 4, 8 or 16, or an image mask's not 1"},
     {Rule::ResourcesNotExplicit, "File_structure", "Content streams", nullptr, 0, "6.2.2", 3, E,
      "A form, pattern, glyph or appearance stream names resources but has no Resources dictionary of its own"},
+    {Rule::OverprintMode, "Color_Space", "ICCBased colour spaces", nullptr, 0, "6.2.4.2", 2, E,
+     "An ICCBased CMYK colour is painted with overprint in overprint mode 1 (OPM)"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -278,7 +280,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::ResourcesNotExplicit;
+    return kRules[kRuleCount - 1].rule == Rule::OverprintMode;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

@@ -139,6 +139,7 @@ enum class Rule {
     OptionalContentOrder,
     ImageBitsPerComponent,
     ResourcesNotExplicit,
+    OverprintMode,
 };
 
 enum class Severity { Error, FatalError, Warning };

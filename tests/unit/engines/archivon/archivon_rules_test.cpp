@@ -656,6 +656,45 @@ TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
     });
 }
 
+// Overprint mode 1 is not used where ICCBased CMYK is painted with
+// overprint, DeviceCMYK through an ICCBased DefaultCMYK included.
+TEST_F(ArchivonRulesTest, OverprintOfIccBasedCmyk)
+{
+    const std::string plain = At("cmyk.pdf");
+    WritePlainPdf(plain, "0 0 0 1 k 100 100 200 200 re f\n");
+    const std::string base = At("cmyk-2b.pdf");
+    ExpectConforming(plain, base, k2B);
+    const struct {
+        const char* clause;
+        const char* state;
+        const char* paint;
+    } cases[] = {
+        {"", "<< /Type /ExtGState /OP true /OPM 0 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OP true /op false /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OP true /OPM 1 >>", "0 0 1 rg 0 0 5 5 re f"},
+        {"6.2.4.2", "<< /Type /ExtGState /OP true /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"6.2.4.2", "<< /Type /ExtGState /OP true /op false /OPM 1 >>", "/DefaultCMYK CS 0 0 0 1 SC 0 0 5 5 re S"},
+        {"6.2.4.2", "<< /Type /ExtGState /op true /OPM 1 >>", "0 0 0 1 k 0 0 5 5 re f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.paint);
+        const std::string target = At("overprint.pdf");
+        Alter(base, target, [&c](QPDF& pdf, QPDFWriter*) {
+            AddToPage(pdf, "/ExtGState", "/GS9", QPDFObjectHandle::parse(c.state),
+                      std::string("q /GS9 gs ") + c.paint + " Q\n");
+        });
+        ExpectCase(c.clause, k2B, target);
+    }
+    // A source that overprints DeviceCMYK in mode 1 converts: the mode becomes 0.
+    const std::string overprinting = At("overprinting.pdf");
+    Alter(plain, overprinting, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/ExtGState", "/GS9", QPDFObjectHandle::parse("<< /Type /ExtGState /OP true /OPM 1 >>"),
+                  "q /GS9 gs 0 0 0 1 k 0 0 5 5 re f Q\n");
+    });
+    ExpectConforming(overprinting, At("overprinting-2b.pdf"), k2B);
+}
+
 // Catalog, page and output intent entries the levels of part 2 leave out.
 TEST_F(ArchivonRulesTest, EntriesPartTwoLeavesOut)
 {
