@@ -31,23 +31,40 @@ bool IsStandard14(const std::string& name)
                         "Times-Italic", "Times-BoldItalic", "Symbol", "ZapfDingbats"});
 }
 
-// The CMaps PDF predefines, which a file need not embed.
-bool IsPredefinedCMap(const std::string& name)
+// The character collection (Adobe's Ordering) of each CMap PDF predefines,
+// which a file need not embed; empty for any other name.
+std::string CollectionOfPredefinedCMap(const std::string& name)
 {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> list{"83pv-RKSJ-H", "90pv-RKSJ-H", "KSCpc-EUC-H", "H", "V"};
-        for (const char* stem :
-             {"Identity",   "GB-EUC",       "GBpc-EUC",     "GBK-EUC",        "GBKp-EUC",     "GBK2K",
-              "UniGB-UCS2", "UniGB-UTF16",  "B5pc",         "HKscs-B5",       "ETen-B5",      "ETenms-B5",
-              "CNS-EUC",    "UniCNS-UCS2",  "UniCNS-UTF16", "90ms-RKSJ",      "90msp-RKSJ",   "Add-RKSJ",
-              "EUC",        "Ext-RKSJ",     "UniJIS-UCS2",  "UniJIS-UCS2-HW", "UniJIS-UTF16", "KSC-EUC",
-              "KSCms-UHC",  "KSCms-UHC-HW", "UniKS-UCS2",   "UniKS-UTF16"}) {
-            list.insert(std::string(stem) + "-H");
-            list.insert(std::string(stem) + "-V");
+    static const std::map<std::string, std::string> collections = [] {
+        std::map<std::string, std::string> list{{"83pv-RKSJ-H", "Japan1"},
+                                                {"90pv-RKSJ-H", "Japan1"},
+                                                {"KSCpc-EUC-H", "Korea1"},
+                                                {"H", "Japan1"},
+                                                {"V", "Japan1"}};
+        const std::pair<const char*, std::vector<const char*>> stems[] = {
+            {"Identity", {"Identity"}},
+            {"GB1", {"GB-EUC", "GBpc-EUC", "GBK-EUC", "GBKp-EUC", "GBK2K", "UniGB-UCS2", "UniGB-UTF16"}},
+            {"CNS1", {"B5pc", "HKscs-B5", "ETen-B5", "ETenms-B5", "CNS-EUC", "UniCNS-UCS2", "UniCNS-UTF16"}},
+            {"Japan1",
+             {"90ms-RKSJ", "90msp-RKSJ", "Add-RKSJ", "EUC", "Ext-RKSJ", "UniJIS-UCS2", "UniJIS-UCS2-HW",
+              "UniJIS-UTF16"}},
+            {"Korea1", {"KSC-EUC", "KSCms-UHC", "KSCms-UHC-HW", "UniKS-UCS2", "UniKS-UTF16"}},
+        };
+        for (const auto& [collection, names] : stems) {
+            for (const char* stem : names) {
+                list[std::string(stem) + "-H"] = collection;
+                list[std::string(stem) + "-V"] = collection;
+            }
         }
         return list;
     }();
-    return names.count(name) != 0;
+    const auto found = collections.find(name);
+    return found == collections.end() ? std::string() : found->second;
+}
+
+bool IsPredefinedCMap(const std::string& name)
+{
+    return !CollectionOfPredefinedCMap(name).empty();
 }
 
 bool IsSubsetName(const std::string& name)
@@ -537,7 +554,7 @@ double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
 unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic, const std::map<unsigned, std::string>& names)
 {
     for (const Sfnt::Subtable& table : sfnt.Subtables()) {
-        if (table.platform == 3 && table.encoding == 1 && !symbolic) {
+        if (((table.platform == 3 && table.encoding == 1) || table.platform == 0) && !symbolic) {
             const auto name = names.find(code);
             const std::u32string text = name == names.end() ? std::u32string() : UnicodeOfGlyphName(name->second);
             if (text.size() == 1) {
@@ -820,10 +837,12 @@ private:
             }
             const bool differencesAllowed =
                 !differences || (m_part >= 2 && namesKnown && (!sfnt.Valid() || sfnt.HasSubtable(3, 1)));
-            if (!standard || !differencesAllowed) {
+            // From part 2 Differences of known names need no base encoding.
+            const bool encodingAllowed = standard || (m_part >= 2 && differences);
+            if (!encodingAllowed || !differencesAllowed) {
                 Add(Rule::TrueTypeEncoding);
-            } else if (m_part >= 2 && sfnt.Valid() && !sfnt.HasSubtable(3, 1) && !sfnt.HasSubtable(1, 0)) {
-                Add(Rule::TrueTypeEncoding, "its program has neither a (3,1) nor a (1,0) cmap");
+            } else if (m_part >= 2 && sfnt.Valid() && sfnt.Subtables().empty()) {
+                Add(Rule::TrueTypeEncoding, "its program has no cmap");
             }
         }
         if (!sfnt.Valid()) {
@@ -1053,8 +1072,11 @@ private:
         }
         if (encoding.isName()) {
             // Parts 2 and 3 take the predefined CMaps without their programs.
-            if (m_part == 1 || !IsPredefinedCMap(encoding.getName().substr(1))) {
+            const std::string collection = CollectionOfPredefinedCMap(encoding.getName().substr(1));
+            if (m_part == 1 || collection.empty()) {
                 Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
+            } else if (!SameCollection(cid.getKey("/CIDSystemInfo"), "Adobe", collection)) {
+                Add(Rule::FontCidSystemInfo, encoding.getName().substr(1));
             }
             return;
         }
@@ -1081,6 +1103,15 @@ private:
             Add(Rule::FontCMapEmbedded, "its WMode");
         }
         CheckCidLimit(program);
+    }
+
+    static bool SameCollection(QPDFObjectHandle info, const std::string& registry, const std::string& ordering)
+    {
+        const auto text = [&info](const char* key) {
+            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
+            return value.isString() ? value.getStringValue() : std::string();
+        };
+        return text("/Registry") == registry && text("/Ordering") == ordering;
     }
 
     // From part 2 an embedded CMap may build on a predefined CMap only

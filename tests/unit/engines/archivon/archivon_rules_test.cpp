@@ -563,6 +563,8 @@ TEST_F(ArchivonRulesTest, Fonts)
             widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
         });
     };
+    const std::string japan1 =
+        "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> >>";
     const auto embeddedCMap = [] {
         return WithCompositeFont(
             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
@@ -578,6 +580,12 @@ TEST_F(ArchivonRulesTest, Fonts)
          }),
          OnFont([](QPDF&, QPDFObjectHandle font) {
              font.replaceKey("/Encoding", QPDFObjectHandle::newName("/StandardEncoding"));
+         })},
+        {"6.2.11.6", k2B, "Differences of known names need no base encoding", OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /H] >>"));
+         }),
+         OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /zzq] >>"));
          })},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
          OnFont([](QPDF&, QPDFObjectHandle font) { font.removeKey("/FirstChar"); })},
@@ -608,8 +616,13 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont("<< /Encoding /Identity-V >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>")},
         {"6.2.11.3.3", k2B, "CMaps given by name are predefined ones",
-         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity >>"),
-         WithCompositeFont("<< /Encoding /Odd-H >>", "<< /CIDToGIDMap /Identity >>")},
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1),
+         WithCompositeFont("<< /Encoding /Odd-H >>", japan1)},
+        {"6.2.11.3.1", k2B, "a predefined CMap's collection is its CIDFont's",
+         WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>",
+                           "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1)"
+                           " /Supplement 2 >> >>"),
+         WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
         {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
          Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
         {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
