@@ -263,6 +263,8 @@ constexpr RuleText kRules[] = {
      "A form, pattern, glyph or appearance stream names resources but has no Resources dictionary of its own"},
     {Rule::OverprintMode, "Color_Space", "ICCBased colour spaces", nullptr, 0, "6.2.4.2", 2, E,
      "An ICCBased CMYK colour is painted with overprint in overprint mode 1 (OPM)"},
+    {Rule::SignatureDigest, "Catalog", "Permissions", nullptr, 0, "6.1.12", 2, E,
+     "With DocMDP, a signature reference holds DigestLocation, DigestMethod or DigestValue"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -280,7 +282,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::OverprintMode;
+    return kRules[kRuleCount - 1].rule == Rule::SignatureDigest;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

@@ -140,6 +140,7 @@ enum class Rule {
     ImageBitsPerComponent,
     ResourcesNotExplicit,
     OverprintMode,
+    SignatureDigest,
 };
 
 enum class Severity { Error, FatalError, Warning };

@@ -231,6 +231,9 @@ private:
                     m_findings.Add(Rule::Permissions, entry.first.substr(1));
                 }
             }
+            if (permissions.hasKey("/DocMDP")) {
+                CheckSignatureReferences(root, permissions.getKey("/DocMDP"));
+            }
         }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
@@ -255,6 +258,45 @@ private:
             }
             if (!root.getKey("/StructTreeRoot").isDictionary()) {
                 m_findings.Add(Rule::StructTreeRoot);
+            }
+        }
+    }
+
+    // With DocMDP, no signature reference (of the DocMDP signature or of a
+    // signature field's value) holds digest keys.
+    void CheckSignatureReferences(QPDFObjectHandle root, QPDFObjectHandle docMdp)
+    {
+        std::vector<QPDFObjectHandle> signatures{docMdp};
+        QPDFObjectHandle form = root.getKey("/AcroForm");
+        std::vector<QPDFObjectHandle> fields;
+        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
+            fields = form.getKey("/Fields").getArrayAsVector();
+        }
+        std::set<QPDFObjGen> seen;
+        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
+            QPDFObjectHandle field = fields[i];
+            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
+                continue;
+            }
+            if (field.getKey("/V").isDictionary()) {
+                signatures.push_back(field.getKey("/V"));
+            }
+            if (field.getKey("/Kids").isArray()) {
+                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
+                    fields.push_back(kid);
+                }
+            }
+        }
+        for (QPDFObjectHandle signature : signatures) {
+            QPDFObjectHandle references =
+                signature.isDictionary() ? signature.getKey("/Reference") : QPDFObjectHandle::newNull();
+            for (int i = 0; references.isArray() && i < references.getArrayNItems(); ++i) {
+                QPDFObjectHandle reference = references.getArrayItem(i);
+                for (const char* key : {"/DigestLocation", "/DigestMethod", "/DigestValue"}) {
+                    if (reference.isDictionary() && reference.hasKey(key)) {
+                        m_findings.Add(Rule::SignatureDigest, key + 1);
+                    }
+                }
             }
         }
     }
@@ -799,8 +841,9 @@ private:
         if (!rect.isRectangle()) {
             return true;
         }
+        // Only a rectangle of no width and no height is exempt: a line of one still shows.
         const QPDFObjectHandle::Rectangle r = rect.getArrayAsRectangle();
-        return r.urx != r.llx && r.ury != r.lly;
+        return r.urx != r.llx || r.ury != r.lly;
     }
 
     void CheckGraphicsState(QPDFObjectHandle state)

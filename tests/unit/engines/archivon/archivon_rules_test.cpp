@@ -439,6 +439,10 @@ TEST_F(ArchivonRulesTest, FileStructure)
         {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
+        {"6.1.12", k2B, "with DocMDP, signature references without digests",
+         InCatalog("/Perms", "<< /DocMDP << /Type /Sig /Reference [<< /TransformMethod /DocMDP >>] >> >>"),
+         InCatalog("/Perms", "<< /DocMDP << /Type /Sig /Reference [<< /TransformMethod /DocMDP"
+                             " /DigestMethod /MD5 >>] >> >>")},
         {"6.1.7.2", k2B, "filters PDF defines",
          WithResource("/XObject", "/X9", "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>", ""),
          [](QPDF& pdf) {
@@ -755,6 +759,9 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
         {"6.9", k1B, "form fields have an appearance",
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 >>]")},
+        {"6.3.3", k2B, "only an annotation of no width and no height needs no appearance",
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 1] /F 4 >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 9] /F 4 >>]")},
         {"6.3.1", k2B, "annotation types PDF defines",
          WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Sticker /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
