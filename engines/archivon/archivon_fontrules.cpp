@@ -4,6 +4,7 @@
 // encrypted CharStrings (glyph names and hsbw widths).
 #include "engines/archivon/archivon_fontrules.h"
 
+#include "engines/archivon/archivon_compact.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_truetype.h"
 #include "engines/archivon/archivon_unicode.h"
@@ -726,8 +727,62 @@ private:
             return;
         }
         CheckCharSet(descriptor, GlyphNamesOfCodes(m_font));
-        if (m_use.visible) {
-            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
+        CheckCompact(data);
+    }
+
+    // The font with only the Differences of its encoding, none of its base.
+    static QPDFObjectHandle DifferencesOnly(QPDFObjectHandle font)
+    {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        copy.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+        QPDFObjectHandle encoding = font.getKey("/Encoding");
+        if (encoding.isDictionary() && encoding.getKey("/Differences").isArray()) {
+            QPDFObjectHandle own = QPDFObjectHandle::newDictionary();
+            own.replaceKey("/Differences", encoding.getKey("/Differences"));
+            copy.replaceKey("/Encoding", own);
+        }
+        return copy;
+    }
+
+    // A simple font's compact program: the codes shown reach glyphs of
+    // the program (by the encoding's glyph names, else the program's own
+    // encoding) whose advances are the dictionary's widths.
+    void CheckCompact(const std::string& data)
+    {
+        const CompactProgram program(data);
+        if (!program.Valid()) {
+            if (m_use.visible) {
+                m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
+            }
+            return;
+        }
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
+        // The names are WinAnsi's for any base encoding: of another base only
+        // those of the codes both share, and of the Differences, are sure.
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        const bool otherBase = base.isName() && !IsNamed(base, "/WinAnsiEncoding");
+        const std::map<unsigned, std::string> differences = GlyphNamesOfCodes(DifferencesOnly(m_font));
+        for (unsigned code : m_use.codes) {
+            if (otherBase && differences.count(code) == 0 && (code < 32 || code > 126 || code == 39 || code == 96)) {
+                continue;
+            }
+            const auto name = names.find(code);
+            const unsigned glyph = name != names.end() ? program.GlyphOfName(name->second) : program.GlyphOfCode(code);
+            if (glyph == 0) {
+                Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (m_use.visible && (name == names.end() || name->second != ".notdef")) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code));
+                }
+                return;
+            }
+            bool found = false;
+            const double width = WidthOf(m_font, code, found);
+            const std::optional<double> advance = program.Advance(glyph);
+            if (m_use.visible && found && advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "code " + std::to_string(code));
+                return;
+            }
         }
     }
 
@@ -994,7 +1049,15 @@ private:
         }
         const bool identity =
             IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
-        if (kind != "FontFile2" || !identity) {
+        std::string programKind;
+        const std::string data = StreamText(ProgramOf(descriptor, programKind));
+        const bool compact =
+            kind == "FontFile3" && NameOf(ProgramOf(descriptor, programKind).getDict(), "/Subtype") == "CIDFontType0C";
+        std::optional<CompactProgram> program;
+        if (compact) {
+            program.emplace(data);
+        }
+        if ((kind != "FontFile2" && !(program && program->Valid())) || !identity) {
             m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
             return;
         }
@@ -1025,20 +1088,21 @@ private:
             }
         }
         const double fallback = NumberOf(cid, "/DW", 1000);
-        std::string programKind;
-        const Sfnt sfnt(StreamText(ProgramOf(descriptor, programKind)));
+        const Sfnt sfnt(compact ? std::string() : data);
         QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
         const std::string gids = map.isStream() ? StreamText(map) : std::string();
         for (unsigned code : m_use.codes) {
             unsigned glyph = code;
-            if (map.isStream()) {
+            if (map.isStream() && !compact) {
                 glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
                                                          static_cast<unsigned char>(gids[code * 2 + 1])
                                                    : 0;
             }
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
-            const std::optional<double> advance = glyph != 0 ? sfnt.Advance(glyph) : std::nullopt;
+            // A compact program is read by CID.
+            const std::optional<double> advance =
+                glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "CID " + std::to_string(code));
                 return;

@@ -220,6 +220,54 @@ Change UsingCMap(const char* name)
     };
 }
 
+// The bytes of a file, empty when it cannot be read.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A Type 1 font /F4 of a compact program, the CFF table of an installed
+// OpenType font, showing "H" as code 72; its width the metrics file's
+// plus `widthChange`, code 72 named `name` by Differences.
+Change WithCompactFont(int widthChange, const std::string& name)
+{
+    return [=](QPDF& pdf) {
+        const std::string otf = FileBytes("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+        const std::string afm = FileBytes("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm");
+        ASSERT_FALSE(otf.empty() || afm.empty()) << "fonts-urw-base35 is not installed";
+        const auto u32 = [&otf](std::size_t at) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at))) << 24) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 1))) << 16) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 2))) << 8) |
+                   static_cast<unsigned char>(otf.at(at + 3));
+        };
+        std::string cff;
+        for (uint32_t i = 0, n = u32(4) >> 16; i < n; ++i) {
+            if (otf.compare(12 + i * 16, 4, "CFF ") == 0) {
+                cff = otf.substr(u32(12 + i * 16 + 8), u32(12 + i * 16 + 12));
+            }
+        }
+        ASSERT_FALSE(cff.empty());
+        const std::size_t metric = afm.find("; N H ;");
+        const int width = std::atoi(afm.c_str() + afm.rfind("WX ", metric) + 3) + widthChange;
+        QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, cff);
+        program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1C"));
+        QPDFObjectHandle descriptor = QPDFObjectHandle::parse(
+            "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontBBox [0 0 1000 1000]"
+            " /ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 80 >>");
+        descriptor.replaceKey("/FontFile3", program);
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FirstChar 72 /LastChar 72 >>");
+        font.replaceKey("/Widths", QPDFObjectHandle::parse("[" + std::to_string(width) + "]"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /BaseEncoding /WinAnsiEncoding"
+                                                             " /Differences [72 /" +
+                                                             name + "] >>"));
+        font.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        AddToPage(pdf, "/Font", "/F4", pdf.makeIndirectObject(font), "BT /F4 12 Tf 72 500 Td (H) Tj ET\n");
+    };
+}
+
 // A Type 3 font /F3 whose code 1 names the glyph `name`, shown on the first page.
 Change WithType3Font(const std::string& name)
 {
@@ -591,6 +639,10 @@ TEST_F(ArchivonRulesTest, Fonts)
          OnFont([](QPDF&, QPDFObjectHandle font) {
              font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /zzq] >>"));
          })},
+        {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
+        {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
+        {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
+         WithCompactFont(0, "Hzzq")},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
          OnFont([](QPDF&, QPDFObjectHandle font) { font.removeKey("/FirstChar"); })},
         {"6.3.4", k1B, "fonts shown only invisibly need no program",
