@@ -174,10 +174,16 @@ struct Scope {
     int covered = 0;
     int page = -1;
     int depth = 0;
+    // The stream has a resource dictionary of its own (a page's may be inherited).
+    bool ownResources = true;
+    // A name of the stream was looked up among the resources.
+    mutable bool lookedUp = false;
 
     Scope Inner(QPDFObjectHandle own) const
     {
         Scope inner = *this;
+        inner.ownResources = own.isDictionary();
+        inner.lookedUp = false;
         if (own.isDictionary()) {
             inner.resources.insert(inner.resources.begin(), own);
             inner.covered |= DefaultsOf(own);
@@ -198,6 +204,13 @@ struct Colours {
     int strokePatternBase = 0;
     bool fillIsPattern = false;
     bool strokeIsPattern = false;
+    // The space is ICCBased of four components (CMYK).
+    bool fillIccCmyk = false;
+    bool strokeIccCmyk = false;
+    // Overprint (op, OP) and its mode, as the graphics states set them.
+    bool overprintFill = false;
+    bool overprintStroke = false;
+    int overprintMode = 0;
     int textMode = 0;
     long font = -1;
 };
@@ -211,6 +224,7 @@ public:
         : m_checks(checks), m_findings(checks.m_findings), m_scope(std::move(scope)), m_uncoloured(uncolouredGlyphs),
           m_source(source), m_isPage(isPage)
     {
+        m_scope.lookedUp = false;
         m_stack.push_back(colours);
     }
 
@@ -263,6 +277,10 @@ public:
         if (reader.MaxDepth() > kMaxNesting) {
             checks.m_findings.Add(Rule::LimitNesting, std::to_string(reader.MaxDepth()) + " levels", scope.page);
         }
+        // A form, pattern, glyph or appearance that names resources has to hold them itself.
+        if (!reader.m_scope.ownResources && reader.m_scope.lookedUp) {
+            checks.m_findings.Add(Rule::ResourcesNotExplicit, std::string(), scope.page);
+        }
     }
 
     // The device families a colour space paints with; ICC profiles and
@@ -313,6 +331,7 @@ public:
 
     static QPDFObjectHandle Lookup(const Scope& scope, const char* kind, const std::string& name)
     {
+        scope.lookedUp = true;
         for (QPDFObjectHandle resources : scope.resources) {
             QPDFObjectHandle group = resources.getKey(kind);
             if (group.isDictionary() && group.hasKey(name)) {
@@ -373,8 +392,65 @@ private:
         }
     }
 
-    void PaintFill() { Paint(Now().fillIsPattern ? Now().fillPatternBase : Now().fill); }
-    void PaintStroke() { Paint(Now().strokeIsPattern ? Now().strokePatternBase : Now().stroke); }
+    void PaintFill()
+    {
+        CheckOverprint(Now().fillIccCmyk && Now().overprintFill);
+        Paint(Now().fillIsPattern ? Now().fillPatternBase : Now().fill);
+    }
+    void PaintStroke()
+    {
+        CheckOverprint(Now().strokeIccCmyk && Now().overprintStroke);
+        Paint(Now().strokeIsPattern ? Now().strokePatternBase : Now().stroke);
+    }
+
+    // ICCBased CMYK painted with overprint needs overprint mode 0.
+    void CheckOverprint(bool overprinting)
+    {
+        if (overprinting && Now().overprintMode == 1) {
+            m_findings.Add(Rule::OverprintMode, std::string(), m_scope.page);
+        }
+    }
+
+    static bool IsIccCmyk(QPDFObjectHandle space)
+    {
+        if (!space.isArray() || space.getArrayNItems() < 2 || !IsNamed(space.getArrayItem(0), "/ICCBased")) {
+            return false;
+        }
+        QPDFObjectHandle profile = space.getArrayItem(1);
+        return profile.isStream() && NumberOf(profile.getDict(), "/N", 0) == 4;
+    }
+
+    // DeviceCMYK is painted through the scope's DefaultCMYK, when that is ICCBased.
+    bool DefaultCmykIsIcc() const
+    {
+        for (QPDFObjectHandle resources : m_scope.resources) {
+            QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+            if (spaces.isDictionary() && spaces.hasKey("/DefaultCMYK")) {
+                return IsIccCmyk(spaces.getKey("/DefaultCMYK"));
+            }
+        }
+        return false;
+    }
+
+    // The overprint entries of a graphics state; op follows OP when the state gives only OP.
+    void SetOverprint(QPDFObjectHandle state)
+    {
+        if (!state.isDictionary()) {
+            return;
+        }
+        Colours& now = Now();
+        QPDFObjectHandle stroke = state.getKey("/OP");
+        QPDFObjectHandle fill = state.getKey("/op");
+        if (stroke.isBool()) {
+            now.overprintStroke = stroke.getBoolValue();
+            now.overprintFill = fill.isBool() ? fill.getBoolValue() : now.overprintStroke;
+        } else if (fill.isBool()) {
+            now.overprintFill = fill.getBoolValue();
+        }
+        if (state.getKey("/OPM").isNumber()) {
+            now.overprintMode = static_cast<int>(state.getKey("/OPM").getNumericValue());
+        }
+    }
 
     void CheckOperand(QPDFObjectHandle object)
     {
@@ -417,6 +493,8 @@ private:
         Colours& now = Now();
         (fill ? now.fill : now.stroke) = pattern ? 0 : families;
         (fill ? now.fillIsPattern : now.strokeIsPattern) = pattern;
+        (fill ? now.fillIccCmyk : now.strokeIccCmyk) =
+            IsIccCmyk(space) || (IsNamed(space, "/DeviceCMYK") && DefaultCmykIsIcc());
         (fill ? now.fillPatternBase : now.strokePatternBase) = pattern ? families : 0;
     }
 
@@ -428,6 +506,7 @@ private:
         Colours& now = Now();
         (fill ? now.fill : now.stroke) = families;
         (fill ? now.fillIsPattern : now.strokeIsPattern) = false;
+        (fill ? now.fillIccCmyk : now.strokeIccCmyk) = families == kCmyk && DefaultCmykIsIcc();
     }
 
     // scn / SCN with a pattern name: the pattern is read where it is selected.
@@ -612,6 +691,7 @@ private:
     {
         bool mask = false;
         int families = 0;
+        long long bits = 0;
         for (std::size_t i = 0; i + 1 < m_operands.size(); i += 2) {
             const std::string key = NameText(m_operands[i]);
             QPDFObjectHandle value = m_operands[i + 1];
@@ -619,6 +699,8 @@ private:
                 families = FamiliesOf(m_checks, value, m_scope, true);
             } else if (OneOf(key, {"IM", "ImageMask"})) {
                 mask = IsTrue(value);
+            } else if (OneOf(key, {"BPC", "BitsPerComponent"}) && value.isInteger()) {
+                bits = value.getIntValue();
             } else if (OneOf(key, {"I", "Interpolate"}) && IsTrue(value)) {
                 m_findings.Add(Rule::ImageInterpolate, "an inline image", m_scope.page);
             } else if (key == "Intent" && value.isName() && !IsStandardIntent(NameText(value))) {
@@ -632,6 +714,9 @@ private:
                     }
                 }
             }
+        }
+        if (bits != 0 && !IsImageDepth(bits, mask)) {
+            m_findings.Add(Rule::ImageBitsPerComponent, "an inline image of " + std::to_string(bits), m_scope.page);
         }
         if (mask) {
             PaintFill();
@@ -672,9 +757,12 @@ private:
         } else if (op == "Do") {
             Draw();
         } else if (op == "gs") {
-            if (LastName().isName() && IsTransparent(Lookup(m_scope, "/ExtGState", LastName().getName()))) {
+            QPDFObjectHandle state =
+                LastName().isName() ? Lookup(m_scope, "/ExtGState", LastName().getName()) : QPDFObjectHandle::newNull();
+            if (IsTransparent(state)) {
                 m_checks.m_pageTransparent = true;
             }
+            SetOverprint(state);
         } else if (op == "sh") {
             Shade();
         } else if (op == "Tf") {

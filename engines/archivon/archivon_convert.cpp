@@ -48,6 +48,10 @@ public:
         const std::vector<QPDFObjectHandle>& pages = m_pdf.getAllPages();
         for (QPDFObjectHandle page : pages) {
             FixAnnotations(page);
+            if (m_level.part >= 2 && page.hasKey("/PresSteps")) {
+                page.removeKey("/PresSteps");
+                Removed("a page's presentation steps");
+            }
         }
         ForEachDictionary(m_pdf.getTrailer(), [this](QPDFObjectHandle object) { FixObject(object); });
         if (m_level.part == 1 && !m_transparent) {
@@ -85,6 +89,17 @@ private:
             if (m_level.part == 1 && names.hasKey("/EmbeddedFiles")) {
                 names.removeKey("/EmbeddedFiles");
                 Removed("embedded files, which the level does not allow");
+            }
+            if (m_level.part >= 2 && names.hasKey("/AlternatePresentations")) {
+                names.removeKey("/AlternatePresentations");
+                Removed("alternate presentations");
+            }
+        }
+        // Entries that ask a reader for what an archived file cannot rely on.
+        for (const char* key : {"/Requirements", "/NeedsRendering"}) {
+            if (m_level.part >= 2 && root.hasKey(key)) {
+                root.removeKey(key);
+                Removed(std::string("the catalog's ") + (key + 1));
             }
         }
         if (m_level.part == 1 && root.hasKey("/OCProperties")) {
@@ -124,7 +139,7 @@ private:
         if (!config.isDictionary()) {
             return;
         }
-        if (!config.getKey("/Name").isString()) {
+        if (!config.getKey("/Name").isString() || config.getKey("/Name").getStringValue().empty()) {
             config.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(name));
         }
         config.removeKey("/AS");
@@ -338,6 +353,11 @@ private:
         if (dictionary.hasKey("/HTP")) {
             dictionary.removeKey("/HTP");
         }
+        // Overprint mode 1 is not allowed where ICCBased CMYK overprints, and
+        // DeviceCMYK may come to be painted through an ICCBased DefaultCMYK.
+        if (m_level.part >= 2 && NumberOf(dictionary, "/OPM", 0) == 1) {
+            dictionary.replaceKey("/OPM", QPDFObjectHandle::newInteger(0));
+        }
         const std::string subtype = NameOf(dictionary, "/Subtype");
         if (object.isStream() && (subtype == "Image" || subtype == "Form")) {
             dictionary.removeKey("/OPI");
@@ -421,6 +441,7 @@ private:
                 facts.majorVersion <= (m_level.part == 1 ? 2 : 4)) {
                 // The one intent the file keeps: all others would have to share its profile.
                 m_intent = facts.space;
+                intent.removeKey("/DestOutputProfileRef");
                 root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{intent}));
                 return;
             }

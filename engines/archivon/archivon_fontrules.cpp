@@ -4,6 +4,7 @@
 // encrypted CharStrings (glyph names and hsbw widths).
 #include "engines/archivon/archivon_fontrules.h"
 
+#include "engines/archivon/archivon_compact.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_truetype.h"
 #include "engines/archivon/archivon_unicode.h"
@@ -29,6 +30,42 @@ bool IsStandard14(const std::string& name)
     return OneOf(name, {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique", "Helvetica",
                         "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times-Bold",
                         "Times-Italic", "Times-BoldItalic", "Symbol", "ZapfDingbats"});
+}
+
+// The character collection (Adobe's Ordering) of each CMap PDF predefines,
+// which a file need not embed; empty for any other name.
+std::string CollectionOfPredefinedCMap(const std::string& name)
+{
+    static const std::map<std::string, std::string> collections = [] {
+        std::map<std::string, std::string> list{{"83pv-RKSJ-H", "Japan1"},
+                                                {"90pv-RKSJ-H", "Japan1"},
+                                                {"KSCpc-EUC-H", "Korea1"},
+                                                {"H", "Japan1"},
+                                                {"V", "Japan1"}};
+        const std::pair<const char*, std::vector<const char*>> stems[] = {
+            {"Identity", {"Identity"}},
+            {"GB1", {"GB-EUC", "GBpc-EUC", "GBK-EUC", "GBKp-EUC", "GBK2K", "UniGB-UCS2", "UniGB-UTF16"}},
+            {"CNS1", {"B5pc", "HKscs-B5", "ETen-B5", "ETenms-B5", "CNS-EUC", "UniCNS-UCS2", "UniCNS-UTF16"}},
+            {"Japan1",
+             {"90ms-RKSJ", "90msp-RKSJ", "Add-RKSJ", "EUC", "Ext-RKSJ", "UniJIS-UCS2", "UniJIS-UCS2-HW",
+              "UniJIS-UTF16"}},
+            {"Korea1", {"KSC-EUC", "KSCms-UHC", "KSCms-UHC-HW", "UniKS-UCS2", "UniKS-UTF16"}},
+        };
+        for (const auto& [collection, names] : stems) {
+            for (const char* stem : names) {
+                list[std::string(stem) + "-H"] = collection;
+                list[std::string(stem) + "-V"] = collection;
+            }
+        }
+        return list;
+    }();
+    const auto found = collections.find(name);
+    return found == collections.end() ? std::string() : found->second;
+}
+
+bool IsPredefinedCMap(const std::string& name)
+{
+    return !CollectionOfPredefinedCMap(name).empty();
 }
 
 bool IsSubsetName(const std::string& name)
@@ -518,7 +555,7 @@ double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
 unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic, const std::map<unsigned, std::string>& names)
 {
     for (const Sfnt::Subtable& table : sfnt.Subtables()) {
-        if (table.platform == 3 && table.encoding == 1 && !symbolic) {
+        if (((table.platform == 3 && table.encoding == 1) || table.platform == 0) && !symbolic) {
             const auto name = names.find(code);
             const std::u32string text = name == names.end() ? std::u32string() : UnicodeOfGlyphName(name->second);
             if (text.size() == 1) {
@@ -557,7 +594,12 @@ public:
         } else {
             CheckSimple(subtype);
         }
-        if (m_findings.GetLevel().NeedsUnicode() && !m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
+        if (!m_findings.GetLevel().NeedsUnicode()) {
+            return;
+        }
+        if (m_part >= 2) {
+            CheckUnicodeOfCodes(subtype);
+        } else if (!m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
             Add(Rule::ToUnicode);
         }
     }
@@ -566,6 +608,58 @@ private:
     void Add(Rule rule, const std::string& detail = std::string())
     {
         m_findings.Add(rule, detail.empty() ? m_name : m_name + ": " + detail, m_use.page);
+    }
+
+    // Every code shown has a Unicode value: its ToUnicode map's, else (a
+    // simple font's) its glyph name's, else (a composite font's) that of a
+    // predefined CMap of a CJK collection. The map's values are no U+0000,
+    // U+FEFF or U+FFFE.
+    void CheckUnicodeOfCodes(const std::string& subtype)
+    {
+        QPDFObjectHandle map = m_font.getKey("/ToUnicode");
+        // A map given by name (Identity-H, say) maps every code.
+        if (map.isName()) {
+            return;
+        }
+        std::map<unsigned, std::u16string> values;
+        if (map.isStream()) {
+            values = ReadToUnicodeCMap(StreamText(map));
+        }
+        std::map<unsigned, std::string> names;
+        if (subtype != "Type0") {
+            std::string kind;
+            QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
+            names = GlyphNamesOfCodes(m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program))
+                                                                 : std::map<unsigned, std::string>{});
+            // A non-symbolic font of no encoding of its own has the standard encoding.
+            const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
+            if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
+                for (unsigned code = 0; code < 256; ++code) {
+                    if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
+                        names[code] = name;
+                    }
+                }
+            }
+        }
+        const bool collection = subtype == "Type0" && EncodingMapsToUnicode(m_font);
+        bool valueReported = false;
+        for (unsigned code : m_use.codes) {
+            const auto value = values.find(code);
+            if (value != values.end()) {
+                const bool invalid = value->second.find_first_of(u"\u0000\uFEFF\uFFFE", 0, 3) != std::u16string::npos;
+                if (invalid && !valueReported) {
+                    Add(Rule::ToUnicodeValue, "code " + std::to_string(code));
+                    valueReported = true;
+                }
+                continue;
+            }
+            const auto name = names.find(code);
+            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second).empty())) {
+                continue;
+            }
+            Add(Rule::ToUnicode, "code " + std::to_string(code));
+            return;
+        }
     }
 
     void CheckDictionary(const std::string& subtype)
@@ -633,8 +727,62 @@ private:
             return;
         }
         CheckCharSet(descriptor, GlyphNamesOfCodes(m_font));
-        if (m_use.visible) {
-            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
+        CheckCompact(data);
+    }
+
+    // The font with only the Differences of its encoding, none of its base.
+    static QPDFObjectHandle DifferencesOnly(QPDFObjectHandle font)
+    {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        copy.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+        QPDFObjectHandle encoding = font.getKey("/Encoding");
+        if (encoding.isDictionary() && encoding.getKey("/Differences").isArray()) {
+            QPDFObjectHandle own = QPDFObjectHandle::newDictionary();
+            own.replaceKey("/Differences", encoding.getKey("/Differences"));
+            copy.replaceKey("/Encoding", own);
+        }
+        return copy;
+    }
+
+    // A simple font's compact program: the codes shown reach glyphs of
+    // the program (by the encoding's glyph names, else the program's own
+    // encoding) whose advances are the dictionary's widths.
+    void CheckCompact(const std::string& data)
+    {
+        const CompactProgram program(data);
+        if (!program.Valid()) {
+            if (m_use.visible) {
+                m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
+            }
+            return;
+        }
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
+        // The names are WinAnsi's for any base encoding: of another base only
+        // those of the codes both share, and of the Differences, are sure.
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        const bool otherBase = base.isName() && !IsNamed(base, "/WinAnsiEncoding");
+        const std::map<unsigned, std::string> differences = GlyphNamesOfCodes(DifferencesOnly(m_font));
+        for (unsigned code : m_use.codes) {
+            if (otherBase && differences.count(code) == 0 && (code < 32 || code > 126 || code == 39 || code == 96)) {
+                continue;
+            }
+            const auto name = names.find(code);
+            const unsigned glyph = name != names.end() ? program.GlyphOfName(name->second) : program.GlyphOfCode(code);
+            if (glyph == 0) {
+                Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (m_use.visible && (name == names.end() || name->second != ".notdef")) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code));
+                }
+                return;
+            }
+            bool found = false;
+            const double width = WidthOf(m_font, code, found);
+            const std::optional<double> advance = program.Advance(glyph);
+            if (m_use.visible && found && advance && std::fabs(*advance - width) > 1.0) {
+                Add(Rule::FontWidths, "code " + std::to_string(code));
+                return;
+            }
         }
     }
 
@@ -681,6 +829,9 @@ private:
             const auto name = names.find(code);
             if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {
                 Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (name->second != ".notdef" && m_use.visible) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code) + " (" + name->second + ")");
+                }
                 break;
             }
         }
@@ -741,10 +892,12 @@ private:
             }
             const bool differencesAllowed =
                 !differences || (m_part >= 2 && namesKnown && (!sfnt.Valid() || sfnt.HasSubtable(3, 1)));
-            if (!standard || !differencesAllowed) {
+            // From part 2 Differences of known names need no base encoding.
+            const bool encodingAllowed = standard || (m_part >= 2 && differences);
+            if (!encodingAllowed || !differencesAllowed) {
                 Add(Rule::TrueTypeEncoding);
-            } else if (m_part >= 2 && sfnt.Valid() && !sfnt.HasSubtable(3, 1) && !sfnt.HasSubtable(1, 0)) {
-                Add(Rule::TrueTypeEncoding, "its program has neither a (3,1) nor a (1,0) cmap");
+            } else if (m_part >= 2 && sfnt.Valid() && sfnt.Subtables().empty()) {
+                Add(Rule::TrueTypeEncoding, "its program has no cmap");
             }
         }
         if (!sfnt.Valid()) {
@@ -758,6 +911,9 @@ private:
             const unsigned glyph = GlyphOf(sfnt, code, symbolic, names);
             if (glyph == 0 && !sfnt.Subtables().empty() && !notdef) {
                 Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                if (m_use.visible) {
+                    Add(Rule::GlyphMissing, "code " + std::to_string(code));
+                }
                 notdef = true;
             }
             if (!found || glyph == 0 || !m_use.visible) {
@@ -893,7 +1049,15 @@ private:
         }
         const bool identity =
             IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
-        if (kind != "FontFile2" || !identity) {
+        std::string programKind;
+        const std::string data = StreamText(ProgramOf(descriptor, programKind));
+        const bool compact =
+            kind == "FontFile3" && NameOf(ProgramOf(descriptor, programKind).getDict(), "/Subtype") == "CIDFontType0C";
+        std::optional<CompactProgram> program;
+        if (compact) {
+            program.emplace(data);
+        }
+        if ((kind != "FontFile2" && !(program && program->Valid())) || !identity) {
             m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
             return;
         }
@@ -924,20 +1088,21 @@ private:
             }
         }
         const double fallback = NumberOf(cid, "/DW", 1000);
-        std::string programKind;
-        const Sfnt sfnt(StreamText(ProgramOf(descriptor, programKind)));
+        const Sfnt sfnt(compact ? std::string() : data);
         QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
         const std::string gids = map.isStream() ? StreamText(map) : std::string();
         for (unsigned code : m_use.codes) {
             unsigned glyph = code;
-            if (map.isStream()) {
+            if (map.isStream() && !compact) {
                 glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
                                                          static_cast<unsigned char>(gids[code * 2 + 1])
                                                    : 0;
             }
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
-            const std::optional<double> advance = glyph != 0 ? sfnt.Advance(glyph) : std::nullopt;
+            // A compact program is read by CID.
+            const std::optional<double> advance =
+                glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "CID " + std::to_string(code));
                 return;
@@ -955,6 +1120,9 @@ private:
         for (unsigned code : m_use.codes) {
             if (code == 0 || (sfnt.Valid() && code >= sfnt.GlyphCount())) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
+                if (code != 0 && m_use.visible) {
+                    Add(Rule::GlyphMissing, "CID " + std::to_string(code));
+                }
                 return;
             }
         }
@@ -968,8 +1136,11 @@ private:
         }
         if (encoding.isName()) {
             // Parts 2 and 3 take the predefined CMaps without their programs.
-            if (m_part == 1) {
+            const std::string collection = CollectionOfPredefinedCMap(encoding.getName().substr(1));
+            if (m_part == 1 || collection.empty()) {
                 Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
+            } else if (!SameCollection(cid.getKey("/CIDSystemInfo"), "Adobe", collection)) {
+                Add(Rule::FontCidSystemInfo, encoding.getName().substr(1));
             }
             return;
         }
@@ -989,12 +1160,46 @@ private:
             Add(Rule::FontCidSystemInfo);
         }
         const std::string program = StreamText(encoding);
+        CheckUsedCMap(encoding, program);
         const std::size_t wmode = program.find("/WMode");
         if (wmode != std::string::npos && encoding.getDict().getKey("/WMode").isInteger() &&
             std::atoi(program.c_str() + wmode + 6) != encoding.getDict().getKey("/WMode").getIntValue()) {
             Add(Rule::FontCMapEmbedded, "its WMode");
         }
         CheckCidLimit(program);
+    }
+
+    static bool SameCollection(QPDFObjectHandle info, const std::string& registry, const std::string& ordering)
+    {
+        const auto text = [&info](const char* key) {
+            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
+            return value.isString() ? value.getStringValue() : std::string();
+        };
+        return text("/Registry") == registry && text("/Ordering") == ordering;
+    }
+
+    // From part 2 an embedded CMap may build on a predefined CMap only
+    // (its UseCMap entry, or "/Name usecmap" in the program).
+    void CheckUsedCMap(QPDFObjectHandle encoding, const std::string& program)
+    {
+        if (m_part == 1) {
+            return;
+        }
+        QPDFObjectHandle used = encoding.getDict().getKey("/UseCMap");
+        std::string name = used.isName() ? used.getName().substr(1) : std::string();
+        if (used.isStream()) {
+            name = NameOf(used.getDict(), "/CMapName");
+        }
+        const std::size_t at = program.find("usecmap");
+        if (name.empty() && at != std::string::npos) {
+            const std::size_t slash = program.rfind('/', at);
+            if (slash != std::string::npos) {
+                name = program.substr(slash + 1, program.find_first_of(" \t\r\n", slash) - slash - 1);
+            }
+        }
+        if ((!used.isNull() || at != std::string::npos) && !IsPredefinedCMap(name)) {
+            Add(Rule::FontCMapEmbedded, "it uses the CMap " + name);
+        }
     }
 
     // CIDs of cidrange and cidchar entries beyond 65535.

@@ -25,6 +25,9 @@ std::string NameOf(QPDFObjectHandle dictionary, const char* key);
 bool IsNamed(QPDFObjectHandle object, const char* name);
 bool OneOf(const std::string& value, std::initializer_list<const char*> names);
 
+// The bits per component PDF allows an image: 1, 2, 4, 8 or 16; an image mask's only 1.
+bool IsImageDepth(long long bits, bool mask);
+
 // Annotation flags.
 inline constexpr int kAnnotationInvisible = 1;
 inline constexpr int kAnnotationHidden = 2;

@@ -83,9 +83,9 @@ constexpr RuleText kRules[] = {
      "DeviceCMYK is used without a CMYK output intent"},
     {Rule::DeviceGray, "Color_Space", "Device colour spaces", "6.2.3.3", 3, "6.2.4.3", 4, E,
      "DeviceGray is used without an output intent"},
-    {Rule::ImageAlternates, "XObjects", "Images", "6.2.4", 1, "6.2.8", 1, E, "An image holds Alternates"},
-    {Rule::ImageInterpolate, "XObjects", "Images", "6.2.4", 2, "6.2.8", 2, E, "An image sets Interpolate true"},
-    {Rule::ImageOpi, "XObjects", "Images", "6.2.4", 3, "6.2.8", 3, E, "An image or form holds OPI"},
+    {Rule::ImageAlternates, "XObjects", "Images", "6.2.4", 1, "6.2.8.1", 1, E, "An image holds Alternates"},
+    {Rule::ImageInterpolate, "XObjects", "Images", "6.2.4", 2, "6.2.8.1", 2, E, "An image sets Interpolate true"},
+    {Rule::ImageOpi, "XObjects", "Images", "6.2.4", 3, "6.2.8.1", 3, E, "An image or form holds OPI"},
     {Rule::FormXObject, "XObjects", "Form XObjects", "6.2.5", 1, "6.2.9", 1, E,
      "A form XObject holds Subtype2 PS or a reference 'Ref'"},
     {Rule::PostScriptXObject, "XObjects", "PostScript XObjects", "6.2.7", 1, "6.2.9", 2, E,
@@ -97,7 +97,7 @@ constexpr RuleText kRules[] = {
     {Rule::FontNotEmbedded, "Fonts", "Embedded font programs", "6.3.4", 1, "6.2.11.4.1", 1, E,
      "A font program is not embedded"},
     {Rule::ToUnicode, "Fonts", "Unicode character maps", "6.3.8", 1, "6.2.11.7.2", 1, E,
-     "A font has no ToUnicode map and no encoding that maps its codes to Unicode"},
+     "A font gives text it shows no Unicode value (no ToUnicode entry, standard encoding or known glyph name)"},
     {Rule::SoftMask, "Graphic_State_Properties", "Transparency", "6.4", 1, nullptr, 0, E,
      "A graphics state holds a soft mask 'SMask' other than None"},
     {Rule::BlendMode, "Graphic_State_Properties", "Transparency", "6.4", 2, "6.2.10", 1, E,
@@ -231,7 +231,7 @@ constexpr RuleText kRules[] = {
      "A font the file lacked was embedded from the system"},
     {Rule::FontNotEmbeddable, "Fonts", "Embedded font programs", "6.3.4", 4, "6.2.11.4.1", 4, W,
      "A font the file lacks could not be embedded"},
-    {Rule::UnicodeMapMade, "Fonts", "Unicode character maps", "6.3.8", 2, "6.2.11.7.2", 2, W,
+    {Rule::UnicodeMapMade, "Fonts", "Unicode character maps", "6.3.8", 2, "6.2.11.7.2", 3, W,
      "A ToUnicode map was made from the font's glyph names"},
     {Rule::ContentUnreadable, "File_structure", "Content streams", "6.2.10", 1, "6.2.2", 1, W,
      "A content stream cannot be read completely"},
@@ -239,6 +239,32 @@ constexpr RuleText kRules[] = {
      "DeviceCMYK is painted through an uncalibrated CMYK profile (DefaultCMYK)"},
     {Rule::LongStringMoved, "File_structure", "Implementation limits", "6.1.12", 10, "6.1.13", 7, W,
      "A string longer than the limit was moved into a stream of the same bytes"},
+    {Rule::ToUnicodeValue, "Fonts", "Unicode character maps", nullptr, 0, "6.2.11.7.2", 2, E,
+     "A ToUnicode map gives a code shown the value 0, U+FEFF or U+FFFE"},
+    {Rule::GlyphMissing, "Fonts", "Embedded font programs", nullptr, 0, "6.2.11.4.1", 5, E,
+     "Text shows a glyph the embedded font program does not define"},
+    {Rule::NeedsRendering, "Interactive_Forms", "Interactive forms", nullptr, 0, "6.4.2", 2, E,
+     "The catalog sets NeedsRendering true"},
+    {Rule::AlternatePresentations, "Catalog", "Alternate presentations and transitions", nullptr, 0, "6.10", 1, E,
+     "The name dictionary holds AlternatePresentations"},
+    {Rule::PresentationSteps, "Catalog", "Alternate presentations and transitions", nullptr, 0, "6.10", 2, E,
+     "A page holds presentation steps 'PresSteps'"},
+    {Rule::Requirements, "Catalog", "Document requirements", nullptr, 0, "6.11", 1, E,
+     "The catalog holds Requirements"},
+    {Rule::DestOutputProfileRef, "Color_Space", "Output intent", nullptr, 0, "6.2.3", 3, E,
+     "An output intent refers to an external profile 'DestOutputProfileRef'"},
+    {Rule::OptionalContentNames, "Catalog", "Optional content", nullptr, 0, "6.9", 2, E,
+     "Optional content configurations share a Name"},
+    {Rule::OptionalContentOrder, "Catalog", "Optional content", nullptr, 0, "6.9", 3, E,
+     "An optional content configuration's Order does not list every optional content group"},
+    {Rule::ImageBitsPerComponent, "XObjects", "Images", nullptr, 0, "6.2.8.1", 4, E,
+     "An image's BitsPerComponent is not 1, 2, 4, 8 or 16, or an image mask's not 1"},
+    {Rule::ResourcesNotExplicit, "File_structure", "Content streams", nullptr, 0, "6.2.2", 3, E,
+     "A form, pattern, glyph or appearance stream names resources but has no Resources dictionary of its own"},
+    {Rule::OverprintMode, "Color_Space", "ICCBased colour spaces", nullptr, 0, "6.2.4.2", 2, E,
+     "An ICCBased CMYK colour is painted with overprint in overprint mode 1 (OPM)"},
+    {Rule::SignatureDigest, "Catalog", "Permissions", nullptr, 0, "6.1.12", 2, E,
+     "With DocMDP, a signature reference holds DigestLocation, DigestMethod or DigestValue"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -256,7 +282,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::LongStringMoved;
+    return kRules[kRuleCount - 1].rule == Rule::SignatureDigest;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

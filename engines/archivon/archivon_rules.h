@@ -127,6 +127,20 @@ enum class Rule {
     ContentUnreadable,
     CmykProfileAdded,
     LongStringMoved,
+    // Checks of the file again.
+    ToUnicodeValue,
+    GlyphMissing,
+    NeedsRendering,
+    AlternatePresentations,
+    PresentationSteps,
+    Requirements,
+    DestOutputProfileRef,
+    OptionalContentNames,
+    OptionalContentOrder,
+    ImageBitsPerComponent,
+    ResourcesNotExplicit,
+    OverprintMode,
+    SignatureDigest,
 };
 
 enum class Severity { Error, FatalError, Warning };

@@ -142,6 +142,10 @@ std::u32string UnicodeOfGlyphName(const std::string& glyph)
     if (found != Names().end()) {
         return found->second;
     }
+    const auto listed = GlyphList().find(name);
+    if (listed != GlyphList().end()) {
+        return listed->second;
+    }
     if (name.compare(0, 3, "uni") == 0 && IsHex(name, 3, 4)) {
         return std::u32string(1, static_cast<char32_t>(std::strtoul(name.c_str() + 3, nullptr, 16)));
     }
@@ -188,6 +192,110 @@ std::string ToUnicodeCMap(const std::map<int, std::u32string>& codes)
     }
     out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return out;
+}
+
+namespace {
+
+// The CMap's tokens that matter to its mappings: hexadecimal strings (as
+// their digits), brackets and keywords.
+std::vector<std::string> CMapTokens(const std::string& cmap)
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < cmap.size();) {
+        const char c = cmap[i];
+        if (c == '%') {
+            i = cmap.find_first_of("\r\n", i);
+            i = i == std::string::npos ? cmap.size() : i;
+        } else if (c == '<') {
+            const std::size_t end = cmap.find('>', i);
+            if (end == std::string::npos) {
+                break;
+            }
+            std::string digits = "<";
+            for (std::size_t k = i + 1; k < end; ++k) {
+                if (std::isxdigit(static_cast<unsigned char>(cmap[k]))) {
+                    digits += cmap[k];
+                }
+            }
+            tokens.push_back(std::move(digits));
+            i = end + 1;
+        } else if (c == '[' || c == ']') {
+            tokens.emplace_back(1, c);
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else {
+            const std::size_t end = cmap.find_first_of(" \t\r\n<[]%", i);
+            tokens.push_back(cmap.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            i = end == std::string::npos ? cmap.size() : end;
+        }
+    }
+    return tokens;
+}
+
+bool IsHexToken(const std::string& token)
+{
+    return !token.empty() && token[0] == '<';
+}
+
+unsigned CodeOfToken(const std::string& token)
+{
+    return static_cast<unsigned>(std::strtoul(token.c_str() + 1, nullptr, 16));
+}
+
+std::u16string UnitsOfToken(const std::string& token)
+{
+    std::u16string units;
+    for (std::size_t i = 1; i + 4 <= token.size(); i += 4) {
+        units += static_cast<char16_t>(std::strtoul(token.substr(i, 4).c_str(), nullptr, 16));
+    }
+    // Two digits stand for one byte-sized value.
+    if (token.size() == 3) {
+        units += static_cast<char16_t>(std::strtoul(token.c_str() + 1, nullptr, 16));
+    }
+    return units;
+}
+
+} // namespace
+
+std::map<unsigned, std::u16string> ReadToUnicodeCMap(const std::string& cmap)
+{
+    constexpr unsigned kMaxRange = 65536;
+    std::map<unsigned, std::u16string> values;
+    const std::vector<std::string> tokens = CMapTokens(cmap);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "beginbfchar") {
+            for (++i; i + 1 < tokens.size() && IsHexToken(tokens[i]) && IsHexToken(tokens[i + 1]); i += 2) {
+                values[CodeOfToken(tokens[i])] = UnitsOfToken(tokens[i + 1]);
+            }
+        } else if (tokens[i] == "beginbfrange") {
+            for (++i; i + 2 < tokens.size() && IsHexToken(tokens[i]) && IsHexToken(tokens[i + 1]);) {
+                const unsigned low = CodeOfToken(tokens[i]);
+                const unsigned high = std::min(CodeOfToken(tokens[i + 1]), low + kMaxRange);
+                if (IsHexToken(tokens[i + 2])) {
+                    const std::u16string first = UnitsOfToken(tokens[i + 2]);
+                    for (unsigned code = low; code <= high && !first.empty(); ++code) {
+                        std::u16string value = first;
+                        value.back() = static_cast<char16_t>(value.back() + (code - low));
+                        values[code] = std::move(value);
+                    }
+                    i += 3;
+                    continue;
+                }
+                if (tokens[i + 2] != "[") {
+                    break;
+                }
+                std::size_t k = i + 3;
+                for (unsigned code = low; k < tokens.size() && IsHexToken(tokens[k]); ++k, ++code) {
+                    if (code <= high) {
+                        values[code] = UnitsOfToken(tokens[k]);
+                    }
+                }
+                i = k < tokens.size() && tokens[k] == "]" ? k + 1 : k;
+            }
+        }
+    }
+    return values;
 }
 
 } // namespace archivon

@@ -6,15 +6,22 @@
 
 namespace archivon {
 
-// The text a glyph name stands for: the WinAnsi names, the common
-// ligatures and accents, "uniXXXX" and "uXXXX[XX]"; empty for a name it
-// does not know.
+// The text a glyph name stands for: the WinAnsi names, the f-ligatures as
+// their letters, the names of the standard glyph list, "uniXXXX" and
+// "uXXXX[XX]"; empty for a name it does not know.
 std::u32string UnicodeOfGlyphName(const std::string& name);
+
+// The standard glyph list: each name and the Unicode text it stands for.
+const std::map<std::string, std::u32string>& GlyphList();
 
 // The glyph name of a WinAnsi code; empty for a code without one.
 std::string GlyphNameOfWinAnsi(int code);
 
 // A ToUnicode CMap of one-byte codes.
 std::string ToUnicodeCMap(const std::map<int, std::u32string>& codes);
+
+// The UTF-16 values a ToUnicode CMap gives its codes (bfchar and bfrange
+// entries); a range's single value counts up in its last unit.
+std::map<unsigned, std::u16string> ReadToUnicodeCMap(const std::string& cmap);
 
 } // namespace archivon

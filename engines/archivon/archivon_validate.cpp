@@ -16,6 +16,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -179,6 +180,9 @@ private:
             if (profile.isStream()) {
                 profiles.insert(profile.getObjGen());
             }
+            if (intent.isDictionary() && intent.hasKey("/DestOutputProfileRef")) {
+                m_findings.Add(Rule::DestOutputProfileRef);
+            }
             if (NameOf(intent, "/S") != "GTS_PDFA1") {
                 continue;
             }
@@ -206,6 +210,16 @@ private:
             if (names.hasKey("/EmbeddedFiles")) {
                 m_findings.Add(Rule::EmbeddedFiles);
             }
+            if (names.hasKey("/AlternatePresentations")) {
+                m_findings.Add(Rule::AlternatePresentations);
+            }
+        }
+        if (root.hasKey("/Requirements")) {
+            m_findings.Add(Rule::Requirements);
+        }
+        QPDFObjectHandle rendering = root.getKey("/NeedsRendering");
+        if (rendering.isBool() && rendering.getBoolValue()) {
+            m_findings.Add(Rule::NeedsRendering);
         }
         if (root.hasKey("/AA")) {
             m_findings.Add(Rule::AdditionalActions, "in the catalog");
@@ -217,15 +231,14 @@ private:
                     m_findings.Add(Rule::Permissions, entry.first.substr(1));
                 }
             }
+            if (permissions.hasKey("/DocMDP")) {
+                CheckSignatureReferences(root, permissions.getKey("/DocMDP"));
+            }
         }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
             m_findings.Add(Rule::OptionalContent);
-            CheckOptionalContentConfig(properties.getKey("/D"));
-            QPDFObjectHandle configs = properties.getKey("/Configs");
-            for (int i = 0; configs.isArray() && i < configs.getArrayNItems(); ++i) {
-                CheckOptionalContentConfig(configs.getArrayItem(i));
-            }
+            CheckOptionalContent(properties);
         }
         QPDFObjectHandle form = root.getKey("/AcroForm");
         if (form.isDictionary()) {
@@ -249,11 +262,101 @@ private:
         }
     }
 
-    void CheckOptionalContentConfig(QPDFObjectHandle config)
+    // With DocMDP, no signature reference (of the DocMDP signature or of a
+    // signature field's value) holds digest keys.
+    void CheckSignatureReferences(QPDFObjectHandle root, QPDFObjectHandle docMdp)
     {
-        if (config.isDictionary() && (!config.getKey("/Name").isString() || config.hasKey("/AS"))) {
-            m_findings.Add(Rule::OptionalContentConfig);
+        std::vector<QPDFObjectHandle> signatures{docMdp};
+        QPDFObjectHandle form = root.getKey("/AcroForm");
+        std::vector<QPDFObjectHandle> fields;
+        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
+            fields = form.getKey("/Fields").getArrayAsVector();
         }
+        std::set<QPDFObjGen> seen;
+        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
+            QPDFObjectHandle field = fields[i];
+            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
+                continue;
+            }
+            if (field.getKey("/V").isDictionary()) {
+                signatures.push_back(field.getKey("/V"));
+            }
+            if (field.getKey("/Kids").isArray()) {
+                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
+                    fields.push_back(kid);
+                }
+            }
+        }
+        for (QPDFObjectHandle signature : signatures) {
+            QPDFObjectHandle references =
+                signature.isDictionary() ? signature.getKey("/Reference") : QPDFObjectHandle::newNull();
+            for (int i = 0; references.isArray() && i < references.getArrayNItems(); ++i) {
+                QPDFObjectHandle reference = references.getArrayItem(i);
+                for (const char* key : {"/DigestLocation", "/DigestMethod", "/DigestValue"}) {
+                    if (reference.isDictionary() && reference.hasKey(key)) {
+                        m_findings.Add(Rule::SignatureDigest, key + 1);
+                    }
+                }
+            }
+        }
+    }
+
+    // The configurations (D and Configs): each named, the names unique, no
+    // AS, and an Order that lists every group of OCGs.
+    void CheckOptionalContent(QPDFObjectHandle properties)
+    {
+        std::vector<QPDFObjectHandle> list{properties.getKey("/D")};
+        QPDFObjectHandle configs = properties.getKey("/Configs");
+        for (int i = 0; configs.isArray() && i < configs.getArrayNItems(); ++i) {
+            list.push_back(configs.getArrayItem(i));
+        }
+        std::set<QPDFObjGen> groups;
+        QPDFObjectHandle all = properties.getKey("/OCGs");
+        for (int i = 0; all.isArray() && i < all.getArrayNItems(); ++i) {
+            if (all.getArrayItem(i).isIndirect()) {
+                groups.insert(all.getArrayItem(i).getObjGen());
+            }
+        }
+        std::set<std::string> names;
+        for (QPDFObjectHandle config : list) {
+            if (!config.isDictionary()) {
+                continue;
+            }
+            QPDFObjectHandle name = config.getKey("/Name");
+            if (!name.isString() || name.getStringValue().empty() || config.hasKey("/AS")) {
+                m_findings.Add(Rule::OptionalContentConfig);
+            }
+            if (name.isString() && !name.getStringValue().empty() && !names.insert(name.getStringValue()).second) {
+                m_findings.Add(Rule::OptionalContentNames, name.getUTF8Value());
+            }
+            QPDFObjectHandle order = config.getKey("/Order");
+            if (order.isArray() && !ListsEvery(order, groups)) {
+                m_findings.Add(Rule::OptionalContentOrder);
+            }
+        }
+    }
+
+    // Whether an Order array (its nested arrays included) holds every group.
+    static bool ListsEvery(QPDFObjectHandle order, const std::set<QPDFObjGen>& groups)
+    {
+        std::set<QPDFObjGen> listed;
+        std::vector<QPDFObjectHandle> stack{order};
+        std::set<QPDFObjGen> visited;
+        while (!stack.empty()) {
+            QPDFObjectHandle item = stack.back();
+            stack.pop_back();
+            if (item.isArray()) {
+                if (item.isIndirect() && !visited.insert(item.getObjGen()).second) {
+                    continue;
+                }
+                for (int i = 0; i < item.getArrayNItems(); ++i) {
+                    stack.push_back(item.getArrayItem(i));
+                }
+            } else if (item.isIndirect()) {
+                listed.insert(item.getObjGen());
+            }
+        }
+        return std::includes(listed.begin(), listed.end(), groups.begin(), groups.end());
     }
 
     void CheckMetadata(QPDFObjectHandle root, QPDFObjectHandle info)
@@ -311,7 +414,7 @@ private:
             if (facts.part != std::string(1, static_cast<char>('0' + m_level.part))) {
                 m_findings.Add(Rule::PdfaIdPart, "the metadata claims part " + facts.part);
             }
-            if (facts.conformance != std::string(1, m_level.conformance)) {
+            if (!ConformanceMeetsLevel(facts.conformance)) {
                 m_findings.Add(Rule::PdfaIdConformance, "the metadata claims conformance " + facts.conformance);
             }
         }
@@ -321,6 +424,15 @@ private:
         if (m_findings.Applies(Rule::InfoXmpMismatch) && info.isDictionary()) {
             CheckInfoAgreement(info, facts);
         }
+    }
+
+    // A file of a stricter conformance meets the laxer levels of its part:
+    // A meets U and B, U meets B.
+    bool ConformanceMeetsLevel(const std::string& claimed) const
+    {
+        const std::string order = m_level.part == 1 ? "BA" : "BUA";
+        const std::size_t rank = claimed.size() == 1 ? order.find(claimed[0]) : std::string::npos;
+        return rank != std::string::npos && rank >= order.find(m_level.conformance);
     }
 
     void CheckInfoAgreement(QPDFObjectHandle info, const XmpFacts& facts)
@@ -381,6 +493,9 @@ private:
         }
         if (page.hasKey("/AA") && m_level.part >= 2) {
             m_findings.Add(Rule::AdditionalActions, "in a page", number);
+        }
+        if (page.hasKey("/PresSteps")) {
+            m_findings.Add(Rule::PresentationSteps, std::string(), number);
         }
     }
 
@@ -530,6 +645,12 @@ private:
             }
             if (dictionary.getKey("/SMask").isStream()) {
                 m_findings.Add(Rule::ImageSoftMask);
+            }
+            QPDFObjectHandle bits = dictionary.getKey("/BitsPerComponent");
+            QPDFObjectHandle mask = dictionary.getKey("/ImageMask");
+            const bool isMask = mask.isBool() && mask.getBoolValue();
+            if (bits.isInteger() && !IsImageDepth(bits.getIntValue(), isMask)) {
+                m_findings.Add(Rule::ImageBitsPerComponent, std::to_string(bits.getIntValue()));
             }
         } else if (subtype == "Form" && dictionary.hasKey("/OPI")) {
             m_findings.Add(Rule::ImageOpi);
@@ -720,8 +841,9 @@ private:
         if (!rect.isRectangle()) {
             return true;
         }
+        // Only a rectangle of no width and no height is exempt: a line of one still shows.
         const QPDFObjectHandle::Rectangle r = rect.getArrayAsRectangle();
-        return r.urx != r.llx && r.ury != r.lly;
+        return r.urx != r.llx || r.ury != r.lly;
     }
 
     void CheckGraphicsState(QPDFObjectHandle state)
@@ -787,7 +909,11 @@ private:
             QPDFObjectHandle inner = entry.second.isStream() ? entry.second.getDict() : entry.second;
             const bool primary = OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green",
                                                      "/Blue", "/Gray", "/Default"});
-            if (inner.isDictionary() && primary && inner.hasKey("/TransferFunction")) {
+            if (!inner.isDictionary() || entry.first == "/Default") {
+                continue;
+            }
+            // A primary colorant's halftone takes no transfer function; any other colorant's needs one.
+            if (primary == inner.hasKey("/TransferFunction")) {
                 m_findings.Add(Rule::Halftone, "TransferFunction of " + entry.first.substr(1));
             }
         }

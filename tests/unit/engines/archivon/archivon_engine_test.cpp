@@ -107,8 +107,10 @@ TEST_F(ArchivonTest, AccessibleLevelsNeedTheStructureTree)
     EXPECT_EQ(converted.clauses.count(L"6.8.2.2"), 1u);
     EXPECT_TRUE(converted.missingStructTreeRoot);
     EXPECT_EQ(converted.mode, 3) << "the report's target is PDF/A-1A";
-    // The same file at 1b lacks nothing.
-    EXPECT_EQ(session.Validate(At("1a.pdf"), k1B).clauses.count(L"6.7.11"), 1u) << "it claims 1A, not 1B";
+    // The same file at 1b lacks nothing: its claim of level A meets level B.
+    const Outcome atB = session.Validate(At("1a.pdf"), k1B);
+    EXPECT_EQ(atB.status, 0);
+    EXPECT_TRUE(atB.clauses.empty());
 }
 
 TEST_F(ArchivonTest, TheLevelClaimedInTheMetadataIsRead)

@@ -206,6 +206,185 @@ Change WithJpx(int channels)
     };
 }
 
+// The embedded CMap of the first page's composite font /F2 builds on `name`.
+Change UsingCMap(const char* name)
+{
+    return [name](QPDF& pdf) {
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey("/F2")
+            .getKey("/Encoding")
+            .getDict()
+            .replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
+    };
+}
+
+// The bytes of a file, empty when it cannot be read.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A Type 1 font /F4 of a compact program, the CFF table of an installed
+// OpenType font, showing "H" as code 72; its width the metrics file's
+// plus `widthChange`, code 72 named `name` by Differences.
+Change WithCompactFont(int widthChange, const std::string& name)
+{
+    return [=](QPDF& pdf) {
+        const std::string otf = FileBytes("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+        const std::string afm = FileBytes("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm");
+        ASSERT_FALSE(otf.empty() || afm.empty()) << "fonts-urw-base35 is not installed";
+        const auto u32 = [&otf](std::size_t at) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at))) << 24) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 1))) << 16) |
+                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 2))) << 8) |
+                   static_cast<unsigned char>(otf.at(at + 3));
+        };
+        std::string cff;
+        for (uint32_t i = 0, n = u32(4) >> 16; i < n; ++i) {
+            if (otf.compare(12 + i * 16, 4, "CFF ") == 0) {
+                cff = otf.substr(u32(12 + i * 16 + 8), u32(12 + i * 16 + 12));
+            }
+        }
+        ASSERT_FALSE(cff.empty());
+        const std::size_t metric = afm.find("; N H ;");
+        const int width = std::atoi(afm.c_str() + afm.rfind("WX ", metric) + 3) + widthChange;
+        QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, cff);
+        program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1C"));
+        QPDFObjectHandle descriptor = QPDFObjectHandle::parse(
+            "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontBBox [0 0 1000 1000]"
+            " /ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 80 >>");
+        descriptor.replaceKey("/FontFile3", program);
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FirstChar 72 /LastChar 72 >>");
+        font.replaceKey("/Widths", QPDFObjectHandle::parse("[" + std::to_string(width) + "]"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /BaseEncoding /WinAnsiEncoding"
+                                                             " /Differences [72 /" +
+                                                             name + "] >>"));
+        font.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        AddToPage(pdf, "/Font", "/F4", pdf.makeIndirectObject(font), "BT /F4 12 Tf 72 500 Td (H) Tj ET\n");
+    };
+}
+
+// A Type 3 font /F3 whose code 1 names the glyph `name`, shown on the first page.
+Change WithType3Font(const std::string& name)
+{
+    return [name](QPDF& pdf) {
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 700] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /FirstChar 1 /LastChar 1 /Widths [500] /Resources << >> >>");
+        font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [1 /" + name + "] >>"));
+        QPDFObjectHandle procs = QPDFObjectHandle::newDictionary();
+        procs.replaceKey("/" + name, QPDFObjectHandle::newStream(&pdf, "500 0 0 0 500 700 d1 0 0 500 700 re f"));
+        font.replaceKey("/CharProcs", procs);
+        AddToPage(pdf, "/Font", "/F3", pdf.makeIndirectObject(font), "BT /F3 12 Tf 72 600 Td <01> Tj ET\n");
+    };
+}
+
+// Gives the first page's font `font` a ToUnicode map of the CMap `mappings`
+// ("1 beginbfchar <01> <0041> endbfchar", say).
+Change WithToUnicode(const char* font, const std::string& mappings)
+{
+    return [=](QPDF& pdf) {
+        const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                 "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+                                 mappings + "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey(font)
+            .replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, cmap));
+    };
+}
+
+// The catalog metadata's pdfaid:conformance made `conformance`.
+Change Claiming(char conformance)
+{
+    return [conformance](QPDF& pdf) {
+        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+        std::string packet = StreamText(metadata);
+        const std::string tag = "<pdfaid:conformance>";
+        packet.at(packet.find(tag) + tag.size()) = conformance;
+        metadata.replaceStreamData(packet, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    };
+}
+
+// A form drawn on the first page that shows text in the page's font /F1,
+// its own resources naming the font or (`own` false) none.
+Change FormShowingText(bool own)
+{
+    return [own](QPDF& pdf) {
+        WithForm("<< >>", "BT /F1 9 Tf (H) Tj ET", true)(pdf);
+        QPDFObjectHandle resources = FirstPage(pdf).getKey("/Resources");
+        if (own) {
+            QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+            fonts.replaceKey("/F1", resources.getKey("/Font").getKey("/F1"));
+            QPDFObjectHandle mine = QPDFObjectHandle::newDictionary();
+            mine.replaceKey("/Font", fonts);
+            resources.getKey("/XObject").getKey("/X1").getDict().replaceKey("/Resources", mine);
+        }
+    };
+}
+
+// Optional content of two groups, the default configuration's Order listing
+// the groups of `order` (0: the first, 1: the second), and a second
+// configuration named `otherName`.
+Change WithOptionalContent(const std::vector<int>& order, const std::string& otherName)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+        for (const char* name : {"(One)", "(Two)"}) {
+            groups.appendItem(
+                pdf.makeIndirectObject(QPDFObjectHandle::parse(std::string("<< /Type /OCG /Name ") + name + " >>")));
+        }
+        QPDFObjectHandle listed = QPDFObjectHandle::newArray();
+        for (int index : order) {
+            listed.appendItem(groups.getArrayItem(index));
+        }
+        QPDFObjectHandle defaults = QPDFObjectHandle::parse("<< /Name (Default) >>");
+        defaults.replaceKey("/Order", listed);
+        QPDFObjectHandle other = QPDFObjectHandle::newDictionary();
+        other.replaceKey("/Name", QPDFObjectHandle::newString(otherName));
+        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+        properties.replaceKey("/OCGs", groups);
+        properties.replaceKey("/D", defaults);
+        properties.replaceKey("/Configs", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{other}));
+        pdf.getRoot().replaceKey("/OCProperties", properties);
+    };
+}
+
+// Sets the catalog's `key` to the PDF object `value` (none: removes the key).
+Change InCatalog(const char* key, const char* value)
+{
+    return [=](QPDF& pdf) {
+        if (value == nullptr) {
+            pdf.getRoot().removeKey(key);
+        } else {
+            pdf.getRoot().replaceKey(key, QPDFObjectHandle::parse(value));
+        }
+    };
+}
+
+// A gray image XObject of one sample of `bits` bits, drawn on the first page.
+Change WithImageOfDepth(int bits)
+{
+    return [bits](QPDF& pdf) {
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, std::string(2, '\x80'));
+        image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(1));
+        image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(1));
+        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+// A type 1 halftone of a round spot.
+constexpr const char* kScreen = "<< /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round >>";
+
 struct RuleCase {
     const char* clause;
     int32_t code;
@@ -308,6 +487,10 @@ TEST_F(ArchivonRulesTest, FileStructure)
         {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
+        {"6.1.12", k2B, "with DocMDP, signature references without digests",
+         InCatalog("/Perms", "<< /DocMDP << /Type /Sig /Reference [<< /TransformMethod /DocMDP >>] >> >>"),
+         InCatalog("/Perms", "<< /DocMDP << /Type /Sig /Reference [<< /TransformMethod /DocMDP"
+                             " /DigestMethod /MD5 >>] >> >>")},
         {"6.1.7.2", k2B, "filters PDF defines",
          WithResource("/XObject", "/X9", "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>", ""),
          [](QPDF& pdf) {
@@ -368,6 +551,7 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.10", k1B, "operators are PDF's", Paint("q Q BX EX\n"), Paint("BX 1 0 0 setrgbcolor EX\n")},
         {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
         {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
+        {"6.2.2", k2B, "a form that names resources holds its own", FormShowingText(true), FormShowingText(false)},
         {"6.2.5", k2B, "halftones of type 1 or 5",
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
@@ -377,6 +561,21 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.8.1", k2B, "inline images of 1, 2, 4, 8 or 16 bits", Paint("BI /W 1 /H 1 /CS /G /BPC 4 ID \x80 EI\n"),
+         Paint("BI /W 1 /H 1 /CS /G /BPC 3 ID \x80 EI\n")},
+        {"6.2.8.1", k2B, "image masks of 1 bit", Paint("BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI\n"),
+         Paint("BI /W 1 /H 1 /IM true /BPC 2 ID \x80 EI\n")},
+        {"6.2.8.1", k2B, "images of 16 bits but not 12", WithImageOfDepth(16), WithImageOfDepth(12)},
+        {"6.2.5", k2B, "a spot colorant's halftone has a transfer function",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Spot1 << /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round"
+                          " /TransferFunction /Identity >> >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Spot1 " + kScreen + " >> >>",
+                      "/GS1 gs\n")},
         {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
          WithResource("/ColorSpace", "/CS1",
                       "[/DeviceN [/Spot1] /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
@@ -416,6 +615,13 @@ TEST_F(ArchivonRulesTest, Fonts)
             widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
         });
     };
+    const std::string japan1 =
+        "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> >>";
+    const auto embeddedCMap = [] {
+        return WithCompositeFont(
+            "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+            "<< /CIDToGIDMap /Identity >>");
+    };
     Run({
         {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
         {"6.2.11.8", k2B, "text shows no .notdef glyph", Paint("BT /F1 12 Tf (H) Tj ET\n"),
@@ -427,6 +633,16 @@ TEST_F(ArchivonRulesTest, Fonts)
          OnFont([](QPDF&, QPDFObjectHandle font) {
              font.replaceKey("/Encoding", QPDFObjectHandle::newName("/StandardEncoding"));
          })},
+        {"6.2.11.6", k2B, "Differences of known names need no base encoding", OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /H] >>"));
+         }),
+         OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /zzq] >>"));
+         })},
+        {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
+        {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
+        {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
+         WithCompactFont(0, "Hzzq")},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
          OnFont([](QPDF&, QPDFObjectHandle font) { font.removeKey("/FirstChar"); })},
         {"6.3.4", k1B, "fonts shown only invisibly need no program",
@@ -455,6 +671,16 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.3.3.3", k1B, "CMaps other than Identity are embedded",
          WithCompositeFont("<< /Encoding /Identity-V >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>")},
+        {"6.2.11.3.3", k2B, "CMaps given by name are predefined ones",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1),
+         WithCompositeFont("<< /Encoding /Odd-H >>", japan1)},
+        {"6.2.11.3.1", k2B, "a predefined CMap's collection is its CIDFont's",
+         WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>",
+                           "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1)"
+                           " /Supplement 2 >> >>"),
+         WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
+        {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
+         Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
         {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
@@ -462,6 +688,108 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >> >>",
              "<< /CIDToGIDMap /Identity >>")},
+    });
+}
+
+// Level U: every code shown maps to Unicode, through the font's ToUnicode
+// map or, failing it, its glyph name (a composite font: a CJK collection's
+// predefined CMap), and the map's values are no U+0000, U+FEFF or U+FFFE.
+TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
+{
+    const auto mapped = [](const std::string& name, const std::string& mappings) {
+        return Both(WithType3Font(name), WithToUnicode("/F3", mappings));
+    };
+    const auto composite = [] {
+        return WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>");
+    };
+    Run({
+        {"6.2.11.7.2", k2U, "glyph names of the standard list", WithType3Font("Aogonek"), WithType3Font("zzq")},
+        {"6.2.11.7.2", k2U, "the map vouches for the codes it maps",
+         mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"), mapped("zzq", "1 beginbfchar <02> <0041> endbfchar")},
+        {"6.2.11.7.2", k2U, "a range's values count up from its first",
+         mapped("zzq", "1 beginbfrange <00> <05> <0041> endbfrange"),
+         mapped("zzq", "1 beginbfrange <02> <05> <0041> endbfrange")},
+        {"6.2.11.7.2", k2U, "no value U+FFFE", mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"),
+         mapped("zzq", "1 beginbfchar <01> <FFFE> endbfchar")},
+        {"6.2.11.7.2", k2U, "no value U+0000 in a range's array",
+         mapped("A", "1 beginbfrange <01> <01> [<00410042>] endbfrange"),
+         mapped("A", "1 beginbfrange <01> <01> [<0000>] endbfrange")},
+        {"6.2.11.7.2", k2U, "Identity-H needs a map",
+         Both(composite(), WithToUnicode("/F2", "2 beginbfchar <002B> <0048> <0048> <0065> endbfchar")), composite()},
+        {"6.2.11.7.2", k2U, "a composite font's map covers every code shown",
+         Both(composite(), WithToUnicode("/F2", "1 beginbfrange <002B> <0048> <0048> endbfrange")),
+         Both(composite(), WithToUnicode("/F2", "1 beginbfchar <002B> <0048> endbfchar"))},
+        {"6.6.4", k2U, "a level A claim meets level U", Claiming('A'), Claiming('B')},
+        {"6.6.4", k2B, "a level U claim meets level B", Claiming('U'), Claiming('X')},
+        {"6.7.11", k1B, "a level A claim meets level B at part 1", Claiming('A'), Claiming('U')},
+    });
+}
+
+// Overprint mode 1 is not used where ICCBased CMYK is painted with
+// overprint, DeviceCMYK through an ICCBased DefaultCMYK included.
+TEST_F(ArchivonRulesTest, OverprintOfIccBasedCmyk)
+{
+    const std::string plain = At("cmyk.pdf");
+    WritePlainPdf(plain, "0 0 0 1 k 100 100 200 200 re f\n");
+    const std::string base = At("cmyk-2b.pdf");
+    ExpectConforming(plain, base, k2B);
+    const struct {
+        const char* clause;
+        const char* state;
+        const char* paint;
+    } cases[] = {
+        {"", "<< /Type /ExtGState /OP true /OPM 0 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OP true /op false /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"", "<< /Type /ExtGState /OP true /OPM 1 >>", "0 0 1 rg 0 0 5 5 re f"},
+        {"6.2.4.2", "<< /Type /ExtGState /OP true /OPM 1 >>", "/DefaultCMYK cs 0 0 0 1 sc 0 0 5 5 re f"},
+        {"6.2.4.2", "<< /Type /ExtGState /OP true /op false /OPM 1 >>", "/DefaultCMYK CS 0 0 0 1 SC 0 0 5 5 re S"},
+        {"6.2.4.2", "<< /Type /ExtGState /op true /OPM 1 >>", "0 0 0 1 k 0 0 5 5 re f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.paint);
+        const std::string target = At("overprint.pdf");
+        Alter(base, target, [&c](QPDF& pdf, QPDFWriter*) {
+            AddToPage(pdf, "/ExtGState", "/GS9", QPDFObjectHandle::parse(c.state),
+                      std::string("q /GS9 gs ") + c.paint + " Q\n");
+        });
+        ExpectCase(c.clause, k2B, target);
+    }
+    // A source that overprints DeviceCMYK in mode 1 converts: the mode becomes 0.
+    const std::string overprinting = At("overprinting.pdf");
+    Alter(plain, overprinting, [](QPDF& pdf, QPDFWriter*) {
+        AddToPage(pdf, "/ExtGState", "/GS9", QPDFObjectHandle::parse("<< /Type /ExtGState /OP true /OPM 1 >>"),
+                  "q /GS9 gs 0 0 0 1 k 0 0 5 5 re f Q\n");
+    });
+    ExpectConforming(overprinting, At("overprinting-2b.pdf"), k2B);
+}
+
+// Catalog, page and output intent entries the levels of part 2 leave out.
+TEST_F(ArchivonRulesTest, EntriesPartTwoLeavesOut)
+{
+    Run({
+        {"6.4.2", k2B, "NeedsRendering is not true", InCatalog("/NeedsRendering", "false"),
+         InCatalog("/NeedsRendering", "true")},
+        {"6.10", k2B, "no alternate presentations", InCatalog("/Names", "<< >>"),
+         InCatalog("/Names", "<< /AlternatePresentations << /Names [] >> >>")},
+        {"6.10", k2B, "no presentation steps", Nothing(),
+         [](QPDF& pdf) { FirstPage(pdf).replaceKey("/PresSteps", QPDFObjectHandle::parse("<< /Type /NavNode >>")); }},
+        {"6.11", k2B, "no requirements", InCatalog("/Requirements", nullptr),
+         InCatalog("/Requirements", "[<< /Type /Requirement /S /EnableJavaScripts >>]")},
+        {"6.2.3", k2B, "output intents embed their profile", Nothing(),
+         [](QPDF& pdf) {
+             pdf.getRoot()
+                 .getKey("/OutputIntents")
+                 .getArrayItem(0)
+                 .replaceKey("/DestOutputProfileRef",
+                             QPDFObjectHandle::parse("<< /URLs [(https://example.org/p.icc)] >>"));
+         }},
+        {"6.9", k2B, "configurations' names are unique", WithOptionalContent({0, 1}, "Other"),
+         WithOptionalContent({0, 1}, "Default")},
+        {"6.9", k2B, "an Order lists every group", WithOptionalContent({1, 0}, "Other"),
+         WithOptionalContent({1}, "Other")},
+        {"6.2.11.4.1", k2B, "glyphs shown are in the program", Paint("BT /F1 12 Tf (H) Tj ET\n"),
+         Paint("BT /F1 12 Tf <01> Tj ET\n")},
     });
 }
 
@@ -483,6 +811,9 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
         {"6.9", k1B, "form fields have an appearance",
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Tx /T (t) /Rect [1 1 9 9] /F 4 >>]")},
+        {"6.3.3", k2B, "only an annotation of no width and no height needs no appearance",
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 1] /F 4 >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 9] /F 4 >>]")},
         {"6.3.1", k2B, "annotation types PDF defines",
          WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Sticker /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
