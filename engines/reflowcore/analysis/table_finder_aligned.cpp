@@ -694,6 +694,14 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
+// Figures past the first column, as the body's rows hold them. Years over
+// the columns ("2019 2020 2021") name them: they are no figures.
+bool HoldsFigures(const Row& row)
+{
+    return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
+                       [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
+}
+
 // A head line of one piece over the columns right of the first (the
 // labels' column), across a gap between two of them or centred in it: it
 // names the columns on both sides.
@@ -737,7 +745,8 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
             return false;
         ++k;
     }
-    return rows[k].fragments.size() >= 3 && coverage.CountWith(rows[k]) == coverage.Count();
+    // A row without figures there is the head of the next table.
+    return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == coverage.Count();
 }
 
 // Runs of at least three lines with three or more columns that keep their
@@ -807,13 +816,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
-        // Years over the columns ("2019 2020 2021") name them; they are
-        // no figures of the body.
-        auto figures = [&](const Row& row) {
-            return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
-                               [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
-        };
-        while (head < j && head - first < 6 && !figures(rows[head]))
+        while (head < j && head - first < 6 && !HoldsFigures(rows[head]))
             ++head;
         // Labels alone in the first column right above the first figures
         // name a group of the body's rows ("Men:").

@@ -955,6 +955,32 @@ TEST(TableFinderAligned, AMarkBesideOneFigureJoinsItsColumn)
     ExpectCovered(grids[0]);
 }
 
+// Two tables of the same columns one above the other, a blank line and a
+// title between them, stay two: the second starts with its head, where a
+// group of the first would go on with figures.
+TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
+{
+    PageDrawing d;
+    double top = 100;
+    for (const wchar_t* title : {L"Sales", L"Costs"}) {
+        d.Line(top, {{72, title}});
+        d.Line(top + 14, {{72, L"Region"}, {200, L"Spring"}, {280, L"Summer"}, {360, L"Autumn"}});
+        const wchar_t* regions[] = {L"North", L"South", L"East"};
+        for (int r = 0; r < 3; ++r)
+            d.Line(top + 28 + 14 * r, {{72, regions[r]},
+                                       {200, std::to_wstring(120 + r)},
+                                       {280, std::to_wstring(80 + r)},
+                                       {360, std::to_wstring(12 + r)}});
+        top += 28 + 14 * 3 + 14;
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    for (const TableGrid& grid : grids) {
+        EXPECT_EQ(grid.rowEdges.size(), 5u);
+        EXPECT_EQ(grid.headerRows, 1);
+    }
+}
+
 // A document of two pages whose tables are drawn by the cells they hold.
 struct TwoPageDocument {
     Document document;
