@@ -662,6 +662,45 @@ TEST(TableFinderRuled, HeadsOfSeveralRows)
     }
 }
 
+TEST(TableFinderRuled, TablesSideBySideOrOneAboveTheOther)
+{
+    // Each table is a grid of two columns and two rows; `offset` places the
+    // second one, `caption` puts a line of text between them.
+    struct Case {
+        const char* name;
+        double dx, dy;
+        bool caption;
+        size_t tables;
+    } cases[] = {
+        {"side by side, rows level", 236, 0, false, 2},
+        {"one above the other, a caption between", 0, 70, true, 2},
+        {"one above the other, a space between", 0, 60, false, 2},
+        {"a double rule apart: one table", 0, 42.5, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        const std::vector<double> xs{72, 152, 288}, ys{100, 120, 140};
+        for (int t = 0; t < 2; ++t) {
+            std::vector<double> x = xs, y = ys;
+            for (double& v : x)
+                v += t * c.dx;
+            for (double& v : y)
+                v += t * c.dy;
+            DrawGrid(d, x, y, RuleStyle::Lines);
+            FillCells(d, x, y, false);
+        }
+        if (c.caption)
+            d.Line(150, {{72, L"Table 2: the second table, under its caption"}});
+        auto grids = Find(d);
+        EXPECT_EQ(grids.size(), c.tables);
+        for (const TableGrid& grid : grids) {
+            EXPECT_EQ(grid.columnEdges.size(), xs.size());
+            EXPECT_TRUE(grid.ruled);
+        }
+    }
+}
+
 TEST(TableFinderRuled, DamagedCoordinatesAreLeftOut)
 {
     PageDrawing d;
