@@ -274,9 +274,9 @@ TEST(LayoutPage, ContentsPageNumbersAfterLeadersStayWithTheirEntries)
     for (int n = 1; n <= 8; ++n) {
         const double y = 100 + 14 * n;
         double x = b.Text(n % 3 == 0 ? 125 : 140, y, L"1." + std::to_wstring(n) + L" Entry" + std::to_wstring(n));
-        while (x < 430)
+        while (x < 450)
             x = b.Text(x + 3, y, L".");
-        b.Text(470, y, std::to_wstring(10 * n));
+        b.Text(462, y, std::to_wstring(10 * n));
     }
     const std::wstring text = Texts(b.Analyse());
     for (int n = 1; n <= 8; ++n) {
