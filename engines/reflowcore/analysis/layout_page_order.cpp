@@ -82,6 +82,33 @@ struct Orderer {
         return steps * 5 >= (ids.size() - 1) * 4;
     }
 
+    // Numbers right of text, each on a row of that text: the page numbers
+    // of a list of contents, read with their entries rather than as a
+    // column of their own.
+    bool PageNumbersOf(const std::vector<std::vector<int32_t>>& parts, size_t k) const
+    {
+        if (k == 0 || parts[k].empty() || parts[k - 1].empty() || Markers(parts[k - 1]))
+            return false;
+        for (int32_t id : parts[k])
+            if (items[size_t(id)].number < 0)
+                return false;
+        // The text's rows by their tops, with the lowest bottom reached so
+        // far: whether a row overlaps a number's is one search.
+        std::vector<std::pair<double, double>> rows;
+        for (int32_t id : parts[k - 1])
+            rows.emplace_back(items[size_t(id)].coreTop, items[size_t(id)].coreBottom);
+        std::sort(rows.begin(), rows.end());
+        for (size_t r = 1; r < rows.size(); ++r)
+            rows[r].second = std::max(rows[r].second, rows[r - 1].second);
+        for (int32_t id : parts[k]) {
+            const FlowItem& number = items[size_t(id)];
+            auto above = std::lower_bound(rows.begin(), rows.end(), std::pair{number.coreBottom, -1e300});
+            if (above == rows.begin() || std::prev(above)->second <= number.coreTop)
+                return false;
+        }
+        return true;
+    }
+
     // A column of text is wide enough and mostly filled by its lines; a
     // narrow one holds running text (lines of several words), not the
     // single words of labels or cells.
@@ -118,7 +145,7 @@ struct Orderer {
             std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
             std::vector<bool> marks(parts.size());
             for (size_t k = 0; k < parts.size(); ++k)
-                marks[k] = Markers(parts[k]);
+                marks[k] = Markers(parts[k]) && !PageNumbersOf(parts, k);
             // Right of a column of line numbers in the margin any text is
             // a column: a transcript's lines are often short. (Section
             // numbers close before short lines, and page numbers after

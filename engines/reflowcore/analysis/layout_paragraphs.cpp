@@ -139,12 +139,14 @@ struct LineFacts {
     double textLeft = 0;   // where the text after the label starts
     double firstWordWidth = 0;
     bool centred = false;
-    // Words a tab stop apart (an entry of a list of contents and its page,
-    // a label and its value): such a line stands alone.
+    // Words a tab stop apart, or dot leaders (an entry of a list of
+    // contents and its page, a label and its value): such a line stands
+    // alone.
     bool tabbed = false;
 };
 
 constexpr double kTabGapEm = 3;
+constexpr size_t kLeaderDots = 4; // dot leaders lead to a tab stop too
 
 struct Builder {
     ParagraphContext& context;
@@ -186,8 +188,15 @@ struct Builder {
                     f.textLeft = Frame(line.words[1]).box.left;
                 }
             }
-            for (size_t k = 1; k < line.words.size() && !f.tabbed; ++k)
-                f.tabbed = Frame(line.words[k]).box.left - Frame(line.words[k - 1]).box.right > kTabGapEm * line.size;
+            size_t leaders = 0; // dots in a row, alone or as one word
+            for (size_t k = 0; k < line.words.size() && !f.tabbed; ++k) {
+                const std::wstring& text = Word(line.words[k]).text;
+                const bool dots = !text.empty() && text.find_first_not_of(L".\u2026\u00B7") == std::wstring::npos;
+                leaders = dots ? leaders + text.size() : 0;
+                f.tabbed = leaders >= kLeaderDots ||
+                           (k > 0 &&
+                            Frame(line.words[k]).box.left - Frame(line.words[k - 1]).box.right > kTabGapEm * line.size);
+            }
             double tolerance = std::max(2.0, 0.3 * line.size);
             f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
         }

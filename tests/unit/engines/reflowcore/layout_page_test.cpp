@@ -265,6 +265,28 @@ TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
     EXPECT_EQ(Texts(a), L"Contents|1 Foo 2|2 Bar 3|3 Baz 4|4 Qux 5|5 Quux 6|");
 }
 
+TEST(LayoutPage, ContentsPageNumbersAfterLeadersStayWithTheirEntries)
+{
+    // Entries led by dots across the column to their page numbers, which a
+    // gap down the page sets apart: the numbers are the entries', not a
+    // column read after them.
+    PageBuilder b;
+    for (int n = 1; n <= 8; ++n) {
+        const double y = 100 + 14 * n;
+        double x = b.Text(n % 3 == 0 ? 125 : 140, y, L"1." + std::to_wstring(n) + L" Entry" + std::to_wstring(n));
+        while (x < 450)
+            x = b.Text(x + 3, y, L".");
+        b.Text(462, y, std::to_wstring(10 * n));
+    }
+    const std::wstring text = Texts(b.Analyse());
+    for (int n = 1; n <= 8; ++n) {
+        const std::wstring number = L" " + std::to_wstring(10 * n) + L"|";
+        const size_t entry = text.find(L"Entry" + std::to_wstring(n) + L" ");
+        ASSERT_NE(entry, std::wstring::npos) << text;
+        EXPECT_EQ(text.find(L"|", entry), text.find(number, entry) + number.size() - 1) << text;
+    }
+}
+
 TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
 {
     // A title across the page, three columns (the first wider), a sidebar of

@@ -72,6 +72,13 @@ protected:
         return page;
     }
 
+    // The first page of a file written here (no words when it cannot be read).
+    PageContent FirstPageOf(const std::string& name, const std::string& pdf)
+    {
+        std::unique_ptr<PdfSource> source = OpenOk(Write(name, pdf));
+        return source ? Read(*source, 0) : PageContent{};
+    }
+
     nf_test::TempFolder m_folder{"nf-pdf-source"};
 };
 
@@ -485,9 +492,7 @@ TEST_F(PdfSourceTest, MadeUpBoldAndItalicAreBoldAndItalic)
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         Stream("", content),
     });
-    auto source = OpenOk(Write("made-up.pdf", pdf));
-    ASSERT_TRUE(source);
-    const PageContent page = Read(*source, 0);
+    const PageContent page = FirstPageOf("made-up.pdf", pdf);
     const struct {
         const wchar_t* text;
         int32_t weight;
@@ -546,9 +551,7 @@ TEST_F(PdfSourceTest, ChineseRunsKeepTheirBoldAndItalic)
         "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>",
         Stream("", content),
     });
-    auto source = OpenOk(Write("chinese.pdf", pdf));
-    ASSERT_TRUE(source);
-    const PageContent page = Read(*source, 0);
+    const PageContent page = FirstPageOf("chinese.pdf", pdf);
     const struct {
         double baseline; // page space, y down
         const wchar_t* text;
