@@ -382,6 +382,9 @@ Change WithImageOfDepth(int bits)
     };
 }
 
+// A tint transform of one component.
+constexpr const char* kTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
+
 // A type 1 halftone of a round spot.
 constexpr const char* kScreen = "<< /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round >>";
 
@@ -482,8 +485,13 @@ TEST_F(ArchivonRulesTest, FileStructure)
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 3 3]")); },
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 2 20000]")); }},
         {"6.1.6", k1B, "hexadecimal strings of whole bytes", Paint("BT <4142> Tj ET\n"), Paint("BT <414> Tj ET\n")},
-        {"6.1.8", k2B, "names are UTF-8", WithResource("/ExtGState", "/A#C3#A9", "<< /Type /ExtGState >>", ""),
-         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", "")},
+        {"6.1.8", k2B, "colorant names are UTF-8",
+         WithResource("/ColorSpace", "/CS1", "[/Separation /A#C3#A9 /DeviceGray " + std::string(kTint) + "]", ""),
+         WithResource("/ColorSpace", "/CS1", "[/Separation /A#FF /DeviceGray " + std::string(kTint) + "]", "")},
+        {"6.1.8", k2B, "font names are UTF-8; names of other kinds need not be",
+         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", ""), OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/A\xff"));
+         })},
         {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
@@ -835,6 +843,32 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
                          " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
     });
+}
+
+// From part 2 a stream may name the Crypt filter of the Identity crypt
+// filter only. The writer takes Crypt filters out, so the file is written
+// with another filter's name of as many bytes, then that name replaced.
+TEST_F(ArchivonRulesTest, OnlyTheIdentityCryptFilter)
+{
+    for (const auto& [clause, parameters] : std::vector<std::pair<std::string, std::string>>{
+             {"", "<< /Name /Identity >>"}, {"6.1.7.2", "<< /Name /StdCF >>"}}) {
+        SCOPED_TRACE(parameters);
+        const std::string written = At("hex.pdf");
+        Alter(Base(k2B), written, [&parameters](QPDF& pdf, QPDFWriter* writer) {
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+            stream.replaceStreamData("78>", QPDFObjectHandle::newName("/ASCIIHexDecode"),
+                                     QPDFObjectHandle::parse(parameters));
+            pdf.getRoot().replaceKey("/PieceData", stream);
+            writer->setDecodeLevel(qpdf_dl_none);
+        });
+        std::string bytes = FileBytes(written);
+        const std::size_t at = bytes.find("/ASCIIHexDecode");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 15, "/Crypt         ");
+        const std::string crypt = At("crypt.pdf");
+        std::ofstream(crypt, std::ios::binary) << bytes;
+        ExpectCase(clause, k2B, crypt);
+    }
 }
 
 // Rules of how the file's bytes are written. Each fault replaces bytes with
