@@ -1001,6 +1001,9 @@ private:
         QPDFObjectHandle gidMap = cid.getKey("/CIDToGIDMap");
         if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
             CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
+        } else if (kind == "FontFile3" &&
+                   NameOf(ProgramOf(descriptor, kind).getDict(), "/Subtype") == "CIDFontType0C") {
+            CheckCompactCids(CompactProgram(StreamText(ProgramOf(descriptor, kind))));
         }
         CheckCidWidths(cid, descriptor, kind);
         QPDFObjectHandle cidSet = descriptor.getKey("/CIDSet");
@@ -1105,6 +1108,24 @@ private:
                 glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "CID " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    // Through Identity maps, CID 0 and the CIDs a compact program lacks are .notdef.
+    void CheckCompactCids(const CompactProgram& program)
+    {
+        if (!program.Valid() || (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
+                                 !IsNamed(m_font.getKey("/Encoding"), "/Identity-V"))) {
+            return;
+        }
+        for (unsigned code : m_use.codes) {
+            if (code == 0 || !program.Advance(code)) {
+                Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
+                if (code != 0 && m_use.visible) {
+                    Add(Rule::GlyphMissing, "CID " + std::to_string(code));
+                }
                 return;
             }
         }
