@@ -878,8 +878,12 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
 // with another filter's name of as many bytes, then that name replaced.
 TEST_F(ArchivonRulesTest, OnlyTheIdentityCryptFilter)
 {
-    for (const auto& [clause, parameters] : std::vector<std::pair<std::string, std::string>>{
-             {"", "<< /Name /Identity >>"}, {"6.1.7.2", "<< /Name /StdCF >>"}}) {
+    const struct {
+        const char* clause;
+        std::string parameters;
+    } cases[] = {{"", "<< /Name /Identity >>"}, {"6.1.7.2", "<< /Name /StdCF >>"}};
+    for (const auto& c : cases) {
+        const std::string& parameters = c.parameters;
         SCOPED_TRACE(parameters);
         const std::string written = At("hex.pdf");
         Alter(Base(k2B), written, [&parameters](QPDF& pdf, QPDFWriter* writer) {
@@ -895,7 +899,7 @@ TEST_F(ArchivonRulesTest, OnlyTheIdentityCryptFilter)
         bytes.replace(at, 15, "/Crypt         ");
         const std::string crypt = At("crypt.pdf");
         std::ofstream(crypt, std::ios::binary) << bytes;
-        ExpectCase(clause, k2B, crypt);
+        ExpectCase(c.clause, k2B, crypt);
     }
 }
 
