@@ -1179,6 +1179,11 @@ private:
             (text(mine, "/Registry") != text(theirs, "/Registry") ||
              text(mine, "/Ordering") != text(theirs, "/Ordering"))) {
             Add(Rule::FontCidSystemInfo);
+        } else if (m_part >= 2 && mine.isDictionary() && theirs.isDictionary() &&
+                   mine.getKey("/Supplement").isInteger() && theirs.getKey("/Supplement").isInteger() &&
+                   theirs.getKey("/Supplement").getIntValue() > mine.getKey("/Supplement").getIntValue()) {
+            // The CIDFont may not need characters of a later supplement than its CMap gives.
+            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
         }
         const std::string program = StreamText(encoding);
         CheckUsedCMap(encoding, program);

@@ -717,6 +717,13 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
         {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
          Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
+        {"6.2.11.3.1", k2B, "a CIDFont's Supplement is at most its CMap's",
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>",
+             "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>"),
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>")},
         {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
