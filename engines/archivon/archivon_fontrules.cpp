@@ -1001,6 +1001,9 @@ private:
         QPDFObjectHandle gidMap = cid.getKey("/CIDToGIDMap");
         if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
             CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
+        } else if (kind == "FontFile3" &&
+                   NameOf(ProgramOf(descriptor, kind).getDict(), "/Subtype") == "CIDFontType0C") {
+            CheckCompactCids(CompactProgram(StreamText(ProgramOf(descriptor, kind))));
         }
         CheckCidWidths(cid, descriptor, kind);
         QPDFObjectHandle cidSet = descriptor.getKey("/CIDSet");
@@ -1110,6 +1113,24 @@ private:
         }
     }
 
+    // Through Identity maps, CID 0 and the CIDs a compact program lacks are .notdef.
+    void CheckCompactCids(const CompactProgram& program)
+    {
+        if (!program.Valid() || (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
+                                 !IsNamed(m_font.getKey("/Encoding"), "/Identity-V"))) {
+            return;
+        }
+        for (unsigned code : m_use.codes) {
+            if (code == 0 || !program.Advance(code)) {
+                Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
+                if (code != 0 && m_use.visible) {
+                    Add(Rule::GlyphMissing, "CID " + std::to_string(code));
+                }
+                return;
+            }
+        }
+    }
+
     // Through Identity maps, CID 0 and CIDs beyond the program's glyphs are .notdef.
     void CheckCidNotdef(const Sfnt& sfnt)
     {
@@ -1158,6 +1179,11 @@ private:
             (text(mine, "/Registry") != text(theirs, "/Registry") ||
              text(mine, "/Ordering") != text(theirs, "/Ordering"))) {
             Add(Rule::FontCidSystemInfo);
+        } else if (m_part >= 2 && mine.isDictionary() && theirs.isDictionary() &&
+                   mine.getKey("/Supplement").isInteger() && theirs.getKey("/Supplement").isInteger() &&
+                   theirs.getKey("/Supplement").getIntValue() > mine.getKey("/Supplement").getIntValue()) {
+            // The CIDFont may not need characters of a later supplement than its CMap gives.
+            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
         }
         const std::string program = StreamText(encoding);
         CheckUsedCMap(encoding, program);

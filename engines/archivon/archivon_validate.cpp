@@ -528,13 +528,15 @@ private:
                     m_findings.Add(Rule::LimitString);
                 }
             } else if (object.isName()) {
-                CheckName(object.getName());
+                CheckName(object.getName(),
+                          OneOf(item.key, {"BaseFont", "FontName", "S"}) || item.parentKey == "RoleMap");
             } else if (object.isArray()) {
                 const int count = object.getArrayNItems();
                 if (static_cast<std::size_t>(count) > kMaxArray) {
                     m_findings.Add(Rule::LimitArray, std::to_string(count) + " elements");
                 }
                 CheckDeviceN(object);
+                CheckColorantNames(object);
                 for (int i = count - 1; i >= 0; --i) {
                     stack.push_back({object.getArrayItem(i), item.key, item.parentKey});
                 }
@@ -544,7 +546,7 @@ private:
                 std::size_t count = 0;
                 for (auto entry : dictionary.ditems()) {
                     ++count;
-                    CheckName(entry.first);
+                    CheckName(entry.first, OneOf(item.key, {"RoleMap", "Colorants"}));
                     stack.push_back({entry.second, entry.first.substr(1), item.key});
                 }
                 if (count > kMaxDictionary) {
@@ -554,12 +556,32 @@ private:
         }
     }
 
-    void CheckName(const std::string& name)
+    // Names are limited in length; font, colorant and structure type names
+    // (`textual`) are UTF-8 from part 2 as well.
+    // The colorant names of a Separation or DeviceN colour space.
+    void CheckColorantNames(QPDFObjectHandle space)
+    {
+        if (space.getArrayNItems() < 2 || !space.getArrayItem(0).isName()) {
+            return;
+        }
+        const std::string family = space.getArrayItem(0).getName();
+        QPDFObjectHandle names = space.getArrayItem(1);
+        if (family == "/Separation" && names.isName()) {
+            CheckName(names.getName(), true);
+        }
+        for (int i = 0; family == "/DeviceN" && names.isArray() && i < names.getArrayNItems(); ++i) {
+            if (names.getArrayItem(i).isName()) {
+                CheckName(names.getArrayItem(i).getName(), true);
+            }
+        }
+    }
+
+    void CheckName(const std::string& name, bool textual)
     {
         if (name.size() > kMaxName + 1) {
             m_findings.Add(Rule::LimitName, name.substr(0, 32) + "...");
         }
-        if (m_level.part >= 2 && !IsUtf8(name)) {
+        if (textual && m_level.part >= 2 && !IsUtf8(name)) {
             m_findings.Add(Rule::NameUtf8, name.substr(0, 32));
         }
     }
@@ -625,7 +647,16 @@ private:
             if (IsNamed(filter, "/LZWDecode")) {
                 m_findings.Add(Rule::LzwFilter);
             } else if (IsNamed(filter, "/Crypt")) {
-                m_findings.Add(Rule::CryptFilter);
+                // From part 2 the Identity crypt filter, which changes nothing, is allowed.
+                QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
+                if (parameters.isArray()) {
+                    parameters =
+                        i < parameters.getArrayNItems() ? parameters.getArrayItem(i) : QPDFObjectHandle::newNull();
+                }
+                const bool identity = parameters.isDictionary() && IsNamed(parameters.getKey("/Name"), "/Identity");
+                if (!identity) {
+                    m_findings.Add(Rule::CryptFilter);
+                }
             } else if (filter.isName() && !OneOf(filter.getName(), {"/ASCIIHexDecode", "/ASCII85Decode", "/FlateDecode",
                                                                     "/RunLengthDecode", "/CCITTFaxDecode",
                                                                     "/JBIG2Decode", "/DCTDecode", "/JPXDecode"})) {

@@ -227,44 +227,70 @@ std::string FileBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The CFF table of an installed OpenType font; empty when it is not installed.
+std::string InstalledCff()
+{
+    const std::string otf = FileBytes("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    const auto u32 = [&otf](std::size_t at) {
+        return (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at))) << 24) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 1))) << 16) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 2))) << 8) |
+               static_cast<unsigned char>(otf.at(at + 3));
+    };
+    for (uint32_t i = 0, n = otf.size() > 12 ? u32(4) >> 16 : 0; i < n; ++i) {
+        if (otf.compare(12 + i * 16, 4, "CFF ") == 0) {
+            return otf.substr(u32(12 + i * 16 + 8), u32(12 + i * 16 + 12));
+        }
+    }
+    return std::string();
+}
+
+QPDFObjectHandle CompactDescriptor(QPDF& pdf, const char* subtype)
+{
+    QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, InstalledCff());
+    program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
+    QPDFObjectHandle descriptor = QPDFObjectHandle::parse(
+        "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontBBox [0 0 1000 1000]"
+        " /ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    descriptor.replaceKey("/FontFile3", program);
+    return pdf.makeIndirectObject(descriptor);
+}
+
 // A Type 1 font /F4 of a compact program, the CFF table of an installed
 // OpenType font, showing "H" as code 72; its width the metrics file's
 // plus `widthChange`, code 72 named `name` by Differences.
 Change WithCompactFont(int widthChange, const std::string& name)
 {
     return [=](QPDF& pdf) {
-        const std::string otf = FileBytes("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
         const std::string afm = FileBytes("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm");
-        ASSERT_FALSE(otf.empty() || afm.empty()) << "fonts-urw-base35 is not installed";
-        const auto u32 = [&otf](std::size_t at) {
-            return (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at))) << 24) |
-                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 1))) << 16) |
-                   (static_cast<uint32_t>(static_cast<unsigned char>(otf.at(at + 2))) << 8) |
-                   static_cast<unsigned char>(otf.at(at + 3));
-        };
-        std::string cff;
-        for (uint32_t i = 0, n = u32(4) >> 16; i < n; ++i) {
-            if (otf.compare(12 + i * 16, 4, "CFF ") == 0) {
-                cff = otf.substr(u32(12 + i * 16 + 8), u32(12 + i * 16 + 12));
-            }
-        }
-        ASSERT_FALSE(cff.empty());
+        ASSERT_FALSE(InstalledCff().empty() || afm.empty()) << "fonts-urw-base35 is not installed";
         const std::size_t metric = afm.find("; N H ;");
         const int width = std::atoi(afm.c_str() + afm.rfind("WX ", metric) + 3) + widthChange;
-        QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, cff);
-        program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1C"));
-        QPDFObjectHandle descriptor = QPDFObjectHandle::parse(
-            "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontBBox [0 0 1000 1000]"
-            " /ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 80 >>");
-        descriptor.replaceKey("/FontFile3", program);
         QPDFObjectHandle font = QPDFObjectHandle::parse(
             "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FirstChar 72 /LastChar 72 >>");
         font.replaceKey("/Widths", QPDFObjectHandle::parse("[" + std::to_string(width) + "]"));
         font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /BaseEncoding /WinAnsiEncoding"
                                                              " /Differences [72 /" +
                                                              name + "] >>"));
-        font.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        font.replaceKey("/FontDescriptor", CompactDescriptor(pdf, "/Type1C"));
         AddToPage(pdf, "/Font", "/F4", pdf.makeIndirectObject(font), "BT /F4 12 Tf 72 500 Td (H) Tj ET\n");
+    };
+}
+
+// A composite font /F5 over the same compact program as a CIDFont (its CIDs
+// its glyphs), showing the CID `cid` invisibly (mode 3).
+Change WithCompactCidFont(const std::string& cid)
+{
+    return [cid](QPDF& pdf) {
+        ASSERT_FALSE(InstalledCff().empty()) << "fonts-urw-base35 is not installed";
+        QPDFObjectHandle cidFont = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /NimbusSans-Regular"
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>");
+        cidFont.replaceKey("/FontDescriptor", CompactDescriptor(pdf, "/CIDFontType0C"));
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type0 /BaseFont /NimbusSans-Regular /Encoding /Identity-H >>");
+        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cidFont}));
+        AddToPage(pdf, "/Font", "/F5", pdf.makeIndirectObject(font), "BT 3 Tr /F5 12 Tf <" + cid + "> Tj ET\n");
     };
 }
 
@@ -382,6 +408,9 @@ Change WithImageOfDepth(int bits)
     };
 }
 
+// A tint transform of one component.
+constexpr const char* kTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
+
 // A type 1 halftone of a round spot.
 constexpr const char* kScreen = "<< /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round >>";
 
@@ -482,8 +511,13 @@ TEST_F(ArchivonRulesTest, FileStructure)
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 3 3]")); },
          [](QPDF& pdf) { FirstPage(pdf).replaceKey("/CropBox", QPDFObjectHandle::parse("[0 0 2 20000]")); }},
         {"6.1.6", k1B, "hexadecimal strings of whole bytes", Paint("BT <4142> Tj ET\n"), Paint("BT <414> Tj ET\n")},
-        {"6.1.8", k2B, "names are UTF-8", WithResource("/ExtGState", "/A#C3#A9", "<< /Type /ExtGState >>", ""),
-         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", "")},
+        {"6.1.8", k2B, "colorant names are UTF-8",
+         WithResource("/ColorSpace", "/CS1", "[/Separation /A#C3#A9 /DeviceGray " + std::string(kTint) + "]", ""),
+         WithResource("/ColorSpace", "/CS1", "[/Separation /A#FF /DeviceGray " + std::string(kTint) + "]", "")},
+        {"6.1.8", k2B, "font names are UTF-8; names of other kinds need not be",
+         WithResource("/ExtGState", "/A#FF", "<< /Type /ExtGState >>", ""), OnFont([](QPDF&, QPDFObjectHandle font) {
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/A\xff"));
+         })},
         {"6.1.12", k2B, "permissions of UR3 and DocMDP only",
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /DocMDP << >> >>")); },
          [](QPDF& pdf) { pdf.getRoot().replaceKey("/Perms", QPDFObjectHandle::parse("<< /UR << >> >>")); }},
@@ -643,6 +677,8 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
+        {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
+         WithCompactCidFont("EA60")},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
          OnFont([](QPDF&, QPDFObjectHandle font) { font.removeKey("/FirstChar"); })},
         {"6.3.4", k1B, "fonts shown only invisibly need no program",
@@ -681,6 +717,13 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
         {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
          Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
+        {"6.2.11.3.1", k2B, "a CIDFont's Supplement is at most its CMap's",
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>",
+             "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>"),
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 1 >> >>")},
         {"6.2.11.3.1", k2B, "a CMap's and its CIDFont's Registry and Ordering agree",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
@@ -835,6 +878,36 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
                          " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
     });
+}
+
+// From part 2 a stream may name the Crypt filter of the Identity crypt
+// filter only. The writer takes Crypt filters out, so the file is written
+// with another filter's name of as many bytes, then that name replaced.
+TEST_F(ArchivonRulesTest, OnlyTheIdentityCryptFilter)
+{
+    const struct {
+        const char* clause;
+        std::string parameters;
+    } cases[] = {{"", "<< /Name /Identity >>"}, {"6.1.7.2", "<< /Name /StdCF >>"}};
+    for (const auto& c : cases) {
+        const std::string& parameters = c.parameters;
+        SCOPED_TRACE(parameters);
+        const std::string written = At("hex.pdf");
+        Alter(Base(k2B), written, [&parameters](QPDF& pdf, QPDFWriter* writer) {
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+            stream.replaceStreamData("78>", QPDFObjectHandle::newName("/ASCIIHexDecode"),
+                                     QPDFObjectHandle::parse(parameters));
+            pdf.getRoot().replaceKey("/PieceData", stream);
+            writer->setDecodeLevel(qpdf_dl_none);
+        });
+        std::string bytes = FileBytes(written);
+        const std::size_t at = bytes.find("/ASCIIHexDecode");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 15, "/Crypt         ");
+        const std::string crypt = At("crypt.pdf");
+        std::ofstream(crypt, std::ios::binary) << bytes;
+        ExpectCase(c.clause, k2B, crypt);
+    }
 }
 
 // Rules of how the file's bytes are written. Each fault replaces bytes with
