@@ -409,29 +409,29 @@ struct DocumentBuilder::State {
     std::vector<PageAnalysis> analyses;
 };
 
-DocumentBuilder::DocumentBuilder(const OptionStore& options) : state_(new State{options, {}}) {}
+DocumentBuilder::DocumentBuilder(const OptionStore& options) : m_state(new State{options, {}}) {}
 DocumentBuilder::~DocumentBuilder() = default;
 
 void DocumentBuilder::AddPage(const PageContent& page)
 {
-    if (state_->analyses.size() >= size_t(kMaxPages))
+    if (m_state->analyses.size() >= size_t(kMaxPages))
         return;
-    AddAnalysis(AnalysePage(page, state_->options));
+    AddAnalysis(AnalysePage(page, m_state->options));
 }
 
 void DocumentBuilder::AddAnalysis(PageAnalysis analysis)
 {
-    if (state_->analyses.size() >= size_t(kMaxPages))
+    if (m_state->analyses.size() >= size_t(kMaxPages))
         return;
-    state_->analyses.push_back(std::move(analysis));
+    m_state->analyses.push_back(std::move(analysis));
 }
 
 Document DocumentBuilder::Finish(const SourceFacts& facts)
 {
     using namespace docbuild;
-    Work work(state_->options, facts);
-    MovePages(work, state_->analyses);
-    state_->analyses.clear();
+    Work work(m_state->options, facts);
+    MovePages(work, m_state->analyses);
+    m_state->analyses.clear();
     FindHeadersAndFooters(work);
     MeasureBody(work);
     FindFootnotes(work);

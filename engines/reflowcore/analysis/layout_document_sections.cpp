@@ -154,14 +154,14 @@ namespace {
 
 class Bookmarks {
 public:
-    explicit Bookmarks(Work& work) : work_(work) {}
+    explicit Bookmarks(Work& work) : m_work(work) {}
 
     int32_t Add(int32_t paragraph, std::wstring name)
     {
-        auto existing = byParagraph_.find(paragraph);
-        if (existing != byParagraph_.end())
+        auto existing = m_byParagraph.find(paragraph);
+        if (existing != m_byParagraph.end())
             return existing->second;
-        Document& doc = work_.doc;
+        Document& doc = m_work.doc;
         const int32_t index = int32_t(doc.bookmarks.size());
         doc.bookmarks.push_back({std::move(name), paragraph});
         Paragraph& target = doc.paragraphs[size_t(paragraph)];
@@ -169,20 +169,20 @@ public:
             target.runs.emplace_back();
         target.runs.front().bookmarkStarts.push_back(index);
         target.runs.back().bookmarkEnds.push_back(index);
-        byParagraph_.emplace(paragraph, index);
+        m_byParagraph.emplace(paragraph, index);
         return index;
     }
     int32_t ForTarget(int32_t paragraph)
     {
-        auto existing = byParagraph_.find(paragraph);
-        return existing != byParagraph_.end() ? existing->second
-                                              : Add(paragraph, L"_Ref" + std::to_wstring(++references_));
+        auto existing = m_byParagraph.find(paragraph);
+        return existing != m_byParagraph.end() ? existing->second
+                                               : Add(paragraph, L"_Ref" + std::to_wstring(++m_references));
     }
 
 private:
-    Work& work_;
-    std::unordered_map<int32_t, int32_t> byParagraph_;
-    int32_t references_ = 0;
+    Work& m_work;
+    std::unordered_map<int32_t, int32_t> m_byParagraph;
+    int32_t m_references = 0;
 };
 
 } // namespace

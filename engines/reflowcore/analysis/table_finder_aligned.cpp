@@ -181,7 +181,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
 // left between them are the gaps no row crosses.
 class Coverage {
 public:
-    explicit Coverage(double minGap) : minGap_(minGap) {}
+    explicit Coverage(double minGap) : m_minGap(minGap) {}
     void Add(const Row& row)
     {
         for (const Fragment& f : row.fragments)
@@ -192,28 +192,28 @@ public:
     {
         Coverage copy = *this;
         copy.Add(row);
-        return copy.spans_.size();
+        return copy.m_spans.size();
     }
-    size_t Count() const { return spans_.size(); }
-    const std::vector<std::pair<double, double>>& Spans() const { return spans_; }
+    size_t Count() const { return m_spans.size(); }
+    const std::vector<std::pair<double, double>>& Spans() const { return m_spans; }
 
 private:
     void Add(double left, double right)
     {
-        auto first = std::lower_bound(spans_.begin(), spans_.end(), left - minGap_,
+        auto first = std::lower_bound(m_spans.begin(), m_spans.end(), left - m_minGap,
                                       [](const std::pair<double, double>& s, double x) { return s.second < x; });
         auto last = first;
-        while (last != spans_.end() && last->first <= right + minGap_) {
+        while (last != m_spans.end() && last->first <= right + m_minGap) {
             left = std::min(left, last->first);
             right = std::max(right, last->second);
             ++last;
         }
-        first = spans_.erase(first, last);
-        spans_.insert(first, {left, right});
+        first = m_spans.erase(first, last);
+        m_spans.insert(first, {left, right});
     }
 
-    double minGap_;
-    std::vector<std::pair<double, double>> spans_;
+    double m_minGap;
+    std::vector<std::pair<double, double>> m_spans;
 };
 
 // The columns of rows [first, last) from the gaps that run down them: x

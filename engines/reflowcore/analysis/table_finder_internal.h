@@ -54,9 +54,9 @@ public:
     template <typename Visit>
     void ForEachIn(const Rect& box, Visit visit) const
     {
-        auto first = std::lower_bound(entries_.begin(), entries_.end(), box.top,
+        auto first = std::lower_bound(m_entries.begin(), m_entries.end(), box.top,
                                       [](const Entry& e, double y) { return e.y < y; });
-        for (auto at = first; at != entries_.end() && at->y <= box.bottom; ++at)
+        for (auto at = first; at != m_entries.end() && at->y <= box.bottom; ++at)
             if (at->x >= box.left && at->x <= box.right)
                 visit(at->word);
     }
@@ -67,7 +67,7 @@ private:
         double x;
         int32_t word;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> m_entries;
 };
 
 // Grids drawn by rules (and cell fills). Rules no grid used, long enough

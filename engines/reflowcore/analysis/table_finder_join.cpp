@@ -28,10 +28,10 @@ std::wstring RowText(const Document& document, const TableRow& row)
 
 class Joiner {
 public:
-    explicit Joiner(Document& document) : document_(document)
+    explicit Joiner(Document& document) : m_document(document)
     {
         for (const PageLayout& layout : document.pages)
-            heights_[layout.sourcePage] = layout.height;
+            m_heights[layout.sourcePage] = layout.height;
     }
 
     void JoinIn(Section& section);
@@ -39,16 +39,16 @@ public:
 private:
     double PageHeight(int32_t page, const Section& section) const
     {
-        auto found = heights_.find(page);
-        return found != heights_.end() && found->second > 0 ? found->second : section.pageHeight;
+        auto found = m_heights.find(page);
+        return found != m_heights.end() && found->second > 0 ? found->second : section.pageHeight;
     }
     // A block between the end of one table and the start of another that
     // does not stop them being one: a running header or footer.
     bool Marginal(const BlockRef& ref, const Table& before, const Section& section) const
     {
-        if (ref.kind != BlockKind::Paragraph || ref.index < 0 || size_t(ref.index) >= document_.paragraphs.size())
+        if (ref.kind != BlockKind::Paragraph || ref.index < 0 || size_t(ref.index) >= m_document.paragraphs.size())
             return false;
-        const Paragraph& paragraph = document_.paragraphs[size_t(ref.index)];
+        const Paragraph& paragraph = m_document.paragraphs[size_t(ref.index)];
         double height = PageHeight(paragraph.page, section);
         if (paragraph.page == before.lastPage)
             return paragraph.bounds.top >= height - std::min(height * kMarginBand, section.bottomMargin) - 1;
@@ -92,14 +92,14 @@ private:
     bool GoesOn(const TableRow& last, const TableRow& next) const;
     void Continue(TableRow& last, TableRow& next);
 
-    Document& document_;
-    std::unordered_map<int32_t, double> heights_;
+    Document& m_document;
+    std::unordered_map<int32_t, double> m_heights;
 };
 
 void Joiner::Join(int32_t into, int32_t from)
 {
-    Table& first = document_.tables[size_t(into)];
-    Table& next = document_.tables[size_t(from)];
+    Table& first = m_document.tables[size_t(into)];
+    Table& next = m_document.tables[size_t(from)];
     size_t header = 0;
     while (header < first.rows.size() && first.rows[header].header)
         ++header;
@@ -108,14 +108,14 @@ void Joiner::Join(int32_t into, int32_t from)
         if (count == 0 || count >= next.rows.size())
             return false;
         for (size_t r = 0; r < count; ++r)
-            if (RowText(document_, first.rows[r]) != RowText(document_, next.rows[r]))
+            if (RowText(m_document, first.rows[r]) != RowText(m_document, next.rows[r]))
                 return false;
         return true;
     };
     if (header > 0 && repeats(header)) {
         drop = header;
     } else if (header == 0 && repeats(1) &&
-               RowText(document_, first.rows[0]).find_first_not_of(L'\t') != std::wstring::npos) {
+               RowText(m_document, first.rows[0]).find_first_not_of(L'\t') != std::wstring::npos) {
         // A first row the next page repeats is the header.
         first.rows[0].header = true;
         drop = 1;
@@ -136,7 +136,7 @@ void Joiner::Join(int32_t into, int32_t from)
     next = Table{};
     next.page = page;
     next.lastPage = page;
-    for (PageLayout& layout : document_.pages)
+    for (PageLayout& layout : m_document.pages)
         for (LayoutItem& item : layout.items)
             if (item.kind == LayoutKind::Table && item.index == from)
                 item.index = into;
@@ -145,9 +145,9 @@ void Joiner::Join(int32_t into, int32_t from)
 const Paragraph* Joiner::FirstParagraph(const TableCell& cell) const
 {
     if (cell.content.empty() || cell.content[0].kind != BlockKind::Paragraph || cell.content[0].index < 0 ||
-        size_t(cell.content[0].index) >= document_.paragraphs.size())
+        size_t(cell.content[0].index) >= m_document.paragraphs.size())
         return nullptr;
-    return &document_.paragraphs[size_t(cell.content[0].index)];
+    return &m_document.paragraphs[size_t(cell.content[0].index)];
 }
 
 // The rest of a cut row has text only where cells of the row wrapped
@@ -187,9 +187,9 @@ void Joiner::Continue(TableRow& last, TableRow& next)
         size_t start = 0;
         const BlockRef* tail = into.content.empty() ? nullptr : &into.content.back();
         if (tail != nullptr && tail->kind == BlockKind::Paragraph && FirstParagraph(from) != nullptr &&
-            tail->index >= 0 && size_t(tail->index) < document_.paragraphs.size()) {
-            Paragraph& paragraph = document_.paragraphs[size_t(tail->index)];
-            Paragraph& rest = document_.paragraphs[size_t(from.content[0].index)];
+            tail->index >= 0 && size_t(tail->index) < m_document.paragraphs.size()) {
+            Paragraph& paragraph = m_document.paragraphs[size_t(tail->index)];
+            Paragraph& rest = m_document.paragraphs[size_t(from.content[0].index)];
             if (!paragraph.runs.empty() && !rest.runs.empty()) {
                 std::wstring& text = paragraph.runs.back().text;
                 if (!text.empty() && text.back() != L' ' && text.back() != L'-')
@@ -215,14 +215,14 @@ void Joiner::JoinIn(Section& section)
     kept.reserve(section.body.size());
     int32_t open = -1; // the table the next block may continue
     for (const BlockRef& ref : section.body) {
-        bool valid = ref.index >= 0 && size_t(ref.index) < document_.tables.size();
+        bool valid = ref.index >= 0 && size_t(ref.index) < m_document.tables.size();
         if (ref.kind == BlockKind::Table && valid) {
-            if (open >= 0 && Continues(document_.tables[size_t(open)], document_.tables[size_t(ref.index)])) {
+            if (open >= 0 && Continues(m_document.tables[size_t(open)], m_document.tables[size_t(ref.index)])) {
                 Join(open, ref.index);
                 continue;
             }
             open = ref.index;
-        } else if (open >= 0 && !Marginal(ref, document_.tables[size_t(open)], section)) {
+        } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section)) {
             open = -1;
         }
         kept.push_back(ref);

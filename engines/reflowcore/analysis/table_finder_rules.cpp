@@ -486,7 +486,7 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
 class GridBuilder {
 public:
     GridBuilder(const PageContent& page, const RuleSet& rules, const WordIndex& words)
-        : page_(page), rules_(rules), words_(words)
+        : m_page(page), m_rules(rules), m_words(words)
     {
     }
 
@@ -502,7 +502,7 @@ private:
     void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
     bool TextEdge(double x) const
     {
-        return std::any_of(textEdges_.begin(), textEdges_.end(), [&](double e) { return std::abs(e - x) < 0.01; });
+        return std::any_of(m_textEdges.begin(), m_textEdges.end(), [&](double e) { return std::abs(e - x) < 0.01; });
     }
     void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     // Every cell of a small grid has rules on all its sides: boxes that
@@ -526,14 +526,14 @@ private:
     void Fills(TableGrid& grid) const;
     void Header(const Group& group, TableGrid& grid) const;
 
-    const PageContent& page_;
-    const RuleSet& rules_;
-    const WordIndex& words_;
-    std::vector<int32_t> cellWords_; // per cell: words, and bold words
-    std::vector<int32_t> cellBold_;
-    std::vector<int32_t> cellAt_;   // per grid position: the cell covering it
-    std::vector<double> lineEdges_; // row edges the text draws where no rule runs
-    std::vector<double> textEdges_; // column edges likewise
+    const PageContent& m_page;
+    const RuleSet& m_rules;
+    const WordIndex& m_words;
+    std::vector<int32_t> m_cellWords; // per cell: words, and bold words
+    std::vector<int32_t> m_cellBold;
+    std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
+    std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
+    std::vector<double> m_textEdges; // column edges likewise
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
@@ -545,8 +545,8 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
     if (ys.size() < 3 || xs.size() < 2)
         return;
     std::vector<double> heights;
-    words_.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
-        const SourceWord& word = page_.words[size_t(w)];
+    m_words.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+        const SourceWord& word = m_page.words[size_t(w)];
         if (word.rotation == 0 && word.box.Height() > 0)
             heights.push_back(word.box.Height());
     });
@@ -566,7 +566,7 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
     for (size_t r = 1; r < ys.size(); ++r) {
         bool empty = ys[r] - kept.back() < thin;
         if (empty)
-            words_.ForEachIn({xs.front(), kept.back(), xs.back(), ys[r]}, [&](int32_t) { empty = false; });
+            m_words.ForEachIn({xs.front(), kept.back(), xs.back(), ys[r]}, [&](int32_t) { empty = false; });
         if (!empty) {
             kept.push_back(ys[r]);
             continue;
@@ -621,18 +621,18 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
     std::vector<int32_t> band;
     for (size_t r = 0; r + 1 < ys.size(); ++r) {
         band.clear();
-        words_.ForEachIn({xs.front(), ys[r], xs.back(), ys[r + 1]}, [&](int32_t w) {
-            if (page_.words[size_t(w)].rotation == 0)
+        m_words.ForEachIn({xs.front(), ys[r], xs.back(), ys[r + 1]}, [&](int32_t w) {
+            if (m_page.words[size_t(w)].rotation == 0)
                 band.push_back(w);
         });
         if (band.size() < 4)
             continue;
         std::sort(band.begin(), band.end(), [&](int32_t a, int32_t b) {
-            return page_.words[size_t(a)].baseline < page_.words[size_t(b)].baseline;
+            return m_page.words[size_t(a)].baseline < m_page.words[size_t(b)].baseline;
         });
         std::vector<Line>& lines = bands[r];
         for (int32_t w : band) {
-            const SourceWord& word = page_.words[size_t(w)];
+            const SourceWord& word = m_page.words[size_t(w)];
             double size = word.fontSize > 0 ? word.fontSize : word.box.Height();
             auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
             uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
@@ -716,7 +716,7 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
         split(lines, true, added);
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
-    lineEdges_ = added;
+    m_lineEdges = added;
     ys.insert(ys.end(), added.begin(), added.end());
     std::sort(ys.begin(), ys.end());
 }
@@ -727,7 +727,7 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
 // parts them. Head text over the gap makes a head cell over both.
 void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys)
 {
-    textEdges_.clear();
+    m_textEdges.clear();
     if (xs.size() < 3 || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
         return;
     // With a head and two body rows at least, the head's text may run over
@@ -743,8 +743,8 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
     for (size_t c = 0; c + 1 < xs.size(); ++c) {
         body.clear();
         heights.clear();
-        words_.ForEachIn({xs[c], ys.front(), xs[c + 1], ys.back()}, [&](int32_t w) {
-            const SourceWord& word = page_.words[size_t(w)];
+        m_words.ForEachIn({xs[c], ys.front(), xs[c + 1], ys.back()}, [&](int32_t w) {
+            const SourceWord& word = m_page.words[size_t(w)];
             if (word.rotation != 0 || word.box.CentreY() < bodyTop)
                 return;
             bool sign =
@@ -794,7 +794,7 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
     }
     if (added.empty() || xs.size() + added.size() > size_t(kMaxGridColumns) + 1)
         return;
-    textEdges_ = added;
+    m_textEdges = added;
     xs.insert(xs.end(), added.begin(), added.end());
     std::sort(xs.begin(), xs.end());
 }
@@ -827,7 +827,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.push_back(maxBottom);
     MergeThinRows(group, ys, xs);
     SplitColumnsAtGaps(xs, ys);
-    lineEdges_.clear();
+    m_lineEdges.clear();
     if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
@@ -855,7 +855,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     for (const auto* list : {&group.horizontal, &group.vertical})
         for (const Rule* rule : *list)
             for (int32_t i = 0; i < rule->pathCount; ++i)
-                grid.usedPaths.push_back(rules_.paths[size_t(rule->firstPath + i)]);
+                grid.usedPaths.push_back(m_rules.paths[size_t(rule->firstPath + i)]);
     std::sort(grid.usedPaths.begin(), grid.usedPaths.end());
     grid.usedPaths.erase(std::unique(grid.usedPaths.begin(), grid.usedPaths.end()), grid.usedPaths.end());
     return true;
@@ -876,22 +876,22 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
         if (TextEdge(x)) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
-            words_.ForEachIn(region, [&](int32_t w) {
-                const Rect& box = page_.words[size_t(w)].box;
+            m_words.ForEachIn(region, [&](int32_t w) {
+                const Rect& box = m_page.words[size_t(w)].box;
                 across = across || (box.left < x - 1 && box.right > x + 1);
             });
             return across;
         }
         return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
-               !TextSplitsAt(page_, words_, x, region);
+               !TextSplitsAt(m_page, m_words, x, region);
     };
     auto horizontalOpen = [&](int32_t edge, int32_t column) {
         double y = ys[size_t(edge)];
-        if (std::any_of(lineEdges_.begin(), lineEdges_.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
+        if (std::any_of(m_lineEdges.begin(), m_lineEdges.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
             return false;
         return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
     };
-    std::vector<int32_t>& at = cellAt_;
+    std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c) {
@@ -932,8 +932,8 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
 // drawing (a chart's grid lines, a form's frame around nothing).
 bool GridBuilder::Words(const Group& group, TableGrid& grid)
 {
-    auto& counts = cellWords_;
-    auto& bold = cellBold_;
+    auto& counts = m_cellWords;
+    auto& bold = m_cellBold;
     counts.assign(grid.cells.size(), 0);
     bold.assign(grid.cells.size(), 0);
     const auto& xs = grid.columnEdges;
@@ -941,8 +941,8 @@ bool GridBuilder::Words(const Group& group, TableGrid& grid)
     int32_t columns = int32_t(xs.size()) - 1;
     size_t inside = 0, crossed = 0, turned = 0;
     std::vector<Rect> rowText(ys.size() - 1);
-    words_.ForEachIn(grid.bounds, [&](int32_t w) {
-        const SourceWord& word = page_.words[size_t(w)];
+    m_words.ForEachIn(grid.bounds, [&](int32_t w) {
+        const SourceWord& word = m_page.words[size_t(w)];
         double x = word.box.CentreX(), y = word.box.CentreY();
         auto c = int32_t(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1;
         auto r = int32_t(std::upper_bound(ys.begin(), ys.end(), y) - ys.begin()) - 1;
@@ -953,7 +953,7 @@ bool GridBuilder::Words(const Group& group, TableGrid& grid)
             ++turned;
             return;
         }
-        int32_t id = cellAt_[size_t(r) * columns + c];
+        int32_t id = m_cellAt[size_t(r) * columns + c];
         const TableGrid::Cell& cell = grid.cells[size_t(id)];
         double left = xs[size_t(cell.column)], right = xs[size_t(cell.column + cell.columnSpan)];
         double top = ys[size_t(cell.row)], bottom = ys[size_t(cell.row + cell.rowSpan)];
@@ -1002,8 +1002,8 @@ void GridBuilder::Fills(TableGrid& grid) const
     int32_t columns = int32_t(xs.size()) - 1;
     Rect outer{grid.bounds.left - kMeet, grid.bounds.top - kMeet, grid.bounds.right + kMeet,
                grid.bounds.bottom + kMeet};
-    for (int32_t index : rules_.fills) {
-        const SourcePath& path = page_.paths[size_t(index)];
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
         const Rect& box = path.box;
         if (box.left < outer.left || box.right > outer.right || box.top < outer.top || box.bottom > outer.bottom)
             continue;
@@ -1014,7 +1014,7 @@ void GridBuilder::Fills(TableGrid& grid) const
         auto r0 = std::max<int64_t>(0, std::upper_bound(ys.begin(), ys.end(), box.top) - ys.begin() - 1);
         for (auto r = r0; r < int64_t(ys.size()) - 1 && ys[size_t(r)] < box.bottom; ++r)
             for (auto c = c0; c < columns && xs[size_t(c)] < box.right; ++c) {
-                TableGrid::Cell& cell = grid.cells[size_t(cellAt_[size_t(r) * columns + size_t(c)])];
+                TableGrid::Cell& cell = grid.cells[size_t(m_cellAt[size_t(r) * columns + size_t(c)])];
                 Rect area{xs[size_t(cell.column)], ys[size_t(cell.row)], xs[size_t(cell.column + cell.columnSpan)],
                           ys[size_t(cell.row + cell.rowSpan)]};
                 double covered = area.OverlapX(box) * area.OverlapY(box);
@@ -1043,19 +1043,20 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
     std::vector<Look> looks(static_cast<size_t>(rows));
     for (size_t id = 0; id < grid.cells.size(); ++id) {
         const TableGrid::Cell& cell = grid.cells[id];
-        if (cellWords_[id] == 0)
+        if (m_cellWords[id] == 0)
             continue;
         Look& look = looks[size_t(cell.row)];
         if (!look.text)
             look.fill = cell.fill;
         look.oneFill = look.oneFill && cell.fill == look.fill;
         look.text = true;
-        look.bold = look.bold && cellBold_[id] == cellWords_[id];
+        look.bold = look.bold && m_cellBold[id] == m_cellWords[id];
         // Divided below: another cell starts under its columns.
         if (cell.columnSpan > 1 && cell.row + cell.rowSpan < rows) {
             int32_t below = cell.row + cell.rowSpan;
-            look.spans = look.spans || cellAt_[size_t(below) * columns + size_t(cell.column)] !=
-                                           cellAt_[size_t(below) * columns + size_t(cell.column + cell.columnSpan - 1)];
+            look.spans =
+                look.spans || m_cellAt[size_t(below) * columns + size_t(cell.column)] !=
+                                  m_cellAt[size_t(below) * columns + size_t(cell.column + cell.columnSpan - 1)];
         }
     }
     // The rows from the top that hold text and have `property`, when a row
@@ -1097,14 +1098,14 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
 
 WordIndex::WordIndex(const PageContent& page)
 {
-    entries_.reserve(page.words.size());
+    m_entries.reserve(page.words.size());
     for (size_t i = 0; i < page.words.size() && i < size_t(kMaxWordsPerPage); ++i) {
         const SourceWord& word = page.words[i];
         if ((word.invisible && !page.ocrApplied) || !Finite(word.box))
             continue;
-        entries_.push_back({word.box.CentreY(), word.box.CentreX(), int32_t(i)});
+        m_entries.push_back({word.box.CentreY(), word.box.CentreX(), int32_t(i)});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
 }
 
 bool IsBold(const SourceWord& word)
