@@ -265,6 +265,34 @@ constexpr RuleText kRules[] = {
      "An ICCBased CMYK colour is painted with overprint in overprint mode 1 (OPM)"},
     {Rule::SignatureDigest, "Catalog", "Permissions", nullptr, 0, "6.1.12", 2, E,
      "With DocMDP, a signature reference holds DigestLocation, DigestMethod or DigestValue"},
+    {Rule::XmpUnknownProperty, "Metadata", "Properties", "6.7.2", 4, "6.6.2.3.1", 2, E,
+     "A property of a predefined schema is not one the schema defines at this level"},
+    {Rule::XmpValueType, "Metadata", "Properties", "6.7.2", 5, "6.6.2.3.1", 3, E,
+     "A property's value is not of the value type its schema defines"},
+    {Rule::XmpMetadataType, "Metadata", "Metadata", "6.7.2", 6, "6.6.2.1", 5, E,
+     "The metadata stream dictionary lacks Type /Metadata or Subtype /XML"},
+    {Rule::XmpEncoding, "Metadata", "Metadata", nullptr, 0, "6.6.2.1", 6, E, "The XMP packet is not encoded in UTF-8"},
+    {Rule::XmpSerialization, "Metadata", "Metadata", "6.7.9", 1, "6.6.2.1", 7, E,
+     "The packet's RDF is no serialization of XMP values"},
+    {Rule::XmpPdfaIdPrefix, "Metadata", "Version identification", "6.7.11", 4, "6.6.4", 4, E,
+     "A PDF/A identification property is written with a prefix other than pdfaid"},
+    {Rule::XmpPdfaIdProperty, "Metadata", "Version identification", "6.7.11", 5, "6.6.4", 5, E,
+     "The PDF/A identification schema defines no such property at this level"},
+    {Rule::XmpPdfaIdValueType, "Metadata", "Version identification", "6.7.11", 6, "6.6.4", 6, E,
+     "A PDF/A identification property's value is not of its value type"},
+    {Rule::XmpExtensionPrefix, "Metadata", "Extension schemas", "6.7.8", 2, "6.6.2.3.3", 1, E,
+     "An extension schema description is written with a prefix other than pdfaExtension, pdfaSchema, "
+     "pdfaProperty, pdfaType or pdfaField"},
+    {Rule::XmpExtensionStructure, "Metadata", "Extension schemas", "6.7.8", 3, "6.6.2.3.3", 2, E,
+     "An extension schema description lacks a required field or gives a field a value of the wrong type"},
+    {Rule::XmpExtensionUndefinedField, "Metadata", "Extension schemas", "6.7.8", 4, "6.6.2.3.2", 1, E,
+     "An extension schema description holds a field the extension schema container schema does not define"},
+    {Rule::XmpExtensionValueType, "Metadata", "Extension schemas", "6.7.8", 5, "6.6.2.3.3", 3, E,
+     "An extension schema gives a property or field a value type that is neither predefined nor described"},
+    {Rule::XmpExtensionCategory, "Metadata", "Extension schemas", "6.7.8", 6, "6.6.2.3.3", 4, E,
+     "An extension schema property's category is neither internal nor external"},
+    {Rule::XmpUnchecked, "Metadata", "Properties", "6.7.2", 7, "6.6.2.3.1", 4, W,
+     "A property's value type could not be checked"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -282,7 +310,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::SignatureDigest;
+    return kRules[kRuleCount - 1].rule == Rule::XmpUnchecked;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

@@ -141,6 +141,20 @@ enum class Rule {
     ResourcesNotExplicit,
     OverprintMode,
     SignatureDigest,
+    XmpUnknownProperty,
+    XmpValueType,
+    XmpMetadataType,
+    XmpEncoding,
+    XmpSerialization,
+    XmpPdfaIdPrefix,
+    XmpPdfaIdProperty,
+    XmpPdfaIdValueType,
+    XmpExtensionPrefix,
+    XmpExtensionStructure,
+    XmpExtensionUndefinedField,
+    XmpExtensionValueType,
+    XmpExtensionCategory,
+    XmpUnchecked,
 };
 
 enum class Severity { Error, FatalError, Warning };
