@@ -5,6 +5,7 @@
 // progress and warning callbacks become OnProgress and OnWarning.
 #pragma once
 
+#include "converters/converter_setting.h"
 #include "converters/results/conversion_result.h"
 #include "foundation/event_args.h"
 #include "foundation/memory_size.h"
@@ -16,23 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A stored setting of a converter class: Get##Name, Set##Name (which stores
-// without a check) and the field m_##Name. The class continues in its
-// private section after it.
-#define NF_CONVERTER_SETTING(Type, Name, Default)                                                                      \
-public:                                                                                                                \
-    Type Get##Name() const                                                                                             \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void Set##Name(Type value)                                                                                         \
-    {                                                                                                                  \
-        m_##Name = value;                                                                                              \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name = Default;
 
 namespace NorvaFramework::Plumbing {
 class Document;

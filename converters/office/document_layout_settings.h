@@ -3,6 +3,7 @@
 // footnotes, markup annotations) and the keys they write, in their order.
 #pragma once
 
+#include "converters/converter_setting.h"
 #include "engines/reflowcore/reflowcore.h"
 
 #include <cstdint>
@@ -11,37 +12,21 @@
 namespace NorvaFramework::Converters {
 
 class DocumentLayoutSettings {
-public:
-#define NF_LAYOUT_PROPERTY(Type, Name, Default)                                                                        \
-public:                                                                                                                \
-    Type Get##Name() const                                                                                             \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void Set##Name(Type value)                                                                                         \
-    {                                                                                                                  \
-        m_##Name = value;                                                                                              \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name = Default;
-
-    NF_LAYOUT_PROPERTY(bool, DetectToc, true)
-    NF_LAYOUT_PROPERTY(bool, DetectLists, true)
-    NF_LAYOUT_PROPERTY(bool, DetectTables, true)
-    NF_LAYOUT_PROPERTY(bool, DetectTaggedTables, true)
-    NF_LAYOUT_PROPERTY(bool, DetectTiledPages, true)
-    NF_LAYOUT_PROPERTY(bool, DetectStyles, true)
-    NF_LAYOUT_PROPERTY(bool, KeepCharacterSpacing, true)
-    NF_LAYOUT_PROPERTY(bool, AverageCharacterScaling, true)
-    NF_LAYOUT_PROPERTY(bool, MergeParagraphIndents, true)
-    NF_LAYOUT_PROPERTY(bool, SupportRightToLeftWritingDirection, true)
-    NF_LAYOUT_PROPERTY(int32_t, ImageAnchoringMode, 0)
-    NF_LAYOUT_PROPERTY(int32_t, ReconstructionMode, 0)
-    NF_LAYOUT_PROPERTY(int32_t, HeaderAndFooterMode, 0)
-    NF_LAYOUT_PROPERTY(int32_t, FootnotesMode, 1)
-    NF_LAYOUT_PROPERTY(int32_t, MarkupAnnotConversionType, 1)
-#undef NF_LAYOUT_PROPERTY
+    NF_CONVERTER_SETTING(bool, DetectToc, true)
+    NF_CONVERTER_SETTING(bool, DetectLists, true)
+    NF_CONVERTER_SETTING(bool, DetectTables, true)
+    NF_CONVERTER_SETTING(bool, DetectTaggedTables, true)
+    NF_CONVERTER_SETTING(bool, DetectTiledPages, true)
+    NF_CONVERTER_SETTING(bool, DetectStyles, true)
+    NF_CONVERTER_SETTING(bool, KeepCharacterSpacing, true)
+    NF_CONVERTER_SETTING(bool, AverageCharacterScaling, true)
+    NF_CONVERTER_SETTING(bool, MergeParagraphIndents, true)
+    NF_CONVERTER_SETTING(bool, SupportRightToLeftWritingDirection, true)
+    NF_CONVERTER_SETTING(int32_t, ImageAnchoringMode, 0)
+    NF_CONVERTER_SETTING(int32_t, ReconstructionMode, 0)
+    NF_CONVERTER_SETTING(int32_t, HeaderAndFooterMode, 0)
+    NF_CONVERTER_SETTING(int32_t, FootnotesMode, 1)
+    NF_CONVERTER_SETTING(int32_t, MarkupAnnotConversionType, 1)
 
 public:
     // Writes the layout keys after the target format, each value mapped or
