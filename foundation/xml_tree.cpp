@@ -1,6 +1,7 @@
 #include "foundation/xml_tree.h"
 
 #include "engines/npal/npal.h"
+#include "engines/npal/npal_xml_escape.h"
 #include "engines/xmlparser/xml_parser.h"
 #include "foundation/stream_buffers.h"
 
@@ -304,38 +305,11 @@ bool HasElementChild(const CNorvaXmlNode* root)
 
 std::wstring EscapeXml(const std::wstring& text, XmlEscape mode)
 {
-    const bool attribute = mode == XmlEscape::Attribute;
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'\r':
-            out += L"&#xD;";
-            break;
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        case L'\t':
-            out += attribute ? L"&#x9;" : L"\t";
-            break;
-        case L'\n':
-            out += attribute ? L"&#xA;" : L"\n";
-            break;
-        case L'"':
-            out += attribute ? L"&quot;" : L"\"";
-            break;
-        default:
-            out.push_back(c);
-            break;
-        }
-    }
-    return out;
+    using namespace norva::pal;
+    // The tree writes every character but the escaped ones as it holds it.
+    return XmlEscaped(text, {.place = mode == XmlEscape::Attribute ? XmlPlace::Attribute : XmlPlace::Text,
+                             .references = XmlReferences::Hexadecimal,
+                             .unfit = XmlUnfit::Keep});
 }
 
 // A comment may hold neither "--" nor a final "-". A soft hyphen after each

@@ -1,5 +1,6 @@
 #include "engines/archivon/archivon_text.h"
 #include "engines/npal/npal_utf8.h"
+#include "engines/npal/npal_xml_escape.h"
 
 #include <cstdint>
 
@@ -109,32 +110,11 @@ std::string Trim(const std::string& text)
 
 std::string XmlEscape(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : SanitizeUtf8(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
-                out += c;
-            }
-        }
-    }
-    return out;
+    using namespace norva::pal;
+    // One escape serves text and attribute values alike: quotes are
+    // references everywhere, white space stays as it is.
+    return XmlEscaped(SanitizeUtf8(text),
+                      {.quotes = XmlQuotes::BothEverywhere, .carriageReturn = XmlCarriageReturn::AsIsInText});
 }
 
 } // namespace archivon

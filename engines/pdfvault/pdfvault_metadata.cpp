@@ -3,6 +3,7 @@
 // replaced in it, and the tree written back whole: everything else the
 // packet holds (other schemas, comments, their namespace declarations) is
 // kept as it was read.
+#include "engines/npal/npal_xml_escape.h"
 #include "engines/pdfvault/pdfvault_internal.h"
 #include "engines/pdfvault/pdfvault_pages.h"
 #include "engines/xmlparser/xml_parser.h"
@@ -196,33 +197,8 @@ private:
 
 void Escape(std::string& out, const std::string& text, bool attribute)
 {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case '\t':
-            out += attribute ? "&#9;" : "\t";
-            break;
-        case '\n':
-            out += attribute ? "&#10;" : "\n";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    using namespace norva::pal;
+    AppendXmlEscaped(out, text, {.place = attribute ? XmlPlace::Attribute : XmlPlace::Text});
 }
 
 void Write(std::string& out, const Node& node)

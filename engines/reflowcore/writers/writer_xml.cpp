@@ -1,19 +1,11 @@
 #include "engines/reflowcore/writers/writer_xml.h"
 #include "engines/npal/npal_utf8.h"
+#include "engines/npal/npal_xml_escape.h"
 
 #include <cstdio>
 
 namespace reflowcore {
 namespace {
-
-bool XmlAllowed(char32_t c)
-{
-    if (c < 0x20)
-        return c == 0x09 || c == 0x0A || c == 0x0D;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return false;
-    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
 
 using norva::pal::AppendUtf8;
 using norva::pal::EncodeUtf8;
@@ -49,7 +41,7 @@ std::string ToUtf8(std::wstring_view text, bool xmlSafe)
     out.reserve(text.size());
     for (wchar_t w : text) {
         const char32_t c = char32_t(w);
-        if (XmlAllowed(c))
+        if (norva::pal::XmlAllows(c))
             AppendUtf8(out, c);
     }
     return out;
@@ -57,40 +49,13 @@ std::string ToUtf8(std::wstring_view text, bool xmlSafe)
 
 void AppendXmlEscaped(std::string& out, std::wstring_view text, bool attribute)
 {
-    for (wchar_t w : text) {
-        const char32_t c = char32_t(w);
-        switch (c) {
-        case U'&':
-            out += "&amp;";
-            break;
-        case U'<':
-            out += "&lt;";
-            break;
-        case U'>':
-            out += "&gt;";
-            break;
-        case U'"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case U'\'':
-            out += attribute ? "&apos;" : "'";
-            break;
-        // A reader turns these into spaces in an attribute unless they
-        // stand as references.
-        case U'\t':
-            out += attribute ? "&#9;" : "\t";
-            break;
-        case U'\n':
-            out += attribute ? "&#10;" : "\n";
-            break;
-        case U'\r':
-            out += attribute ? "&#13;" : "\r";
-            break;
-        default:
-            if (XmlAllowed(c))
-                AppendUtf8(out, c);
-        }
-    }
+    using namespace norva::pal;
+    // The documents these writers made have always kept a carriage return
+    // in text raw and written both quote marks in attribute values.
+    norva::pal::AppendXmlEscaped(out, text,
+                                 {.place = attribute ? XmlPlace::Attribute : XmlPlace::Text,
+                                  .quotes = XmlQuotes::BothInAttributes,
+                                  .carriageReturn = XmlCarriageReturn::AsIsInText});
 }
 
 void AppendJsonEscaped(std::string& out, std::wstring_view text)

@@ -236,6 +236,37 @@ TEST_F(InfoTest, AFileWithoutInformationGetsItOnTheFirstChange)
     }
 }
 
+TEST_F(InfoTest, ControlCodesStayOutOfTheXmpPacket)
+{
+    // XML cannot hold these control codes, not even as references: a packet
+    // that held them would be no XML, and the next change could not read it.
+    ScratchFolder folder;
+    const std::string source = WriteFileWithInfo(folder, "controls.pdf", "<< /Title (Old) >>");
+    const std::string saved = source + ".saved.pdf";
+    {
+        FrontDocument doc(Lib(), source.c_str());
+        doc.Open();
+        void* info = CreateInfo(doc);
+        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetTitle)(info, u"Bell\u0007 and\u001F unit\r\nend");
+        NF_FN(Lib(), NorvaFramework_Pdf_Info_SetAuthor)(info, u"Ada\u0001");
+        EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+        // The information dictionary keeps the text whole; its mirror keeps
+        // all XML can hold, the line end as references.
+        EXPECT_EQ(Text(info, NF_FN(Lib(), NorvaFramework_Pdf_Info_GetTitle)), "Bell\a and\x1F unit\r\nend");
+        const std::string packet = Packet(doc);
+        EXPECT_NE(packet.find(">Bell and unit&#13;\nend</rdf:li>"), std::string::npos) << packet;
+        EXPECT_NE(packet.find(">Ada</rdf:li>"), std::string::npos) << packet;
+        doc.SaveAs(saved);
+        Delete(info);
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
+    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
+    EXPECT_EQ(check.code, 0) << check.text;
+    if (nf_test::HasProgram("exiftool")) {
+        EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Creator"), "Ada");
+    }
+}
+
 TEST_F(InfoTest, SettingTheStoredValueChangesNothing)
 {
     ScratchFolder folder;
