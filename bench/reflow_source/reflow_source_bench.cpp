@@ -127,30 +127,33 @@ void BM_PdftotextLayout(benchmark::State& state, Files files)
     state.counters["files"] = double(chosen.size());
 }
 
-BENCHMARK_CAPTURE(BM_PdftotextLayout, corpus, &CorpusFiles)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK_CAPTURE(BM_Reader, corpus, &CorpusFiles)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK_CAPTURE(BM_PdftotextLayout, text100, &TextDocument)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK_CAPTURE(BM_Reader, text100, &TextDocument)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+// A run reads a whole workload and lasts seconds: one iteration each of
+// three repetitions.
+benchmark::internal::Benchmark* Once(benchmark::internal::Benchmark* benchmark)
+{
+    return benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+}
+
+// Each workload read by pdftotext, then by the reader (without and with
+// the pages' images).
+int RegisterWorkloads()
+{
+    const struct {
+        const char* name;
+        Files files;
+    } workloads[] = {{"corpus", &CorpusFiles}, {"text100", &TextDocument}};
+    for (const auto& workload : workloads) {
+        Once(benchmark::RegisterBenchmark((std::string("BM_PdftotextLayout/") + workload.name).c_str(),
+                                          BM_PdftotextLayout, workload.files));
+        Once(
+            benchmark::RegisterBenchmark((std::string("BM_Reader/") + workload.name).c_str(), BM_Reader, workload.files)
+                ->Arg(0)
+                ->Arg(1));
+    }
+    return 0;
+}
+
+[[maybe_unused]] const int kRegistered = RegisterWorkloads();
 
 } // namespace
 

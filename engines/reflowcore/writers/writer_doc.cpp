@@ -535,27 +535,8 @@ std::string DocWriter::ListDefinitions()
                     if (uint32_t(c) >= 0x20 && uint32_t(c) <= 0xFFFF && (uint32_t(c) < 0xD800 || uint32_t(c) > 0xDFFF))
                         number += char16_t(c);
             };
-            uint32_t format = 23;
-            switch (model.format) {
-            case ListFormat::Decimal:
-                format = 0;
-                break;
-            case ListFormat::UpperRoman:
-                format = 1;
-                break;
-            case ListFormat::LowerRoman:
-                format = 2;
-                break;
-            case ListFormat::UpperLetter:
-                format = 3;
-                break;
-            case ListFormat::LowerLetter:
-                format = 4;
-                break;
-            case ListFormat::Bullet:
-                break;
-            }
-            if (format == 23) {
+            const uint32_t format = uint32_t(word::LevelNumberFormat(model.format));
+            if (model.format == ListFormat::Bullet) {
                 text(model.bullet.empty() ? std::wstring(L"\x2022") : model.bullet);
             } else {
                 text(model.prefix.substr(0, 20));

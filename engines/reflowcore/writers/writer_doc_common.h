@@ -71,6 +71,27 @@ inline const ListLevel& LevelOf(const List& list, int32_t level)
     return list.levels[std::min(size_t(std::max(level, 0)), list.levels.size() - 1)];
 }
 
+// The number format code of a list level, the same in both formats
+// (23 the bullet).
+inline int32_t LevelNumberFormat(ListFormat format)
+{
+    switch (format) {
+    case ListFormat::Decimal:
+        return 0;
+    case ListFormat::UpperRoman:
+        return 1;
+    case ListFormat::LowerRoman:
+        return 2;
+    case ListFormat::UpperLetter:
+        return 3;
+    case ListFormat::LowerLetter:
+        return 4;
+    case ListFormat::Bullet:
+        break;
+    }
+    return 23;
+}
+
 // Bookmark names as the formats allow them: letters, digits and '_', at
 // most 40.
 inline std::wstring BookmarkName(std::wstring_view name)

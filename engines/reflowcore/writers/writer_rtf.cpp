@@ -135,25 +135,6 @@ constexpr size_t kMaxCellsPerRow = 63;
 // of a table cell (of the depth the blocks are at).
 enum class Ending { Paragraph, Cell };
 
-int32_t LevelNumberFormat(ListFormat format)
-{
-    switch (format) {
-    case ListFormat::Decimal:
-        return 0;
-    case ListFormat::UpperRoman:
-        return 1;
-    case ListFormat::LowerRoman:
-        return 2;
-    case ListFormat::UpperLetter:
-        return 3;
-    case ListFormat::LowerLetter:
-        return 4;
-    case ListFormat::Bullet:
-        break;
-    }
-    return 23;
-}
-
 size_t Utf16Length(std::wstring_view text)
 {
     size_t length = 0;
@@ -400,7 +381,7 @@ std::string RtfWriter::ListTables()
             const ListLevel& model = word::LevelOf(list, level);
             const double extra =
                 size_t(level) < list.levels.size() ? 0 : 18.0 * double(size_t(level) + 1 - list.levels.size());
-            const int32_t format = LevelNumberFormat(model.format);
+            const int32_t format = word::LevelNumberFormat(model.format);
             Word(out, "{\\listlevel\\levelnfc", format);
             Word(out, "\\levelnfcn", format);
             out += "\\leveljc0\\leveljcn0\\levelfollow0";

@@ -1,7 +1,7 @@
 // The Word 97 writer: the file information block and the streams it
-// locates, read back here; and what LibreOffice reads in its files (skipped
-// where the tool is missing), from documents built here and from the
-// fixtures' PDFs.
+// locates, read back here, and LibreOffice's reading of a large document
+// (skipped where the tool is missing). What LibreOffice reads in its files
+// is judged with the RTF writer's, in writer_word_family_test.cpp.
 #include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -126,34 +126,5 @@ TEST_F(WriterDoc, BoundsHostileModels)
     // A document of nothing still opens.
     EXPECT_FALSE(word_judges::Soffice(scratch.path / "empty.doc", scratch.path, "pdf").empty());
 }
-
-TEST_F(WriterDoc, LibreOfficeReadsTextStylesAndTables)
-{
-    word_judges::ExpectLibreOfficeReads(
-        [](const Document& document, const fs::path& path) {
-            return WriteDoc(document, path.wstring(), OptionStore());
-        },
-        scratch.path, ".doc");
-}
-
-TEST_F(WriterDoc, NestedTablesStayNested)
-{
-    word_judges::ExpectNestedTables(
-        [](const Document& document, const fs::path& path) {
-            return WriteDoc(document, path.wstring(), OptionStore());
-        },
-        scratch.path, ".doc");
-}
-
-using DocFixtures = word_judges::FixtureTest;
-
-// The fixtures' PDFs converted to DOC; LibreOffice's reading of it judged
-// against the documents they were printed from.
-TEST_P(DocFixtures, ConvertedPdfKeepsTheDocument)
-{
-    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Doc, ".doc", scratch.path, true);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, DocFixtures, ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace

@@ -1,11 +1,10 @@
-// The RTF writer: its escapes, the groups it writes for each part of the
-// model, and what LibreOffice reads in its files (skipped where the tool is
-// missing), from documents built here and from the fixtures' PDFs.
+// The RTF writer: its escapes and the groups it writes for each part of the
+// model. What LibreOffice reads in its files is judged with the Word 97
+// writer's, in writer_word_family_test.cpp.
 #include "engines/reflowcore/writers/writer_rtf.h"
 #include "engines/reflowcore/writers/writers.h"
 
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
-#include "tests/unit/engines/reflowcore/writer_word_judges.h"
 #include "tests/unit/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -205,34 +204,5 @@ TEST_F(WriterRtf, BoundsHostileModels)
     EXPECT_EQ(WriteRtf(Document(), (scratch.path / "empty.rtf").wstring(), OptionStore()), 0);
     EXPECT_EQ(GroupFault(ReadBytes(scratch.path / "empty.rtf")), "");
 }
-
-TEST_F(WriterRtf, LibreOfficeReadsTextStylesAndTables)
-{
-    word_judges::ExpectLibreOfficeReads(
-        [](const Document& document, const fs::path& path) {
-            return WriteRtf(document, path.wstring(), OptionStore());
-        },
-        scratch.path, ".rtf");
-}
-
-TEST_F(WriterRtf, NestedTablesStayNested)
-{
-    word_judges::ExpectNestedTables(
-        [](const Document& document, const fs::path& path) {
-            return WriteRtf(document, path.wstring(), OptionStore());
-        },
-        scratch.path, ".rtf");
-}
-
-using RtfFixtures = word_judges::FixtureTest;
-
-// The fixtures' PDFs converted to RTF; LibreOffice's reading of it judged
-// against the documents they were printed from.
-TEST_P(RtfFixtures, ConvertedPdfKeepsTheDocument)
-{
-    word_judges::ExpectFixtureKept(GetParam(), reflowcore::TargetFormat::Rtf, ".rtf", scratch.path, true);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures, ::testing::ValuesIn(word_judges::kFixtures), word_judges::FixtureName);
 
 } // namespace
