@@ -3,7 +3,9 @@
 // and nothing a kind raises leaves the call.
 #include "engines/norvacore/norvacore.h"
 
+#include "engines/norvacore/norvacore_layout.h"
 #include "engines/norvacore/norvacore_store.h"
+#include "engines/norvacore/norvacore_text.h"
 
 #include <new>
 #include <string>
@@ -264,4 +266,29 @@ EngineStatus NorvaCollectionGetItem(NORVAOBJECTHANDLE collection, uint32_t index
         child = (*children)[index];
         return EngineStatusCode::Success;
     });
+}
+
+EngineStatus NorvaModelAttach(NORVAMODELHANDLE model)
+{
+    ModelStore* store = StoreOf(model);
+    if (store == nullptr)
+        return EngineStatusCode::BadData;
+    try {
+        model->paginator = &PaginatorOf(*store);
+    } catch (const std::bad_alloc&) {
+        return EngineStatusCode::NotEnoughMemory;
+    }
+    return EngineStatusCode::Success;
+}
+
+CNDBObjectPtr CNorvaDocBase::OpenObject(NORVAMODELHANDLE model, uint32_t id, int32_t mode)
+{
+    StoreReadScope reading;
+    const Entry* entry = nullptr;
+    ModelStore* store = StoreOf(model);
+    CNDBTransaction* transaction = NDBGetActiveTransaction();
+    if (store == nullptr || transaction == nullptr || StoreOfObject(id, &entry) != store) {
+        return CNDBObjectPtr();
+    }
+    return transaction->OpenObject(id, mode != 1, false);
 }

@@ -478,16 +478,3 @@ void FillParagraphLayout(ModelStore& store, int32_t paragraph, CNorvaParagraphLa
 }
 
 } // namespace norvacore
-
-EngineStatus NorvaModelAttach(NORVAMODELHANDLE model)
-{
-    norvacore::ModelStore* store = norvacore::StoreOf(model);
-    if (store == nullptr)
-        return EngineStatusCode::BadData;
-    try {
-        model->paginator = &norvacore::PaginatorOf(*store);
-    } catch (const std::bad_alloc&) {
-        return EngineStatusCode::NotEnoughMemory;
-    }
-    return EngineStatusCode::Success;
-}

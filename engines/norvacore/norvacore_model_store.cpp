@@ -65,8 +65,8 @@ std::vector<std::wstring> FontsOf(const reflowcore::Document& document)
 
 class ModelStoreImpl final : public ModelStore {
 public:
-    ModelStoreImpl(NORVAMODELHANDLE handle, const reflowcore::Document& document)
-        : m_handle(handle), m_document(document), m_fonts(FontsOf(document))
+    ModelStoreImpl(NORVAMODELHANDLE handle, const reflowcore::Document& document, const TypeRegistry& types)
+        : m_handle(handle), m_document(document), m_types(types), m_fonts(FontsOf(document))
     {
     }
 
@@ -82,7 +82,7 @@ public:
             return found->second;
         }
         Entry entry;
-        entry.type = Types().TypeOf(element, m_document, index, sub);
+        entry.type = m_types.TypeOf(element, m_document, index, sub);
         entry.parent = parent;
         entry.element = element;
         entry.index = index;
@@ -115,9 +115,11 @@ public:
         return -1;
     }
 
+    const TypeRegistry& Types() const { return m_types; }
+
     const std::vector<uint64_t>* Children(const Entry& entry)
     {
-        const TypeTraits* traits = Types().Find(entry.type);
+        const TypeTraits* traits = m_types.Find(entry.type);
         if (traits == nullptr || !traits->children) {
             return nullptr;
         }
@@ -149,6 +151,7 @@ public:
 private:
     NORVAMODELHANDLE m_handle;
     const reflowcore::Document& m_document;
+    const TypeRegistry& m_types;
     const std::vector<std::wstring> m_fonts;
     mutable std::mutex m_lock;
     std::map<std::tuple<Element, int32_t, int32_t>, uint64_t> m_ids;
@@ -192,7 +195,8 @@ public:
         if (store == nullptr) {
             return nullptr;
         }
-        const TypeTraits* traits = Types().Find(entry->type);
+        // Every store is made by StoreOf.
+        const TypeTraits* traits = static_cast<ModelStoreImpl*>(store)->Types().Find(entry->type);
         CNDBObject* record =
             traits != nullptr && traits->record ? traits->record(*store, *entry, forWrite) : new PlainRecord();
         if (record != nullptr) {
@@ -230,7 +234,7 @@ StoreReadScope::~StoreReadScope()
     }
 }
 
-ModelStore* StoreOf(NORVAMODELHANDLE model)
+ModelStore* StoreOf(NORVAMODELHANDLE model, const TypeRegistry& types)
 {
     if (model == nullptr) {
         return nullptr;
@@ -247,7 +251,7 @@ ModelStore* StoreOf(NORVAMODELHANDLE model)
     if (document == nullptr) {
         return nullptr;
     }
-    auto made = std::make_unique<ModelStoreImpl>(model, *document);
+    auto made = std::make_unique<ModelStoreImpl>(model, *document, types);
     ModelStore* store = made.get();
     all.byModel.emplace(model, std::move(made));
     return store;
@@ -287,27 +291,6 @@ uint32_t TypeRegistry::TypeOf(Element element, const reflowcore::Document& docum
 {
     auto found = m_typeOf.find(element);
     return found == m_typeOf.end() || !found->second ? 0 : found->second(document, index, sub);
-}
-
-TypeRegistry& TypesForTesting()
-{
-    static TypeRegistry types = [] {
-        TypeRegistry registry;
-        // The core's defaults come first; each kind may override them.
-        RegisterCoreTypes(registry);
-        RegisterTextTypes(registry);
-        RegisterFrameTypes(registry);
-        // The layout has no objects of its own in the store: its part of a
-        // paragraph's record is filled by the paragraph's kind
-        // (FillParagraphLayout).
-        return registry;
-    }();
-    return types;
-}
-
-const TypeRegistry& Types()
-{
-    return TypesForTesting();
 }
 
 } // namespace norvacore

@@ -140,8 +140,11 @@ void RegisterCoreTypes(TypeRegistry& types);  // norvacore_core_types.cpp: topic
 void RegisterTextTypes(TypeRegistry& types);  // norvacore_text.cpp: paragraphs, styles, fonts, lists, links, TOC
 void RegisterFrameTypes(TypeRegistry& types); // norvacore_frames.cpp: sections, shapes, graphics, tables, cells
 
-// The store of a live model (made on first use), null for a handle that is
-// not a live model.
+// The store of a live model (made on first use, its entries typed by
+// `types`), null for a handle that is not a live model.
+ModelStore* StoreOf(NORVAMODELHANDLE model, const TypeRegistry& types);
+// The same with every kind registered (norvacore_types.cpp, above the kinds:
+// a kind reads a store it finds by ID, never one it makes).
 ModelStore* StoreOf(NORVAMODELHANDLE model);
 // The store and entry of an object ID of any live model; null when unknown.
 ModelStore* StoreOfObject(uint64_t id, const Entry** entry);

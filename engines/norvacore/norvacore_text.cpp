@@ -748,18 +748,6 @@ CNorvaExternalHyperlink::CNorvaExternalHyperlink(uint32_t typeCode, uint64_t id,
 {
 }
 
-CNDBObjectPtr CNorvaDocBase::OpenObject(NORVAMODELHANDLE model, uint32_t id, int32_t mode)
-{
-    StoreReadScope reading;
-    const Entry* entry = nullptr;
-    ModelStore* store = StoreOf(model);
-    CNDBTransaction* transaction = NDBGetActiveTransaction();
-    if (store == nullptr || transaction == nullptr || StoreOfObject(id, &entry) != store) {
-        return CNDBObjectPtr();
-    }
-    return transaction->OpenObject(id, mode != 1, false);
-}
-
 EngineStatus NorvaParagraphSize(NORVAOBJECTHANDLE paragraph, int32_t* size)
 {
     if (size == nullptr) {
