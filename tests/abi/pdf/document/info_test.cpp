@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace fe;
@@ -117,6 +118,20 @@ protected:
     }
 
     void Delete(void* info) const { NF_FN(Lib(), delete_NorvaFramework_Pdf_Info)(info); }
+
+    // qpdf finds no fault in the saved file, and exiftool (where installed)
+    // reads each tag's value.
+    static void ExpectReadersRead(const std::string& saved,
+                                  const std::vector<std::pair<const char*, std::string>>& tags)
+    {
+        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
+        EXPECT_EQ(check.code, 0) << check.text;
+        if (nf_test::HasProgram("exiftool")) {
+            for (const auto& [tag, value] : tags) {
+                EXPECT_EQ(nf_test::ExifTag(saved, tag), value) << tag;
+            }
+        }
+    }
 };
 
 // Texts that need the UTF-16 form of a PDF string, and one made of the
@@ -227,12 +242,7 @@ TEST_F(InfoTest, AFileWithoutInformationGetsItOnTheFirstChange)
             Delete(info);
             EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
         }
-        const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
-        EXPECT_EQ(check.code, 0) << check.text;
-        if (nf_test::HasProgram("exiftool")) {
-            EXPECT_EQ(nf_test::ExifTag(saved, "PDF:Title"), "Fresh");
-            EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Title"), "Fresh");
-        }
+        ExpectReadersRead(saved, {{"PDF:Title", "Fresh"}, {"XMP-dc:Title", "Fresh"}});
     }
 }
 
@@ -260,11 +270,7 @@ TEST_F(InfoTest, ControlCodesStayOutOfTheXmpPacket)
         Delete(info);
     }
     EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
-    const nf_test::ToolOutput check = nf_test::RunTool("qpdf --check '" + saved + "'");
-    EXPECT_EQ(check.code, 0) << check.text;
-    if (nf_test::HasProgram("exiftool")) {
-        EXPECT_EQ(nf_test::ExifTag(saved, "XMP-dc:Creator"), "Ada");
-    }
+    ExpectReadersRead(saved, {{"XMP-dc:Creator", "Ada"}});
 }
 
 TEST_F(InfoTest, SettingTheStoredValueChangesNothing)
