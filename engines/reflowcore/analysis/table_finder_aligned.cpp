@@ -836,6 +836,111 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
     }
 }
 
+// Whether most of `values` lie within `tolerance` of their median.
+bool MostlyAligned(std::vector<double> values, double tolerance)
+{
+    if (values.empty())
+        return false;
+    std::vector<double> sorted = values;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const auto near =
+        std::count_if(values.begin(), values.end(), [&](double v) { return std::abs(v - median) <= tolerance; });
+    return size_t(near) * 5 >= values.size() * 4;
+}
+
+// A list of labels and their values, set as two columns without rules: the
+// labels short words, the values lined up on one edge (left, right or
+// centre), each a figure or a short item, over several rows. Prose beside
+// prose fails on the length of its pieces; a list's labels are marks, not
+// words; a form of a line or three is not enough rows.
+bool ListsValues(const std::vector<Row>& rows, size_t first, size_t last, size_t headLines)
+{
+    constexpr size_t kMinRows = 4;
+    constexpr size_t kMinItemRows = 6;
+    size_t pairs = 0, figures = 0, lettered = 0, shortLabels = 0;
+    std::vector<double> lefts, rights, centres, labelLefts;
+    double size = 0;
+    for (size_t r = first + headLines; r < last; ++r) {
+        const Row& row = rows[r];
+        if (row.fragments.size() != 2)
+            continue;
+        const Fragment& label = row.fragments[0];
+        const Fragment& value = row.fragments[1];
+        if (value.words > 3)
+            return false; // a value that reads on: text beside text
+        ++pairs;
+        figures += value.numeric ? 1 : 0;
+        lettered += label.lettered ? 1 : 0;
+        shortLabels += label.words <= 4 ? 1 : 0;
+        lefts.push_back(value.left);
+        rights.push_back(value.right);
+        centres.push_back((value.left + value.right) / 2);
+        labelLefts.push_back(label.left);
+        size = std::max(size, row.size);
+    }
+    if (pairs < kMinRows || lettered * 3 < pairs * 2)
+        return false;
+    // Figures make a table of a few rows; short words alone need more rows
+    // and short labels, or two columns of a list of names would do.
+    const bool ofFigures = figures * 3 >= pairs * 2;
+    if (!ofFigures && (pairs < kMinItemRows || shortLabels * 5 < pairs * 4))
+        return false;
+    const double tolerance = std::max(1.0, 0.5 * size);
+    const bool valuesAligned =
+        MostlyAligned(lefts, tolerance) || MostlyAligned(rights, tolerance) || MostlyAligned(centres, tolerance);
+    // Labels start at one edge, indented by a few levels at most.
+    return valuesAligned && MostlyAligned(labelLefts, 3 * size);
+}
+
+// Runs of rows of two pieces (labels and their values) outside the tables
+// of three columns or more; a label's line run on alone may come between.
+void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    size_t i = 0;
+    while (i < rows.size()) {
+        if (usedRows[i] || rows[i].fragments.size() != 2) {
+            ++i;
+            continue;
+        }
+        Coverage coverage(MinGap(rows, i, i + 1));
+        coverage.Add(rows[i]);
+        size_t j = i + 1;
+        for (; j < rows.size() && !usedRows[j]; ++j) {
+            const Row& row = rows[j];
+            const double height = std::max(row.box.Height(), rows[j - 1].box.Height());
+            const double gap = row.box.top - rows[j - 1].box.bottom;
+            if (gap > 1.5 * height || row.fragments.size() > 2 || coverage.CountWith(row) != 2)
+                break;
+            if (row.fragments.size() == 1 &&
+                (gap > 0.5 * height || row.fragments[0].right >= coverage.Spans()[1].first))
+                break;
+            coverage.Add(row);
+        }
+        while (j > i + 1 && rows[j - 1].fragments.size() == 1)
+            --j;
+        Candidate candidate;
+        candidate.first = i;
+        candidate.last = j;
+        candidate.minColumns = 2;
+        // A head line over the values names them: it holds no figure.
+        while (candidate.headLines < 2 && i + candidate.headLines < j && !HoldsFigures(rows[i + candidate.headLines]))
+            ++candidate.headLines;
+        if (i + candidate.headLines >= j || candidate.headLines == 2)
+            candidate.headLines = 0;
+        TableGrid grid;
+        if (ListsValues(rows, i, j, candidate.headLines) && MakeGrid(rows, candidate, coverage.Spans(), grid) &&
+            grid.columnEdges.size() == 3) {
+            for (size_t r = i; r < j; ++r)
+                usedRows[r] = true;
+            grids.push_back(std::move(grid));
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+}
+
 // The gaps between a page's text columns: x ranges between pieces of
 // prose (four words or more) on many lines, that lines of prose never
 // cover. Prose on both sides is what tells them from a table's gaps, or
@@ -928,6 +1033,7 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
         std::vector<bool> usedRows(rows.size(), false);
         FramedTables(rows, rules, looseRules, usedRows, grids);
         AlignedRuns(rows, usedRows, grids);
+        LabelValueRuns(rows, usedRows, grids);
     }
     return grids;
 }

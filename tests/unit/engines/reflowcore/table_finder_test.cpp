@@ -900,6 +900,87 @@ TEST(TableFinderAligned, TextThatStaysText)
     }
 }
 
+// Two columns without rules are a table when they read as labels and their
+// values: short labels, values lined up on one edge, figures (or short
+// items over more rows). Pieces of text beside text, list marks and ragged
+// columns stay text.
+TEST(TableFinderAligned, LabelsAndTheirValuesInTwoColumns)
+{
+    using Pieces = std::vector<std::pair<double, std::wstring>>;
+    // A figure set flush right at 320 (words are half the text size wide a
+    // character here).
+    auto right = [](const std::wstring& text) { return std::make_pair(320 - 0.5 * kSize * double(text.size()), text); };
+    const struct {
+        const char* name;
+        std::vector<Pieces> lines;
+        std::wstring cells; // empty: no table
+    } cases[] = {
+        {"figures flush right under a head",
+         {{{72, L"State"}, right(L"Population")},
+          {{72, L"Alabama"}, right(L"5,024,279")},
+          {{72, L"Alaska"}, right(L"733,391")},
+          {{72, L"Arizona"}, right(L"7,151,502")},
+          {{72, L"Arkansas"}, right(L"3,011,524")}},
+         L"State | Population\nAlabama | 5,024,279\nAlaska | 733,391\nArizona | 7,151,502\nArkansas | 3,011,524"},
+        {"a label run on to a line of its own",
+         {{{72, L"Wheat"}, right(L"12.5")},
+          {{72, L"Maize and other"}, right(L"8.1")},
+          {{72, L"coarse grains"}},
+          {{72, L"Rice"}, right(L"4.4")},
+          {{72, L"Soybeans"}, right(L"3.9")}},
+         L"Wheat | 12.5\nMaize and other coarse grains | 8.1\nRice | 4.4\nSoybeans | 3.9"},
+        {"short items over six rows",
+         {{{72, L"Colour"}, {200, L"Red"}},
+          {{72, L"Finish"}, {200, L"Matt"}},
+          {{72, L"Material"}, {200, L"Oak wood"}},
+          {{72, L"Handle"}, {200, L"Brass"}},
+          {{72, L"Legs"}, {200, L"Four"}},
+          {{72, L"Warranty"}, {200, L"Two years"}}},
+         L"Colour | Red\nFinish | Matt\nMaterial | Oak wood\nHandle | Brass\nLegs | Four\nWarranty | Two years"},
+        {"labels beside sentences",
+         {{{72, L"Wheat"}, {200, L"grows well in the north of the region"}},
+          {{72, L"Maize"}, {200, L"needs more water than the others"}},
+          {{72, L"Rice"}, {200, L"is grown on the river plains"}},
+          {{72, L"Barley"}, {200, L"was sown late in the year"}}},
+         L""},
+        {"list marks before short items",
+         {{{72, L"1."}, {120, L"Open"}},
+          {{72, L"2."}, {120, L"Read"}},
+          {{72, L"3."}, {120, L"Write"}},
+          {{72, L"4."}, {120, L"Close"}},
+          {{72, L"5."}, {120, L"Save"}},
+          {{72, L"6."}, {120, L"Quit"}}},
+         L""},
+        {"short items over four rows",
+         {{{72, L"Alice Brown"}, {200, L"Bob Jones"}},
+          {{72, L"Carol White"}, {200, L"Dave Smith"}},
+          {{72, L"Erin Black"}, {200, L"Frank Green"}},
+          {{72, L"Grace Hall"}, {200, L"Henry King"}}},
+         L""},
+        {"a ragged second column",
+         {{{72, L"North"}, {150, L"12 units"}},
+          {{72, L"South"}, {162, L"7 units"}},
+          {{72, L"East"}, {174, L"30 units"}},
+          {{72, L"West"}, {156, L"18 units"}},
+          {{72, L"Centre"}, {168, L"5 units"}}},
+         L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t l = 0; l < c.lines.size(); ++l)
+            d.Line(100 + 14 * double(l), c.lines[l]);
+        auto grids = Find(d);
+        if (c.cells.empty()) {
+            EXPECT_TRUE(grids.empty());
+            continue;
+        }
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
+    }
+}
+
 // Statistical tables lead each label to its figures with dots; a contents
 // line leads its title to one page number (TextThatStaysText).
 TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
