@@ -68,16 +68,18 @@ private:
             // differs from page to page: each column edge stays within a
             // quarter of the narrower column of where it was.
             double a = first.bounds.left, b = next.bounds.left;
-            for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+            bool near = true;
+            for (size_t c = 0; c < first.columnWidths.size() && near; ++c) {
                 double slack = std::max(3.0, 0.25 * std::min(first.columnWidths[c], next.columnWidths[c]));
-                if (std::abs(a - b) > slack)
-                    return false;
+                near = std::abs(a - b) <= slack;
                 a += first.columnWidths[c];
                 b += next.columnWidths[c];
-                if (std::abs(a - b) > slack)
-                    return false;
+                near = near && std::abs(a - b) <= slack;
             }
-            return true;
+            // Edges placed by the longest text move with it; the gaps
+            // between the columns' text still line up when both pages hold
+            // one table. A head of its own on the next page starts another.
+            return near || (GapsAgree(first, next) && HeadRepeatsOrNone(first, next));
         }
         for (size_t c = 0; c < first.columnWidths.size(); ++c) {
             double a = first.columnWidths[c], b = next.columnWidths[c];
@@ -87,6 +89,9 @@ private:
         }
         return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
     }
+    std::vector<std::pair<double, double>> TextExtents(const Table& table) const;
+    bool GapsAgree(const Table& first, const Table& next) const;
+    bool HeadRepeatsOrNone(const Table& first, const Table& next) const;
     void Join(int32_t into, int32_t from);
     const Paragraph* FirstParagraph(const TableCell& cell) const;
     bool GoesOn(const TableRow& last, const TableRow& next) const;
@@ -95,6 +100,67 @@ private:
     Document& m_document;
     std::unordered_map<int32_t, double> m_heights;
 };
+
+// The x range the text of each grid column covers on its page (the body's
+// cells of one column; empty where the column holds none).
+std::vector<std::pair<double, double>> Joiner::TextExtents(const Table& table) const
+{
+    std::vector<std::pair<double, double>> extents(table.columnWidths.size(), {1e300, -1e300});
+    for (const TableRow& row : table.rows) {
+        if (row.header)
+            continue;
+        size_t column = 0;
+        for (const TableCell& cell : row.cells) {
+            const size_t span = size_t(std::max(1, cell.columnSpan));
+            if (span == 1 && column < extents.size())
+                for (const BlockRef& ref : cell.content) {
+                    if (ref.kind != BlockKind::Paragraph || ref.index < 0 ||
+                        size_t(ref.index) >= m_document.paragraphs.size())
+                        continue;
+                    const Paragraph& paragraph = m_document.paragraphs[size_t(ref.index)];
+                    if (paragraph.bounds.Empty() || paragraph.Text().find_first_not_of(L' ') == std::wstring::npos)
+                        continue;
+                    extents[column].first = std::min(extents[column].first, paragraph.bounds.left);
+                    extents[column].second = std::max(extents[column].second, paragraph.bounds.right);
+                }
+            column += span;
+        }
+    }
+    return extents;
+}
+
+// Each column's text on one page overlaps its text on the other, and the
+// gap between two columns stays open over both pages: one line can still
+// part them.
+bool Joiner::GapsAgree(const Table& first, const Table& next) const
+{
+    constexpr double kTouch = 1.0; // text may reach a point into the gap (rounded boxes)
+    const auto a = TextExtents(first), b = TextExtents(next);
+    auto holds = [](const std::pair<double, double>& e) { return e.second >= e.first; };
+    if (a.size() < 2)
+        return false;
+    for (size_t c = 0; c < a.size(); ++c) {
+        if (!holds(a[c]) || !holds(b[c]))
+            return false;
+        if (std::min(a[c].second, b[c].second) - std::max(a[c].first, b[c].first) < -kTouch)
+            return false;
+        if (c + 1 < a.size() && holds(a[c + 1]) && holds(b[c + 1]) &&
+            std::min(a[c + 1].first, b[c + 1].first) - std::max(a[c].second, b[c].second) < -kTouch)
+            return false;
+    }
+    return true;
+}
+
+bool Joiner::HeadRepeatsOrNone(const Table& first, const Table& next) const
+{
+    if (next.rows.empty() || !next.rows[0].header)
+        return true;
+    size_t r = 0;
+    for (; r < next.rows.size() && next.rows[r].header; ++r)
+        if (r >= first.rows.size() || RowText(m_document, first.rows[r]) != RowText(m_document, next.rows[r]))
+            return false;
+    return true;
+}
 
 void Joiner::Join(int32_t into, int32_t from)
 {

@@ -1248,6 +1248,62 @@ TEST(TableFinderJoin, AlignedTextTablesJoinWhenTheirColumnsAgree)
     }
 }
 
+// Where a column's longest text differs from page to page, the edges
+// between columns move far; the gaps between the columns' text still line
+// up when the pages hold one table, and the next part has no head or the
+// same one.
+TEST(TableFinderJoin, AlignedTextTablesJoinWhereTheGapsBetweenTheirTextsAgree)
+{
+    using Extents = std::vector<std::pair<double, double>>;
+    const Extents firstText{{72, 222}, {250, 300}};
+    struct Case {
+        const char* name;
+        Extents secondText;
+        std::vector<std::wstring> secondHead; // empty: none
+        bool joins;
+    } cases[] = {
+        {"labels shorter on the next page", {{72, 132}, {250, 300}}, {}, true},
+        {"the head repeated", {{72, 132}, {250, 300}}, {L"Region", L"Total"}, true},
+        {"a head of its own", {{72, 132}, {250, 300}}, {L"Country", L"Count"}, false},
+        {"values where the labels were", {{72, 132}, {160, 210}}, {}, false},
+    };
+    // Each cell's paragraph spans its column's text.
+    auto place = [](TwoPageDocument& d, int32_t table, const Extents& text) {
+        for (TableRow& row : d.document.tables[size_t(table)].rows)
+            for (size_t c = 0; c < row.cells.size(); ++c)
+                for (const BlockRef& ref : row.cells[c].content) {
+                    Rect& box = d.document.paragraphs[size_t(ref.index)].bounds;
+                    box.left = text[c].first;
+                    box.right = text[c].second;
+                }
+    };
+    // A table's column edges lie halfway between its columns' text.
+    auto widths = [](const Extents& text) {
+        const double edge = (text[0].second + text[1].first) / 2;
+        return std::vector<double>{edge - text[0].first, text[1].second - edge};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"Region", L"Total"}, {L"North Eastern Area", L"120"}, {L"South", L"98"}},
+                                widths(firstText), true, 600);
+        std::vector<std::vector<std::wstring>> rows{{L"East", L"77"}, {L"West", L"101"}};
+        if (!c.secondHead.empty())
+            rows.insert(rows.begin(), c.secondHead);
+        int32_t second = d.Table(1, rows, widths(c.secondText), !c.secondHead.empty(), 72);
+        place(d, first, firstText);
+        place(d, second, c.secondText);
+        d.Body({T(first), T(second)});
+        JoinContinuedTables(d.document);
+        const Table& joined = d.document.tables[size_t(first)];
+        ASSERT_EQ(joined.rows.size(), c.joins ? 5u : 3u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+        if (c.joins) {
+            EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[3].cells[0].content[0].index)].Text(), L"East");
+        }
+    }
+}
+
 TEST(TableFinderJoin, TablesThatStayApart)
 {
     struct Case {
