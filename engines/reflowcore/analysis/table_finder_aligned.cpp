@@ -749,6 +749,63 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
     return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == coverage.Count();
 }
 
+// The rows of two tables set side by side as one block: a gap that no row
+// crosses, clearly the widest, with as many columns on either side and
+// columns of one kind (labels or figures) in the same places: the second
+// table repeats the first one's columns. A stub and groups of figures (two
+// years side by side) have no second stub, and stay one table.
+bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
+                      const std::vector<std::pair<double, double>>& strict, std::vector<std::vector<Row>>& sides)
+{
+    const std::vector<std::pair<double, double>> spans = RunningGaps(
+        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const size_t columns = spans.size();
+    if (columns < 4 || columns % 2 != 0)
+        return false;
+    const size_t half = columns / 2;
+    const double from = spans[half - 1].second, to = spans[half].first;
+    double widest = 0, size = 0;
+    for (size_t c = 1; c < columns; ++c)
+        if (c != half)
+            widest = std::max(widest, spans[c].first - spans[c - 1].second);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        size = std::max(size, rows[r].size);
+    if (to - from < 2 * widest || to - from < 2 * size)
+        return false;
+    std::vector<int32_t> pieces(columns, 0), figures(columns, 0);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            if (f.left < from && f.right > to)
+                return false;
+            const auto c = size_t(ColumnOf(spans, f));
+            ++pieces[c];
+            figures[c] += f.numeric ? 1 : 0;
+        }
+    for (size_t c = 0; c < half; ++c) {
+        if (pieces[c] == 0 || pieces[c + half] == 0 ||
+            (figures[c] * 2 >= pieces[c]) != (figures[c + half] * 2 >= pieces[c + half]))
+            return false;
+    }
+    sides.assign(2, {});
+    const double middle = (from + to) / 2;
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        Row parts[2];
+        for (const Fragment& f : rows[r].fragments) {
+            Row& part = parts[(f.left + f.right) / 2 > middle ? 1 : 0];
+            part.size = rows[r].size;
+            part.bold = rows[r].bold;
+            part.box = part.box.United({f.left, rows[r].box.top, f.right, rows[r].box.bottom});
+            part.fragments.push_back(f);
+        }
+        for (size_t s = 0; s < 2; ++s)
+            if (!parts[s].fragments.empty())
+                sides[s].push_back(std::move(parts[s]));
+    }
+    return true;
+}
+
+void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids);
+
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
 void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -825,6 +882,20 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
         candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
+        std::vector<std::vector<Row>> sides;
+        const size_t found = grids.size();
+        if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {
+            for (const std::vector<Row>& side : sides) {
+                std::vector<bool> used(side.size(), false);
+                FindRuns(side, used, grids);
+            }
+            if (grids.size() > found) {
+                for (size_t r = first; r < j; ++r)
+                    usedRows[r] = true;
+                i = j;
+                continue;
+            }
+        }
         if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
             for (size_t r = first; r < j; ++r)
                 usedRows[r] = true;
@@ -941,6 +1012,12 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
     }
 }
 
+void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    AlignedRuns(rows, usedRows, grids);
+    LabelValueRuns(rows, usedRows, grids);
+}
+
 // The gaps between a page's text columns: x ranges between pieces of
 // prose (four words or more) on many lines, that lines of prose never
 // cover. Prose on both sides is what tells them from a table's gaps, or
@@ -1032,8 +1109,7 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
     for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
         std::vector<bool> usedRows(rows.size(), false);
         FramedTables(rows, rules, looseRules, usedRows, grids);
-        AlignedRuns(rows, usedRows, grids);
-        LabelValueRuns(rows, usedRows, grids);
+        FindRuns(rows, usedRows, grids);
     }
     return grids;
 }

@@ -58,9 +58,13 @@ private:
     }
     bool Continues(const Table& first, const Table& next) const
     {
-        if (first.rows.empty() || next.rows.empty() || next.page != first.lastPage + 1)
+        if (first.rows.empty() || next.rows.empty())
             return false;
         if (first.columnWidths.empty() || first.columnWidths.size() != next.columnWidths.size())
+            return false;
+        if (next.page == first.lastPage)
+            return GoesOnBeside(first, next);
+        if (next.page != first.lastPage + 1)
             return false;
         double total = 0;
         if (!first.ruled && !next.ruled) {
@@ -89,6 +93,7 @@ private:
         }
         return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
     }
+    bool GoesOnBeside(const Table& first, const Table& next) const;
     std::vector<std::pair<double, double>> TextExtents(const Table& table) const;
     bool GapsAgree(const Table& first, const Table& next) const;
     bool HeadRepeatsOrNone(const Table& first, const Table& next) const;
@@ -100,6 +105,26 @@ private:
     Document& m_document;
     std::unordered_map<int32_t, double> m_heights;
 };
+
+// A table set in two columns of the page (a long list, as newspapers set
+// them) goes on at the top of the next column: beside the first part,
+// starting level with it and ending no lower, its columns as wide, with no
+// head or the same one. Aligned text only: ruled grids side by side are
+// drawn as tables of their own.
+bool Joiner::GoesOnBeside(const Table& first, const Table& next) const
+{
+    if (first.ruled || next.ruled || next.page != first.page || next.bounds.left < first.bounds.right - 1)
+        return false;
+    const double line = std::max(12.0, 1.5 * first.rows[0].height);
+    if (std::abs(next.bounds.top - first.bounds.top) > line || next.bounds.bottom > first.bounds.bottom + line)
+        return false;
+    for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+        const double a = first.columnWidths[c], b = next.columnWidths[c];
+        if (std::abs(a - b) > std::max(3.0, 0.25 * std::min(a, b)))
+            return false;
+    }
+    return HeadRepeatsOrNone(first, next);
+}
 
 // The x range the text of each grid column covers on its page (the body's
 // cells of one column; empty where the column holds none).

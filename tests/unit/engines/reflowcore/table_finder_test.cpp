@@ -1101,6 +1101,60 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
     }
 }
 
+// Two tables set side by side in one block part at the wide gap that runs
+// down it when the second repeats the first one's columns; a stub with
+// groups of figures beside it stays one table, however wide the gap
+// between the groups.
+TEST(TableFinderAligned, TablesSideBySidePartAtTheirGap)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> xs;
+        std::function<std::vector<std::wstring>(int)> row;
+        int rows;
+        std::vector<std::wstring> tables;
+    };
+    const Case cases[] = {
+        {"a list of figures in two blocks",
+         {72, 110, 150, 300, 338, 378},
+         [](int r) {
+             std::vector<std::wstring> cells{std::to_wstring(r + 1), std::to_wstring(100 + r),
+                                             std::to_wstring(200 + r)};
+             if (r < 4)
+                 for (int k : {7, 107, 207})
+                     cells.push_back(std::to_wstring(k + r));
+             return cells;
+         },
+         6,
+         {L"1 | 100 | 200\n2 | 101 | 201\n3 | 102 | 202\n4 | 103 | 203\n5 | 104 | 204\n6 | 105 | 205",
+          L"7 | 107 | 207\n8 | 108 | 208\n9 | 109 | 209\n10 | 110 | 210"}},
+        {"a stub and two groups of figures",
+         {72, 200, 400, 440},
+         [](int r) {
+             return std::vector<std::wstring>{L"Region number " + std::to_wstring(r + 1) + L" all",
+                                              std::to_wstring(120 - r), std::to_wstring(80 + r),
+                                              std::to_wstring(30 - r)};
+         },
+         4,
+         {L"Region number 1 all | 120 | 80 | 30\nRegion number 2 all | 119 | 81 | 29\n"
+          L"Region number 3 all | 118 | 82 | 28\nRegion number 4 all | 117 | 83 | 27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        std::vector<std::vector<std::wstring>> rows;
+        for (int r = 0; r < c.rows; ++r)
+            rows.push_back(c.row(r));
+        d.Lines(100, 14, c.xs, rows);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), c.tables.size());
+        for (size_t t = 0; t < grids.size(); ++t) {
+            EXPECT_EQ(CellTexts(d, grids[t]), c.tables[t]);
+            ExpectCovered(grids[t]);
+        }
+    }
+}
+
 // A document of two pages whose tables are drawn by the cells they hold.
 struct TwoPageDocument {
     Document document;
@@ -1301,6 +1355,45 @@ TEST(TableFinderJoin, AlignedTextTablesJoinWhereTheGapsBetweenTheirTextsAgree)
         if (c.joins) {
             EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[3].cells[0].content[0].index)].Text(), L"East");
         }
+    }
+}
+
+// A long table set in two columns of its page goes on at the top of the
+// second column: the part beside the first, level with it, as wide and
+// without a head of its own, is more of its rows.
+TEST(TableFinderJoin, ATableGoesOnInTheColumnBesideIt)
+{
+    struct Case {
+        const char* name;
+        double left, top;
+        std::vector<double> widths;
+        std::vector<std::wstring> head; // empty: none
+        bool joins;
+    } cases[] = {
+        {"beside, level, as wide", 320, 600, {100, 200}, {}, true},
+        {"beside with the same head", 320, 600, {100, 200}, {L"No", L"Name"}, true},
+        {"beside with a head of its own", 320, 600, {100, 200}, {L"Year", L"Event"}, false},
+        {"beside, columns of other widths", 320, 600, {160, 140}, {}, false},
+        {"below, not beside", 72, 700, {100, 200}, {}, false},
+        {"beside, starting lower", 320, 640, {100, 200}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}, {L"2", L"Two"}}, {100, 200}, true, 600);
+        d.document.tables[size_t(first)].bounds.right = 300;
+        std::vector<std::vector<std::wstring>> rows{{L"3", L"Three"}};
+        if (!c.head.empty())
+            rows.insert(rows.begin(), c.head);
+        int32_t second = d.Table(0, rows, c.widths, !c.head.empty(), c.top);
+        Rect& box = d.document.tables[size_t(second)].bounds;
+        box = {c.left, c.top, c.left + 280, c.top + 20 * double(rows.size())};
+        d.Body({T(first), T(second)});
+        JoinContinuedTables(d.document);
+        const Table& joined = d.document.tables[size_t(first)];
+        ASSERT_EQ(joined.rows.size(), c.joins ? 4u : 3u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 1u : 2u);
     }
 }
 
