@@ -1,6 +1,7 @@
 // The table finder on pages drawn here: grids of rules in the ways PDFs
 // draw them (lines, thin rectangles, cell frames), merged cells, fills and
 // headers, tables of aligned text, and the text that must stay text.
+#include "engines/reflowcore/analysis/layout_analysis.h"
 #include "engines/reflowcore/analysis/table_finder.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1584,6 +1586,61 @@ protected:
         return content;
     }
 
+    // The document's tables after the whole analysis of pages of
+    // `contents` (US Letter, Helvetica as /F1), each as its cells' text:
+    // cells apart by " | ", rows by a line break; spent tables left out.
+    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents)
+    {
+        std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+        std::string kids;
+        for (size_t p = 0; p < contents.size(); ++p) {
+            const size_t page = objects.size() + 1;
+            kids += std::to_string(page) + " 0 R ";
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
+                              ">> >> /Contents " +
+                              std::to_string(page + 1) + " 0 R >>");
+            objects.push_back("<< /Length " + std::to_string(contents[p].size()) + " >>\nstream\n" + contents[p] +
+                              "\nendstream");
+        }
+        objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>";
+        const std::filesystem::path path = m_folder / ("document" + std::to_string(++m_count) + ".pdf");
+        std::ofstream(path, std::ios::binary) << nf_test::PdfFileOf(objects);
+        std::unique_ptr<PdfSource> source;
+        PdfSource::Open(path.wstring(), L"", source);
+        std::vector<std::wstring> tables;
+        if (!source) {
+            ADD_FAILURE() << "unreadable " << path;
+            return tables;
+        }
+        const OptionStore options; // the builder keeps a reference
+        DocumentBuilder builder(options);
+        for (int32_t p = 0; p < source->Facts().pageCount; ++p) {
+            PageContent page;
+            source->ReadPage(p, ReadOptions{}, page);
+            builder.AddPage(page);
+        }
+        const Document document = builder.Finish(source->Facts());
+        for (const reflowcore::Table& table : document.tables) {
+            if (table.rows.empty())
+                continue;
+            std::wstring text;
+            for (const TableRow& row : table.rows) {
+                text += text.empty() ? L"" : L"\n";
+                for (size_t c = 0; c < row.cells.size(); ++c) {
+                    text += c > 0 ? L" | " : L"";
+                    std::wstring cell;
+                    for (const BlockRef& ref : row.cells[c].content)
+                        if (ref.kind == BlockKind::Paragraph)
+                            cell += (cell.empty() ? L"" : L" ") + document.paragraphs[size_t(ref.index)].Text();
+                    text += cell;
+                }
+            }
+            tables.push_back(text);
+        }
+        return tables;
+    }
+
     nf_test::TempFolder m_folder{"nf-table-finder"};
     int m_count = 0;
 };
@@ -1850,6 +1907,77 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
         ASSERT_EQ(pages.size(), 1u);
         ASSERT_EQ(pages[0].size(), 1u);
         EXPECT_EQ(pages[0][0], c.cells);
+    }
+}
+
+// Lists of figures as reports set them, through the whole analysis: two
+// columns of labels and figures, a list set on in the page's next column,
+// and a table over two pages whose first column's longest label differs.
+TEST_F(GeneratedTables, ListsOfFiguresComeBackAsOneTableEach)
+{
+    auto flushRight = [](double right, double y, const std::string& text) {
+        double width = 0;
+        for (char c : text)
+            width += c >= '0' && c <= '9' ? 5.004 : 2.502;
+        return Text(right - width, y, text);
+    };
+    const std::string prose = Text(72, 740, "The figures below are given in thousands, as reported by each region.");
+    std::string labels = prose;
+    std::wstring labelCells;
+    const char* states[] = {"Alabama", "Alaska", "Arizona", "Arkansas", "California"};
+    for (int r = 0; r < 5; ++r) {
+        const std::string figure = std::to_string(5024 - 37 * r * r) + "." + std::to_string(r);
+        labels += Text(72, 712 - 12.0 * r, states[r]) + flushRight(260, 712 - 12.0 * r, figure);
+        labelCells += std::wstring(labelCells.empty() ? L"" : L"\n") +
+                      std::wstring(states[r], states[r] + std::strlen(states[r])) + L" | " +
+                      std::wstring(figure.begin(), figure.end());
+    }
+    // Numbers 1 to 30 with two figures each, 18 down the first column of
+    // the page and 12 down the second.
+    std::string snaking = prose;
+    std::wstring snakingCells;
+    for (int n = 1; n <= 30; ++n) {
+        const double x = n <= 18 ? 72 : 320, y = 712 - 12.0 * ((n - 1) % 18);
+        snaking += Text(x, y, std::to_string(n)) + Text(x + 40, y, std::to_string(100 + n)) +
+                   Text(x + 80, y, std::to_string(200 + n));
+        snakingCells += std::wstring(n > 1 ? L"\n" : L"") + std::to_wstring(n) + L" | " + std::to_wstring(100 + n) +
+                        L" | " + std::to_wstring(200 + n);
+    }
+    // Regions with three figures, over two pages: the first page's labels
+    // are long, the second's short.
+    std::vector<std::string> pages{prose, ""};
+    std::wstring pagedCells;
+    const char* regions[] = {"North Eastern Coastal Area",
+                             "South Western Uplands Area",
+                             "Central Lowland Plains Area",
+                             "East",
+                             "West",
+                             "Islands"};
+    for (int r = 0; r < 6; ++r) {
+        const int page = r < 3 ? 0 : 1;
+        const double y = (page == 0 ? 640 : 740) - 12.0 * (r % 3);
+        const std::string a = std::to_string(310 + 7 * r), b = std::to_string(95 - 3 * r), c = std::to_string(48 - r);
+        pages[size_t(page)] +=
+            Text(72, y, regions[r]) + flushRight(300, y, a) + flushRight(360, y, b) + flushRight(420, y, c);
+        pagedCells += std::wstring(r > 0 ? L"\n" : L"") +
+                      std::wstring(regions[r], regions[r] + std::strlen(regions[r])) + L" | " +
+                      std::wstring(a.begin(), a.end()) + L" | " + std::wstring(b.begin(), b.end()) + L" | " +
+                      std::wstring(c.begin(), c.end());
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;
+        std::wstring cells;
+    } cases[] = {
+        {"labels and figures", {labels}, labelCells},
+        {"a list set on in the next column", {snaking}, snakingCells},
+        {"a table over two pages", pages, pagedCells},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::wstring> tables = DocumentTables(c.pages);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0], c.cells);
     }
 }
 
