@@ -806,6 +806,15 @@ bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
 
 void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids);
 
+// The rows [first, last) become the table `grid`; the search goes on below.
+size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vector<TableGrid>& grids, TableGrid grid)
+{
+    for (size_t r = first; r < last; ++r)
+        usedRows[r] = true;
+    grids.push_back(std::move(grid));
+    return last;
+}
+
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
 void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -896,14 +905,10 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                 continue;
             }
         }
-        if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
-            for (size_t r = first; r < j; ++r)
-                usedRows[r] = true;
-            grids.push_back(std::move(grid));
-            i = j;
-        } else {
+        if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid))
+            i = TakeRows(first, j, usedRows, grids, std::move(grid));
+        else
             ++i;
-        }
     }
 }
 
@@ -1001,14 +1006,10 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
             candidate.headLines = 0;
         TableGrid grid;
         if (ListsValues(rows, i, j, candidate.headLines) && MakeGrid(rows, candidate, coverage.Spans(), grid) &&
-            grid.columnEdges.size() == 3) {
-            for (size_t r = i; r < j; ++r)
-                usedRows[r] = true;
-            grids.push_back(std::move(grid));
-            i = j;
-        } else {
+            grid.columnEdges.size() == 3)
+            i = TakeRows(i, j, usedRows, grids, std::move(grid));
+        else
             ++i;
-        }
     }
 }
 
