@@ -601,8 +601,10 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
         for (size_t k = 0; k < row.fragments.size(); ++k) {
             // Dots that lead to one piece (a page number, a title's part)
             // are a contents line's; dots that lead to figures in several
-            // columns are a statistical table's.
-            if (row.fragments[k].leader && row.fragments.size() - k <= 2)
+            // columns are a statistical table's. Dots that lead to one
+            // figure are either: page numbers only grow (below).
+            if (row.fragments[k].leader && row.fragments.size() - k <= 2 &&
+                !(k + 2 == row.fragments.size() && row.fragments[k + 1].numeric))
                 return true;
             text = text || row.fragments[k].number < 0;
         }
@@ -969,6 +971,20 @@ bool ListsValues(const std::vector<Row>& rows, size_t first, size_t last, size_t
     return valuesAligned && MostlyAligned(labelLefts, 3 * size);
 }
 
+// Whether a list of labels and values goes on past the blank line above
+// row `at`: with a pair holding a figure, or a group's label over one.
+bool PairsGoOn(const std::vector<Row>& rows, size_t at, const Coverage& coverage, const std::vector<bool>& usedRows)
+{
+    size_t k = at;
+    if (rows[k].fragments.size() == 1) {
+        if (rows[k].fragments[0].right >= coverage.Spans()[1].first || k + 1 >= rows.size() || usedRows[k + 1] ||
+            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * rows[k].box.Height())
+            return false;
+        ++k;
+    }
+    return rows[k].fragments.size() == 2 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == 2;
+}
+
 // Runs of rows of two pieces (labels and their values) outside the tables
 // of three columns or more; a label's line run on alone may come between.
 void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -986,9 +1002,12 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
             const Row& row = rows[j];
             const double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             const double gap = row.box.top - rows[j - 1].box.bottom;
-            if (gap > 1.5 * height || row.fragments.size() > 2 || coverage.CountWith(row) != 2)
+            if (row.fragments.size() > 2 || coverage.CountWith(row) != 2)
                 break;
-            if (row.fragments.size() == 1 &&
+            const bool afterBlank = gap > 1.5 * height;
+            if (afterBlank && !(gap <= 3.5 * height && PairsGoOn(rows, j, coverage, usedRows)))
+                break;
+            if (row.fragments.size() == 1 && !afterBlank &&
                 (gap > 0.5 * height || row.fragments[0].right >= coverage.Spans()[1].first))
                 break;
             coverage.Add(row);
