@@ -1014,19 +1014,33 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
         }
         while (j > i + 1 && rows[j - 1].fragments.size() == 1)
             --j;
+        // A head line close above, each of its pieces within one of the
+        // two columns ("Number of" over "births"), as wide as a head
+        // centred over narrow figures may be.
+        size_t first = i;
+        while (first > 0 && i - first < 2 && !usedRows[first - 1] && rows[first - 1].fragments.size() <= 2 &&
+               !HoldsFigures(rows[first - 1]) && coverage.CountWith(rows[first - 1]) == 2 &&
+               rows[first].box.top - rows[first - 1].box.bottom <= 0.5 * rows[first].box.Height() &&
+               rows[first - 1].box.left >= coverage.Spans().front().first - 3 * rows[first - 1].size &&
+               rows[first - 1].box.right <= coverage.Spans().back().second + 3 * rows[first - 1].size) {
+            coverage.Add(rows[first - 1]);
+            --first;
+        }
         Candidate candidate;
-        candidate.first = i;
+        candidate.first = first;
         candidate.last = j;
         candidate.minColumns = 2;
         // A head line over the values names them: it holds no figure.
-        while (candidate.headLines < 2 && i + candidate.headLines < j && !HoldsFigures(rows[i + candidate.headLines]))
-            ++candidate.headLines;
-        if (i + candidate.headLines >= j || candidate.headLines == 2)
-            candidate.headLines = 0;
+        size_t head = 0;
+        while (head < 2 && i + head < j && !HoldsFigures(rows[i + head]))
+            ++head;
+        if (i + head >= j || head == 2)
+            head = 0;
+        candidate.headLines = i - first + head;
         TableGrid grid;
-        if (ListsValues(rows, i, j, candidate.headLines) && MakeGrid(rows, candidate, coverage.Spans(), grid) &&
+        if (ListsValues(rows, first, j, candidate.headLines) && MakeGrid(rows, candidate, coverage.Spans(), grid) &&
             grid.columnEdges.size() == 3)
-            i = TakeRows(i, j, usedRows, grids, std::move(grid));
+            i = TakeRows(first, j, usedRows, grids, std::move(grid));
         else
             ++i;
     }
@@ -1085,6 +1099,21 @@ std::vector<std::pair<double, double>> PageGutters(const std::vector<Row>& rows)
         double from = left + double(start) / scale, to = left + double(end) / scale;
         if (to - from >= 6 && end < kBins) // a gutter still open at the right edge divides nothing
             gutters.push_back({from, to});
+    }
+    // A strip between two gutters that holds no prose is what a few rows
+    // of the column on its left reach into (figures beside short labels):
+    // the gutter is the right one. Columns of text share their left edge,
+    // so pieces that stand out left of one belong to the column before.
+    for (size_t k = 0; k + 1 < gutters.size();) {
+        const double from = gutters[k].second, to = gutters[k + 1].first;
+        const bool prose = std::any_of(rows.begin(), rows.end(), [&](const Row& row) {
+            return std::any_of(row.fragments.begin(), row.fragments.end(),
+                               [&](const Fragment& f) { return f.words >= 4 && f.left >= from && f.right <= to; });
+        });
+        if (prose)
+            ++k;
+        else
+            gutters.erase(gutters.begin() + std::ptrdiff_t(k));
     }
     return gutters;
 }

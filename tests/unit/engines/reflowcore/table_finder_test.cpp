@@ -1986,12 +1986,35 @@ TEST_F(GeneratedTables, ListsOfFiguresComeBackAsOneTableEach)
                       std::wstring(a.begin(), a.end()) + L" | " + std::wstring(b.begin(), b.end()) + L" | " +
                       std::wstring(c.begin(), c.end());
     }
+    // Years and births under a head of two lines, the upper over the
+    // figures alone.
+    std::string births = prose + Text(260, 640, "Number of") + Text(72, 629, "Year") + Text(276, 629, "births");
+    std::wstring birthCells = L"Year | Number of births";
+    for (int r = 0; r < 5; ++r) {
+        const std::string figure = std::to_string(3978 - 17 * r * r) + "," + std::to_string(497 - 31 * r);
+        births += Text(72, 617 - 11.0 * r, std::to_string(2015 + r)) + flushRight(300, 617 - 11.0 * r, figure);
+        birthCells += L"\n" + std::to_wstring(2015 + r) + L" | " + std::wstring(figure.begin(), figure.end());
+    }
+    // The same labels and figures in the first of two columns of prose,
+    // the figures reaching past the end of its lines.
+    std::string columns;
+    for (int i = 0; i < 16; ++i) {
+        const double y = 740 - 11.0 * (i < 8 ? i : i + 6);
+        columns +=
+            Text(72, y, "Words of the left column run on here") + Text(320, y, "Words of the right column run on too");
+    }
+    for (int r = 0; r < 5; ++r)
+        columns += Text(72, 640 - 11.0 * r, states[r]) +
+                   flushRight(280, 640 - 11.0 * r, std::to_string(5024 - 37 * r * r) + "." + std::to_string(r)) +
+                   Text(320, 640 - 11.0 * r, "Words of the right column run on too");
     struct Case {
         const char* name;
         std::vector<std::string> pages;
         std::wstring cells;
     } cases[] = {
         {"labels and figures", {labels}, labelCells},
+        {"a head of two lines over the figures", {births}, birthCells},
+        {"labels and figures in the first of two columns of prose", {columns}, labelCells},
         {"a list set on in the next column", {snaking}, snakingCells},
         {"a table over two pages", pages, pagedCells},
     };
