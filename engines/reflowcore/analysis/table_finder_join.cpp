@@ -2,6 +2,7 @@
 // more rows of the part before it.
 #include "engines/reflowcore/analysis/table_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <unordered_map>
@@ -94,6 +95,7 @@ private:
         return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
     }
     bool GoesOnBeside(const Table& first, const Table& next) const;
+    bool RepeatsTitle(const BlockRef& ref, int32_t title, const Table& before) const;
     std::vector<std::pair<double, double>> TextExtents(const Table& table) const;
     bool GapsAgree(const Table& first, const Table& next) const;
     bool HeadRepeatsOrNone(const Table& first, const Table& next) const;
@@ -185,6 +187,35 @@ bool Joiner::HeadRepeatsOrNone(const Table& first, const Table& next) const
         if (r >= first.rows.size() || RowText(m_document, first.rows[r]) != RowText(m_document, next.rows[r]))
             return false;
     return true;
+}
+
+// A table's next page often repeats its title above the rest (with a word
+// that says it goes on): a paragraph there that starts with the first
+// words of the paragraph right above the table on its first page. Another
+// table's title differs in its number or its words.
+bool Joiner::RepeatsTitle(const BlockRef& ref, int32_t title, const Table& before) const
+{
+    auto valid = [&](int32_t index) { return index >= 0 && size_t(index) < m_document.paragraphs.size(); };
+    if (ref.kind != BlockKind::Paragraph || !valid(ref.index) || !valid(title))
+        return false;
+    const Paragraph& paragraph = m_document.paragraphs[size_t(ref.index)];
+    const Paragraph& above = m_document.paragraphs[size_t(title)];
+    if (paragraph.page != before.lastPage + 1 || above.page != before.page)
+        return false;
+    auto words = [](const std::wstring& text) {
+        std::vector<std::wstring> out;
+        size_t at = 0;
+        while ((at = text.find_first_not_of(L" \t\n", at)) != std::wstring::npos) {
+            const size_t end = std::min(text.find_first_of(L" \t\n", at), text.size());
+            out.push_back(text.substr(at, end - at));
+            at = end;
+        }
+        return out;
+    };
+    constexpr size_t kTitleWords = 4;
+    const std::vector<std::wstring> a = words(above.Text()), b = words(paragraph.Text());
+    const size_t n = std::min(kTitleWords, a.size());
+    return n >= 2 && b.size() >= n && std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin());
 }
 
 void Joiner::Join(int32_t into, int32_t from)
@@ -304,7 +335,8 @@ void Joiner::JoinIn(Section& section)
 {
     std::vector<BlockRef> kept;
     kept.reserve(section.body.size());
-    int32_t open = -1; // the table the next block may continue
+    int32_t open = -1;  // the table the next block may continue
+    int32_t title = -1; // the paragraph right above it
     for (const BlockRef& ref : section.body) {
         bool valid = ref.index >= 0 && size_t(ref.index) < m_document.tables.size();
         if (ref.kind == BlockKind::Table && valid) {
@@ -313,7 +345,9 @@ void Joiner::JoinIn(Section& section)
                 continue;
             }
             open = ref.index;
-        } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section)) {
+            title = !kept.empty() && kept.back().kind == BlockKind::Paragraph ? kept.back().index : -1;
+        } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section) &&
+                   !RepeatsTitle(ref, title, m_document.tables[size_t(open)])) {
             open = -1;
         }
         kept.push_back(ref);

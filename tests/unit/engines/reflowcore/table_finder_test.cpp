@@ -1421,6 +1421,33 @@ TEST(TableFinderJoin, ATableGoesOnInTheColumnBesideIt)
     }
 }
 
+// Reports repeat a continued table's title on its next page, often with a
+// word that says it goes on; another table's title, or text, parts them.
+TEST(TableFinderJoin, ATitleRepeatedOnTheNextPageJoinsTheParts)
+{
+    const struct {
+        const char* name;
+        std::wstring between;
+        bool joins;
+    } cases[] = {
+        {"the title repeated, a word added", L"Table 4. Employment by age\x2014Continued", true},
+        {"another table's title", L"Table 5. Employment by age", false},
+        {"text between", L"Employment rose in every age group.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t title = d.Paragraph(L"Table 4. Employment by age", 0, 580);
+        int32_t first = d.Table(0, {{L"Age", L"Count"}, {L"16-19", L"120"}}, {100, 200}, true, 600);
+        int32_t between = d.Paragraph(c.between, 1, 90);
+        int32_t second = d.Table(1, {{L"Age", L"Count"}, {L"20-24", L"98"}}, {100, 200}, true, 110);
+        d.Body({P(title), T(first), P(between), T(second)});
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 3u : 2u);
+        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 3u : 4u);
+    }
+}
+
 TEST(TableFinderJoin, TablesThatStayApart)
 {
     struct Case {
