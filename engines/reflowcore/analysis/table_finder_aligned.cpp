@@ -601,8 +601,10 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
         for (size_t k = 0; k < row.fragments.size(); ++k) {
             // Dots that lead to one piece (a page number, a title's part)
             // are a contents line's; dots that lead to figures in several
-            // columns are a statistical table's.
-            if (row.fragments[k].leader && row.fragments.size() - k <= 2)
+            // columns are a statistical table's. Dots that lead to one
+            // figure are either: page numbers only grow (below).
+            if (row.fragments[k].leader && row.fragments.size() - k <= 2 &&
+                !(k + 2 == row.fragments.size() && row.fragments[k + 1].numeric))
                 return true;
             text = text || row.fragments[k].number < 0;
         }
@@ -749,6 +751,72 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
     return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == coverage.Count();
 }
 
+// The rows of two tables set side by side as one block: a gap that no row
+// crosses, clearly the widest, with as many columns on either side and
+// columns of one kind (labels or figures) in the same places: the second
+// table repeats the first one's columns. A stub and groups of figures (two
+// years side by side) have no second stub, and stay one table.
+bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
+                      const std::vector<std::pair<double, double>>& strict, std::vector<std::vector<Row>>& sides)
+{
+    const std::vector<std::pair<double, double>> spans = RunningGaps(
+        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const size_t columns = spans.size();
+    if (columns < 4 || columns % 2 != 0)
+        return false;
+    const size_t half = columns / 2;
+    const double from = spans[half - 1].second, to = spans[half].first;
+    double widest = 0, size = 0;
+    for (size_t c = 1; c < columns; ++c)
+        if (c != half)
+            widest = std::max(widest, spans[c].first - spans[c - 1].second);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        size = std::max(size, rows[r].size);
+    if (to - from < 2 * widest || to - from < 2 * size)
+        return false;
+    std::vector<int32_t> pieces(columns, 0), figures(columns, 0);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            if (f.left < from && f.right > to)
+                return false;
+            const auto c = size_t(ColumnOf(spans, f));
+            ++pieces[c];
+            figures[c] += f.numeric ? 1 : 0;
+        }
+    for (size_t c = 0; c < half; ++c) {
+        if (pieces[c] == 0 || pieces[c + half] == 0 ||
+            (figures[c] * 2 >= pieces[c]) != (figures[c + half] * 2 >= pieces[c + half]))
+            return false;
+    }
+    sides.assign(2, {});
+    const double middle = (from + to) / 2;
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        Row parts[2];
+        for (const Fragment& f : rows[r].fragments) {
+            Row& part = parts[(f.left + f.right) / 2 > middle ? 1 : 0];
+            part.size = rows[r].size;
+            part.bold = rows[r].bold;
+            part.box = part.box.United({f.left, rows[r].box.top, f.right, rows[r].box.bottom});
+            part.fragments.push_back(f);
+        }
+        for (size_t s = 0; s < 2; ++s)
+            if (!parts[s].fragments.empty())
+                sides[s].push_back(std::move(parts[s]));
+    }
+    return true;
+}
+
+void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids);
+
+// The rows [first, last) become the table `grid`; the search goes on below.
+size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vector<TableGrid>& grids, TableGrid grid)
+{
+    for (size_t r = first; r < last; ++r)
+        usedRows[r] = true;
+    grids.push_back(std::move(grid));
+    return last;
+}
+
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
 void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
@@ -825,15 +893,163 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
         candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
-        if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid)) {
-            for (size_t r = first; r < j; ++r)
-                usedRows[r] = true;
-            grids.push_back(std::move(grid));
-            i = j;
-        } else {
-            ++i;
+        std::vector<std::vector<Row>> sides;
+        const size_t found = grids.size();
+        if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {
+            for (const std::vector<Row>& side : sides) {
+                std::vector<bool> used(side.size(), false);
+                FindRuns(side, used, grids);
+            }
+            if (grids.size() > found) {
+                for (size_t r = first; r < j; ++r)
+                    usedRows[r] = true;
+                i = j;
+                continue;
+            }
         }
+        if (full >= 3 && MakeGrid(rows, candidate, coverage.Spans(), grid))
+            i = TakeRows(first, j, usedRows, grids, std::move(grid));
+        else
+            ++i;
     }
+}
+
+// Whether most of `values` lie within `tolerance` of their median.
+bool MostlyAligned(std::vector<double> values, double tolerance)
+{
+    if (values.empty())
+        return false;
+    std::vector<double> sorted = values;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const auto near =
+        std::count_if(values.begin(), values.end(), [&](double v) { return std::abs(v - median) <= tolerance; });
+    return size_t(near) * 5 >= values.size() * 4;
+}
+
+// A list of labels and their values, set as two columns without rules: the
+// labels short words, the values lined up on one edge (left, right or
+// centre), each a figure or a short item, over several rows. Prose beside
+// prose fails on the length of its pieces; a list's labels are marks, not
+// words; a form of a line or three is not enough rows.
+bool ListsValues(const std::vector<Row>& rows, size_t first, size_t last, size_t headLines)
+{
+    constexpr size_t kMinRows = 4;
+    constexpr size_t kMinItemRows = 6;
+    size_t pairs = 0, figures = 0, lettered = 0, shortLabels = 0;
+    std::vector<double> lefts, rights, centres, labelLefts;
+    double size = 0;
+    for (size_t r = first + headLines; r < last; ++r) {
+        const Row& row = rows[r];
+        if (row.fragments.size() != 2)
+            continue;
+        const Fragment& label = row.fragments[0];
+        const Fragment& value = row.fragments[1];
+        if (value.words > 3)
+            return false; // a value that reads on: text beside text
+        ++pairs;
+        figures += value.numeric ? 1 : 0;
+        lettered += label.lettered ? 1 : 0;
+        shortLabels += label.words <= 4 ? 1 : 0;
+        lefts.push_back(value.left);
+        rights.push_back(value.right);
+        centres.push_back((value.left + value.right) / 2);
+        labelLefts.push_back(label.left);
+        size = std::max(size, row.size);
+    }
+    if (pairs < kMinRows || lettered * 3 < pairs * 2)
+        return false;
+    // Figures make a table of a few rows; short words alone need more rows
+    // and short labels, or two columns of a list of names would do.
+    const bool ofFigures = figures * 3 >= pairs * 2;
+    if (!ofFigures && (pairs < kMinItemRows || shortLabels * 5 < pairs * 4))
+        return false;
+    const double tolerance = std::max(1.0, 0.5 * size);
+    const bool valuesAligned =
+        MostlyAligned(lefts, tolerance) || MostlyAligned(rights, tolerance) || MostlyAligned(centres, tolerance);
+    // Labels start at one edge, indented by a few levels at most.
+    return valuesAligned && MostlyAligned(labelLefts, 3 * size);
+}
+
+// Whether a list of labels and values goes on past the blank line above
+// row `at`: with a pair holding a figure, or a group's label over one.
+bool PairsGoOn(const std::vector<Row>& rows, size_t at, const Coverage& coverage, const std::vector<bool>& usedRows)
+{
+    size_t k = at;
+    if (rows[k].fragments.size() == 1) {
+        if (rows[k].fragments[0].right >= coverage.Spans()[1].first || k + 1 >= rows.size() || usedRows[k + 1] ||
+            rows[k + 1].box.top - rows[k].box.bottom > 0.5 * rows[k].box.Height())
+            return false;
+        ++k;
+    }
+    return rows[k].fragments.size() == 2 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == 2;
+}
+
+// Runs of rows of two pieces (labels and their values) outside the tables
+// of three columns or more; a label's line run on alone may come between.
+void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    size_t i = 0;
+    while (i < rows.size()) {
+        if (usedRows[i] || rows[i].fragments.size() != 2) {
+            ++i;
+            continue;
+        }
+        Coverage coverage(MinGap(rows, i, i + 1));
+        coverage.Add(rows[i]);
+        size_t j = i + 1;
+        for (; j < rows.size() && !usedRows[j]; ++j) {
+            const Row& row = rows[j];
+            const double height = std::max(row.box.Height(), rows[j - 1].box.Height());
+            const double gap = row.box.top - rows[j - 1].box.bottom;
+            if (row.fragments.size() > 2 || coverage.CountWith(row) != 2)
+                break;
+            const bool afterBlank = gap > 1.5 * height;
+            if (afterBlank && !(gap <= 3.5 * height && PairsGoOn(rows, j, coverage, usedRows)))
+                break;
+            if (row.fragments.size() == 1 && !afterBlank &&
+                (gap > 0.5 * height || row.fragments[0].right >= coverage.Spans()[1].first))
+                break;
+            coverage.Add(row);
+        }
+        while (j > i + 1 && rows[j - 1].fragments.size() == 1)
+            --j;
+        // A head line close above, each of its pieces within one of the
+        // two columns ("Number of" over "births"), as wide as a head
+        // centred over narrow figures may be.
+        size_t first = i;
+        while (first > 0 && i - first < 2 && !usedRows[first - 1] && rows[first - 1].fragments.size() <= 2 &&
+               !HoldsFigures(rows[first - 1]) && coverage.CountWith(rows[first - 1]) == 2 &&
+               rows[first].box.top - rows[first - 1].box.bottom <= 0.5 * rows[first].box.Height() &&
+               rows[first - 1].box.left >= coverage.Spans().front().first - 3 * rows[first - 1].size &&
+               rows[first - 1].box.right <= coverage.Spans().back().second + 3 * rows[first - 1].size) {
+            coverage.Add(rows[first - 1]);
+            --first;
+        }
+        Candidate candidate;
+        candidate.first = first;
+        candidate.last = j;
+        candidate.minColumns = 2;
+        // A head line over the values names them: it holds no figure.
+        size_t head = 0;
+        while (head < 2 && i + head < j && !HoldsFigures(rows[i + head]))
+            ++head;
+        if (i + head >= j || head == 2)
+            head = 0;
+        candidate.headLines = i - first + head;
+        TableGrid grid;
+        if (ListsValues(rows, first, j, candidate.headLines) && MakeGrid(rows, candidate, coverage.Spans(), grid) &&
+            grid.columnEdges.size() == 3)
+            i = TakeRows(first, j, usedRows, grids, std::move(grid));
+        else
+            ++i;
+    }
+}
+
+void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+{
+    AlignedRuns(rows, usedRows, grids);
+    LabelValueRuns(rows, usedRows, grids);
 }
 
 // The gaps between a page's text columns: x ranges between pieces of
@@ -884,6 +1100,21 @@ std::vector<std::pair<double, double>> PageGutters(const std::vector<Row>& rows)
         if (to - from >= 6 && end < kBins) // a gutter still open at the right edge divides nothing
             gutters.push_back({from, to});
     }
+    // A strip between two gutters that holds no prose is what a few rows
+    // of the column on its left reach into (figures beside short labels):
+    // the gutter is the right one. Columns of text share their left edge,
+    // so pieces that stand out left of one belong to the column before.
+    for (size_t k = 0; k + 1 < gutters.size();) {
+        const double from = gutters[k].second, to = gutters[k + 1].first;
+        const bool prose = std::any_of(rows.begin(), rows.end(), [&](const Row& row) {
+            return std::any_of(row.fragments.begin(), row.fragments.end(),
+                               [&](const Fragment& f) { return f.words >= 4 && f.left >= from && f.right <= to; });
+        });
+        if (prose)
+            ++k;
+        else
+            gutters.erase(gutters.begin() + std::ptrdiff_t(k));
+    }
     return gutters;
 }
 
@@ -927,7 +1158,7 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
     for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
         std::vector<bool> usedRows(rows.size(), false);
         FramedTables(rows, rules, looseRules, usedRows, grids);
-        AlignedRuns(rows, usedRows, grids);
+        FindRuns(rows, usedRows, grids);
     }
     return grids;
 }

@@ -2,6 +2,7 @@
 // more rows of the part before it.
 #include "engines/reflowcore/analysis/table_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <unordered_map>
@@ -58,9 +59,13 @@ private:
     }
     bool Continues(const Table& first, const Table& next) const
     {
-        if (first.rows.empty() || next.rows.empty() || next.page != first.lastPage + 1)
+        if (first.rows.empty() || next.rows.empty())
             return false;
         if (first.columnWidths.empty() || first.columnWidths.size() != next.columnWidths.size())
+            return false;
+        if (next.page == first.lastPage)
+            return GoesOnBeside(first, next);
+        if (next.page != first.lastPage + 1)
             return false;
         double total = 0;
         if (!first.ruled && !next.ruled) {
@@ -68,16 +73,18 @@ private:
             // differs from page to page: each column edge stays within a
             // quarter of the narrower column of where it was.
             double a = first.bounds.left, b = next.bounds.left;
-            for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+            bool near = true;
+            for (size_t c = 0; c < first.columnWidths.size() && near; ++c) {
                 double slack = std::max(3.0, 0.25 * std::min(first.columnWidths[c], next.columnWidths[c]));
-                if (std::abs(a - b) > slack)
-                    return false;
+                near = std::abs(a - b) <= slack;
                 a += first.columnWidths[c];
                 b += next.columnWidths[c];
-                if (std::abs(a - b) > slack)
-                    return false;
+                near = near && std::abs(a - b) <= slack;
             }
-            return true;
+            // Edges placed by the longest text move with it; the gaps
+            // between the columns' text still line up when both pages hold
+            // one table. A head of its own on the next page starts another.
+            return near || (GapsAgree(first, next) && HeadRepeatsOrNone(first, next));
         }
         for (size_t c = 0; c < first.columnWidths.size(); ++c) {
             double a = first.columnWidths[c], b = next.columnWidths[c];
@@ -87,6 +94,11 @@ private:
         }
         return std::abs(first.bounds.left - next.bounds.left) <= std::max(3.0, 0.03 * total);
     }
+    bool GoesOnBeside(const Table& first, const Table& next) const;
+    bool RepeatsTitle(const BlockRef& ref, int32_t title, const Table& before) const;
+    std::vector<std::pair<double, double>> TextExtents(const Table& table) const;
+    bool GapsAgree(const Table& first, const Table& next) const;
+    bool HeadRepeatsOrNone(const Table& first, const Table& next) const;
     void Join(int32_t into, int32_t from);
     const Paragraph* FirstParagraph(const TableCell& cell) const;
     bool GoesOn(const TableRow& last, const TableRow& next) const;
@@ -95,6 +107,116 @@ private:
     Document& m_document;
     std::unordered_map<int32_t, double> m_heights;
 };
+
+// A table set in two columns of the page (a long list, as newspapers set
+// them) goes on at the top of the next column: beside the first part,
+// starting level with it and ending no lower, its columns as wide, with no
+// head or the same one. Aligned text only: ruled grids side by side are
+// drawn as tables of their own.
+bool Joiner::GoesOnBeside(const Table& first, const Table& next) const
+{
+    if (first.ruled || next.ruled || next.page != first.page || next.bounds.left < first.bounds.right - 1)
+        return false;
+    const double line = std::max(12.0, 1.5 * first.rows[0].height);
+    if (std::abs(next.bounds.top - first.bounds.top) > line || next.bounds.bottom > first.bounds.bottom + line)
+        return false;
+    for (size_t c = 0; c < first.columnWidths.size(); ++c) {
+        const double a = first.columnWidths[c], b = next.columnWidths[c];
+        if (std::abs(a - b) > std::max(3.0, 0.25 * std::min(a, b)))
+            return false;
+    }
+    return HeadRepeatsOrNone(first, next);
+}
+
+// The x range the text of each grid column covers on its page (the body's
+// cells of one column; empty where the column holds none).
+std::vector<std::pair<double, double>> Joiner::TextExtents(const Table& table) const
+{
+    std::vector<std::pair<double, double>> extents(table.columnWidths.size(), {1e300, -1e300});
+    for (const TableRow& row : table.rows) {
+        if (row.header)
+            continue;
+        size_t column = 0;
+        for (const TableCell& cell : row.cells) {
+            const size_t span = size_t(std::max(1, cell.columnSpan));
+            if (span == 1 && column < extents.size())
+                for (const BlockRef& ref : cell.content) {
+                    if (ref.kind != BlockKind::Paragraph || ref.index < 0 ||
+                        size_t(ref.index) >= m_document.paragraphs.size())
+                        continue;
+                    const Paragraph& paragraph = m_document.paragraphs[size_t(ref.index)];
+                    if (paragraph.bounds.Empty() || paragraph.Text().find_first_not_of(L' ') == std::wstring::npos)
+                        continue;
+                    extents[column].first = std::min(extents[column].first, paragraph.bounds.left);
+                    extents[column].second = std::max(extents[column].second, paragraph.bounds.right);
+                }
+            column += span;
+        }
+    }
+    return extents;
+}
+
+// Each column's text on one page overlaps its text on the other, and the
+// gap between two columns stays open over both pages: one line can still
+// part them.
+bool Joiner::GapsAgree(const Table& first, const Table& next) const
+{
+    constexpr double kTouch = 1.0; // text may reach a point into the gap (rounded boxes)
+    const auto a = TextExtents(first), b = TextExtents(next);
+    auto holds = [](const std::pair<double, double>& e) { return e.second >= e.first; };
+    if (a.size() < 2)
+        return false;
+    for (size_t c = 0; c < a.size(); ++c) {
+        if (!holds(a[c]) || !holds(b[c]))
+            return false;
+        if (std::min(a[c].second, b[c].second) - std::max(a[c].first, b[c].first) < -kTouch)
+            return false;
+        if (c + 1 < a.size() && holds(a[c + 1]) && holds(b[c + 1]) &&
+            std::min(a[c + 1].first, b[c + 1].first) - std::max(a[c].second, b[c].second) < -kTouch)
+            return false;
+    }
+    return true;
+}
+
+bool Joiner::HeadRepeatsOrNone(const Table& first, const Table& next) const
+{
+    if (next.rows.empty() || !next.rows[0].header)
+        return true;
+    size_t r = 0;
+    for (; r < next.rows.size() && next.rows[r].header; ++r)
+        if (r >= first.rows.size() || RowText(m_document, first.rows[r]) != RowText(m_document, next.rows[r]))
+            return false;
+    return true;
+}
+
+// A table's next page often repeats its title above the rest (with a word
+// that says it goes on): a paragraph there that starts with the first
+// words of the paragraph right above the table on its first page. Another
+// table's title differs in its number or its words.
+bool Joiner::RepeatsTitle(const BlockRef& ref, int32_t title, const Table& before) const
+{
+    auto valid = [&](int32_t index) { return index >= 0 && size_t(index) < m_document.paragraphs.size(); };
+    if (ref.kind != BlockKind::Paragraph || !valid(ref.index) || !valid(title))
+        return false;
+    const Paragraph& paragraph = m_document.paragraphs[size_t(ref.index)];
+    const Paragraph& above = m_document.paragraphs[size_t(title)];
+    if (paragraph.page != before.lastPage + 1 || above.page != before.page)
+        return false;
+    auto words = [](const std::wstring& text) {
+        std::vector<std::wstring> out;
+        size_t at = 0;
+        while ((at = text.find_first_not_of(L" \t\n", at)) != std::wstring::npos) {
+            const size_t end = std::min(text.find_first_of(L" \t\n", at), text.size());
+            out.push_back(text.substr(at, end - at));
+            at = end;
+        }
+        return out;
+    };
+    constexpr size_t kTitleWords = 4;
+    const std::vector<std::wstring> a = words(above.Text()), b = words(paragraph.Text());
+    const size_t n = std::min(kTitleWords, a.size());
+    return n >= 2 && b.size() >= n && std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin());
+}
 
 void Joiner::Join(int32_t into, int32_t from)
 {
@@ -213,7 +335,8 @@ void Joiner::JoinIn(Section& section)
 {
     std::vector<BlockRef> kept;
     kept.reserve(section.body.size());
-    int32_t open = -1; // the table the next block may continue
+    int32_t open = -1;  // the table the next block may continue
+    int32_t title = -1; // the paragraph right above it
     for (const BlockRef& ref : section.body) {
         bool valid = ref.index >= 0 && size_t(ref.index) < m_document.tables.size();
         if (ref.kind == BlockKind::Table && valid) {
@@ -222,7 +345,9 @@ void Joiner::JoinIn(Section& section)
                 continue;
             }
             open = ref.index;
-        } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section)) {
+            title = !kept.empty() && kept.back().kind == BlockKind::Paragraph ? kept.back().index : -1;
+        } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section) &&
+                   !RepeatsTitle(ref, title, m_document.tables[size_t(open)])) {
             open = -1;
         }
         kept.push_back(ref);

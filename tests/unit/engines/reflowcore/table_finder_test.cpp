@@ -1,6 +1,7 @@
 // The table finder on pages drawn here: grids of rules in the ways PDFs
 // draw them (lines, thin rectangles, cell frames), merged cells, fills and
 // headers, tables of aligned text, and the text that must stay text.
+#include "engines/reflowcore/analysis/layout_analysis.h"
 #include "engines/reflowcore/analysis/table_finder.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -900,6 +902,109 @@ TEST(TableFinderAligned, TextThatStaysText)
     }
 }
 
+// Two columns without rules are a table when they read as labels and their
+// values: short labels, values lined up on one edge, figures (or short
+// items over more rows). Pieces of text beside text, list marks and ragged
+// columns stay text.
+TEST(TableFinderAligned, LabelsAndTheirValuesInTwoColumns)
+{
+    using Pieces = std::vector<std::pair<double, std::wstring>>;
+    // A figure set flush right at 320 (words are half the text size wide a
+    // character here).
+    auto right = [](const std::wstring& text) { return std::make_pair(320 - 0.5 * kSize * double(text.size()), text); };
+    const struct {
+        const char* name;
+        std::vector<Pieces> lines;
+        std::wstring cells; // empty: no table
+    } cases[] = {
+        {"figures flush right under a head",
+         {{{72, L"State"}, right(L"Population")},
+          {{72, L"Alabama"}, right(L"5,024,279")},
+          {{72, L"Alaska"}, right(L"733,391")},
+          {{72, L"Arizona"}, right(L"7,151,502")},
+          {{72, L"Arkansas"}, right(L"3,011,524")}},
+         L"State | Population\nAlabama | 5,024,279\nAlaska | 733,391\nArizona | 7,151,502\nArkansas | 3,011,524"},
+        {"a label run on to a line of its own",
+         {{{72, L"Wheat"}, right(L"12.5")},
+          {{72, L"Maize and other"}, right(L"8.1")},
+          {{72, L"coarse grains"}},
+          {{72, L"Rice"}, right(L"4.4")},
+          {{72, L"Soybeans"}, right(L"3.9")}},
+         L"Wheat | 12.5\nMaize and other coarse grains | 8.1\nRice | 4.4\nSoybeans | 3.9"},
+        {"groups of rows a blank line apart, one under its label",
+         {{{72, L"All persons"}, right(L"1,204.5")},
+          {{72, L"In families"}, right(L"998.1")},
+          {},
+          {{72, L"Men"}},
+          {{80, L"Employed"}, right(L"506.4")},
+          {{80, L"Not employed"}, right(L"98.0")},
+          {},
+          {{72, L"Women"}, right(L"700.0")}},
+         L"All persons | 1,204.5\nIn families | 998.1\nMen | \nEmployed | 506.4\nNot employed | 98.0\nWomen | 700.0"},
+        {"short items over six rows",
+         {{{72, L"Colour"}, {200, L"Red"}},
+          {{72, L"Finish"}, {200, L"Matt"}},
+          {{72, L"Material"}, {200, L"Oak wood"}},
+          {{72, L"Handle"}, {200, L"Brass"}},
+          {{72, L"Legs"}, {200, L"Four"}},
+          {{72, L"Warranty"}, {200, L"Two years"}}},
+         L"Colour | Red\nFinish | Matt\nMaterial | Oak wood\nHandle | Brass\nLegs | Four\nWarranty | Two years"},
+        {"labels led by dots to figures",
+         {{{72, L"Total ........"}, right(L"1,204.5")},
+          {{72, L"Men ........"}, right(L"598.1")},
+          {{72, L"Women ........"}, right(L"606.4")},
+          {{72, L"Children ........"}, right(L"212.0")}},
+         L"Total ........ | 1,204.5\nMen ........ | 598.1\nWomen ........ | 606.4\nChildren ........ | 212.0"},
+        {"contents led by dots to their pages",
+         {{{72, L"Introduction ........"}, right(L"1")},
+          {{72, L"Methods ........"}, right(L"5")},
+          {{72, L"Results ........"}, right(L"12")},
+          {{72, L"Discussion ........"}, right(L"20")}},
+         L""},
+        {"labels beside sentences",
+         {{{72, L"Wheat"}, {200, L"grows well in the north of the region"}},
+          {{72, L"Maize"}, {200, L"needs more water than the others"}},
+          {{72, L"Rice"}, {200, L"is grown on the river plains"}},
+          {{72, L"Barley"}, {200, L"was sown late in the year"}}},
+         L""},
+        {"list marks before short items",
+         {{{72, L"1."}, {120, L"Open"}},
+          {{72, L"2."}, {120, L"Read"}},
+          {{72, L"3."}, {120, L"Write"}},
+          {{72, L"4."}, {120, L"Close"}},
+          {{72, L"5."}, {120, L"Save"}},
+          {{72, L"6."}, {120, L"Quit"}}},
+         L""},
+        {"short items over four rows",
+         {{{72, L"Alice Brown"}, {200, L"Bob Jones"}},
+          {{72, L"Carol White"}, {200, L"Dave Smith"}},
+          {{72, L"Erin Black"}, {200, L"Frank Green"}},
+          {{72, L"Grace Hall"}, {200, L"Henry King"}}},
+         L""},
+        {"a ragged second column",
+         {{{72, L"North"}, {150, L"12 units"}},
+          {{72, L"South"}, {162, L"7 units"}},
+          {{72, L"East"}, {174, L"30 units"}},
+          {{72, L"West"}, {156, L"18 units"}},
+          {{72, L"Centre"}, {168, L"5 units"}}},
+         L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t l = 0; l < c.lines.size(); ++l)
+            d.Line(100 + 14 * double(l), c.lines[l]);
+        auto grids = Find(d);
+        if (c.cells.empty()) {
+            EXPECT_TRUE(grids.empty());
+            continue;
+        }
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
+    }
+}
+
 // Statistical tables lead each label to its figures with dots; a contents
 // line leads its title to one page number (TextThatStaysText).
 TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
@@ -1017,6 +1122,60 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
     for (const TableGrid& grid : grids) {
         EXPECT_EQ(grid.rowEdges.size(), 5u);
         EXPECT_EQ(grid.headerRows, 1);
+    }
+}
+
+// Two tables set side by side in one block part at the wide gap that runs
+// down it when the second repeats the first one's columns; a stub with
+// groups of figures beside it stays one table, however wide the gap
+// between the groups.
+TEST(TableFinderAligned, TablesSideBySidePartAtTheirGap)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> xs;
+        std::function<std::vector<std::wstring>(int)> row;
+        int rows;
+        std::vector<std::wstring> tables;
+    };
+    const Case cases[] = {
+        {"a list of figures in two blocks",
+         {72, 110, 150, 300, 338, 378},
+         [](int r) {
+             std::vector<std::wstring> cells{std::to_wstring(r + 1), std::to_wstring(100 + r),
+                                             std::to_wstring(200 + r)};
+             if (r < 4)
+                 for (int k : {7, 107, 207})
+                     cells.push_back(std::to_wstring(k + r));
+             return cells;
+         },
+         6,
+         {L"1 | 100 | 200\n2 | 101 | 201\n3 | 102 | 202\n4 | 103 | 203\n5 | 104 | 204\n6 | 105 | 205",
+          L"7 | 107 | 207\n8 | 108 | 208\n9 | 109 | 209\n10 | 110 | 210"}},
+        {"a stub and two groups of figures",
+         {72, 200, 400, 440},
+         [](int r) {
+             return std::vector<std::wstring>{L"Region number " + std::to_wstring(r + 1) + L" all",
+                                              std::to_wstring(120 - r), std::to_wstring(80 + r),
+                                              std::to_wstring(30 - r)};
+         },
+         4,
+         {L"Region number 1 all | 120 | 80 | 30\nRegion number 2 all | 119 | 81 | 29\n"
+          L"Region number 3 all | 118 | 82 | 28\nRegion number 4 all | 117 | 83 | 27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        std::vector<std::vector<std::wstring>> rows;
+        for (int r = 0; r < c.rows; ++r)
+            rows.push_back(c.row(r));
+        d.Lines(100, 14, c.xs, rows);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), c.tables.size());
+        for (size_t t = 0; t < grids.size(); ++t) {
+            EXPECT_EQ(CellTexts(d, grids[t]), c.tables[t]);
+            ExpectCovered(grids[t]);
+        }
     }
 }
 
@@ -1164,6 +1323,128 @@ TEST(TableFinderJoin, AlignedTextTablesJoinWhenTheirColumnsAgree)
         JoinContinuedTables(d.document);
         EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 4u : 2u);
         EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+    }
+}
+
+// Where a column's longest text differs from page to page, the edges
+// between columns move far; the gaps between the columns' text still line
+// up when the pages hold one table, and the next part has no head or the
+// same one.
+TEST(TableFinderJoin, AlignedTextTablesJoinWhereTheGapsBetweenTheirTextsAgree)
+{
+    using Extents = std::vector<std::pair<double, double>>;
+    const Extents firstText{{72, 222}, {250, 300}};
+    struct Case {
+        const char* name;
+        Extents secondText;
+        std::vector<std::wstring> secondHead; // empty: none
+        bool joins;
+    } cases[] = {
+        {"labels shorter on the next page", {{72, 132}, {250, 300}}, {}, true},
+        {"the head repeated", {{72, 132}, {250, 300}}, {L"Region", L"Total"}, true},
+        {"a head of its own", {{72, 132}, {250, 300}}, {L"Country", L"Count"}, false},
+        {"values where the labels were", {{72, 132}, {160, 210}}, {}, false},
+    };
+    // Each cell's paragraph spans its column's text.
+    auto place = [](TwoPageDocument& d, int32_t table, const Extents& text) {
+        for (TableRow& row : d.document.tables[size_t(table)].rows)
+            for (size_t c = 0; c < row.cells.size(); ++c)
+                for (const BlockRef& ref : row.cells[c].content) {
+                    Rect& box = d.document.paragraphs[size_t(ref.index)].bounds;
+                    box.left = text[c].first;
+                    box.right = text[c].second;
+                }
+    };
+    // A table's column edges lie halfway between its columns' text.
+    auto widths = [](const Extents& text) {
+        const double edge = (text[0].second + text[1].first) / 2;
+        return std::vector<double>{edge - text[0].first, text[1].second - edge};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"Region", L"Total"}, {L"North Eastern Area", L"120"}, {L"South", L"98"}},
+                                widths(firstText), true, 600);
+        std::vector<std::vector<std::wstring>> rows{{L"East", L"77"}, {L"West", L"101"}};
+        if (!c.secondHead.empty())
+            rows.insert(rows.begin(), c.secondHead);
+        int32_t second = d.Table(1, rows, widths(c.secondText), !c.secondHead.empty(), 72);
+        place(d, first, firstText);
+        place(d, second, c.secondText);
+        d.Body({T(first), T(second)});
+        JoinContinuedTables(d.document);
+        const Table& joined = d.document.tables[size_t(first)];
+        ASSERT_EQ(joined.rows.size(), c.joins ? 5u : 3u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+        if (c.joins) {
+            EXPECT_EQ(d.document.paragraphs[size_t(joined.rows[3].cells[0].content[0].index)].Text(), L"East");
+        }
+    }
+}
+
+// A long table set in two columns of its page goes on at the top of the
+// second column: the part beside the first, level with it, as wide and
+// without a head of its own, is more of its rows.
+TEST(TableFinderJoin, ATableGoesOnInTheColumnBesideIt)
+{
+    struct Case {
+        const char* name;
+        double left, top;
+        std::vector<double> widths;
+        std::vector<std::wstring> head; // empty: none
+        bool joins;
+    } cases[] = {
+        {"beside, level, as wide", 320, 600, {100, 200}, {}, true},
+        {"beside with the same head", 320, 600, {100, 200}, {L"No", L"Name"}, true},
+        {"beside with a head of its own", 320, 600, {100, 200}, {L"Year", L"Event"}, false},
+        {"beside, columns of other widths", 320, 600, {160, 140}, {}, false},
+        {"below, not beside", 72, 700, {100, 200}, {}, false},
+        {"beside, starting lower", 320, 640, {100, 200}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t first = d.Table(0, {{L"No", L"Name"}, {L"1", L"One"}, {L"2", L"Two"}}, {100, 200}, true, 600);
+        d.document.tables[size_t(first)].bounds.right = 300;
+        std::vector<std::vector<std::wstring>> rows{{L"3", L"Three"}};
+        if (!c.head.empty())
+            rows.insert(rows.begin(), c.head);
+        int32_t second = d.Table(0, rows, c.widths, !c.head.empty(), c.top);
+        Rect& box = d.document.tables[size_t(second)].bounds;
+        box = {c.left, c.top, c.left + 280, c.top + 20 * double(rows.size())};
+        d.Body({T(first), T(second)});
+        JoinContinuedTables(d.document);
+        const Table& joined = d.document.tables[size_t(first)];
+        ASSERT_EQ(joined.rows.size(), c.joins ? 4u : 3u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 1u : 2u);
+    }
+}
+
+// Reports repeat a continued table's title on its next page, often with a
+// word that says it goes on; another table's title, or text, parts them.
+TEST(TableFinderJoin, ATitleRepeatedOnTheNextPageJoinsTheParts)
+{
+    const struct {
+        const char* name;
+        std::wstring between;
+        bool joins;
+    } cases[] = {
+        {"the title repeated, a word added", L"Table 4. Employment by age\x2014Continued", true},
+        {"another table's title", L"Table 5. Employment by age", false},
+        {"text between", L"Employment rose in every age group.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        int32_t title = d.Paragraph(L"Table 4. Employment by age", 0, 580);
+        int32_t first = d.Table(0, {{L"Age", L"Count"}, {L"16-19", L"120"}}, {100, 200}, true, 600);
+        int32_t between = d.Paragraph(c.between, 1, 90);
+        int32_t second = d.Table(1, {{L"Age", L"Count"}, {L"20-24", L"98"}}, {100, 200}, true, 110);
+        d.Body({P(title), T(first), P(between), T(second)});
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 3u : 2u);
+        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 3u : 4u);
     }
 }
 
@@ -1352,6 +1633,61 @@ protected:
                 if (!rows[r][c].empty())
                     content += Text(xs[c], top - double(r) * pitch, rows[r][c], matrix);
         return content;
+    }
+
+    // The document's tables after the whole analysis of pages of
+    // `contents` (US Letter, Helvetica as /F1), each as its cells' text:
+    // cells apart by " | ", rows by a line break; spent tables left out.
+    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents)
+    {
+        std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+        std::string kids;
+        for (size_t p = 0; p < contents.size(); ++p) {
+            const size_t page = objects.size() + 1;
+            kids += std::to_string(page) + " 0 R ";
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
+                              ">> >> /Contents " +
+                              std::to_string(page + 1) + " 0 R >>");
+            objects.push_back("<< /Length " + std::to_string(contents[p].size()) + " >>\nstream\n" + contents[p] +
+                              "\nendstream");
+        }
+        objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>";
+        const std::filesystem::path path = m_folder / ("document" + std::to_string(++m_count) + ".pdf");
+        std::ofstream(path, std::ios::binary) << nf_test::PdfFileOf(objects);
+        std::unique_ptr<PdfSource> source;
+        PdfSource::Open(path.wstring(), L"", source);
+        std::vector<std::wstring> tables;
+        if (!source) {
+            ADD_FAILURE() << "unreadable " << path;
+            return tables;
+        }
+        const OptionStore options; // the builder keeps a reference
+        DocumentBuilder builder(options);
+        for (int32_t p = 0; p < source->Facts().pageCount; ++p) {
+            PageContent page;
+            source->ReadPage(p, ReadOptions{}, page);
+            builder.AddPage(page);
+        }
+        const Document document = builder.Finish(source->Facts());
+        for (const reflowcore::Table& table : document.tables) {
+            if (table.rows.empty())
+                continue;
+            std::wstring text;
+            for (const TableRow& row : table.rows) {
+                text += text.empty() ? L"" : L"\n";
+                for (size_t c = 0; c < row.cells.size(); ++c) {
+                    text += c > 0 ? L" | " : L"";
+                    std::wstring cell;
+                    for (const BlockRef& ref : row.cells[c].content)
+                        if (ref.kind == BlockKind::Paragraph)
+                            cell += (cell.empty() ? L"" : L" ") + document.paragraphs[size_t(ref.index)].Text();
+                    text += cell;
+                }
+            }
+            tables.push_back(text);
+        }
+        return tables;
     }
 
     nf_test::TempFolder m_folder{"nf-table-finder"};
@@ -1620,6 +1956,100 @@ TEST_F(GeneratedTables, StatisticalTablesWithoutRulesComeBackCellByCell)
         ASSERT_EQ(pages.size(), 1u);
         ASSERT_EQ(pages[0].size(), 1u);
         EXPECT_EQ(pages[0][0], c.cells);
+    }
+}
+
+// Lists of figures as reports set them, through the whole analysis: two
+// columns of labels and figures, a list set on in the page's next column,
+// and a table over two pages whose first column's longest label differs.
+TEST_F(GeneratedTables, ListsOfFiguresComeBackAsOneTableEach)
+{
+    auto flushRight = [](double right, double y, const std::string& text) {
+        double width = 0;
+        for (char c : text)
+            width += c >= '0' && c <= '9' ? 5.004 : 2.502;
+        return Text(right - width, y, text);
+    };
+    const std::string prose = Text(72, 740, "The figures below are given in thousands, as reported by each region.");
+    std::string labels = prose;
+    std::wstring labelCells;
+    const char* states[] = {"Alabama", "Alaska", "Arizona", "Arkansas", "California"};
+    for (int r = 0; r < 5; ++r) {
+        const std::string figure = std::to_string(5024 - 37 * r * r) + "." + std::to_string(r);
+        labels += Text(72, 712 - 12.0 * r, states[r]) + flushRight(260, 712 - 12.0 * r, figure);
+        labelCells += std::wstring(labelCells.empty() ? L"" : L"\n") +
+                      std::wstring(states[r], states[r] + std::strlen(states[r])) + L" | " +
+                      std::wstring(figure.begin(), figure.end());
+    }
+    // Numbers 1 to 30 with two figures each, 18 down the first column of
+    // the page and 12 down the second.
+    std::string snaking = prose;
+    std::wstring snakingCells;
+    for (int n = 1; n <= 30; ++n) {
+        const double x = n <= 18 ? 72 : 320, y = 712 - 12.0 * ((n - 1) % 18);
+        snaking += Text(x, y, std::to_string(n)) + Text(x + 40, y, std::to_string(100 + n)) +
+                   Text(x + 80, y, std::to_string(200 + n));
+        snakingCells += std::wstring(n > 1 ? L"\n" : L"") + std::to_wstring(n) + L" | " + std::to_wstring(100 + n) +
+                        L" | " + std::to_wstring(200 + n);
+    }
+    // Regions with three figures, over two pages: the first page's labels
+    // are long, the second's short.
+    std::vector<std::string> pages{prose, ""};
+    std::wstring pagedCells;
+    const char* regions[] = {"North Eastern Coastal Area",
+                             "South Western Uplands Area",
+                             "Central Lowland Plains Area",
+                             "East",
+                             "West",
+                             "Islands"};
+    for (int r = 0; r < 6; ++r) {
+        const int page = r < 3 ? 0 : 1;
+        const double y = (page == 0 ? 640 : 740) - 12.0 * (r % 3);
+        const std::string a = std::to_string(310 + 7 * r), b = std::to_string(95 - 3 * r), c = std::to_string(48 - r);
+        pages[size_t(page)] +=
+            Text(72, y, regions[r]) + flushRight(300, y, a) + flushRight(360, y, b) + flushRight(420, y, c);
+        pagedCells += std::wstring(r > 0 ? L"\n" : L"") +
+                      std::wstring(regions[r], regions[r] + std::strlen(regions[r])) + L" | " +
+                      std::wstring(a.begin(), a.end()) + L" | " + std::wstring(b.begin(), b.end()) + L" | " +
+                      std::wstring(c.begin(), c.end());
+    }
+    // Years and births under a head of two lines, the upper over the
+    // figures alone.
+    std::string births = prose + Text(260, 640, "Number of") + Text(72, 629, "Year") + Text(276, 629, "births");
+    std::wstring birthCells = L"Year | Number of births";
+    for (int r = 0; r < 5; ++r) {
+        const std::string figure = std::to_string(3978 - 17 * r * r) + "," + std::to_string(497 - 31 * r);
+        births += Text(72, 617 - 11.0 * r, std::to_string(2015 + r)) + flushRight(300, 617 - 11.0 * r, figure);
+        birthCells += L"\n" + std::to_wstring(2015 + r) + L" | " + std::wstring(figure.begin(), figure.end());
+    }
+    // The same labels and figures in the first of two columns of prose,
+    // the figures reaching past the end of its lines.
+    std::string columns;
+    for (int i = 0; i < 16; ++i) {
+        const double y = 740 - 11.0 * (i < 8 ? i : i + 6);
+        columns +=
+            Text(72, y, "Words of the left column run on here") + Text(320, y, "Words of the right column run on too");
+    }
+    for (int r = 0; r < 5; ++r)
+        columns += Text(72, 640 - 11.0 * r, states[r]) +
+                   flushRight(280, 640 - 11.0 * r, std::to_string(5024 - 37 * r * r) + "." + std::to_string(r)) +
+                   Text(320, 640 - 11.0 * r, "Words of the right column run on too");
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;
+        std::wstring cells;
+    } cases[] = {
+        {"labels and figures", {labels}, labelCells},
+        {"a head of two lines over the figures", {births}, birthCells},
+        {"labels and figures in the first of two columns of prose", {columns}, labelCells},
+        {"a list set on in the next column", {snaking}, snakingCells},
+        {"a table over two pages", pages, pagedCells},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::wstring> tables = DocumentTables(c.pages);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0], c.cells);
     }
 }
 
