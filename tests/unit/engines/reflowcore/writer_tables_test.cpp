@@ -49,6 +49,11 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
         {L"12,50 \u20AC", L',', L'.', CellKind::Number, 12.5, L"0.00 \"\u20AC\""},
         {L"12.5%", L'.', L',', CellKind::Number, 0.125, L"0.0%"},
         {L"0.75", L'.', L',', CellKind::Number, 0.75, L"0.00"},
+        // Signs and missing zeros stay as printed.
+        {L"+14", L'.', L',', CellKind::Number, 14, L"+0;-0"},
+        {L"+2.5%", L'.', L',', CellKind::Number, 0.025, L"+0.0%;-0.0%"},
+        {L".9%", L'.', L',', CellKind::Number, 0.009, L"#.0%"},
+        {L"-,25", L',', L'.', CellKind::Number, -0.25, L"#.00"},
         {L"00123", L'.', L',', CellKind::Text, 0, L""},
         {L"+44 20 7946 0958", L'.', L',', CellKind::Text, 0, L""},
         {L"555-123-4567", L'.', L',', CellKind::Text, 0, L""},
