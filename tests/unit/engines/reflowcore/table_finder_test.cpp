@@ -585,6 +585,39 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
                            L"Total | $ 458 | 100.0 | 18.7%");
 }
 
+TEST(TableFinderRuled, AHeadPhraseOverAColumnEdgeSpansBothColumns)
+{
+    // A head over two columns of figures is one phrase whose word space
+    // happens to fall on the edge between them: the head cell spans both
+    // columns, not one word each side. The edge is a rule the head row
+    // lacks, or the middle of the gap between the figures (270 to 315).
+    struct Case {
+        const char* name;
+        std::vector<double> rows; // the rules across the table
+        bool edgeRule;            // a rule between the figures, below the head
+    } cases[] = {
+        {"every row ruled", {100, 113, 128, 142, 156, 170}, true},
+        {"figures parted by their gap", {100, 113, 128, 170}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (double y : c.rows)
+            d.StrokedLine(72, y, 504, y, 0.4);
+        for (double x : {72.0, 200.0, 504.0})
+            d.StrokedLine(x, 100, x, 170, 0.4);
+        if (c.edgeRule)
+            d.StrokedLine(292.5, 113, 292.5, 170, 0.4);
+        // "of" ends at 290.1, "franchisors" starts at 292.6.
+        d.Line(102, {{247.6, L"number of franchisors"}});
+        d.Line(115, {{250, L"1993"}, {315, L"1994"}});
+        d.Lines(131, 14, {76, 250, 315},
+                {{L"Austria", L"80", L"170"}, {L"Denmark", L"42", L"42"}, {L"Spain", L"150", L"160"}});
+        ExpectOneRuledTable(d, L" | {1x2}number of franchisors\n | 1993 | 1994\nAustria | 80 | 170\n"
+                               L"Denmark | 42 | 42\nSpain | 150 | 160");
+    }
+}
+
 TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
 {
     // The outer border is one stroked path with rounded corners (its
