@@ -8,20 +8,6 @@ namespace reflowcore {
 
 namespace {
 
-// A polygon through the corners of its box only: a rectangle drawn point
-// by point.
-bool BoxPolygon(const SourcePath& path)
-{
-    if (path.kind == PathKind::Rectangle)
-        return true;
-    if (path.kind != PathKind::Polygon || path.points.size() < 4 || path.points.size() > 5)
-        return false;
-    return std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
-        return (std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01) &&
-               (std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01);
-    });
-}
-
 // Text in columns over a drawing is the drawing's labels: the parts of a
 // chart (shapes that are no boxes, in several colours, over much of the
 // text's area; a band behind a row is no part), or boxes of a chart of
@@ -43,7 +29,7 @@ bool LabelsOfADrawing(const PageContent& page, const tables::WordIndex& words, c
         const SourcePath& path = page.paths[i];
         if (!tables::Finite(path.box) || path.box.OverlapX(bounds) <= 0 || path.box.OverlapY(bounds) <= 0)
             continue;
-        const bool box = BoxPolygon(path);
+        const bool box = path.kind == PathKind::Rectangle || tables::IsBoxPolygon(path);
         if (path.filled && !box && path.kind != PathKind::Line && path.box.Width() < 0.8 * bounds.Width()) {
             shaped += path.box.OverlapX(bounds) * path.box.OverlapY(bounds);
             if (std::find(colours.begin(), colours.end(), path.fillColour) == colours.end())

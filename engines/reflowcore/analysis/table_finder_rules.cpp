@@ -102,21 +102,6 @@ void AddBoxEdges(std::vector<Rule>& rules, const Rect& box, double weight, uint3
     AddRule(rules, false, box.right, box.top, box.bottom, weight, colour, path);
 }
 
-// A polygon whose points all sit on the corners of its box is a rectangle
-// drawn point by point.
-bool IsBoxPolygon(const SourcePath& path)
-{
-    if (path.points.size() < 4 || path.points.size() > 5)
-        return false;
-    for (const PointF& p : path.points) {
-        bool onX = std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01;
-        bool onY = std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01;
-        if (!onX || !onY)
-            return false;
-    }
-    return true;
-}
-
 bool Background(const PageContent& page, const Rect& box)
 {
     return box.Width() * box.Height() > 0.5 * page.width * page.height;
@@ -1123,6 +1108,21 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
 }
 
 } // namespace
+
+// A polygon whose points all sit on the corners of its box is a rectangle
+// drawn point by point.
+bool IsBoxPolygon(const SourcePath& path)
+{
+    if (path.points.size() < 4 || path.points.size() > 5)
+        return false;
+    for (const PointF& p : path.points) {
+        bool onX = std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01;
+        bool onY = std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01;
+        if (!onX || !onY)
+            return false;
+    }
+    return true;
+}
 
 WordIndex::WordIndex(const PageContent& page)
 {
