@@ -332,6 +332,25 @@ nf_test::ToolOutput RunPython(const std::string& python, const std::string& scri
     return nf_test::RunTool(python + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(file.string()));
 }
 
+TEST(TableFiles, CsvGuardsFieldsASpreadsheetWouldReadAsFormulas)
+{
+    // A dash alone (a table's "nothing here") is no formula: it stays as
+    // printed. Anything after a leading sign may be one.
+    const std::pair<std::wstring, std::string> cases[] = {
+        {L"-", "-"}, {L"-x", "\"'-x\""}, {L"--", "\"'--\""}, {L"+", "\"'+\""}, {L"=", "\"'=\""},
+    };
+    for (const auto& [field, written] : cases) {
+        SCOPED_TRACE(ToUtf8(field));
+        unit::ScratchFolder scratch;
+        Document document = EmptyDocument();
+        document.sections[0].body.push_back(AddTable(document, {{L"Crop", L"Change"}, {L"Rye", field}}, true));
+        const fs::path folder = scratch.path / "out.csv";
+        ASSERT_EQ(WriteTables(document, folder.wstring(), OptionStore{}), EngineStatusCode::Success);
+        const std::string bytes = ReadBytes(folder / "Table 1.csv");
+        EXPECT_NE(bytes.find("Rye," + written + "\r\n"), std::string::npos) << bytes;
+    }
+}
+
 TEST(TableFiles, CsvReadsBackToTheSameCells)
 {
     const std::string python = Python();
