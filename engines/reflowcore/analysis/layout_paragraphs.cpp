@@ -115,7 +115,13 @@ void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphCo
     if (runs.empty())
         return;
     std::wstring& text = runs.back().text;
-    bool hyphen = !text.empty() && IsHyphen(text.back());
+    // A hyphen set apart from the word before it is a dash: it splits no word.
+    auto setApart = [&] {
+        if (text.size() >= 2)
+            return text[text.size() - 2] == L' ';
+        return runs.size() < 2 || runs[runs.size() - 2].text.empty() || runs[runs.size() - 2].text.back() == L' ';
+    };
+    bool hyphen = !text.empty() && IsHyphen(text.back()) && !setApart();
     if (context.keepLineBreaks) {
         runs.back().lineBreakAfter = true;
     } else if (hyphen) {

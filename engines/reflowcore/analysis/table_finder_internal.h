@@ -84,6 +84,10 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
 
 bool IsBold(const SourceWord& word);
 
+// A polygon whose points all sit on the corners of its box: a rectangle
+// drawn point by point.
+bool IsBoxPolygon(const SourcePath& path);
+
 // Boxes of damaged pages may hold NaN or infinities, which no sort or
 // comparison may see.
 inline bool Finite(double v)

@@ -102,21 +102,6 @@ void AddBoxEdges(std::vector<Rule>& rules, const Rect& box, double weight, uint3
     AddRule(rules, false, box.right, box.top, box.bottom, weight, colour, path);
 }
 
-// A polygon whose points all sit on the corners of its box is a rectangle
-// drawn point by point.
-bool IsBoxPolygon(const SourcePath& path)
-{
-    if (path.points.size() < 4 || path.points.size() > 5)
-        return false;
-    for (const PointF& p : path.points) {
-        bool onX = std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01;
-        bool onY = std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01;
-        if (!onX || !onY)
-            return false;
-    }
-    return true;
-}
-
 bool Background(const PageContent& page, const Rect& box)
 {
     return box.Width() * box.Height() > 0.5 * page.width * page.height;
@@ -338,6 +323,34 @@ struct Group {
     std::vector<const Rule*> vertical;
 };
 
+// Words of one line either side of `x` no more than a word space apart:
+// a phrase that runs over the edge (a head over two columns whose word
+// space falls on it), however close to the edge its words stop.
+bool PhraseOver(const PageContent& page, const WordIndex& words, double x, const Rect& region)
+{
+    struct Near {
+        double baseline, left, right, height;
+    };
+    std::vector<Near> near;
+    words.ForEachIn(region, [&](int32_t w) {
+        const SourceWord& word = page.words[size_t(w)];
+        if (word.rotation == 0 && word.box.Height() > 0)
+            near.push_back({word.baseline, word.box.left, word.box.right, word.box.Height()});
+    });
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+        return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
+    });
+    for (size_t i = 1; i < near.size(); ++i) {
+        const Near& a = near[i - 1];
+        const Near& b = near[i];
+        double height = std::min(a.height, b.height);
+        if (std::abs(b.baseline - a.baseline) <= 0.2 * height && a.right <= x + 1 && b.left >= x - 1 &&
+            b.left - a.right < 0.4 * height)
+            return true;
+    }
+    return false;
+}
+
 // Styles that draw inner borders on some rows only leave a column edge
 // without a rule where the cells are still apart: text on both sides of
 // the edge and none across it, within the cells `region` spans.
@@ -350,7 +363,7 @@ bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, con
         left = left || box.right <= x + 1;
         right = right || box.left >= x - 1;
     });
-    return left && right && !across;
+    return left && right && !across && !PhraseOver(page, words, x, region);
 }
 
 // The box a group of rules spans, and its tallest row.
@@ -880,7 +893,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
                 const Rect& box = m_page.words[size_t(w)].box;
                 across = across || (box.left < x - 1 && box.right > x + 1);
             });
-            return across;
+            return across || PhraseOver(m_page, m_words, x, region);
         }
         return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
                !TextSplitsAt(m_page, m_words, x, region);
@@ -1095,6 +1108,21 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
 }
 
 } // namespace
+
+// A polygon whose points all sit on the corners of its box is a rectangle
+// drawn point by point.
+bool IsBoxPolygon(const SourcePath& path)
+{
+    if (path.points.size() < 4 || path.points.size() > 5)
+        return false;
+    for (const PointF& p : path.points) {
+        bool onX = std::abs(p.x - path.box.left) < 0.01 || std::abs(p.x - path.box.right) < 0.01;
+        bool onY = std::abs(p.y - path.box.top) < 0.01 || std::abs(p.y - path.box.bottom) < 0.01;
+        if (!onX || !onY)
+            return false;
+    }
+    return true;
+}
 
 WordIndex::WordIndex(const PageContent& page)
 {

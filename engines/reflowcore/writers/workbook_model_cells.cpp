@@ -69,6 +69,8 @@ struct ParsedNumber {
     bool negative = false;
     bool parentheses = false;
     bool percent = false;
+    bool plus = false;      // printed with its sign: "+14", a change
+    bool noInteger = false; // printed without a digit before the point: ".9%"
     wchar_t currency = 0;
     bool currencyAfter = false;
 };
@@ -126,6 +128,7 @@ bool ParseDigits(std::wstring_view text, NumberSeparators separators, ParsedNumb
     } else if (integerDigits == 0) {
         return false;
     }
+    number.noInteger = integerDigits == 0;
     if (significant > 15)
         return false; // account and card numbers: a double would round them
     return true;
@@ -142,6 +145,7 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
         if (!text.empty() && !number.parentheses && !number.negative &&
             (IsMinus(text.front()) || text.front() == L'+')) {
             number.negative = IsMinus(text.front());
+            number.plus = !number.negative;
             text = Trimmed(text.substr(1));
         }
     };
@@ -181,9 +185,11 @@ void AppendCurrency(std::wstring& code, wchar_t currency)
 
 std::wstring NumberFormatCode(const ParsedNumber& number)
 {
-    if (!number.grouped && number.decimals == 0 && !number.percent && !number.currency && !number.parentheses)
+    if (!number.grouped && number.decimals == 0 && !number.percent && !number.currency && !number.parentheses &&
+        !number.plus)
         return {};
-    std::wstring body = number.grouped ? L"#,##0" : L"0";
+    // Shown as printed: no zero before the point where none was printed.
+    std::wstring body = number.grouped ? L"#,##0" : number.noInteger ? L"#" : L"0";
     if (number.decimals > 0)
         body += L'.' + std::wstring(size_t(std::min(number.decimals, 10)), L'0');
     if (number.percent)
@@ -201,6 +207,8 @@ std::wstring NumberFormatCode(const ParsedNumber& number)
     }
     if (number.parentheses)
         return body + L";(" + body + L')';
+    if (number.plus)
+        return L'+' + body + L";-" + body; // zero too keeps the sign it was printed with
     return body;
 }
 

@@ -12,10 +12,12 @@ inline constexpr const wchar_t* kDelimiter = L"converter.options.csv.delimiter";
 inline constexpr const wchar_t* kLineEnds = L"converter.options.csv.line.ends";
 inline constexpr const wchar_t* kEncoding = L"converter.options.csv.encoding";
 
-// A spreadsheet reads a field that starts so as a formula.
+// A spreadsheet reads a field that starts so as a formula; a minus alone
+// (a table's dash for nothing) it reads as text.
 bool StartsFormula(const std::wstring& text)
 {
-    return !text.empty() && std::wstring_view(L"=+-@\t\r").find(text.front()) != std::wstring_view::npos;
+    return !text.empty() && text != L"-" &&
+           std::wstring_view(L"=+-@\t\r").find(text.front()) != std::wstring_view::npos;
 }
 
 void AppendField(std::wstring& out, const WorkbookCell& cell, wchar_t delimiter)

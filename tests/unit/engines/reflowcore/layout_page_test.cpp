@@ -570,6 +570,15 @@ TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
     PageAnalysis a = b.Analyse(soft);
     ASSERT_EQ(a.paragraphs.size(), 1u);
     EXPECT_NE(a.paragraphs[0].Text().find(L"example follows"), std::wstring::npos);
+    // A dash standing alone at the end of a line joins no word: the space stays.
+    PageBuilder dash;
+    dash.Fill(72, 100, 440, L"A");
+    dash.Word(dash.Page().words.back().box.right + 3, 100, L"Cantonments");
+    dash.Word(dash.Page().words.back().box.right + 3, 100, L"\x2010");
+    dash.Text(72, 114, L"Accra follows");
+    for (const OptionStore* options : {&plain, &soft})
+        EXPECT_NE(dash.Analyse(*options).paragraphs.at(0).Text().find(L"Cantonments \x2010 Accra follows"),
+                  std::wstring::npos);
     b.Page().words[b.Page().words.size() - 2].text = L"\x00E9t\x00E9"; // lower case beyond ASCII
     EXPECT_NE(b.Analyse(soft).paragraphs.at(0).Text().find(L"exam\x00E9t\x00E9 follows"), std::wstring::npos);
     b.Page().words[b.Page().words.size() - 2].text = L"ple";

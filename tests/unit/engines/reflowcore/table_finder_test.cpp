@@ -587,6 +587,39 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
                            L"Total | $ 458 | 100.0 | 18.7%");
 }
 
+TEST(TableFinderRuled, AHeadPhraseOverAColumnEdgeSpansBothColumns)
+{
+    // A head over two columns of figures is one phrase whose word space
+    // happens to fall on the edge between them: the head cell spans both
+    // columns, not one word each side. The edge is a rule the head row
+    // lacks, or the middle of the gap between the figures (270 to 315).
+    struct Case {
+        const char* name;
+        std::vector<double> rows; // the rules across the table
+        bool edgeRule;            // a rule between the figures, below the head
+    } cases[] = {
+        {"every row ruled", {100, 113, 128, 142, 156, 170}, true},
+        {"figures parted by their gap", {100, 113, 128, 170}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (double y : c.rows)
+            d.StrokedLine(72, y, 504, y, 0.4);
+        for (double x : {72.0, 200.0, 504.0})
+            d.StrokedLine(x, 100, x, 170, 0.4);
+        if (c.edgeRule)
+            d.StrokedLine(292.5, 113, 292.5, 170, 0.4);
+        // "of" ends at 290.1, "franchisors" starts at 292.6.
+        d.Line(102, {{247.6, L"number of franchisors"}});
+        d.Line(115, {{250, L"1993"}, {315, L"1994"}});
+        d.Lines(131, 14, {76, 250, 315},
+                {{L"Austria", L"80", L"170"}, {L"Denmark", L"42", L"42"}, {L"Spain", L"150", L"160"}});
+        ExpectOneRuledTable(d, L" | {1x2}number of franchisors\n | 1993 | 1994\nAustria | 80 | 170\n"
+                               L"Denmark | 42 | 42\nSpain | 150 | 160");
+    }
+}
+
 TEST(TableFinderRuled, AFrameWithRoundedCornersIsTheTablesBorder)
 {
     // The outer border is one stroked path with rounded corners (its
@@ -1002,6 +1035,94 @@ TEST(TableFinderAligned, LabelsAndTheirValuesInTwoColumns)
         ASSERT_EQ(grids.size(), 1u);
         EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
         ExpectCovered(grids[0]);
+// A filled shape of points (a chart's wedge, an arrow's head).
+void Shape(PageDrawing& d, const std::vector<PointF>& points, uint32_t fill)
+{
+    SourcePath path;
+    path.kind = PathKind::Polygon;
+    path.points = points;
+    path.closed = true;
+    path.filled = true;
+    path.fillColour = fill;
+    path.box = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const PointF& p : points)
+        path.box = {std::min(path.box.left, p.x), std::min(path.box.top, p.y), std::max(path.box.right, p.x),
+                    std::max(path.box.bottom, p.y)};
+    d.page.paths.push_back(path);
+}
+
+// A wedge of the circle round (x, y), from angle a0 to a1 (radians).
+void Wedge(PageDrawing& d, double x, double y, double radius, double a0, double a1, uint32_t fill)
+{
+    std::vector<PointF> points{{x, y}};
+    for (int i = 0; i <= 16; ++i) {
+        double a = a0 + (a1 - a0) * i / 16;
+        points.push_back({x + radius * std::cos(a), y + radius * std::sin(a)});
+    }
+    Shape(d, points, fill);
+}
+
+// Labels set in columns beside or inside a drawing are the drawing's: the
+// boxes of a chart of flows with arrows between them, the parts of a pie.
+// The same labels with a small mark beside them are still a table.
+TEST(TableFinderAligned, TheLabelsOfADrawingAreNoTable)
+{
+    const std::vector<double> xs{76, 200, 330, 460};
+    const std::vector<std::vector<std::wstring>> flow = {
+        {L"Taxes", L"State budget", L"Ministry of", L"Schools"},
+        {L"collected by", L"shared out by", L"Education", L"and"},
+        {L"the towns", L"the ministry", L"and its board", L"colleges"}};
+    struct Case {
+        const char* name;
+        std::function<void(PageDrawing&)> draw;
+        bool table;
+    } cases[] = {
+        {"boxes with arrows",
+         [&](PageDrawing& d) {
+             d.Lines(272, 12, xs, flow);
+             for (size_t c = 0; c < xs.size(); ++c) {
+                 d.Box({xs[c] - 6, 266, xs[c] + 90, 310}, false, kNoColour, true);
+                 if (c + 1 < xs.size()) {
+                     Shape(d,
+                           {{xs[c] + 90, 287.7}, {xs[c + 1] - 12, 287.7}, {xs[c + 1] - 12, 288.3}, {xs[c] + 90, 288.3}},
+                           0);
+                     Shape(d, {{xs[c + 1] - 12, 285}, {xs[c + 1] - 6, 288}, {xs[c + 1] - 12, 291}}, 0);
+                 }
+             }
+         },
+         false},
+        {"a pie's parts",
+         [&](PageDrawing& d) {
+             // Two pies in frames, one over the other: a title, the labels
+             // of the small parts to the left, of the large ones at the foot.
+             const uint32_t colours[] = {0x004F81BD, 0x00C0504D, 0x009BBB59, 0x008064A2};
+             for (double top : {90.0, 250.0}) {
+                 d.Box({280, top - 10, 560, top + 130}, false, kNoColour, true);
+                 d.Line(top, {{360, L"Air passengers rights"}});
+                 d.Line(top + 14, {{320, L"Unspecified"}});
+                 d.Line(top + 24, {{330, L"21%"}});
+                 d.Line(top + 38, {{300, L"non-EU"}});
+                 d.Line(top + 48, {{305, L"6%"}});
+                 d.Line(top + 100, {{300, L"Total EU-12"}, {470, L"Total EU-15"}});
+                 d.Line(top + 110, {{312, L"5%"}, {480, L"68%"}});
+                 for (int i = 0; i < 4; ++i)
+                     Wedge(d, 400, top + 60, 45, i * 1.6, (i + 1) * 1.6, colours[i]);
+             }
+         },
+         false},
+        {"a table with a mark",
+         [&](PageDrawing& d) {
+             d.Lines(272, 12, xs, flow);
+             Wedge(d, 60, 276, 3, 0, 6.28, 0x004F81BD);
+             Shape(d, {{54, 286}, {60, 292}, {54, 292}}, 0x00C0504D);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        c.draw(d);
+        EXPECT_EQ(Find(d).size(), c.table ? 1u : 0u);
     }
 }
 

@@ -49,6 +49,11 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
         {L"12,50 \u20AC", L',', L'.', CellKind::Number, 12.5, L"0.00 \"\u20AC\""},
         {L"12.5%", L'.', L',', CellKind::Number, 0.125, L"0.0%"},
         {L"0.75", L'.', L',', CellKind::Number, 0.75, L"0.00"},
+        // Signs and missing zeros stay as printed.
+        {L"+14", L'.', L',', CellKind::Number, 14, L"+0;-0"},
+        {L"+2.5%", L'.', L',', CellKind::Number, 0.025, L"+0.0%;-0.0%"},
+        {L".9%", L'.', L',', CellKind::Number, 0.009, L"#.0%"},
+        {L"-,25", L',', L'.', CellKind::Number, -0.25, L"#.00"},
         {L"00123", L'.', L',', CellKind::Text, 0, L""},
         {L"+44 20 7946 0958", L'.', L',', CellKind::Text, 0, L""},
         {L"555-123-4567", L'.', L',', CellKind::Text, 0, L""},
@@ -325,6 +330,25 @@ std::string Python()
 nf_test::ToolOutput RunPython(const std::string& python, const std::string& script, const fs::path& file)
 {
     return nf_test::RunTool(python + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(file.string()));
+}
+
+TEST(TableFiles, CsvGuardsFieldsASpreadsheetWouldReadAsFormulas)
+{
+    // A dash alone (a table's "nothing here") is no formula: it stays as
+    // printed. Anything after a leading sign may be one.
+    const std::pair<std::wstring, std::string> cases[] = {
+        {L"-", "-"}, {L"-x", "\"'-x\""}, {L"--", "\"'--\""}, {L"+", "\"'+\""}, {L"=", "\"'=\""},
+    };
+    for (const auto& [field, written] : cases) {
+        SCOPED_TRACE(ToUtf8(field));
+        unit::ScratchFolder scratch;
+        Document document = EmptyDocument();
+        document.sections[0].body.push_back(AddTable(document, {{L"Crop", L"Change"}, {L"Rye", field}}, true));
+        const fs::path folder = scratch.path / "out.csv";
+        ASSERT_EQ(WriteTables(document, folder.wstring(), OptionStore{}), EngineStatusCode::Success);
+        const std::string bytes = ReadBytes(folder / "Table 1.csv");
+        EXPECT_NE(bytes.find("Rye," + written + "\r\n"), std::string::npos) << bytes;
+    }
 }
 
 TEST(TableFiles, CsvReadsBackToTheSameCells)
