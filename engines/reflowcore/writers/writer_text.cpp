@@ -8,8 +8,10 @@
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reflowcore {
@@ -100,26 +102,70 @@ public:
         AppendEncoded(m_lineEnd, options.lineEnd, options.encoding);
     }
 
+    // Footnotes follow the page they are printed on, where a reader meets
+    // them, before that section's footer; a note of no known page comes
+    // at the end.
     std::string Build()
     {
+        if (m_options.footnotes)
+            for (size_t n = 0; n < m_document.footnotes.size(); ++n)
+                m_notes.emplace_back(NotePage(m_document.footnotes[n]), n);
+        std::stable_sort(m_notes.begin(), m_notes.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const Section& section : m_document.sections) {
             if (m_options.headersAndFooters)
                 HeaderFooter(section.header);
-            Blocks(section.body, 0);
+            for (const BlockRef& block : section.body) {
+                NotesBefore(BlockPage(block));
+                Block(block, 0);
+            }
+            NotesBefore(section.lastPage + 1);
             if (m_options.headersAndFooters)
                 HeaderFooter(section.footer);
         }
-        if (m_options.footnotes) {
-            for (const Footnote& footnote : m_document.footnotes) {
-                m_line = footnote.mark;
-                m_line += L' ';
-                FootnoteBlocks(footnote.content);
-            }
-        }
+        NotesBefore(std::numeric_limits<int32_t>::max());
         return std::move(m_bytes);
     }
 
 private:
+    // The notes printed on pages before `page`, not yet written.
+    void NotesBefore(int32_t page)
+    {
+        while (m_nextNote < m_notes.size() && m_notes[m_nextNote].first < page) {
+            const Footnote& footnote = m_document.footnotes[m_notes[m_nextNote++].second];
+            m_line = footnote.mark;
+            m_line += L' ';
+            FootnoteBlocks(footnote.content);
+        }
+    }
+
+    int32_t NotePage(const Footnote& footnote) const
+    {
+        for (const BlockRef& block : footnote.content)
+            if (BlockPage(block) >= 0)
+                return BlockPage(block);
+        return std::numeric_limits<int32_t>::max() - 1;
+    }
+
+    // The page a block starts on, -1 when it tells none.
+    int32_t BlockPage(const BlockRef& block) const
+    {
+        const Document& d = m_document;
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            return Valid(block.index, d.paragraphs.size()) ? d.paragraphs[size_t(block.index)].page : -1;
+        case BlockKind::Table:
+            return Valid(block.index, d.tables.size()) ? d.tables[size_t(block.index)].page : -1;
+        case BlockKind::Image:
+            return Valid(block.index, d.images.size()) ? d.images[size_t(block.index)].page : -1;
+        case BlockKind::Shape:
+            return Valid(block.index, d.shapes.size()) ? d.shapes[size_t(block.index)].page : -1;
+        case BlockKind::TextBox:
+            return Valid(block.index, d.textBoxes.size()) ? d.textBoxes[size_t(block.index)].page : -1;
+        }
+        return -1;
+    }
+
     void HeaderFooter(int32_t index)
     {
         if (index >= 0 && size_t(index) < m_document.headersFooters.size())
@@ -542,6 +588,8 @@ private:
     std::string m_bytes; // the file, encoded line by line
     std::string m_lineEnd;
     std::wstring m_line;
+    std::vector<std::pair<int32_t, size_t>> m_notes; // (page, footnote) in page order
+    size_t m_nextNote = 0;
     std::vector<bool> m_tableWritten;
     std::vector<bool> m_boxWritten;
 };

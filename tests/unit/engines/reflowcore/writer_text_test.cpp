@@ -219,6 +219,35 @@ TEST(WriterText, TranscriptKeepsItsIndents)
         EXPECT_EQ(opening(answer), setIn) << answer << "\n" << text;
 }
 
+TEST(WriterText, FootnotesFollowTheirPage)
+{
+    // Two pages of one section with a footer; a note printed on each page
+    // and one whose page is not known.
+    Document document = EmptyDocument();
+    std::vector<BlockRef>& body = document.sections[0].body;
+    document.sections[0].lastPage = 1;
+    for (int32_t page = 0; page < 2; ++page) {
+        body.push_back(AddParagraph(document, {TextRun(L"Page" + std::to_wstring(page + 1))}));
+        document.paragraphs.back().page = page;
+        Footnote note;
+        note.mark = std::to_wstring(page + 1);
+        note.content.push_back(AddParagraph(document, {TextRun(L"Note on page " + std::to_wstring(page + 1))}));
+        document.paragraphs.back().page = page;
+        document.footnotes.push_back(note);
+    }
+    Footnote loose;
+    loose.mark = L"*";
+    loose.content.push_back(AddParagraph(document, {TextRun(L"Loose note")}));
+    document.paragraphs.back().page = -1;
+    document.footnotes.insert(document.footnotes.begin(), loose);
+    HeaderFooter footer;
+    footer.content.push_back(AddParagraph(document, {TextRun(L"Foot")}));
+    document.headersFooters.push_back(footer);
+    document.sections[0].footer = 0;
+    EXPECT_EQ(Written(document, Options({{keys::kTextLineEnds, 1}})),
+              "Page1\n1 Note on page 1\nPage2\n2 Note on page 2\nFoot\n* Loose note\n");
+}
+
 TEST(WriterText, Encodings)
 {
     Document document = EmptyDocument();
