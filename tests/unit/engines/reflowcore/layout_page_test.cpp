@@ -142,6 +142,28 @@ TEST(LayoutPage, TwoColumnsReadLeftColumnFirstUnderAFullWidthTitle)
     EXPECT_EQ(a.order.back().column, 1);
 }
 
+TEST(LayoutPage, AnIndexOfShortEntriesReadsColumnByColumn)
+{
+    // An index in two columns: entries of a term and its pages, some sub
+    // entries set in, one long entry per column; the entries fill little
+    // of their columns' width.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring n = std::to_wstring(i);
+        const double in = i % 3 == 1 ? 12 : 0;
+        b.Text(72 + in, y, i == 5 ? L"Transformationsgruppe projektive, 8" + n : L"Left" + n + L", 1" + n);
+        b.Text(330 + in, y, i == 7 ? L"Weingarten-Abbildungen zweite, 9" + n : L"Right" + n + L", 2" + n);
+    }
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"Left11"), text.find(L"Right0")) << text;
+    for (const PageBlock& block : a.order) {
+        const std::wstring entry = ParagraphText(a, block);
+        EXPECT_FALSE(entry.find(L"Left") != std::wstring::npos && entry.find(L"Right") != std::wstring::npos) << entry;
+    }
+}
+
 TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
 {
     // Columns 10 points apart (less than the gap that cuts any line), the
