@@ -332,23 +332,57 @@ private:
             }
         }
         const bool across = !table.ruled || RowsAtLinePitch(rowLines);
-        std::wstring cellText;
+        const bool fromRight = RightToLeft(table);
+        std::vector<std::wstring> cells;
         for (size_t r = 0; r < table.rows.size(); ++r) {
             if (across) {
-                WriteRowLines(rowLines[r], whole[r]);
+                WriteRowLines(rowLines[r], whole[r], fromRight);
                 continue;
             }
             const TableRow& row = table.rows[r];
-            for (size_t c = 0; c < row.cells.size(); ++c) {
-                if (c > 0)
-                    m_line += L'\t';
-                cellText.clear();
+            cells.assign(row.cells.size(), std::wstring());
+            for (size_t c = 0; c < row.cells.size(); ++c)
                 if (!row.cells[c].merged)
-                    CellText(row.cells[c].content, cellText, depth + 1);
-                m_line += cellText;
-            }
-            EndLine(false);
+                    CellText(row.cells[c].content, cells[c], depth + 1);
+            WriteCells(cells, fromRight);
         }
+    }
+
+    // A row's cells tab-separated, from the right in a table of a
+    // right-to-left script (as its reader reads the row), as one line.
+    void WriteCells(std::vector<std::wstring>& cells, bool fromRight)
+    {
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (k > 0)
+                m_line += L'\t';
+            std::wstring& cell = cells[fromRight ? cells.size() - 1 - k : k];
+            m_line += cell;
+            cell.clear();
+        }
+        EndLine(false);
+    }
+
+    // More of the table's paragraphs of words read from the right than
+    // from the left (numbers alone read either way and do not count).
+    bool RightToLeft(const Table& table) const
+    {
+        size_t rtl = 0, ltr = 0;
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                for (const BlockRef& block : cell.content) {
+                    if (block.kind != BlockKind::Paragraph || !Valid(block.index, m_document.paragraphs.size()))
+                        continue;
+                    const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
+                    if (paragraph.format.rightToLeft)
+                        ++rtl;
+                    else if (std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const Run& run) {
+                                 return std::any_of(run.text.begin(), run.text.end(), [](wchar_t c) {
+                                     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c >= 0xC0;
+                                 });
+                             }))
+                        ++ltr;
+                }
+        return rtl > ltr;
     }
 
     // Whether the rows follow each other at the pitch of the lines inside
@@ -385,7 +419,7 @@ private:
 
     // The row's lines top to bottom: lines of different cells whose cores
     // overlap in height share a line of text.
-    void WriteRowLines(std::vector<CellLine>& lines, const std::vector<std::wstring>& whole)
+    void WriteRowLines(std::vector<CellLine>& lines, const std::vector<std::wstring>& whole, bool fromRight)
     {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const CellLine& a, const CellLine& b) { return a.baseline < b.baseline; });
@@ -411,13 +445,7 @@ private:
                     piece += L' ';
                 piece += line->text;
             }
-            for (size_t c = 0; c < pieces.size(); ++c) {
-                if (c > 0)
-                    m_line += L'\t';
-                m_line += pieces[c];
-                pieces[c].clear();
-            }
-            EndLine(false);
+            WriteCells(pieces, fromRight);
             written = true;
             first = last;
         }

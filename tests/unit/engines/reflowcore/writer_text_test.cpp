@@ -124,7 +124,7 @@ BlockRef LaidOutParagraph(Document& document, const std::vector<std::wstring>& l
 // Rows of two cells, the first two lines high (a word broken over its
 // line end) and the second one line,
 // set `rowPitch` apart, in a table found from rules or from aligned text.
-std::string TableOfTallCells(double rowPitch, bool ruled)
+std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft)
 {
     Document document = EmptyDocument();
     Table table;
@@ -139,6 +139,8 @@ std::string TableOfTallCells(double rowPitch, bool ruled)
         row.cells[1].content.push_back(LaidOutParagraph(document, {L"value" + n}, 200, top, 12));
         table.rows.push_back(std::move(row));
     }
+    for (Paragraph& paragraph : document.paragraphs)
+        paragraph.format.rightToLeft = rightToLeft;
     document.tables.push_back(std::move(table));
     document.sections[0].body.push_back({BlockKind::Table, 0});
     return Written(document, Options({{keys::kTextLineEnds, 1}}));
@@ -151,6 +153,7 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         double rowPitch;
         bool ruled;
         std::string expected;
+        bool rightToLeft = false;
     };
     const Case cases[] = {
         // Rows at the pitch of their lines: only the rules part them, so
@@ -164,9 +167,14 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         {"aligned text, rows set apart", 40, false, "first1 of-row1\tvalue1\nend\t\nfirst2 of-row2\tvalue2\nend\t\n"},
         // Ruled rows set apart by space: each cell reads as one.
         {"ruled, rows set apart", 40, true, "first1 of-row1 end\tvalue1\nfirst2 of-row2 end\tvalue2\n"},
+        // A table of a right-to-left script reads its rows from the right.
+        {"right to left, ruled, rows set apart", 40, true, "value1\tfirst1 of-row1 end\nvalue2\tfirst2 of-row2 end\n",
+         true},
+        {"right to left, aligned text", 24, false, "value1\tfirst1 of-row1\n\tend\nvalue2\tfirst2 of-row2\n\tend\n",
+         true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled), c.expected) << c.name;
+        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft), c.expected) << c.name;
 }
 
 TEST(WriterText, TranscriptKeepsItsIndents)
