@@ -605,6 +605,34 @@ TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
     EXPECT_EQ(a.paragraphs[0].runs[0].text.back(), L'd') << "a kept break adds no space";
 }
 
+TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
+{
+    // A formula in a line: a fraction of small type (numerator over
+    // denominator, each overlapping the other's width), and a sign drawn
+    // as two glyphs over each other on the line's own baseline.
+    struct Case {
+        const char* name;
+        double numeratorRise; // baseline above the line's
+        double denominatorDrop;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a fraction", 4, 3, L"so that dy dx is"},
+        {"one sign drawn over itself", 0, 0, L"so that dydx is"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        const Look small{8};
+        double x = b.Text(72, 100, L"so that");
+        b.Word(x + 3, 100 - c.numeratorRise, L"dy", small);
+        x = b.Word(x + 3.5, 100 + c.denominatorDrop, L"dx", small);
+        b.Text(x + 3, 100, L"is");
+        const PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.order.size(), 1u) << c.name << ": " << Texts(a);
+        EXPECT_EQ(ParagraphText(a, a.order[0]), c.expected) << c.name;
+    }
+}
+
 TEST(LayoutPage, StyledRunsAndARaisedMark)
 {
     PageBuilder b;
