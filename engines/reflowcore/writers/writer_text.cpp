@@ -8,6 +8,7 @@
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -469,7 +470,10 @@ private:
     // the paragraph runs past its page.
     bool ParagraphLines(const Paragraph& paragraph, size_t cell, std::vector<CellLine>& lines)
     {
-        if (paragraph.lines.empty() || paragraph.lastPage != paragraph.page)
+        if (paragraph.lines.empty() || paragraph.lastPage != paragraph.page ||
+            std::any_of(paragraph.lines.begin(), paragraph.lines.end(), [](const LayoutLine& line) {
+                return !std::isfinite(line.baseline) || !std::isfinite(line.box.top) || !std::isfinite(line.box.left);
+            }))
             return false;
         std::wstring raw;
         std::vector<size_t> runStarts;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,13 @@ BlockRef LaidOutParagraph(Document& document, const std::vector<std::wstring>& l
 // Rows of two cells, the first two lines high (a word broken over its
 // line end) and the second one line,
 // set `rowPitch` apart, in a table found from rules or from aligned text.
-std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft)
+std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, double firstTop)
 {
     Document document = EmptyDocument();
     Table table;
     table.ruled = ruled;
     for (int r = 0; r < 2; ++r) {
-        const double top = 100 + rowPitch * r;
+        const double top = firstTop + rowPitch * r;
         const std::wstring n = std::to_wstring(r + 1);
         TableRow row;
         row.cells.resize(2);
@@ -154,6 +155,7 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         bool ruled;
         std::string expected;
         bool rightToLeft = false;
+        double firstTop = 100;
     };
     const Case cases[] = {
         // Rows at the pitch of their lines: only the rules part them, so
@@ -172,9 +174,12 @@ TEST(WriterText, TableRowsReadAsTheyShow)
          true},
         {"right to left, aligned text", 24, false, "value1\tfirst1 of-row1\n\tend\nvalue2\tfirst2 of-row2\n\tend\n",
          true},
+        // A layout of no finite place tells no lines: each cell is whole.
+        {"no usable layout", 24, false, "first1 of-row1 end\tvalue1\nfirst2 of-row2 end\tvalue2\n", false,
+         std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft), c.expected) << c.name;
+        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft, c.firstTop), c.expected) << c.name;
 }
 
 TEST(WriterText, TranscriptKeepsItsIndents)
