@@ -292,6 +292,40 @@ struct PageRun {
 
     bool HasText() const { return !kept.empty(); }
 
+    // The paragraphs of a column's lines; a line beside a column of line
+    // numbers (its baseline within the numbers' height) stands alone.
+    std::vector<int32_t> NumberedParagraphs(std::vector<FrameLine> lines,
+                                            const std::vector<std::pair<double, double>>& numbered, const Rect& column,
+                                            ParagraphContext& context)
+    {
+        auto counted = [&](const FrameLine& line) {
+            return std::any_of(numbered.begin(), numbered.end(), [&](const std::pair<double, double>& band) {
+                return line.baseline >= band.first && line.baseline <= band.second + 0.5 * line.size;
+            });
+        };
+        if (numbered.empty() || std::none_of(lines.begin(), lines.end(), counted))
+            return BuildParagraphs(context, lines, column, analysis);
+        std::vector<int32_t> made;
+        std::vector<FrameLine> free;
+        auto build = [&](std::vector<FrameLine> some) {
+            for (int32_t p : BuildParagraphs(context, some, column, analysis))
+                made.push_back(p);
+        };
+        for (FrameLine& line : lines) {
+            if (!counted(line)) {
+                free.push_back(std::move(line));
+                continue;
+            }
+            if (!free.empty())
+                build(std::move(free));
+            free.clear();
+            build({std::move(line)});
+        }
+        if (!free.empty())
+            build(std::move(free));
+        return made;
+    }
+
     // A line number (at most four digits) or a margin mark, alone on its
     // line piece.
     // The value of a line piece that is a number of at most four digits.
@@ -516,6 +550,16 @@ struct PageRun {
         double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
         ReadingOrder order = OrderFlow(items, textArea, em);
         analysis.columns = order.columns;
+        // Where a column of line numbers counts the lines (a transcript, a
+        // filing), the numbers fix the lines: each is a line of its own,
+        // with its own indent, never run into the next.
+        std::vector<std::pair<double, double>> numbered;
+        for (const OrderedGroup& group : order.groups) {
+            const auto counted = std::count_if(group.items.begin(), group.items.end(),
+                                               [&](int32_t id) { return items[size_t(id)].number >= 0; });
+            if (group.markers && counted >= 3)
+                numbered.emplace_back(group.column.top, group.column.bottom);
+        }
         const OrderedGroup* previousGroup = nullptr;
         for (const OrderedGroup& group : order.groups) {
             std::vector<FrameLine> lines;
@@ -559,7 +603,8 @@ struct PageRun {
                     for (size_t l = 0; l < lines.size(); ++l)
                         (apart[l] ? marks : text).push_back(std::move(lines[l]));
                     if (!text.empty())
-                        paragraphs = BuildParagraphs(context, JoinLinePieces(std::move(text)), group.column, analysis);
+                        paragraphs =
+                            NumberedParagraphs(JoinLinePieces(std::move(text)), numbered, group.column, context);
                 }
                 for (FrameLine& line : marks)
                     for (int32_t made : BuildParagraphs(context, {std::move(line)}, group.column, analysis))

@@ -25,6 +25,7 @@ constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are l
 constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
 constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
+constexpr size_t kMinEntries = 8;    // lines of a column of short entries
 constexpr int kMaxDepth = 6;         // columns inside columns
 constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
@@ -130,6 +131,12 @@ struct Orderer {
         const size_t middle = widths.size() / 2;
         std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(middle), widths.end());
         std::nth_element(words.begin(), words.begin() + std::ptrdiff_t(middle), words.end());
+        // A long run of short entries of a few words each, one to a row
+        // (an index, a list of symbols), is a column however little of
+        // it they fill; two columns side by side are not one.
+        if (part.size() >= kMinEntries && width >= kMinColumnEm * em && words[middle] >= 2 &&
+            Rows(part).size() * 10 >= part.size() * 9)
+            return true;
         if (widths[middle] < 0.5 * width)
             return false;
         return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3);

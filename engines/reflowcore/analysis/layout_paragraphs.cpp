@@ -450,7 +450,14 @@ struct Builder {
                 if (previousWord >= 0 && n > 0 && !runs.empty()) {
                     double gap = rtl ? Frame(previousWord).box.left - Frame(w).box.right
                                      : Frame(w).box.left - Frame(previousWord).box.right;
-                    space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size;
+                    // Words stacked over each other on baselines apart (a
+                    // fraction's numerator and denominator, an index under
+                    // a sum) are two words, however they overlap; glyphs
+                    // drawn over each other on one baseline are one sign.
+                    const FrameWord& before = Frame(previousWord);
+                    const bool stacked = -gap > 0.5 * std::min(before.box.Width(), Frame(w).box.Width()) &&
+                                         std::abs(before.baseline - Frame(w).baseline) > 0.3 * Frame(w).size;
+                    space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size || stacked;
                 }
                 TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
                 style.rightToLeft = rtl && Word(w).rightToLeft;

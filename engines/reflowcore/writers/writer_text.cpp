@@ -8,8 +8,12 @@
 #include "engines/reflowcore/writers/writers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace reflowcore {
 namespace {
@@ -74,6 +78,15 @@ bool RareReplacement(wchar_t c, std::wstring_view& replacement)
     return false;
 }
 
+// A line of a table cell as it shows on the page.
+struct CellLine {
+    size_t cell = 0;
+    double left = 0;
+    double coreTop = 0; // what must not overlap the line above
+    double baseline = 0;
+    std::wstring text;
+};
+
 class TextBuilder {
 public:
     TextBuilder(const Document& document, const TextOptions& options)
@@ -85,30 +98,75 @@ public:
             for (const Run& run : paragraph.runs)
                 estimate += run.text.size() + 1;
         m_bytes.reserve(estimate + estimate / 8 + 64);
+        m_characterWidth = CharacterWidth(document);
         m_bytes += ByteOrderMark(options.encoding);
         AppendEncoded(m_lineEnd, options.lineEnd, options.encoding);
     }
 
+    // Footnotes follow the page they are printed on, where a reader meets
+    // them, before that section's footer; a note of no known page comes
+    // at the end.
     std::string Build()
     {
+        if (m_options.footnotes)
+            for (size_t n = 0; n < m_document.footnotes.size(); ++n)
+                m_notes.emplace_back(NotePage(m_document.footnotes[n]), n);
+        std::stable_sort(m_notes.begin(), m_notes.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const Section& section : m_document.sections) {
             if (m_options.headersAndFooters)
                 HeaderFooter(section.header);
-            Blocks(section.body, 0);
+            for (const BlockRef& block : section.body) {
+                NotesBefore(BlockPage(block));
+                Block(block, 0);
+            }
+            NotesBefore(section.lastPage + 1);
             if (m_options.headersAndFooters)
                 HeaderFooter(section.footer);
         }
-        if (m_options.footnotes) {
-            for (const Footnote& footnote : m_document.footnotes) {
-                m_line = footnote.mark;
-                m_line += L' ';
-                FootnoteBlocks(footnote.content);
-            }
-        }
+        NotesBefore(std::numeric_limits<int32_t>::max());
         return std::move(m_bytes);
     }
 
 private:
+    // The notes printed on pages before `page`, not yet written.
+    void NotesBefore(int32_t page)
+    {
+        while (m_nextNote < m_notes.size() && m_notes[m_nextNote].first < page) {
+            const Footnote& footnote = m_document.footnotes[m_notes[m_nextNote++].second];
+            m_line = footnote.mark;
+            m_line += L' ';
+            FootnoteBlocks(footnote.content);
+        }
+    }
+
+    int32_t NotePage(const Footnote& footnote) const
+    {
+        for (const BlockRef& block : footnote.content)
+            if (BlockPage(block) >= 0)
+                return BlockPage(block);
+        return std::numeric_limits<int32_t>::max() - 1;
+    }
+
+    // The page a block starts on, -1 when it tells none.
+    int32_t BlockPage(const BlockRef& block) const
+    {
+        const Document& d = m_document;
+        switch (block.kind) {
+        case BlockKind::Paragraph:
+            return Valid(block.index, d.paragraphs.size()) ? d.paragraphs[size_t(block.index)].page : -1;
+        case BlockKind::Table:
+            return Valid(block.index, d.tables.size()) ? d.tables[size_t(block.index)].page : -1;
+        case BlockKind::Image:
+            return Valid(block.index, d.images.size()) ? d.images[size_t(block.index)].page : -1;
+        case BlockKind::Shape:
+            return Valid(block.index, d.shapes.size()) ? d.shapes[size_t(block.index)].page : -1;
+        case BlockKind::TextBox:
+            return Valid(block.index, d.textBoxes.size()) ? d.textBoxes[size_t(block.index)].page : -1;
+        }
+        return -1;
+    }
+
     void HeaderFooter(int32_t index)
     {
         if (index >= 0 && size_t(index) < m_document.headersFooters.size())
@@ -147,8 +205,12 @@ private:
         switch (block.kind) {
         case BlockKind::Paragraph:
             if (Valid(block.index, m_document.paragraphs.size())) {
-                ParagraphText(m_document.paragraphs[size_t(block.index)], m_line);
-                EndLine();
+                const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
+                size_t first = 0, rest = 0;
+                Indents(paragraph, first, rest);
+                m_line.assign(first, L' ');
+                ParagraphText(paragraph, m_line);
+                EndLine(true, rest);
             }
             break;
         case BlockKind::Table:
@@ -165,11 +227,40 @@ private:
         }
     }
 
+    // A paragraph's indents in characters, as a reader sees them on the
+    // page (a transcript's questions and answers, a speaker's name, a
+    // quotation set in): the points of its indent over the width of a
+    // character of its size in the document's type. A list item's label
+    // stands where it was set, at least as far in as its level; a centred
+    // or right-set paragraph has no indent.
+    void Indents(const Paragraph& paragraph, size_t& first, size_t& rest) const
+    {
+        first = rest = 0;
+        const ParagraphFormat& format = paragraph.format;
+        if (format.rightToLeft || (format.alignment != Alignment::Left && format.alignment != Alignment::Justify) ||
+            paragraph.lines.empty() || paragraph.runs.empty() || m_characterWidth <= 0)
+            return;
+        const double character = m_characterWidth * std::max(1.0, paragraph.runs.front().style.size);
+        auto count = [&](double points) {
+            return points > 0 ? size_t(std::min(40.0, std::round(points / character))) : size_t(0);
+        };
+        first = count(format.leftIndent + format.firstLineIndent);
+        rest = count(format.leftIndent);
+        // The label's own spaces (ParagraphText) count towards its indent.
+        if (!paragraph.listLabel.empty())
+            first -= std::min(first, LevelIndent(paragraph));
+    }
+
+    static size_t LevelIndent(const Paragraph& paragraph)
+    {
+        return size_t(std::max(0, std::min(paragraph.listLevel, 9))) * 2;
+    }
+
     // A paragraph's text with its list label; kept line breaks end lines.
     void ParagraphText(const Paragraph& paragraph, std::wstring& out)
     {
         if (!paragraph.listLabel.empty()) {
-            out.append(size_t(std::max(0, std::min(paragraph.listLevel, 9))) * 2, L' ');
+            out.append(LevelIndent(paragraph), L' ');
             out += paragraph.listLabel;
             out += L' ';
         }
@@ -215,22 +306,240 @@ private:
                 c = L' ';
     }
 
+    // A row whose cells hold several lines reads as it shows, line by
+    // line across its cells with the cells' pieces tab-separated, when
+    // nothing but rules sets the rows apart (rows follow each other at the
+    // pitch of the lines inside them): a reader's eye then runs along the
+    // lines. Rows set apart by space read cell by cell, each cell's text
+    // on the row's one line. A cell whose paragraphs have no layout to go
+    // by (or that holds a table or a box) gives its whole text to the
+    // row's first line.
     void TableText(const Table& table, int32_t depth)
     {
-        std::wstring cellText;
-        for (const TableRow& row : table.rows) {
-            bool first = true;
-            for (const TableCell& cell : row.cells) {
-                if (!first)
-                    m_line += L'\t';
-                first = false;
-                cellText.clear();
-                if (!cell.merged)
-                    CellText(cell.content, cellText, depth + 1);
-                m_line += cellText;
+        std::vector<std::vector<CellLine>> rowLines(table.rows.size());
+        std::vector<std::vector<std::wstring>> whole(table.rows.size());
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const TableRow& row = table.rows[r];
+            whole[r].assign(row.cells.size(), std::wstring());
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                const TableCell& cell = row.cells[c];
+                if (cell.merged)
+                    continue;
+                const size_t before = rowLines[r].size();
+                if (!CellLines(cell.content, c, rowLines[r])) {
+                    rowLines[r].resize(before);
+                    CellText(cell.content, whole[r][c], depth + 1);
+                }
             }
-            EndLine(false);
         }
+        const bool across = !table.ruled || RowsAtLinePitch(rowLines);
+        const bool fromRight = RightToLeft(table);
+        std::vector<std::wstring> cells;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            if (across) {
+                WriteRowLines(rowLines[r], whole[r], fromRight);
+                continue;
+            }
+            const TableRow& row = table.rows[r];
+            cells.assign(row.cells.size(), std::wstring());
+            for (size_t c = 0; c < row.cells.size(); ++c)
+                if (!row.cells[c].merged)
+                    CellText(row.cells[c].content, cells[c], depth + 1);
+            WriteCells(cells, fromRight);
+        }
+    }
+
+    // A row's cells tab-separated, from the right in a table of a
+    // right-to-left script (as its reader reads the row), as one line.
+    void WriteCells(std::vector<std::wstring>& cells, bool fromRight)
+    {
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (k > 0)
+                m_line += L'\t';
+            std::wstring& cell = cells[fromRight ? cells.size() - 1 - k : k];
+            m_line += cell;
+            cell.clear();
+        }
+        EndLine(false);
+    }
+
+    // More of the table's paragraphs of words read from the right than
+    // from the left (numbers alone read either way and do not count).
+    bool RightToLeft(const Table& table) const
+    {
+        size_t rtl = 0, ltr = 0;
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                for (const BlockRef& block : cell.content) {
+                    if (block.kind != BlockKind::Paragraph || !Valid(block.index, m_document.paragraphs.size()))
+                        continue;
+                    const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
+                    if (paragraph.format.rightToLeft)
+                        ++rtl;
+                    else if (std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const Run& run) {
+                                 return std::any_of(run.text.begin(), run.text.end(), [](wchar_t c) {
+                                     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c >= 0xC0;
+                                 });
+                             }))
+                        ++ltr;
+                }
+        return rtl > ltr;
+    }
+
+    // Whether the rows follow each other at the pitch of the lines inside
+    // their cells (medians of both; a step to the next row within a
+    // quarter more than a line's).
+    static bool RowsAtLinePitch(const std::vector<std::vector<CellLine>>& rowLines)
+    {
+        std::vector<double> inside, between;
+        double lastBottom = 0;
+        bool any = false;
+        for (const std::vector<CellLine>& lines : rowLines) {
+            if (lines.empty())
+                continue;
+            double top = lines.front().baseline, bottom = top;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                top = std::min(top, lines[i].baseline);
+                bottom = std::max(bottom, lines[i].baseline);
+                if (i > 0 && lines[i].cell == lines[i - 1].cell && lines[i].baseline > lines[i - 1].baseline)
+                    inside.push_back(lines[i].baseline - lines[i - 1].baseline);
+            }
+            if (any && top > lastBottom)
+                between.push_back(top - lastBottom);
+            lastBottom = bottom;
+            any = true;
+        }
+        if (inside.empty() || between.empty())
+            return false;
+        auto median = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        return median(between) <= 1.25 * median(inside);
+    }
+
+    // The row's lines top to bottom: lines of different cells whose cores
+    // overlap in height share a line of text.
+    void WriteRowLines(std::vector<CellLine>& lines, const std::vector<std::wstring>& whole, bool fromRight)
+    {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const CellLine& a, const CellLine& b) { return a.baseline < b.baseline; });
+        std::vector<std::wstring> pieces(whole);
+        size_t first = 0;
+        bool written = false;
+        while (first < lines.size() || !written) {
+            size_t last = first;
+            double bottom = first < lines.size() ? lines[first].baseline : 0;
+            while (last < lines.size() && (last == first || lines[last].coreTop < bottom)) {
+                bottom = std::max(bottom, lines[last].baseline);
+                ++last;
+            }
+            std::vector<const CellLine*> band;
+            for (size_t i = first; i < last; ++i)
+                band.push_back(&lines[i]);
+            std::stable_sort(band.begin(), band.end(), [](const CellLine* a, const CellLine* b) {
+                return a->cell < b->cell || (a->cell == b->cell && a->left < b->left);
+            });
+            for (const CellLine* line : band) {
+                std::wstring& piece = pieces[line->cell];
+                if (!piece.empty())
+                    piece += L' ';
+                piece += line->text;
+            }
+            WriteCells(pieces, fromRight);
+            written = true;
+            first = last;
+        }
+    }
+
+    // The lines of a cell's paragraphs as they show, appended to `lines`;
+    // false when the layout does not tell them.
+    bool CellLines(const std::vector<BlockRef>& content, size_t cell, std::vector<CellLine>& lines)
+    {
+        for (const BlockRef& block : content) {
+            if (block.kind != BlockKind::Paragraph || !Valid(block.index, m_document.paragraphs.size()) ||
+                !ParagraphLines(m_document.paragraphs[size_t(block.index)], cell, lines))
+                return false;
+        }
+        return true;
+    }
+
+    // A paragraph's text cut where each of its layout lines begins: each
+    // line's words are found in turn in the runs' text (a hyphen the line
+    // end dropped may be missing). False when a word is not found there or
+    // the paragraph runs past its page.
+    bool ParagraphLines(const Paragraph& paragraph, size_t cell, std::vector<CellLine>& lines)
+    {
+        if (paragraph.lines.empty() || paragraph.lastPage != paragraph.page ||
+            std::any_of(paragraph.lines.begin(), paragraph.lines.end(), [](const LayoutLine& line) {
+                return !std::isfinite(line.baseline) || !std::isfinite(line.box.top) || !std::isfinite(line.box.left);
+            }))
+            return false;
+        std::wstring raw;
+        std::vector<size_t> runStarts;
+        for (const Run& run : paragraph.runs) {
+            runStarts.push_back(raw.size());
+            raw += run.text;
+        }
+        runStarts.push_back(raw.size());
+        std::vector<size_t> lineStarts;
+        size_t cursor = 0;
+        for (const LayoutLine& line : paragraph.lines) {
+            bool firstWord = true;
+            for (const LayoutWord& word : line.words) {
+                if (word.listLabel || word.text.empty())
+                    continue;
+                size_t at = raw.find(word.text, cursor);
+                if (at == std::wstring::npos && word.text.size() > 1 && word.text.back() == L'-')
+                    at = raw.find(std::wstring_view(word.text).substr(0, word.text.size() - 1), cursor);
+                if (at == std::wstring::npos)
+                    return false;
+                // A word the paragraph joined over the line end (a hyphen
+                // kept or dropped) stays whole on the line it starts on.
+                if (firstWord && !lineStarts.empty() && at > 0 && raw[at - 1] != L' ')
+                    at = std::min(raw.size(), raw.find(L' ', at));
+                if (firstWord)
+                    lineStarts.push_back(lineStarts.empty() ? 0 : std::max(at, lineStarts.back()));
+                firstWord = false;
+                cursor = at + 1;
+            }
+            if (firstWord)
+                lineStarts.push_back(lineStarts.empty() ? 0 : cursor);
+        }
+        lineStarts.push_back(raw.size());
+        for (size_t k = 0; k < paragraph.lines.size(); ++k) {
+            const LayoutLine& layout = paragraph.lines[k];
+            CellLine line;
+            line.cell = cell;
+            line.left = layout.box.left;
+            line.baseline = layout.baseline;
+            line.coreTop = layout.baseline - 0.6 * std::max(0.0, layout.baseline - layout.box.top);
+            if (k == 0 && !paragraph.listLabel.empty()) {
+                line.text = paragraph.listLabel;
+                line.text += L' ';
+            }
+            for (size_t r = 0; r < paragraph.runs.size(); ++r) {
+                const Run& run = paragraph.runs[r];
+                const size_t from = std::max(runStarts[r], lineStarts[k]);
+                const size_t to = std::min(runStarts[r + 1], lineStarts[k + 1]);
+                if (run.footnote >= 0 && !m_options.footnotes)
+                    continue;
+                if (from < to)
+                    Append(line.text, std::wstring_view(raw).substr(from, to - from));
+                if (run.lineBreakAfter && runStarts[r + 1] > lineStarts[k] && runStarts[r + 1] < lineStarts[k + 1])
+                    line.text += L' ';
+            }
+            for (wchar_t& c : line.text)
+                if (c == L'\t')
+                    c = L' ';
+            const size_t begin = line.text.find_first_not_of(L' ');
+            if (begin == std::wstring::npos)
+                continue;
+            line.text.erase(0, begin);
+            line.text.erase(line.text.find_last_not_of(L' ') + 1);
+            lines.push_back(std::move(line));
+        }
+        return true;
     }
 
     void Append(std::wstring& out, std::wstring_view text) const
@@ -257,15 +566,20 @@ private:
     }
 
     // Moves the current line into the text, wrapped at word boundaries
-    // when a line length is set (a word longer than a line stands alone).
-    void EndLine(bool wrap = true)
+    // when a line length is set (a word longer than a line stands alone);
+    // the wrapped lines keep `indent` spaces of the paragraph's indent.
+    void EndLine(bool wrap = true, size_t indent = 0)
     {
         const size_t limit = m_options.lineLength > 0 ? size_t(m_options.lineLength) : 0;
+        indent = std::min(indent, limit / 2);
         std::wstring_view rest(m_line);
-        while (wrap && limit > 0 && rest.size() > limit) {
-            size_t cut = rest.rfind(L' ', limit);
-            if (cut == std::wstring_view::npos || cut == 0) {
-                cut = rest.find(L' ', limit);
+        size_t room = limit;
+        while (wrap && limit > 0 && rest.size() > room) {
+            // Never cut inside the indent that opens the line.
+            const size_t lead = std::min(rest.size(), rest.find_first_not_of(L' '));
+            size_t cut = rest.rfind(L' ', room);
+            if (cut == std::wstring_view::npos || cut <= lead) {
+                cut = rest.find(L' ', std::max(room, lead));
                 if (cut == std::wstring_view::npos)
                     break;
             }
@@ -274,17 +588,40 @@ private:
             rest.remove_prefix(cut);
             while (!rest.empty() && rest.front() == L' ')
                 rest.remove_prefix(1);
+            if (!rest.empty() && indent > 0) {
+                AppendEncoded(m_bytes, std::wstring(indent, L' '), m_options.encoding);
+                room = limit - indent;
+            }
         }
         AppendEncoded(m_bytes, rest, m_options.encoding);
         m_bytes += m_lineEnd;
         m_line.clear();
     }
 
+    // The width of a character in the document's type, per point of size:
+    // the widths of its laid-out words over their characters and sizes.
+    static double CharacterWidth(const Document& document)
+    {
+        double width = 0, points = 0;
+        for (const Paragraph& paragraph : document.paragraphs)
+            for (const LayoutLine& line : paragraph.lines)
+                for (const LayoutWord& word : line.words) {
+                    if (word.run < 0 || size_t(word.run) >= paragraph.runs.size() || word.box.Width() <= 0)
+                        continue;
+                    width += word.box.Width();
+                    points += double(word.text.size()) * std::max(1.0, paragraph.runs[size_t(word.run)].style.size);
+                }
+        return points > 0 ? width / points : 0;
+    }
+
     const Document& m_document;
+    double m_characterWidth = 0;
     const TextOptions& m_options;
     std::string m_bytes; // the file, encoded line by line
     std::string m_lineEnd;
     std::wstring m_line;
+    std::vector<std::pair<int32_t, size_t>> m_notes; // (page, footnote) in page order
+    size_t m_nextNote = 0;
     std::vector<bool> m_tableWritten;
     std::vector<bool> m_boxWritten;
 };

@@ -142,6 +142,28 @@ TEST(LayoutPage, TwoColumnsReadLeftColumnFirstUnderAFullWidthTitle)
     EXPECT_EQ(a.order.back().column, 1);
 }
 
+TEST(LayoutPage, AnIndexOfShortEntriesReadsColumnByColumn)
+{
+    // An index in two columns: entries of a term and its pages, some sub
+    // entries set in, one long entry per column; the entries fill little
+    // of their columns' width.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring n = std::to_wstring(i);
+        const double in = i % 3 == 1 ? 12 : 0;
+        b.Text(72 + in, y, i == 5 ? L"Transformationsgruppe projektive, 8" + n : L"Left" + n + L", 1" + n);
+        b.Text(330 + in, y, i == 7 ? L"Weingarten-Abbildungen zweite, 9" + n : L"Right" + n + L", 2" + n);
+    }
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"Left11"), text.find(L"Right0")) << text;
+    for (const PageBlock& block : a.order) {
+        const std::wstring entry = ParagraphText(a, block);
+        EXPECT_FALSE(entry.find(L"Left") != std::wstring::npos && entry.find(L"Right") != std::wstring::npos) << entry;
+    }
+}
+
 TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
 {
     // Columns 10 points apart (less than the gap that cuts any line), the
@@ -590,6 +612,34 @@ TEST(LayoutPage, HyphenAtALineEndAndKeptLineBreaks)
     ASSERT_FALSE(a.paragraphs[0].runs.empty());
     EXPECT_TRUE(a.paragraphs[0].runs[0].lineBreakAfter);
     EXPECT_EQ(a.paragraphs[0].runs[0].text.back(), L'd') << "a kept break adds no space";
+}
+
+TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
+{
+    // A formula in a line: a fraction of small type (numerator over
+    // denominator, each overlapping the other's width), and a sign drawn
+    // as two glyphs over each other on the line's own baseline.
+    struct Case {
+        const char* name;
+        double numeratorRise; // baseline above the line's
+        double denominatorDrop;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a fraction", 4, 3, L"so that dy dx is"},
+        {"one sign drawn over itself", 0, 0, L"so that dydx is"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        const Look small{8};
+        double x = b.Text(72, 100, L"so that");
+        b.Word(x + 3, 100 - c.numeratorRise, L"dy", small);
+        x = b.Word(x + 3.5, 100 + c.denominatorDrop, L"dx", small);
+        b.Text(x + 3, 100, L"is");
+        const PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.order.size(), 1u) << c.name << ": " << Texts(a);
+        EXPECT_EQ(ParagraphText(a, a.order[0]), c.expected) << c.name;
+    }
 }
 
 TEST(LayoutPage, StyledRunsAndARaisedMark)

@@ -5,10 +5,16 @@
 #include "engines/reflowcore/writers/writer_text_options.h"
 #include "engines/reflowcore/writers/writers.h"
 
+#include "tests/common/page_fixture.h"
 #include "tests/common/temp_folder.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +88,177 @@ TEST(WriterText, WrapsAtWordBoundaries)
     for (const Case& c : cases)
         EXPECT_EQ(Written(document, Options({{keys::kTextLineEnds, 1}, {keys::kTextLineLength, c.length}})), c.expected)
             << c.length;
+}
+
+// A paragraph laid out on the page: one line per text, their baselines
+// `pitch` apart from `top`, words a space apart starting at `left`.
+BlockRef LaidOutParagraph(Document& document, const std::vector<std::wstring>& lines, double left, double top,
+                          double pitch)
+{
+    std::wstring text;
+    Paragraph paragraph;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        LayoutLine line;
+        line.baseline = top + pitch * double(k);
+        double x = left;
+        size_t from = 0;
+        while (from <= lines[k].size()) {
+            size_t to = std::min(lines[k].find(L' ', from), lines[k].size());
+            LayoutWord word;
+            word.text = lines[k].substr(from, to - from);
+            word.box = {x, line.baseline - 9, x + 5 * double(word.text.size()), line.baseline + 2};
+            x = word.box.right + 3;
+            line.box = line.box.United(word.box);
+            line.words.push_back(word);
+            from = to + 1;
+        }
+        // A hyphen at a line end joins the word over it, as the paragraph
+        // builder does.
+        text += (k > 0 && text.back() != L'-' ? L" " : L"") + lines[k];
+        paragraph.lines.push_back(std::move(line));
+    }
+    paragraph.runs.push_back(TextRun(text));
+    document.paragraphs.push_back(std::move(paragraph));
+    return {BlockKind::Paragraph, int32_t(document.paragraphs.size() - 1)};
+}
+
+// Rows of two cells, the first two lines high (a word broken over its
+// line end) and the second one line,
+// set `rowPitch` apart, in a table found from rules or from aligned text.
+std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, double firstTop)
+{
+    Document document = EmptyDocument();
+    Table table;
+    table.ruled = ruled;
+    for (int r = 0; r < 2; ++r) {
+        const double top = firstTop + rowPitch * r;
+        const std::wstring n = std::to_wstring(r + 1);
+        TableRow row;
+        row.cells.resize(2);
+        row.cells[0].content.push_back(
+            LaidOutParagraph(document, {L"first" + n + L" of-", L"row" + n + L" end"}, 50, top, 12));
+        row.cells[1].content.push_back(LaidOutParagraph(document, {L"value" + n}, 200, top, 12));
+        table.rows.push_back(std::move(row));
+    }
+    for (Paragraph& paragraph : document.paragraphs)
+        paragraph.format.rightToLeft = rightToLeft;
+    document.tables.push_back(std::move(table));
+    document.sections[0].body.push_back({BlockKind::Table, 0});
+    return Written(document, Options({{keys::kTextLineEnds, 1}}));
+}
+
+TEST(WriterText, TableRowsReadAsTheyShow)
+{
+    struct Case {
+        const char* name;
+        double rowPitch;
+        bool ruled;
+        std::string expected;
+        bool rightToLeft = false;
+        double firstTop = 100;
+    };
+    const Case cases[] = {
+        // Rows at the pitch of their lines: only the rules part them, so
+        // the lines read across the cells as on the page; a broken word
+        // stays whole on the line it starts on.
+        {"ruled, rows at line pitch", 24, true, "first1 of-row1\tvalue1\nend\t\nfirst2 of-row2\tvalue2\nend\t\n"},
+        {"aligned text, rows at line pitch", 24, false,
+         "first1 of-row1\tvalue1\nend\t\nfirst2 of-row2\tvalue2\nend\t\n"},
+        // Found from aligned text, the cut into rows is the analysis's
+        // own guess: the lines stay as the page shows them.
+        {"aligned text, rows set apart", 40, false, "first1 of-row1\tvalue1\nend\t\nfirst2 of-row2\tvalue2\nend\t\n"},
+        // Ruled rows set apart by space: each cell reads as one.
+        {"ruled, rows set apart", 40, true, "first1 of-row1 end\tvalue1\nfirst2 of-row2 end\tvalue2\n"},
+        // A table of a right-to-left script reads its rows from the right.
+        {"right to left, ruled, rows set apart", 40, true, "value1\tfirst1 of-row1 end\nvalue2\tfirst2 of-row2 end\n",
+         true},
+        {"right to left, aligned text", 24, false, "value1\tfirst1 of-row1\n\tend\nvalue2\tfirst2 of-row2\n\tend\n",
+         true},
+        // A layout of no finite place tells no lines: each cell is whole.
+        {"no usable layout", 24, false, "first1 of-row1 end\tvalue1\nfirst2 of-row2 end\tvalue2\n", false,
+         std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft, c.firstTop), c.expected) << c.name;
+}
+
+TEST(WriterText, TranscriptKeepsItsIndents)
+{
+    // A numbered transcript page: the testimony at the text's margin, the
+    // questions and answers set in, and the speakers back at the margin.
+    struct Line {
+        double x;
+        const char* text;
+    };
+    const Line lines[] = {
+        {100, "JOHN DOE, called as a witness by the State, having been first duly sworn, testified as follows:"},
+        {100, "BY MR. SMITH:"},
+        {150, "Q. Where were you on the night of May 5?"},
+        {150, "A. At home with my family."},
+        {150, "Q. Did anyone see you there?"},
+        {100, "MR. JONES: Objection, Your Honor."},
+        {100, "THE COURT: Overruled."},
+        {150, "A. My brother did."},
+    };
+    std::string content = "BT /F1 10 Tf\n";
+    for (size_t n = 0; n < std::size(lines); ++n) {
+        const std::string y = std::to_string(700 - 24 * int(n));
+        content += "1 0 0 1 50 " + y + " Tm (" + std::to_string(n + 1) + ") Tj\n";
+        content += "1 0 0 1 " + std::to_string(int(lines[n].x)) + " " + y + " Tm (" + lines[n].text + ") Tj\n";
+    }
+    content += "ET";
+    nf_test::TempFolder folder("nf-transcript");
+    nf_test::WritePageFixture((folder / "in.pdf").string(), {{"0 0 612 792", content}});
+    ASSERT_EQ(ConvertedByEngine(folder / "in.pdf", folder / "out.txt", TargetFormat::Text), 0);
+    const std::string text = ReadBytes(folder / "out.txt");
+    // Each line of the page as written, with the spaces that open it.
+    auto opening = [&](const std::string& words) -> std::string {
+        const size_t at = text.find(words);
+        if (at == std::string::npos)
+            return "missing";
+        const size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        return text.substr(start, at - start);
+    };
+    const std::string margin = opening("BY MR. SMITH:");
+    const std::string setIn = opening("Q. Where were you");
+    EXPECT_EQ(margin.find_first_not_of(' '), std::string::npos) << text;
+    EXPECT_EQ(opening("MR. JONES:"), margin) << text;
+    EXPECT_EQ(opening("THE COURT:"), margin) << text;
+    // 50 points set in, about ten characters of this type.
+    EXPECT_GE(setIn.size(), margin.size() + 8) << text;
+    EXPECT_LE(setIn.size(), margin.size() + 12) << text;
+    EXPECT_EQ(setIn.find_first_not_of(' '), std::string::npos) << text;
+    for (const char* answer : {"A. At home", "Q. Did anyone", "A. My brother"})
+        EXPECT_EQ(opening(answer), setIn) << answer << "\n" << text;
+}
+
+TEST(WriterText, FootnotesFollowTheirPage)
+{
+    // Two pages of one section with a footer; a note printed on each page
+    // and one whose page is not known.
+    Document document = EmptyDocument();
+    std::vector<BlockRef>& body = document.sections[0].body;
+    document.sections[0].lastPage = 1;
+    for (int32_t page = 0; page < 2; ++page) {
+        body.push_back(AddParagraph(document, {TextRun(L"Page" + std::to_wstring(page + 1))}));
+        document.paragraphs.back().page = page;
+        Footnote note;
+        note.mark = std::to_wstring(page + 1);
+        note.content.push_back(AddParagraph(document, {TextRun(L"Note on page " + std::to_wstring(page + 1))}));
+        document.paragraphs.back().page = page;
+        document.footnotes.push_back(note);
+    }
+    Footnote loose;
+    loose.mark = L"*";
+    loose.content.push_back(AddParagraph(document, {TextRun(L"Loose note")}));
+    document.paragraphs.back().page = -1;
+    document.footnotes.insert(document.footnotes.begin(), loose);
+    HeaderFooter footer;
+    footer.content.push_back(AddParagraph(document, {TextRun(L"Foot")}));
+    document.headersFooters.push_back(footer);
+    document.sections[0].footer = 0;
+    EXPECT_EQ(Written(document, Options({{keys::kTextLineEnds, 1}})),
+              "Page1\n1 Note on page 1\nPage2\n2 Note on page 2\nFoot\n* Loose note\n");
 }
 
 TEST(WriterText, Encodings)
