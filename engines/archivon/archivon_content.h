@@ -27,6 +27,11 @@ struct FontUse {
     // The codes of the strings shown, in any rendering mode (simple fonts:
     // one byte a code; composite fonts: two bytes a code).
     std::set<unsigned> codes;
+    // Those of them shown outside any marked content that gives ActualText.
+    std::set<unsigned> codesWithoutActualText;
+    // A composite font's strings as shown (a bounded number), which only
+    // its CMap splits into codes.
+    std::set<std::string> strings;
     // Text was shown in a mode other than 3 (neither filled nor stroked).
     bool visible = false;
     int page = -1;

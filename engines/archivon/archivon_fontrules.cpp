@@ -4,6 +4,7 @@
 // encrypted CharStrings (glyph names and hsbw widths).
 #include "engines/archivon/archivon_fontrules.h"
 
+#include "engines/archivon/archivon_cmap.h"
 #include "engines/archivon/archivon_compact.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_truetype.h"
@@ -11,6 +12,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -586,6 +588,7 @@ public:
     {
         const std::string subtype = NameOf(m_font, "/Subtype");
         m_name = NameOf(m_font, "/BaseFont");
+        m_dingbats = IsDingbatsFont(m_name);
         CheckDictionary(subtype);
         if (subtype == "Type0") {
             CheckComposite();
@@ -599,7 +602,7 @@ public:
         }
         if (m_part >= 2) {
             CheckUnicodeOfCodes(subtype);
-        } else if (!m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
+        } else if (!m_use.codes.empty() && !m_font.hasKey("/ToUnicode") && !MapsToUnicodeAtPartOne(subtype)) {
             Add(Rule::ToUnicode);
         }
     }
@@ -625,23 +628,12 @@ private:
         if (map.isStream()) {
             values = ReadToUnicodeCMap(StreamText(map));
         }
-        std::map<unsigned, std::string> names;
-        if (subtype != "Type0") {
-            std::string kind;
-            QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
-            names = GlyphNamesOfCodes(m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program))
-                                                                 : std::map<unsigned, std::string>{});
-            // A non-symbolic font of no encoding of its own has the standard encoding.
-            const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
-            if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
-                for (unsigned code = 0; code < 256; ++code) {
-                    if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
-                        names[code] = name;
-                    }
-                }
-            }
-        }
+        const std::map<unsigned, std::string> names =
+            subtype != "Type0" ? GlyphNames(subtype) : std::map<unsigned, std::string>{};
         const bool collection = subtype == "Type0" && EncodingMapsToUnicode(m_font);
+        if (m_findings.GetLevel().Accessible()) {
+            CheckPrivateUse(values, names);
+        }
         bool valueReported = false;
         for (unsigned code : m_use.codes) {
             const auto value = values.find(code);
@@ -654,12 +646,103 @@ private:
                 continue;
             }
             const auto name = names.find(code);
-            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second).empty())) {
+            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second, m_dingbats).empty())) {
                 continue;
             }
             Add(Rule::ToUnicode, "code " + std::to_string(code));
             return;
         }
+    }
+
+    // The glyph names of a simple font's codes: Differences over the base
+    // encoding, a Type 1 program's own, or for a non-symbolic font of no
+    // encoding of its own the standard encoding's.
+    std::map<unsigned, std::string> GlyphNames(const std::string& subtype)
+    {
+        std::string kind;
+        QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
+        std::map<unsigned, std::string> names = GlyphNamesOfCodes(
+            m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program)) : std::map<unsigned, std::string>{});
+        const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
+        if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
+            for (unsigned code = 0; code < 256; ++code) {
+                if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
+                    names[code] = name;
+                }
+            }
+        }
+        return names;
+    }
+
+    // Part 1 takes a font without ToUnicode as mapped when it uses the
+    // MacRoman, MacExpert or WinAnsi encoding or an Identity CMap, when it
+    // is a composite font of a CJK collection, or when it is a Type 1 font
+    // whose codes shown name glyphs of the standard glyph list.
+    bool MapsToUnicodeAtPartOne(const std::string& subtype)
+    {
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (subtype == "Type0") {
+            QPDFObjectHandle descendants = m_font.getKey("/DescendantFonts");
+            QPDFObjectHandle info = descendants.isArray() && descendants.getArrayNItems() > 0
+                                        ? descendants.getArrayItem(0).getKey("/CIDSystemInfo")
+                                        : QPDFObjectHandle::newNull();
+            const auto text = [&info](const char* key) {
+                return info.isDictionary() && info.getKey(key).isString() ? info.getKey(key).getStringValue()
+                                                                          : std::string();
+            };
+            return IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V") ||
+                   (text("/Registry") == "Adobe" && OneOf(text("/Ordering"), {"GB1", "CNS1", "Japan1", "Korea1"}));
+        }
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        if (IsNamed(base, "/WinAnsiEncoding") || IsNamed(base, "/MacRomanEncoding") ||
+            IsNamed(base, "/MacExpertEncoding")) {
+            return true;
+        }
+        if (subtype != "Type1" && subtype != "MMType1") {
+            return false;
+        }
+        const std::map<unsigned, std::string> names = GlyphNames(subtype);
+        return std::all_of(m_use.codes.begin(), m_use.codes.end(), [this, &names](unsigned code) {
+            const auto name = names.find(code);
+            return name != names.end() && !UnicodeOfGlyphName(name->second, m_dingbats).empty();
+        });
+    }
+
+    // Text of the Private Use Area means nothing to a reader without the
+    // ActualText that says what it stands for.
+    void CheckPrivateUse(const std::map<unsigned, std::u16string>& values, const std::map<unsigned, std::string>& names)
+    {
+        const auto privateUse = [](char32_t c) {
+            return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0xFFFFD) || (c >= 0x100000 && c <= 0x10FFFD);
+        };
+        for (unsigned code : m_use.codesWithoutActualText) {
+            std::u32string text;
+            if (const auto value = values.find(code); value != values.end()) {
+                text = Utf16ToCodePoints(value->second);
+            } else if (const auto name = names.find(code); name != names.end()) {
+                text = UnicodeOfGlyphName(name->second, m_dingbats);
+            }
+            if (std::any_of(text.begin(), text.end(), privateUse)) {
+                Add(Rule::UnicodePrivateUse, "code " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    static std::u32string Utf16ToCodePoints(const std::u16string& units)
+    {
+        std::u32string text;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const char32_t unit = units[i];
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF) {
+                text.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                text.push_back(unit);
+            }
+        }
+        return text;
     }
 
     void CheckDictionary(const std::string& subtype)
@@ -1043,8 +1126,9 @@ private:
         }
     }
 
-    // The W (or DW) widths of the CIDs shown against a TrueType program's
-    // advances, through the Identity CMap and the CIDToGIDMap.
+    // The W (or DW) widths of the CIDs shown against the program's advances
+    // (a TrueType program's through the CIDToGIDMap), the CIDs those of the
+    // codes through the font's CMap.
     void CheckCidWidths(QPDFObjectHandle cid, QPDFObjectHandle descriptor, const std::string& kind)
     {
         if (!m_use.visible || m_use.codes.empty()) {
@@ -1060,9 +1144,23 @@ private:
         if (compact) {
             program.emplace(data);
         }
-        if ((kind != "FontFile2" && !(program && program->Valid())) || !identity) {
-            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
+        if (kind != "FontFile2" && !(program && program->Valid())) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program)");
             return;
+        }
+        std::set<unsigned> cids = m_use.codes;
+        if (!identity) {
+            const std::optional<CidCMap> cmap = CidCMap::Of(m_font.getKey("/Encoding"));
+            if (!cmap) {
+                m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CMap that cannot be read)");
+                return;
+            }
+            cids.clear();
+            for (const std::string& shown : m_use.strings) {
+                for (unsigned id : cmap->Cids(shown)) {
+                    cids.insert(id);
+                }
+            }
         }
         std::map<unsigned, double> widths;
         QPDFObjectHandle w = cid.getKey("/W");
@@ -1094,7 +1192,7 @@ private:
         const Sfnt sfnt(compact ? std::string() : data);
         QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
         const std::string gids = map.isStream() ? StreamText(map) : std::string();
-        for (unsigned code : m_use.codes) {
+        for (unsigned code : cids) {
             unsigned glyph = code;
             if (map.isStream() && !compact) {
                 glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
@@ -1271,6 +1369,8 @@ private:
     Findings& m_findings;
     int m_part;
     std::string m_name;
+    // A dingbats font's glyph names have the dingbats list's values.
+    bool m_dingbats = false;
 };
 
 } // namespace

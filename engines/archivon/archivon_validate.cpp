@@ -7,6 +7,7 @@
 #include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_structure.h"
 #include "engines/archivon/archivon_syntax.h"
 #include "engines/archivon/archivon_xmp.h"
 #include "engines/archivon/archivon_xmp_checks.h"
@@ -251,14 +252,7 @@ private:
             }
         }
         if (m_level.Accessible()) {
-            QPDFObjectHandle marked = root.getKey("/MarkInfo");
-            marked = marked.isDictionary() ? marked.getKey("/Marked") : QPDFObjectHandle::newNull();
-            if (!marked.isBool() || !marked.getBoolValue()) {
-                m_findings.Add(Rule::MarkInfo);
-            }
-            if (!root.getKey("/StructTreeRoot").isDictionary()) {
-                m_findings.Add(Rule::StructTreeRoot);
-            }
+            CheckStructure(root, m_findings);
         }
     }
 
