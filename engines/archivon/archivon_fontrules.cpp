@@ -1081,9 +1081,8 @@ private:
         if (!CheckEmbedded(descriptor, kind, subtype)) {
             return;
         }
-        QPDFObjectHandle gidMap = cid.getKey("/CIDToGIDMap");
-        if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
-            CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
+        if (kind == "FontFile2") {
+            CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))), cid.getKey("/CIDToGIDMap"));
         } else if (kind == "FontFile3" &&
                    NameOf(ProgramOf(descriptor, kind).getDict(), "/Subtype") == "CIDFontType0C") {
             CheckCompactCids(CompactProgram(StreamText(ProgramOf(descriptor, kind))));
@@ -1134,8 +1133,6 @@ private:
         if (!m_use.visible || m_use.codes.empty()) {
             return;
         }
-        const bool identity =
-            IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
         std::string programKind;
         const std::string data = StreamText(ProgramOf(descriptor, programKind));
         const bool compact =
@@ -1148,20 +1145,12 @@ private:
             m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program)");
             return;
         }
-        std::set<unsigned> cids = m_use.codes;
-        if (!identity) {
-            const std::optional<CidCMap> cmap = CidCMap::Of(m_font.getKey("/Encoding"));
-            if (!cmap) {
-                m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CMap that cannot be read)");
-                return;
-            }
-            cids.clear();
-            for (const std::string& shown : m_use.strings) {
-                for (unsigned id : cmap->Cids(shown)) {
-                    cids.insert(id);
-                }
-            }
+        const std::optional<std::set<unsigned>> shown = ShownCids();
+        if (!shown) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CMap that cannot be read)");
+            return;
         }
+        const std::set<unsigned>& cids = *shown;
         std::map<unsigned, double> widths;
         QPDFObjectHandle w = cid.getKey("/W");
         for (int i = 0; w.isArray() && i + 1 < w.getArrayNItems();) {
@@ -1191,17 +1180,13 @@ private:
         const double fallback = NumberOf(cid, "/DW", 1000);
         const Sfnt sfnt(compact ? std::string() : data);
         QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
-        const std::string gids = map.isStream() ? StreamText(map) : std::string();
+        // A compact program is read by CID.
+        const std::optional<std::string> gids =
+            map.isStream() && !compact ? std::optional<std::string>(StreamText(map)) : std::nullopt;
         for (unsigned code : cids) {
-            unsigned glyph = code;
-            if (map.isStream() && !compact) {
-                glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
-                                                         static_cast<unsigned char>(gids[code * 2 + 1])
-                                                   : 0;
-            }
+            const unsigned glyph = GlyphOfCid(gids, code);
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
-            // A compact program is read by CID.
             const std::optional<double> advance =
                 glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
@@ -1211,14 +1196,40 @@ private:
         }
     }
 
-    // Through Identity maps, CID 0 and the CIDs a compact program lacks are .notdef.
+    // The CIDs of the codes shown: the codes themselves through an Identity
+    // CMap, else those the font's CMap gives the strings shown; nullopt when
+    // the CMap cannot be read.
+    const std::optional<std::set<unsigned>>& ShownCids()
+    {
+        if (m_cidsRead) {
+            return m_cids;
+        }
+        m_cidsRead = true;
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V")) {
+            m_cids = m_use.codes;
+            return m_cids;
+        }
+        const std::optional<CidCMap> cmap = CidCMap::Of(encoding);
+        if (cmap) {
+            m_cids.emplace();
+            for (const std::string& shown : m_use.strings) {
+                for (unsigned id : cmap->Cids(shown)) {
+                    m_cids->insert(id);
+                }
+            }
+        }
+        return m_cids;
+    }
+
+    // CID 0 and the CIDs a compact program lacks are .notdef.
     void CheckCompactCids(const CompactProgram& program)
     {
-        if (!program.Valid() || (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
-                                 !IsNamed(m_font.getKey("/Encoding"), "/Identity-V"))) {
+        const std::optional<std::set<unsigned>>& cids = ShownCids();
+        if (!program.Valid() || !cids) {
             return;
         }
-        for (unsigned code : m_use.codes) {
+        for (unsigned code : *cids) {
             if (code == 0 || !program.Advance(code)) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
                 if (code != 0 && m_use.visible) {
@@ -1229,17 +1240,33 @@ private:
         }
     }
 
-    // Through Identity maps, CID 0 and CIDs beyond the program's glyphs are .notdef.
-    void CheckCidNotdef(const Sfnt& sfnt)
+    // The glyph of a CID through a CIDToGIDMap stream's data (none: the identity).
+    static unsigned GlyphOfCid(const std::optional<std::string>& gids, unsigned cid)
     {
-        if (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
-            !IsNamed(m_font.getKey("/Encoding"), "/Identity-V")) {
+        if (!gids) {
+            return cid;
+        }
+        return cid * 2 + 1 < gids->size() ? (static_cast<unsigned char>((*gids)[cid * 2]) << 8) |
+                                                static_cast<unsigned char>((*gids)[cid * 2 + 1])
+                                          : 0;
+    }
+
+    // CID 0, and CIDs whose glyph (through the CIDToGIDMap) is glyph 0 or
+    // beyond the program's glyphs, are .notdef.
+    void CheckCidNotdef(const Sfnt& sfnt, QPDFObjectHandle gidMap)
+    {
+        const std::optional<std::set<unsigned>>& cids = ShownCids();
+        if (!cids || !(gidMap.isNull() || IsNamed(gidMap, "/Identity") || gidMap.isStream())) {
             return;
         }
-        for (unsigned code : m_use.codes) {
-            if (code == 0 || (sfnt.Valid() && code >= sfnt.GlyphCount())) {
+        const std::optional<std::string> gids =
+            gidMap.isStream() ? std::optional<std::string>(StreamText(gidMap)) : std::nullopt;
+        for (unsigned code : *cids) {
+            const unsigned glyph = GlyphOfCid(gids, code);
+            const bool beyond = sfnt.Valid() && glyph >= sfnt.GlyphCount();
+            if (code == 0 || glyph == 0 || beyond) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
-                if (code != 0 && m_use.visible) {
+                if (beyond && m_use.visible) {
                     Add(Rule::GlyphMissing, "CID " + std::to_string(code));
                 }
                 return;
@@ -1371,6 +1398,9 @@ private:
     std::string m_name;
     // A dingbats font's glyph names have the dingbats list's values.
     bool m_dingbats = false;
+    // A composite font's CIDs shown, read once.
+    bool m_cidsRead = false;
+    std::optional<std::set<unsigned>> m_cids;
 };
 
 } // namespace

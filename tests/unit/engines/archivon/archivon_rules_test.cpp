@@ -188,6 +188,26 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
     };
 }
 
+// The composite font /F2's CIDToGIDMap made a stream: each of the first
+// 256 CIDs its own glyph, or (`zeros`) glyph 0.
+Change WithGlyphMap(bool zeros)
+{
+    return [zeros](QPDF& pdf) {
+        std::string map;
+        for (int cid = 0; cid < 256; ++cid) {
+            map += '\0';
+            map += zeros ? '\0' : static_cast<char>(cid);
+        }
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey("/F2")
+            .getKey("/DescendantFonts")
+            .getArrayItem(0)
+            .replaceKey("/CIDToGIDMap", QPDFObjectHandle::newStream(&pdf, map));
+    };
+}
+
 // The first ICC profile of the output intents, as an ICCBased space of `n` components named /CS1.
 Change WithIccSpace(int n)
 {
@@ -692,6 +712,9 @@ TEST_F(ArchivonRulesTest, Fonts)
             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
             "<< /CIDToGIDMap /Identity >>");
     };
+    const auto identity = [] {
+        return WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>");
+    };
     Run({
         {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
         {"6.2.11.8", k2B, "text shows no .notdef glyph", Paint("BT /F1 12 Tf (H) Tj ET\n"),
@@ -744,6 +767,11 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
              "<< /CIDToGIDMap /Identity /W [43 [2000] 72 [2000]] >>")},
+        {"6.2.11.8", k2B, "a code the embedded CMap does not map shows CID 0",
+         Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0048> Tj ET\n")),
+         Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0148> Tj ET\n"))},
+        {"6.2.11.8", k2B, "a CID the CIDToGIDMap sends to glyph 0 is .notdef", Both(identity(), WithGlyphMap(false)),
+         Both(identity(), WithGlyphMap(true))},
         // UniJIS-UCS2-H shows the codes 43 and 72 as the CIDs 12 and 41.
         {"6.2.11.5", k2B, "CIDFont widths through a predefined CMap",
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1),
