@@ -4,7 +4,6 @@
 #include "engines/archivon/archivon_content.h"
 
 #include "engines/archivon/archivon_pdf.h"
-#include "engines/archivon/archivon_structure.h"
 #include "engines/pdfvault/pdfvault_budget.h"
 
 #include <qpdf/Pl_Buffer.hh>
@@ -698,7 +697,8 @@ private:
 
     // A marked-content sequence: its property list (given inline or named
     // among the resources' Properties) may give the text it holds an
-    // ActualText, and at the A levels its language.
+    // ActualText, or its MCID the structure element's, and at the A levels
+    // its language.
     void BeginMarkedContent(bool withProperties)
     {
         m_marked.push_back(Now().actualText);
@@ -712,7 +712,10 @@ private:
         if (!properties.isDictionary()) {
             return;
         }
-        if (properties.hasKey("/ActualText")) {
+        QPDFObjectHandle mcid = properties.getKey("/MCID");
+        if (properties.hasKey("/ActualText") ||
+            (mcid.isInteger() && m_source.isIndirect() &&
+             m_checks.m_structureActualText.count({m_source.getObjGen(), mcid.getIntValue()}) != 0)) {
             Now().actualText = true;
         }
         if (m_findings.GetLevel().Accessible()) {
@@ -846,7 +849,10 @@ private:
     int m_maxDepth = 0;
 };
 
-ContentChecks::ContentChecks(Findings& findings, ProfileSpace intent) : m_findings(findings), m_intent(intent) {}
+ContentChecks::ContentChecks(Findings& findings, ProfileSpace intent, const MarkedContentSet& structureActualText)
+    : m_findings(findings), m_intent(intent), m_structureActualText(structureActualText)
+{
+}
 
 ContentChecks::~ContentChecks() = default;
 

@@ -65,30 +65,52 @@ public:
     {
     }
 
-    void Walk(QPDFObjectHandle tree)
+    void Walk(QPDFObjectHandle tree, MarkedContentSet& withActualText)
     {
-        std::vector<QPDFObjectHandle> stack{tree.getKey("/K")};
+        // Each kid with the page its element names (kids inherit it) and
+        // whether an element above gives an ActualText.
+        struct Kid {
+            QPDFObjectHandle item;
+            QPDFObjectHandle page;
+            bool actualText;
+        };
+        std::vector<Kid> stack{{tree.getKey("/K"), QPDFObjectHandle::newNull(), false}};
         std::set<QPDFObjGen> visited;
         std::size_t elements = 0;
         while (!stack.empty() && elements < kMaxElements) {
-            QPDFObjectHandle item = stack.back();
+            Kid kid = stack.back();
             stack.pop_back();
+            QPDFObjectHandle item = kid.item;
             if (item.isIndirect() && !visited.insert(item.getObjGen()).second) {
                 continue;
             }
             if (item.isArray()) {
                 for (int i = item.getArrayNItems() - 1; i >= 0; --i) {
-                    stack.push_back(item.getArrayItem(i));
+                    stack.push_back({item.getArrayItem(i), kid.page, kid.actualText});
                 }
                 continue;
             }
-            // Marked-content and object references are leaves, not elements.
-            if (!item.isDictionary() || OneOf(NameOf(item, "/Type"), {"MCR", "OBJR"})) {
+            if (item.isInteger()) {
+                if (kid.actualText && kid.page.isIndirect()) {
+                    withActualText.emplace(kid.page.getObjGen(), item.getIntValue());
+                }
+                continue;
+            }
+            if (!item.isDictionary() || NameOf(item, "/Type") == "OBJR") {
+                continue;
+            }
+            QPDFObjectHandle page = item.getKey("/Pg").isDictionary() ? item.getKey("/Pg") : kid.page;
+            // A marked-content reference names its content's page, or the form stream that holds it.
+            if (NameOf(item, "/Type") == "MCR") {
+                QPDFObjectHandle holder = item.getKey("/Stm").isStream() ? item.getKey("/Stm") : page;
+                if (kid.actualText && holder.isIndirect() && item.getKey("/MCID").isInteger()) {
+                    withActualText.emplace(holder.getObjGen(), item.getKey("/MCID").getIntValue());
+                }
                 continue;
             }
             ++elements;
             CheckElement(item);
-            stack.push_back(item.getKey("/K"));
+            stack.push_back({item.getKey("/K"), page, kid.actualText || item.getKey("/ActualText").isString()});
         }
     }
 
@@ -165,7 +187,7 @@ void CheckLang(QPDFObjectHandle holder, const char* where, Findings& findings, i
     }
 }
 
-void CheckStructure(QPDFObjectHandle root, Findings& findings)
+void CheckStructure(QPDFObjectHandle root, Findings& findings, MarkedContentSet& withActualText)
 {
     QPDFObjectHandle marked = root.getKey("/MarkInfo");
     marked = marked.isDictionary() ? marked.getKey("/Marked") : QPDFObjectHandle::newNull();
@@ -178,7 +200,7 @@ void CheckStructure(QPDFObjectHandle root, Findings& findings)
         findings.Add(Rule::StructTreeRoot);
         return;
     }
-    StructureChecker(tree, findings).Walk(tree);
+    StructureChecker(tree, findings).Walk(tree, withActualText);
 }
 
 } // namespace archivon

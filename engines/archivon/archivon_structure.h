@@ -5,15 +5,22 @@
 
 #include "engines/archivon/archivon_rules.h"
 
+#include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace archivon {
 
+// The marked content (its MCID, with the page or stream that holds it)
+// that structure elements give an ActualText, their own or an ancestor's.
+using MarkedContentSet = std::set<std::pair<QPDFObjGen, long long>>;
+
 // The catalog's marking, its structure tree and the types and languages of
-// the tree's elements. Made at the A levels only.
-void CheckStructure(QPDFObjectHandle root, Findings& findings);
+// the tree's elements; fills `withActualText`. Made at the A levels only.
+void CheckStructure(QPDFObjectHandle root, Findings& findings, MarkedContentSet& withActualText);
 
 // A Lang value of the level: empty (the language unknown), or a language
 // tag of letters (from part 2, subtags of letters and digits) joined by

@@ -1060,6 +1060,19 @@ Change ShowingGlyph(const std::string& glyph, bool actualText)
     return Both(Paint("/Span << /ActualText (a) >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n")));
 }
 
+// The glyph `glyph` of /F3 shown as the marked content of MCID 0, the
+// content of a structure element on the first page that gives it an
+// ActualText or none.
+Change ShowingGlyphOfElement(const std::string& glyph, bool actualText)
+{
+    return Both(
+        Both(WithElement("/Span", "<< >>", actualText ? "<< /ActualText (a) /K 0 >>" : "<< /K 0 >>"),
+             [](QPDF& pdf) {
+                 pdf.getRoot().getKey("/StructTreeRoot").getKey("/K").getKey("/K").replaceKey("/Pg", FirstPage(pdf));
+             }),
+        Both(Paint("/Span << /MCID 0 >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n"))));
+}
+
 TEST_F(ArchivonRulesTest, LogicalStructure)
 {
     Run({
@@ -1111,6 +1124,8 @@ TEST_F(ArchivonRulesTest, UnicodeOfLevelA)
         {"6.2.11.7.3", k2A, "a map's value of the Private Use Area",
          Both(ShowingGlyph("zzq", true), WithToUnicode("/F3", "1 beginbfchar <01> <F8FF> endbfchar")),
          Both(ShowingGlyph("zzq", false), WithToUnicode("/F3", "1 beginbfchar <01> <DBC0DC00> endbfchar"))},
+        {"6.2.11.7.3", k2A, "a structure element's ActualText covers its marked content",
+         ShowingGlyphOfElement("uniE001", true), ShowingGlyphOfElement("uniE001", false)},
         {"6.2.11.7.2", k2A, "level A asks Unicode as level U does", ShowingGlyph("A", false),
          ShowingGlyph("zzq", false)},
     });
