@@ -5,6 +5,8 @@
 
 #include "engines/archivon/archivon_pdf.h"
 
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
