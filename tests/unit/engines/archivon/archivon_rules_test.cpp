@@ -208,6 +208,26 @@ Change WithGlyphMap(bool zeros)
     };
 }
 
+// The composite font /F2 given an embedded CMap of two-byte codes below
+// 8000 (each its CID) and one-byte codes from 80, the code 80 the CID
+// `cid`, and shown once more as <80 002B>: one code of each length.
+Change WithMixedCMap(int cid)
+{
+    return [cid](QPDF& pdf) {
+        QPDFObjectHandle cmap = QPDFObjectHandle::newStream(
+            &pdf, "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Mixed def\n"
+                  "2 begincodespacerange <0000> <7FFF> <80> <FF> endcodespacerange\n"
+                  "1 begincidrange <0000> <7FFF> 0 endcidrange\n1 begincidchar <80> " +
+                      std::to_string(cid) + " endcidchar\nendcmap end end\n");
+        cmap.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+        cmap.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Mixed"));
+        cmap.getDict().replaceKey(
+            "/CIDSystemInfo", QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+        FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F2").replaceKey("/Encoding", cmap);
+        Paint("BT /F2 12 Tf 72 640 Td <80002B> Tj ET\n")(pdf);
+    };
+}
+
 // The first ICC profile of the output intents, as an ICCBased space of `n` components named /CS1.
 Change WithIccSpace(int n)
 {
@@ -770,6 +790,8 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.8", k2B, "a code the embedded CMap does not map shows CID 0",
          Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0048> Tj ET\n")),
          Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0148> Tj ET\n"))},
+        {"6.2.11.8", k2B, "a CMap of codes of one and of two bytes", Both(identity(), WithMixedCMap(72)),
+         Both(identity(), WithMixedCMap(0))},
         {"6.2.11.8", k2B, "a CID the CIDToGIDMap sends to glyph 0 is .notdef", Both(identity(), WithGlyphMap(false)),
          Both(identity(), WithGlyphMap(true))},
         // UniJIS-UCS2-H shows the codes 43 and 72 as the CIDs 12 and 41.
