@@ -186,6 +186,16 @@ std::optional<CidCMap> CidCMap::Of(QPDFObjectHandle encoding)
     return Parse(text);
 }
 
+std::optional<long long> CidCMap::PredefinedSupplement(const std::string& name)
+{
+    const std::string text = PredefinedText(name);
+    const std::size_t at = text.find("/Supplement");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtoll(text.c_str() + at + 11, nullptr, 10);
+}
+
 unsigned CidCMap::CodeLength(const std::string& bytes, std::size_t at) const
 {
     for (unsigned length = 1; length <= 4 && at + length <= bytes.size(); ++length) {

@@ -21,6 +21,10 @@ public:
     // The CMap a program text gives, and what it uses; `depth` bounds the chain.
     static std::optional<CidCMap> Parse(const std::string& text, int depth = 0);
 
+    // The Supplement a predefined CMap's installed file gives its
+    // character collection; nullopt when the file is not installed.
+    static std::optional<long long> PredefinedSupplement(const std::string& name);
+
     // The CIDs of the codes a string shows, in order; a code no range
     // maps is CID 0.
     std::vector<unsigned> Cids(const std::string& bytes) const;

@@ -1280,36 +1280,25 @@ private:
         if (IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V")) {
             return;
         }
+        const SystemInfo font = SystemInfo::Of(cid.getKey("/CIDSystemInfo"));
         if (encoding.isName()) {
             // Parts 2 and 3 take the predefined CMaps without their programs.
-            const std::string collection = CollectionOfPredefinedCMap(encoding.getName().substr(1));
+            const std::string name = encoding.getName().substr(1);
+            const std::string collection = CollectionOfPredefinedCMap(name);
             if (m_part == 1 || collection.empty()) {
-                Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
-            } else if (!SameCollection(cid.getKey("/CIDSystemInfo"), "Adobe", collection)) {
-                Add(Rule::FontCidSystemInfo, encoding.getName().substr(1));
+                Add(Rule::FontCMapEmbedded, name);
+                return;
             }
+            // A predefined CMap's Supplement is its installed file's; without the file it is not compared.
+            const std::optional<long long> supplement = CidCMap::PredefinedSupplement(name);
+            CheckSystemInfo(font, SystemInfo{"Adobe", collection, supplement}, supplement.has_value(), name);
             return;
         }
         if (!encoding.isStream()) {
             Add(Rule::FontCMapEmbedded);
             return;
         }
-        QPDFObjectHandle mine = encoding.getDict().getKey("/CIDSystemInfo");
-        QPDFObjectHandle theirs = cid.getKey("/CIDSystemInfo");
-        const auto text = [](QPDFObjectHandle info, const char* key) {
-            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
-            return value.isString() ? value.getStringValue() : std::string();
-        };
-        if (mine.isDictionary() && theirs.isDictionary() &&
-            (text(mine, "/Registry") != text(theirs, "/Registry") ||
-             text(mine, "/Ordering") != text(theirs, "/Ordering"))) {
-            Add(Rule::FontCidSystemInfo);
-        } else if (m_part >= 2 && mine.isDictionary() && theirs.isDictionary() &&
-                   mine.getKey("/Supplement").isInteger() && theirs.getKey("/Supplement").isInteger() &&
-                   theirs.getKey("/Supplement").getIntValue() > mine.getKey("/Supplement").getIntValue()) {
-            // The CIDFont may not need characters of a later supplement than its CMap gives.
-            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
-        }
+        CheckSystemInfo(font, SystemInfo::Of(encoding.getDict().getKey("/CIDSystemInfo")), true, std::string());
         const std::string program = StreamText(encoding);
         CheckUsedCMap(encoding, program);
         const std::size_t wmode = program.find("/WMode");
@@ -1320,13 +1309,39 @@ private:
         CheckCidLimit(program);
     }
 
-    static bool SameCollection(QPDFObjectHandle info, const std::string& registry, const std::string& ordering)
+    struct SystemInfo {
+        std::string registry;
+        std::string ordering;
+        std::optional<long long> supplement;
+
+        static SystemInfo Of(QPDFObjectHandle info)
+        {
+            const auto text = [&info](const char* key) {
+                QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
+                return value.isString() ? value.getStringValue() : std::string();
+            };
+            QPDFObjectHandle supplement =
+                info.isDictionary() ? info.getKey("/Supplement") : QPDFObjectHandle::newNull();
+            return SystemInfo{text("/Registry"), text("/Ordering"),
+                              supplement.isInteger() ? std::optional<long long>(supplement.getIntValue())
+                                                     : std::nullopt};
+        }
+    };
+
+    // The CIDFont's Registry and Ordering are the CMap's; from part 2 both
+    // give a Supplement, the CIDFont's at most the CMap's (`compare` false:
+    // the CMap's is not known).
+    void CheckSystemInfo(const SystemInfo& font, const SystemInfo& cmap, bool compare, const std::string& name)
     {
-        const auto text = [&info](const char* key) {
-            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
-            return value.isString() ? value.getStringValue() : std::string();
-        };
-        return text("/Registry") == registry && text("/Ordering") == ordering;
+        if (font.registry.empty() || font.ordering.empty() || font.registry != cmap.registry ||
+            font.ordering != cmap.ordering) {
+            Add(Rule::FontCidSystemInfo, name);
+        } else if (m_part >= 2 && (!font.supplement || (compare && !cmap.supplement))) {
+            Add(Rule::FontCidSystemInfo, "a Supplement is missing");
+        } else if (m_part >= 2 && compare && *font.supplement > *cmap.supplement) {
+            // The CIDFont may not need characters of a later supplement than its CMap gives.
+            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
+        }
     }
 
     // From part 2 an embedded CMap may build on a predefined CMap only

@@ -725,8 +725,12 @@ TEST_F(ArchivonRulesTest, Fonts)
             widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
         });
     };
-    const std::string japan1 =
-        "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> >>";
+    // A CIDFont of the collection UniJIS-UCS2-H maps to, of its Supplement (4) or `supplement`.
+    const auto japan1Of = [](int supplement) {
+        return "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement " +
+               std::to_string(supplement) + " >> >>";
+    };
+    const std::string japan1 = japan1Of(4);
     const auto embeddedCMap = [] {
         return WithCompositeFont(
             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
@@ -799,7 +803,14 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1),
          WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>",
                            "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1)"
-                           " /Supplement 6 >> /DW 0 /W [43 [2000] 72 [2000]] >>")},
+                           " /Supplement 4 >> /DW 0 /W [43 [2000] 72 [2000]] >>")},
+        {"6.2.11.3.1", k2B, "a CIDFont's Supplement is at most its predefined CMap's",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(4)),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(5))},
+        {"6.2.11.3.1", k2B, "a CIDFont gives its Supplement",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(0)),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>",
+                           "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) >> >>")},
         {"6.3.5", k1B, "CIDFont subsets have a CIDSet",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>")},
@@ -812,7 +823,7 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.3.1", k2B, "a predefined CMap's collection is its CIDFont's",
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>",
                            "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1)"
-                           " /Supplement 2 >> >>"),
+                           " /Supplement 1 >> >>"),
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
         {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
          Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
