@@ -108,6 +108,10 @@ std::string FileText(const std::string& path)
 // The installed file of a predefined CMap, read by its name; "" when none.
 std::string PredefinedText(const std::string& name)
 {
+    // The name comes from the file: it names a file of the folder, never a path.
+    if (name.empty() || name[0] == '.' || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        return std::string();
+    }
     for (const char* collection : {"Japan1", "GB1", "CNS1", "Korea1", "KR", "Japan2"}) {
         std::string text = FileText(std::string(kCMapFolder) + "Adobe-" + collection + "/" + name);
         if (!text.empty()) {

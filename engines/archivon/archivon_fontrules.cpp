@@ -701,10 +701,11 @@ private:
         if (subtype != "Type1" && subtype != "MMType1") {
             return false;
         }
+        // The standard Latin and Symbol names, not the dingbats ones.
         const std::map<unsigned, std::string> names = GlyphNames(subtype);
-        return std::all_of(m_use.codes.begin(), m_use.codes.end(), [this, &names](unsigned code) {
+        return std::all_of(m_use.codes.begin(), m_use.codes.end(), [&names](unsigned code) {
             const auto name = names.find(code);
-            return name != names.end() && !UnicodeOfGlyphName(name->second, m_dingbats).empty();
+            return name != names.end() && !UnicodeOfGlyphName(name->second).empty();
         });
     }
 
