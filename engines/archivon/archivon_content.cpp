@@ -213,6 +213,8 @@ struct Colours {
     int overprintMode = 0;
     int textMode = 0;
     long font = -1;
+    // Inside marked content whose property list gives ActualText.
+    bool actualText = false;
 };
 
 } // namespace
@@ -537,7 +539,7 @@ private:
 
     void ReadOnce(QPDFObjectHandle stream, const Scope& scope, const Colours& colours)
     {
-        const int key = scope.covered | (colours.fill << 3) | (colours.stroke << 6);
+        const int key = scope.covered | (colours.fill << 3) | (colours.stroke << 6) | (colours.actualText ? 1 << 9 : 0);
         if (stream.isIndirect() && !m_checks.m_read.emplace(stream.getObjGen(), key).second) {
             return;
         }
@@ -677,13 +679,47 @@ private:
                 continue;
             }
             const std::string bytes = item.getStringValue();
+            if (composite && use.strings.size() < 1024) {
+                use.strings.insert(bytes);
+            }
             for (std::size_t i = 0; i < bytes.size(); i += composite ? 2 : 1) {
                 unsigned code = static_cast<unsigned char>(bytes[i]);
                 if (composite && i + 1 < bytes.size()) {
                     code = (code << 8) | static_cast<unsigned char>(bytes[i + 1]);
                 }
                 use.codes.insert(code);
+                if (!now.actualText) {
+                    use.codesWithoutActualText.insert(code);
+                }
             }
+        }
+    }
+
+    // A marked-content sequence: its property list (given inline or named
+    // among the resources' Properties) may give the text it holds an
+    // ActualText, or its MCID the structure element's, and at the A levels
+    // its language.
+    void BeginMarkedContent(bool withProperties)
+    {
+        m_marked.push_back(Now().actualText);
+        if (!withProperties || m_operands.size() < 2) {
+            return;
+        }
+        QPDFObjectHandle properties = m_operands[m_operands.size() - 1];
+        if (properties.isName()) {
+            properties = Lookup(m_scope, "/Properties", properties.getName());
+        }
+        if (!properties.isDictionary()) {
+            return;
+        }
+        QPDFObjectHandle mcid = properties.getKey("/MCID");
+        if (properties.hasKey("/ActualText") ||
+            (mcid.isInteger() && m_source.isIndirect() &&
+             m_checks.m_structureActualText.count({m_source.getObjGen(), mcid.getIntValue()}) != 0)) {
+            Now().actualText = true;
+        }
+        if (m_findings.GetLevel().Accessible()) {
+            CheckLang(properties, "marked content", m_findings, m_scope.page);
         }
     }
 
@@ -783,6 +819,13 @@ private:
             if (LastName().isName() && !IsStandardIntent(NameText(LastName()))) {
                 m_findings.Add(Rule::RenderingIntent, NameText(LastName()), m_scope.page);
             }
+        } else if (op == "BDC" || op == "BMC") {
+            BeginMarkedContent(op == "BDC");
+        } else if (op == "EMC") {
+            if (!m_marked.empty()) {
+                Now().actualText = m_marked.back();
+                m_marked.pop_back();
+            }
         } else if (op == "ID") {
             InlineImage();
         } else if (KnownOperators().count(op) == 0) {
@@ -795,6 +838,8 @@ private:
     Scope m_scope;
     bool m_uncoloured;
     std::vector<Colours> m_stack;
+    // The ActualText state before each marked-content sequence still open.
+    std::vector<bool> m_marked;
     std::vector<QPDFObjectHandle> m_operands;
     QPDFObjectHandle m_source;
     bool m_isPage;
@@ -804,7 +849,10 @@ private:
     int m_maxDepth = 0;
 };
 
-ContentChecks::ContentChecks(Findings& findings, ProfileSpace intent) : m_findings(findings), m_intent(intent) {}
+ContentChecks::ContentChecks(Findings& findings, ProfileSpace intent, const MarkedContentSet& structureActualText)
+    : m_findings(findings), m_intent(intent), m_structureActualText(structureActualText)
+{
+}
 
 ContentChecks::~ContentChecks() = default;
 

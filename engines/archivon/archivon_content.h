@@ -7,6 +7,7 @@
 
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_rules.h"
+#include "engines/archivon/archivon_structure.h"
 
 #include <cstdint>
 #include <qpdf/QPDF.hh>
@@ -27,6 +28,11 @@ struct FontUse {
     // The codes of the strings shown, in any rendering mode (simple fonts:
     // one byte a code; composite fonts: two bytes a code).
     std::set<unsigned> codes;
+    // Those of them shown outside any marked content that gives ActualText.
+    std::set<unsigned> codesWithoutActualText;
+    // A composite font's strings as shown (a bounded number), which only
+    // its CMap splits into codes.
+    std::set<std::string> strings;
     // Text was shown in a mode other than 3 (neither filled nor stroked).
     bool visible = false;
     int page = -1;
@@ -37,7 +43,9 @@ void CheckRealLimit(Findings& findings, QPDFObjectHandle real, int page);
 
 class ContentChecks {
 public:
-    ContentChecks(Findings& findings, ProfileSpace intent);
+    // `structureActualText`: marked content that the structure gives an
+    // ActualText, as content of its own ActualText would.
+    ContentChecks(Findings& findings, ProfileSpace intent, const MarkedContentSet& structureActualText);
     ~ContentChecks();
     ContentChecks(const ContentChecks&) = delete;
     ContentChecks& operator=(const ContentChecks&) = delete;
@@ -60,6 +68,7 @@ private:
 
     Findings& m_findings;
     ProfileSpace m_intent;
+    const MarkedContentSet& m_structureActualText;
     std::vector<FontUse> m_fonts;
     std::map<QPDFObjGen, std::size_t> m_fontIndex;
     // Device colour families painted where nothing covers them, with the first page.

@@ -4,6 +4,7 @@
 // encrypted CharStrings (glyph names and hsbw widths).
 #include "engines/archivon/archivon_fontrules.h"
 
+#include "engines/archivon/archivon_cmap.h"
 #include "engines/archivon/archivon_compact.h"
 #include "engines/archivon/archivon_pdf.h"
 #include "engines/archivon/archivon_truetype.h"
@@ -11,6 +12,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -586,6 +588,7 @@ public:
     {
         const std::string subtype = NameOf(m_font, "/Subtype");
         m_name = NameOf(m_font, "/BaseFont");
+        m_dingbats = IsDingbatsFont(m_name);
         CheckDictionary(subtype);
         if (subtype == "Type0") {
             CheckComposite();
@@ -599,7 +602,7 @@ public:
         }
         if (m_part >= 2) {
             CheckUnicodeOfCodes(subtype);
-        } else if (!m_font.hasKey("/ToUnicode") && !EncodingMapsToUnicode(m_font)) {
+        } else if (!m_use.codes.empty() && !m_font.hasKey("/ToUnicode") && !MapsToUnicodeAtPartOne(subtype)) {
             Add(Rule::ToUnicode);
         }
     }
@@ -625,23 +628,12 @@ private:
         if (map.isStream()) {
             values = ReadToUnicodeCMap(StreamText(map));
         }
-        std::map<unsigned, std::string> names;
-        if (subtype != "Type0") {
-            std::string kind;
-            QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
-            names = GlyphNamesOfCodes(m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program))
-                                                                 : std::map<unsigned, std::string>{});
-            // A non-symbolic font of no encoding of its own has the standard encoding.
-            const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
-            if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
-                for (unsigned code = 0; code < 256; ++code) {
-                    if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
-                        names[code] = name;
-                    }
-                }
-            }
-        }
+        const std::map<unsigned, std::string> names =
+            subtype != "Type0" ? GlyphNames(subtype) : std::map<unsigned, std::string>{};
         const bool collection = subtype == "Type0" && EncodingMapsToUnicode(m_font);
+        if (m_findings.GetLevel().Accessible()) {
+            CheckPrivateUse(values, names);
+        }
         bool valueReported = false;
         for (unsigned code : m_use.codes) {
             const auto value = values.find(code);
@@ -654,12 +646,104 @@ private:
                 continue;
             }
             const auto name = names.find(code);
-            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second).empty())) {
+            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second, m_dingbats).empty())) {
                 continue;
             }
             Add(Rule::ToUnicode, "code " + std::to_string(code));
             return;
         }
+    }
+
+    // The glyph names of a simple font's codes: Differences over the base
+    // encoding, a Type 1 program's own, or for a non-symbolic font of no
+    // encoding of its own the standard encoding's.
+    std::map<unsigned, std::string> GlyphNames(const std::string& subtype)
+    {
+        std::string kind;
+        QPDFObjectHandle program = ProgramOf(m_font.getKey("/FontDescriptor"), kind);
+        std::map<unsigned, std::string> names = GlyphNamesOfCodes(
+            m_font, kind == "FontFile" ? BuiltinEncoding(StreamText(program)) : std::map<unsigned, std::string>{});
+        const int flags = static_cast<int>(NumberOf(m_font.getKey("/FontDescriptor"), "/Flags", 0));
+        if (names.empty() && subtype != "Type3" && (flags & kFlagSymbolic) == 0) {
+            for (unsigned code = 0; code < 256; ++code) {
+                if (const std::string name = GlyphNameOfWinAnsi(static_cast<int>(code)); !name.empty()) {
+                    names[code] = name;
+                }
+            }
+        }
+        return names;
+    }
+
+    // Part 1 takes a font without ToUnicode as mapped when it uses the
+    // MacRoman, MacExpert or WinAnsi encoding or an Identity CMap, when it
+    // is a composite font of a CJK collection, or when it is a Type 1 font
+    // whose codes shown name glyphs of the standard glyph list.
+    bool MapsToUnicodeAtPartOne(const std::string& subtype)
+    {
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (subtype == "Type0") {
+            QPDFObjectHandle descendants = m_font.getKey("/DescendantFonts");
+            QPDFObjectHandle info = descendants.isArray() && descendants.getArrayNItems() > 0
+                                        ? descendants.getArrayItem(0).getKey("/CIDSystemInfo")
+                                        : QPDFObjectHandle::newNull();
+            const auto text = [&info](const char* key) {
+                return info.isDictionary() && info.getKey(key).isString() ? info.getKey(key).getStringValue()
+                                                                          : std::string();
+            };
+            return IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V") ||
+                   (text("/Registry") == "Adobe" && OneOf(text("/Ordering"), {"GB1", "CNS1", "Japan1", "Korea1"}));
+        }
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        if (IsNamed(base, "/WinAnsiEncoding") || IsNamed(base, "/MacRomanEncoding") ||
+            IsNamed(base, "/MacExpertEncoding")) {
+            return true;
+        }
+        if (subtype != "Type1" && subtype != "MMType1") {
+            return false;
+        }
+        // The standard Latin and Symbol names, not the dingbats ones.
+        const std::map<unsigned, std::string> names = GlyphNames(subtype);
+        return std::all_of(m_use.codes.begin(), m_use.codes.end(), [&names](unsigned code) {
+            const auto name = names.find(code);
+            return name != names.end() && !UnicodeOfGlyphName(name->second).empty();
+        });
+    }
+
+    // Text of the Private Use Area means nothing to a reader without the
+    // ActualText that says what it stands for.
+    void CheckPrivateUse(const std::map<unsigned, std::u16string>& values, const std::map<unsigned, std::string>& names)
+    {
+        const auto privateUse = [](char32_t c) {
+            return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0xFFFFD) || (c >= 0x100000 && c <= 0x10FFFD);
+        };
+        for (unsigned code : m_use.codesWithoutActualText) {
+            std::u32string text;
+            if (const auto value = values.find(code); value != values.end()) {
+                text = Utf16ToCodePoints(value->second);
+            } else if (const auto name = names.find(code); name != names.end()) {
+                text = UnicodeOfGlyphName(name->second, m_dingbats);
+            }
+            if (std::any_of(text.begin(), text.end(), privateUse)) {
+                Add(Rule::UnicodePrivateUse, "code " + std::to_string(code));
+                return;
+            }
+        }
+    }
+
+    static std::u32string Utf16ToCodePoints(const std::u16string& units)
+    {
+        std::u32string text;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const char32_t unit = units[i];
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF) {
+                text.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                text.push_back(unit);
+            }
+        }
+        return text;
     }
 
     void CheckDictionary(const std::string& subtype)
@@ -998,9 +1082,8 @@ private:
         if (!CheckEmbedded(descriptor, kind, subtype)) {
             return;
         }
-        QPDFObjectHandle gidMap = cid.getKey("/CIDToGIDMap");
-        if (kind == "FontFile2" && (gidMap.isNull() || IsNamed(gidMap, "/Identity"))) {
-            CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))));
+        if (kind == "FontFile2") {
+            CheckCidNotdef(Sfnt(StreamText(ProgramOf(descriptor, kind))), cid.getKey("/CIDToGIDMap"));
         } else if (kind == "FontFile3" &&
                    NameOf(ProgramOf(descriptor, kind).getDict(), "/Subtype") == "CIDFontType0C") {
             CheckCompactCids(CompactProgram(StreamText(ProgramOf(descriptor, kind))));
@@ -1043,15 +1126,14 @@ private:
         }
     }
 
-    // The W (or DW) widths of the CIDs shown against a TrueType program's
-    // advances, through the Identity CMap and the CIDToGIDMap.
+    // The W (or DW) widths of the CIDs shown against the program's advances
+    // (a TrueType program's through the CIDToGIDMap), the CIDs those of the
+    // codes through the font's CMap.
     void CheckCidWidths(QPDFObjectHandle cid, QPDFObjectHandle descriptor, const std::string& kind)
     {
         if (!m_use.visible || m_use.codes.empty()) {
             return;
         }
-        const bool identity =
-            IsNamed(m_font.getKey("/Encoding"), "/Identity-H") || IsNamed(m_font.getKey("/Encoding"), "/Identity-V");
         std::string programKind;
         const std::string data = StreamText(ProgramOf(descriptor, programKind));
         const bool compact =
@@ -1060,10 +1142,16 @@ private:
         if (compact) {
             program.emplace(data);
         }
-        if ((kind != "FontFile2" && !(program && program->Valid())) || !identity) {
-            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program or CMap)");
+        if (kind != "FontFile2" && !(program && program->Valid())) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program)");
             return;
         }
+        const std::optional<std::set<unsigned>> shown = ShownCids();
+        if (!shown) {
+            m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CMap that cannot be read)");
+            return;
+        }
+        const std::set<unsigned>& cids = *shown;
         std::map<unsigned, double> widths;
         QPDFObjectHandle w = cid.getKey("/W");
         for (int i = 0; w.isArray() && i + 1 < w.getArrayNItems();) {
@@ -1093,17 +1181,13 @@ private:
         const double fallback = NumberOf(cid, "/DW", 1000);
         const Sfnt sfnt(compact ? std::string() : data);
         QPDFObjectHandle map = cid.getKey("/CIDToGIDMap");
-        const std::string gids = map.isStream() ? StreamText(map) : std::string();
-        for (unsigned code : m_use.codes) {
-            unsigned glyph = code;
-            if (map.isStream() && !compact) {
-                glyph = code * 2 + 1 < gids.size() ? (static_cast<unsigned char>(gids[code * 2]) << 8) |
-                                                         static_cast<unsigned char>(gids[code * 2 + 1])
-                                                   : 0;
-            }
+        // A compact program is read by CID.
+        const std::optional<std::string> gids =
+            map.isStream() && !compact ? std::optional<std::string>(StreamText(map)) : std::nullopt;
+        for (unsigned code : cids) {
+            const unsigned glyph = GlyphOfCid(gids, code);
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
-            // A compact program is read by CID.
             const std::optional<double> advance =
                 glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
@@ -1113,14 +1197,40 @@ private:
         }
     }
 
-    // Through Identity maps, CID 0 and the CIDs a compact program lacks are .notdef.
+    // The CIDs of the codes shown: the codes themselves through an Identity
+    // CMap, else those the font's CMap gives the strings shown; nullopt when
+    // the CMap cannot be read.
+    const std::optional<std::set<unsigned>>& ShownCids()
+    {
+        if (m_cidsRead) {
+            return m_cids;
+        }
+        m_cidsRead = true;
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        if (IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V")) {
+            m_cids = m_use.codes;
+            return m_cids;
+        }
+        const std::optional<CidCMap> cmap = CidCMap::Of(encoding);
+        if (cmap) {
+            m_cids.emplace();
+            for (const std::string& shown : m_use.strings) {
+                for (unsigned id : cmap->Cids(shown)) {
+                    m_cids->insert(id);
+                }
+            }
+        }
+        return m_cids;
+    }
+
+    // CID 0 and the CIDs a compact program lacks are .notdef.
     void CheckCompactCids(const CompactProgram& program)
     {
-        if (!program.Valid() || (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
-                                 !IsNamed(m_font.getKey("/Encoding"), "/Identity-V"))) {
+        const std::optional<std::set<unsigned>>& cids = ShownCids();
+        if (!program.Valid() || !cids) {
             return;
         }
-        for (unsigned code : m_use.codes) {
+        for (unsigned code : *cids) {
             if (code == 0 || !program.Advance(code)) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
                 if (code != 0 && m_use.visible) {
@@ -1131,17 +1241,33 @@ private:
         }
     }
 
-    // Through Identity maps, CID 0 and CIDs beyond the program's glyphs are .notdef.
-    void CheckCidNotdef(const Sfnt& sfnt)
+    // The glyph of a CID through a CIDToGIDMap stream's data (none: the identity).
+    static unsigned GlyphOfCid(const std::optional<std::string>& gids, unsigned cid)
     {
-        if (!IsNamed(m_font.getKey("/Encoding"), "/Identity-H") &&
-            !IsNamed(m_font.getKey("/Encoding"), "/Identity-V")) {
+        if (!gids) {
+            return cid;
+        }
+        return cid * 2 + 1 < gids->size() ? (static_cast<unsigned char>((*gids)[cid * 2]) << 8) |
+                                                static_cast<unsigned char>((*gids)[cid * 2 + 1])
+                                          : 0;
+    }
+
+    // CID 0, and CIDs whose glyph (through the CIDToGIDMap) is glyph 0 or
+    // beyond the program's glyphs, are .notdef.
+    void CheckCidNotdef(const Sfnt& sfnt, QPDFObjectHandle gidMap)
+    {
+        const std::optional<std::set<unsigned>>& cids = ShownCids();
+        if (!cids || !(gidMap.isNull() || IsNamed(gidMap, "/Identity") || gidMap.isStream())) {
             return;
         }
-        for (unsigned code : m_use.codes) {
-            if (code == 0 || (sfnt.Valid() && code >= sfnt.GlyphCount())) {
+        const std::optional<std::string> gids =
+            gidMap.isStream() ? std::optional<std::string>(StreamText(gidMap)) : std::nullopt;
+        for (unsigned code : *cids) {
+            const unsigned glyph = GlyphOfCid(gids, code);
+            const bool beyond = sfnt.Valid() && glyph >= sfnt.GlyphCount();
+            if (code == 0 || glyph == 0 || beyond) {
                 Add(Rule::NotdefGlyph, "CID " + std::to_string(code));
-                if (code != 0 && m_use.visible) {
+                if (beyond && m_use.visible) {
                     Add(Rule::GlyphMissing, "CID " + std::to_string(code));
                 }
                 return;
@@ -1155,36 +1281,25 @@ private:
         if (IsNamed(encoding, "/Identity-H") || IsNamed(encoding, "/Identity-V")) {
             return;
         }
+        const SystemInfo font = SystemInfo::Of(cid.getKey("/CIDSystemInfo"));
         if (encoding.isName()) {
             // Parts 2 and 3 take the predefined CMaps without their programs.
-            const std::string collection = CollectionOfPredefinedCMap(encoding.getName().substr(1));
+            const std::string name = encoding.getName().substr(1);
+            const std::string collection = CollectionOfPredefinedCMap(name);
             if (m_part == 1 || collection.empty()) {
-                Add(Rule::FontCMapEmbedded, encoding.getName().substr(1));
-            } else if (!SameCollection(cid.getKey("/CIDSystemInfo"), "Adobe", collection)) {
-                Add(Rule::FontCidSystemInfo, encoding.getName().substr(1));
+                Add(Rule::FontCMapEmbedded, name);
+                return;
             }
+            // A predefined CMap's Supplement is its installed file's; without the file it is not compared.
+            const std::optional<long long> supplement = CidCMap::PredefinedSupplement(name);
+            CheckSystemInfo(font, SystemInfo{"Adobe", collection, supplement}, supplement.has_value(), name);
             return;
         }
         if (!encoding.isStream()) {
             Add(Rule::FontCMapEmbedded);
             return;
         }
-        QPDFObjectHandle mine = encoding.getDict().getKey("/CIDSystemInfo");
-        QPDFObjectHandle theirs = cid.getKey("/CIDSystemInfo");
-        const auto text = [](QPDFObjectHandle info, const char* key) {
-            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
-            return value.isString() ? value.getStringValue() : std::string();
-        };
-        if (mine.isDictionary() && theirs.isDictionary() &&
-            (text(mine, "/Registry") != text(theirs, "/Registry") ||
-             text(mine, "/Ordering") != text(theirs, "/Ordering"))) {
-            Add(Rule::FontCidSystemInfo);
-        } else if (m_part >= 2 && mine.isDictionary() && theirs.isDictionary() &&
-                   mine.getKey("/Supplement").isInteger() && theirs.getKey("/Supplement").isInteger() &&
-                   theirs.getKey("/Supplement").getIntValue() > mine.getKey("/Supplement").getIntValue()) {
-            // The CIDFont may not need characters of a later supplement than its CMap gives.
-            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
-        }
+        CheckSystemInfo(font, SystemInfo::Of(encoding.getDict().getKey("/CIDSystemInfo")), true, std::string());
         const std::string program = StreamText(encoding);
         CheckUsedCMap(encoding, program);
         const std::size_t wmode = program.find("/WMode");
@@ -1195,13 +1310,39 @@ private:
         CheckCidLimit(program);
     }
 
-    static bool SameCollection(QPDFObjectHandle info, const std::string& registry, const std::string& ordering)
+    struct SystemInfo {
+        std::string registry;
+        std::string ordering;
+        std::optional<long long> supplement;
+
+        static SystemInfo Of(QPDFObjectHandle info)
+        {
+            const auto text = [&info](const char* key) {
+                QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
+                return value.isString() ? value.getStringValue() : std::string();
+            };
+            QPDFObjectHandle supplement =
+                info.isDictionary() ? info.getKey("/Supplement") : QPDFObjectHandle::newNull();
+            return SystemInfo{text("/Registry"), text("/Ordering"),
+                              supplement.isInteger() ? std::optional<long long>(supplement.getIntValue())
+                                                     : std::nullopt};
+        }
+    };
+
+    // The CIDFont's Registry and Ordering are the CMap's; from part 2 both
+    // give a Supplement, the CIDFont's at most the CMap's (`compare` false:
+    // the CMap's is not known).
+    void CheckSystemInfo(const SystemInfo& font, const SystemInfo& cmap, bool compare, const std::string& name)
     {
-        const auto text = [&info](const char* key) {
-            QPDFObjectHandle value = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle::newNull();
-            return value.isString() ? value.getStringValue() : std::string();
-        };
-        return text("/Registry") == registry && text("/Ordering") == ordering;
+        if (font.registry.empty() || font.ordering.empty() || font.registry != cmap.registry ||
+            font.ordering != cmap.ordering) {
+            Add(Rule::FontCidSystemInfo, name);
+        } else if (m_part >= 2 && (!font.supplement || (compare && !cmap.supplement))) {
+            Add(Rule::FontCidSystemInfo, "a Supplement is missing");
+        } else if (m_part >= 2 && compare && *font.supplement > *cmap.supplement) {
+            // The CIDFont may not need characters of a later supplement than its CMap gives.
+            Add(Rule::FontCidSystemInfo, "its Supplement exceeds the CMap's");
+        }
     }
 
     // From part 2 an embedded CMap may build on a predefined CMap only
@@ -1271,6 +1412,11 @@ private:
     Findings& m_findings;
     int m_part;
     std::string m_name;
+    // A dingbats font's glyph names have the dingbats list's values.
+    bool m_dingbats = false;
+    // A composite font's CIDs shown, read once.
+    bool m_cidsRead = false;
+    std::optional<std::set<unsigned>> m_cids;
 };
 
 } // namespace

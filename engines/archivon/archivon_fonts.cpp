@@ -451,12 +451,13 @@ std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
     AddProgramEncoding(descriptor, names);
     const int flags = static_cast<int>(NumberOf(descriptor, "/Flags", 0));
     const bool nonSymbolic = (flags & kNonSymbolic) != 0 && (flags & 4) == 0;
+    const bool dingbats = IsDingbatsFont(NameOf(font, "/BaseFont"));
     std::map<int, std::u32string> codes;
     for (int c = 0; c <= 255; ++c) {
         const auto named = names.find(c);
         std::u32string text;
         if (named != names.end()) {
-            text = UnicodeOfGlyphName(named->second);
+            text = UnicodeOfGlyphName(named->second, dingbats);
         } else if (nonSymbolic && c >= 32 && c < 127) {
             text = std::u32string(1, c == 39 ? U'\u2019' : c == 96 ? U'\u2018' : static_cast<char32_t>(c));
         }

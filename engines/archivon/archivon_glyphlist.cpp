@@ -852,25 +852,28 @@ constexpr const char* kGlyphList =
 
 } // namespace
 
+std::map<std::string, std::u32string> ReadGlyphList(const char* list)
+{
+    std::map<std::string, std::u32string> table;
+    std::istringstream in(list);
+    for (std::string entry; std::getline(in, entry, ';');) {
+        std::istringstream fields(entry);
+        std::string name;
+        fields >> name;
+        std::u32string text;
+        for (std::string unit; fields >> unit;) {
+            text += static_cast<char32_t>(std::strtoul(unit.c_str(), nullptr, 16));
+        }
+        if (!name.empty() && !text.empty()) {
+            table.emplace(std::move(name), std::move(text));
+        }
+    }
+    return table;
+}
+
 const std::map<std::string, std::u32string>& GlyphList()
 {
-    static const std::map<std::string, std::u32string> list = [] {
-        std::map<std::string, std::u32string> table;
-        std::istringstream in(kGlyphList);
-        for (std::string entry; std::getline(in, entry, ';');) {
-            std::istringstream fields(entry);
-            std::string name;
-            fields >> name;
-            std::u32string text;
-            for (std::string unit; fields >> unit;) {
-                text += static_cast<char32_t>(std::strtoul(unit.c_str(), nullptr, 16));
-            }
-            if (!name.empty() && !text.empty()) {
-                table.emplace(std::move(name), std::move(text));
-            }
-        }
-        return table;
-    }();
+    static const std::map<std::string, std::u32string> list = ReadGlyphList(kGlyphList);
     return list;
 }
 

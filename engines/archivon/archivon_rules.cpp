@@ -293,6 +293,16 @@ constexpr RuleText kRules[] = {
      "An extension schema property's category is neither internal nor external"},
     {Rule::XmpUnchecked, "Metadata", "Properties", "6.7.2", 7, "6.6.2.3.1", 4, W,
      "A property's value type could not be checked"},
+    {Rule::StructureTypeUnmapped, "logicalStructure", "Structure types", "6.8.3.4", 1, "6.7.3.4", 1, E,
+     "A non-standard structure type is not mapped to a standard type by the role map"},
+    {Rule::StructureTypeCircular, "logicalStructure", "Structure types", "6.8.3.4", 2, "6.7.3.4", 2, E,
+     "The role map's mapping of a structure type is circular"},
+    {Rule::StructureTypeRemapped, "logicalStructure", "Structure types", nullptr, 0, "6.7.3.4", 3, E,
+     "The role map remaps a standard structure type to a non-standard type"},
+    {Rule::LangInvalid, "logicalStructure", "Natural language specification", "6.8.4", 1, "6.7.4", 1, E,
+     "A Lang entry is not a language identifier"},
+    {Rule::UnicodePrivateUse, "Fonts", "Unicode character maps", nullptr, 0, "6.2.11.7.3", 1, E,
+     "Text whose Unicode value lies in the Private Use Area has no ActualText"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -310,7 +320,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::XmpUnchecked;
+    return kRules[kRuleCount - 1].rule == Rule::UnicodePrivateUse;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

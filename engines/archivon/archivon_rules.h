@@ -155,6 +155,12 @@ enum class Rule {
     XmpExtensionValueType,
     XmpExtensionCategory,
     XmpUnchecked,
+    // The structure and text of the A levels.
+    StructureTypeUnmapped,
+    StructureTypeCircular,
+    StructureTypeRemapped,
+    LangInvalid,
+    UnicodePrivateUse,
 };
 
 enum class Severity { Error, FatalError, Warning };

@@ -134,10 +134,22 @@ std::string GlyphNameOfWinAnsi(int code)
     return WinAnsiNames()[index];
 }
 
-std::u32string UnicodeOfGlyphName(const std::string& glyph)
+bool IsDingbatsFont(const std::string& baseFont)
+{
+    const std::string name = baseFont.substr(baseFont.find('+') == std::string::npos ? 0 : baseFont.find('+') + 1);
+    return name.find("Dingbats") != std::string::npos || name.compare(0, 8, "D050000L") == 0;
+}
+
+std::u32string UnicodeOfGlyphName(const std::string& glyph, bool dingbats)
 {
     // A suffix after a period names a variant of the same character.
     const std::string name = glyph.substr(0, glyph.find('.'));
+    if (dingbats) {
+        const auto dingbat = DingbatsGlyphList().find(name);
+        if (dingbat != DingbatsGlyphList().end()) {
+            return dingbat->second;
+        }
+    }
     const auto found = Names().find(name);
     if (found != Names().end()) {
         return found->second;

@@ -8,11 +8,19 @@ namespace archivon {
 
 // The text a glyph name stands for: the WinAnsi names, the f-ligatures as
 // their letters, the names of the standard glyph list, "uniXXXX" and
-// "uXXXX[XX]"; empty for a name it does not know.
-std::u32string UnicodeOfGlyphName(const std::string& name);
+// "uXXXX[XX]"; empty for a name it does not know. A dingbats font's
+// names (`dingbats`) are read through the dingbats list first.
+std::u32string UnicodeOfGlyphName(const std::string& name, bool dingbats = false);
 
 // The standard glyph list: each name and the Unicode text it stands for.
 const std::map<std::string, std::u32string>& GlyphList();
+// A glyph list written as "name XXXX[ XXXX];" entries.
+std::map<std::string, std::u32string> ReadGlyphList(const char* list);
+// The ITC Zapf Dingbats glyph list, whose names (a1 ... a206) only a
+// dingbats font gives those values.
+const std::map<std::string, std::u32string>& DingbatsGlyphList();
+// Whether a font of this BaseFont (a subset's included) is a dingbats font.
+bool IsDingbatsFont(const std::string& baseFont);
 
 // The glyph name of a WinAnsi code; empty for a code without one.
 std::string GlyphNameOfWinAnsi(int code);

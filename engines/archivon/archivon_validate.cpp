@@ -7,6 +7,7 @@
 #include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_structure.h"
 #include "engines/archivon/archivon_syntax.h"
 #include "engines/archivon/archivon_xmp.h"
 #include "engines/archivon/archivon_xmp_checks.h"
@@ -87,7 +88,7 @@ public:
         if (m_findings.Has(Rule::InfoXmpMismatch)) {
             m_findings.Add(Rule::InfoDictionary);
         }
-        ContentChecks content(m_findings, m_intent);
+        ContentChecks content(m_findings, m_intent, m_structureActualText);
         const std::vector<QPDFObjectHandle>& pages = m_pdf.getAllPages();
         for (std::size_t i = 0; i < pages.size(); ++i) {
             CheckPage(pages[i], static_cast<int>(i) + 1);
@@ -251,14 +252,7 @@ private:
             }
         }
         if (m_level.Accessible()) {
-            QPDFObjectHandle marked = root.getKey("/MarkInfo");
-            marked = marked.isDictionary() ? marked.getKey("/Marked") : QPDFObjectHandle::newNull();
-            if (!marked.isBool() || !marked.getBoolValue()) {
-                m_findings.Add(Rule::MarkInfo);
-            }
-            if (!root.getKey("/StructTreeRoot").isDictionary()) {
-                m_findings.Add(Rule::StructTreeRoot);
-            }
+            CheckStructure(root, m_findings, m_structureActualText);
         }
     }
 
@@ -970,6 +964,8 @@ private:
     Level m_level;
     ProfileSpace m_intent = ProfileSpace::None;
     std::map<std::string, std::string> m_separations;
+    // Marked content whose structure element gives an ActualText (A levels).
+    MarkedContentSet m_structureActualText;
     std::map<QPDFObjGen, int> m_annotationPages;
     std::set<QPDFObjGen> m_visited;
     std::set<QPDFObjGen> m_checkedAnnotations;

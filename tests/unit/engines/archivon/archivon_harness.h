@@ -28,7 +28,7 @@ namespace nf_archivon_test {
 namespace fs = std::filesystem;
 using NorvaFramework::Pdf::Reports::PdfAReport;
 
-constexpr int32_t k1B = 0, k1A = 1, k2B = 2, k2U = 4, k3B = 5;
+constexpr int32_t k1B = 0, k1A = 1, k2B = 2, k2A = 3, k2U = 4, k3B = 5;
 constexpr int32_t kNone = 10;
 
 // The engine's table, bound as the framework binds it.

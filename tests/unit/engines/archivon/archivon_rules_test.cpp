@@ -128,8 +128,23 @@ long long Advance(const std::string& program, unsigned glyph)
     return std::lround(advance * 1000.0 / u16(table("head") + 18));
 }
 
-// A composite font over the embedded TrueType program, shown as /F2 (CIDs
-// 43 and 72), its widths the program's unless the keys give W.
+// The number of glyphs of a TrueType program (its maxp table's).
+unsigned GlyphCount(const std::string& program)
+{
+    const auto u16 = [&program](std::size_t at) {
+        return (static_cast<unsigned char>(program.at(at)) << 8) | static_cast<unsigned char>(program.at(at + 1));
+    };
+    for (unsigned i = 0, n = u16(4); i < n; ++i) {
+        if (program.compare(12 + i * 16, 4, "maxp") == 0) {
+            return u16((static_cast<std::size_t>(u16(12 + i * 16 + 8)) << 16 | u16(12 + i * 16 + 10)) + 4);
+        }
+    }
+    return 0;
+}
+
+// A composite font over the embedded TrueType program, shown as /F2 (the
+// codes 43 and 72, which are those CIDs through an Identity CMap), the
+// widths of all its CIDs the program's unless the keys give W.
 Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFontKeys)
 {
     return [=](QPDF& pdf) {
@@ -146,8 +161,11 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
         }
         const std::string program = StreamText(descriptor.getKey("/FontFile2"));
         if (!cid.hasKey("/W")) {
-            cid.replaceKey("/W", QPDFObjectHandle::parse("[43 [" + std::to_string(Advance(program, 43)) + "] 72 [" +
-                                                         std::to_string(Advance(program, 72)) + "]]"));
+            std::string widths = "[0 [";
+            for (unsigned glyph = 0; glyph < GlyphCount(program); ++glyph) {
+                widths += std::to_string(Advance(program, glyph)) + " ";
+            }
+            cid.replaceKey("/W", QPDFObjectHandle::parse(widths + "]]"));
         }
         cid.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
         QPDFObjectHandle font = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Sans >>");
@@ -167,6 +185,46 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
         }
         font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
         AddToPage(pdf, "/Font", "/F2", font, "BT /F2 12 Tf 72 700 Td <002B0048> Tj ET\n");
+    };
+}
+
+// The composite font /F2's CIDToGIDMap made a stream: each of the first
+// 256 CIDs its own glyph, or (`zeros`) glyph 0.
+Change WithGlyphMap(bool zeros)
+{
+    return [zeros](QPDF& pdf) {
+        std::string map;
+        for (int cid = 0; cid < 256; ++cid) {
+            map += '\0';
+            map += zeros ? '\0' : static_cast<char>(cid);
+        }
+        FirstPage(pdf)
+            .getKey("/Resources")
+            .getKey("/Font")
+            .getKey("/F2")
+            .getKey("/DescendantFonts")
+            .getArrayItem(0)
+            .replaceKey("/CIDToGIDMap", QPDFObjectHandle::newStream(&pdf, map));
+    };
+}
+
+// The composite font /F2 given an embedded CMap of two-byte codes below
+// 8000 (each its CID) and one-byte codes from 80, the code 80 the CID
+// `cid`, and shown once more as <80 002B>: one code of each length.
+Change WithMixedCMap(int cid)
+{
+    return [cid](QPDF& pdf) {
+        QPDFObjectHandle cmap = QPDFObjectHandle::newStream(
+            &pdf, "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Mixed def\n"
+                  "2 begincodespacerange <0000> <7FFF> <80> <FF> endcodespacerange\n"
+                  "1 begincidrange <0000> <7FFF> 0 endcidrange\n1 begincidchar <80> " +
+                      std::to_string(cid) + " endcidchar\nendcmap end end\n");
+        cmap.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+        cmap.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Mixed"));
+        cmap.getDict().replaceKey(
+            "/CIDSystemInfo", QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+        FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F2").replaceKey("/Encoding", cmap);
+        Paint("BT /F2 12 Tf 72 640 Td <80002B> Tj ET\n")(pdf);
     };
 }
 
@@ -425,10 +483,28 @@ struct RuleCase {
 class ArchivonRulesTest : public ArchivonTest {
 protected:
     // A converted file of the level: one page of a red square and text in
-    // an embedded font /F1, made once per level.
+    // an embedded font /F1, made once per level. At the A levels, which the
+    // conversion does not reach (it makes no structure), the file of the
+    // laxer level tagged: marked, a structure tree of one Document
+    // element, the catalog's Lang, and the claim of level A.
     std::string Base(int32_t code)
     {
         auto found = m_bases.find(code);
+        if (found == m_bases.end() && (code == k1A || code == k2A)) {
+            const std::string laxer = Base(code == k1A ? k1B : k2U);
+            const std::string base = At("base-" + std::to_string(code) + ".pdf");
+            Alter(laxer, base, [](QPDF& pdf, QPDFWriter*) {
+                QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /StructTreeRoot >>"));
+                QPDFObjectHandle document = QPDFObjectHandle::parse("<< /Type /StructElem /S /Document >>");
+                document.replaceKey("/P", tree);
+                tree.replaceKey("/K", pdf.makeIndirectObject(document));
+                pdf.getRoot().replaceKey("/StructTreeRoot", tree);
+                pdf.getRoot().replaceKey("/MarkInfo", QPDFObjectHandle::parse("<< /Marked true >>"));
+                pdf.getRoot().replaceKey("/Lang", QPDFObjectHandle::newString("en-US"));
+                Claiming('A')(pdf);
+            });
+            found = m_bases.emplace(code, base).first;
+        }
         if (found == m_bases.end()) {
             const std::string plain = At("plain.pdf");
             WritePlainPdf(plain);
@@ -649,12 +725,19 @@ TEST_F(ArchivonRulesTest, Fonts)
             widths.setArrayItem(index, QPDFObjectHandle::newInteger(widths.getArrayItem(index).getIntValue() + change));
         });
     };
-    const std::string japan1 =
-        "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> >>";
+    // A CIDFont of the collection UniJIS-UCS2-H maps to, of its Supplement (4) or `supplement`.
+    const auto japan1Of = [](int supplement) {
+        return "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement " +
+               std::to_string(supplement) + " >> >>";
+    };
+    const std::string japan1 = japan1Of(4);
     const auto embeddedCMap = [] {
         return WithCompositeFont(
             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
             "<< /CIDToGIDMap /Identity >>");
+    };
+    const auto identity = [] {
+        return WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>");
     };
     Run({
         {"6.3.6", k1B, "widths agree with the program", widthOfH(0), widthOfH(120)},
@@ -701,6 +784,33 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.5", k2B, "CIDFont widths agree with the program",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>")},
+        {"6.2.11.5", k2B, "CIDFont widths through an embedded CMap",
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity >>"),
+         WithCompositeFont(
+             "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+             "<< /CIDToGIDMap /Identity /W [43 [2000] 72 [2000]] >>")},
+        {"6.2.11.8", k2B, "a code the embedded CMap does not map shows CID 0",
+         Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0048> Tj ET\n")),
+         Both(embeddedCMap(), Paint("BT /F2 12 Tf 72 650 Td <0148> Tj ET\n"))},
+        {"6.2.11.8", k2B, "a CMap of codes of one and of two bytes", Both(identity(), WithMixedCMap(72)),
+         Both(identity(), WithMixedCMap(0))},
+        {"6.2.11.8", k2B, "a CID the CIDToGIDMap sends to glyph 0 is .notdef", Both(identity(), WithGlyphMap(false)),
+         Both(identity(), WithGlyphMap(true))},
+        // UniJIS-UCS2-H shows the codes 43 and 72 as the CIDs 12 and 41.
+        {"6.2.11.5", k2B, "CIDFont widths through a predefined CMap",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>",
+                           "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1)"
+                           " /Supplement 4 >> /DW 0 /W [43 [2000] 72 [2000]] >>")},
+        {"6.2.11.3.1", k2B, "a CIDFont's Supplement is at most its predefined CMap's",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(4)),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(5))},
+        {"6.2.11.3.1", k2B, "a CIDFont gives its Supplement",
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>", japan1Of(0)),
+         WithCompositeFont("<< /Encoding /UniJIS-UCS2-H >>",
+                           "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) >> >>")},
         {"6.3.5", k1B, "CIDFont subsets have a CIDSet",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /CIDSet 1 >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>")},
@@ -713,7 +823,7 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.3.1", k2B, "a predefined CMap's collection is its CIDFont's",
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>",
                            "<< /CIDToGIDMap /Identity /CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1)"
-                           " /Supplement 2 >> >>"),
+                           " /Supplement 1 >> >>"),
          WithCompositeFont("<< /Encoding /UniKS-UCS2-H >>", japan1)},
         {"6.2.11.3.3", k2B, "an embedded CMap builds on a predefined CMap only",
          Both(embeddedCMap(), UsingCMap("/Identity-H")), Both(embeddedCMap(), UsingCMap("/Odd-H"))},
@@ -762,6 +872,16 @@ TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
         {"6.2.11.7.2", k2U, "a composite font's map covers every code shown",
          Both(composite(), WithToUnicode("/F2", "1 beginbfrange <002B> <0048> <0048> endbfrange")),
          Both(composite(), WithToUnicode("/F2", "1 beginbfchar <002B> <0048> endbfchar"))},
+        {"6.2.11.7.2", k2U, "the dingbats names of a dingbats font",
+         Both(WithType3Font("a191"),
+              [](QPDF& pdf) {
+                  FirstPage(pdf)
+                      .getKey("/Resources")
+                      .getKey("/Font")
+                      .getKey("/F3")
+                      .replaceKey("/BaseFont", QPDFObjectHandle::newName("/ZapfDingbats"));
+              }),
+         WithType3Font("a191")},
         {"6.6.4", k2U, "a level A claim meets level U", Claiming('A'), Claiming('B')},
         {"6.6.4", k2B, "a level U claim meets level B", Claiming('U'), Claiming('X')},
         {"6.7.11", k1B, "a level A claim meets level B at part 1", Claiming('A'), Claiming('U')},
@@ -945,6 +1065,103 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         ExpectCase(std::string(), c.code, good);
         ExpectCase(c.clause, c.code, bad);
     }
+}
+
+// The structure tree's Document element gets a child of the type `type`,
+// the tree the role map `roleMap` and the child the keys `keys`.
+Change WithElement(const char* type, const char* roleMap, const char* keys = "<< >>")
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle tree = pdf.getRoot().getKey("/StructTreeRoot");
+        QPDFObjectHandle document = tree.getKey("/K");
+        QPDFObjectHandle element = QPDFObjectHandle::parse(keys);
+        element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
+        element.replaceKey("/S", QPDFObjectHandle::newName(type));
+        element.replaceKey("/P", document);
+        document.replaceKey("/K", pdf.makeIndirectObject(element));
+        tree.replaceKey("/RoleMap", QPDFObjectHandle::parse(roleMap));
+    };
+}
+
+// Text of the Type 3 font /F3 whose code names `glyph`, shown inside
+// marked content that gives it an ActualText, or outside any.
+Change ShowingGlyph(const std::string& glyph, bool actualText)
+{
+    if (!actualText) {
+        return WithType3Font(glyph);
+    }
+    return Both(Paint("/Span << /ActualText (a) >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n")));
+}
+
+// The glyph `glyph` of /F3 shown as the marked content of MCID 0, the
+// content of a structure element on the first page that gives it an
+// ActualText or none.
+Change ShowingGlyphOfElement(const std::string& glyph, bool actualText)
+{
+    return Both(
+        Both(WithElement("/Span", "<< >>", actualText ? "<< /ActualText (a) /K 0 >>" : "<< /K 0 >>"),
+             [](QPDF& pdf) {
+                 pdf.getRoot().getKey("/StructTreeRoot").getKey("/K").getKey("/K").replaceKey("/Pg", FirstPage(pdf));
+             }),
+        Both(Paint("/Span << /MCID 0 >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n"))));
+}
+
+TEST_F(ArchivonRulesTest, LogicalStructure)
+{
+    Run({
+        {"6.7.2.2", k2A, "the catalog marks the file tagged", Nothing(), InCatalog("/MarkInfo", "<< /Marked false >>")},
+        {"6.8.2.2", k1A, "the catalog marks the file tagged", Nothing(), InCatalog("/MarkInfo", nullptr)},
+        {"6.8.3.3", k1A, "a structure tree", Nothing(), InCatalog("/StructTreeRoot", nullptr)},
+        {"6.7.3.4", k2A, "a non-standard type mapped to a standard one",
+         WithElement("/Chapter", "<< /Chapter /Sect >>"), WithElement("/Chapter", "<< /Section /Sect >>")},
+        {"6.8.3.4", k1A, "a mapping may pass through other non-standard types",
+         WithElement("/Chapter", "<< /Chapter /Section /Section /Sect >>"),
+         WithElement("/Chapter", "<< /Chapter /Section /Section /Chapter >>")},
+        {"6.8.3.4", k1A, "the table sections of PDF 1.5 are no standard types at part 1", WithElement("/TR", "<< >>"),
+         WithElement("/THead", "<< >>")},
+        {"6.7.3.4", k2A, "the table sections are standard from part 2", WithElement("/THead", "<< >>"),
+         WithElement("/Thead", "<< >>")},
+        {"6.7.3.4", k2A, "a standard type is not remapped to a non-standard one", WithElement("/P", "<< /Para /P >>"),
+         WithElement("/P", "<< /P /Para /Para /Span >>")},
+    });
+}
+
+TEST_F(ArchivonRulesTest, NaturalLanguage)
+{
+    Run({
+        {"6.8.4", k1A, "a catalog Lang of letters at part 1", InCatalog("/Lang", "(en-GB)"),
+         InCatalog("/Lang", "(es-419)")},
+        {"6.7.4", k2A, "subtags of letters and digits from part 2", InCatalog("/Lang", "(es-419)"),
+         InCatalog("/Lang", "(en_US)")},
+        {"6.7.4", k2A, "an empty Lang says the language is unknown; a primary subtag has letters only",
+         InCatalog("/Lang", "()"), InCatalog("/Lang", "(1en)")},
+        {"6.7.4", k2A, "a structure element's Lang", WithElement("/P", "<< >>", "<< /Lang (de-CH) >>"),
+         WithElement("/P", "<< >>", "<< /Lang (de CH) >>")},
+        {"6.8.4", k1A, "a marked-content property list's Lang", Paint("/Span << /Lang (fr) >> BDC EMC\n"),
+         Paint("/Span << /Lang (fr-) >> BDC EMC\n")},
+        {"6.7.4", k2A, "a Lang among the page's Properties",
+         WithResource("/Properties", "/MC1", "<< /Lang (it-IT) >>", "/Span /MC1 BDC EMC\n"),
+         WithResource("/Properties", "/MC1", "<< /Lang (italiano-svizzera9) >>", "/Span /MC1 BDC EMC\n")},
+    });
+}
+
+// Unicode at the A levels: part 1 takes some fonts as mapped without a
+// map; part 2 asks an ActualText of text in the Private Use Area.
+TEST_F(ArchivonRulesTest, UnicodeOfLevelA)
+{
+    Run({
+        {"6.3.8", k1A, "a Type 3 font's glyph names are no map at part 1",
+         Both(WithType3Font("A"), WithToUnicode("/F3", "1 beginbfchar <01> <0041> endbfchar")), WithType3Font("A")},
+        {"6.2.11.7.3", k2A, "a glyph name of the Private Use Area, inside ActualText", ShowingGlyph("uniE001", true),
+         ShowingGlyph("uniE001", false)},
+        {"6.2.11.7.3", k2A, "a map's value of the Private Use Area",
+         Both(ShowingGlyph("zzq", true), WithToUnicode("/F3", "1 beginbfchar <01> <F8FF> endbfchar")),
+         Both(ShowingGlyph("zzq", false), WithToUnicode("/F3", "1 beginbfchar <01> <DBC0DC00> endbfchar"))},
+        {"6.2.11.7.3", k2A, "a structure element's ActualText covers its marked content",
+         ShowingGlyphOfElement("uniE001", true), ShowingGlyphOfElement("uniE001", false)},
+        {"6.2.11.7.2", k2A, "level A asks Unicode as level U does", ShowingGlyph("A", false),
+         ShowingGlyph("zzq", false)},
+    });
 }
 
 } // namespace
