@@ -1035,6 +1035,9 @@ TEST(TableFinderAligned, LabelsAndTheirValuesInTwoColumns)
         ASSERT_EQ(grids.size(), 1u);
         EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
         ExpectCovered(grids[0]);
+    }
+}
+
 // A filled shape of points (a chart's wedge, an arrow's head).
 void Shape(PageDrawing& d, const std::vector<PointF>& points, uint32_t fill)
 {
