@@ -14,6 +14,9 @@ namespace {
 // Paragraphs in the page's margin, and no further than this from its top or
 // bottom edge, are its header or footer when they were left in the flow.
 constexpr double kMarginBand = 0.12;
+// Paragraphs right above a table that its next page may repeat over the
+// rest: a title, a unit line, a head note.
+constexpr size_t kTitleLines = 3;
 
 std::wstring RowText(const Document& document, const TableRow& row)
 {
@@ -191,8 +194,8 @@ bool Joiner::HeadRepeatsOrNone(const Table& first, const Table& next) const
 
 // A table's next page often repeats its title above the rest (with a word
 // that says it goes on): a paragraph there that starts with the first
-// words of the paragraph right above the table on its first page. Another
-// table's title differs in its number or its words.
+// words of one right above the table on its first page. Another table's
+// title differs in its number or its words.
 bool Joiner::RepeatsTitle(const BlockRef& ref, int32_t title, const Table& before) const
 {
     auto valid = [&](int32_t index) { return index >= 0 && size_t(index) < m_document.paragraphs.size(); };
@@ -335,8 +338,8 @@ void Joiner::JoinIn(Section& section)
 {
     std::vector<BlockRef> kept;
     kept.reserve(section.body.size());
-    int32_t open = -1;  // the table the next block may continue
-    int32_t title = -1; // the paragraph right above it
+    int32_t open = -1;           // the table the next block may continue
+    std::vector<int32_t> titles; // the paragraphs right above it: a title, a unit line
     for (const BlockRef& ref : section.body) {
         bool valid = ref.index >= 0 && size_t(ref.index) < m_document.tables.size();
         if (ref.kind == BlockKind::Table && valid) {
@@ -345,9 +348,14 @@ void Joiner::JoinIn(Section& section)
                 continue;
             }
             open = ref.index;
-            title = !kept.empty() && kept.back().kind == BlockKind::Paragraph ? kept.back().index : -1;
+            titles.clear();
+            for (size_t k = kept.size();
+                 k-- > 0 && titles.size() < kTitleLines && kept[k].kind == BlockKind::Paragraph;)
+                titles.push_back(kept[k].index);
         } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section) &&
-                   !RepeatsTitle(ref, title, m_document.tables[size_t(open)])) {
+                   std::none_of(titles.begin(), titles.end(), [&](int32_t title) {
+                       return RepeatsTitle(ref, title, m_document.tables[size_t(open)]);
+                   })) {
             open = -1;
         }
         kept.push_back(ref);

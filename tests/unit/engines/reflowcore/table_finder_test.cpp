@@ -1561,14 +1561,18 @@ TEST(TableFinderJoin, ATitleRepeatedOnTheNextPageJoinsTheParts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TwoPageDocument d;
-        int32_t title = d.Paragraph(L"Table 4. Employment by age", 0, 580);
+        // The title and a unit line above the table, both again on the
+        // next page.
+        int32_t title = d.Paragraph(L"Table 4. Employment by age", 0, 560);
+        int32_t unit = d.Paragraph(L"[Numbers in thousands]", 0, 580);
         int32_t first = d.Table(0, {{L"Age", L"Count"}, {L"16-19", L"120"}}, {100, 200}, true, 600);
         int32_t between = d.Paragraph(c.between, 1, 90);
-        int32_t second = d.Table(1, {{L"Age", L"Count"}, {L"20-24", L"98"}}, {100, 200}, true, 110);
-        d.Body({P(title), T(first), P(between), T(second)});
+        int32_t unitAgain = d.Paragraph(L"[Numbers in thousands]", 1, 104);
+        int32_t second = d.Table(1, {{L"Age", L"Count"}, {L"20-24", L"98"}}, {100, 200}, true, 120);
+        d.Body({P(title), P(unit), T(first), P(between), P(unitAgain), T(second)});
         JoinContinuedTables(d.document);
         EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 3u : 2u);
-        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 3u : 4u);
+        EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 5u : 6u);
     }
 }
 
