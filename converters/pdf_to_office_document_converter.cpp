@@ -7,6 +7,7 @@
 #include "engines/npal/npal.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
+#include "foundation/ocr_engine.h"
 #include "foundation/path_helpers.h"
 #include "foundation/tracer.h"
 #include "pdf/repair/repair_xref.h"
@@ -55,7 +56,7 @@ void PdfToOfficeDocumentConverter::CheckOcrLanguage()
         return;
     }
     SetTextRecoveryLanguage(NormalizeOcrLanguage(m_textRecoveryLanguage));
-    const std::vector<std::wstring>& languages = OcrLanguages();
+    const std::vector<std::wstring>& languages = OcrEngineLanguages();
     if (std::find(languages.begin(), languages.end(), m_textRecoveryLanguage) == languages.end()) {
         throw invalid_operation("IncorrectOcrLanguage");
     }

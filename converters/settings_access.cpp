@@ -3,27 +3,8 @@
 #include "converters/results/selected_areas.h"
 #include "converters/results/watermarks.h"
 #include "engines/tessdriver/ocr_languages.h"
-#include "foundation/exceptions.h"
 
 namespace NorvaFramework::Converters {
-
-namespace {
-
-SettingsReaders g_readers;
-
-} // namespace
-
-SettingsReaders InstallSettingsReaders(const SettingsReaders& readers)
-{
-    SettingsReaders previous = g_readers;
-    g_readers = readers;
-    return previous;
-}
-
-const SettingsReaders& InstalledSettingsReaders()
-{
-    return g_readers;
-}
 
 const std::wstring& ImageWatermarkPath(const Plumbing::ImageWatermark& watermark)
 {
@@ -53,14 +34,6 @@ std::vector<SelectionRectangle> SelectionRectangles(const Plumbing::SelectedArea
 uint32_t SelectedAreasMemorySize(Plumbing::SelectedAreas& areas)
 {
     return areas.GetMemorySize();
-}
-
-const std::vector<std::wstring>& OcrLanguages()
-{
-    if (g_readers.ocrLanguages == nullptr) {
-        throw not_implemented();
-    }
-    return g_readers.ocrLanguages();
 }
 
 std::wstring NormalizeOcrLanguage(const std::wstring& language)

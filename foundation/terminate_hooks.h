@@ -1,7 +1,7 @@
-// What Platform::Terminate releases beyond the platform itself. The parts
-// above the foundation (the engines bound at run time of the converters and
-// of imaging) register their release here when the library loads, so the
-// foundation needs to know none of them.
+// What Platform::Terminate releases beyond the platform itself. The engines
+// bound at run time (the converters' PDF/A engine, the OCR engine) register
+// their release here when the library loads, so Platform::Terminate needs
+// to know none of them.
 #pragma once
 
 namespace NorvaFramework {

@@ -1,12 +1,9 @@
 // What the converters, which sit below imaging, take of it: the PDF-to-PDF
 // converter's recognition and watermark passes, carried out by the
-// transformers, and the languages of the OCR engine it binds. Installed at
-// load.
+// transformers. Installed at load.
 #include "converters/pdf/document_passes.h"
 #include "converters/pdfa/pdfa_ocr_pass.h"
-#include "converters/settings_access.h"
 
-#include "imaging/ocr.h"
 #include "imaging/transformers/pdf_transformer.h"
 
 namespace NorvaFramework::Pdf::Transformers {
@@ -54,19 +51,11 @@ Converters::PdfAOcrStepResult PdfAOcrPass(const PdfDocumentSmartPtr& document,
     return OcrPass(document, settings).stepResult;
 }
 
-const std::vector<std::wstring>& OcrLanguages()
-{
-    return Imaging::Ocr::GetLanguages();
-}
-
 // The converters' tables are constant-initialised, so they are in place
 // before any dynamic initialisation runs, this one included.
 const bool kInstalled = [] {
     Converters::RegisterDocumentPasses({&OcrPass, &WatermarkPass});
     Converters::InstallPdfAOcrPass(&PdfAOcrPass);
-    Converters::SettingsReaders readers = Converters::InstalledSettingsReaders();
-    readers.ocrLanguages = &OcrLanguages;
-    Converters::InstallSettingsReaders(readers);
     return true;
 }();
 

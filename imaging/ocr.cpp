@@ -5,8 +5,8 @@
 #include "foundation/crash_report.h"
 #include "foundation/engine_failure.h"
 #include "foundation/exceptions.h"
+#include "foundation/ocr_engine.h"
 #include "foundation/path_helpers.h"
-#include "imaging/ocr_engine.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -190,12 +190,6 @@ private:
     Placement at;
 };
 
-StringsArray& LanguageCache()
-{
-    static StringsArray languages;
-    return languages;
-}
-
 std::wstring& TesseractDirectoryText()
 {
     static std::wstring text;
@@ -283,24 +277,7 @@ std::shared_ptr<OcrResults> Ocr::Process(const ImageSmartPtr& image)
 
 StringsArray& Ocr::GetLanguages()
 {
-    RequireOcrEngine();
-    StringsArray& cache = LanguageCache();
-    if (!cache.empty()) {
-        return cache;
-    }
-    OcrEngineTable& t = OcrEngine();
-    int32_t count = 0;
-    CheckEngineStatus(t.OcrGetLanguagesCount(&count), "OcrGetLanguagesCount(%1%) == %2%", &count);
-    StringsArray codes;
-    for (int32_t index = 0; index < count; ++index) {
-        const wchar_t* code = nullptr;
-        int32_t value = 0;
-        CheckEngineStatus(t.OcrGetLanguagesCode(index, &code, &value), "OcrGetLanguagesCode(%1%, %2%, %3%) == %4%",
-                          index, &code, &value);
-        codes.emplace_back(code != nullptr ? code : L"");
-    }
-    cache = std::move(codes);
-    return cache;
+    return OcrEngineLanguages();
 }
 
 int32_t Ocr::Count()

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 
-namespace NorvaFramework::Imaging {
-
+namespace NorvaFramework {
 class OcrEngineInstance;
+} // namespace NorvaFramework
+
+namespace NorvaFramework::Imaging {
 
 class Ocr : public MemorySized {
 public:

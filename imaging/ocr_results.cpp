@@ -1,6 +1,6 @@
 #include "imaging/ocr_results.h"
 
-#include "imaging/ocr_engine.h"
+#include "foundation/ocr_engine.h"
 
 #include <stdexcept>
 

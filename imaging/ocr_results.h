@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace NorvaFramework::Imaging {
-
+namespace NorvaFramework {
 class OcrEngineInstance;
+} // namespace NorvaFramework
+
+namespace NorvaFramework::Imaging {
 
 class IOcrRegion : public MemorySized {
 public:

@@ -6,6 +6,7 @@
 #include "converters/settings_access.h"
 #include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
+#include "foundation/ocr_engine.h"
 #include "foundation/path_helpers.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void PdfAFileRun::CheckSettings(PdfARunKind kind, int32_t mode)
     PdfToPdfAConverter& c = m_converter;
     if ((c.m_ocrEngine == 0 || c.m_ocrEngine == 2) && !c.m_ocrLanguage.empty()) {
         c.SetOcrLanguage(NormalizeOcrLanguage(c.m_ocrLanguage));
-        const std::vector<std::wstring>& languages = OcrLanguages();
+        const std::vector<std::wstring>& languages = OcrEngineLanguages();
         if (std::find(languages.begin(), languages.end(), c.m_ocrLanguage) == languages.end()) {
             throw invalid_operation("IncorrectOcrLanguage");
         }

@@ -6,15 +6,15 @@
 
 #include "converters/pdfa_engine.h"
 #include "engines/npal/npal.h"
-#include "imaging/ocr_engine.h"
+#include "foundation/ocr_engine.h"
 #include "runtime/frame.h"
 
 #include <cstdint>
 #include <string>
 
 using NorvaFramework::BoundEntryCount;
+using NorvaFramework::OcrEngine;
 using NorvaFramework::Converters::PdfAEngine;
-using NorvaFramework::Imaging::OcrEngine;
 
 NF_EXPORT uint32_t Probe_LoadPdfAEngine()
 {
@@ -22,7 +22,7 @@ NF_EXPORT uint32_t Probe_LoadPdfAEngine()
 }
 NF_EXPORT uint32_t Probe_LoadOcrEngine()
 {
-    return nf::call_static([] { return NorvaFramework::Imaging::LoadOcrEngine(); });
+    return nf::call_static([] { return NorvaFramework::LoadOcrEngine(); });
 }
 NF_EXPORT void* Probe_PdfAEngineModule()
 {

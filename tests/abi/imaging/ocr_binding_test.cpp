@@ -2,11 +2,14 @@
 // languages of the engine, the normalisation of language names, the two
 // directories, results that outlive their Ocr or the engine's release, and
 // copies of the library beside a support folder without the engine, or with
-// an engine that lacks an entry point.
+// an engine that lacks an entry point (where the converters' check of a
+// language against the engine's list is refused too).
 #include "tests/abi/abi_support.h"
+#include "tests/abi/converters/converter_api.h"
 #include "tests/common/ocr_scan.h"
 #include "tests/common/temp_folder.h"
 
+#include "converters/office/exports/office_exports.h"
 #include "imaging/exports/imaging_exports.h"
 #include "interop/exports/interop_exports.h"
 
@@ -191,6 +194,38 @@ TEST(OcrEngineAbsent, WithoutTheLibraryTheEngineIsNotImplemented)
     ClearReports();
     EXPECT_EQ(lib.TakeString(NF_FN(lib, NorvaFramework_Imaging_Ocr_NormalizeOcrLanguage)(u"FRA")), u"fr");
     EXPECT_TRUE(Reports().empty());
+}
+
+// The Text converter's ConvertTo of a text PDF in `language` (engine 0, the
+// one that checks the language against the OCR engine's list), with text
+// recovery or without; whether it wrote the target.
+bool ConvertedToText(const Library& lib, int32_t recoveryType, const char16_t* language, const fs::path& target)
+{
+    FrontConverter text(lib, NF_FN(lib, new_NorvaFramework_Converters_PdfToTextConverter),
+                        NF_FN(lib, NorvaFramework_Converters_PdfToTextConverter_SWIGSmartPtrUpcast),
+                        NF_FN(lib, delete_NorvaFramework_Converters_PdfToTextConverter));
+    void* office = NF_FN(lib, NorvaFramework_Converters_PdfToOfficeDocumentConverter_DynamicCast)(text.Base());
+    NF_FN(lib, NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryType_set)(office, recoveryType);
+    NF_FN(lib, NorvaFramework_Converters_PdfToOfficeDocumentConverter_TextRecoveryEngine_set)(office, 0);
+    NF_FN(lib, NorvaFramework_Converters_PdfToOfficeDocumentConverter_SetTextRecoveryLanguage)(office, language);
+    NF_FN(lib, delete_NorvaFramework_Converters_PdfToOfficeDocumentConverter)(office);
+    text.Add(DataFile("reflow/prose.pdf"));
+    text.ConvertTo(target.string(), true);
+    return fs::exists(target);
+}
+
+TEST(OcrEngineAbsent, AConverterCannotCheckALanguageWithoutTheEngine)
+{
+    LibraryCopy copy("");
+    nf_test::TempFolder scratch{"nf-ocr-absent"};
+    EXPECT_FALSE(ConvertedToText(copy.Lib(), 1, u"EN", scratch.path / "checked.txt"));
+    const Report report = Single();
+    EXPECT_EQ(report.slot, "notimpl");
+    EXPECT_EQ(report.message, "NotImplemented (" + copy.EnginePath() + " not found)");
+    // Without text recovery the language is never checked.
+    ClearReports();
+    EXPECT_TRUE(ConvertedToText(copy.Lib(), 0, u"EN", scratch.path / "unchecked.txt"));
+    EXPECT_TRUE(Reports().empty()) << Reports()[0].message;
 }
 
 TEST(OcrEngineAbsent, ALibraryThatIsThereButDoesNotLoadIsToldFromAMissingOne)

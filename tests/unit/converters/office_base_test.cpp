@@ -1,13 +1,14 @@
 // The office base's settings that other areas' classes carry (selected
-// areas, the image watermark, the OCR language list): the OCR engine's list
-// is read through the reader the imaging layer installs, here one over the
-// test's own list, so the keys each language makes are seen without the
-// engine.
+// areas, the image watermark, the OCR language list). The OCR engine bound
+// here is the stand-in of the test support folder, which lists no
+// language: each test puts the languages it offers in the engine's
+// process-wide list, so the keys each language makes are seen without the
+// real engine.
 #include "converters/office/pdf_to_word_converter.h"
 #include "converters/results/selected_areas.h"
 #include "converters/results/watermarks.h"
-#include "converters/settings_access.h"
 #include "foundation/exceptions.h"
+#include "foundation/ocr_engine.h"
 #include "tests/unit/converters/recording_engine.h"
 #include "tests/unit/scratch_folder.h"
 
@@ -19,29 +20,20 @@
 
 using namespace NorvaFramework::Converters;
 using NorvaFramework::invalid_operation;
-using NorvaFramework::not_implemented;
+using NorvaFramework::OcrEngineLanguages;
 
 namespace {
-
-std::vector<std::wstring> g_languages;
-
-SettingsReaders StandInReaders()
-{
-    SettingsReaders readers;
-    readers.ocrLanguages = []() -> const std::vector<std::wstring>& { return g_languages; };
-    return readers;
-}
 
 class OfficeBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = InstallSettingsReaders(StandInReaders());
-        g_languages = {L"en", L"de"};
+        OcrEngineLanguages() = {L"en", L"de"};
         m_converter.AddSourceFile(m_folder.File("a.pdf"));
         m_engine.Clear();
     }
-    void TearDown() override { InstallSettingsReaders(m_previous); }
+    // An empty list is read from the engine again at its next use.
+    void TearDown() override { OcrEngineLanguages().clear(); }
 
     std::vector<std::wstring> Writes() const
     {
@@ -63,7 +55,6 @@ protected:
     unit::ScratchFolder m_folder;
     unit::RecordingEngine m_engine;
     PdfToWordConverter m_converter;
-    SettingsReaders m_previous;
 };
 
 TEST_F(OfficeBase, SelectedAreasAreSentNormalisedAfterThePageRotation)
@@ -108,7 +99,7 @@ TEST_F(OfficeBase, ShortOcrLanguagesMustBeTheEnginesOwn)
         PdfToWordConverter converter;
         converter.AddSourceFile(m_folder.File("a.pdf"));
         converter.SetTextRecoveryLanguage(c.language);
-        g_languages = c.offered;
+        OcrEngineLanguages() = c.offered;
         m_engine.Clear();
         if (c.sent.empty()) {
             try {
@@ -130,15 +121,6 @@ TEST_F(OfficeBase, ShortOcrLanguagesMustBeTheEnginesOwn)
     converter.SetTextRecoveryType(0);
     converter.SetTextRecoveryLanguage(L"xx");
     EXPECT_NO_THROW(converter.Convert());
-}
-
-TEST_F(OfficeBase, WithoutTheOcrServiceAShortLanguageIsNotImplemented)
-{
-    SettingsReaders readers = StandInReaders();
-    readers.ocrLanguages = nullptr;
-    InstallSettingsReaders(readers);
-    m_converter.SetTextRecoveryLanguage(L"en");
-    EXPECT_THROW(m_converter.Convert(), not_implemented);
 }
 
 TEST_F(OfficeBase, ImageWatermarkSendsItsPathOnlyWhenItHasOne)

@@ -1,13 +1,15 @@
 // The PDF/A per-file run in process: the rules of its targets and statuses,
-// and the parts that need what the library does not have yet (the OCR
-// pass, the OCR engine's languages) through stand-ins installed here. The
-// engine table is bound to the scripted engine of the ABI tests.
+// and the parts that need what the library does not have yet (the OCR pass)
+// through stand-ins installed here. The engine table is bound to the
+// scripted engine of the ABI tests; the OCR engine is the stand-in of the
+// test support folder, which lists no language, so a test puts the
+// languages it offers in the engine's process-wide list.
 #include "converters/pdfa/pdf_to_pdfa_converter.h"
 #include "converters/pdfa/pdfa_file_run.h"
 #include "converters/pdfa_engine.h"
-#include "converters/settings_access.h"
 #include "engines/npal/npal.h"
 #include "foundation/exceptions.h"
+#include "foundation/ocr_engine.h"
 #include "pdf/document/pdf_document.h"
 #include "tests/unit/scratch_folder.h"
 
@@ -101,7 +103,6 @@ protected:
         table.ForEachEntry([this](auto& entry) { entry.Bind(engine); });
         Fake<void()>("FakeArchivon_Reset")();
         previousPass = InstallPdfAOcrPass(&StandInPass);
-        previousReaders = InstalledSettingsReaders();
         g_recognised.clear();
         g_temporary.clear();
         npal_SetTempFileIsAboutToBeCreated(&OnTempFile);
@@ -115,7 +116,8 @@ protected:
             EXPECT_EQ(npal_File_Exists(file.c_str()), 0) << fs::path(file).string();
         }
         InstallPdfAOcrPass(previousPass);
-        InstallSettingsReaders(previousReaders);
+        // An empty list is read from the engine again at its next use.
+        NorvaFramework::OcrEngineLanguages().clear();
         // Releases the binding (and with it the library) as Terminate does.
         NorvaFramework::ReleaseRuntimeEngine(PdfAEngine());
     }
@@ -149,7 +151,6 @@ protected:
     unit::ScratchFolder scratch;
     void* engine = nullptr;
     PdfAOcrPass previousPass = nullptr;
-    SettingsReaders previousReaders;
     std::unique_ptr<PdfToPdfAConverter> converter;
 };
 
@@ -208,13 +209,9 @@ TEST_F(PdfARun, WithoutAnOcrPassAConversionThatNeedsOneIsRefused)
     EXPECT_EQ(converter->GetOcrImageCompression(), 0);
 }
 
-std::vector<std::wstring> g_languages{L"de", L"en"};
-
 TEST_F(PdfARun, TheOcrLanguageIsNormalisedAndCheckedOnlyForTheEnginesThatNeedIt)
 {
-    SettingsReaders readers = previousReaders;
-    readers.ocrLanguages = []() -> const std::vector<std::wstring>& { return g_languages; };
-    InstallSettingsReaders(readers);
+    NorvaFramework::OcrEngineLanguages() = {L"de", L"en"};
     converter->AddSourceFile(Source("text.pdf"));
 
     // A language's other names become the engine's two-letter code.

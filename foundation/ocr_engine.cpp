@@ -1,4 +1,4 @@
-#include "imaging/ocr_engine.h"
+#include "foundation/ocr_engine.h"
 
 #include "engines/npal/npal_never_destroyed.h"
 #include "foundation/crash_report.h"
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <set>
 
-namespace NorvaFramework::Imaging {
+namespace NorvaFramework {
 
 namespace {
 
@@ -22,6 +22,12 @@ struct LiveInstances {
 LiveInstances& Live()
 {
     return norva::pal::NeverDestroyed<LiveInstances>();
+}
+
+StringsArray& LanguageCache()
+{
+    static StringsArray languages;
+    return languages;
 }
 
 } // namespace
@@ -40,6 +46,28 @@ std::atomic<uint64_t>& Generation()
 [[maybe_unused]] const bool g_instancesReleased =
     (RegisterTerminateHook([] { OcrEngineInstance::ReleaseLiveInstances(); }), true);
 } // namespace
+
+StringsArray& OcrEngineLanguages()
+{
+    RequireOcrEngine();
+    StringsArray& cache = LanguageCache();
+    if (!cache.empty()) {
+        return cache;
+    }
+    OcrEngineTable& t = OcrEngine();
+    int32_t count = 0;
+    CheckEngineStatus(t.OcrGetLanguagesCount(&count), "OcrGetLanguagesCount(%1%) == %2%", &count);
+    StringsArray codes;
+    for (int32_t index = 0; index < count; ++index) {
+        const wchar_t* code = nullptr;
+        int32_t value = 0;
+        CheckEngineStatus(t.OcrGetLanguagesCode(index, &code, &value), "OcrGetLanguagesCode(%1%, %2%, %3%) == %4%",
+                          index, &code, &value);
+        codes.emplace_back(code != nullptr ? code : L"");
+    }
+    cache = std::move(codes);
+    return cache;
+}
 
 void OcrEngineInstance::ReleaseLiveInstances()
 {
@@ -95,4 +123,4 @@ void OcrEngineInstance::ReleaseResults(OcrResultsHandle results) const noexcept
     }
 }
 
-} // namespace NorvaFramework::Imaging
+} // namespace NorvaFramework

@@ -1,21 +1,28 @@
 // The OCR engine bound at run time: OcrEngine() is its process-wide table,
-// LoadOcrEngine() its loader. The OCR classes load the engine before each
-// use of the table; Platform::Terminate releases it, and the next use loads
-// it again.
+// LoadOcrEngine() its loader, OcrEngineLanguages() the languages it lists.
+// Its users (the OCR classes of imaging, the converters' language checks)
+// load the engine before each use of the table; Platform::Terminate
+// releases it, and the next use loads it again.
 #pragma once
 
 #include "engines/ocr_norva/ocr_norva.h"
 #include "foundation/runtime_engine.h"
+#include "runtime/collection_types.h"
 
 #include <cstdint>
 
-namespace NorvaFramework::Imaging {
+namespace NorvaFramework {
 
 NF_RUNTIME_ENGINE(OcrEngineTable, NF_OCR_NORVA_ENTRY_POINTS, kOcrNorvaLibraryName, OcrEngine, LoadOcrEngine)
 
 // Counts the releases of the engine by Platform::Terminate: a handle made
 // under an earlier count belongs to a library that is gone.
 uint64_t OcrEngineGeneration();
+
+// The engine's language codes, one process-wide list read from the engine
+// once it lists any; not_implemented without the engine, framework_error
+// when it fails to list them.
+StringsArray& OcrEngineLanguages();
 
 // One engine instance, shared by the Ocr that made it and by the results it
 // recognised, so that results released after their Ocr still find their
@@ -50,4 +57,4 @@ private:
     uint64_t m_generation = 0;
 };
 
-} // namespace NorvaFramework::Imaging
+} // namespace NorvaFramework
