@@ -8,8 +8,6 @@
 namespace nf::load_order {
 inline constexpr int Boxes = 0;
 inline constexpr int Tracer = 1;
-inline constexpr int OcrLanguages = 2;
-inline constexpr int OcrDataDirectory = 3;
 inline constexpr int PageHolders = 4;
 inline constexpr int PageSources = 5;
 inline constexpr int PageModels = 6;
