@@ -241,6 +241,30 @@ struct Orderer {
         return FindColumnGaps(gapRows, {extent.left, extent.right, kMinGutterEm * em, 2, 2});
     }
 
+    // A gap runs on up through the rows above it that leave its place
+    // open, up to the highest with text on both sides: a heading beside the
+    // top of the next column reads with the column it heads, not across.
+    // (A short line on one side alone, the end of a paragraph over both
+    // columns, stays with the rows above.)
+    void ExtendUp(const std::vector<std::vector<int32_t>>& rows, ColumnGap& gap) const
+    {
+        size_t top = gap.firstRow;
+        for (size_t r = gap.firstRow; r > 0; --r) {
+            bool left = false, right = false, across = false;
+            for (int32_t id : rows[r - 1]) {
+                const Rect& b = items[size_t(id)].box;
+                across = across || (b.right > gap.left && b.left < gap.right);
+                left = left || b.right <= gap.left;
+                right = right || b.left >= gap.right;
+            }
+            if (across)
+                break;
+            if (left && right)
+                top = r - 1;
+        }
+        gap.firstRow = top;
+    }
+
     static std::vector<int32_t> Members(const std::vector<std::vector<int32_t>>& rows, size_t first, size_t last)
     {
         std::vector<int32_t> members;
@@ -295,6 +319,8 @@ struct Orderer {
         // The longest gap that makes real columns where it runs.
         std::stable_sort(partial.begin(), partial.end(),
                          [](const ColumnGap& a, const ColumnGap& b) { return a.Rows() > b.Rows(); });
+        for (ColumnGap& gap : partial)
+            ExtendUp(rows, gap);
         for (const ColumnGap& gap : partial) {
             if (Vetted(Members(rows, gap.firstRow, gap.lastRow), {gap}).empty())
                 continue;

@@ -47,23 +47,6 @@ int32_t Pixels(double points)
     return int32_t(std::lround(std::clamp(points, 0.0, 1e6) * 96.0 / 72.0));
 }
 
-int32_t PageOf(const Document& document, const BlockRef& block)
-{
-    switch (block.kind) {
-    case BlockKind::Paragraph:
-        return Valid(block.index, document.paragraphs.size()) ? document.paragraphs[size_t(block.index)].page : -1;
-    case BlockKind::Table:
-        return Valid(block.index, document.tables.size()) ? document.tables[size_t(block.index)].page : -1;
-    case BlockKind::Image:
-        return Valid(block.index, document.images.size()) ? document.images[size_t(block.index)].page : -1;
-    case BlockKind::Shape:
-        return Valid(block.index, document.shapes.size()) ? document.shapes[size_t(block.index)].page : -1;
-    case BlockKind::TextBox:
-        return Valid(block.index, document.textBoxes.size()) ? document.textBoxes[size_t(block.index)].page : -1;
-    }
-    return -1;
-}
-
 class HtmlBuilder {
 public:
     HtmlBuilder(const Document& document, const HtmlOptions& options, CompanionImages& images)
@@ -756,7 +739,7 @@ std::vector<Part> PagesOf(const Document& document)
     for (size_t s = 0; s < document.sections.size(); ++s) {
         const std::vector<BlockRef>& body = document.sections[s].body;
         for (size_t i = 0; i < body.size(); ++i) {
-            const int32_t page = PageOf(document, body[i]);
+            const int32_t page = PageOfBlock(document, body[i]);
             if (parts.empty() || (page >= 0 && page != current)) {
                 parts.emplace_back();
                 current = page >= 0 ? page : current;

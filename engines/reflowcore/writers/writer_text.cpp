@@ -117,7 +117,7 @@ public:
             if (m_options.headersAndFooters)
                 HeaderFooter(section.header);
             for (const BlockRef& block : section.body) {
-                NotesBefore(BlockPage(block));
+                NotesBefore(PageOfBlock(m_document, block));
                 Block(block, 0);
             }
             NotesBefore(section.lastPage + 1);
@@ -143,28 +143,9 @@ private:
     int32_t NotePage(const Footnote& footnote) const
     {
         for (const BlockRef& block : footnote.content)
-            if (BlockPage(block) >= 0)
-                return BlockPage(block);
+            if (PageOfBlock(m_document, block) >= 0)
+                return PageOfBlock(m_document, block);
         return std::numeric_limits<int32_t>::max() - 1;
-    }
-
-    // The page a block starts on, -1 when it tells none.
-    int32_t BlockPage(const BlockRef& block) const
-    {
-        const Document& d = m_document;
-        switch (block.kind) {
-        case BlockKind::Paragraph:
-            return Valid(block.index, d.paragraphs.size()) ? d.paragraphs[size_t(block.index)].page : -1;
-        case BlockKind::Table:
-            return Valid(block.index, d.tables.size()) ? d.tables[size_t(block.index)].page : -1;
-        case BlockKind::Image:
-            return Valid(block.index, d.images.size()) ? d.images[size_t(block.index)].page : -1;
-        case BlockKind::Shape:
-            return Valid(block.index, d.shapes.size()) ? d.shapes[size_t(block.index)].page : -1;
-        case BlockKind::TextBox:
-            return Valid(block.index, d.textBoxes.size()) ? d.textBoxes[size_t(block.index)].page : -1;
-        }
-        return -1;
     }
 
     void HeaderFooter(int32_t index)
@@ -627,6 +608,26 @@ private:
 };
 
 } // namespace
+
+int32_t PageOfBlock(const Document& document, const BlockRef& block)
+{
+    auto page = [&](const auto& objects) {
+        return block.index >= 0 && size_t(block.index) < objects.size() ? objects[size_t(block.index)].page : -1;
+    };
+    switch (block.kind) {
+    case BlockKind::Paragraph:
+        return page(document.paragraphs);
+    case BlockKind::Table:
+        return page(document.tables);
+    case BlockKind::Image:
+        return page(document.images);
+    case BlockKind::Shape:
+        return page(document.shapes);
+    case BlockKind::TextBox:
+        return page(document.textBoxes);
+    }
+    return -1;
+}
 
 EngineStatus WriteText(const Document& document, const std::wstring& path, const OptionStore& options)
 {

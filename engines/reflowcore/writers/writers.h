@@ -10,6 +10,10 @@
 
 namespace reflowcore {
 
+// The page (0-based) a block of the model starts on; -1 for a block that
+// is not in the document.
+int32_t PageOfBlock(const Document& document, const BlockRef& block);
+
 EngineStatus WriteDocx(const Document& document, const std::wstring& path, const OptionStore& options);
 EngineStatus WriteText(const Document& document, const std::wstring& path, const OptionStore& options);
 // The page and, beside it, its companion folder "<name>_files" for images.

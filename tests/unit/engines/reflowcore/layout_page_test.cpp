@@ -164,6 +164,28 @@ TEST(LayoutPage, AnIndexOfShortEntriesReadsColumnByColumn)
     }
 }
 
+TEST(LayoutPage, AHeadingBesideTheTopOfTheNextColumnReadsWithItsOwn)
+{
+    // Two columns under a centred title; the left one opens with a heading
+    // level with the right column's first line, then a short line, and its
+    // text starts a line lower. The right column goes on from the left's
+    // end, so the heading, the left column and then the right are read.
+    PageBuilder b;
+    b.Text(200, 60, L"A Title Over Both Columns", {18, 700});
+    b.Text(72, 100, L"Heading", {14, 700});
+    b.Text(72, 114, L"A short opening.");
+    for (int i = 0; i < 10; ++i) {
+        const double y = 100 + 14 * i;
+        if (i >= 2)
+            b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+        b.Fill(320, y, i == 1 ? 120 : 220, L"R" + std::to_wstring(i));
+    }
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_LT(text.find(L"Heading"), text.find(L"L2w1")) << text;
+    EXPECT_LT(text.find(L"L9w1"), text.find(L"R0w1")) << text;
+    EXPECT_EQ(text.find(L"Heading|"), text.find(L"Heading")) << text;
+}
+
 TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
 {
     // Columns 10 points apart (less than the gap that cuts any line), the
