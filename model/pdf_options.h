@@ -5,6 +5,7 @@
 // to the front end's handlers.
 #pragma once
 
+#include "converters/converter_setting.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "foundation/event_args.h"
 #include "foundation/memory_size.h"
@@ -94,15 +95,7 @@ public:
     virtual void OnProgress(ProgressEventArgsSmartPtr args);
     virtual void OnWarning(WarningEventArgsSmartPtr args);
 
-#define NF_PDF_OPTIONS_ACCESSORS(Type, Name, Default)                                                                  \
-    Type Get##Name() const                                                                                             \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void Set##Name(Type value)                                                                                         \
-    {                                                                                                                  \
-        m_##Name = value;                                                                                              \
-    }
+#define NF_PDF_OPTIONS_ACCESSORS(Type, Name, Default) NF_SETTING_ACCESSORS(Type, Name)
     NF_PDF_OPTIONS_VALUES(NF_PDF_OPTIONS_ACCESSORS)
 #undef NF_PDF_OPTIONS_ACCESSORS
 
