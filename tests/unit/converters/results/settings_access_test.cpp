@@ -9,7 +9,7 @@ namespace {
 
 using namespace NorvaFramework::Converters;
 
-TEST(SettingsReaders, ConvertersReadTheWatermarkPathAndTheAreasInOrder)
+TEST(SettingsAccess, ConvertersReadTheWatermarkPathAndTheAreasInOrder)
 {
     Plumbing::ImageWatermark watermark;
     watermark.SetPath(L"/img/mark.png");
