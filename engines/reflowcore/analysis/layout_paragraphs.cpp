@@ -393,6 +393,14 @@ struct Builder {
         }
     }
 
+    // Digits, or the asterisks, daggers and section signs of notes.
+    static bool FootnoteMark(const std::wstring& text)
+    {
+        return !text.empty() && text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) {
+            return (c >= L'0' && c <= L'9') || c == L'*' || c == 0x2020 || c == 0x2021 || c == 0x00A7;
+        });
+    }
+
     // More letters in words of right-to-left scripts than in others.
     bool RightToLeftLine(const FrameLine& line)
     {
@@ -457,7 +465,12 @@ struct Builder {
                     const FrameWord& before = Frame(previousWord);
                     const bool stacked = -gap > 0.5 * std::min(before.box.Width(), Frame(w).box.Width()) &&
                                          std::abs(before.baseline - Frame(w).baseline) > 0.3 * Frame(w).size;
-                    space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size || stacked;
+                    // A raised mark that opens the paragraph (a footnote's
+                    // number set close to its text) numbers the text rather
+                    // than ending its first word.
+                    const bool opening = k == first && n == 1 && rises.size() == order.size() && rises[0] > 0 &&
+                                         rises[1] == 0 && FootnoteMark(Word(previousWord).text);
+                    space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size || stacked || opening;
                 }
                 TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
                 style.rightToLeft = rtl && Word(w).rightToLeft;

@@ -688,6 +688,34 @@ TEST(LayoutPage, StyledRunsAndARaisedMark)
     EXPECT_EQ(p.runs[4].style.textRise, 0);
 }
 
+TEST(LayoutPage, AFootnoteNumberSetCloseToItsTextStandsApart)
+{
+    // A note at the foot of a page: its raised number touches the first
+    // word of its text. The same mark at the end of a word, or a raised
+    // word that is no mark, stays with what it touches.
+    struct Case {
+        const char* name;
+        std::wstring lead; // words before the raised one, on its line
+        std::wstring mark;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a note's number", L"", L"11", L"11 The reference statistic"},
+        {"a note's dagger", L"", L"\u2020", L"\u2020 The reference statistic"},
+        {"a mark after a word", L"Euros.", L"14", L"Euros.14The reference statistic"},
+        {"a raised word", L"", L"th", L"thThe reference statistic"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        double x = c.lead.empty() ? 72 : b.Text(72, 100, c.lead);
+        x = b.Word(x, 96, c.mark, {7});
+        b.Text(x, 100, L"The reference statistic");
+        const PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.paragraphs.size(), 1u) << c.name << ": " << Texts(a);
+        EXPECT_EQ(a.paragraphs[0].Text(), c.expected) << c.name;
+    }
+}
+
 TEST(LayoutPage, LinksKeepSafeTargetsOnly)
 {
     PageBuilder b;
