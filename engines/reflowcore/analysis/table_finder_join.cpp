@@ -102,7 +102,7 @@ private:
     std::vector<std::pair<double, double>> TextExtents(const Table& table) const;
     bool GapsAgree(const Table& first, const Table& next) const;
     bool HeadRepeatsOrNone(const Table& first, const Table& next) const;
-    void Join(int32_t into, int32_t from);
+    void Join(int32_t into, int32_t from, std::vector<BlockRef> between);
     const Paragraph* FirstParagraph(const TableCell& cell) const;
     bool GoesOn(const TableRow& last, const TableRow& next) const;
     void Continue(TableRow& last, TableRow& next);
@@ -221,7 +221,7 @@ bool Joiner::RepeatsTitle(const BlockRef& ref, int32_t title, const Table& befor
     return n >= 2 && b.size() >= n && std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin());
 }
 
-void Joiner::Join(int32_t into, int32_t from)
+void Joiner::Join(int32_t into, int32_t from, std::vector<BlockRef> between)
 {
     Table& first = m_document.tables[size_t(into)];
     Table& next = m_document.tables[size_t(from)];
@@ -245,17 +245,25 @@ void Joiner::Join(int32_t into, int32_t from)
         first.rows[0].header = true;
         drop = 1;
     }
+    TablePart part;
+    part.page = next.page;
+    part.between = std::move(between);
+    part.repeatedHead.assign(std::make_move_iterator(next.rows.begin()),
+                             std::make_move_iterator(next.rows.begin() + std::ptrdiff_t(drop)));
     // A row the page break cut in two: its rest opens the next part.
     if (drop < next.rows.size() && !first.rows.empty() && GoesOn(first.rows.back(), next.rows[drop])) {
         Continue(first.rows.back(), next.rows[drop]);
         ++drop;
     }
     size_t appended = first.rows.size();
+    part.firstRow = appended;
     first.rows.insert(first.rows.end(), std::make_move_iterator(next.rows.begin() + std::ptrdiff_t(drop)),
                       std::make_move_iterator(next.rows.end()));
     // Only the rows at the top of the table are its head.
     for (size_t r = appended; r < first.rows.size(); ++r)
         first.rows[r].header = false;
+    if (appended < first.rows.size())
+        first.parts.push_back(std::move(part));
     first.lastPage = next.lastPage;
     int32_t page = next.page;
     next = Table{};
@@ -339,15 +347,18 @@ void Joiner::JoinIn(Section& section)
     std::vector<BlockRef> kept;
     kept.reserve(section.body.size());
     int32_t open = -1;           // the table the next block may continue
+    size_t since = 0;            // the first block kept after its last part
     std::vector<int32_t> titles; // the paragraphs right above it: a title, a unit line
     for (const BlockRef& ref : section.body) {
         bool valid = ref.index >= 0 && size_t(ref.index) < m_document.tables.size();
         if (ref.kind == BlockKind::Table && valid) {
             if (open >= 0 && Continues(m_document.tables[size_t(open)], m_document.tables[size_t(ref.index)])) {
-                Join(open, ref.index);
+                Join(open, ref.index, std::vector<BlockRef>(kept.begin() + std::ptrdiff_t(since), kept.end()));
+                since = kept.size();
                 continue;
             }
             open = ref.index;
+            since = kept.size() + 1;
             titles.clear();
             for (size_t k = kept.size();
                  k-- > 0 && titles.size() < kTitleLines && kept[k].kind == BlockKind::Paragraph;)

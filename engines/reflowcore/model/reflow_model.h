@@ -196,8 +196,20 @@ struct TableRow {
     bool header = false; // repeated on each page
 };
 
+// Where a later page's part of a table joined over pages starts, for the
+// writers that follow the page: the head rows that page repeated (left out
+// of the table's rows) and the blocks printed between the parts (a repeated
+// title, a running header), which stay in the body after the table.
+struct TablePart {
+    size_t firstRow = 0;
+    int32_t page = 0;
+    std::vector<TableRow> repeatedHead;
+    std::vector<BlockRef> between;
+};
+
 struct Table {
     std::vector<TableRow> rows;
+    std::vector<TablePart> parts; // of a joined table, in order, after the first
     std::vector<double> columnWidths;
     int32_t page = 0;
     int32_t lastPage = 0; // a table that continued over pages

@@ -91,7 +91,7 @@ class TextBuilder {
 public:
     TextBuilder(const Document& document, const TextOptions& options)
         : m_document(document), m_options(options), m_tableWritten(document.tables.size()),
-          m_boxWritten(document.textBoxes.size())
+          m_boxWritten(document.textBoxes.size()), m_moved(document.paragraphs.size())
     {
         size_t estimate = 0;
         for (const Paragraph& paragraph : document.paragraphs)
@@ -117,6 +117,9 @@ public:
             if (m_options.headersAndFooters)
                 HeaderFooter(section.header);
             for (const BlockRef& block : section.body) {
+                if (block.kind == BlockKind::Paragraph && Valid(block.index, m_moved.size()) &&
+                    m_moved[size_t(block.index)])
+                    continue;
                 NotesBefore(PageOfBlock(m_document, block));
                 Block(block, 0);
             }
@@ -297,10 +300,25 @@ private:
     // row's first line.
     void TableText(const Table& table, int32_t depth)
     {
-        std::vector<std::vector<CellLine>> rowLines(table.rows.size());
-        std::vector<std::vector<std::wstring>> whole(table.rows.size());
+        // A table joined over pages reads as its pages show it: each later
+        // part after the blocks printed between the parts, under its page's
+        // repeated head.
+        std::vector<const TableRow*> rows;
+        std::vector<std::pair<size_t, const TablePart*>> breaks;
+        rows.reserve(table.rows.size());
+        size_t next = 0;
         for (size_t r = 0; r < table.rows.size(); ++r) {
-            const TableRow& row = table.rows[r];
+            for (; next < table.parts.size() && table.parts[next].firstRow <= r; ++next) {
+                breaks.emplace_back(rows.size(), &table.parts[next]);
+                for (const TableRow& head : table.parts[next].repeatedHead)
+                    rows.push_back(&head);
+            }
+            rows.push_back(&table.rows[r]);
+        }
+        std::vector<std::vector<CellLine>> rowLines(rows.size());
+        std::vector<std::vector<std::wstring>> whole(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const TableRow& row = *rows[r];
             whole[r].assign(row.cells.size(), std::wstring());
             for (size_t c = 0; c < row.cells.size(); ++c) {
                 const TableCell& cell = row.cells[c];
@@ -316,12 +334,20 @@ private:
         const bool across = !table.ruled || RowsAtLinePitch(rowLines);
         const bool fromRight = RightToLeft(table);
         std::vector<std::wstring> cells;
-        for (size_t r = 0; r < table.rows.size(); ++r) {
+        auto breakAt = breaks.begin();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (; breakAt != breaks.end() && breakAt->first == r; ++breakAt)
+                for (const BlockRef& block : breakAt->second->between)
+                    if (block.kind == BlockKind::Paragraph && Valid(block.index, m_document.paragraphs.size()) &&
+                        !m_moved[size_t(block.index)]) {
+                        Block(block, depth);
+                        m_moved[size_t(block.index)] = true;
+                    }
             if (across) {
                 WriteRowLines(rowLines[r], whole[r], fromRight);
                 continue;
             }
-            const TableRow& row = table.rows[r];
+            const TableRow& row = *rows[r];
             cells.assign(row.cells.size(), std::wstring());
             for (size_t c = 0; c < row.cells.size(); ++c)
                 if (!row.cells[c].merged)
@@ -605,6 +631,7 @@ private:
     size_t m_nextNote = 0;
     std::vector<bool> m_tableWritten;
     std::vector<bool> m_boxWritten;
+    std::vector<bool> m_moved; // paragraphs written between the parts of a joined table
 };
 
 } // namespace

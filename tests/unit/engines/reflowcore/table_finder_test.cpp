@@ -1388,6 +1388,16 @@ TEST(TableFinderJoin, TableOverTwoPagesBecomesOne)
     EXPECT_EQ(d.document.sections[0].body, expected);
     EXPECT_EQ(d.document.pages[1].items[0].index, first);
     EXPECT_EQ(d.document.pages[2].items[0].index, first);
+    // Where each page's part starts, for the writers that follow the page.
+    ASSERT_EQ(joined.parts.size(), 2u);
+    EXPECT_EQ(joined.parts[0].firstRow, 3u);
+    EXPECT_EQ(joined.parts[0].page, 1);
+    EXPECT_EQ(joined.parts[0].between, (std::vector<BlockRef>{P(footer), P(header)}));
+    ASSERT_EQ(joined.parts[0].repeatedHead.size(), 1u);
+    EXPECT_EQ(d.document.paragraphs[size_t(joined.parts[0].repeatedHead[0].cells[1].content[0].index)].Text(), L"Name");
+    EXPECT_EQ(joined.parts[1].firstRow, 4u);
+    EXPECT_TRUE(joined.parts[1].between.empty());
+    EXPECT_EQ(joined.parts[1].repeatedHead.size(), 1u);
 }
 
 TEST(TableFinderJoin, AHeadThatDoesNotRepeatIsBodyOnceJoined)

@@ -5,6 +5,7 @@
 #include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/writers/workbook_model.h"
 #include "engines/reflowcore/writers/writers.h"
+#include "tests/common/page_fixture.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
 #include "tests/unit/scratch_folder.h"
 
@@ -321,6 +322,46 @@ TEST(TableExtraction, OfficeTablesBecomeCsvFilesAndProseNone)
     const fs::path none = scratch.path / "prose";
     EXPECT_EQ(ExtractTables(Fixture("prose.pdf"), none, {}), int32_t(EngineStatusCode::UnavailableAction));
     EXPECT_FALSE(fs::exists(none));
+}
+
+// A table over two pages whose second page repeats its title and head: the
+// table files hold one table with one head; the text reads as the pages
+// show, the second page's title and head again before its rows.
+TEST(TableExtraction, ATableOverPagesIsOneTableButReadsPageByPage)
+{
+    auto page = [](const std::string& title, int first, int count) {
+        std::string content = "BT /F1 10 Tf\n1 0 0 1 72 740 Tm (" + title + ") Tj\n";
+        auto row = [&](int y, const std::string& a, const std::string& b, const std::string& c) {
+            const std::string at = " " + std::to_string(y) + " Tm (";
+            content += "1 0 0 1 72" + at + a + ") Tj\n1 0 0 1 260" + at + b + ") Tj\n1 0 0 1 400" + at + c + ") Tj\n";
+        };
+        row(710, "District", "Schools", "Pupils");
+        for (int r = 0; r < count; ++r)
+            row(690 - 16 * r, "District " + std::to_string(first + r), std::to_string(10 + first + r),
+                std::to_string(1000 + 37 * (first + r)));
+        return content + "ET";
+    };
+    unit::ScratchFolder scratch;
+    const fs::path pdf = scratch.path / "in.pdf";
+    nf_test::WritePageFixture(pdf.string(), {{"0 0 612 792", page("Table 3. Schools by district", 1, 30)},
+                                             {"0 0 612 792", page("Table 3. Schools by district, continued", 31, 6)}});
+
+    ASSERT_EQ(ExtractTables(pdf, scratch.path / "csv", {}), 0);
+    const std::string csv = ReadBytes(scratch.path / "csv" / "Table 1.csv");
+    EXPECT_FALSE(fs::exists(scratch.path / "csv" / "Table 2.csv")) << "the table continued over the page is one";
+    EXPECT_EQ(csv.find("District,Schools,Pupils\r\n"), 0u) << csv;
+    EXPECT_EQ(csv.find("District,Schools", 1), std::string::npos) << "one head: " << csv;
+    EXPECT_NE(csv.find("District 30,40,2110\r\nDistrict 31,41,2147\r\n"), std::string::npos) << csv;
+
+    ASSERT_EQ(ConvertedByEngine(pdf, scratch.path / "out.txt", TargetFormat::Text), 0);
+    const std::string text = ReadBytes(scratch.path / "out.txt");
+    const size_t last = text.find("District 30"), title = text.find("continued"), head = text.find("Pupils", last),
+                 next = text.find("District 31");
+    ASSERT_NE(next, std::string::npos) << text;
+    EXPECT_LT(last, title) << text;
+    EXPECT_LT(title, head) << text;
+    EXPECT_LT(head, next) << text;
+    EXPECT_EQ(text.find("continued", next), std::string::npos) << "the title stands once, before its part: " << text;
 }
 
 } // namespace
