@@ -78,6 +78,10 @@ bool RareReplacement(wchar_t c, std::wstring_view& replacement)
     return false;
 }
 
+// A paragraph of this many lines in a table cell is a passage (a finding,
+// a description) that a reader reads through before the cells beside it.
+constexpr size_t kPassageLines = 4;
+
 // A line of a table cell as it shows on the page.
 struct CellLine {
     size_t cell = 0;
@@ -295,9 +299,14 @@ private:
     // nothing but rules sets the rows apart (rows follow each other at the
     // pitch of the lines inside them): a reader's eye then runs along the
     // lines. Rows set apart by space read cell by cell, each cell's text
-    // on the row's one line. A cell whose paragraphs have no layout to go
-    // by (or that holds a table or a box) gives its whole text to the
-    // row's first line.
+    // on the row's one line; so does a ruled row with a passage in a cell
+    // (the values beside it belong to the whole passage, not to its first
+    // line), while captions of a few lines (a name over its unit, a label
+    // wrapped once) still read across with the lines beside them. In a
+    // table found from aligned text a cell's lines may be those of several
+    // printed rows, so its rows always read as they show. A cell whose
+    // paragraphs have no layout to go by (or that holds a table or a box)
+    // gives its whole text to the row's first line.
     void TableText(const Table& table, int32_t depth)
     {
         // A table joined over pages reads as its pages show it: each later
@@ -317,6 +326,7 @@ private:
         }
         std::vector<std::vector<CellLine>> rowLines(rows.size());
         std::vector<std::vector<std::wstring>> whole(rows.size());
+        std::vector<bool> passage(rows.size());
         for (size_t r = 0; r < rows.size(); ++r) {
             const TableRow& row = *rows[r];
             whole[r].assign(row.cells.size(), std::wstring());
@@ -325,9 +335,12 @@ private:
                 if (cell.merged)
                     continue;
                 const size_t before = rowLines[r].size();
-                if (!CellLines(cell.content, c, rowLines[r])) {
+                size_t longest = 0;
+                if (!CellLines(cell.content, c, rowLines[r], longest)) {
                     rowLines[r].resize(before);
                     CellText(cell.content, whole[r][c], depth + 1);
+                } else if (longest >= kPassageLines) {
+                    passage[r] = true;
                 }
             }
         }
@@ -343,7 +356,7 @@ private:
                         Block(block, depth);
                         m_moved[size_t(block.index)] = true;
                     }
-            if (across) {
+            if (across && !(table.ruled && passage[r])) {
                 WriteRowLines(rowLines[r], whole[r], fromRight);
                 continue;
             }
@@ -459,14 +472,18 @@ private:
         }
     }
 
-    // The lines of a cell's paragraphs as they show, appended to `lines`;
-    // false when the layout does not tell them.
-    bool CellLines(const std::vector<BlockRef>& content, size_t cell, std::vector<CellLine>& lines)
+    // The lines of a cell's paragraphs as they show, appended to `lines`,
+    // and the most lines one of them runs to; false when the layout does
+    // not tell them.
+    bool CellLines(const std::vector<BlockRef>& content, size_t cell, std::vector<CellLine>& lines, size_t& longest)
     {
         for (const BlockRef& block : content) {
-            if (block.kind != BlockKind::Paragraph || !Valid(block.index, m_document.paragraphs.size()) ||
-                !ParagraphLines(m_document.paragraphs[size_t(block.index)], cell, lines))
+            if (block.kind != BlockKind::Paragraph || !Valid(block.index, m_document.paragraphs.size()))
                 return false;
+            const Paragraph& paragraph = m_document.paragraphs[size_t(block.index)];
+            if (!ParagraphLines(paragraph, cell, lines))
+                return false;
+            longest = std::max(longest, paragraph.lines.size());
         }
         return true;
     }

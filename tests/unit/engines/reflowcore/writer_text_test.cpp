@@ -123,9 +123,9 @@ BlockRef LaidOutParagraph(Document& document, const std::vector<std::wstring>& l
 }
 
 // Rows of two cells, the first two lines high (a word broken over its
-// line end) and the second one line,
+// line end) and `extraLines` more, the second one line,
 // set `rowPitch` apart, in a table found from rules or from aligned text.
-std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, double firstTop)
+std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, double firstTop, size_t extraLines)
 {
     Document document = EmptyDocument();
     Table table;
@@ -135,8 +135,10 @@ std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, doub
         const std::wstring n = std::to_wstring(r + 1);
         TableRow row;
         row.cells.resize(2);
-        row.cells[0].content.push_back(
-            LaidOutParagraph(document, {L"first" + n + L" of-", L"row" + n + L" end"}, 50, top, 12));
+        std::vector<std::wstring> lines = {L"first" + n + L" of-", L"row" + n};
+        lines.insert(lines.end(), extraLines, L"and more");
+        lines.back() += L" end";
+        row.cells[0].content.push_back(LaidOutParagraph(document, lines, 50, top, 12));
         row.cells[1].content.push_back(LaidOutParagraph(document, {L"value" + n}, 200, top, 12));
         table.rows.push_back(std::move(row));
     }
@@ -156,6 +158,7 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         std::string expected;
         bool rightToLeft = false;
         double firstTop = 100;
+        size_t extraLines = 0;
     };
     const Case cases[] = {
         // Rows at the pitch of their lines: only the rules part them, so
@@ -169,6 +172,16 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         {"aligned text, rows set apart", 40, false, "first1 of-row1\tvalue1\nend\t\nfirst2 of-row2\tvalue2\nend\t\n"},
         // Ruled rows set apart by space: each cell reads as one.
         {"ruled, rows set apart", 40, true, "first1 of-row1 end\tvalue1\nfirst2 of-row2 end\tvalue2\n"},
+        // A passage in a ruled cell is read through before the value beside
+        // it, however close the rows; a caption of three lines still reads
+        // across, and so does a passage found from aligned text.
+        {"ruled, a passage, rows at line pitch", 48, true,
+         "first1 of-row1 and more and more end\tvalue1\nfirst2 of-row2 and more and more end\tvalue2\n", false, 100, 2},
+        {"ruled, three lines, rows at line pitch", 36, true,
+         "first1 of-row1\tvalue1\nand more end\t\nfirst2 of-row2\tvalue2\nand more end\t\n", false, 100, 1},
+        {"aligned text, a passage", 48, false,
+         "first1 of-row1\tvalue1\nand more\t\nand more end\t\nfirst2 of-row2\tvalue2\nand more\t\nand more end\t\n",
+         false, 100, 2},
         // A table of a right-to-left script reads its rows from the right.
         {"right to left, ruled, rows set apart", 40, true, "value1\tfirst1 of-row1 end\nvalue2\tfirst2 of-row2 end\n",
          true},
@@ -179,7 +192,7 @@ TEST(WriterText, TableRowsReadAsTheyShow)
          std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft, c.firstTop), c.expected) << c.name;
+        EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft, c.firstTop, c.extraLines), c.expected) << c.name;
 }
 
 TEST(WriterText, TranscriptKeepsItsIndents)
