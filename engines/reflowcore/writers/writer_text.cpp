@@ -346,6 +346,12 @@ private:
         }
         const bool across = !table.ruled || RowsAtLinePitch(rowLines);
         const bool fromRight = RightToLeft(table);
+        std::vector<std::vector<const TableCell*>> placed(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (const TableCell& cell : rows[r]->cells)
+                placed[r].push_back(cell.merged ? nullptr : &cell);
+        if (!across)
+            PlaceSpanningCells(rows, rowLines, breaks, placed);
         std::vector<std::wstring> cells;
         auto breakAt = breaks.begin();
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -360,12 +366,84 @@ private:
                 WriteRowLines(rowLines[r], whole[r], fromRight);
                 continue;
             }
-            const TableRow& row = *rows[r];
-            cells.assign(row.cells.size(), std::wstring());
-            for (size_t c = 0; c < row.cells.size(); ++c)
-                if (!row.cells[c].merged)
-                    CellText(row.cells[c].content, cells[c], depth + 1);
+            cells.assign(placed[r].size(), std::wstring());
+            for (size_t c = 0; c < placed[r].size(); ++c)
+                if (placed[r][c])
+                    CellText(placed[r][c]->content, cells[c], depth + 1);
             WriteCells(cells, fromRight);
+        }
+    }
+
+    // A head cell that spans rows is read where a reader meets it: with the
+    // row beside its first line, in its column's covered place there, when
+    // the rows above that hold nothing but captions over several columns (a
+    // head of two levels: the name set in the middle comes after the top
+    // row's caption). A label that opens a group of body rows stays with
+    // the group's first row. Rows of a later page's part are never reached.
+    static void PlaceSpanningCells(const std::vector<const TableRow*>& rows,
+                                   const std::vector<std::vector<CellLine>>& rowLines,
+                                   const std::vector<std::pair<size_t, const TablePart*>>& breaks,
+                                   std::vector<std::vector<const TableCell*>>& placed)
+    {
+        auto top = [&](size_t r) {
+            double value = std::numeric_limits<double>::infinity();
+            for (const TableCell& cell : rows[r]->cells)
+                if (!cell.merged && cell.rowSpan <= 1 && !cell.bounds.Empty())
+                    value = std::min(value, cell.bounds.top);
+            return value;
+        };
+        // Nothing but captions over several columns (empty cells and cells
+        // that span rows aside).
+        auto captionsOnly = [&](size_t r) {
+            bool caption = false;
+            for (const TableCell& cell : rows[r]->cells) {
+                if (cell.merged || cell.rowSpan > 1 || cell.content.empty())
+                    continue;
+                if (cell.columnSpan <= 1)
+                    return false;
+                caption = true;
+            }
+            return caption;
+        };
+        auto cellAtColumn = [&](size_t r, int64_t column) -> size_t {
+            int64_t at = 0;
+            for (size_t c = 0; c < rows[r]->cells.size(); ++c) {
+                if (at == column)
+                    return c;
+                at += std::max(1, rows[r]->cells[c].columnSpan);
+            }
+            return rows[r]->cells.size();
+        };
+        for (size_t r = 0; r < rows.size(); ++r) {
+            size_t partEnd = rows.size();
+            for (const auto& part : breaks)
+                if (part.first > r) {
+                    partEnd = part.first;
+                    break;
+                }
+            int64_t column = 0;
+            for (size_t c = 0; c < rows[r]->cells.size(); column += std::max(1, rows[r]->cells[c].columnSpan), ++c) {
+                const TableCell& cell = rows[r]->cells[c];
+                if (cell.merged || cell.rowSpan <= 1)
+                    continue;
+                double baseline = std::numeric_limits<double>::infinity();
+                for (const CellLine& line : rowLines[r])
+                    if (line.cell == c)
+                        baseline = std::min(baseline, line.baseline);
+                if (!std::isfinite(baseline))
+                    continue;
+                size_t beside = r;
+                for (size_t k = r + 1; k < std::min(partEnd, r + size_t(cell.rowSpan)) && captionsOnly(k - 1); ++k)
+                    if (top(k) <= baseline)
+                        beside = k;
+                if (beside == r)
+                    continue;
+                const size_t covered = cellAtColumn(beside, column);
+                if (covered < placed[beside].size() && rows[beside]->cells[covered].merged) {
+                    placed[beside][covered] = &cell;
+                    placed[r][c] = nullptr;
+                }
+            }
         }
     }
 

@@ -195,6 +195,64 @@ TEST(WriterText, TableRowsReadAsTheyShow)
         EXPECT_EQ(TableOfTallCells(c.rowPitch, c.ruled, c.rightToLeft, c.firstTop, c.extraLines), c.expected) << c.name;
 }
 
+// A ruled table of rows 20 points high set apart by space, whose first
+// cell spans the first two rows with its line at `labelBaseline`; the
+// first row's other cells are `firstRow` (one spanning two columns when
+// alone), the second row's "A" and "B", a body row below.
+std::string TableWithRowSpan(const std::vector<std::wstring>& firstRow, double labelBaseline)
+{
+    Document document = EmptyDocument();
+    Table table;
+    table.ruled = true;
+    auto cell = [&](const std::wstring& text, double left, double top, double baseline) {
+        TableCell made;
+        if (!text.empty())
+            made.content.push_back(LaidOutParagraph(document, {text}, left + 2, baseline, 12));
+        made.bounds = {left, top, left + 100, top + 20};
+        return made;
+    };
+    for (int r = 0; r < 3; ++r)
+        table.rows.emplace_back().height = 20;
+    TableCell label = cell(L"Name", 0, 100, labelBaseline);
+    label.rowSpan = 2;
+    label.bounds.bottom = 140;
+    table.rows[0].cells.push_back(label);
+    for (size_t c = 0; c < firstRow.size(); ++c)
+        table.rows[0].cells.push_back(cell(firstRow[c], 100 + 100 * double(c), 100, 115));
+    if (firstRow.size() == 1) {
+        table.rows[0].cells.back().columnSpan = 2;
+        table.rows[0].cells.back().bounds.right = 300;
+    }
+    table.rows[1].cells.emplace_back().merged = true;
+    table.rows[1].cells.push_back(cell(L"A", 100, 120, 135));
+    table.rows[1].cells.push_back(cell(L"B", 200, 120, 135));
+    for (const wchar_t* text : {L"x", L"1", L"2"})
+        table.rows[2].cells.push_back(cell(text, 100 * double(table.rows[2].cells.size()), 140, 155));
+    document.tables.push_back(std::move(table));
+    document.sections[0].body.push_back({BlockKind::Table, 0});
+    return Written(document, Options({{keys::kTextLineEnds, 1}}));
+}
+
+TEST(WriterText, CellSpanningRowsReadsWhereItsTextSits)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> firstRow;
+        double labelBaseline;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // A head of two levels: the name set in the middle of the head
+        // comes after the caption over the columns, beside their names.
+        {"head name beside the lower head row", {L"Caption"}, 128, "\tCaption\nName\tA\tB\nx\t1\t2\n"},
+        {"head name beside the top head row", {L"Caption"}, 115, "Name\tCaption\n\tA\tB\nx\t1\t2\n"},
+        // A label opening a group of rows stays with the group's first.
+        {"label of a group of rows", {L"Men", L"11.0"}, 128, "Name\tMen\t11.0\n\tA\tB\nx\t1\t2\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TableWithRowSpan(c.firstRow, c.labelBaseline), c.expected) << c.name;
+}
+
 TEST(WriterText, TranscriptKeepsItsIndents)
 {
     // A numbered transcript page: the testimony at the text's margin, the
