@@ -90,6 +90,14 @@ TEST(WriterText, WrapsAtWordBoundaries)
             << c.length;
 }
 
+// The document's text with `table` as its body, lines ended by LF.
+std::string WrittenTable(Document& document, Table table)
+{
+    document.tables.push_back(std::move(table));
+    document.sections[0].body.push_back({BlockKind::Table, int32_t(document.tables.size() - 1)});
+    return Written(document, Options({{keys::kTextLineEnds, 1}}));
+}
+
 // A paragraph laid out on the page: one line per text, their baselines
 // `pitch` apart from `top`, words a space apart starting at `left`.
 BlockRef LaidOutParagraph(Document& document, const std::vector<std::wstring>& lines, double left, double top,
@@ -144,9 +152,7 @@ std::string TableOfTallCells(double rowPitch, bool ruled, bool rightToLeft, doub
     }
     for (Paragraph& paragraph : document.paragraphs)
         paragraph.format.rightToLeft = rightToLeft;
-    document.tables.push_back(std::move(table));
-    document.sections[0].body.push_back({BlockKind::Table, 0});
-    return Written(document, Options({{keys::kTextLineEnds, 1}}));
+    return WrittenTable(document, std::move(table));
 }
 
 TEST(WriterText, TableRowsReadAsTheyShow)
@@ -228,9 +234,7 @@ std::string TableWithRowSpan(const std::vector<std::wstring>& firstRow, double l
     table.rows[1].cells.push_back(cell(L"B", 200, 120, 135));
     for (const wchar_t* text : {L"x", L"1", L"2"})
         table.rows[2].cells.push_back(cell(text, 100 * double(table.rows[2].cells.size()), 140, 155));
-    document.tables.push_back(std::move(table));
-    document.sections[0].body.push_back({BlockKind::Table, 0});
-    return Written(document, Options({{keys::kTextLineEnds, 1}}));
+    return WrittenTable(document, std::move(table));
 }
 
 TEST(WriterText, CellSpanningRowsReadsWhereItsTextSits)
