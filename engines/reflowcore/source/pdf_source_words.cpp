@@ -125,14 +125,22 @@ int32_t BinOf(double y)
 }
 
 // The page's shows by bands of its height, for finding the shows whose
-// baseline runs through a point.
+// baseline runs through a point; `only` picks the shows it holds (all when
+// empty).
 class ShowIndex {
 public:
-    explicit ShowIndex(const std::vector<TextShow>& shows) : m_shows(shows)
+    explicit ShowIndex(const std::vector<TextShow>& shows, const std::vector<bool>& only = {}) : m_shows(shows)
     {
+        m_runs.resize(shows.size());
         m_bins.reserve(shows.size());
         for (size_t i = 0; i < shows.size(); ++i) {
             const TextShow& s = shows[i];
+            m_runs[i].dx = s.end.x - s.start.x;
+            m_runs[i].dy = s.end.y - s.start.y;
+            m_runs[i].length = std::hypot(m_runs[i].dx, m_runs[i].dy);
+            if (!only.empty() && !only[i]) {
+                continue;
+            }
             const double reach = std::max(1.0, s.size);
             int32_t first = BinOf(std::min(s.start.y, s.end.y) - reach);
             int32_t last = BinOf(std::max(s.start.y, s.end.y) + reach);
@@ -157,28 +165,61 @@ public:
         }
         for (uint32_t index : found->second) {
             const TextShow& s = m_shows[index];
-            const double dx = s.end.x - s.start.x;
-            const double dy = s.end.y - s.start.y;
-            const double length = std::hypot(dx, dy);
-            double along = 0;
-            double across = std::hypot(x - s.start.x, y - s.start.y);
-            double t = 0;
-            if (length > 1e-6) {
-                along = ((x - s.start.x) * dx + (y - s.start.y) * dy) / length;
-                across = std::fabs((x - s.start.x) * dy - (y - s.start.y) * dx) / length;
-                t = along / length;
-            }
+            const Run& run = m_runs[index];
+            const double limit = std::max(reach, s.size);
             const double slack = std::max(1.0, 0.5 * s.size);
-            if (across > std::max(reach, s.size) || along < -slack || along > length + slack) {
+            double along = 0;
+            double across = 0;
+            double t = 0;
+            if (run.length > 1e-6) {
+                along = ((x - s.start.x) * run.dx + (y - s.start.y) * run.dy) / run.length;
+                across = std::fabs((x - s.start.x) * run.dy - (y - s.start.y) * run.dx) / run.length;
+                t = along / run.length;
+            } else {
+                const double ex = x - s.start.x;
+                const double ey = y - s.start.y;
+                if (ex * ex + ey * ey > limit * limit) {
+                    continue;
+                }
+                across = std::sqrt(ex * ex + ey * ey);
+            }
+            if (across > limit || along < -slack || along > run.length + slack) {
                 continue;
             }
-            const double outside = along < 0 ? -along : along > length ? along - length : 0;
+            const double outside = along < 0 ? -along : along > run.length ? along - run.length : 0;
             visit(index, across, outside, std::clamp(t, 0.0, 1.0));
         }
     }
 
+    // Whether a show it holds runs within its size of `box`.
+    bool AnyNear(const Rect& box) const
+    {
+        for (int32_t b = BinOf(box.top), last = std::min(BinOf(box.bottom), b + 256); b <= last; ++b) {
+            auto found = m_bins.find(b);
+            if (found == m_bins.end()) {
+                continue;
+            }
+            for (uint32_t index : found->second) {
+                const TextShow& s = m_shows[index];
+                const double reach = std::max(1.0, s.size);
+                const Rect run{std::min(s.start.x, s.end.x) - reach, std::min(s.start.y, s.end.y) - reach,
+                               std::max(s.start.x, s.end.x) + reach, std::max(s.start.y, s.end.y) + reach};
+                if (run.Intersects(box)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
 private:
+    struct Run {
+        double dx = 0;
+        double dy = 0;
+        double length = 0;
+    };
     const std::vector<TextShow>& m_shows;
+    std::vector<Run> m_runs;
     std::unordered_map<int32_t, std::vector<uint32_t>> m_bins;
 };
 
@@ -351,28 +392,32 @@ void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects)
     // A glyph of which less than this share shows is not seen: its box
     // (the font's ascent to descent) only grazes the clip.
     constexpr double kSeen = 0.02;
-    // Pages whose every show lies well inside its clip (a clip to the page,
-    // or none) keep their words as they are.
-    const bool tight = std::any_of(objects.shows.begin(), objects.shows.end(), [](const TextShow& s) {
+    // Only a show that may reach outside its clip can hide a glyph or part
+    // two: words far from every such show stay as they are.
+    std::vector<bool> tight(objects.shows.size(), false);
+    bool anyTight = false;
+    for (size_t i = 0; i < objects.shows.size(); ++i) {
+        const TextShow& s = objects.shows[i];
         if (!s.clipped) {
-            return false;
+            continue;
         }
         const double reach = 1.2 * std::max(1.0, s.size);
-        return std::min(s.start.x, s.end.x) - reach < s.clip.left ||
-               std::max(s.start.x, s.end.x) + reach > s.clip.right ||
-               std::min(s.start.y, s.end.y) - reach < s.clip.top ||
-               std::max(s.start.y, s.end.y) + reach > s.clip.bottom;
-    });
-    if (!tight) {
+        tight[i] =
+            std::min(s.start.x, s.end.x) - reach < s.clip.left || std::max(s.start.x, s.end.x) + reach > s.clip.right ||
+            std::min(s.start.y, s.end.y) - reach < s.clip.top || std::max(s.start.y, s.end.y) + reach > s.clip.bottom;
+        anyTight = anyTight || tight[i];
+    }
+    if (!anyTight) {
         return;
     }
     const ShowIndex index(objects.shows);
+    const ShowIndex near(objects.shows, tight);
     std::vector<std::vector<Glyph>> marks(words.size());
     std::vector<const Rect*> clips;
     std::vector<bool> held;
     for (size_t w = 0; w < words.size(); ++w) {
         const SourceWord& word = words[w];
-        if (!HasGlyphBoxes(word)) {
+        if (!HasGlyphBoxes(word) || !near.AnyNear(word.box)) {
             continue;
         }
         const double across = word.rotation == 90 || word.rotation == 270 ? word.box.Width() : word.box.Height();
@@ -456,67 +501,111 @@ void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects)
 
 void DropOverdrawn(std::vector<SourceWord>& words)
 {
-    // Glyphs are sought in cells of this many points around their centres,
-    // the eight neighbouring cells included.
+    // Glyphs are sought by their character and the cell of this many points
+    // their centre lies in; a copy's centre lies within half the glyph's
+    // height of the glyph's, so the cells of that reach are looked in.
     constexpr double kCell = 8;
-    const auto cellOf = [](PointF p) {
-        const auto x = static_cast<int64_t>(std::floor(std::clamp(p.x, -1e6, 1e6) / kCell));
-        const auto y = static_cast<int64_t>(std::floor(std::clamp(p.y, -1e6, 1e6) / kCell));
-        return std::pair<int64_t, int64_t>(x, y);
+    const auto cellOf = [](double at) { return static_cast<int64_t>(std::floor(std::clamp(at, -1e6, 1e6) / kCell)); };
+    const auto keyOf = [](int64_t x, int64_t y, wchar_t c) {
+        uint64_t key = (static_cast<uint64_t>(x) << 42) ^ (static_cast<uint64_t>(y) << 21) ^
+                       static_cast<uint64_t>(static_cast<uint32_t>(c));
+        key = (key ^ (key >> 30)) * 0xBF58476D1CE4E5B9ull;
+        key = (key ^ (key >> 27)) * 0x94D049BB133111EBull;
+        return key ^ (key >> 31);
     };
-    const auto keyOf = [](int64_t x, int64_t y) { return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y); };
     // The longer word keeps a glyph both draw: the shorter is more likely a
     // piece drawn again (a slice of a line under a thin clip, a shadow).
-    std::vector<size_t> order(words.size());
+    std::vector<uint32_t> order(words.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+        order[i] = static_cast<uint32_t>(i);
     }
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return words[a].text.size() > words[b].text.size(); });
-    std::unordered_map<uint64_t, std::vector<std::pair<uint32_t, uint32_t>>> seen;
+                     [&](uint32_t a, uint32_t b) { return words[a].text.size() > words[b].text.size(); });
+    std::vector<uint32_t> rank(words.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        rank[order[r]] = static_cast<uint32_t>(r);
+    }
+    struct Entry {
+        uint64_t key;
+        uint32_t word;
+        uint32_t glyph;
+    };
+    std::vector<Entry> entries;
     std::vector<std::vector<Glyph>> marks(words.size());
-    bool any = false;
-    for (const size_t w : order) {
-        const SourceWord& word = words[w];
-        if (!HasGlyphBoxes(word)) {
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (!HasGlyphBoxes(words[w])) {
             continue;
         }
-        std::vector<Glyph>& mark = marks[w];
-        mark.assign(word.text.size(), Glyph::Kept);
+        marks[w].assign(words[w].text.size(), Glyph::Kept);
+        for (size_t i = 0; i < words[w].text.size(); ++i) {
+            const Rect& box = words[w].charBoxes[i];
+            entries.push_back({keyOf(cellOf(box.CentreX()), cellOf(box.CentreY()), words[w].text[i]),
+                               static_cast<uint32_t>(w), static_cast<uint32_t>(i)});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // The first entry of each key, by an open table of twice their number.
+    constexpr uint32_t kNone = UINT32_MAX;
+    size_t slots = 1;
+    while (slots < 2 * entries.size()) {
+        slots <<= 1;
+    }
+    const size_t mask = slots - 1;
+    std::vector<uint32_t> table(slots, kNone);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (e == 0 || entries[e].key != entries[e - 1].key) {
+            size_t at = entries[e].key & mask;
+            while (table[at] != kNone) {
+                at = (at + 1) & mask;
+            }
+            table[at] = static_cast<uint32_t>(e);
+        }
+    }
+    const auto firstOf = [&](uint64_t key) {
+        for (size_t at = key & mask; table[at] != kNone; at = (at + 1) & mask) {
+            if (entries[table[at]].key == key) {
+                return entries.begin() + std::ptrdiff_t(table[at]);
+            }
+        }
+        return entries.end();
+    };
+    bool any = false;
+    // Each glyph, the longer words' first, is drawn again when a glyph of a
+    // word before it that stays is the same glyph at the same place.
+    for (const uint32_t w : order) {
+        const SourceWord& word = words[w];
+        if (marks[w].empty()) {
+            continue;
+        }
         for (size_t i = 0; i < word.text.size(); ++i) {
             const Rect& box = word.charBoxes[i];
             const RunExtent here = ExtentOf(box, word.rotation);
             const double slack = 0.2 * (here.high - here.low);
-            const auto [cx, cy] = cellOf(CentreOf(box));
+            const double reach = 0.5 * (here.high - here.low);
             bool drawn = false;
-            for (int64_t x = cx - 1; x <= cx + 1 && !drawn; ++x) {
-                for (int64_t y = cy - 1; y <= cy + 1 && !drawn; ++y) {
-                    auto found = seen.find(keyOf(x, y));
-                    if (found == seen.end()) {
-                        continue;
-                    }
-                    for (const auto& [v, k] : found->second) {
-                        const SourceWord& other = words[v];
-                        if (v == w || other.text[k] != word.text[i] || other.rotation != word.rotation ||
+            for (int64_t x = cellOf(box.CentreX() - reach), xTo = cellOf(box.CentreX() + reach); x <= xTo && !drawn;
+                 ++x) {
+                for (int64_t y = cellOf(box.CentreY() - reach), yTo = cellOf(box.CentreY() + reach); y <= yTo && !drawn;
+                     ++y) {
+                    const uint64_t key = keyOf(x, y, word.text[i]);
+                    for (auto at = firstOf(key); at != entries.end() && at->key == key && !drawn; ++at) {
+                        const SourceWord& other = words[at->word];
+                        if (rank[at->word] >= rank[w] || marks[at->word][at->glyph] == Glyph::Dropped ||
+                            other.text[at->glyph] != word.text[i] || other.rotation != word.rotation ||
                             other.invisible != word.invisible) {
                             continue;
                         }
                         // The same glyph starts at the same place: its end
                         // may differ by the spacing a copy was drawn with.
-                        const RunExtent there = ExtentOf(other.charBoxes[k], other.rotation);
-                        if (std::fabs(here.start - there.start) <= slack && std::fabs(here.low - there.low) <= slack &&
-                            std::fabs(here.high - there.high) <= slack) {
-                            drawn = true;
-                            break;
-                        }
+                        const RunExtent there = ExtentOf(other.charBoxes[at->glyph], other.rotation);
+                        drawn = std::fabs(here.start - there.start) <= slack &&
+                                std::fabs(here.low - there.low) <= slack && std::fabs(here.high - there.high) <= slack;
                     }
                 }
             }
             if (drawn) {
-                mark[i] = Glyph::Dropped;
+                marks[w][i] = Glyph::Dropped;
                 any = true;
-            } else {
-                seen[keyOf(cx, cy)].emplace_back(static_cast<uint32_t>(w), static_cast<uint32_t>(i));
             }
         }
     }
