@@ -671,6 +671,27 @@ TEST_F(PdfSourceTest, GlyphsDrawnOverThemselvesAreReadOnce)
     EXPECT_EQ(ParagraphTexts(page), L"Oct 3\nTwice over\n");
 }
 
+// Figures set flush right by a kern that moves back over them, after the
+// label of their line: the show runs on to their end, so they take its
+// colour and font (Courier: every glyph 6 points wide at 10 points).
+TEST_F(PdfSourceTest, AShowReachesAsFarAsItsGlyphs)
+{
+    const std::string pdf = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+        Stream("", "BT /F1 10 Tf 1 0 0 rg 10 50 Td [(Total) -3000 (99) 1200] TJ ET"),
+    });
+    const PageContent page = FirstPageOf("flush-right.pdf", pdf);
+    ASSERT_EQ(TextsOf(page), (std::vector<std::wstring>{L"99", L"Total"}));
+    for (const SourceWord& word : page.words) {
+        EXPECT_EQ(word.colour, Rgb(255, 0, 0)) << std::string(word.text.begin(), word.text.end());
+        EXPECT_EQ(word.font, L"Courier") << std::string(word.text.begin(), word.text.end());
+    }
+}
+
 TEST_F(PdfSourceTest, OpenStatuses)
 {
     std::unique_ptr<PdfSource> source;
