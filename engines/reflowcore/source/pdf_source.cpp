@@ -9,6 +9,9 @@
 // - Font, size, weight, colour and render mode of a word are those of the
 //   text-showing operator that drew it; a word no operator explains (a
 //   Type3 glyph drawn as a path, say) is black, visible, its size guessed.
+// - A glyph the clip in force hides is not read, and a word ends where a
+//   clip's edge parts two of its glyphs; a glyph drawn again over itself is
+//   read once (pdf_source_words.h).
 // - A page whose content runs past the pass's work bounds (forms drawing
 //   each other many times over, an endless operator stream) keeps the paths
 //   and images read so far and has no words: poppler would repeat the
@@ -466,7 +469,9 @@ private:
         }
         page.words = std::move(found);
         page.cut = objects.bounded || objects.nestingCut > 0 || objects.unsoundImages > 0;
+        source::CutAtClips(page.words, objects);
         source::MatchShows(page.words, objects);
+        source::DropOverdrawn(page.words);
         page.scanned = source::LooksScanned(page);
         if (!options.keepInvisibleText) {
             page.words.erase(

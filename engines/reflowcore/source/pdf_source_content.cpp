@@ -330,6 +330,9 @@ struct GraphicsState : TextParameters {
     uint32_t stroke = 0;
     double lineWidth = 1;
     int32_t renderMode = 0;
+    // The bounding box of the clipping path in page space, when one is set.
+    Rect clip;
+    bool clipped = false;
 };
 
 enum class Op {
@@ -354,6 +357,7 @@ enum class Op {
     CurveY,
     ClosePath,
     Rectangle,
+    Clip,
     Stroke,
     CloseStroke,
     Fill,
@@ -409,6 +413,8 @@ const std::unordered_map<std::string_view, Op>& Operators()
         {"y", Op::CurveY},
         {"h", Op::ClosePath},
         {"re", Op::Rectangle},
+        {"W", Op::Clip},
+        {"W*", Op::Clip},
         {"S", Op::Stroke},
         {"s", Op::CloseStroke},
         {"f", Op::Fill},
@@ -629,6 +635,9 @@ private:
                 m_path.push_back(std::move(rect));
             }
             break;
+        case Op::Clip:
+            m_clipNext = true;
+            break;
         case Op::Stroke:
             Paint(true, false, false);
             break;
@@ -648,6 +657,7 @@ private:
             Paint(true, true, true);
             break;
         case Op::EndPath:
+            ClipToPath();
             m_path.clear();
             m_pathPoints = 0;
             break;
@@ -794,8 +804,52 @@ private:
                (same(p[0].y, p[1].y) && same(p[1].x, p[2].x) && same(p[2].y, p[3].y) && same(p[3].x, p[0].x));
     }
 
+    // A clip set by W or W* takes effect at the path's painting operator.
+    // Its bounding box stands for it: text in a round or slanted clip is
+    // kept where the box holds it.
+    void ClipToPath()
+    {
+        if (!m_clipNext) {
+            return;
+        }
+        m_clipNext = false;
+        bool any = false;
+        Rect box;
+        for (const Subpath& sub : m_path) {
+            for (const PointF& p : sub.points) {
+                if (!any) {
+                    box = {p.x, p.y, p.x, p.y};
+                    any = true;
+                }
+                box.left = std::min(box.left, p.x);
+                box.top = std::min(box.top, p.y);
+                box.right = std::max(box.right, p.x);
+                box.bottom = std::max(box.bottom, p.y);
+            }
+        }
+        // W with no path to clip to is taken to change nothing.
+        if (any) {
+            NarrowClip(box);
+        }
+    }
+
+    void NarrowClip(const Rect& box)
+    {
+        GraphicsState& gs = m_state;
+        if (!gs.clipped) {
+            gs.clip = box;
+            gs.clipped = true;
+            return;
+        }
+        gs.clip.left = std::max(gs.clip.left, box.left);
+        gs.clip.top = std::max(gs.clip.top, box.top);
+        gs.clip.right = std::max(gs.clip.left, std::min(gs.clip.right, box.right));
+        gs.clip.bottom = std::max(gs.clip.top, std::min(gs.clip.bottom, box.bottom));
+    }
+
     void Paint(bool stroke, bool fill, bool close)
     {
+        ClipToPath();
         const double width = m_state.lineWidth * m_state.ctm.Scale();
         for (Subpath& sub : m_path) {
             if (m_content.paths.size() >= static_cast<size_t>(kMaxPathsPerPage)) {
@@ -837,12 +891,16 @@ private:
 
     void MoveLine(double tx, double ty) { m_position.MoveLine(tx, ty); }
 
-    void AdvanceOver(const std::string& bytes)
+    // Moves the text position past the string; answers the distance moved.
+    double AdvanceOver(const std::string& bytes)
     {
         const GraphicsState& gs = m_state;
         static const FontMetrics kUnknown;
         const FontMetrics& metrics = gs.font ? *gs.font : kUnknown;
-        m_position.Advance(metrics.ShownWidth(bytes, gs.fontSize, gs.charSpacing, gs.wordSpacing) * gs.horizontalScale);
+        const double advance =
+            metrics.ShownWidth(bytes, gs.fontSize, gs.charSpacing, gs.wordSpacing) * gs.horizontalScale;
+        m_position.Advance(advance);
+        return advance;
     }
 
     void Show(const Operand& text)
@@ -852,16 +910,25 @@ private:
             return;
         }
         const Matrix start = m_position.Text().Then(gs.ctm);
+        // The show ends where it reached farthest: a kern after the last
+        // glyph may move the position back over it (text set flush right).
+        double along = 0;
+        double farthest = 0;
+        const auto reached = [&](double moved) {
+            along += moved;
+            if (std::fabs(along) > std::fabs(farthest)) {
+                farthest = along;
+            }
+        };
         m_position.Walk(
-            text, gs.fontSize, gs.horizontalScale, [&](const std::string& bytes) { AdvanceOver(bytes); },
-            [](double) {});
+            text, gs.fontSize, gs.horizontalScale, [&](const std::string& bytes) { reached(AdvanceOver(bytes)); },
+            [&](double number) { reached(-number / 1000 * gs.fontSize * gs.horizontalScale); });
         if (m_objects.shows.size() >= static_cast<size_t>(kMaxWordsPerPage)) {
             return;
         }
-        const Matrix end = m_position.Text().Then(gs.ctm);
         TextShow show;
         show.start = start.Apply(0, gs.rise);
-        show.end = end.Apply(0, gs.rise);
+        show.end = start.Apply(farthest, gs.rise);
         show.size = std::fabs(gs.fontSize) * std::hypot(start.c, start.d);
         show.colour = gs.fill;
         show.renderMode = gs.renderMode;
@@ -872,6 +939,9 @@ private:
         const double up = std::hypot(start.c, start.d);
         if (across > 0 && up > 0)
             show.slanted = std::fabs(start.a * start.c + start.b * start.d) / (across * up) >= 0.14;
+        show.clip = gs.clip;
+        show.clipped = gs.clipped;
+        show.guessedWidths = !gs.font || !gs.font->KnowsWidths();
         m_objects.shows.push_back(show);
     }
 
@@ -890,9 +960,11 @@ private:
         return index;
     }
 
-    Rect PlacedBox() const
+    // The unit square's box in page space, or that of `user` (in user space).
+    Rect PlacedBox(const Rect& user = {0, 0, 1, 1}) const
     {
-        const PointF corners[4] = {ToPage(0, 0), ToPage(1, 0), ToPage(0, 1), ToPage(1, 1)};
+        const PointF corners[4] = {ToPage(user.left, user.top), ToPage(user.right, user.top),
+                                   ToPage(user.left, user.bottom), ToPage(user.right, user.bottom)};
         Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
         for (const PointF& p : corners) {
             box.left = std::min(box.left, p.x);
@@ -983,10 +1055,23 @@ private:
         const TextPosition savedPosition = m_position;
         std::vector<Subpath> savedPath = std::move(m_path);
         const size_t savedPoints = m_pathPoints;
+        const bool savedClipNext = m_clipNext;
         m_stack.clear();
         m_path.clear();
         m_pathPoints = 0;
         m_state.ctm = MatrixOf(dict.getKey("/Matrix")).Then(m_state.ctm);
+        m_clipNext = false;
+        // A form shows only what falls inside its bounding box; a box of no
+        // area is taken for a careless one, not for a form that shows nothing.
+        QPDFObjectHandle bbox = dict.getKey("/BBox");
+        if (bbox.isArray() && bbox.getArrayNItems() == 4) {
+            const double x0 = NumberOf(bbox.getArrayItem(0)), y0 = NumberOf(bbox.getArrayItem(1));
+            const double x1 = NumberOf(bbox.getArrayItem(2)), y1 = NumberOf(bbox.getArrayItem(3));
+            const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+            if (!box.Empty()) {
+                NarrowClip(PlacedBox(box));
+            }
+        }
         QPDFObjectHandle resources = dict.getKey("/Resources");
         if (resources.isDictionary()) {
             m_resources = resources;
@@ -1004,6 +1089,7 @@ private:
         m_position = savedPosition;
         m_path = std::move(savedPath);
         m_pathPoints = savedPoints;
+        m_clipNext = savedClipNext;
         m_forms.erase(id);
     }
 
@@ -1110,6 +1196,7 @@ private:
     std::vector<GraphicsState> m_stack;
     std::vector<Subpath> m_path;
     size_t m_pathPoints = 0;
+    bool m_clipNext = false; // W or W* seen, the path not yet painted
     // The work bounds every walk of page content shares: forms that draw
     // each other many times over grow as a power of their depth.
     const pdfvault::ContentBudget& m_budget = pdfvault::PageContentBudget();

@@ -64,6 +64,9 @@ struct FontMetrics {
     int32_t firstChar = 0;
     std::vector<double> widths;          // simple fonts, from firstChar
     std::map<int32_t, double> cidWidths; // Type0 fonts (/W)
+    // The font gives its glyphs' widths (a Type0 font always does, by its
+    // default width); else every glyph is taken to be `fallback` wide.
+    bool KnowsWidths() const { return twoByte || !widths.empty(); }
     double Advance(int32_t code) const;
     // How far a shown string moves the text position, in text space before
     // the horizontal scale.

@@ -21,7 +21,7 @@ namespace reflowcore::source {
 // baseline (page space), the fill colour and render mode it drew with.
 struct TextShow {
     PointF start;
-    PointF end;
+    PointF end;      // as far as its glyphs reach; a guess when `guessedWidths`
     double size = 0; // the font size as it shows
     uint32_t colour = 0;
     int32_t renderMode = 0;
@@ -30,6 +30,13 @@ struct TextShow {
     // italic made from an upright face, as producers do for fonts without
     // an italic (most Chinese, Japanese and Korean ones).
     bool slanted = false;
+    // The clipping path in force, as its bounding box in page space (empty
+    // when it shows nothing); `clipped` false when none was set.
+    Rect clip{};
+    bool clipped = false;
+    // The font gives no widths (one of the standard fonts, not embedded):
+    // only the start of the show is known for sure.
+    bool guessedWidths = false;
 };
 
 // What a font's dictionary says of its style, besides its name.

@@ -124,66 +124,131 @@ int32_t BinOf(double y)
     return static_cast<int32_t>(std::floor(std::clamp(y, -1e6, 1e6) / kBin));
 }
 
+// The page's shows by bands of its height, for finding the shows whose
+// baseline runs through a point; `only` picks the shows it holds (all when
+// empty).
+class ShowIndex {
+public:
+    explicit ShowIndex(const std::vector<TextShow>& shows, const std::vector<bool>& only = {}) : m_shows(shows)
+    {
+        m_runs.resize(shows.size());
+        m_bins.reserve(shows.size());
+        for (size_t i = 0; i < shows.size(); ++i) {
+            const TextShow& s = shows[i];
+            m_runs[i].dx = s.end.x - s.start.x;
+            m_runs[i].dy = s.end.y - s.start.y;
+            m_runs[i].length = std::hypot(m_runs[i].dx, m_runs[i].dy);
+            if (!only.empty() && !only[i]) {
+                continue;
+            }
+            const double reach = std::max(1.0, s.size);
+            int32_t first = BinOf(std::min(s.start.y, s.end.y) - reach);
+            int32_t last = BinOf(std::max(s.start.y, s.end.y) + reach);
+            last = std::min(last, first + 256);
+            for (int32_t b = first; b <= last; ++b) {
+                m_bins[b].push_back(static_cast<uint32_t>(i));
+            }
+        }
+    }
+
+    // Calls visit(show, across, outside, t) for each show whose baseline
+    // passes within `reach` (or the show's size) of (x, y) and whose run
+    // along it, give or take half a size, holds it: `across` is the distance
+    // from the baseline, `outside` the distance past either end of the run,
+    // t where along the show the point lies (0 at its start, 1 at its end).
+    template <class Visit>
+    void Near(double x, double y, double reach, Visit&& visit) const
+    {
+        auto found = m_bins.find(BinOf(y));
+        if (found == m_bins.end()) {
+            return;
+        }
+        for (uint32_t index : found->second) {
+            const TextShow& s = m_shows[index];
+            const Run& run = m_runs[index];
+            const double limit = std::max(reach, s.size);
+            const double slack = std::max(1.0, 0.5 * s.size);
+            double along = 0;
+            double across = 0;
+            double t = 0;
+            if (run.length > 1e-6) {
+                along = ((x - s.start.x) * run.dx + (y - s.start.y) * run.dy) / run.length;
+                across = std::fabs((x - s.start.x) * run.dy - (y - s.start.y) * run.dx) / run.length;
+                t = along / run.length;
+            } else {
+                const double ex = x - s.start.x;
+                const double ey = y - s.start.y;
+                if (ex * ex + ey * ey > limit * limit) {
+                    continue;
+                }
+                across = std::sqrt(ex * ex + ey * ey);
+            }
+            if (across > limit || along < -slack || along > run.length + slack) {
+                continue;
+            }
+            const double outside = along < 0 ? -along : along > run.length ? along - run.length : 0;
+            visit(index, across, outside, std::clamp(t, 0.0, 1.0));
+        }
+    }
+
+    // Whether a show it holds runs within its size of `box`.
+    bool AnyNear(const Rect& box) const
+    {
+        for (int32_t b = BinOf(box.top), last = std::min(BinOf(box.bottom), b + 256); b <= last; ++b) {
+            auto found = m_bins.find(b);
+            if (found == m_bins.end()) {
+                continue;
+            }
+            for (uint32_t index : found->second) {
+                const TextShow& s = m_shows[index];
+                const double reach = std::max(1.0, s.size);
+                const Rect run{std::min(s.start.x, s.end.x) - reach, std::min(s.start.y, s.end.y) - reach,
+                               std::max(s.start.x, s.end.x) + reach, std::max(s.start.y, s.end.y) + reach};
+                if (run.Intersects(box)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Run {
+        double dx = 0;
+        double dy = 0;
+        double length = 0;
+    };
+    const std::vector<TextShow>& m_shows;
+    std::vector<Run> m_runs;
+    std::unordered_map<int32_t, std::vector<uint32_t>> m_bins;
+};
+
 } // namespace
 
 void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
 {
-    const std::vector<TextShow>& shows = objects.shows;
+    const ShowIndex index(objects.shows);
     std::vector<FontTraits> traits(objects.fonts.size());
     std::vector<bool> known(objects.fonts.size(), false);
-    std::unordered_map<int32_t, std::vector<uint32_t>> bins;
-    bins.reserve(shows.size());
-    for (size_t i = 0; i < shows.size(); ++i) {
-        const TextShow& s = shows[i];
-        const double reach = std::max(1.0, s.size);
-        int32_t first = BinOf(std::min(s.start.y, s.end.y) - reach);
-        int32_t last = BinOf(std::max(s.start.y, s.end.y) + reach);
-        last = std::min(last, first + 256);
-        for (int32_t b = first; b <= last; ++b) {
-            bins[b].push_back(static_cast<uint32_t>(i));
-        }
-    }
     for (SourceWord& word : words) {
         // A word's box spans its font's ascent and descent, about 1.2 sizes.
         const double across = word.rotation == 90 || word.rotation == 270 ? word.box.Width() : word.box.Height();
         word.fontSize = std::round(across / 1.2 * 2) / 2;
         word.baseline = word.box.bottom - 0.2 * word.fontSize;
-        auto found = bins.find(BinOf(word.box.CentreY()));
-        if (found == bins.end()) {
-            continue;
-        }
-        const double cx = word.box.CentreX();
-        const double cy = word.box.CentreY();
         const double reach = std::max({word.box.Height(), word.box.Width() < 1 ? 1.0 : 0.0, word.fontSize}) * 0.9;
         const TextShow* best = nullptr;
         double bestScore = 0;
         double bestT = 0;
-        for (uint32_t index : found->second) {
-            const TextShow& s = shows[index];
-            const double dx = s.end.x - s.start.x;
-            const double dy = s.end.y - s.start.y;
-            const double length = std::hypot(dx, dy);
-            double along = 0;
-            double across = std::hypot(cx - s.start.x, cy - s.start.y);
-            double t = 0;
-            if (length > 1e-6) {
-                along = ((cx - s.start.x) * dx + (cy - s.start.y) * dy) / length;
-                across = std::fabs((cx - s.start.x) * dy - (cy - s.start.y) * dx) / length;
-                t = along / length;
-            }
-            const double slack = std::max(1.0, 0.5 * s.size);
-            if (across > std::max(reach, s.size) || along < -slack || along > length + slack) {
-                continue;
-            }
-            const double outside = along < 0 ? -along : along > length ? along - length : 0;
-            const double score = across + 4 * outside;
-            // Equal scores go to the later show, which paints over.
-            if (best == nullptr || score <= bestScore) {
-                best = &s;
-                bestScore = score;
-                bestT = std::clamp(t, 0.0, 1.0);
-            }
-        }
+        index.Near(word.box.CentreX(), word.box.CentreY(), reach,
+                   [&](uint32_t at, double off, double outside, double t) {
+                       const double score = off + 4 * outside;
+                       // Equal scores go to the later show, which paints over.
+                       if (best == nullptr || score <= bestScore) {
+                           best = &objects.shows[at];
+                           bestScore = score;
+                           bestT = t;
+                       }
+                   });
         if (best == nullptr) {
             continue;
         }
@@ -219,6 +284,333 @@ void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects)
         if (word.rotation == 0 && std::fabs(best->end.y - best->start.y) < 0.01 * std::max(1.0, best->size)) {
             word.baseline = best->start.y + bestT * (best->end.y - best->start.y);
         }
+    }
+}
+
+namespace {
+
+enum class Glyph : uint8_t { Kept, Dropped, EndsWord };
+
+// A glyph's box as its word's text runs: where it starts and ends along the
+// run, its low and high edge across it.
+struct RunExtent {
+    double start;
+    double end;
+    double low;
+    double high;
+};
+
+RunExtent ExtentOf(const Rect& r, int32_t rotation)
+{
+    switch (rotation) {
+    case 90:
+        return {r.top, r.bottom, r.left, r.right};
+    case 180:
+        return {-r.right, -r.left, r.top, r.bottom};
+    case 270:
+        return {-r.bottom, -r.top, r.left, r.right};
+    default:
+        return {r.left, r.right, r.top, r.bottom};
+    }
+}
+
+PointF CentreOf(const Rect& r)
+{
+    return {r.CentreX(), r.CentreY()};
+}
+
+// The share of `box` that `clip` lets show; a box of no area by its centre.
+double ShownShare(const Rect& box, const Rect& clip)
+{
+    if (box.Empty()) {
+        return clip.Contains(CentreOf(box)) ? 1 : 0;
+    }
+    return box.OverlapX(clip) * box.OverlapY(clip) / (box.Width() * box.Height());
+}
+
+// Each word whose glyphs are marked (one mark per glyph, or none) again:
+// without its dropped glyphs, cut after each glyph that ends a word there
+// (a reader sees the break, so the piece is followed by a space), and cut
+// where glyphs were dropped. A word left without glyphs goes.
+void Rebuild(std::vector<SourceWord>& words, const std::vector<std::vector<Glyph>>& marks)
+{
+    std::vector<SourceWord> out;
+    out.reserve(words.size());
+    for (size_t w = 0; w < words.size(); ++w) {
+        SourceWord& word = words[w];
+        const std::vector<Glyph>& mark = marks[w];
+        if (mark.empty() || std::all_of(mark.begin(), mark.end(), [](Glyph g) { return g == Glyph::Kept; })) {
+            out.push_back(std::move(word));
+            continue;
+        }
+        size_t from = 0;
+        while (from < mark.size()) {
+            if (mark[from] == Glyph::Dropped) {
+                ++from;
+                continue;
+            }
+            size_t to = from;
+            while (to + 1 < mark.size() && mark[to] == Glyph::Kept && mark[to + 1] != Glyph::Dropped) {
+                ++to;
+            }
+            SourceWord piece = word;
+            piece.text = word.text.substr(from, to - from + 1);
+            piece.charBoxes.assign(word.charBoxes.begin() + std::ptrdiff_t(from),
+                                   word.charBoxes.begin() + std::ptrdiff_t(to + 1));
+            piece.box = piece.charBoxes.front();
+            for (const Rect& r : piece.charBoxes) {
+                piece.box = {std::min(piece.box.left, r.left), std::min(piece.box.top, r.top),
+                             std::max(piece.box.right, r.right), std::max(piece.box.bottom, r.bottom)};
+            }
+            piece.spaceAfter = mark[to] == Glyph::EndsWord || (to + 1 == mark.size() && word.spaceAfter);
+            out.push_back(std::move(piece));
+            from = to + 1;
+        }
+    }
+    words = std::move(out);
+}
+
+bool SameClip(const Rect* a, const Rect* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    constexpr double kSame = 0.01;
+    return std::fabs(a->left - b->left) < kSame && std::fabs(a->top - b->top) < kSame &&
+           std::fabs(a->right - b->right) < kSame && std::fabs(a->bottom - b->bottom) < kSame;
+}
+
+bool HasGlyphBoxes(const SourceWord& word)
+{
+    return !word.text.empty() && word.charBoxes.size() == word.text.size();
+}
+
+} // namespace
+
+void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects)
+{
+    // A glyph of which less than this share shows is not seen: its box
+    // (the font's ascent to descent) only grazes the clip.
+    constexpr double kSeen = 0.02;
+    // Only a show that may reach outside its clip can hide a glyph or part
+    // two: words far from every such show stay as they are.
+    std::vector<bool> tight(objects.shows.size(), false);
+    bool anyTight = false;
+    for (size_t i = 0; i < objects.shows.size(); ++i) {
+        const TextShow& s = objects.shows[i];
+        if (!s.clipped) {
+            continue;
+        }
+        const double reach = 1.2 * std::max(1.0, s.size);
+        tight[i] =
+            std::min(s.start.x, s.end.x) - reach < s.clip.left || std::max(s.start.x, s.end.x) + reach > s.clip.right ||
+            std::min(s.start.y, s.end.y) - reach < s.clip.top || std::max(s.start.y, s.end.y) + reach > s.clip.bottom;
+        anyTight = anyTight || tight[i];
+    }
+    if (!anyTight) {
+        return;
+    }
+    const ShowIndex index(objects.shows);
+    const ShowIndex near(objects.shows, tight);
+    std::vector<std::vector<Glyph>> marks(words.size());
+    std::vector<const Rect*> clips;
+    std::vector<bool> held;
+    for (size_t w = 0; w < words.size(); ++w) {
+        const SourceWord& word = words[w];
+        if (!HasGlyphBoxes(word) || !near.AnyNear(word.box)) {
+            continue;
+        }
+        const double across = word.rotation == 90 || word.rotation == 270 ? word.box.Width() : word.box.Height();
+        const double reach = std::max(1.0, across) * 0.9;
+        const size_t n = word.text.size();
+        std::vector<Glyph>& mark = marks[w];
+        mark.assign(n, Glyph::Kept);
+        clips.assign(n, nullptr);
+        // A glyph was drawn by the shows whose run holds its centre; a show
+        // whose run is a guess (a font without widths) holds only the glyph
+        // that starts where it starts. The glyph shows through the clip of
+        // the one that lets most of it show (a glyph drawn again over itself
+        // is seen if one copy is); of those, the one whose baseline runs
+        // closest. A glyph that no show holds goes on in the show of the
+        // glyph before it (after it, for the first) and its clip.
+        held.assign(n, false);
+        for (size_t i = 0; i < n; ++i) {
+            const Rect& box = word.charBoxes[i];
+            const double start = ExtentOf(box, word.rotation).start;
+            const TextShow* best = nullptr;
+            double bestShown = 0;
+            double bestScore = 0;
+            index.Near(box.CentreX(), box.CentreY(), reach, [&](uint32_t at, double off, double outside, double) {
+                const TextShow& s = objects.shows[at];
+                const double slack = 0.1 * std::max(1.0, s.size);
+                const bool known =
+                    !s.guessedWidths && std::fabs(s.end.x - s.start.x) + std::fabs(s.end.y - s.start.y) > 1e-6;
+                const double from = ExtentOf({s.start.x, s.start.y, s.start.x, s.start.y}, word.rotation).start;
+                if (known ? outside > slack : std::fabs(from - start) > slack) {
+                    return;
+                }
+                const double shown = s.clipped ? ShownShare(box, s.clip) : 1;
+                if (best == nullptr || shown > bestShown + 1e-9 || (shown > bestShown - 1e-9 && off <= bestScore)) {
+                    best = &s;
+                    bestShown = shown;
+                    bestScore = off;
+                }
+            });
+            if (best != nullptr) {
+                held[i] = true;
+                clips[i] = best->clipped ? &best->clip : nullptr;
+                mark[i] = bestShown < kSeen ? Glyph::Dropped : Glyph::Kept;
+            }
+        }
+        const auto firstHeld = std::find(held.begin(), held.end(), true);
+        if (firstHeld == held.end()) {
+            continue;
+        }
+        const Rect* through = clips[size_t(firstHeld - held.begin())];
+        for (size_t i = 0; i < n; ++i) {
+            if (held[i]) {
+                through = clips[i];
+                continue;
+            }
+            clips[i] = through;
+            if (through != nullptr && ShownShare(word.charBoxes[i], *through) < kSeen) {
+                mark[i] = Glyph::Dropped;
+            }
+        }
+        // A clip's edge parts two glyphs shown through different clips when
+        // the centre of either lies outside the other's clip. Glyphs of one
+        // clip stay together, one cut through by its edge too.
+        size_t last = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (mark[i] == Glyph::Dropped) {
+                continue;
+            }
+            if (last < n && !SameClip(clips[last], clips[i])) {
+                const PointF here = CentreOf(word.charBoxes[i]);
+                const PointF before = CentreOf(word.charBoxes[last]);
+                if ((clips[last] != nullptr && !clips[last]->Contains(here)) ||
+                    (clips[i] != nullptr && !clips[i]->Contains(before))) {
+                    mark[last] = Glyph::EndsWord;
+                }
+            }
+            last = i;
+        }
+    }
+    Rebuild(words, marks);
+}
+
+void DropOverdrawn(std::vector<SourceWord>& words)
+{
+    // Glyphs are sought by their character and the cell of this many points
+    // their centre lies in; a copy's centre lies within half the glyph's
+    // height of the glyph's, so the cells of that reach are looked in.
+    constexpr double kCell = 8;
+    const auto cellOf = [](double at) { return static_cast<int64_t>(std::floor(std::clamp(at, -1e6, 1e6) / kCell)); };
+    const auto keyOf = [](int64_t x, int64_t y, wchar_t c) {
+        uint64_t key = (static_cast<uint64_t>(x) << 42) ^ (static_cast<uint64_t>(y) << 21) ^
+                       static_cast<uint64_t>(static_cast<uint32_t>(c));
+        key = (key ^ (key >> 30)) * 0xBF58476D1CE4E5B9ull;
+        key = (key ^ (key >> 27)) * 0x94D049BB133111EBull;
+        return key ^ (key >> 31);
+    };
+    // The longer word keeps a glyph both draw: the shorter is more likely a
+    // piece drawn again (a slice of a line under a thin clip, a shadow).
+    std::vector<uint32_t> order(words.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<uint32_t>(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return words[a].text.size() > words[b].text.size(); });
+    std::vector<uint32_t> rank(words.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        rank[order[r]] = static_cast<uint32_t>(r);
+    }
+    struct Entry {
+        uint64_t key;
+        uint32_t word;
+        uint32_t glyph;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::vector<Glyph>> marks(words.size());
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (!HasGlyphBoxes(words[w])) {
+            continue;
+        }
+        marks[w].assign(words[w].text.size(), Glyph::Kept);
+        for (size_t i = 0; i < words[w].text.size(); ++i) {
+            const Rect& box = words[w].charBoxes[i];
+            entries.push_back({keyOf(cellOf(box.CentreX()), cellOf(box.CentreY()), words[w].text[i]),
+                               static_cast<uint32_t>(w), static_cast<uint32_t>(i)});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // The first entry of each key, by an open table of twice their number.
+    constexpr uint32_t kNone = UINT32_MAX;
+    size_t slots = 1;
+    while (slots < 2 * entries.size()) {
+        slots <<= 1;
+    }
+    const size_t mask = slots - 1;
+    std::vector<uint32_t> table(slots, kNone);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (e == 0 || entries[e].key != entries[e - 1].key) {
+            size_t at = entries[e].key & mask;
+            while (table[at] != kNone) {
+                at = (at + 1) & mask;
+            }
+            table[at] = static_cast<uint32_t>(e);
+        }
+    }
+    const auto firstOf = [&](uint64_t key) {
+        for (size_t at = key & mask; table[at] != kNone; at = (at + 1) & mask) {
+            if (entries[table[at]].key == key) {
+                return entries.begin() + std::ptrdiff_t(table[at]);
+            }
+        }
+        return entries.end();
+    };
+    bool any = false;
+    // Each glyph, the longer words' first, is drawn again when a glyph of a
+    // word before it that stays is the same glyph at the same place.
+    for (const uint32_t w : order) {
+        const SourceWord& word = words[w];
+        if (marks[w].empty()) {
+            continue;
+        }
+        for (size_t i = 0; i < word.text.size(); ++i) {
+            const Rect& box = word.charBoxes[i];
+            const RunExtent here = ExtentOf(box, word.rotation);
+            const double slack = 0.2 * (here.high - here.low);
+            const double reach = 0.5 * (here.high - here.low);
+            bool drawn = false;
+            for (int64_t x = cellOf(box.CentreX() - reach), xTo = cellOf(box.CentreX() + reach); x <= xTo && !drawn;
+                 ++x) {
+                for (int64_t y = cellOf(box.CentreY() - reach), yTo = cellOf(box.CentreY() + reach); y <= yTo && !drawn;
+                     ++y) {
+                    const uint64_t key = keyOf(x, y, word.text[i]);
+                    for (auto at = firstOf(key); at != entries.end() && at->key == key && !drawn; ++at) {
+                        const SourceWord& other = words[at->word];
+                        if (rank[at->word] >= rank[w] || marks[at->word][at->glyph] == Glyph::Dropped ||
+                            other.text[at->glyph] != word.text[i] || other.rotation != word.rotation ||
+                            other.invisible != word.invisible) {
+                            continue;
+                        }
+                        // The same glyph starts at the same place: its end
+                        // may differ by the spacing a copy was drawn with.
+                        const RunExtent there = ExtentOf(other.charBoxes[at->glyph], other.rotation);
+                        drawn = std::fabs(here.start - there.start) <= slack &&
+                                std::fabs(here.low - there.low) <= slack && std::fabs(here.high - there.high) <= slack;
+                    }
+                }
+            }
+            if (drawn) {
+                marks[w][i] = Glyph::Dropped;
+                any = true;
+            }
+        }
+    }
+    if (any) {
+        Rebuild(words, marks);
     }
 }
 

@@ -27,6 +27,18 @@ FontTraits TraitsOfFontName(const std::string& name);
 // from their height.
 void MatchShows(std::vector<SourceWord>& words, const PageObjects& objects);
 
+// Words as the clips in force show them, before MatchShows: a glyph that
+// shows less than a sliver through the clip of the show that drew it is
+// dropped, and a word ends where a clip's edge parts two of its glyphs (a
+// cell's text cut off at its edge runs on into the next cell's).
+void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects);
+
+// A glyph drawn again over itself (the same character starting at the same
+// place, in another word of the same direction and visibility) is read
+// once: the longer word keeps it, and a word that loses glyphs is cut where
+// they were. Spaces between the glyphs that stay are as drawn.
+void DropOverdrawn(std::vector<SourceWord>& words);
+
 // One image covers at least 80% of the page and no visible word is drawn.
 bool LooksScanned(const PageContent& page);
 

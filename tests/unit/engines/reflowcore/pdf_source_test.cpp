@@ -579,6 +579,119 @@ TEST_F(PdfSourceTest, ChineseRunsKeepTheirBoldAndItalic)
     }
 }
 
+// A one-page file of `content` with Helvetica as /F1 and the form /Fm: the
+// line "Inside" within its bounding box, "Outside" above it.
+std::string ClipPdf(const std::string& content)
+{
+    const std::string form = "BT /F1 10 Tf 10 20 Td (Inside) Tj 0 40 Td (Outside) Tj ET";
+    return nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 4 0 R >> "
+        "/XObject << /Fm 6 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        Stream("", content),
+        Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 40] /Resources << /Font << /F1 4 0 R >> >>", form),
+    });
+}
+
+std::vector<std::wstring> TextsOf(const PageContent& page)
+{
+    std::vector<std::wstring> texts;
+    for (const SourceWord& word : page.words)
+        texts.push_back(word.text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::wstring ParagraphTexts(const PageContent& page)
+{
+    std::wstring text;
+    for (const Paragraph& paragraph : AnalysePage(page, {}).paragraphs) {
+        for (const reflowcore::Run& run : paragraph.runs)
+            text += run.text;
+        text += L"\n";
+    }
+    return text;
+}
+
+// Words as the clips in force show them (Helvetica 10 pt from x = 10:
+// "Eliza" ends at 31.67, "b" at 37.23, "Elizabeth" at 51.13). A clip's edge
+// between two glyphs ends a word; a glyph the clip hides wholly is not
+// read, one it cuts through stays with its word; clips to the page, round
+// clips and W without a path hide nothing; a form shows only its box.
+TEST_F(PdfSourceTest, ClipsHideGlyphsAndEndWords)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        std::vector<std::wstring> words; // sorted
+        const wchar_t* text;             // the paragraphs, one a line
+    } cases[] = {
+        {"the last glyph of a cell under the cell's clip, the next cell's word drawn on at once",
+         "BT /F1 10 Tf 10 50 Td (Eliza) Tj ET q 25 45 10 15 re W n BT /F1 10 Tf 31.67 50 Td (b) Tj ET Q "
+         "BT /F1 10 Tf 37.23 50 Td (2165) Tj ET",
+         {L"2165", L"Elizab"},
+         L"Elizab 2165\n"},
+        {"a cell's word cut off by its clip, the next cell's word right after it",
+         "q 10 45 28.5 15 re W n BT /F1 10 Tf 10 50 Td (Elizabeth) Tj ET Q BT /F1 10 Tf 52 50 Td (2165) Tj ET",
+         {L"2165", L"Elizabe"},
+         L"Elizabe 2165\n"},
+        {"text under a clip elsewhere on the page",
+         "q 100 10 20 20 re W n BT /F1 10 Tf 10 50 Td (Hidden) Tj ET Q BT /F1 10 Tf 10 70 Td (Shown) Tj ET",
+         {L"Shown"},
+         L"Shown\n"},
+        {"a clip to the page, a triangle around the text, W without a path",
+         "q 0 0 200 100 re W n 0 0 m 200 0 l 100 100 l h W n W n BT /F1 10 Tf 60 20 Td (Plain text) Tj ET Q",
+         {L"Plain", L"text"},
+         L"Plain text\n"},
+        {"a form's bounding box", "q 1 0 0 1 0 0 cm /Fm Do Q", {L"Inside"}, L"Inside\n"},
+    };
+    for (const auto& c : cases) {
+        const PageContent page = FirstPageOf("clip.pdf", ClipPdf(c.content));
+        EXPECT_EQ(TextsOf(page), c.words) << c.name;
+        EXPECT_EQ(ParagraphTexts(page), c.text) << c.name;
+    }
+}
+
+// Text drawn again over itself, as producers do when they paint a line in
+// slices (each copy under a thin clip, holding only the glyphs that show in
+// it, spaced to fall where the full line puts them) or twice for a bold:
+// every glyph is read once and the space between "Oct" and "3" stays.
+TEST_F(PdfSourceTest, GlyphsDrawnOverThemselvesAreReadOnce)
+{
+    const std::string content =
+        // The top slice: "O", "t" and "3" of "Oct 3" (O 7.78, c 5, t 2.78
+        // and a space 2.78 wide at 10 pt), the rest of the line hidden.
+        "q 10 56 40 1.5 re W n BT /F1 10 Tf 10 50 Td 5 Tc [(Ot) 222 (3)] TJ ET Q\n"
+        "q 10 47 40 12 re W n BT /F1 10 Tf 10 50 Td (Oct 3) Tj ET Q\n"
+        "BT /F1 10 Tf 10 20 Td (Twice over) Tj ET BT /F1 10 Tf 10 20 Td (Twice over) Tj ET\n";
+    const PageContent page = FirstPageOf("overdrawn.pdf", ClipPdf(content));
+    EXPECT_EQ(TextsOf(page), (std::vector<std::wstring>{L"3", L"Oct", L"Twice", L"over"}));
+    EXPECT_EQ(ParagraphTexts(page), L"Oct 3\nTwice over\n");
+}
+
+// Figures set flush right by a kern that moves back over them, after the
+// label of their line: the show runs on to their end, so they take its
+// colour and font (Courier: every glyph 6 points wide at 10 points).
+TEST_F(PdfSourceTest, AShowReachesAsFarAsItsGlyphs)
+{
+    const std::string pdf = nf_test::PdfFileOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+        Stream("", "BT /F1 10 Tf 1 0 0 rg 10 50 Td [(Total) -3000 (99) 1200] TJ ET"),
+    });
+    const PageContent page = FirstPageOf("flush-right.pdf", pdf);
+    ASSERT_EQ(TextsOf(page), (std::vector<std::wstring>{L"99", L"Total"}));
+    for (const SourceWord& word : page.words) {
+        EXPECT_EQ(word.colour, Rgb(255, 0, 0)) << std::string(word.text.begin(), word.text.end());
+        EXPECT_EQ(word.font, L"Courier") << std::string(word.text.begin(), word.text.end());
+    }
+}
+
 TEST_F(PdfSourceTest, OpenStatuses)
 {
     std::unique_ptr<PdfSource> source;
