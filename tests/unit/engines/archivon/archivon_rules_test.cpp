@@ -243,19 +243,25 @@ Change WithIccSpace(int n)
 
 // A JPEG2000 image of `channels` channels, drawn on the first page; its
 // data is the file format's header boxes only, which is what the rules read.
-Change WithJpx(int channels)
+// With `depthBox`, a bpcc box gives each channel's depth (all alike).
+Change WithJpx(int channels, bool depthBox = false)
 {
-    return [channels](QPDF& pdf) {
+    return [channels, depthBox](QPDF& pdf) {
         std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
         std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
         ihdr[17] = static_cast<char>(channels);
         const std::string colr("\0\0\0\x0f"
                                "colr\x01\0\0\0\0\0\x10",
                                15);
+        std::string bpcc;
+        if (depthBox) {
+            bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
+            bpcc[3] = static_cast<char>(bpcc.size());
+        }
         std::string jp2h("\0\0\0\0jp2h", 8);
-        jp2h[3] = static_cast<char>(8 + ihdr.size() + colr.size());
+        jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
         QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
-        image.replaceStreamData(header + jp2h + ihdr + colr, QPDFObjectHandle::newName("/JPXDecode"),
+        image.replaceStreamData(header + jp2h + ihdr + bpcc + colr, QPDFObjectHandle::newName("/JPXDecode"),
                                 QPDFObjectHandle::newNull());
         for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
             image.getDict().replaceKey(entry.first, entry.second);
@@ -409,6 +415,19 @@ Change FormShowingText(bool own)
             mine.replaceKey("/Font", fonts);
             resources.getKey("/XObject").getKey("/X1").getDict().replaceKey("/Resources", mine);
         }
+    };
+}
+
+// The first page's resources moved to the root of the pages tree, where
+// the page inherits them (`inherited`), or dropped.
+Change PageResources(bool inherited)
+{
+    return [inherited](QPDF& pdf) {
+        QPDFObjectHandle page = FirstPage(pdf);
+        if (inherited) {
+            pdf.getRoot().getKey("/Pages").replaceKey("/Resources", page.getKey("/Resources"));
+        }
+        page.removeKey("/Resources");
     };
 }
 
@@ -662,6 +681,8 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
         {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
         {"6.2.2", k2B, "a form that names resources holds its own", FormShowingText(true), FormShowingText(false)},
+        {"6.2.2", k2B, "a page's resources may be inherited from the pages tree, but it needs some",
+         PageResources(true), PageResources(false)},
         {"6.2.5", k2B, "halftones of type 1 or 5",
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
@@ -671,6 +692,7 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
         {"6.2.8.1", k2B, "inline images of 1, 2, 4, 8 or 16 bits", Paint("BI /W 1 /H 1 /CS /G /BPC 4 ID \x80 EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 3 ID \x80 EI\n")},
         {"6.2.8.1", k2B, "image masks of 1 bit", Paint("BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI\n"),
@@ -769,6 +791,11 @@ TEST_F(ArchivonRulesTest, Fonts)
                       "BT 3 Tr /F9 9 Tf (a) Tj ET\n"),
          WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
                       "BT /F9 9 Tf (a) Tj ET\n")},
+        {"6.2.11.4.1", k2B, "text that only clips is rendered: its font needs a program",
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "BT 3 Tr /F9 9 Tf (a) Tj ET\n"),
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "q BT 7 Tr /F9 9 Tf (a) Tj ET 0 0 5 5 re f Q\n")},
         {"6.2.11.4.1", k2B, "fonts of a form's resources that nothing shows",
          [](QPDF& pdf) {
              pdf.getRoot().replaceKey(
@@ -1050,6 +1077,8 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         {"6.1.4", k2B, "one space in subsection headers", "xref\n0 ", "xref\n0  "},
         {"6.1.8", k1B, "endobj after an EOL", "\nendobj", " endobj"},
         {"6.1.9", k2B, "obj followed by an EOL", "1 0 obj\n", "1 0 obj "},
+        {"", k2B, "a CR alone is an EOL before the object number", "\n1 0 obj", "\r1 0 obj"},
+        {"6.1.9", k2B, "the object number after an EOL", "\n1 0 obj", " 1 0 obj"},
     };
     for (const ByteCase& c : cases) {
         SCOPED_TRACE(std::string(c.clause) + " " + c.rule);
