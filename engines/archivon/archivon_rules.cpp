@@ -126,7 +126,8 @@ constexpr RuleText kRules[] = {
     {Rule::Xfa, "Interactive_Forms", "Interactive forms", nullptr, 0, "6.4.2", 1, E, "The interactive form holds XFA"},
     {Rule::MetadataMissing, "Metadata", "Metadata", "6.7.2", 1, "6.6.2.1", 1, E,
      "The catalog has no metadata stream 'Metadata'"},
-    {Rule::MetadataFilter, "Metadata", "Metadata", "6.7.2", 2, "6.6.2.1", 2, E, "The metadata stream is filtered"},
+    // Part 1 alone keeps the catalog's packet unfiltered, for readers that scan the file's bytes for it.
+    {Rule::MetadataFilter, "Metadata", "Metadata", "6.7.2", 2, nullptr, 0, E, "The metadata stream is filtered"},
     {Rule::XmpMalformed, "Metadata", "Metadata", "6.7.2", 3, "6.6.2.1", 3, E,
      "The metadata stream is not well-formed XMP"},
     {Rule::XmpPacketHeader, "Metadata", "XMP header", "6.7.5", 1, "6.6.2.1", 4, E,
