@@ -838,7 +838,9 @@ private:
         }
         QPDFObjectHandle normal = appearance.getKey("/N");
         const bool button = InheritedName(annotation, "/FT") == "Btn";
-        const bool rightKind = button ? normal.isDictionary() && !normal.isStream() : normal.isStream();
+        // A button's subdictionary names its states: one without any gives the button no appearance.
+        const bool rightKind =
+            button ? normal.isDictionary() && !normal.isStream() && !normal.getKeys().empty() : normal.isStream();
         if (!onlyNormal || (!normal.isNull() && !rightKind)) {
             m_findings.Add(Rule::AppearanceKeys, NameOf(annotation, "/Subtype"), page);
         }

@@ -993,6 +993,11 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
          WithAnnotations(
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.3.3", k2B, "a button's appearance subdictionary holds a state",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /Off 0 >> >> >>]"),
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << >> >> >>]")},
         {"6.5.3", k1B, "annotation colours need an RGB intent",
          Both(WithoutIntent,
               WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")),
