@@ -304,6 +304,12 @@ constexpr RuleText kRules[] = {
      "A Lang entry is not a language identifier"},
     {Rule::UnicodePrivateUse, "Fonts", "Unicode character maps", nullptr, 0, "6.2.11.7.3", 1, E,
      "Text whose Unicode value lies in the Private Use Area has no ActualText"},
+    {Rule::SignatureByteRange, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 1, E,
+     "A signature's ByteRange does not cover the whole file but for the signature itself"},
+    {Rule::SignaturePkcs7, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 2, E,
+     "A signature is no PKCS#7 object of the signer's certificate and a single signer"},
+    {Rule::SignatureUnchecked, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 3, W,
+     "A signature's PKCS#7 object could not be read"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -321,7 +327,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::UnicodePrivateUse;
+    return kRules[kRuleCount - 1].rule == Rule::SignatureUnchecked;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

@@ -161,6 +161,10 @@ enum class Rule {
     StructureTypeRemapped,
     LangInvalid,
     UnicodePrivateUse,
+    // Digital signatures.
+    SignatureByteRange,
+    SignaturePkcs7,
+    SignatureUnchecked,
 };
 
 enum class Severity { Error, FatalError, Warning };

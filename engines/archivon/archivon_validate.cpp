@@ -7,6 +7,7 @@
 #include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_signature.h"
 #include "engines/archivon/archivon_structure.h"
 #include "engines/archivon/archivon_syntax.h"
 #include "engines/archivon/archivon_xmp.h"
@@ -236,6 +237,11 @@ private:
                 CheckSignatureReferences(root, permissions.getKey("/DocMDP"));
             }
         }
+        for (QPDFObjectHandle value : FieldValues(root)) {
+            if (NameOf(value, "/Type") == "Sig" || value.hasKey("/ByteRange")) {
+                CheckSignature(value, m_path, m_findings);
+            }
+        }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
             m_findings.Add(Rule::OptionalContent);
@@ -260,27 +266,8 @@ private:
     // signature field's value) holds digest keys.
     void CheckSignatureReferences(QPDFObjectHandle root, QPDFObjectHandle docMdp)
     {
-        std::vector<QPDFObjectHandle> signatures{docMdp};
-        QPDFObjectHandle form = root.getKey("/AcroForm");
-        std::vector<QPDFObjectHandle> fields;
-        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
-            fields = form.getKey("/Fields").getArrayAsVector();
-        }
-        std::set<QPDFObjGen> seen;
-        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
-            QPDFObjectHandle field = fields[i];
-            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
-                continue;
-            }
-            if (field.getKey("/V").isDictionary()) {
-                signatures.push_back(field.getKey("/V"));
-            }
-            if (field.getKey("/Kids").isArray()) {
-                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
-                    fields.push_back(kid);
-                }
-            }
-        }
+        std::vector<QPDFObjectHandle> signatures = FieldValues(root);
+        signatures.push_back(docMdp);
         for (QPDFObjectHandle signature : signatures) {
             QPDFObjectHandle references =
                 signature.isDictionary() ? signature.getKey("/Reference") : QPDFObjectHandle::newNull();
@@ -293,6 +280,33 @@ private:
                 }
             }
         }
+    }
+
+    // The dictionaries the form's fields (and their kids) hold as values: the signatures.
+    static std::vector<QPDFObjectHandle> FieldValues(QPDFObjectHandle root)
+    {
+        std::vector<QPDFObjectHandle> values;
+        QPDFObjectHandle form = root.getKey("/AcroForm");
+        std::vector<QPDFObjectHandle> fields;
+        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
+            fields = form.getKey("/Fields").getArrayAsVector();
+        }
+        std::set<QPDFObjGen> seen;
+        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
+            QPDFObjectHandle field = fields[i];
+            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
+                continue;
+            }
+            if (field.getKey("/V").isDictionary()) {
+                values.push_back(field.getKey("/V"));
+            }
+            if (field.getKey("/Kids").isArray()) {
+                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
+                    fields.push_back(kid);
+                }
+            }
+        }
+        return values;
     }
 
     // The configurations (D and Configs): each named, the names unique, no

@@ -1101,6 +1101,34 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
     }
 }
 
+// A DER element of `tag` holding `contents` (shorter than 128 bytes).
+std::string Der(unsigned char tag, const std::string& contents)
+{
+    return std::string(1, static_cast<char>(tag)) + static_cast<char>(contents.size()) + contents;
+}
+
+// PKCS#7 signed data of `certificates` certificates and `signers`
+// SignerInfos, each an empty sequence: the structure the rules read.
+std::string SignedData(int certificates, int signers)
+{
+    const std::string oid = Der(0x06, std::string("\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02", 9));
+    std::string fields =
+        Der(0x02, "\x01") + Der(0x31, "") + Der(0x30, Der(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01"));
+    std::string certs;
+    for (int i = 0; i < certificates; ++i) {
+        certs += Der(0x30, "");
+    }
+    if (certificates > 0) {
+        fields += Der(0xA0, certs);
+    }
+    std::string infos;
+    for (int i = 0; i < signers; ++i) {
+        infos += Der(0x30, "");
+    }
+    fields += Der(0x31, infos);
+    return Der(0x30, oid + Der(0xA0, Der(0x30, fields)));
+}
+
 // The structure tree's Document element gets a child of the type `type`,
 // the tree the role map `roleMap` and the child the keys `keys`.
 Change WithElement(const char* type, const char* roleMap, const char* keys = "<< >>")
@@ -1138,6 +1166,63 @@ Change ShowingGlyphOfElement(const std::string& glyph, bool actualText)
                  pdf.getRoot().getKey("/StructTreeRoot").getKey("/K").getKey("/K").replaceKey("/Pg", FirstPage(pdf));
              }),
         Both(Paint("/Span << /MCID 0 >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n"))));
+}
+
+// A signature field whose value signs the file: its ByteRange, written as
+// a placeholder of ten digits a number, is filled in once the file's bytes
+// are known, ending `shortBy` bytes before the file does.
+TEST_F(ArchivonRulesTest, DigitalSignatures)
+{
+    const struct {
+        const char* clause;
+        const char* rule;
+        int certificates;
+        int signers;
+        int shortBy;
+    } cases[] = {
+        {"", "the whole file but the signature signed, one signer with a certificate", 1, 1, 0},
+        {"6.4.3", "the byte range stops before the end of the file", 1, 1, 10},
+        {"6.4.3", "the signed data holds no certificate", 0, 1, 0},
+        {"6.4.3", "the signed data holds two signers", 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string written = At("signed.pdf");
+        Alter(Base(k2B), written, [&c](QPDF& pdf, QPDFWriter*) {
+            std::string contents = SignedData(c.certificates, c.signers);
+            contents.resize(256, '\0');
+            QPDFObjectHandle signature =
+                QPDFObjectHandle::parse("<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached"
+                                        " /ByteRange [0 1111111111 2222222222 3333333333] >>");
+            signature.replaceKey("/Contents", QPDFObjectHandle::newString(contents));
+            QPDFObjectHandle field =
+                QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /FT /Sig /T (s) /Rect [0 0 0 0] /F 4 >>");
+            field.replaceKey("/V", pdf.makeIndirectObject(signature));
+            field = pdf.makeIndirectObject(field);
+            FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field}));
+            QPDFObjectHandle form = QPDFObjectHandle::parse("<< /SigFlags 3 >>");
+            form.replaceKey("/Fields", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field}));
+            pdf.getRoot().replaceKey("/AcroForm", form);
+        });
+        std::string bytes = FileBytes(written);
+        const std::size_t begin = bytes.find("/Contents <");
+        ASSERT_NE(begin, std::string::npos);
+        const std::size_t gapBegin = begin + 10;
+        const std::size_t gapEnd = bytes.find('>', gapBegin) + 1;
+        const std::size_t range = bytes.find("1111111111 2222222222 3333333333");
+        ASSERT_NE(range, std::string::npos);
+        const auto padded = [](std::size_t value) {
+            const std::string digits = std::to_string(value);
+            return digits + std::string(10 - digits.size(), ' ');
+        };
+        bytes.replace(range, 32,
+                      padded(gapBegin) + " " + padded(gapEnd) + " " + padded(bytes.size() - gapEnd - c.shortBy));
+        const std::string signedFile = At("signed-filled.pdf");
+        std::ofstream(signedFile, std::ios::binary) << bytes;
+        ExpectCase(c.clause, k2B, signedFile);
+        // What the conversion writes is no longer the bytes signed: it drops the signature.
+        ExpectConforming(signedFile, At("signed-2b.pdf"), k2B);
+    }
 }
 
 TEST_F(ArchivonRulesTest, LogicalStructure)
