@@ -782,6 +782,11 @@ private:
         }
         // The program's format has to be the font's.
         const std::string format = kind == "FontFile3" ? NameOf(program.getDict(), "/Subtype") : kind;
+        // PDF 1.7 names three formats of FontFile3 streams, whatever the font shows.
+        if (m_part >= 2 && kind == "FontFile3" && !format.empty() &&
+            !OneOf(format, {"Type1C", "CIDFontType0C", "OpenType"})) {
+            Add(Rule::FontDictionary, "a FontFile3 program of Subtype " + format);
+        }
         const bool matches =
             (OneOf(subtype, {"Type1", "MMType1"}) && OneOf(format, {"FontFile", "Type1C", "OpenType"})) ||
             (subtype == "TrueType" && OneOf(format, {"FontFile2", "OpenType"})) ||

@@ -780,6 +780,18 @@ TEST_F(ArchivonRulesTest, Fonts)
          })},
         {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
         {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
+        {"6.2.11.2", k2B, "a FontFile3 program of a format PDF names", WithCompactFont(0, "H"),
+         Both(WithCompactFont(0, "H"),
+              [](QPDF& pdf) {
+                  FirstPage(pdf)
+                      .getKey("/Resources")
+                      .getKey("/Font")
+                      .getKey("/F4")
+                      .getKey("/FontDescriptor")
+                      .getKey("/FontFile3")
+                      .getDict()
+                      .replaceKey("/Subtype", QPDFObjectHandle::newName("/Type2"));
+              })},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
