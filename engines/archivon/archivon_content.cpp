@@ -585,21 +585,28 @@ private:
                 m_findings.Add(Rule::RenderingIntent, NameText(intent), m_scope.page);
             }
         } else if (subtype == "Form") {
-            if (NameOf(dictionary, "/Subtype2") == "PS" || dictionary.hasKey("/PS")) {
-                m_findings.Add(Rule::FormXObject, std::string(), m_scope.page);
-            }
-            if (dictionary.hasKey("/Ref")) {
-                m_findings.Add(Rule::ReferenceXObject, std::string(), m_scope.page);
-            }
-            const Scope inner = m_scope.Inner(dictionary.getKey("/Resources"));
-            QPDFObjectHandle group = dictionary.getKey("/Group");
-            if (group.isDictionary() && group.hasKey("/CS")) {
-                Reader(m_checks, inner, Now()).Paint(FamiliesOf(m_checks, group.getKey("/CS"), inner, true));
-            }
-            ReadOnce(object, inner, Now());
+            ReadForm(object, Now());
         } else if (subtype == "PS") {
             m_findings.Add(Rule::PostScriptXObject, std::string(), m_scope.page);
         }
+    }
+
+    // A form drawn by Do, or a soft mask's group, painted with `colours`.
+    void ReadForm(QPDFObjectHandle form, const Colours& colours)
+    {
+        QPDFObjectHandle dictionary = form.getDict();
+        if (NameOf(dictionary, "/Subtype2") == "PS" || dictionary.hasKey("/PS")) {
+            m_findings.Add(Rule::FormXObject, std::string(), m_scope.page);
+        }
+        if (dictionary.hasKey("/Ref")) {
+            m_findings.Add(Rule::ReferenceXObject, std::string(), m_scope.page);
+        }
+        const Scope inner = m_scope.Inner(dictionary.getKey("/Resources"));
+        QPDFObjectHandle group = dictionary.getKey("/Group");
+        if (group.isDictionary() && group.hasKey("/CS")) {
+            Reader(m_checks, inner, colours).Paint(FamiliesOf(m_checks, group.getKey("/CS"), inner, true));
+        }
+        ReadOnce(form, inner, colours);
     }
 
     void Shade()
@@ -804,6 +811,11 @@ private:
                 m_checks.m_pageTransparent = true;
             }
             SetOverprint(state);
+            // A soft mask's group is content like a form's: what it paints is painted.
+            QPDFObjectHandle mask = state.isDictionary() ? state.getKey("/SMask") : QPDFObjectHandle::newNull();
+            if (mask.isDictionary() && mask.getKey("/G").isStream()) {
+                ReadForm(mask.getKey("/G"), Colours{});
+            }
         } else if (op == "sh") {
             Shade();
         } else if (op == "Tf") {

@@ -485,6 +485,24 @@ Change WithImageOfDepth(int bits)
     };
 }
 
+// A luminosity soft mask whose group paints `content`, set by a graphics
+// state of the first page before it fills a square.
+Change WithSoftMask(const std::string& content)
+{
+    return [content](QPDF& pdf) {
+        QPDFObjectHandle group = QPDFObjectHandle::newStream(&pdf, content);
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 10 10]"
+                                                  " /Group << /S /Transparency /CS /DeviceRGB >> >>")
+                              .ditems()) {
+            group.getDict().replaceKey(entry.first, entry.second);
+        }
+        QPDFObjectHandle state =
+            QPDFObjectHandle::parse("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity >> >>");
+        state.getKey("/SMask").replaceKey("/G", group);
+        AddToPage(pdf, "/ExtGState", "/GS8", state, "q /GS8 gs 0 0 5 5 re f Q\n");
+    };
+}
+
 // A tint transform of one component.
 constexpr const char* kTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>";
 
@@ -662,6 +680,8 @@ TEST_F(ArchivonRulesTest, Graphics)
          Paint("0 0 0 1 k 0 0 10 10 re f\n")},
         {"6.2.4.3", k2B, "DeviceCMYK of a form that is drawn", WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", false),
          WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", true)},
+        {"6.2.4.3", k2B, "what a soft mask's group paints", WithSoftMask("1 0 0 rg 0 0 5 5 re f"),
+         WithSoftMask("0 0 0 1 k 0 0 5 5 re f")},
         {"6.2.4.3", k2B, "the stroke colour of text", Paint("0 0 0 1 K BT 3 Tr /F1 12 Tf (a) Tj ET\n"),
          Paint("0 0 0 1 K BT /F1 12 Tf (a) Tj ET\n")},
         {"6.2.3.2", k1B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(1)},
