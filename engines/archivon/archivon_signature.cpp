@@ -1,5 +1,7 @@
 #include "engines/archivon/archivon_signature.h"
 
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <cstdint>
 #include <fstream>
 #include <optional>
