@@ -310,6 +310,9 @@ constexpr RuleText kRules[] = {
      "A signature is no PKCS#7 object of the signer's certificate and a single signer"},
     {Rule::SignatureUnchecked, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 3, W,
      "A signature's PKCS#7 object could not be read"},
+    // Part 1 counts a form field's trigger events among the others; from part 2 they are the form's rule.
+    {Rule::FieldAdditionalActions, "Actions", "Trigger events", "6.6.2", 1, "6.4.1", 2, E,
+     "A form field or a widget holds additional actions 'AA'"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -327,7 +330,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::SignatureUnchecked;
+    return kRules[kRuleCount - 1].rule == Rule::FieldAdditionalActions;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

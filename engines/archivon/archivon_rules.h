@@ -165,6 +165,7 @@ enum class Rule {
     SignatureByteRange,
     SignaturePkcs7,
     SignatureUnchecked,
+    FieldAdditionalActions,
 };
 
 enum class Severity { Error, FatalError, Warning };

@@ -635,7 +635,7 @@ private:
             CheckAction(dictionary);
         }
         if (dictionary.hasKey("/FT") && dictionary.hasKey("/AA")) {
-            m_findings.Add(Rule::AdditionalActions, "in a form field");
+            m_findings.Add(Rule::FieldAdditionalActions, "in a form field");
         }
         if (dictionary.hasKey("/HalftoneName")) {
             m_findings.Add(Rule::Halftone);
@@ -835,7 +835,7 @@ private:
             }
         }
         if (subtype == "Widget" && annotation.hasKey("/AA")) {
-            m_findings.Add(Rule::AdditionalActions, "in a widget", page);
+            m_findings.Add(Rule::FieldAdditionalActions, "in a widget", page);
         }
         if (subtype == "Widget" && annotation.hasKey("/A")) {
             m_findings.Add(Rule::WidgetAction, NameOf(annotation.getKey("/A"), "/S"), page);

@@ -1056,6 +1056,16 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
                          " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
+        {"6.4.1", k2B, "widgets hold no trigger events",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /AA << /E << /S /URI /URI (https://example.org/) >> >> >>]")},
+        {"6.6.2", k1B, "widgets hold no trigger events (part 1)",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /AA << /E << /S /URI /URI (https://example.org/) >> >> >>]")},
         {"6.4.1", k2B, "form fields perform no actions",
          WithAnnotations(
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
