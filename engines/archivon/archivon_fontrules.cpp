@@ -879,7 +879,11 @@ private:
     void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names)
     {
         QPDFObjectHandle charSet = descriptor.getKey("/CharSet");
-        if (!charSet.isString() && !(m_part == 1 && IsSubsetName(m_name))) {
+        // Part 1 asks a CharSet of every subset and checks any CharSet given;
+        // from part 2 a CharSet is optional, and only a subset's is checked.
+        const bool checked =
+            m_part == 1 ? charSet.isString() || IsSubsetName(m_name) : charSet.isString() && IsSubsetName(m_name);
+        if (!checked) {
             return;
         }
         const std::set<std::string> listed = CharSetNames(charSet);

@@ -341,6 +341,20 @@ Change WithCompactFont(int widthChange, const std::string& name)
     };
 }
 
+// The compact font /F4 showing "H" with a CharSet that lists "A" only,
+// named as a subset (`subset`) or as the whole font.
+Change WithCharSetOfA(bool subset)
+{
+    return Both(WithCompactFont(0, "H"), [subset](QPDF& pdf) {
+        QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F4");
+        const std::string name = subset ? "/ABCDEF+NimbusSans-Regular" : "/NimbusSans-Regular";
+        font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+        descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+        descriptor.replaceKey("/CharSet", QPDFObjectHandle::newString("/A"));
+    });
+}
+
 // A composite font /F5 over the same compact program as a CIDFont (its CIDs
 // its glyphs), showing the CID `cid` invisibly (mode 3).
 Change WithCompactCidFont(const std::string& cid)
@@ -812,6 +826,8 @@ TEST_F(ArchivonRulesTest, Fonts)
                       .getDict()
                       .replaceKey("/Subtype", QPDFObjectHandle::newName("/Type2"));
               })},
+        {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSetOfA(false),
+         WithCharSetOfA(true)},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
