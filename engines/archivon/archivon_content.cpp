@@ -91,6 +91,8 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
     int best = 0;
     bool badMethod = false;
     bool jab = false;
+    // A bpcc box gives the channels' depths one by one: the data must give one depth for all.
+    bool depthsPerChannel = false;
     if (u16(0) == 0xFF4F && u16(2) == 0xFF51) {
         channels = u16(40);
         for (unsigned c = 0; c < channels && c < 16384; ++c) {
@@ -123,6 +125,8 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
                     const unsigned bpc = u8(body + 10);
                     varying = bpc == 255;
                     bitDepth = (bpc & 0x7F) + 1;
+                } else if (type == "bpcc") {
+                    depthsPerChannel = true;
                 } else if (type == "colr") {
                     ++specifications;
                     const unsigned method = u8(body);
@@ -140,7 +144,7 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
     if (!hasColorSpace && ((specifications > 1 && best != 1) || badMethod || jab)) {
         findings.Add(Rule::JpxColourSpecification, std::string(), page);
     }
-    if (channels != 0 && (varying || bitDepth < 1 || bitDepth > 38)) {
+    if (depthsPerChannel || (channels != 0 && (varying || bitDepth < 1 || bitDepth > 38))) {
         findings.Add(Rule::JpxBitDepth, std::string(), page);
     }
 }
@@ -581,21 +585,28 @@ private:
                 m_findings.Add(Rule::RenderingIntent, NameText(intent), m_scope.page);
             }
         } else if (subtype == "Form") {
-            if (NameOf(dictionary, "/Subtype2") == "PS" || dictionary.hasKey("/PS")) {
-                m_findings.Add(Rule::FormXObject, std::string(), m_scope.page);
-            }
-            if (dictionary.hasKey("/Ref")) {
-                m_findings.Add(Rule::ReferenceXObject, std::string(), m_scope.page);
-            }
-            const Scope inner = m_scope.Inner(dictionary.getKey("/Resources"));
-            QPDFObjectHandle group = dictionary.getKey("/Group");
-            if (group.isDictionary() && group.hasKey("/CS")) {
-                Reader(m_checks, inner, Now()).Paint(FamiliesOf(m_checks, group.getKey("/CS"), inner, true));
-            }
-            ReadOnce(object, inner, Now());
+            ReadForm(object, Now());
         } else if (subtype == "PS") {
             m_findings.Add(Rule::PostScriptXObject, std::string(), m_scope.page);
         }
+    }
+
+    // A form drawn by Do, or a soft mask's group, painted with `colours`.
+    void ReadForm(QPDFObjectHandle form, const Colours& colours)
+    {
+        QPDFObjectHandle dictionary = form.getDict();
+        if (NameOf(dictionary, "/Subtype2") == "PS" || dictionary.hasKey("/PS")) {
+            m_findings.Add(Rule::FormXObject, std::string(), m_scope.page);
+        }
+        if (dictionary.hasKey("/Ref")) {
+            m_findings.Add(Rule::ReferenceXObject, std::string(), m_scope.page);
+        }
+        const Scope inner = m_scope.Inner(dictionary.getKey("/Resources"));
+        QPDFObjectHandle group = dictionary.getKey("/Group");
+        if (group.isDictionary() && group.hasKey("/CS")) {
+            Reader(m_checks, inner, colours).Paint(FamiliesOf(m_checks, group.getKey("/CS"), inner, true));
+        }
+        ReadOnce(form, inner, colours);
     }
 
     void Shade()
@@ -672,7 +683,8 @@ private:
             return;
         }
         FontUse& use = m_checks.m_fonts[static_cast<std::size_t>(now.font)];
-        use.visible = use.visible || (mode != 3 && mode != 7);
+        // Clipping text (mode 7) paints no colour, but its glyphs' outlines are rendered as the clip.
+        use.visible = use.visible || mode != 3;
         const bool composite = NameOf(use.font, "/Subtype") == "Type0";
         for (QPDFObjectHandle item : shown) {
             if (!item.isString() || use.codes.size() > 4096) {
@@ -799,6 +811,11 @@ private:
                 m_checks.m_pageTransparent = true;
             }
             SetOverprint(state);
+            // A soft mask's group is content like a form's: what it paints is painted.
+            QPDFObjectHandle mask = state.isDictionary() ? state.getKey("/SMask") : QPDFObjectHandle::newNull();
+            if (mask.isDictionary() && mask.getKey("/G").isStream()) {
+                ReadForm(mask.getKey("/G"), Colours{});
+            }
         } else if (op == "sh") {
             Shade();
         } else if (op == "Tf") {
@@ -864,6 +881,8 @@ void ContentChecks::CheckPage(QPDFObjectHandle page, int number)
     m_pageTransparent = false;
     m_operatorsLeft = pdfvault::PageContentBudget().operators;
     QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
+    // Resources inherited from the Pages tree are the page's own; a page with none names nothing.
+    scope.ownResources = resources.isDictionary();
     if (resources.isDictionary()) {
         scope.resources.push_back(resources);
         scope.covered = DefaultsOf(resources);

@@ -322,6 +322,12 @@ private:
                 dictionary.removeKey(key);
             }
         }
+        QPDFObjectHandle value = dictionary.getKey("/V");
+        if (m_level.part >= 2 && value.isDictionary() && value.hasKey("/ByteRange")) {
+            // The conversion rewrites the bytes the signature signed: it would no longer hold.
+            Removed("a digital signature of the source's bytes");
+            dictionary.removeKey("/V");
+        }
         if (NameOf(dictionary, "/Subtype") == "Widget" && dictionary.hasKey("/A")) {
             // Form fields perform no actions at any level, allowed types included.
             Removed("a form field's action of type " + NameOf(dictionary.getKey("/A"), "/S"));

@@ -782,6 +782,11 @@ private:
         }
         // The program's format has to be the font's.
         const std::string format = kind == "FontFile3" ? NameOf(program.getDict(), "/Subtype") : kind;
+        // PDF 1.7 names three formats of FontFile3 streams, whatever the font shows.
+        if (m_part >= 2 && kind == "FontFile3" && !format.empty() &&
+            !OneOf(format, {"Type1C", "CIDFontType0C", "OpenType"})) {
+            Add(Rule::FontDictionary, "a FontFile3 program of Subtype " + format);
+        }
         const bool matches =
             (OneOf(subtype, {"Type1", "MMType1"}) && OneOf(format, {"FontFile", "Type1C", "OpenType"})) ||
             (subtype == "TrueType" && OneOf(format, {"FontFile2", "OpenType"})) ||
@@ -874,7 +879,11 @@ private:
     void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names)
     {
         QPDFObjectHandle charSet = descriptor.getKey("/CharSet");
-        if (!charSet.isString() && !(m_part == 1 && IsSubsetName(m_name))) {
+        // Part 1 asks a CharSet of every subset and checks any CharSet given;
+        // from part 2 a CharSet is optional, and only a subset's is checked.
+        const bool checked =
+            m_part == 1 ? charSet.isString() || IsSubsetName(m_name) : charSet.isString() && IsSubsetName(m_name);
+        if (!checked) {
             return;
         }
         const std::set<std::string> listed = CharSetNames(charSet);

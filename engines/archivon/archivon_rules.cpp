@@ -126,7 +126,8 @@ constexpr RuleText kRules[] = {
     {Rule::Xfa, "Interactive_Forms", "Interactive forms", nullptr, 0, "6.4.2", 1, E, "The interactive form holds XFA"},
     {Rule::MetadataMissing, "Metadata", "Metadata", "6.7.2", 1, "6.6.2.1", 1, E,
      "The catalog has no metadata stream 'Metadata'"},
-    {Rule::MetadataFilter, "Metadata", "Metadata", "6.7.2", 2, "6.6.2.1", 2, E, "The metadata stream is filtered"},
+    // Part 1 alone keeps the catalog's packet unfiltered, for readers that scan the file's bytes for it.
+    {Rule::MetadataFilter, "Metadata", "Metadata", "6.7.2", 2, nullptr, 0, E, "The metadata stream is filtered"},
     {Rule::XmpMalformed, "Metadata", "Metadata", "6.7.2", 3, "6.6.2.1", 3, E,
      "The metadata stream is not well-formed XMP"},
     {Rule::XmpPacketHeader, "Metadata", "XMP header", "6.7.5", 1, "6.6.2.1", 4, E,
@@ -303,6 +304,15 @@ constexpr RuleText kRules[] = {
      "A Lang entry is not a language identifier"},
     {Rule::UnicodePrivateUse, "Fonts", "Unicode character maps", nullptr, 0, "6.2.11.7.3", 1, E,
      "Text whose Unicode value lies in the Private Use Area has no ActualText"},
+    {Rule::SignatureByteRange, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 1, E,
+     "A signature's ByteRange does not cover the whole file but for the signature itself"},
+    {Rule::SignaturePkcs7, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 2, E,
+     "A signature is no PKCS#7 object of the signer's certificate and a single signer"},
+    {Rule::SignatureUnchecked, "Interactive_Forms", "Digital signatures", nullptr, 0, "6.4.3", 3, W,
+     "A signature's PKCS#7 object could not be read"},
+    // Part 1 counts a form field's trigger events among the others; from part 2 they are the form's rule.
+    {Rule::FieldAdditionalActions, "Actions", "Trigger events", "6.6.2", 1, "6.4.1", 2, E,
+     "A form field or a widget holds additional actions 'AA'"},
 };
 
 constexpr std::size_t kRuleCount = sizeof(kRules) / sizeof(kRules[0]);
@@ -320,7 +330,7 @@ constexpr bool InEnumerationOrder()
             return false;
         }
     }
-    return kRules[kRuleCount - 1].rule == Rule::UnicodePrivateUse;
+    return kRules[kRuleCount - 1].rule == Rule::FieldAdditionalActions;
 }
 static_assert(InEnumerationOrder(), "the table follows the enumeration, one row per rule");
 

@@ -161,6 +161,11 @@ enum class Rule {
     StructureTypeRemapped,
     LangInvalid,
     UnicodePrivateUse,
+    // Digital signatures.
+    SignatureByteRange,
+    SignaturePkcs7,
+    SignatureUnchecked,
+    FieldAdditionalActions,
 };
 
 enum class Severity { Error, FatalError, Warning };

@@ -116,6 +116,10 @@ public:
             return true;
         };
         bool header = digits() && oneWhite() && digits() && oneWhite() && m_data.compare(p, 3, "obj") == 0;
+        // The object number begins a line: the byte before it is an EOL marker.
+        if (header && offset > 0 && !IsEol(At(offset - 1))) {
+            m_findings.Add(Rule::ObjectSyntax, "no EOL before the object number", -1, static_cast<long long>(offset));
+        }
         if (!header) {
             m_findings.Add(Rule::ObjectSyntax, "the object header", -1, static_cast<long long>(offset));
             return;

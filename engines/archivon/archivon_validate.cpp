@@ -7,6 +7,7 @@
 #include "engines/archivon/archivon_fontrules.h"
 #include "engines/archivon/archivon_icc.h"
 #include "engines/archivon/archivon_pdf.h"
+#include "engines/archivon/archivon_signature.h"
 #include "engines/archivon/archivon_structure.h"
 #include "engines/archivon/archivon_syntax.h"
 #include "engines/archivon/archivon_xmp.h"
@@ -236,6 +237,11 @@ private:
                 CheckSignatureReferences(root, permissions.getKey("/DocMDP"));
             }
         }
+        for (QPDFObjectHandle value : FieldValues(root)) {
+            if (NameOf(value, "/Type") == "Sig" || value.hasKey("/ByteRange")) {
+                CheckSignature(value, m_path, m_findings);
+            }
+        }
         QPDFObjectHandle properties = root.getKey("/OCProperties");
         if (!properties.isNull()) {
             m_findings.Add(Rule::OptionalContent);
@@ -260,27 +266,8 @@ private:
     // signature field's value) holds digest keys.
     void CheckSignatureReferences(QPDFObjectHandle root, QPDFObjectHandle docMdp)
     {
-        std::vector<QPDFObjectHandle> signatures{docMdp};
-        QPDFObjectHandle form = root.getKey("/AcroForm");
-        std::vector<QPDFObjectHandle> fields;
-        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
-            fields = form.getKey("/Fields").getArrayAsVector();
-        }
-        std::set<QPDFObjGen> seen;
-        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
-            QPDFObjectHandle field = fields[i];
-            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
-                continue;
-            }
-            if (field.getKey("/V").isDictionary()) {
-                signatures.push_back(field.getKey("/V"));
-            }
-            if (field.getKey("/Kids").isArray()) {
-                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
-                    fields.push_back(kid);
-                }
-            }
-        }
+        std::vector<QPDFObjectHandle> signatures = FieldValues(root);
+        signatures.push_back(docMdp);
         for (QPDFObjectHandle signature : signatures) {
             QPDFObjectHandle references =
                 signature.isDictionary() ? signature.getKey("/Reference") : QPDFObjectHandle::newNull();
@@ -293,6 +280,33 @@ private:
                 }
             }
         }
+    }
+
+    // The dictionaries the form's fields (and their kids) hold as values: the signatures.
+    static std::vector<QPDFObjectHandle> FieldValues(QPDFObjectHandle root)
+    {
+        std::vector<QPDFObjectHandle> values;
+        QPDFObjectHandle form = root.getKey("/AcroForm");
+        std::vector<QPDFObjectHandle> fields;
+        if (form.isDictionary() && form.getKey("/Fields").isArray()) {
+            fields = form.getKey("/Fields").getArrayAsVector();
+        }
+        std::set<QPDFObjGen> seen;
+        for (std::size_t i = 0; i < fields.size() && i < 100000; ++i) {
+            QPDFObjectHandle field = fields[i];
+            if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
+                continue;
+            }
+            if (field.getKey("/V").isDictionary()) {
+                values.push_back(field.getKey("/V"));
+            }
+            if (field.getKey("/Kids").isArray()) {
+                for (QPDFObjectHandle kid : field.getKey("/Kids").getArrayAsVector()) {
+                    fields.push_back(kid);
+                }
+            }
+        }
+        return values;
     }
 
     // The configurations (D and Configs): each named, the names unique, no
@@ -621,7 +635,7 @@ private:
             CheckAction(dictionary);
         }
         if (dictionary.hasKey("/FT") && dictionary.hasKey("/AA")) {
-            m_findings.Add(Rule::AdditionalActions, "in a form field");
+            m_findings.Add(Rule::FieldAdditionalActions, "in a form field");
         }
         if (dictionary.hasKey("/HalftoneName")) {
             m_findings.Add(Rule::Halftone);
@@ -821,7 +835,7 @@ private:
             }
         }
         if (subtype == "Widget" && annotation.hasKey("/AA")) {
-            m_findings.Add(Rule::AdditionalActions, "in a widget", page);
+            m_findings.Add(Rule::FieldAdditionalActions, "in a widget", page);
         }
         if (subtype == "Widget" && annotation.hasKey("/A")) {
             m_findings.Add(Rule::WidgetAction, NameOf(annotation.getKey("/A"), "/S"), page);
@@ -838,7 +852,9 @@ private:
         }
         QPDFObjectHandle normal = appearance.getKey("/N");
         const bool button = InheritedName(annotation, "/FT") == "Btn";
-        const bool rightKind = button ? normal.isDictionary() && !normal.isStream() : normal.isStream();
+        // A button's subdictionary names its states: one without any gives the button no appearance.
+        const bool rightKind =
+            button ? normal.isDictionary() && !normal.isStream() && !normal.getKeys().empty() : normal.isStream();
         if (!onlyNormal || (!normal.isNull() && !rightKind)) {
             m_findings.Add(Rule::AppearanceKeys, NameOf(annotation, "/Subtype"), page);
         }

@@ -243,19 +243,25 @@ Change WithIccSpace(int n)
 
 // A JPEG2000 image of `channels` channels, drawn on the first page; its
 // data is the file format's header boxes only, which is what the rules read.
-Change WithJpx(int channels)
+// With `depthBox`, a bpcc box gives each channel's depth (all alike).
+Change WithJpx(int channels, bool depthBox = false)
 {
-    return [channels](QPDF& pdf) {
+    return [channels, depthBox](QPDF& pdf) {
         std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
         std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
         ihdr[17] = static_cast<char>(channels);
         const std::string colr("\0\0\0\x0f"
                                "colr\x01\0\0\0\0\0\x10",
                                15);
+        std::string bpcc;
+        if (depthBox) {
+            bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
+            bpcc[3] = static_cast<char>(bpcc.size());
+        }
         std::string jp2h("\0\0\0\0jp2h", 8);
-        jp2h[3] = static_cast<char>(8 + ihdr.size() + colr.size());
+        jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
         QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
-        image.replaceStreamData(header + jp2h + ihdr + colr, QPDFObjectHandle::newName("/JPXDecode"),
+        image.replaceStreamData(header + jp2h + ihdr + bpcc + colr, QPDFObjectHandle::newName("/JPXDecode"),
                                 QPDFObjectHandle::newNull());
         for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
             image.getDict().replaceKey(entry.first, entry.second);
@@ -335,6 +341,20 @@ Change WithCompactFont(int widthChange, const std::string& name)
     };
 }
 
+// The compact font /F4 showing "H" with a CharSet that lists "A" only,
+// named as a subset (`subset`) or as the whole font.
+Change WithCharSetOfA(bool subset)
+{
+    return Both(WithCompactFont(0, "H"), [subset](QPDF& pdf) {
+        QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F4");
+        const std::string name = subset ? "/ABCDEF+NimbusSans-Regular" : "/NimbusSans-Regular";
+        font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+        descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+        descriptor.replaceKey("/CharSet", QPDFObjectHandle::newString("/A"));
+    });
+}
+
 // A composite font /F5 over the same compact program as a CIDFont (its CIDs
 // its glyphs), showing the CID `cid` invisibly (mode 3).
 Change WithCompactCidFont(const std::string& cid)
@@ -412,6 +432,19 @@ Change FormShowingText(bool own)
     };
 }
 
+// The first page's resources moved to the root of the pages tree, where
+// the page inherits them (`inherited`), or dropped.
+Change PageResources(bool inherited)
+{
+    return [inherited](QPDF& pdf) {
+        QPDFObjectHandle page = FirstPage(pdf);
+        if (inherited) {
+            pdf.getRoot().getKey("/Pages").replaceKey("/Resources", page.getKey("/Resources"));
+        }
+        page.removeKey("/Resources");
+    };
+}
+
 // Optional content of two groups, the default configuration's Order listing
 // the groups of `order` (0: the first, 1: the second), and a second
 // configuration named `otherName`.
@@ -463,6 +496,24 @@ Change WithImageOfDepth(int bits)
         image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
         image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
         AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+// A luminosity soft mask whose group paints `content`, set by a graphics
+// state of the first page before it fills a square.
+Change WithSoftMask(const std::string& content)
+{
+    return [content](QPDF& pdf) {
+        QPDFObjectHandle group = QPDFObjectHandle::newStream(&pdf, content);
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 10 10]"
+                                                  " /Group << /S /Transparency /CS /DeviceRGB >> >>")
+                              .ditems()) {
+            group.getDict().replaceKey(entry.first, entry.second);
+        }
+        QPDFObjectHandle state =
+            QPDFObjectHandle::parse("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity >> >>");
+        state.getKey("/SMask").replaceKey("/G", group);
+        AddToPage(pdf, "/ExtGState", "/GS8", state, "q /GS8 gs 0 0 5 5 re f Q\n");
     };
 }
 
@@ -643,6 +694,8 @@ TEST_F(ArchivonRulesTest, Graphics)
          Paint("0 0 0 1 k 0 0 10 10 re f\n")},
         {"6.2.4.3", k2B, "DeviceCMYK of a form that is drawn", WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", false),
          WithForm("<< >>", "0 0 0 1 k 0 0 5 5 re f", true)},
+        {"6.2.4.3", k2B, "what a soft mask's group paints", WithSoftMask("1 0 0 rg 0 0 5 5 re f"),
+         WithSoftMask("0 0 0 1 k 0 0 5 5 re f")},
         {"6.2.4.3", k2B, "the stroke colour of text", Paint("0 0 0 1 K BT 3 Tr /F1 12 Tf (a) Tj ET\n"),
          Paint("0 0 0 1 K BT /F1 12 Tf (a) Tj ET\n")},
         {"6.2.3.2", k1B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(1)},
@@ -662,6 +715,8 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.2", k2B, "operators are PDF's", Paint("q Q\n"), Paint("1 0 0 setrgbcolor\n")},
         {"6.2.6", k2B, "rendering intents are standard", Paint("/Saturation ri\n"), Paint("/Custom ri\n")},
         {"6.2.2", k2B, "a form that names resources holds its own", FormShowingText(true), FormShowingText(false)},
+        {"6.2.2", k2B, "a page's resources may be inherited from the pages tree, but it needs some",
+         PageResources(true), PageResources(false)},
         {"6.2.5", k2B, "halftones of type 1 or 5",
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 1 /Frequency 60 /Angle 45"
@@ -671,6 +726,7 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 6 /Width 1 /Height 1 >> >>",
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
+        {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
         {"6.2.8.1", k2B, "inline images of 1, 2, 4, 8 or 16 bits", Paint("BI /W 1 /H 1 /CS /G /BPC 4 ID \x80 EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 3 ID \x80 EI\n")},
         {"6.2.8.1", k2B, "image masks of 1 bit", Paint("BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI\n"),
@@ -758,6 +814,20 @@ TEST_F(ArchivonRulesTest, Fonts)
          })},
         {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
         {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
+        {"6.2.11.2", k2B, "a FontFile3 program of a format PDF names", WithCompactFont(0, "H"),
+         Both(WithCompactFont(0, "H"),
+              [](QPDF& pdf) {
+                  FirstPage(pdf)
+                      .getKey("/Resources")
+                      .getKey("/Font")
+                      .getKey("/F4")
+                      .getKey("/FontDescriptor")
+                      .getKey("/FontFile3")
+                      .getDict()
+                      .replaceKey("/Subtype", QPDFObjectHandle::newName("/Type2"));
+              })},
+        {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSetOfA(false),
+         WithCharSetOfA(true)},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
@@ -769,6 +839,11 @@ TEST_F(ArchivonRulesTest, Fonts)
                       "BT 3 Tr /F9 9 Tf (a) Tj ET\n"),
          WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
                       "BT /F9 9 Tf (a) Tj ET\n")},
+        {"6.2.11.4.1", k2B, "text that only clips is rendered: its font needs a program",
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "BT 3 Tr /F9 9 Tf (a) Tj ET\n"),
+         WithResource("/Font", "/F9", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "q BT 7 Tr /F9 9 Tf (a) Tj ET 0 0 5 5 re f Q\n")},
         {"6.2.11.4.1", k2B, "fonts of a form's resources that nothing shows",
          [](QPDF& pdf) {
              pdf.getRoot().replaceKey(
@@ -966,6 +1041,11 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
          WithAnnotations(
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
+        {"6.3.3", k2B, "a button's appearance subdictionary holds a state",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /Off 0 >> >> >>]"),
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << >> >> >>]")},
         {"6.5.3", k1B, "annotation colours need an RGB intent",
          Both(WithoutIntent,
               WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")),
@@ -992,6 +1072,16 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
                          " /AP << /N << /On 0 >> >> /A << /S /URI /URI (https://example.org/) >> >>]")},
+        {"6.4.1", k2B, "widgets hold no trigger events",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /AA << /E << /S /URI /URI (https://example.org/) >> >> >>]")},
+        {"6.6.2", k1B, "widgets hold no trigger events (part 1)",
+         WithAnnotations(
+             "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4"
+                         " /AP << /N << /On 0 >> >> /AA << /E << /S /URI /URI (https://example.org/) >> >> >>]")},
         {"6.4.1", k2B, "form fields perform no actions",
          WithAnnotations(
              "[<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [1 1 9 9] /F 4 /AP << /N << /On 0 >> >> >>]"),
@@ -1050,6 +1140,8 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         {"6.1.4", k2B, "one space in subsection headers", "xref\n0 ", "xref\n0  "},
         {"6.1.8", k1B, "endobj after an EOL", "\nendobj", " endobj"},
         {"6.1.9", k2B, "obj followed by an EOL", "1 0 obj\n", "1 0 obj "},
+        {"", k2B, "a CR alone is an EOL before the object number", "\n1 0 obj", "\r1 0 obj"},
+        {"6.1.9", k2B, "the object number after an EOL", "\n1 0 obj", " 1 0 obj"},
     };
     for (const ByteCase& c : cases) {
         SCOPED_TRACE(std::string(c.clause) + " " + c.rule);
@@ -1065,6 +1157,34 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         ExpectCase(std::string(), c.code, good);
         ExpectCase(c.clause, c.code, bad);
     }
+}
+
+// A DER element of `tag` holding `contents` (shorter than 128 bytes).
+std::string Der(unsigned char tag, const std::string& contents)
+{
+    return std::string(1, static_cast<char>(tag)) + static_cast<char>(contents.size()) + contents;
+}
+
+// PKCS#7 signed data of `certificates` certificates and `signers`
+// SignerInfos, each an empty sequence: the structure the rules read.
+std::string SignedData(int certificates, int signers)
+{
+    const std::string oid = Der(0x06, std::string("\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02", 9));
+    std::string fields =
+        Der(0x02, "\x01") + Der(0x31, "") + Der(0x30, Der(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01"));
+    std::string certs;
+    for (int i = 0; i < certificates; ++i) {
+        certs += Der(0x30, "");
+    }
+    if (certificates > 0) {
+        fields += Der(0xA0, certs);
+    }
+    std::string infos;
+    for (int i = 0; i < signers; ++i) {
+        infos += Der(0x30, "");
+    }
+    fields += Der(0x31, infos);
+    return Der(0x30, oid + Der(0xA0, Der(0x30, fields)));
 }
 
 // The structure tree's Document element gets a child of the type `type`,
@@ -1104,6 +1224,63 @@ Change ShowingGlyphOfElement(const std::string& glyph, bool actualText)
                  pdf.getRoot().getKey("/StructTreeRoot").getKey("/K").getKey("/K").replaceKey("/Pg", FirstPage(pdf));
              }),
         Both(Paint("/Span << /MCID 0 >> BDC\n"), Both(WithType3Font(glyph), Paint("EMC\n"))));
+}
+
+// A signature field whose value signs the file: its ByteRange, written as
+// a placeholder of ten digits a number, is filled in once the file's bytes
+// are known, ending `shortBy` bytes before the file does.
+TEST_F(ArchivonRulesTest, DigitalSignatures)
+{
+    const struct {
+        const char* clause;
+        const char* rule;
+        int certificates;
+        int signers;
+        int shortBy;
+    } cases[] = {
+        {"", "the whole file but the signature signed, one signer with a certificate", 1, 1, 0},
+        {"6.4.3", "the byte range stops before the end of the file", 1, 1, 10},
+        {"6.4.3", "the signed data holds no certificate", 0, 1, 0},
+        {"6.4.3", "the signed data holds two signers", 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string written = At("signed.pdf");
+        Alter(Base(k2B), written, [&c](QPDF& pdf, QPDFWriter*) {
+            std::string contents = SignedData(c.certificates, c.signers);
+            contents.resize(256, '\0');
+            QPDFObjectHandle signature =
+                QPDFObjectHandle::parse("<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached"
+                                        " /ByteRange [0 1111111111 2222222222 3333333333] >>");
+            signature.replaceKey("/Contents", QPDFObjectHandle::newString(contents));
+            QPDFObjectHandle field =
+                QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /FT /Sig /T (s) /Rect [0 0 0 0] /F 4 >>");
+            field.replaceKey("/V", pdf.makeIndirectObject(signature));
+            field = pdf.makeIndirectObject(field);
+            FirstPage(pdf).replaceKey("/Annots", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field}));
+            QPDFObjectHandle form = QPDFObjectHandle::parse("<< /SigFlags 3 >>");
+            form.replaceKey("/Fields", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field}));
+            pdf.getRoot().replaceKey("/AcroForm", form);
+        });
+        std::string bytes = FileBytes(written);
+        const std::size_t begin = bytes.find("/Contents <");
+        ASSERT_NE(begin, std::string::npos);
+        const std::size_t gapBegin = begin + 10;
+        const std::size_t gapEnd = bytes.find('>', gapBegin) + 1;
+        const std::size_t range = bytes.find("1111111111 2222222222 3333333333");
+        ASSERT_NE(range, std::string::npos);
+        const auto padded = [](std::size_t value) {
+            const std::string digits = std::to_string(value);
+            return digits + std::string(10 - digits.size(), ' ');
+        };
+        bytes.replace(range, 32,
+                      padded(gapBegin) + " " + padded(gapEnd) + " " + padded(bytes.size() - gapEnd - c.shortBy));
+        const std::string signedFile = At("signed-filled.pdf");
+        std::ofstream(signedFile, std::ios::binary) << bytes;
+        ExpectCase(c.clause, k2B, signedFile);
+        // What the conversion writes is no longer the bytes signed: it drops the signature.
+        ExpectConforming(signedFile, At("signed-2b.pdf"), k2B);
+    }
 }
 
 TEST_F(ArchivonRulesTest, LogicalStructure)

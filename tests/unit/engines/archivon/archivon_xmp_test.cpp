@@ -6,8 +6,12 @@
 #include "tests/unit/engines/archivon/archivon_harness.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,7 +97,20 @@ struct XmpCase {
     std::string head{};
     // The information dictionary, as PDF; none when empty.
     std::string info{};
+    // The catalog's metadata stream compressed with FlateDecode.
+    bool filtered = false;
 };
+
+// The bytes compressed as FlateDecode writes them.
+std::string Deflated(const std::string& bytes)
+{
+    Pl_Buffer buffer("deflated");
+    Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    flate.finish();
+    auto data = buffer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
 
 QPDFObjectHandle MetadataStream(QPDF& pdf, const std::string& packet, bool typed = true)
 {
@@ -126,8 +143,18 @@ protected:
             packet = Utf16(packet);
         }
         const std::string target = At("case.pdf");
-        Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter*) {
+        Alter(Base(c.code), target, [&](QPDF& pdf, QPDFWriter* writer) {
             pdf.getRoot().replaceKey("/Metadata", MetadataStream(pdf, packet, !c.untyped));
+            if (c.filtered) {
+                // The writer stores a metadata stream uncompressed: the stream is written
+                // under a type name of as many bytes, which is then replaced.
+                QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+                metadata.replaceStreamData(Deflated(packet), QPDFObjectHandle::newName("/FlateDecode"),
+                                           QPDFObjectHandle::newNull());
+                metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/MetadatX"));
+                writer->setDecodeLevel(qpdf_dl_none);
+                writer->setCompressStreams(false);
+            }
             pdf.getTrailer().removeKey("/Info");
             if (!c.info.empty()) {
                 pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(c.info)));
@@ -137,6 +164,14 @@ protected:
                 page.replaceKey("/Metadata", MetadataStream(pdf, kXmpHead + c.pageRdf + kXmpTail));
             }
         });
+        if (c.filtered) {
+            std::ifstream in(target, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t at = bytes.find("/MetadatX");
+            EXPECT_NE(at, std::string::npos);
+            bytes.replace(at, 9, "/Metadata");
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+        }
         return session.Validate(target, c.code);
     }
 
@@ -249,9 +284,13 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
          Description(kDc, "<dc:subject><rdf:Bag><rdf:value>S</rdf:value></rdf:Bag></dc:subject>"), L"6.7.9"},
         {"a property of both text and elements", k2B,
          Description(kDc, "<dc:subject>S<rdf:Bag><rdf:li>S</rdf:li></rdf:Bag></dc:subject>"), L"6.6.2.1"},
+        {"a filtered catalog metadata stream at part 1", k1B, std::string(), L"6.7.2"},
+        {"a filtered catalog metadata stream at part 2", k2B, std::string(), nullptr},
         {"a header with the bytes attribute", k1B, std::string(), L"6.7.5"},
         {"a header with the bytes attribute (part 2)", k2B, std::string(), L"6.6.2.1"},
     };
+    cases[cases.size() - 4].filtered = true;
+    cases[cases.size() - 3].filtered = true;
     cases[cases.size() - 2].head = withBytes;
     cases[cases.size() - 1].head = withBytes;
     Run(cases);
