@@ -134,10 +134,11 @@ bool CoversTheFile(QPDFObjectHandle range, const std::string& path)
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const long long size = static_cast<long long>(in.tellg());
     const long long gapEnd = value[2];
-    const long long end = value[2] + value[3];
-    if (value[0] != 0 || value[1] >= gapEnd || end > size) {
+    // Compared before adding, so that a hostile range cannot overflow.
+    if (value[0] != 0 || value[1] >= gapEnd || gapEnd > size || value[3] > size - gapEnd) {
         return false;
     }
+    const long long end = gapEnd + value[3];
     if (BytesAt(in, value[1], 1) != "<" || BytesAt(in, gapEnd - 1, 1) != ">") {
         return false;
     }
