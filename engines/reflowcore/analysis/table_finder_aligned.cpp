@@ -39,6 +39,8 @@ struct Fragment {
     bool lettered = false; // holds a word of three letters or more
     bool numeric = false;  // starts with a figure: a quantity, not a label
     bool lower = false;    // starts with a small letter: words that run on
+    bool opened = false;   // starts with a bracket, and
+    bool closed = false;   // ends with one: a unit under a head ("(1,000)")
 };
 
 bool Numeric(const std::wstring& text)
@@ -163,11 +165,15 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
                 row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
-                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0])});
+                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0]), false,
+                                         false});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
             fragment.lettered = fragment.lettered || Lettered(word.text);
+            if (first)
+                fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
+            fragment.closed = !word.text.empty() && (word.text.back() == L')' || word.text.back() == L']');
             if (!first)
                 fragment.number = -1;
             ++fragment.words;
@@ -221,8 +227,11 @@ private:
 // sides in several rows. A few rows may cross a gap (a head over two
 // columns, a total written wide): they become cells spanning columns.
 // `strict` are the spans no row crosses, kept where no gap runs down the
-// rows (too few of them to tell).
-std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
+// rows (too few of them to tell). The gaps are read from the body's rows
+// (from `body` on) when it has a few: a head centred over figures set to
+// one side of their cells, or over several columns, reaches into the gaps
+// without marking where its columns part.
+std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last, size_t body,
                                                    double minGap, std::vector<std::pair<double, double>> strict,
                                                    size_t labels)
 {
@@ -232,12 +241,14 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     double left = strict.front().first, right = strict.back().second;
     if (!(right > left))
         return strict;
+    const size_t gapFirst = last - body >= 3 ? body : first;
+    count = last - gapFirst;
     // Rows that may cross a gap: a head of two or three lines, or one row
     // in five of a longer table, and the labels over blocks of the body.
     const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5)) + labels;
     std::vector<GapRow> gapRows;
     gapRows.reserve(count);
-    for (size_t r = first; r < last; ++r) {
+    for (size_t r = gapFirst; r < last; ++r) {
         GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
         for (const Fragment& f : rows[r].fragments)
             row.boxes.push_back({f.left, row.top, f.right, row.bottom});
@@ -277,6 +288,35 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
         from = gap.second;
     }
     spans.push_back({from, right});
+    // A head line that names every column, one piece each in their order
+    // (the stub's head may be left out), widens them to its names, from the
+    // line next to the body up: a piece above that then reaches into
+    // several columns spans them. A name centred over figures set to one
+    // side of a wide cell may lie nearer the gap's middle than its figures.
+    for (size_t r = gapFirst; r-- > first;) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        if (pieces.size() < 2 || pieces.size() + 1 < spans.size() || pieces.size() > spans.size())
+            break;
+        const size_t offset = spans.size() - pieces.size();
+        if (offset == 1 && pieces.front().left < spans[0].second)
+            break;
+        bool inOrder = true;
+        for (size_t k = 0; k < pieces.size() && inOrder; ++k) {
+            const size_t c = k + offset;
+            const double centre = (pieces[k].left + pieces[k].right) / 2;
+            inOrder =
+                (c == 0 ||
+                 (centre > (spans[c - 1].first + spans[c - 1].second) / 2 && pieces[k].left >= spans[c - 1].second)) &&
+                (c + 1 == spans.size() ||
+                 (centre < (spans[c + 1].first + spans[c + 1].second) / 2 && pieces[k].right <= spans[c + 1].first));
+        }
+        if (!inOrder)
+            break;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            std::pair<double, double>& span = spans[k + offset];
+            span = {std::min(span.first, pieces[k].left), std::max(span.second, pieces[k].right)};
+        }
+    }
     return spans;
 }
 
@@ -383,6 +423,41 @@ bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidat
            rows[r + 1].fragments.front().left <= pieces[0].left - 0.5 * rows[r].size;
 }
 
+// Figures past the first column, as the body's rows hold them. Years over
+// the columns ("2019 2020 2021") name them: they are no figures.
+bool HoldsFigures(const Row& row)
+{
+    return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
+                       [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
+}
+
+// A row that may open a table's body: it holds figures, and not only in
+// brackets, which under a head are the columns' units ("(1,000)"); below
+// figures they would be a row of standard errors or of losses.
+bool OpensBody(const Row& row)
+{
+    return HoldsFigures(row) && !std::all_of(row.fragments.begin() + 1, row.fragments.end(),
+                                             [](const Fragment& f) { return f.opened && f.closed; });
+}
+
+// A line in brackets alone over a table ("[In thousands]") notes what its
+// figures count: it heads no column.
+bool Headnote(const Row& row)
+{
+    return row.fragments.size() == 1 && row.fragments[0].opened && row.fragments[0].closed;
+}
+
+// The first row of a table's body: the first with a figure past its first
+// column, within the few lines a head takes, else the first row.
+size_t BodyStart(const std::vector<Row>& rows, const Candidate& candidate)
+{
+    constexpr size_t kMaxHeadLines = 6;
+    for (size_t r = candidate.first; r < candidate.last && r - candidate.first < kMaxHeadLines; ++r)
+        if (OpensBody(rows[r]))
+            return r;
+    return candidate.first;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -390,8 +465,9 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
               const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
-    const std::vector<std::pair<double, double>> spans = RunningGaps(
-        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const std::vector<std::pair<double, double>> spans =
+        RunningGaps(rows, candidate.first, candidate.last, BodyStart(rows, candidate),
+                    MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -431,11 +507,12 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // Lines that continue some cells wrap the row above. Where the gaps
     // between lines come in two sizes, rows stand apart by the large ones;
     // where they are all alike, a wrapped line leaves the first column
-    // empty.
+    // empty. The head's lines are set apart by rules and spacing of their
+    // own: only the body's steps count.
     double smallest = 1e300, largest = -1e300, height = 0;
     for (size_t r = candidate.first + 1; r < candidate.last; ++r)
         height = std::max(height, rows[r].box.Height());
-    for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
+    for (size_t r = BodyStart(rows, candidate) + 1; r < candidate.last; ++r) {
         double gap = rows[r].box.top - rows[r - 1].box.bottom;
         if (gap > 1.5 * height)
             continue; // a blank line between groups of rows
@@ -696,14 +773,6 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
     }
 }
 
-// Figures past the first column, as the body's rows hold them. Years over
-// the columns ("2019 2020 2021") name them: they are no figures.
-bool HoldsFigures(const Row& row)
-{
-    return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
-                       [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
-}
-
 // A head line of one piece over the columns right of the first (the
 // labels' column), across a gap between two of them or centred in it: it
 // names the columns on both sides.
@@ -759,8 +828,9 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
 bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
                       const std::vector<std::pair<double, double>>& strict, std::vector<std::vector<Row>>& sides)
 {
-    const std::vector<std::pair<double, double>> spans = RunningGaps(
-        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const std::vector<std::pair<double, double>> spans =
+        RunningGaps(rows, candidate.first, candidate.last, BodyStart(rows, candidate),
+                    MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     const size_t columns = spans.size();
     if (columns < 4 || columns % 2 != 0)
         return false;
@@ -850,7 +920,11 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                 // ("Percent"): it crosses the gaps, which go on below it.
                 ++labels;
                 continue;
-            } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
+            } else if (with != coverage.Count() ||
+                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))) {
+                // A group's label set a line apart (rows set close leave
+                // less than a line and a half for a blank one) goes on when
+                // figures follow it as the rows above held them.
                 break;
             }
             coverage.Add(row);
@@ -867,7 +941,8 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
         while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
-               (rows[first - 1].fragments.size() >= 2 || SpansFigures(rows[first - 1], coverage)) &&
+               (rows[first - 1].fragments.size() >= 2 ||
+                (SpansFigures(rows[first - 1], coverage) && !Headnote(rows[first - 1]))) &&
                rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
                rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
                rows[first - 1].box.right <= runRight + rows[first - 1].size &&
@@ -884,7 +959,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
-        while (head < j && head - first < 6 && !HoldsFigures(rows[head]))
+        while (head < j && head - first < 6 && !OpensBody(rows[head]))
             ++head;
         // Labels alone in the first column right above the first figures
         // name a group of the body's rows ("Men:").
