@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <tuple>
 
 namespace reflowcore::tables {
 
@@ -337,6 +338,9 @@ struct Candidate {
     size_t minColumns = 3;
     size_t headLines = 0; // lines from the first that are the head
     size_t labels = 0;    // lines over the figures that start blocks of the body
+    // The page's horizontal rules, for those under a head over several
+    // columns; none where nothing is ruled.
+    const std::vector<Rule>* rules = nullptr;
 };
 
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
@@ -458,6 +462,57 @@ size_t BodyStart(const std::vector<Row>& rows, const Candidate& candidate)
     return candidate.first;
 }
 
+// Heads over several columns with a rule under each (the rule stops short
+// of the stub's column and lies between two of the head's lines): the
+// columns under a rule go to the nearest piece above it, which spans them.
+// Rules of neighbouring heads drawn as one still part between them.
+std::vector<std::tuple<const Fragment*, size_t, size_t>> RuledSpans(const std::vector<Row>& rows,
+                                                                    const Candidate& candidate,
+                                                                    const std::vector<std::pair<double, double>>& spans)
+{
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled;
+    const size_t body = BodyStart(rows, candidate);
+    if (candidate.rules == nullptr || spans.size() < 3)
+        return ruled;
+    auto centreOf = [](double a, double b) { return (a + b) / 2; };
+    for (size_t r = candidate.first; r + 1 < body; ++r) {
+        const double top = rows[r].box.CentreY(), bottom = rows[r + 1].box.CentreY();
+        auto rule = std::lower_bound(candidate.rules->begin(), candidate.rules->end(), top,
+                                     [](const Rule& x, double y) { return x.position < y; });
+        for (; rule != candidate.rules->end() && rule->position < bottom; ++rule) {
+            if (rule->from < spans[0].second || rule->to > spans.back().second + rows[r].size)
+                continue;
+            std::vector<size_t> pieces;
+            for (size_t k = 0; k < rows[r].fragments.size(); ++k) {
+                const Fragment& f = rows[r].fragments[k];
+                const double centre = centreOf(f.left, f.right);
+                if (centre > rule->from && centre < rule->to)
+                    pieces.push_back(k);
+            }
+            if (pieces.empty())
+                continue;
+            std::vector<std::pair<size_t, size_t>> reach(pieces.size(), {spans.size(), 0});
+            for (size_t c = 0; c < spans.size(); ++c) {
+                const double centre = centreOf(spans[c].first, spans[c].second);
+                if (centre < rule->from || centre > rule->to)
+                    continue;
+                size_t nearest = 0;
+                for (size_t p = 1; p < pieces.size(); ++p) {
+                    const Fragment& a = rows[r].fragments[pieces[p]];
+                    const Fragment& b = rows[r].fragments[pieces[nearest]];
+                    if (std::abs(centreOf(a.left, a.right) - centre) < std::abs(centreOf(b.left, b.right) - centre))
+                        nearest = p;
+                }
+                reach[nearest] = {std::min(reach[nearest].first, c), std::max(reach[nearest].second, c)};
+            }
+            for (size_t p = 0; p < pieces.size(); ++p)
+                if (reach[p].first < reach[p].second)
+                    ruled.emplace_back(&rows[r].fragments[pieces[p]], reach[p].first, reach[p].second);
+        }
+    }
+    return ruled;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -520,11 +575,16 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         largest = std::max(largest, gap);
     }
     bool twoSizes = largest - smallest > 0.3 * height;
-    // The columns a piece of text spans: those whose text it reaches into,
+    const std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    // The columns a piece of text spans: a rule under it says which (see
+    // RuledSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
     // near the middle of the gap (a head centred over both). A head that
     // only runs on into the gap from its own column spans nothing.
     auto reach = [&](const Fragment& f) {
+        for (const auto& [piece, first, last] : ruled)
+            if (piece == &f)
+                return std::make_pair(first, last);
         size_t from = columns, to = 0;
         for (size_t c = 0; c < columns; ++c)
             if (f.left < spans[c].second && f.right > spans[c].first) {
@@ -722,6 +782,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             Candidate candidate;
             candidate.frame = {loose[i].from, loose[i].position, loose[i].to, loose[chain[k]].position};
             candidate.minColumns = 2;
+            candidate.rules = &rules.horizontal;
             for (size_t m = 1; m < k; ++m)
                 candidate.innerRules.push_back(loose[chain[m]].position);
             auto inFrame = [&](const Row& row) {
@@ -876,7 +937,8 @@ bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
     return true;
 }
 
-void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids);
+void FindRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+              std::vector<TableGrid>& grids);
 
 // The rows [first, last) become the table `grid`; the search goes on below.
 size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vector<TableGrid>& grids, TableGrid grid)
@@ -889,7 +951,8 @@ size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vec
 
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
-void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+                 std::vector<TableGrid>& grids)
 {
     int64_t budget = int64_t(rows.size()) * 64 + 1024;
     size_t i = 0;
@@ -956,6 +1019,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         candidate.first = first;
         candidate.last = j;
         candidate.labels = labels;
+        candidate.rules = &rules;
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
@@ -973,7 +1037,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {
             for (const std::vector<Row>& side : sides) {
                 std::vector<bool> used(side.size(), false);
-                FindRuns(side, used, grids);
+                FindRuns(side, rules, used, grids);
             }
             if (grids.size() > found) {
                 for (size_t r = first; r < j; ++r)
@@ -1121,9 +1185,10 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
     }
 }
 
-void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+void FindRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+              std::vector<TableGrid>& grids)
 {
-    AlignedRuns(rows, usedRows, grids);
+    AlignedRuns(rows, rules, usedRows, grids);
     LabelValueRuns(rows, usedRows, grids);
 }
 
@@ -1233,7 +1298,7 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
     for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
         std::vector<bool> usedRows(rows.size(), false);
         FramedTables(rows, rules, looseRules, usedRows, grids);
-        FindRuns(rows, usedRows, grids);
+        FindRuns(rows, rules.horizontal, usedRows, grids);
     }
     return grids;
 }

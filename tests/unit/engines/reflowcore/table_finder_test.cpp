@@ -1260,6 +1260,29 @@ TEST(TableFinderAligned, HeadsCentredOverFiguresSetRightNameTheirColumns)
     ExpectCovered(grids[0]);
 }
 
+// Two heads over three columns each, centred over the middle one, with a
+// rule under them (drawn as one line under both): each spans the columns
+// under the rule nearest to it.
+TEST(TableFinderAligned, ARuleUnderHeadsSaysWhichColumnsTheySpan)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 180, 240, 300, 360, 420, 480};
+    d.Line(100, {{72, L"Area"}, {218.75, L"Labour force"}, {412.5, L"Housing"}});
+    d.StrokedLine(176, 112, 500, 112);
+    d.Lines(114, 12, xs, {{L"", L"Paid", L"Self", L"Farm", L"Rent", L"Own", L"Free"}});
+    d.Lines(130, 12, xs,
+            {{L"North", L"1.1", L"1.2", L"1.3", L"1.4", L"1.5", L"1.6"},
+             {L"South", L"2.1", L"2.2", L"2.3", L"2.4", L"2.5", L"2.6"},
+             {L"East", L"3.1", L"3.2", L"3.3", L"3.4", L"3.5", L"3.6"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"Area | {1x3}Labour force | {1x3}Housing\n | Paid | Self | Farm | Rent | Own | Free\n"
+              L"North | 1.1 | 1.2 | 1.3 | 1.4 | 1.5 | 1.6\n"
+              L"South | 2.1 | 2.2 | 2.3 | 2.4 | 2.5 | 2.6\nEast | 3.1 | 3.2 | 3.3 | 3.4 | 3.5 | 3.6");
+    EXPECT_EQ(grids[0].headerRows, 2);
+}
+
 // Head lines set closer than the body's rows, and further from the body
 // than its rows from each other, say nothing of how the body wraps: a body
 // row with an empty cell, as far from the row above as the others, stays a
