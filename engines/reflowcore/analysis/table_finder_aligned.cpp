@@ -762,6 +762,19 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last)
     return std::max(2.0, 0.4 * size);
 }
 
+// A head right above a rule (names in two pieces or more within its
+// extent, no figures) makes it the rule under that head: the rows below
+// are that table's body, not a table framed from there down to the next
+// rule of its width (the rule under the next table's head).
+bool HeadAbove(const std::vector<Row>& rows, size_t first, const Rect& frame)
+{
+    if (first == 0)
+        return false;
+    const Row& row = rows[first - 1];
+    return row.fragments.size() >= 2 && !HoldsFigures(row) && frame.top - row.box.bottom <= 0.5 * row.box.Height() &&
+           row.box.left >= frame.left - kMeet && row.box.right <= frame.right + kMeet;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -802,7 +815,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                        rows[last].box.right <= candidate.frame.right + kMeet;
                 ++last;
             }
-            if (!fits || last - first < 2)
+            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame))
                 continue;
             candidate.first = first;
             candidate.last = last;

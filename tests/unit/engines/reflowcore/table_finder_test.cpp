@@ -1345,6 +1345,30 @@ TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// Two tables ruled under their heads only, the rules of one width: the
+// rule under the first head and the rule under the second frame no table.
+// Each table is its head and its body.
+TEST(TableFinderAligned, RulesUnderTwoHeadsFrameNoTableBetweenThem)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    const std::vector<std::vector<std::wstring>> body{
+        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
+    d.Line(80, {{72, L"Table 1. Sales"}});
+    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}});
+    d.StrokedLine(72, 112, 450, 112);
+    d.Lines(114, 12, xs, body);
+    d.Line(170, {{72, L"Table 2. Costs"}});
+    d.Lines(186, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}});
+    d.StrokedLine(72, 198, 450, 198);
+    d.Lines(200, 12, xs, body);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+}
+
 // Two tables of the same columns one above the other, a blank line and a
 // title between them, stay two: the second starts with its head, where a
 // group of the first would go on with figures.
