@@ -1732,6 +1732,36 @@ TEST(TableFinderJoin, ATitleRepeatedOnTheNextPageJoinsTheParts)
     }
 }
 
+// A table of aligned text uses no rules: the rules under its head on each
+// page stay lines of their own between the parts (wider than its text),
+// and the parts still join. A drawing between them keeps them apart.
+TEST(TableFinderJoin, RulesOfTheHeadBetweenThePartsKeepThemOne)
+{
+    const struct {
+        const char* name;
+        double height; // of the shapes between the parts
+        bool joins;
+    } cases[] = {{"rules", 0.5, true}, {"a drawing", 80, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        auto shape = [&](int32_t page, double top) {
+            reflowcore::Shape line;
+            line.kind = ShapeKind::Line;
+            line.page = page;
+            line.bounds = {60, top, 560, top + c.height};
+            d.document.shapes.push_back(line);
+            return BlockRef{BlockKind::Shape, int32_t(d.document.shapes.size()) - 1};
+        };
+        int32_t first = d.Table(0, {{L"a", L"b"}, {L"c", L"d"}}, {100, 200}, false, 600);
+        int32_t second = d.Table(1, {{L"e", L"f"}, {L"g", L"h"}}, {100, 200}, false, 72);
+        d.Body({shape(0, 598), T(first), shape(0, 619), shape(1, 70), T(second), shape(1, 91)});
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 4u : 2u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
+    }
+}
+
 TEST(TableFinderJoin, TablesThatStayApart)
 {
     struct Case {
