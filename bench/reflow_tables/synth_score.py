@@ -106,7 +106,7 @@ def main():
         keys += ["rules " + t.get("rules", "?") for t in m.get("tables", [])[:1]]
         keys += ["spanning head" for t in m.get("tables", [])[:1] if t.get("span_head")]
         keys += ["dot leaders" for t in m.get("tables", [])[:1] if t.get("leaders")]
-        keys += ["landscape" if m.get("landscape") else "portrait"]
+        keys += ["landscape" if m.get("landscape") else "portrait", "layout " + m.get("layout", "table")]
         for k in keys:
             groups.setdefault(k, []).append(x)
     for k in sorted(groups):

@@ -12,7 +12,8 @@ The tables are of the kind statistical agencies print, mostly without ruling lin
 under the head only or rules above and below, indented stub labels, dot leaders, head cells spanning columns with a
 rule under them, units rows, footnote marks, cells such as "(NA)", "(X)", "-", "—", "Z", blank rows and group
 labels, notes and a source under the table, two tables on a page, and tables that run onto the next page with their
-head repeated. Fonts (serif or sans), sizes, column counts, alignment, page sizes and orientation vary by document.
+head repeated. Fonts (serif or sans), sizes, column counts, alignment, page sizes and orientation vary by document;
+about a third set the table as lines of text by tab stops instead of a table object.
 """
 import argparse, json, os, random, shutil, subprocess, sys, tempfile
 from xml.sax.saxutils import escape
@@ -89,8 +90,12 @@ class Doc:
             self.cell_styles[key] = "ce%d" % len(self.cell_styles)
         return self.cell_styles[key]
 
-    def para_style(self, align="start", indent=0.0, bold=False, italic=False, leader=None, size=None):
-        key = (align, indent, bold, italic, leader, size)
+    def para_style(self, align="start", indent=0.0, bold=False, italic=False, leader=None, size=None, tabs=(),
+                   rules=(None, None)):
+        """leader: a dotted right tab there; tabs: (inches, "right"/"center", dotted); rules: top, bottom weights."""
+        if leader:
+            tabs = ((leader, "right", True),) + tuple(tabs)
+        key = (align, indent, bold, italic, tuple(tabs), size, rules)
         if key not in self.para_styles:
             self.para_styles[key] = "pa%d" % len(self.para_styles)
         return self.para_styles[key]
@@ -107,16 +112,20 @@ class Doc:
             out.append('<style:style style:name="%s" style:family="table-cell"><style:table-cell-properties '
                        'fo:padding-top="0.01in" fo:padding-bottom="0.01in" fo:padding-left="0.03in" '
                        'fo:padding-right="0.03in"%s/></style:style>' % (name, b))
-        for (align, indent, bold, italic, leader, size), name in self.para_styles.items():
+        for (align, indent, bold, italic, stops, size, (top, bottom)), name in self.para_styles.items():
             tabs = ""
-            if leader:
-                tabs = ('<style:tab-stops><style:tab-stop style:position="%.3fin" style:type="right" '
-                        'style:leader-style="dotted" style:leader-text="."/></style:tab-stops>' % leader)
+            if stops:
+                tabs = "<style:tab-stops>%s</style:tab-stops>" % "".join(
+                    '<style:tab-stop style:position="%.3fin" style:type="%s"%s/>' % (
+                        at, kind, ' style:leader-style="dotted" style:leader-text="."' if dotted else "")
+                    for at, kind, dotted in stops)
+            rules_xml = "".join(' fo:border-%s="%.2fpt solid #000000" fo:padding-%s="0.02in"' % (side, w, side)
+                                for side, w in (("top", top), ("bottom", bottom)) if w)
             out.append('<style:style style:name="%s" style:family="paragraph"><style:paragraph-properties '
-                       'fo:text-align="%s" fo:margin-left="%.3fin" fo:margin-top="0in" fo:margin-bottom="0in">%s'
+                       'fo:text-align="%s" fo:margin-left="%.3fin" fo:margin-top="0in" fo:margin-bottom="0in"%s>%s'
                        '</style:paragraph-properties><style:text-properties style:font-name="%s" fo:font-size="%gpt" '
                        'fo:font-weight="%s" fo:font-style="%s"/></style:style>' % (
-                           name, align, indent, tabs, self.font, size or self.size, "bold" if bold else "normal",
+                           name, align, indent, rules_xml, tabs, self.font, size or self.size, "bold" if bold else "normal",
                            "italic" if italic else "normal"))
         out.append('<style:style style:name="sup" style:family="text"><style:text-properties '
                    'style:text-position="super 58%"/></style:style>')
@@ -244,8 +253,10 @@ def make_table(doc, index, rows_hint=None, long=False):
     r = 0
     nhead = len(head_rows)
     covered = set()
+    tab_head, tab_body = [], []  # the same rows for a layout by tab stops
     for hi, hrow in enumerate(head_rows):
         out.append("<table:table-row>")
+        tab_head.append([])
         c = 0
         for text, w, rule_below, rspan in hrow:
             while (r, c) in covered:
@@ -271,6 +282,7 @@ def make_table(doc, index, rows_hint=None, long=False):
                 out.append('<table:covered-table-cell/>')
             if text:
                 truth.append((r, r + rspan - 1, c, c + w - 1, text))
+                tab_head[-1].append((c, w, text))
             c += w
         while c < ncols:
             out.append('<table:covered-table-cell/>')
@@ -290,6 +302,7 @@ def make_table(doc, index, rows_hint=None, long=False):
             m = str(rng.randint(1, 4))
             label_xml += '<text:span text:style-name="sup">%s</text:span>' % m
             lab = label + m
+        tab_body.append((label_xml, level, has_figs, []))
         if leaders and has_figs and label:
             label_xml += "<text:tab/>"
         ps = doc.para_style(align="start", indent=0.12 * level, bold=(not has_figs and bool(label)),
@@ -308,6 +321,7 @@ def make_table(doc, index, rows_hint=None, long=False):
                        '</table:table-cell>' % (st, ps, escape(text)))
             if text:
                 truth.append((r, r, c, c, text))
+                tab_body[-1][3].append((c, text))
         out.append("</table:table-row>")
         r += 1
     out.append("</table:table>")
@@ -321,7 +335,10 @@ def make_table(doc, index, rows_hint=None, long=False):
         doc.para(rng.choice(["[In thousands, except as indicated]", "[Numbers in thousands. For meaning of "
                              "symbols, see headnote]", "(Dollars in millions)"]), align="center")
     doc.para("")
-    doc.body.append("".join(out))
+    if doc.tabbed:
+        doc.body.append(tabbed(doc, tab_head, tab_body, stub_w, fig_w, rules, thick, leaders, align))
+    else:
+        doc.body.append("".join(out))
     if rng.random() < 0.7:
         doc.para("")
         doc.para("NA Not available. X Not applicable. Z Less than 0.5 unit. - Represents zero.",
@@ -333,8 +350,45 @@ def make_table(doc, index, rows_hint=None, long=False):
     return feats
 
 
+def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align):
+    """The table as lines of text set by tab stops (no table object): names centred over their columns, figures
+    set right (or centred), rules as paragraph borders over the whole width, indents as em spaces."""
+    def stop(c, w, kind):
+        left = stub_w + (c - 1) * fig_w
+        return (left + w * fig_w - 0.06, "right", False) if kind == "end" else (left + w * fig_w / 2, "center", False)
+
+    out = []
+    for hi, cells in enumerate(head):
+        stops, xml = [], ""
+        for c, w, text in cells:
+            if c == 0:
+                xml = escape(text) + xml
+                continue
+            stops.append(stop(c, w, "center"))
+            xml += "<text:tab/>" + escape(text)
+        top = thick if hi == 0 and rules in ("frame", "head-and-bottom") else None
+        bottom = thick if hi == len(head) - 1 and rules != "none" else None
+        ps = doc.para_style(tabs=tuple(stops), rules=(top, bottom), bold=doc.features.get("bold_head", False))
+        out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
+    for k, (label_xml, level, has_figs, figures) in enumerate(body):
+        stops = [stop(c, 1, align) for c, _ in figures]
+        if leaders and stops:
+            stops[0] = (stops[0][0] - 0.4 if align == "end" else stops[0][0] - 0.3, "right", True)
+            stops.insert(1, stop(figures[0][0], 1, align))
+        xml = "\u2003" * level + label_xml
+        for n, (c, text) in enumerate(figures):
+            xml += ("<text:tab/><text:tab/>" if leaders and n == 0 else "<text:tab/>") + escape(text)
+        bottom = thick if k == len(body) - 1 and rules in ("frame", "head-and-bottom") else None
+        ps = doc.para_style(tabs=tuple(stops), rules=(None, bottom), bold=not has_figs and bool(label_xml))
+        out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
+    return "".join(out)
+
+
 def build(rng, name):
     doc = Doc(rng, name)
+    # Drawn apart from the document's own draws, so that the rest stays as it was.
+    doc.tabbed = random.Random(name + "/tabs").random() < 0.35
+    doc.features["layout"] = "tabs" if doc.tabbed else "table"
     doc._table_styles = []
     doc.features["bold_head"] = rng.random() < 0.3
     kind = rng.choice(["one", "one", "one", "two", "long"])
