@@ -73,6 +73,66 @@ bool UsableGrid(const TableGrid& grid)
     return columns > 0 && rows > 0 && rows * columns <= 1000000 && !grid.cells.empty() && FiniteRect(grid.bounds);
 }
 
+bool IsLeaderDot(wchar_t c)
+{
+    return c == L'.' || c == 0x2026 || c == 0x00B7;
+}
+
+// Where the dots that lead a cell's label to the figures beside it start
+// (". . . ." or "......", at least four, spaces between allowed), or npos.
+// Dots alone in a cell ("..", "...": not available) are its content.
+size_t LeaderStart(const std::wstring& text)
+{
+    size_t at = text.size(), dots = 0;
+    while (at > 0 && (IsLeaderDot(text[at - 1]) || text[at - 1] == L' ')) {
+        --at;
+        dots += text[at] == 0x2026 ? 3 : text[at] == L' ' ? 0 : 1;
+    }
+    const bool label = text.find_first_not_of(L" ") < at;
+    return dots >= 4 && label ? at : std::wstring::npos;
+}
+
+// A cell's label keeps its text, not the dots that lead from it across the
+// cell: the runs lose them, and the layout's last line its leader words.
+void DropLeader(Paragraph& paragraph)
+{
+    size_t cut = LeaderStart(paragraph.Text());
+    if (cut == std::wstring::npos || paragraph.lines.empty())
+        return;
+    size_t at = 0;
+    for (Run& run : paragraph.runs) {
+        const size_t end = at + run.text.size();
+        if (end > cut)
+            run.text.resize(cut > at ? cut - at : 0);
+        at = end;
+    }
+    while (!paragraph.runs.empty() && paragraph.runs.back().text.empty() && paragraph.runs.back().inlineImage < 0)
+        paragraph.runs.pop_back();
+    std::vector<LayoutWord>& words = paragraph.lines.back().words;
+    while (!words.empty()) {
+        LayoutWord& word = words.back();
+        const size_t start = word.text.find_last_not_of(L".\x2026\x00B7");
+        if (start == std::wstring::npos) {
+            words.pop_back();
+            continue;
+        }
+        if (start + 1 < word.text.size()) {
+            const double share = double(start + 1) / double(word.text.size());
+            word.box.right = word.box.left + share * word.box.Width();
+            word.text.resize(start + 1);
+        }
+        break;
+    }
+    if (words.empty())
+        return;
+    Rect& line = paragraph.lines.back().box;
+    line.right = words.back().box.right;
+    Rect bounds;
+    for (const LayoutLine& l : paragraph.lines)
+        bounds = bounds.United(l.box);
+    paragraph.bounds = bounds;
+}
+
 struct PageRun {
     const PageContent& page;
     const OptionStore& options;
@@ -224,6 +284,8 @@ struct PageRun {
                 size_t before = analysis.paragraphs.size();
                 BuildParagraphs(context, cellLines, box, analysis);
                 auto made = analysis.paragraphs.begin() + std::ptrdiff_t(before);
+                if (made != analysis.paragraphs.end())
+                    DropLeader(analysis.paragraphs.back());
                 table.cellParagraphs[c].assign(std::make_move_iterator(made),
                                                std::make_move_iterator(analysis.paragraphs.end()));
                 analysis.paragraphs.erase(made, analysis.paragraphs.end());

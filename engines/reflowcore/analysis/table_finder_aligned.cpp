@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <tuple>
 
 namespace reflowcore::tables {
 
@@ -39,6 +40,8 @@ struct Fragment {
     bool lettered = false; // holds a word of three letters or more
     bool numeric = false;  // starts with a figure: a quantity, not a label
     bool lower = false;    // starts with a small letter: words that run on
+    bool opened = false;   // starts with a bracket, and
+    bool closed = false;   // ends with one: a unit under a head ("(1,000)")
 };
 
 bool Numeric(const std::wstring& text)
@@ -163,11 +166,15 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
             if (first)
                 row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
-                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0])});
+                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0]), false,
+                                         false});
             Fragment& fragment = row.fragments.back();
             fragment.right = std::max(fragment.right, word.box.right);
             fragment.leader = fragment.leader || Leader(word.text);
             fragment.lettered = fragment.lettered || Lettered(word.text);
+            if (first)
+                fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
+            fragment.closed = !word.text.empty() && (word.text.back() == L')' || word.text.back() == L']');
             if (!first)
                 fragment.number = -1;
             ++fragment.words;
@@ -221,8 +228,11 @@ private:
 // sides in several rows. A few rows may cross a gap (a head over two
 // columns, a total written wide): they become cells spanning columns.
 // `strict` are the spans no row crosses, kept where no gap runs down the
-// rows (too few of them to tell).
-std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last,
+// rows (too few of them to tell). The gaps are read from the body's rows
+// (from `body` on) when it has a few: a head centred over figures set to
+// one side of their cells, or over several columns, reaches into the gaps
+// without marking where its columns part.
+std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows, size_t first, size_t last, size_t body,
                                                    double minGap, std::vector<std::pair<double, double>> strict,
                                                    size_t labels)
 {
@@ -232,12 +242,14 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     double left = strict.front().first, right = strict.back().second;
     if (!(right > left))
         return strict;
+    const size_t gapFirst = last - body >= 3 ? body : first;
+    count = last - gapFirst;
     // Rows that may cross a gap: a head of two or three lines, or one row
     // in five of a longer table, and the labels over blocks of the body.
     const size_t crossers = std::max<size_t>(1, std::min<size_t>(3, count / 5)) + labels;
     std::vector<GapRow> gapRows;
     gapRows.reserve(count);
-    for (size_t r = first; r < last; ++r) {
+    for (size_t r = gapFirst; r < last; ++r) {
         GapRow row{rows[r].box.top, rows[r].box.bottom, {}};
         for (const Fragment& f : rows[r].fragments)
             row.boxes.push_back({f.left, row.top, f.right, row.bottom});
@@ -277,6 +289,35 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
         from = gap.second;
     }
     spans.push_back({from, right});
+    // A head line that names every column, one piece each in their order
+    // (the stub's head may be left out), widens them to its names, from the
+    // line next to the body up: a piece above that then reaches into
+    // several columns spans them. A name centred over figures set to one
+    // side of a wide cell may lie nearer the gap's middle than its figures.
+    for (size_t r = gapFirst; r-- > first;) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        if (pieces.size() < 2 || pieces.size() + 1 < spans.size() || pieces.size() > spans.size())
+            break;
+        const size_t offset = spans.size() - pieces.size();
+        if (offset == 1 && pieces.front().left < spans[0].second)
+            break;
+        bool inOrder = true;
+        for (size_t k = 0; k < pieces.size() && inOrder; ++k) {
+            const size_t c = k + offset;
+            const double centre = (pieces[k].left + pieces[k].right) / 2;
+            inOrder =
+                (c == 0 ||
+                 (centre > (spans[c - 1].first + spans[c - 1].second) / 2 && pieces[k].left >= spans[c - 1].second)) &&
+                (c + 1 == spans.size() ||
+                 (centre < (spans[c + 1].first + spans[c + 1].second) / 2 && pieces[k].right <= spans[c + 1].first));
+        }
+        if (!inOrder)
+            break;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            std::pair<double, double>& span = spans[k + offset];
+            span = {std::min(span.first, pieces[k].left), std::max(span.second, pieces[k].right)};
+        }
+    }
     return spans;
 }
 
@@ -297,6 +338,9 @@ struct Candidate {
     size_t minColumns = 3;
     size_t headLines = 0; // lines from the first that are the head
     size_t labels = 0;    // lines over the figures that start blocks of the body
+    // The page's horizontal rules, for those under a head over several
+    // columns; none where nothing is ruled.
+    const std::vector<Rule>* rules = nullptr;
 };
 
 bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
@@ -383,6 +427,92 @@ bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidat
            rows[r + 1].fragments.front().left <= pieces[0].left - 0.5 * rows[r].size;
 }
 
+// Figures past the first column, as the body's rows hold them. Years over
+// the columns ("2019 2020 2021") name them: they are no figures.
+bool HoldsFigures(const Row& row)
+{
+    return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
+                       [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
+}
+
+// A row that may open a table's body: it holds figures, and not only in
+// brackets, which under a head are the columns' units ("(1,000)"); below
+// figures they would be a row of standard errors or of losses.
+bool OpensBody(const Row& row)
+{
+    return HoldsFigures(row) && !std::all_of(row.fragments.begin() + 1, row.fragments.end(),
+                                             [](const Fragment& f) { return f.opened && f.closed; });
+}
+
+// A line in brackets alone over a table ("[In thousands]") notes what its
+// figures count: it heads no column.
+bool Headnote(const Row& row)
+{
+    return row.fragments.size() == 1 && row.fragments[0].opened && row.fragments[0].closed;
+}
+
+// The first row of a table's body: the first with a figure past its first
+// column, within the few lines a head takes, else the first row.
+size_t BodyStart(const std::vector<Row>& rows, const Candidate& candidate)
+{
+    constexpr size_t kMaxHeadLines = 6;
+    for (size_t r = candidate.first; r < candidate.last && r - candidate.first < kMaxHeadLines; ++r)
+        if (OpensBody(rows[r]))
+            return r;
+    return candidate.first;
+}
+
+// Heads over several columns with a rule under each (the rule stops short
+// of the stub's column and lies between two of the head's lines): the
+// columns under a rule go to the nearest piece above it, which spans them.
+// Rules of neighbouring heads drawn as one still part between them.
+std::vector<std::tuple<const Fragment*, size_t, size_t>> RuledSpans(const std::vector<Row>& rows,
+                                                                    const Candidate& candidate,
+                                                                    const std::vector<std::pair<double, double>>& spans)
+{
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled;
+    const size_t body = BodyStart(rows, candidate);
+    if (candidate.rules == nullptr || spans.size() < 3)
+        return ruled;
+    auto centreOf = [](double a, double b) { return (a + b) / 2; };
+    for (size_t r = candidate.first; r + 1 < body; ++r) {
+        const double top = rows[r].box.CentreY(), bottom = rows[r + 1].box.CentreY();
+        auto rule = std::lower_bound(candidate.rules->begin(), candidate.rules->end(), top,
+                                     [](const Rule& x, double y) { return x.position < y; });
+        for (; rule != candidate.rules->end() && rule->position < bottom; ++rule) {
+            if (rule->from < spans[0].second || rule->to > spans.back().second + rows[r].size)
+                continue;
+            std::vector<size_t> pieces;
+            for (size_t k = 0; k < rows[r].fragments.size(); ++k) {
+                const Fragment& f = rows[r].fragments[k];
+                const double centre = centreOf(f.left, f.right);
+                if (centre > rule->from && centre < rule->to)
+                    pieces.push_back(k);
+            }
+            if (pieces.empty())
+                continue;
+            std::vector<std::pair<size_t, size_t>> reach(pieces.size(), {spans.size(), 0});
+            for (size_t c = 0; c < spans.size(); ++c) {
+                const double centre = centreOf(spans[c].first, spans[c].second);
+                if (centre < rule->from || centre > rule->to)
+                    continue;
+                size_t nearest = 0;
+                for (size_t p = 1; p < pieces.size(); ++p) {
+                    const Fragment& a = rows[r].fragments[pieces[p]];
+                    const Fragment& b = rows[r].fragments[pieces[nearest]];
+                    if (std::abs(centreOf(a.left, a.right) - centre) < std::abs(centreOf(b.left, b.right) - centre))
+                        nearest = p;
+                }
+                reach[nearest] = {std::min(reach[nearest].first, c), std::max(reach[nearest].second, c)};
+            }
+            for (size_t p = 0; p < pieces.size(); ++p)
+                if (reach[p].first < reach[p].second)
+                    ruled.emplace_back(&rows[r].fragments[pieces[p]], reach[p].first, reach[p].second);
+        }
+    }
+    return ruled;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -390,8 +520,9 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
               const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
-    const std::vector<std::pair<double, double>> spans = RunningGaps(
-        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const std::vector<std::pair<double, double>> spans =
+        RunningGaps(rows, candidate.first, candidate.last, BodyStart(rows, candidate),
+                    MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -431,11 +562,12 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // Lines that continue some cells wrap the row above. Where the gaps
     // between lines come in two sizes, rows stand apart by the large ones;
     // where they are all alike, a wrapped line leaves the first column
-    // empty.
+    // empty. The head's lines are set apart by rules and spacing of their
+    // own: only the body's steps count.
     double smallest = 1e300, largest = -1e300, height = 0;
     for (size_t r = candidate.first + 1; r < candidate.last; ++r)
         height = std::max(height, rows[r].box.Height());
-    for (size_t r = candidate.first + 1; r < candidate.last; ++r) {
+    for (size_t r = BodyStart(rows, candidate) + 1; r < candidate.last; ++r) {
         double gap = rows[r].box.top - rows[r - 1].box.bottom;
         if (gap > 1.5 * height)
             continue; // a blank line between groups of rows
@@ -443,11 +575,16 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         largest = std::max(largest, gap);
     }
     bool twoSizes = largest - smallest > 0.3 * height;
-    // The columns a piece of text spans: those whose text it reaches into,
+    const std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    // The columns a piece of text spans: a rule under it says which (see
+    // RuledSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
     // near the middle of the gap (a head centred over both). A head that
     // only runs on into the gap from its own column spans nothing.
     auto reach = [&](const Fragment& f) {
+        for (const auto& [piece, first, last] : ruled)
+            if (piece == &f)
+                return std::make_pair(first, last);
         size_t from = columns, to = 0;
         for (size_t c = 0; c < columns; ++c)
             if (f.left < spans[c].second && f.right > spans[c].first) {
@@ -625,6 +762,19 @@ double MinGap(const std::vector<Row>& rows, size_t first, size_t last)
     return std::max(2.0, 0.4 * size);
 }
 
+// A head right above a rule (names in two pieces or more within its
+// extent, no figures) makes it the rule under that head: the rows below
+// are that table's body, not a table framed from there down to the next
+// rule of its width (the rule under the next table's head).
+bool HeadAbove(const std::vector<Row>& rows, size_t first, const Rect& frame)
+{
+    if (first == 0)
+        return false;
+    const Row& row = rows[first - 1];
+    return row.fragments.size() >= 2 && !HoldsFigures(row) && frame.top - row.box.bottom <= 0.5 * row.box.Height() &&
+           row.box.left >= frame.left - kMeet && row.box.right <= frame.right + kMeet;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -645,6 +795,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             Candidate candidate;
             candidate.frame = {loose[i].from, loose[i].position, loose[i].to, loose[chain[k]].position};
             candidate.minColumns = 2;
+            candidate.rules = &rules.horizontal;
             for (size_t m = 1; m < k; ++m)
                 candidate.innerRules.push_back(loose[chain[m]].position);
             auto inFrame = [&](const Row& row) {
@@ -664,7 +815,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                        rows[last].box.right <= candidate.frame.right + kMeet;
                 ++last;
             }
-            if (!fits || last - first < 2)
+            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame))
                 continue;
             candidate.first = first;
             candidate.last = last;
@@ -694,14 +845,6 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
             break;
         }
     }
-}
-
-// Figures past the first column, as the body's rows hold them. Years over
-// the columns ("2019 2020 2021") name them: they are no figures.
-bool HoldsFigures(const Row& row)
-{
-    return std::any_of(row.fragments.begin() + 1, row.fragments.end(),
-                       [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
 }
 
 // A head line of one piece over the columns right of the first (the
@@ -759,8 +902,9 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
 bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
                       const std::vector<std::pair<double, double>>& strict, std::vector<std::vector<Row>>& sides)
 {
-    const std::vector<std::pair<double, double>> spans = RunningGaps(
-        rows, candidate.first, candidate.last, MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    const std::vector<std::pair<double, double>> spans =
+        RunningGaps(rows, candidate.first, candidate.last, BodyStart(rows, candidate),
+                    MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
     const size_t columns = spans.size();
     if (columns < 4 || columns % 2 != 0)
         return false;
@@ -806,7 +950,8 @@ bool SplitsSideBySide(const std::vector<Row>& rows, const Candidate& candidate,
     return true;
 }
 
-void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids);
+void FindRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+              std::vector<TableGrid>& grids);
 
 // The rows [first, last) become the table `grid`; the search goes on below.
 size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vector<TableGrid>& grids, TableGrid grid)
@@ -819,7 +964,8 @@ size_t TakeRows(size_t first, size_t last, std::vector<bool>& usedRows, std::vec
 
 // Runs of at least three lines with three or more columns that keep their
 // gaps; a line between them may continue a cell of the line above.
-void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+                 std::vector<TableGrid>& grids)
 {
     int64_t budget = int64_t(rows.size()) * 64 + 1024;
     size_t i = 0;
@@ -850,7 +996,11 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
                 // ("Percent"): it crosses the gaps, which go on below it.
                 ++labels;
                 continue;
-            } else if (with != coverage.Count() || (gap > 0.5 * height && !afterBlank)) {
+            } else if (with != coverage.Count() ||
+                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))) {
+                // A group's label set a line apart (rows set close leave
+                // less than a line and a half for a blank one) goes on when
+                // figures follow it as the rows above held them.
                 break;
             }
             coverage.Add(row);
@@ -867,7 +1017,8 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
         while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
-               (rows[first - 1].fragments.size() >= 2 || SpansFigures(rows[first - 1], coverage)) &&
+               (rows[first - 1].fragments.size() >= 2 ||
+                (SpansFigures(rows[first - 1], coverage) && !Headnote(rows[first - 1]))) &&
                rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
                rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
                rows[first - 1].box.right <= runRight + rows[first - 1].size &&
@@ -881,10 +1032,11 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         candidate.first = first;
         candidate.last = j;
         candidate.labels = labels;
+        candidate.rules = &rules;
         // The head goes on down to the first line with a figure past its
         // first column, when one comes soon.
         size_t head = i;
-        while (head < j && head - first < 6 && !HoldsFigures(rows[head]))
+        while (head < j && head - first < 6 && !OpensBody(rows[head]))
             ++head;
         // Labels alone in the first column right above the first figures
         // name a group of the body's rows ("Men:").
@@ -898,7 +1050,7 @@ void AlignedRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std:
         if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {
             for (const std::vector<Row>& side : sides) {
                 std::vector<bool> used(side.size(), false);
-                FindRuns(side, used, grids);
+                FindRuns(side, rules, used, grids);
             }
             if (grids.size() > found) {
                 for (size_t r = first; r < j; ++r)
@@ -1046,9 +1198,10 @@ void LabelValueRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, s
     }
 }
 
-void FindRuns(const std::vector<Row>& rows, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+void FindRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, std::vector<bool>& usedRows,
+              std::vector<TableGrid>& grids)
 {
-    AlignedRuns(rows, usedRows, grids);
+    AlignedRuns(rows, rules, usedRows, grids);
     LabelValueRuns(rows, usedRows, grids);
 }
 
@@ -1158,7 +1311,7 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
     for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
         std::vector<bool> usedRows(rows.size(), false);
         FramedTables(rows, rules, looseRules, usedRows, grids);
-        FindRuns(rows, usedRows, grids);
+        FindRuns(rows, rules.horizontal, usedRows, grids);
     }
     return grids;
 }

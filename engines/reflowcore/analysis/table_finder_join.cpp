@@ -60,6 +60,29 @@ private:
             return paragraph.bounds.bottom <= std::min(height * kMarginBand, section.topMargin) + 1;
         return false;
     }
+    // A rule of the table drawn as a line of its own (a table of aligned
+    // text uses no rules, and its bounds end with its text, short of the
+    // rules' ends): over a quarter of its width or more, across the table
+    // on its last page, or on the next page, where the part that goes on
+    // has its head ruled off too.
+    bool RuleOf(const BlockRef& ref, const Table& table) const
+    {
+        if (ref.kind != BlockKind::Shape || ref.index < 0 || size_t(ref.index) >= m_document.shapes.size())
+            return false;
+        const Shape& shape = m_document.shapes[size_t(ref.index)];
+        const Rect& box = shape.bounds;
+        constexpr double kThin = 3;
+        const double across = std::min(box.right, table.bounds.right) - std::max(box.left, table.bounds.left);
+        if (box.Height() > kThin || across < 0.25 * table.bounds.Width())
+            return false;
+        // The bounds are the first part's: a part on a later page is
+        // known by its page alone.
+        if (shape.page == table.lastPage + 1 || (shape.page == table.lastPage && table.page < table.lastPage))
+            return true;
+        const double row = table.rows.empty() ? 0 : table.rows.back().height;
+        return shape.page == table.lastPage && box.top >= table.bounds.top - row &&
+               box.bottom <= table.bounds.bottom + row;
+    }
     bool Continues(const Table& first, const Table& next) const
     {
         if (first.rows.empty() || next.rows.empty())
@@ -364,6 +387,7 @@ void Joiner::JoinIn(Section& section)
                  k-- > 0 && titles.size() < kTitleLines && kept[k].kind == BlockKind::Paragraph;)
                 titles.push_back(kept[k].index);
         } else if (open >= 0 && !Marginal(ref, m_document.tables[size_t(open)], section) &&
+                   !RuleOf(ref, m_document.tables[size_t(open)]) &&
                    std::none_of(titles.begin(), titles.end(), [&](int32_t title) {
                        return RepeatsTitle(ref, title, m_document.tables[size_t(open)]);
                    })) {

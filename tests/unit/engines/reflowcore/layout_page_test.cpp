@@ -512,6 +512,40 @@ TEST(LayoutPage, TableColumnAlignmentFromItsCellsTogether)
     EXPECT_EQ(checked, rows.size() * 4);
 }
 
+// Dots that lead a row's label to its figures fill the label's cell: the
+// cell holds the label. Dots alone in a cell (not available) stay.
+TEST(LayoutPage, DotLeadersStayOutOfTheLabelsCell)
+{
+    const std::vector<std::array<std::wstring, 3>> rows = {
+        {L"Item", L"2020", L"2021"},
+        {L"Wheat.............", L"1,204", L"1,187"},
+        {L"Barley . . . . . .", L"894", L".."},
+        {L"Rye, all kinds....", L"77", L"81"},
+        {L"Oats\x2026\x2026\x2026\x2026", L"310", L"322"},
+    };
+    PageBuilder b;
+    double baseline = 110;
+    for (const auto& row : rows) {
+        b.Text(72, baseline, row[0]);
+        b.Text(300 - 6.0 * double(row[1].size()), baseline, row[1]);
+        b.Text(400 - 6.0 * double(row[2].size()), baseline, row[2]);
+        baseline += 14;
+    }
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.tables.size(), 1u) << Texts(a);
+    const PageTable& table = a.tables[0];
+    std::wstring cells;
+    for (size_t c = 0; c < table.grid.cells.size(); ++c) {
+        cells += table.grid.cells[c].column == 0 ? L"\n" : L" | ";
+        for (const Paragraph& paragraph : table.cellParagraphs[c]) {
+            cells += paragraph.Text();
+            EXPECT_LE(paragraph.bounds.right, paragraph.lines.back().words.back().box.right + 0.01);
+        }
+    }
+    EXPECT_EQ(cells, L"\nItem | 2020 | 2021\nWheat | 1,204 | 1,187\nBarley | 894 | ..\nRye, all kinds | 77 | 81\n"
+                     L"Oats | 310 | 322");
+}
+
 TEST(LayoutPage, FirstLineIndentStartsEachParagraph)
 {
     PageBuilder b;

@@ -1223,6 +1223,152 @@ TEST(TableFinderAligned, AMarkBesideOneFigureJoinsItsColumn)
     ExpectCovered(grids[0]);
 }
 
+// A statistical table's head: each name centred in a cell 90 pt wide over
+// figures set to the cell's right, clear of them by a gap that runs down
+// every row, and names centred over two cells each above them. The columns
+// are the figures' columns, the names above span theirs, and the body's
+// rows stay rows.
+TEST(TableFinderAligned, HeadsCentredOverFiguresSetRightNameTheirColumns)
+{
+    PageDrawing d;
+    const double cells[] = {200, 290, 380, 470}; // left edges
+    auto centred = [](double centre, const std::wstring& text) {
+        return std::make_pair(centre - 0.5 * kSize * double(text.size()) / 2, text);
+    };
+    d.Line(100, {{72, L"Area"}, centred(290, L"Harvest totals"), centred(470, L"Labour force")});
+    std::vector<std::pair<double, std::wstring>> names;
+    for (int c = 0; c < 4; ++c)
+        names.push_back(centred(
+            cells[c] + 45, std::vector<std::wstring>{L"Standard", L"Receipts", L"Employed", L"Salaried"}[size_t(c)]));
+    d.Line(114, names);
+    const wchar_t* regions[] = {L"North", L"South", L"East", L"West", L"Centre"};
+    std::wstring expected =
+        L"Area | {1x2}Harvest totals | {1x2}Labour force\n | Standard | Receipts | Employed | Salaried";
+    for (int r = 0; r < 5; ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{72, regions[r]}};
+        expected += std::wstring(L"\n") + regions[r];
+        for (int c = 0; c < 4; ++c) {
+            const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(c + 2);
+            pieces.push_back({cells[c] + 86 - 0.5 * kSize * double(figure.size()), figure});
+            expected += L" | " + figure;
+        }
+        d.Line(130 + 12 * r, pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+    ExpectCovered(grids[0]);
+}
+
+// Two heads over three columns each, centred over the middle one, with a
+// rule under them (drawn as one line under both): each spans the columns
+// under the rule nearest to it.
+TEST(TableFinderAligned, ARuleUnderHeadsSaysWhichColumnsTheySpan)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 180, 240, 300, 360, 420, 480};
+    d.Line(100, {{72, L"Area"}, {218.75, L"Labour force"}, {412.5, L"Housing"}});
+    d.StrokedLine(176, 112, 500, 112);
+    d.Lines(114, 12, xs, {{L"", L"Paid", L"Self", L"Farm", L"Rent", L"Own", L"Free"}});
+    d.Lines(130, 12, xs,
+            {{L"North", L"1.1", L"1.2", L"1.3", L"1.4", L"1.5", L"1.6"},
+             {L"South", L"2.1", L"2.2", L"2.3", L"2.4", L"2.5", L"2.6"},
+             {L"East", L"3.1", L"3.2", L"3.3", L"3.4", L"3.5", L"3.6"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"Area | {1x3}Labour force | {1x3}Housing\n | Paid | Self | Farm | Rent | Own | Free\n"
+              L"North | 1.1 | 1.2 | 1.3 | 1.4 | 1.5 | 1.6\n"
+              L"South | 2.1 | 2.2 | 2.3 | 2.4 | 2.5 | 2.6\nEast | 3.1 | 3.2 | 3.3 | 3.4 | 3.5 | 3.6");
+    EXPECT_EQ(grids[0].headerRows, 2);
+}
+
+// Head lines set closer than the body's rows, and further from the body
+// than its rows from each other, say nothing of how the body wraps: a body
+// row with an empty cell, as far from the row above as the others, stays a
+// row of its own. (The head's lines are one row of cells of two lines.)
+TEST(TableFinderAligned, TheHeadsSpacingDoesNotWrapTheBodysRows)
+{
+    PageDrawing d;
+    d.Line(100, {{200, L"Owners"}, {300, L"Renters"}});
+    d.Line(111, {{72, L"Region"}, {200, L"Number"}, {300, L"Number"}, {400, L"Percent"}});
+    const std::vector<std::vector<std::wstring>> body{{L"North", L"120", L"80", L"12.1"},
+                                                      {L"South", L"98", L"", L"9.4"},
+                                                      {L"East", L"77", L"52", L""},
+                                                      {L"West", L"101", L"66", L"10.0"}};
+    d.Lines(132, 12, {72, 200, 300, 400}, body);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Owners Number | Renters Number | Percent\n"
+                                      L"North | 120 | 80 | 12.1\nSouth | 98 |  | 9.4\nEast | 77 | 52 | \n"
+                                      L"West | 101 | 66 | 10.0");
+}
+
+// Rows set close, each group of them under its label a blank line below the
+// group before (less than a line and a half between the boxes): one table,
+// the labels rows of their own.
+TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 280, 360};
+    d.Line(100, {{72, L"Item"}, {200, L"Number"}, {280, L"Percent"}, {360, L"Change"}});
+    d.Line(112, {{72, L"Total"}, {200, L"1,204"}, {280, L"100.0"}, {360, L"4.2"}});
+    d.Line(136, {{72, L"Race"}});
+    d.Lines(148, 12, xs, {{L"White", L"894", L"74.3", L"3.1"}, {L"Black", L"310", L"25.7", L"-0.4"}});
+    d.Line(184, {{72, L"Age"}});
+    d.Lines(196, 12, xs, {{L"Young", L"512", L"42.5", L"1.9"}, {L"Older", L"692", L"57.5", L"2.0"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Item | Number | Percent | Change\nTotal | 1,204 | 100.0 | 4.2\nRace |  |  | \n"
+                                      L"White | 894 | 74.3 | 3.1\nBlack | 310 | 25.7 | -0.4\nAge |  |  | \n"
+                                      L"Young | 512 | 42.5 | 1.9\nOlder | 692 | 57.5 | 2.0");
+    EXPECT_EQ(grids[0].headerRows, 1);
+}
+
+// A headnote in brackets centred over a table notes what it counts and
+// heads no column; the units in brackets under the names are the head's,
+// the body starts at the first figures.
+TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 280, 360};
+    d.Line(100, {{190, L"[In thousands of tons]"}});
+    d.Line(116, {{72, L"Crop"}, {200, L"Harvest"}, {280, L"Stocks"}, {360, L"Exports"}});
+    d.Line(128, {{200, L"(1,000)"}, {280, L"(1,000)"}, {360, L"(1,000)"}});
+    d.Lines(
+        142, 12, xs,
+        {{L"Wheat", L"1,204", L"310", L"88"}, {L"Maize", L"2,310", L"402", L"97"}, {L"Barley", L"894", L"77", L"12"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Crop | Harvest (1,000) | Stocks (1,000) | Exports (1,000)\n"
+                                      L"Wheat | 1,204 | 310 | 88\nMaize | 2,310 | 402 | 97\nBarley | 894 | 77 | 12");
+    EXPECT_EQ(grids[0].headerRows, 1);
+}
+
+// Two tables ruled under their heads only, the rules of one width: the
+// rule under the first head and the rule under the second frame no table.
+// Each table is its head and its body.
+TEST(TableFinderAligned, RulesUnderTwoHeadsFrameNoTableBetweenThem)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    const std::vector<std::vector<std::wstring>> body{
+        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
+    d.Line(80, {{72, L"Table 1. Sales"}});
+    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}});
+    d.StrokedLine(72, 112, 450, 112);
+    d.Lines(114, 12, xs, body);
+    d.Line(170, {{72, L"Table 2. Costs"}});
+    d.Lines(186, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}});
+    d.StrokedLine(72, 198, 450, 198);
+    d.Lines(200, 12, xs, body);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+}
+
 // Two tables of the same columns one above the other, a blank line and a
 // title between them, stay two: the second starts with its head, where a
 // group of the first would go on with figures.
@@ -1583,6 +1729,36 @@ TEST(TableFinderJoin, ATitleRepeatedOnTheNextPageJoinsTheParts)
         JoinContinuedTables(d.document);
         EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 3u : 2u);
         EXPECT_EQ(d.document.sections[0].body.size(), c.joins ? 5u : 6u);
+    }
+}
+
+// A table of aligned text uses no rules: the rules under its head on each
+// page stay lines of their own between the parts (wider than its text),
+// and the parts still join. A drawing between them keeps them apart.
+TEST(TableFinderJoin, RulesOfTheHeadBetweenThePartsKeepThemOne)
+{
+    const struct {
+        const char* name;
+        double height; // of the shapes between the parts
+        bool joins;
+    } cases[] = {{"rules", 0.5, true}, {"a drawing", 80, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPageDocument d;
+        auto shape = [&](int32_t page, double top) {
+            reflowcore::Shape line;
+            line.kind = ShapeKind::Line;
+            line.page = page;
+            line.bounds = {60, top, 560, top + c.height};
+            d.document.shapes.push_back(line);
+            return BlockRef{BlockKind::Shape, int32_t(d.document.shapes.size()) - 1};
+        };
+        int32_t first = d.Table(0, {{L"a", L"b"}, {L"c", L"d"}}, {100, 200}, false, 600);
+        int32_t second = d.Table(1, {{L"e", L"f"}, {L"g", L"h"}}, {100, 200}, false, 72);
+        d.Body({shape(0, 598), T(first), shape(0, 619), shape(1, 70), T(second), shape(1, 91)});
+        JoinContinuedTables(d.document);
+        EXPECT_EQ(d.document.tables[size_t(first)].rows.size(), c.joins ? 4u : 2u);
+        EXPECT_EQ(d.document.tables[size_t(second)].rows.empty(), c.joins);
     }
 }
 
