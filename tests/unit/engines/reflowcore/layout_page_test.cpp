@@ -164,6 +164,52 @@ TEST(LayoutPage, AnIndexOfShortEntriesReadsColumnByColumn)
     }
 }
 
+TEST(LayoutPage, AListOfSymbolsInTwoColumnsReadsColumnByColumn)
+{
+    // Two columns of entries, each a symbol and its meaning set apart, under
+    // a line of text across the column. The right column's lines keep
+    // baselines of their own: each column reads down, each symbol with its
+    // meaning. Set on the left's baselines, as a table's cells are, the
+    // same pieces read row by row.
+    struct Case {
+        double offset; // of the right column's baselines
+        bool columns;
+    };
+    for (const Case& c : {Case{5, true}, Case{0, false}}) {
+        PageBuilder b;
+        for (int side = 0; side < 2; ++side) {
+            const double x = side == 0 ? 72 : 330;
+            const std::wstring name = side == 0 ? L"L" : L"R";
+            const double top = 100 + side * c.offset;
+            b.Text(x, top, L"Let " + name + L" be the sets we use in all that follows");
+            for (int i = 0; i < 10; ++i) {
+                const double y = top + 14 * (i + 1);
+                const std::wstring n = std::to_wstring(i);
+                b.Text(x, y, name + n + (i % 3 == 0 ? L"(x)" : L""));
+                b.Text(x + 50, y, L"Mean" + name + n + L" of it");
+            }
+        }
+        OptionStore flowOnly;
+        flowOnly.Set(keys::kDetectTables, false);
+        const PageAnalysis a = b.Analyse(flowOnly);
+        const std::wstring text = Texts(a);
+        if (c.columns) {
+            EXPECT_EQ(a.columns.size(), 2u) << text;
+            EXPECT_LT(text.find(L"MeanL9"), text.find(L"Let R")) << text;
+            for (int i = 0; i < 10; ++i)
+                for (const wchar_t* side : {L"L", L"R"}) {
+                    const std::wstring n = side + std::to_wstring(i);
+                    const size_t symbol = text.find(n), meaning = text.find(L"Mean" + n);
+                    ASSERT_NE(meaning, std::wstring::npos) << text;
+                    // Nothing of another entry between a symbol and its meaning.
+                    EXPECT_EQ(text.substr(symbol, meaning - symbol).find(L"Mean"), std::wstring::npos) << text;
+                }
+        } else {
+            EXPECT_LT(text.find(L"MeanR0"), text.find(L"MeanL1")) << text;
+        }
+    }
+}
+
 TEST(LayoutPage, AHeadingBesideTheTopOfTheNextColumnReadsWithItsOwn)
 {
     // Two columns under a centred title; the left one opens with a heading
