@@ -734,6 +734,37 @@ TEST(LayoutPage, StyledRunsAndARaisedMark)
     EXPECT_EQ(p.runs[4].style.textRise, 0);
 }
 
+TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
+{
+    // A letter with a tilde drawn over it: the reader gives the word the
+    // accent's baseline, a quarter of the size above the line's, while its
+    // box is level with the words beside it. Once it sits between words
+    // close by, once where the gap it leaves would cut the line. A short
+    // line of the column beside, set as high with its box, stays apart.
+    struct Case {
+        double before; // space before the word
+        bool level;    // its box level with the line's words
+        std::wstring text;
+    };
+    for (const Case& c : {Case{3, true, L"a map p : X~ onto X here|"}, Case{14, true, L"a map p : X~ onto X here|"},
+                          Case{14, false, L"X~ onto|a map p :|"}}) {
+        PageBuilder b;
+        double x = b.Text(72, 100, L"a map p :");
+        if (c.level) {
+            x = b.Word(x + c.before, 100, L"X~");
+            b.Page().words.back().baseline = 97;
+            b.Text(x + 3, 100, L"onto X here");
+        } else {
+            b.Text(x + c.before, 97, L"X~ onto");
+        }
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.text);
+        for (const Paragraph& p : a.paragraphs)
+            for (const reflowcore::Run& run : p.runs)
+                EXPECT_EQ(run.style.textRise, 0) << run.text;
+    }
+}
+
 TEST(LayoutPage, AFootnoteNumberSetCloseToItsTextStandsApart)
 {
     // A note at the foot of a page: its raised number touches the first
