@@ -235,6 +235,26 @@ struct LineBuilder {
         return again;
     }
 
+    // Whether the gap before cluster[k] is one of a justified line's even
+    // spaces: no wider than the space before it in the piece and the space
+    // after it. The lines below may leave its place open (a short last
+    // line, a table's head), yet it is no gutter: a column's gutter is
+    // wider than the spaces of the lines either side.
+    bool EvenSpace(const std::vector<int32_t>& cluster, const std::vector<bool>& again, size_t k, double gap,
+                   double spaceBefore) const
+    {
+        if (spaceBefore < 0)
+            return false;
+        size_t next = k + 1;
+        while (next < cluster.size() && again[next])
+            ++next;
+        if (next == cluster.size())
+            return false;
+        const double spaceAfter = frame[cluster[next]].box.left - frame[cluster[k]].box.right;
+        auto even = [&](double space) { return space > 0 && gap <= 1.1 * space + 0.5; };
+        return even(spaceBefore) && even(spaceAfter);
+    }
+
     // One baseline's words, left to right, cut into pieces.
     void Cut(size_t index, std::vector<FrameLine>& out) const
     {
@@ -243,11 +263,13 @@ struct LineBuilder {
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
+        double spaceBefore = -1; // the last gap inside the piece, -1 for none
         for (size_t k = 0; k < cluster.size(); ++k) {
             const int32_t w = cluster[k];
             const FrameWord& f = frame[w];
             if (again[k])
                 continue;
+            double gap = 0;
             if (!line.words.empty()) {
                 int32_t last = line.words.back();
                 const FrameWord& p = frame[last];
@@ -255,9 +277,10 @@ struct LineBuilder {
                 if (page.words[last].text == page.words[w].text && std::abs(p.box.left - f.box.left) < 0.2 * f.size &&
                     std::abs(p.box.top - f.box.top) < 0.2 * f.size)
                     continue;
-                double gap = f.box.left - reach;
+                gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em || (gap > 0.6 * em && River(index, (reach + f.box.left) / 2, 0.6 * em));
+                bool cut = gap > 1.5 * em || (gap > 0.6 * em && !EvenSpace(cluster, again, k, gap, spaceBefore) &&
+                                              River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
@@ -268,6 +291,7 @@ struct LineBuilder {
                     reach = -1e300;
                 }
             }
+            spaceBefore = line.words.empty() ? -1 : gap;
             line.words.push_back(w);
             reach = std::max(reach, f.box.right);
         }

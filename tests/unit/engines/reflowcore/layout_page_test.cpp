@@ -210,6 +210,30 @@ TEST(LayoutPage, AListOfSymbolsInTwoColumnsReadsColumnByColumn)
     }
 }
 
+TEST(LayoutPage, AJustifiedLineWithWideSpacesOverATableHeadStaysWhole)
+{
+    // A caption set justified, its spaces 0.7 em wide, its second line
+    // short; under it a table's head and first row leave the place of one
+    // of those spaces open, and a paragraph across the page follows. The caption
+    // still reads line by line.
+    PageBuilder b;
+    double x = 72, gap = 0;
+    for (const wchar_t* word : {L"Table", L"10:", L"Indicators", L"of", L"funding", L"for", L"upper", L"secondary"}) {
+        if (std::wstring(word) == L"for")
+            gap = x;
+        x = b.Word(x, 100, word) + 8.4;
+    }
+    b.Text(130, 114, L"education and training");
+    b.Text(x - 30, 128, L"(%)");
+    b.Text(130, 142, L"Indicators");
+    b.Text(gap + 6, 142, L"Weight of indicator in 2006");
+    b.Text(72, 156, L"Effectiveness");
+    b.Fill(72, 174, 420, L"P");
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_NE(text.find(L"Table 10: Indicators of funding for upper secondary"), std::wstring::npos) << text;
+    EXPECT_LT(text.find(L"secondary"), text.find(L"education")) << text;
+}
+
 TEST(LayoutPage, AHeadingBesideTheTopOfTheNextColumnReadsWithItsOwn)
 {
     // Two columns under a centred title; the left one opens with a heading
