@@ -361,6 +361,20 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
 }
 
+TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
+{
+    // A book's even page: its number at the left of the head, the chapter's
+    // title further right, then the text. The number stands apart from the
+    // title and is read before it, not after the page's text.
+    PageBuilder b;
+    b.Text(72, 60, L"4");
+    b.Text(250, 60, L"1.1. TOPOLOGICAL SPACES");
+    for (int i = 0; i < 5; ++i)
+        b.Fill(72, 100 + 14 * i, 440, L"T" + std::to_wstring(i));
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_EQ(text.find(L"4|1.1. TOPOLOGICAL SPACES|"), 0u) << text;
+}
+
 TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
 {
     // A list of contents: section numbers a little before their titles,
