@@ -466,11 +466,12 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
             builder.Add(std::move(cluster), start, size);
             cluster.clear();
         }
-        if (cluster.empty()) {
+        // The line sits on the baseline of its largest type: a small raised
+        // letter that comes first (the "A" of a logo set in small raised
+        // type) does not hold the line above its lowered letters.
+        if (cluster.empty() || f.size > 1.15 * size)
             start = f.baseline;
-            size = f.size;
-        }
-        size = std::max(size, f.size);
+        size = cluster.empty() ? f.size : std::max(size, f.size);
         cluster.push_back(w);
     }
     builder.Add(std::move(cluster), start, size);

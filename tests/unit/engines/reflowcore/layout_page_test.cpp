@@ -803,6 +803,19 @@ TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
     }
 }
 
+TEST(LayoutPage, ALogoOfRaisedAndLoweredLettersStaysInItsLine)
+{
+    // A logo set in the line: a small raised "LA", then "TEX" whose lowered
+    // "E" gives it a baseline a fifth of the size below the line's. The
+    // raised letters come first by height; the line still holds them all.
+    PageBuilder b;
+    double x = b.Text(72, 100, L"set with");
+    x = b.Word(x + 3, 98, L"LA", {8.8});
+    x = b.Word(x, 102.6, L"TEX");
+    b.Text(x + 3, 100, L"by hand");
+    EXPECT_EQ(Texts(b.Analyse()), L"set with LATEX by hand|");
+}
+
 TEST(LayoutPage, AFootnoteNumberSetCloseToItsTextStandsApart)
 {
     // A note at the foot of a page: its raised number touches the first
