@@ -746,6 +746,15 @@ TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
         ASSERT_EQ(a.order.size(), 1u) << c.name << ": " << Texts(a);
         EXPECT_EQ(ParagraphText(a, a.order[0]), c.expected) << c.name;
     }
+    // An index and a prime stacked over it on the letter the index touches
+    // are that letter's: one word.
+    PageBuilder b;
+    double x = b.Word(b.Text(72, 100, L"so that") + 3, 100, L"\x03B3");
+    b.Word(x, 103, L"1", {8});
+    b.Word(x + 0.3, 96, L"\x2032", {8});
+    b.Text(x + 8, 100, L"is");
+    EXPECT_EQ(Texts(b.Analyse()), L"so that \x03B3"
+                                  L"1\x2032 is|");
 }
 
 TEST(LayoutPage, StyledRunsAndARaisedMark)
