@@ -235,6 +235,26 @@ struct LineBuilder {
         return again;
     }
 
+    // Whether the gap before cluster[k] is one of a justified line's even
+    // spaces: no wider than the space before it in the piece and the space
+    // after it. The lines below may leave its place open (a short last
+    // line, a table's head), yet it is no gutter: a column's gutter is
+    // wider than the spaces of the lines either side.
+    bool EvenSpace(const std::vector<int32_t>& cluster, const std::vector<bool>& again, size_t k, double gap,
+                   double spaceBefore) const
+    {
+        if (spaceBefore < 0)
+            return false;
+        size_t next = k + 1;
+        while (next < cluster.size() && again[next])
+            ++next;
+        if (next == cluster.size())
+            return false;
+        const double spaceAfter = frame[cluster[next]].box.left - frame[cluster[k]].box.right;
+        auto even = [&](double space) { return space > 0 && gap <= 1.1 * space + 0.5; };
+        return even(spaceBefore) && even(spaceAfter);
+    }
+
     // One baseline's words, left to right, cut into pieces.
     void Cut(size_t index, std::vector<FrameLine>& out) const
     {
@@ -243,11 +263,13 @@ struct LineBuilder {
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
+        double spaceBefore = -1; // the last gap inside the piece, -1 for none
         for (size_t k = 0; k < cluster.size(); ++k) {
             const int32_t w = cluster[k];
             const FrameWord& f = frame[w];
             if (again[k])
                 continue;
+            double gap = 0;
             if (!line.words.empty()) {
                 int32_t last = line.words.back();
                 const FrameWord& p = frame[last];
@@ -255,9 +277,10 @@ struct LineBuilder {
                 if (page.words[last].text == page.words[w].text && std::abs(p.box.left - f.box.left) < 0.2 * f.size &&
                     std::abs(p.box.top - f.box.top) < 0.2 * f.size)
                     continue;
-                double gap = f.box.left - reach;
+                gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em || (gap > 0.6 * em && River(index, (reach + f.box.left) / 2, 0.6 * em));
+                bool cut = gap > 1.5 * em || (gap > 0.6 * em && !EvenSpace(cluster, again, k, gap, spaceBefore) &&
+                                              River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
@@ -268,11 +291,103 @@ struct LineBuilder {
                     reach = -1e300;
                 }
             }
+            spaceBefore = line.words.empty() ? -1 : gap;
             line.words.push_back(w);
             reach = std::max(reach, f.box.right);
         }
         if (!line.words.empty())
             out.push_back(std::move(line));
+    }
+
+    static void DropGone(std::vector<FrameLine>& lines, const std::vector<bool>& gone)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!gone[i]) {
+                if (kept != i)
+                    lines[kept] = std::move(lines[i]);
+                ++kept;
+            }
+        lines.resize(kept);
+    }
+
+    // A piece of a few words whose boxes are level with a line's words
+    // beside it but whose baseline is off (the reader took it from an accent
+    // drawn over a letter: a tilde or a hat over a symbol) is part of that
+    // line, and no raised mark: it is joined to the line, and where it
+    // fills a gap that cut the line in two, the two parts are joined too.
+    void JoinLevelPieces(std::vector<FrameLine>& lines) const
+    {
+        const size_t window = 12;
+        constexpr size_t kMaxWords = 3;
+        constexpr double kMaxEms = 4;
+        auto level = [&](const Rect& a, const Rect& b) {
+            return a.OverlapY(b) >= 0.85 * std::max(a.Height(), b.Height());
+        };
+        std::vector<bool> gone(lines.size(), false);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const FrameLine& piece = lines[i];
+            if (gone[i] || piece.words.size() > kMaxWords || piece.box.Width() > kMaxEms * piece.size)
+                continue;
+            const Rect& first = frame[piece.words.front()].box;
+            const Rect& last = frame[piece.words.back()].box;
+            size_t left = lines.size(), right = lines.size();
+            bool inside = false;
+            const size_t from = i > window ? i - window : 0;
+            const size_t to = std::min(lines.size(), i + window + 1);
+            for (size_t j = from; j < to; ++j) {
+                const FrameLine& host = lines[j];
+                if (j == i || gone[j] || std::abs(host.size - piece.size) > 0.15 * host.size ||
+                    std::abs(host.baseline - piece.baseline) <= 0.2 * host.size ||
+                    std::abs(host.baseline - piece.baseline) > 0.35 * host.size)
+                    continue;
+                // The host's words next to the piece on either side.
+                const Rect* before = nullptr;
+                const Rect* after = nullptr;
+                bool over = false;
+                for (int32_t w : host.words) {
+                    const Rect& box = frame[w].box;
+                    over = over || box.OverlapX(piece.box) > 0;
+                    if (box.right <= first.left && (before == nullptr || box.right > before->right))
+                        before = &box;
+                    if (box.left >= last.right && (after == nullptr || box.left < after->left))
+                        after = &box;
+                }
+                if (over)
+                    continue;
+                if (before != nullptr && first.left - before->right <= 1.5 * host.size && level(*before, first)) {
+                    left = j;
+                    inside = after != nullptr;
+                } else if (after != nullptr && after->left - last.right <= 1.5 * host.size && level(*after, last)) {
+                    right = j;
+                }
+            }
+            // Inside one line there is nothing to bridge.
+            if (inside)
+                right = lines.size();
+            if (left != lines.size() && right != lines.size() &&
+                (std::abs(lines[left].baseline - lines[right].baseline) > 0.2 * lines[left].size + 0.5 ||
+                 RuleBetween(lines[left].box.right, lines[right].box.left, lines[left].box.top,
+                             lines[left].box.bottom)))
+                right = lines.size();
+            const size_t into = left != lines.size() ? left : right;
+            if (into == lines.size())
+                continue;
+            FrameLine& host = lines[into];
+            gone[i] = true;
+            host.words.insert(host.words.end(), piece.words.begin(), piece.words.end());
+            if (into == left && right != lines.size()) {
+                host.words.insert(host.words.end(), lines[right].words.begin(), lines[right].words.end());
+                gone[right] = true;
+            }
+            std::sort(host.words.begin(), host.words.end(),
+                      [&](int32_t a, int32_t b) { return frame[a].box.left < frame[b].box.left; });
+            Settle(host);
+            for (size_t k = 0; k < host.words.size(); ++k)
+                if (std::find(piece.words.begin(), piece.words.end(), host.words[k]) != piece.words.end())
+                    host.rises[k] = 0;
+        }
+        DropGone(lines, gone);
     }
 
     // Small raised or lowered pieces become part of the line beside them.
@@ -318,14 +433,7 @@ struct LineBuilder {
             host.size = std::max(host.size, size);
             gone[i] = true;
         }
-        size_t kept = 0;
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (!gone[i]) {
-                if (kept != i)
-                    lines[kept] = std::move(lines[i]);
-                ++kept;
-            }
-        lines.resize(kept);
+        DropGone(lines, gone);
     }
 };
 
@@ -358,11 +466,12 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
             builder.Add(std::move(cluster), start, size);
             cluster.clear();
         }
-        if (cluster.empty()) {
+        // The line sits on the baseline of its largest type: a small raised
+        // letter that comes first (the "A" of a logo set in small raised
+        // type) does not hold the line above its lowered letters.
+        if (cluster.empty() || f.size > 1.15 * size)
             start = f.baseline;
-            size = f.size;
-        }
-        size = std::max(size, f.size);
+        size = cluster.empty() ? f.size : std::max(size, f.size);
         cluster.push_back(w);
     }
     builder.Add(std::move(cluster), start, size);
@@ -371,6 +480,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     for (FrameLine& line : lines)
         builder.Settle(line);
     SortLines(lines);
+    builder.JoinLevelPieces(lines);
     builder.JoinScripts(lines);
     SortLines(lines);
     return lines;

@@ -661,12 +661,18 @@ struct PageRun {
                                           kLineNumberGapEm * std::max(lines[l].size, lines[l + 1].size);
                         apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && inMargin);
                     }
+                    // A number that opens the run (the page number at the
+                    // head of a running header) is read before its row's
+                    // text; the others after the text they stand beside.
+                    if (apart[0] && Number(lines[0]) >= 0)
+                        paragraphs = BuildParagraphs(context, {lines[0]}, group.column, analysis);
                     std::vector<FrameLine> text;
-                    for (size_t l = 0; l < lines.size(); ++l)
+                    for (size_t l = paragraphs.empty() ? 0 : 1; l < lines.size(); ++l)
                         (apart[l] ? marks : text).push_back(std::move(lines[l]));
                     if (!text.empty())
-                        paragraphs =
-                            NumberedParagraphs(JoinLinePieces(std::move(text)), numbered, group.column, context);
+                        for (int32_t made :
+                             NumberedParagraphs(JoinLinePieces(std::move(text)), numbered, group.column, context))
+                            paragraphs.push_back(made);
                 }
                 for (FrameLine& line : marks)
                     for (int32_t made : BuildParagraphs(context, {std::move(line)}, group.column, analysis))

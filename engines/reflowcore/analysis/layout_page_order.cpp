@@ -142,6 +142,68 @@ struct Orderer {
         return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3);
     }
 
+    // The baseline of each row of a part, top to bottom: that of the row's
+    // fullest item.
+    std::vector<double> RowBaselines(const std::vector<int32_t>& part, std::vector<int32_t>* words = nullptr) const
+    {
+        std::vector<double> baselines;
+        for (const std::vector<int32_t>& row : Rows(part)) {
+            int32_t fullest = row.front(), count = 0;
+            for (int32_t id : row) {
+                count += items[size_t(id)].words;
+                if (items[size_t(id)].words > items[size_t(fullest)].words)
+                    fullest = id;
+            }
+            baselines.push_back(items[size_t(fullest)].coreBottom);
+            if (words != nullptr)
+                words->push_back(count);
+        }
+        std::sort(baselines.begin(), baselines.end());
+        return baselines;
+    }
+
+    // How many of the baselines have one of `others` (sorted) within the
+    // tolerance of a shared line.
+    size_t Aligned(const std::vector<double>& baselines, const std::vector<double>& others) const
+    {
+        const double tolerance = 0.2 * em + 0.5;
+        size_t aligned = 0;
+        for (double b : baselines) {
+            auto at = std::lower_bound(others.begin(), others.end(), b - tolerance);
+            aligned += at != others.end() && *at <= b + tolerance ? 1 : 0;
+        }
+        return aligned;
+    }
+
+    // A long run of entries of a few words a row, set in pieces (a symbol
+    // and its meaning, a term and its gloss), beside a column whose lines
+    // keep baselines of their own: two columns set apart, each read down.
+    // The cells of a table's rows share their baselines across the gap.
+    bool EntriesApart(const std::vector<std::vector<int32_t>>& parts, size_t k) const
+    {
+        const Span span = SpanOf(parts[k]);
+        if (parts[k].size() < kMinEntries || span.right - span.left < kMinColumnEm * em)
+            return false;
+        std::vector<int32_t> words;
+        const std::vector<double> baselines = RowBaselines(parts[k], &words);
+        const size_t middle = words.size() / 2;
+        std::nth_element(words.begin(), words.begin() + std::ptrdiff_t(middle), words.end());
+        // Half the rows or more in two pieces or more: items at least one
+        // and a half times the rows.
+        if (baselines.size() < kMinEntries || words[middle] < 2 || parts[k].size() * 2 < baselines.size() * 3)
+            return false;
+        bool beside = false;
+        for (size_t n = k == 0 ? 1 : k - 1; n <= k + 1 && n < parts.size(); n += 2) {
+            if (parts[n].empty())
+                continue;
+            const std::vector<double> others = RowBaselines(parts[n]);
+            if (Aligned(baselines, others) * 2 > baselines.size() || Aligned(others, baselines) * 2 > others.size())
+                return false;
+            beside = true;
+        }
+        return beside;
+    }
+
     // The cuts that leave only real columns: a cut beside a part that is
     // none goes (the narrower of its two), until every part is one. Empty
     // when no cut stays.
@@ -163,7 +225,7 @@ struct Orderer {
             };
             size_t bad = parts.size();
             for (size_t k = 0; k < parts.size() && bad == parts.size(); ++k)
-                if (!TextColumn(parts[k]) && !marks[k] && !besideMarks(k))
+                if (!TextColumn(parts[k]) && !marks[k] && !besideMarks(k) && !EntriesApart(parts, k))
                     bad = k;
             if (bad == parts.size())
                 return cuts;

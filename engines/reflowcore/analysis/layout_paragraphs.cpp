@@ -423,6 +423,7 @@ struct Builder {
         std::vector<Run>& runs = paragraph.runs;
         bool label = facts[first].labelWords > 0 && context.detectLists;
         int32_t previousWord = -1;
+        bool previousGlued = false; // the previous word went on the one before it with no space
         for (size_t k = first; k <= last; ++k) {
             const FrameLine& line = lines[k];
             LayoutLine layout;
@@ -461,10 +462,13 @@ struct Builder {
                     // Words stacked over each other on baselines apart (a
                     // fraction's numerator and denominator, an index under
                     // a sum) are two words, however they overlap; glyphs
-                    // drawn over each other on one baseline are one sign.
+                    // drawn over each other on one baseline are one sign,
+                    // and so are the index and the mark stacked on a letter
+                    // the first of them touches (a prime over a subscript).
                     const FrameWord& before = Frame(previousWord);
                     const bool stacked = -gap > 0.5 * std::min(before.box.Width(), Frame(w).box.Width()) &&
-                                         std::abs(before.baseline - Frame(w).baseline) > 0.3 * Frame(w).size;
+                                         std::abs(before.baseline - Frame(w).baseline) > 0.3 * Frame(w).size &&
+                                         !previousGlued;
                     // A raised mark that opens the paragraph (a footnote's
                     // number set close to its text) numbers the text rather
                     // than ending its first word.
@@ -472,6 +476,7 @@ struct Builder {
                                          rises[1] == 0 && FootnoteMark(Word(previousWord).text);
                     space = Word(previousWord).spaceAfter || gap >= 0.12 * Frame(w).size || stacked || opening;
                 }
+                previousGlued = previousWord >= 0 && n > 0 && !space;
                 TextStyle style = StyleOf(w, n < rises.size() ? rises[n] : 0);
                 style.rightToLeft = rtl && Word(w).rightToLeft;
                 int32_t link = LinkOf(w);

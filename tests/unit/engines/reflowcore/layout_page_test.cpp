@@ -164,6 +164,76 @@ TEST(LayoutPage, AnIndexOfShortEntriesReadsColumnByColumn)
     }
 }
 
+TEST(LayoutPage, AListOfSymbolsInTwoColumnsReadsColumnByColumn)
+{
+    // Two columns of entries, each a symbol and its meaning set apart, under
+    // a line of text across the column. The right column's lines keep
+    // baselines of their own: each column reads down, each symbol with its
+    // meaning. Set on the left's baselines, as a table's cells are, the
+    // same pieces read row by row.
+    struct Case {
+        double offset; // of the right column's baselines
+        bool columns;
+    };
+    for (const Case& c : {Case{5, true}, Case{0, false}}) {
+        PageBuilder b;
+        for (int side = 0; side < 2; ++side) {
+            const double x = side == 0 ? 72 : 330;
+            const std::wstring name = side == 0 ? L"L" : L"R";
+            const double top = 100 + side * c.offset;
+            b.Text(x, top, L"Let " + name + L" be the sets we use in all that follows");
+            for (int i = 0; i < 10; ++i) {
+                const double y = top + 14 * (i + 1);
+                const std::wstring n = std::to_wstring(i);
+                b.Text(x, y, name + n + (i % 3 == 0 ? L"(x)" : L""));
+                b.Text(x + 50, y, L"Mean" + name + n + L" of it");
+            }
+        }
+        OptionStore flowOnly;
+        flowOnly.Set(keys::kDetectTables, false);
+        const PageAnalysis a = b.Analyse(flowOnly);
+        const std::wstring text = Texts(a);
+        if (c.columns) {
+            EXPECT_EQ(a.columns.size(), 2u) << text;
+            EXPECT_LT(text.find(L"MeanL9"), text.find(L"Let R")) << text;
+            for (int i = 0; i < 10; ++i)
+                for (const wchar_t* side : {L"L", L"R"}) {
+                    const std::wstring n = side + std::to_wstring(i);
+                    const size_t symbol = text.find(n), meaning = text.find(L"Mean" + n);
+                    ASSERT_NE(meaning, std::wstring::npos) << text;
+                    // Nothing of another entry between a symbol and its meaning.
+                    EXPECT_EQ(text.substr(symbol, meaning - symbol).find(L"Mean"), std::wstring::npos) << text;
+                }
+        } else {
+            EXPECT_LT(text.find(L"MeanR0"), text.find(L"MeanL1")) << text;
+        }
+    }
+}
+
+TEST(LayoutPage, AJustifiedLineWithWideSpacesOverATableHeadStaysWhole)
+{
+    // A caption set justified, its spaces 0.7 em wide, its second line
+    // short; under it a table's head and first row leave the place of one
+    // of those spaces open, and a paragraph across the page follows. The caption
+    // still reads line by line.
+    PageBuilder b;
+    double x = 72, gap = 0;
+    for (const wchar_t* word : {L"Table", L"10:", L"Indicators", L"of", L"funding", L"for", L"upper", L"secondary"}) {
+        if (std::wstring(word) == L"for")
+            gap = x;
+        x = b.Word(x, 100, word) + 8.4;
+    }
+    b.Text(130, 114, L"education and training");
+    b.Text(x - 30, 128, L"(%)");
+    b.Text(130, 142, L"Indicators");
+    b.Text(gap + 6, 142, L"Weight of indicator in 2006");
+    b.Text(72, 156, L"Effectiveness");
+    b.Fill(72, 174, 420, L"P");
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_NE(text.find(L"Table 10: Indicators of funding for upper secondary"), std::wstring::npos) << text;
+    EXPECT_LT(text.find(L"secondary"), text.find(L"education")) << text;
+}
+
 TEST(LayoutPage, AHeadingBesideTheTopOfTheNextColumnReadsWithItsOwn)
 {
     // Two columns under a centred title; the left one opens with a heading
@@ -289,6 +359,20 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     EXPECT_LT(text.find(L"T7w1"), text.find(L"T20w1")) << text;
     EXPECT_LT(text.find(L"UNITED STATES"), text.find(L"JOHN DOE")) << text;
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
+}
+
+TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
+{
+    // A book's even page: its number at the left of the head, the chapter's
+    // title further right, then the text. The number stands apart from the
+    // title and is read before it, not after the page's text.
+    PageBuilder b;
+    b.Text(72, 60, L"4");
+    b.Text(250, 60, L"1.1. TOPOLOGICAL SPACES");
+    for (int i = 0; i < 5; ++i)
+        b.Fill(72, 100 + 14 * i, 440, L"T" + std::to_wstring(i));
+    const std::wstring text = Texts(b.Analyse());
+    EXPECT_EQ(text.find(L"4|1.1. TOPOLOGICAL SPACES|"), 0u) << text;
 }
 
 TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
@@ -696,6 +780,15 @@ TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
         ASSERT_EQ(a.order.size(), 1u) << c.name << ": " << Texts(a);
         EXPECT_EQ(ParagraphText(a, a.order[0]), c.expected) << c.name;
     }
+    // An index and a prime stacked over it on the letter the index touches
+    // are that letter's: one word.
+    PageBuilder b;
+    double x = b.Word(b.Text(72, 100, L"so that") + 3, 100, L"\x03B3");
+    b.Word(x, 103, L"1", {8});
+    b.Word(x + 0.3, 96, L"\x2032", {8});
+    b.Text(x + 8, 100, L"is");
+    EXPECT_EQ(Texts(b.Analyse()), L"so that \x03B3"
+                                  L"1\x2032 is|");
 }
 
 TEST(LayoutPage, StyledRunsAndARaisedMark)
@@ -720,6 +813,50 @@ TEST(LayoutPage, StyledRunsAndARaisedMark)
     EXPECT_DOUBLE_EQ(p.runs[3].style.textRise, 4);
     EXPECT_DOUBLE_EQ(p.runs[3].style.size, 7);
     EXPECT_EQ(p.runs[4].style.textRise, 0);
+}
+
+TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
+{
+    // A letter with a tilde drawn over it: the reader gives the word the
+    // accent's baseline, a quarter of the size above the line's, while its
+    // box is level with the words beside it. Once it sits between words
+    // close by, once where the gap it leaves would cut the line. A short
+    // line of the column beside, set as high with its box, stays apart.
+    struct Case {
+        double before; // space before the word
+        bool level;    // its box level with the line's words
+        std::wstring text;
+    };
+    for (const Case& c : {Case{3, true, L"a map p : X~ onto X here|"}, Case{14, true, L"a map p : X~ onto X here|"},
+                          Case{14, false, L"X~ onto|a map p :|"}}) {
+        PageBuilder b;
+        double x = b.Text(72, 100, L"a map p :");
+        if (c.level) {
+            x = b.Word(x + c.before, 100, L"X~");
+            b.Page().words.back().baseline = 97;
+            b.Text(x + 3, 100, L"onto X here");
+        } else {
+            b.Text(x + c.before, 97, L"X~ onto");
+        }
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.text);
+        for (const Paragraph& p : a.paragraphs)
+            for (const reflowcore::Run& run : p.runs)
+                EXPECT_EQ(run.style.textRise, 0) << run.text;
+    }
+}
+
+TEST(LayoutPage, ALogoOfRaisedAndLoweredLettersStaysInItsLine)
+{
+    // A logo set in the line: a small raised "LA", then "TEX" whose lowered
+    // "E" gives it a baseline a fifth of the size below the line's. The
+    // raised letters come first by height; the line still holds them all.
+    PageBuilder b;
+    double x = b.Text(72, 100, L"set with");
+    x = b.Word(x + 3, 98, L"LA", {8.8});
+    x = b.Word(x, 102.6, L"TEX");
+    b.Text(x + 3, 100, L"by hand");
+    EXPECT_EQ(Texts(b.Analyse()), L"set with LATEX by hand|");
 }
 
 TEST(LayoutPage, AFootnoteNumberSetCloseToItsTextStandsApart)
