@@ -89,6 +89,8 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
     bool varying = false;
     int specifications = 0;
     int best = 0;
+    // The specification a reader uses: the only one, or among several the
+    // one marked as the best approximation. Only its method counts.
     bool badMethod = false;
     bool jab = false;
     // A bpcc box gives the channels' depths one by one: the data must give one depth for all.
@@ -130,9 +132,12 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
                 } else if (type == "colr") {
                     ++specifications;
                     const unsigned method = u8(body);
-                    best += u8(body + 2) == 1 ? 1 : 0;
-                    badMethod = badMethod || method < 1 || method > 3;
-                    jab = jab || (method == 1 && u32(body + 3) == 19);
+                    const bool approximates = u8(body + 2) == 1;
+                    best += approximates ? 1 : 0;
+                    if (specifications == 1 || (approximates && best == 1)) {
+                        badMethod = method < 1 || method > 3;
+                        jab = method == 1 && u32(body + 3) == 19;
+                    }
                 }
                 p += length;
             }

@@ -244,15 +244,22 @@ Change WithIccSpace(int n)
 // A JPEG2000 image of `channels` channels, drawn on the first page; its
 // data is the file format's header boxes only, which is what the rules read.
 // With `depthBox`, a bpcc box gives each channel's depth (all alike).
-Change WithJpx(int channels, bool depthBox = false)
+// Each of `specifications` is a colr box's method and APPROX field.
+Change WithJpx(int channels, bool depthBox = false, std::vector<std::pair<int, int>> specifications = {{1, 0}})
 {
-    return [channels, depthBox](QPDF& pdf) {
+    return [channels, depthBox, specifications](QPDF& pdf) {
         std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
         std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
         ihdr[17] = static_cast<char>(channels);
-        const std::string colr("\0\0\0\x0f"
-                               "colr\x01\0\0\0\0\0\x10",
-                               15);
+        std::string colr;
+        for (const auto& [method, approximation] : specifications) {
+            std::string box("\0\0\0\x0f"
+                            "colr\x01\0\0\0\0\0\x10",
+                            15);
+            box[8] = static_cast<char>(method);
+            box[10] = static_cast<char>(approximation);
+            colr += box;
+        }
         std::string bpcc;
         if (depthBox) {
             bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
@@ -727,6 +734,10 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
         {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
+        {"6.2.8.3", k2B, "of several colour specifications, the one marked best has an allowed method",
+         WithJpx(3, false, {{4, 0}, {1, 1}}), WithJpx(3, false, {{1, 0}, {4, 1}})},
+        {"6.2.8.3", k2B, "of several colour specifications, exactly one is marked best",
+         WithJpx(3, false, {{1, 1}, {2, 0}}), WithJpx(3, false, {{1, 1}, {2, 1}})},
         {"6.2.8.1", k2B, "inline images of 1, 2, 4, 8 or 16 bits", Paint("BI /W 1 /H 1 /CS /G /BPC 4 ID \x80 EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 3 ID \x80 EI\n")},
         {"6.2.8.1", k2B, "image masks of 1 bit", Paint("BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI\n"),
