@@ -492,14 +492,27 @@ std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
     std::vector<FrameLine> joined;
     // Pieces of one baseline are gathered first and put together once, left
     // to right, so that many pieces cost no more than their sort.
+    // A piece that falls between pieces of the baseline without touching
+    // them (a label set in the space between two others) is of that line
+    // too: only a piece that overlaps one of them lies on another line.
+    std::map<double, double> taken; // left -> right of the pieces gathered, disjoint
+    auto overlaps = [&](const Rect& b) {
+        auto after = taken.lower_bound(b.left);
+        if (after != taken.end() && after->first < b.right)
+            return true;
+        return after != taken.begin() && std::prev(after)->second > b.left;
+    };
     for (size_t first = 0; first < lines.size();) {
         size_t end = first + 1;
         Rect box = lines[first].box;
+        taken.clear();
+        taken.emplace(box.left, box.right);
         while (end < lines.size()) {
             const FrameLine& next = lines[end];
             double tolerance = 0.2 * std::max(lines[first].size, next.size) + 0.5;
-            if (std::abs(next.baseline - lines[first].baseline) > tolerance || next.box.OverlapX(box) > 0)
+            if (std::abs(next.baseline - lines[first].baseline) > tolerance || overlaps(next.box))
                 break;
+            taken.emplace(next.box.left, next.box.right);
             box = box.United(next.box);
             ++end;
         }

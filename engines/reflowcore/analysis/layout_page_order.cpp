@@ -238,6 +238,39 @@ struct Orderer {
         return cuts;
     }
 
+    // The part that ends above the tops of all the others and is centred
+    // over the region or spans half of it: a page's title over blocks set
+    // side by side below it (a name under a seal, another on the right),
+    // read before them rather than as the middle one of them. A column's
+    // first block sits over its own column only, and a column runs on
+    // down beside the others. parts.size() when there is none.
+    size_t TitleOf(const std::vector<std::vector<int32_t>>& parts, const Span& region) const
+    {
+        const double width = region.right - region.left;
+        for (size_t c = 0; c < parts.size(); ++c) {
+            if (parts[c].empty() || Markers(parts[c]))
+                continue;
+            double bottom = -1e300, othersTop = 1e300;
+            for (int32_t id : parts[c])
+                bottom = std::max(bottom, items[size_t(id)].coreBottom);
+            size_t others = 0;
+            for (size_t o = 0; o < parts.size(); ++o)
+                if (o != c)
+                    for (int32_t id : parts[o]) {
+                        othersTop = std::min(othersTop, items[size_t(id)].coreTop);
+                        ++others;
+                    }
+            if (others == 0 || bottom > othersTop)
+                continue;
+            const Span span = SpanOf(parts[c]);
+            const double centre = (span.left + span.right) / 2;
+            if (std::abs(centre - (region.left + region.right) / 2) <= 0.05 * width + em ||
+                span.right - span.left >= 0.5 * width)
+                return c;
+        }
+        return parts.size();
+    }
+
     // Rows of items whose cores overlap in height, top to bottom.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
@@ -358,6 +391,15 @@ struct Orderer {
         std::vector<ColumnGap> cuts = Vetted(ids, spanning);
         if (!cuts.empty()) {
             std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
+            const size_t title = TitleOf(parts, SpanOf(ids));
+            if (title < parts.size()) {
+                std::vector<int32_t> rest;
+                for (size_t c = 0; c < parts.size(); ++c)
+                    if (c != title)
+                        rest.insert(rest.end(), parts[c].begin(), parts[c].end());
+                bool leaf = Order(parts[title], across, depth, columnIndex, join, false, pieces + 1);
+                return Order(rest, across, depth, columnIndex, leaf, false, pieces + 1);
+            }
             std::vector<Rect> found;
             size_t fullest = 0;
             for (const std::vector<int32_t>& part : parts)

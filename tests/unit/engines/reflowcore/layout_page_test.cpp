@@ -285,6 +285,53 @@ TEST(LayoutPage, NarrowGutterAndAColumnThatStartsHigher)
     EXPECT_EQ(text.find(L"R0w1"), text.find(L"|R0w1") + 1) << text;
 }
 
+TEST(LayoutPage, ATitleOverBlocksSideBySideIsReadBeforeThem)
+{
+    // A title in large type centred at the top, a name under a seal on the
+    // left and one on the right that start lower, then text across the
+    // page. Set as the top of a middle column that runs on down beside the
+    // others, the same lines are that column's and read after the left one.
+    struct Case {
+        bool column;
+        const wchar_t* expected;
+    };
+    for (const Case& c : {Case{false, L"Police Department City of New York|Left Side Name|Mayor|Right Side Name"},
+                          Case{true, L"Left Side Name|Mayor|Police Department City of New York|M0w1"}}) {
+        PageBuilder b;
+        b.Text(187, 70, L"Police Department", {28, 700});
+        b.Text(194, 104, L"City of New York", {28, 700});
+        b.Text(90, 114, L"Left Side Name", {10});
+        b.Text(100, 127.6, L"Mayor", {10});
+        b.Text(450, 121.7, L"Right Side Name", {10});
+        b.Text(450, 135, L"Police Commissioner", {10});
+        if (c.column)
+            for (int i = 0; i < 4; ++i)
+                b.Fill(190, 130 + 14 * i, 225, L"M" + std::to_wstring(i), {10});
+        for (int i = 0; i < 3; ++i)
+            b.Fill(60, 200 + 12 * i, 490, L"F" + std::to_wstring(i), {10});
+        const std::wstring text = Texts(b.Analyse());
+        EXPECT_EQ(text.find(c.expected), 0u) << text;
+    }
+}
+
+TEST(LayoutPage, ALabelBetweenPiecesOfABaselineJoinsTheirLine)
+{
+    // Labels of a diagram on one line, set far apart; one in larger type
+    // sits a little lower, between two others. It is read in its place on
+    // that line, not on a line of its own after it.
+    PageBuilder b;
+    b.Fill(72, 160, 400, L"A", {9});
+    b.Text(72, 200, L"4x32 bit", {9});
+    b.Text(150, 200, L"Store", {9});
+    b.Text(196, 201.4, L"64", {11});
+    b.Text(240, 200, L"Store", {9});
+    b.Fill(72, 240, 400, L"B", {9});
+    OptionStore flowOnly;
+    flowOnly.Set(keys::kDetectTables, false);
+    const std::wstring text = Texts(b.Analyse(flowOnly));
+    EXPECT_NE(text.find(L"|4x32 bit Store 64 Store|"), std::wstring::npos) << text;
+}
+
 TEST(LayoutPage, AParagraphRunsOnIntoTheNextColumn)
 {
     // The left column's last sentence goes on at the top of the right one;
