@@ -617,9 +617,25 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // The columns a piece of text spans: a rule under it says which (see
     // RuledSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
-    // near the middle of the gap (a head centred over both). A head that
-    // only runs on into the gap from its own column spans nothing.
-    auto reach = [&](const Fragment& f) {
+    // near the middle of the gap (a head centred over both) and no other
+    // piece of its line stands over either of them: heads centred over
+    // figures set to one side of their cells each stand in a gap, one
+    // column apart, and each names one column. A head that only runs on
+    // into the gap from its own column spans nothing.
+    auto inGap = [&](const Fragment& g, size_t c) {
+        return c + 1 < columns && g.left >= spans[c].second && g.right <= spans[c + 1].first;
+    };
+    // Whether another piece of the line stands over column c or c + 1, or
+    // in the gap on the far side of either.
+    auto claimed = [&](const Row& row, const Fragment& f, size_t c) {
+        return std::any_of(row.fragments.begin(), row.fragments.end(), [&](const Fragment& g) {
+            const double centre = (g.left + g.right) / 2;
+            return &g != &f && ((centre >= spans[c].first && centre <= spans[c + 1].second &&
+                                 !(centre > spans[c].second && centre < spans[c + 1].first)) ||
+                                (c > 0 && inGap(g, c - 1)) || inGap(g, c + 1));
+        });
+    };
+    auto reach = [&](const Row& row, const Fragment& f) {
         for (const auto& [piece, first, last] : ruled)
             if (piece == &f)
                 return std::make_pair(first, last);
@@ -633,8 +649,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             double centre = (f.left + f.right) / 2;
             for (size_t c = 0; c + 1 < columns; ++c) {
                 double gap = spans[c + 1].first - spans[c].second;
-                if (f.left >= spans[c].second && f.right <= spans[c + 1].first &&
-                    std::abs(centre - (spans[c].second + spans[c + 1].first) / 2) <= gap / 6)
+                if (inGap(f, c) && std::abs(centre - (spans[c].second + spans[c + 1].first) / 2) <= gap / 6 &&
+                    !claimed(row, f, c))
                     return std::make_pair(c, c + 1);
             }
         }
@@ -642,7 +658,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     };
     auto wide = [&](const Row& row) {
         return std::any_of(row.fragments.begin(), row.fragments.end(),
-                           [&](const Fragment& f) { return reach(f).first < columns; });
+                           [&](const Fragment& f) { return reach(row, f).first < columns; });
     };
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
@@ -716,7 +732,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             spanEnd[c] = c;
         for (size_t r = groups[g].first; r < groups[g].second; ++r)
             for (const Fragment& f : rows[r].fragments) {
-                auto [from, to] = reach(f);
+                auto [from, to] = reach(rows[r], f);
                 for (size_t c = from; c < to; ++c)
                     spanEnd[c] = std::max(spanEnd[c], to);
             }

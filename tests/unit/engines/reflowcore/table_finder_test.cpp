@@ -1275,6 +1275,38 @@ TEST(TableFinderAligned, HeadsCentredOverFiguresSetRightNameTheirColumns)
 // Two heads over three columns each, centred over the middle one, with a
 // rule under them (drawn as one line under both): each spans the columns
 // under the rule nearest to it.
+// Heads centred over cells whose figures are set right stand in the gaps
+// left of their figures, each near the gap's middle: one column apart,
+// each names its own column, and none spans two.
+TEST(TableFinderAligned, HeadsInNeighbouringGapsNameOneColumnEach)
+{
+    PageDrawing d;
+    const double cells[] = {200, 290, 380, 470}; // left edges
+    auto centred = [](double centre, const std::wstring& text) {
+        return std::make_pair(centre - 0.5 * kSize * double(text.size()) / 2, text);
+    };
+    d.Line(114, {{72, L"Area"},
+                 centred(cells[0] + 45, L"Standard"),
+                 centred(cells[1] + 45, L"Receipts"),
+                 centred(cells[2] + 45, L"Employed")});
+    const wchar_t* regions[] = {L"North", L"South", L"East", L"West", L"Centre"};
+    std::wstring expected = L"Area | Standard | Receipts | Employed | ";
+    for (int r = 0; r < 5; ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{72, regions[r]}};
+        expected += std::wstring(L"\n") + regions[r];
+        for (int c = 0; c < 4; ++c) {
+            const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(c + 2);
+            pieces.push_back({cells[c] + 86 - 0.5 * kSize * double(figure.size()), figure});
+            expected += L" | " + figure;
+        }
+        d.Line(130 + 12 * r, pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+    ExpectCovered(grids[0]);
+}
+
 TEST(TableFinderAligned, ARuleUnderHeadsSaysWhichColumnsTheySpan)
 {
     PageDrawing d;
