@@ -42,6 +42,7 @@ struct Fragment {
     bool lower = false;    // starts with a small letter: words that run on
     bool opened = false;   // starts with a bracket, and
     bool closed = false;   // ends with one: a unit under a head ("(1,000)")
+    bool locator = false;  // ends in page numbers after a comma: an index's entry ("Metrik, 6, 10")
 };
 
 bool Numeric(const std::wstring& text)
@@ -73,6 +74,14 @@ int64_t WholeNumber(const std::wstring& text)
         value = value * 10 + (c - L'0');
     }
     return value;
+}
+
+// A page number or a range of pages ("86", "91-94").
+bool PageLocator(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 12 || text.front() < L'0' || text.front() > L'9')
+        return false;
+    return text.find_first_not_of(L"0123456789-\x2013") == std::wstring::npos;
 }
 
 bool Leader(const std::wstring& text)
@@ -159,6 +168,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
         std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
         row.size = sizes[sizes.size() / 2];
         double split = std::max(3.0, 0.9 * row.size);
+        bool afterComma = false;
         for (int32_t w : words) {
             const SourceWord& word = page.words[size_t(w)];
             row.box = row.box.United(word.box);
@@ -175,8 +185,11 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             if (first)
                 fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
             fragment.closed = !word.text.empty() && (word.text.back() == L')' || word.text.back() == L']');
-            if (!first)
+            if (!first) {
                 fragment.number = -1;
+                fragment.locator = afterComma && PageLocator(word.text);
+            }
+            afterComma = !word.text.empty() && word.text.back() == L',';
             ++fragment.words;
         }
         rows.push_back(std::move(row));
@@ -372,6 +385,31 @@ bool ReadsAsProseColumns(const std::vector<Row>& rows, const Candidate& candidat
     return prose >= 2 && prose + 1 >= used;
 }
 
+// An index set in columns: in every column, most pieces are an entry and
+// the pages it is found on ("Metrik, 6, 10"); the rest are entries that
+// head their sub-entries or send the reader elsewhere. A table's label
+// and its value stand apart, each in a column of its own.
+bool ReadsAsIndex(const std::vector<Row>& rows, const Candidate& candidate,
+                  const std::vector<std::pair<double, double>>& spans)
+{
+    std::vector<int32_t> pieces(spans.size(), 0), entries(spans.size(), 0);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            const auto c = size_t(ColumnOf(spans, f));
+            ++pieces[c];
+            entries[c] += f.locator ? 1 : 0;
+        }
+    size_t used = 0;
+    for (size_t c = 0; c < spans.size(); ++c) {
+        if (pieces[c] == 0)
+            continue;
+        if (entries[c] * 2 < pieces[c])
+            return false;
+        ++used;
+    }
+    return used >= 2;
+}
+
 // The numbers that count a page's lines (a transcript's or a filing's
 // margin) go on above or below the rows: a first column of consecutive
 // numbers that the row just outside continues is the page's, not a
@@ -553,7 +591,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     if (letteredRows * 3 < candidate.last - candidate.first)
         return false; // symbols and single letters: a formula's matrix
     if (ReadsAsContents(rows, candidate, spans) || ReadsAsProseColumns(rows, candidate, spans) ||
-        CountsThePageLines(rows, candidate, spans))
+        ReadsAsIndex(rows, candidate, spans) || CountsThePageLines(rows, candidate, spans))
         return false;
     size_t count = candidate.last - candidate.first;
     for (int32_t n : rowsOfColumn)
@@ -579,9 +617,25 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // The columns a piece of text spans: a rule under it says which (see
     // RuledSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
-    // near the middle of the gap (a head centred over both). A head that
-    // only runs on into the gap from its own column spans nothing.
-    auto reach = [&](const Fragment& f) {
+    // near the middle of the gap (a head centred over both) and no other
+    // piece of its line stands over either of them: heads centred over
+    // figures set to one side of their cells each stand in a gap, one
+    // column apart, and each names one column. A head that only runs on
+    // into the gap from its own column spans nothing.
+    auto inGap = [&](const Fragment& g, size_t c) {
+        return c + 1 < columns && g.left >= spans[c].second && g.right <= spans[c + 1].first;
+    };
+    // Whether another piece of the line stands over column c or c + 1, or
+    // in the gap on the far side of either.
+    auto claimed = [&](const Row& row, const Fragment& f, size_t c) {
+        return std::any_of(row.fragments.begin(), row.fragments.end(), [&](const Fragment& g) {
+            const double centre = (g.left + g.right) / 2;
+            return &g != &f && ((centre >= spans[c].first && centre <= spans[c + 1].second &&
+                                 !(centre > spans[c].second && centre < spans[c + 1].first)) ||
+                                (c > 0 && inGap(g, c - 1)) || inGap(g, c + 1));
+        });
+    };
+    auto reach = [&](const Row& row, const Fragment& f) {
         for (const auto& [piece, first, last] : ruled)
             if (piece == &f)
                 return std::make_pair(first, last);
@@ -595,8 +649,8 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             double centre = (f.left + f.right) / 2;
             for (size_t c = 0; c + 1 < columns; ++c) {
                 double gap = spans[c + 1].first - spans[c].second;
-                if (f.left >= spans[c].second && f.right <= spans[c + 1].first &&
-                    std::abs(centre - (spans[c].second + spans[c + 1].first) / 2) <= gap / 6)
+                if (inGap(f, c) && std::abs(centre - (spans[c].second + spans[c + 1].first) / 2) <= gap / 6 &&
+                    !claimed(row, f, c))
                     return std::make_pair(c, c + 1);
             }
         }
@@ -604,7 +658,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     };
     auto wide = [&](const Row& row) {
         return std::any_of(row.fragments.begin(), row.fragments.end(),
-                           [&](const Fragment& f) { return reach(f).first < columns; });
+                           [&](const Fragment& f) { return reach(row, f).first < columns; });
     };
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
@@ -678,7 +732,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
             spanEnd[c] = c;
         for (size_t r = groups[g].first; r < groups[g].second; ++r)
             for (const Fragment& f : rows[r].fragments) {
-                auto [from, to] = reach(f);
+                auto [from, to] = reach(rows[r], f);
                 for (size_t c = from; c < to; ++c)
                     spanEnd[c] = std::max(spanEnd[c], to);
             }

@@ -1014,6 +1014,18 @@ TEST(TableFinderAligned, LabelsAndTheirValuesInTwoColumns)
           {{72, L"Erin Black"}, {200, L"Frank Green"}},
           {{72, L"Grace Hall"}, {200, L"Henry King"}}},
          L""},
+        {"an index in two columns, sub-entries indented under their heads",
+         {{{72, L"Homotopieklasse, 47"}, {320, L"M\u00F6biustransformation, 80"}},
+          {{320, L"Mannigfaltigkeit, 24"}},
+          {{72, L"Inklusionsabbildung, 47"}, {332, L"differenzierbare, 29"}},
+          {{72, L"Innenwinkel, 70"}, {332, L"geschlossene, 25"}},
+          {{72, L"Inneres, 3"}, {332, L"glatte, 29"}},
+          {{72, L"Inzidenzaxiome, 64"}, {332, L"mit Rand, 28"}},
+          {{72, L"Isometrie, 6, 10"}, {320, L"Menge"}},
+          {{72, L"Isometriegruppe, 10"}, {332, L"abgeschlossene, 2"}},
+          {{72, L"Isomorphismus, 101"}, {332, L"offene, 2"}},
+          {{72, L"Knoten, 20, 17\u201321"}, {332, L"zusammenh\u00E4ngende, 11"}}},
+         L""},
         {"a ragged second column",
          {{{72, L"North"}, {150, L"12 units"}},
           {{72, L"South"}, {162, L"7 units"}},
@@ -1225,39 +1237,58 @@ TEST(TableFinderAligned, AMarkBesideOneFigureJoinsItsColumn)
 
 // A statistical table's head: each name centred in a cell 90 pt wide over
 // figures set to the cell's right, clear of them by a gap that runs down
-// every row, and names centred over two cells each above them. The columns
-// are the figures' columns, the names above span theirs, and the body's
-// rows stay rows.
+// every row. The columns are the figures' columns and the body's rows stay
+// rows. Names centred over two cells each span theirs; a line that names
+// only some columns leaves each name standing in the gap left of its
+// figures, one column apart: each names its own column, and none spans two.
 TEST(TableFinderAligned, HeadsCentredOverFiguresSetRightNameTheirColumns)
 {
-    PageDrawing d;
+    using Pieces = std::vector<std::pair<double, std::wstring>>;
     const double cells[] = {200, 290, 380, 470}; // left edges
     auto centred = [](double centre, const std::wstring& text) {
         return std::make_pair(centre - 0.5 * kSize * double(text.size()) / 2, text);
     };
-    d.Line(100, {{72, L"Area"}, centred(290, L"Harvest totals"), centred(470, L"Labour force")});
-    std::vector<std::pair<double, std::wstring>> names;
-    for (int c = 0; c < 4; ++c)
-        names.push_back(centred(
-            cells[c] + 45, std::vector<std::wstring>{L"Standard", L"Receipts", L"Employed", L"Salaried"}[size_t(c)]));
-    d.Line(114, names);
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, Pieces>> head; // lines by their top
+        std::wstring cells;
+    } cases[] = {
+        {"every column named under names over two",
+         {{100, {{72, L"Area"}, centred(290, L"Harvest totals"), centred(470, L"Labour force")}},
+          {114,
+           {centred(cells[0] + 45, L"Standard"), centred(cells[1] + 45, L"Receipts"),
+            centred(cells[2] + 45, L"Employed"), centred(cells[3] + 45, L"Salaried")}}},
+         L"Area | {1x2}Harvest totals | {1x2}Labour force\n | Standard | Receipts | Employed | Salaried"},
+        {"some columns named",
+         {{114,
+           {{72, L"Area"},
+            centred(cells[0] + 45, L"Standard"),
+            centred(cells[1] + 45, L"Receipts"),
+            centred(cells[2] + 45, L"Employed")}}},
+         L"Area | Standard | Receipts | Employed | "},
+    };
     const wchar_t* regions[] = {L"North", L"South", L"East", L"West", L"Centre"};
-    std::wstring expected =
-        L"Area | {1x2}Harvest totals | {1x2}Labour force\n | Standard | Receipts | Employed | Salaried";
-    for (int r = 0; r < 5; ++r) {
-        std::vector<std::pair<double, std::wstring>> pieces{{72, regions[r]}};
-        expected += std::wstring(L"\n") + regions[r];
-        for (int c = 0; c < 4; ++c) {
-            const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(c + 2);
-            pieces.push_back({cells[c] + 86 - 0.5 * kSize * double(figure.size()), figure});
-            expected += L" | " + figure;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (const auto& [top, pieces] : c.head)
+            d.Line(top, pieces);
+        std::wstring expected = c.cells;
+        for (int r = 0; r < 5; ++r) {
+            Pieces pieces{{72, regions[r]}};
+            expected += std::wstring(L"\n") + regions[r];
+            for (int k = 0; k < 4; ++k) {
+                const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(k + 2);
+                pieces.push_back({cells[k] + 86 - 0.5 * kSize * double(figure.size()), figure});
+                expected += L" | " + figure;
+            }
+            d.Line(130 + 12 * r, pieces);
         }
-        d.Line(130 + 12 * r, pieces);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), expected);
+        ExpectCovered(grids[0]);
     }
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), expected);
-    ExpectCovered(grids[0]);
 }
 
 // Two heads over three columns each, centred over the middle one, with a
