@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 
 namespace reflowcore {
 
@@ -73,9 +74,12 @@ bool UsableGrid(const TableGrid& grid)
     return columns > 0 && rows > 0 && rows * columns <= 1000000 && !grid.cells.empty() && FiniteRect(grid.bounds);
 }
 
+// The marks a leader is set with: full stops, ellipses, middle dots.
+constexpr std::wstring_view kLeaderDots = L".\x2026\x00B7";
+
 bool IsLeaderDot(wchar_t c)
 {
-    return c == L'.' || c == 0x2026 || c == 0x00B7;
+    return kLeaderDots.find(c) != std::wstring_view::npos;
 }
 
 // Where the dots that lead a cell's label to the figures beside it start
@@ -111,7 +115,7 @@ void DropLeader(Paragraph& paragraph)
     std::vector<LayoutWord>& words = paragraph.lines.back().words;
     while (!words.empty()) {
         LayoutWord& word = words.back();
-        const size_t start = word.text.find_last_not_of(L".\x2026\x00B7");
+        const size_t start = word.text.find_last_not_of(kLeaderDots);
         if (start == std::wstring::npos) {
             words.pop_back();
             continue;

@@ -544,30 +544,10 @@ void DropOverdrawn(std::vector<SourceWord>& words)
         }
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    // The first entry of each key, by an open table of twice their number.
-    constexpr uint32_t kNone = UINT32_MAX;
-    size_t slots = 1;
-    while (slots < 2 * entries.size()) {
-        slots <<= 1;
-    }
-    const size_t mask = slots - 1;
-    std::vector<uint32_t> table(slots, kNone);
-    for (size_t e = 0; e < entries.size(); ++e) {
-        if (e == 0 || entries[e].key != entries[e - 1].key) {
-            size_t at = entries[e].key & mask;
-            while (table[at] != kNone) {
-                at = (at + 1) & mask;
-            }
-            table[at] = static_cast<uint32_t>(e);
-        }
-    }
-    const auto firstOf = [&](uint64_t key) {
-        for (size_t at = key & mask; table[at] != kNone; at = (at + 1) & mask) {
-            if (entries[table[at]].key == key) {
-                return entries.begin() + std::ptrdiff_t(table[at]);
-            }
-        }
-        return entries.end();
+    // The first entry of a key, in the sorted entries.
+    const auto firstOf = [&entries](uint64_t key) {
+        return std::lower_bound(entries.begin(), entries.end(), key,
+                                [](const Entry& e, uint64_t k) { return e.key < k; });
     };
     bool any = false;
     // Each glyph, the longer words' first, is drawn again when a glyph of a
