@@ -372,13 +372,10 @@ class Doc:
             header = "".join(self.hf_para(text, align, page["header_look"]) for text, align in page["header"])
             footer = ""
             if page["footnotes"]:
-                notes = [self.hf_para(t, "start", {"size": max(6, self.size - 2)}) for t in page["footnotes"]]
-                # A short rule over the notes, as a top border on the first.
-                notes[0] = notes[0].replace('text:style-name="', 'text:style-name="', 1)
-                footer += self.hf_para(page["footnotes"][0], "start", {"size": max(6, self.size - 2),
-                                                                      "border_top": "0.5pt solid #000000",
-                                                                      "right": 0.6 * (w - left - right)})
-                footer += "".join(notes[1:])
+                # A short rule over the notes: the bottom border of an empty paragraph a third of the width.
+                footer += self.hf_para("", "start", {"size": 2, "border_bottom": "0.5pt solid #000000",
+                                                     "right": 0.66 * (w - left - right), "below": 0.03})
+                footer += "".join(self.hf_para(t, "start", {"size": max(6, self.size - 2)}) for t in page["footnotes"])
             footer += "".join(self.hf_para(text, align, page["footer_look"]) for text, align in page["footer"])
             masters.append('<style:master-page style:name="M%d" style:page-layout-name="L%d">%s%s</style:master-page>'
                            % (n, n, "<style:header>%s</style:header>" % header if header else "",
@@ -389,8 +386,11 @@ class Doc:
         props = dict(look)
         props["align"] = align
         parts = text.split("\t")
+        if len(parts) == 3 and not parts[1]:
+            # Left and right parts alone: one right tab, so that a long left part does not push the right one over.
+            parts = [parts[0], parts[2]]
         if len(parts) > 1:
-            props["tabs"] = ((self.text_width() / PT / 2, "c"), (self.text_width() / PT, "r"))
+            props["tabs"] = ((self.text_width() / PT - 0.01, "r"),)
         return '<text:p text:style-name="%s">%s</text:p>' % (self.style(**props),
                                                              "<text:tab/>".join(escape(x) for x in parts))
 

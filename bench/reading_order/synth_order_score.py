@@ -13,8 +13,8 @@ controls and private-use glyphs left out):
 - recall: the truth's words found in the reading (as a multiset) / truth words;
 - order: the longest common subsequence of the two word sequences / truth words.
 It prints the totals (words summed over the files) per kind of document and per feature, one line per file (with,
-for numbered-line documents, the share of the reading's lines that begin with a line number and go on with text:
-numbers merged into the text), and for the worst files the truth blocks read out of their place: which block, how
+for numbered-line documents, the shares of the printed line numbers that the reading puts on a line with text,
+merged into it, and on a line of several line numbers alone, run together), and for the worst files the truth blocks read out of their place: which block, how
 many of its words fall outside the common subsequence, and after which block and before which words it was read.
 """
 import argparse, collections, ctypes, json, os, subprocess, sys, tempfile
@@ -110,12 +110,20 @@ def found(reference, output):
     return hit
 
 
-def merged_lines(text, per_page):
-    """The share of a reading's lines with words that begin with a line number and go on with other words."""
-    lines = [ln.split() for ln in text.splitlines() if words(ln)]
-    merged = sum(1 for ln in lines if len(ln) > 1 and ln[0].isdigit() and 1 <= int(ln[0]) <= per_page and
-                 not all(t.isdigit() for t in ln[1:]))
-    return 100.0 * merged / max(1, len(lines))
+def line_numbers(text, per_page, printed, in_text):
+    """Where a reading puts the printed line numbers (`printed` of them): the shares of them that stand on a line with
+    other words (merged into the text) and on a line of line numbers only, two or more (run together). The text's own
+    figures that look like line numbers (`in_text` of them) are taken off the merged ones."""
+    merged = together = 0
+    for ln in text.splitlines():
+        numbers = [t for t in ln.split() if t.isdigit() and 1 <= int(t) <= per_page]
+        if not numbers:
+            continue
+        if len(numbers) < len(words(ln)):
+            merged += len(numbers)
+        elif len(numbers) > 1:
+            together += len(numbers)
+    return 100.0 * max(0, merged - in_text) / max(1, printed), 100.0 * together / max(1, printed)
 
 
 def tools_dir(given):
@@ -203,13 +211,15 @@ def describe(f, tool, show_blocks=4):
         if places:
             p = places[len(places) // 2]
             before = [matched_out[j] for j in range(p, -1, -1) if j in matched_out][:1]
-            after_words = " ".join(r.output[max(0, places[0] - 6):places[0]])
+            # The reading where the block's first misplaced word comes: the words before it | its words.
+            at = "\"%s | %s\"" % (" ".join(r.output[max(0, places[0] - 5):places[0]]),
+                                   " ".join(r.output[places[0]:places[0] + 5]))
             if before:
                 k = owners[before[0]]
-                where = "read after %s p%d \"...%s\" (just after: \"%s\")" % (
-                    blocks[k]["kind"], blocks[k]["page"], " ".join(blocks[k]["text"].split()[-5:]), after_words)
+                where = "read within or after %s p%d \"...%s\", the reading there %s" % (
+                    blocks[k]["kind"], blocks[k]["page"], " ".join(blocks[k]["text"].split()[-4:]), at)
             else:
-                where = "read first"
+                where = "read before the rest, the reading there " + at
         text = blocks[b]["text"].split()
         out_lines.append("      %s p%d \"%s...\": %d of %d words out of order; %s" % (
             blocks[b]["kind"], blocks[b]["page"], " ".join(text[:6]), lost, size[b], where))
@@ -292,26 +302,34 @@ def main():
         print(line("  " + k, groups[k]))
     print()
     print("%-12s %-10s %6s  %-13s   %-13s   %-13s  %s" % ("file", "kind", "words", "ours rec ord", "-layout",
-                                                          "pdftotext", "merged numbers ours/-layout"))
+                                                          "pdftotext", "line numbers merged, run together: ours; -layout"))
     for f in files:
         per_page = f["meta"].get("lines_per_page")
         merged = ""
         if per_page:
-            merged = "%.0f%%/%.0f%%" % (merged_lines(f["ours"].text, per_page),
-                                        merged_lines(f["layout"].text, per_page))
+            printed = sum(len(b["text"].split()) for b in f["blocks"] if b["kind"] == "line-numbers")
+            in_text = sum(1 for w in f["reference"] if w.isdigit() and 1 <= int(w) <= per_page)
+            merged = "%.0f%% %.0f%%; %.0f%% %.0f%%" % (line_numbers(f["ours"].text, per_page, printed, in_text) +
+                                                     line_numbers(f["layout"].text, per_page, printed, in_text))
         print("%-12s %-10s %6d  %s  %s%s" % (f["name"], f["meta"]["kind"], len(f["reference"]), "   ".join(
             "%5.1f%% %5.1f%%" % total([f], t)[:2] for t in TOOLS), merged,
             "" if f["status"] == 0 else "  status %s" % f["status"]))
     print()
-    worst = sorted(files, key=lambda f: (f["ours"].ordered - f["layout"].ordered) / max(1, len(f["reference"])))
+    # Files behind -layout first (the most behind first), then the rest by their order.
+    worst = sorted(files, key=lambda f: (min(0, f["ours"].ordered - f["layout"].ordered) / max(1, len(f["reference"])),
+                                         f["ours"].ordered / max(1, len(f["reference"]))))
     for f in worst[:a.show]:
         ours, layout = total([f], "ours")[1], total([f], "layout")[1]
         print("%s (%s): order %.1f%% against -layout %.1f%%" % (f["name"], f["meta"]["kind"], ours, layout))
-        for tool in ("ours", "layout"):
-            found_lines = describe(f, tool)
-            print("    %s:%s" % ("ours" if tool == "ours" else "-layout", "" if found_lines else " every block in order"))
-            for text in found_lines:
-                print(text)
+        found_lines = describe(f, "ours")
+        print("    ours:%s" % ("" if found_lines else " every block in order"))
+        for text in found_lines:
+            print(text)
+        lost = collections.Counter()
+        for b, n in collections.Counter(f["owners"]).items():
+            lost[f["blocks"][b]["kind"]] += n - f["layout"].in_order[b]
+        print("    -layout: words out of order by kind of block: %s" % (
+            ", ".join("%s %d" % kv for kv in lost.most_common() if kv[1]) or "none"))
     if a.json:
         json.dump([{"file": f["name"], "kind": f["meta"]["kind"], "words": len(f["reference"]),
                     "scores": {t: dict(zip(("recall", "order"), total([f], t)[:2])) for t in TOOLS}} for f in files],
