@@ -192,10 +192,9 @@ class Doc:
         self.rng, self.name, self.kind = rng, name, kind
         self.body, self.blocks, self.masters, self.graphics, self.sections = [], [], [], [], []
         self.pstyles = {}
-        self.line_numbers = None  # (family, size) when lines are numbered
+        self.line_numbers = None  # (family, size, offset in inches) when lines are numbered
         self.rtl = False
         self.features = {"kind": kind}
-        self.page_footnotes = []
         self.pending_master = None
         self.fill = 1.0  # less on a second drawing, when the first did not fit its pages
 
@@ -223,7 +222,7 @@ class Doc:
             self.pstyles[key] = "P%d" % len(self.pstyles)
         return self.pstyles[key]
 
-    def p(self, runs, master=None, **props):
+    def p(self, runs, **props):
         """runs: a text, or (text, "b"/"i"/"sup"/None) pairs and "\t" for tabs; the first paragraph of a page takes
         that page's master."""
         if self.pending_master:
@@ -285,16 +284,16 @@ class Doc:
     def end_section(self):
         self.body.append("</text:section>")
 
-    def frame(self, paragraphs, x, w, border=True):
-        """A text frame anchored to the next paragraph, at page position x (inches), its top at that paragraph's;
-        paragraphs: (runs, props) in the frame's order."""
+    def frame(self, paragraphs, x, w):
+        """The XML of a text frame to put in a paragraph: at page position x (inches), its top at that paragraph's,
+        w wide; paragraphs: (runs, props) in the frame's order."""
         name = "G%d" % len(self.graphics)
         self.graphics.append('<style:style style:name="%s" style:family="graphic"><style:graphic-properties '
                              'style:wrap="run-through" style:run-through="foreground" style:vertical-pos="top" '
                              'style:vertical-rel="paragraph" style:horizontal-pos="from-left" '
-                             'style:horizontal-rel="page" fo:padding="0.06in" fo:border="%s" '
-                             'fo:background-color="#eeeeee" draw:fill="solid" draw:fill-color="#eeeeee" style:flow-with-text="false"/></style:style>' % (
-                                 name, "0.5pt solid #000000" if border else "none"))
+                             'style:horizontal-rel="page" fo:padding="0.06in" fo:border="0.5pt solid #000000" '
+                             'fo:background-color="#eeeeee" draw:fill="solid" draw:fill-color="#eeeeee" '
+                             'style:flow-with-text="false"/></style:style>' % name)
         saved, self.body, master, self.pending_master = self.body, [], self.pending_master, None
         for runs, props in paragraphs:
             self.p(runs, **props)
@@ -431,11 +430,12 @@ class Doc:
 
 # --- Numbered lines: transcripts and filings.
 
-def numbered_pages(doc, lines, per_page, header, footer, first_style):
-    """lines: (kind, runs, props) one a printed line; each page's numbers are a block of their own, unscored."""
+def numbered_pages(doc, lines, per_page, header, footer, line_look):
+    """lines: (kind, runs, props) one a printed line; header(n), footer(n): page n's lines; line_look: the props
+    of every line. Each page's numbers are a block of their own, unscored."""
     pages = [lines[i:i + per_page] for i in range(0, len(lines), per_page)]
     for n, page in enumerate(pages, 1):
-        doc.start_page(header(n, len(pages)), footer(n, len(pages)))
+        doc.start_page(header(n), footer(n))
         doc.truth("line-numbers", " ".join(str(i) for i in range(1, len(page) + 1)), scored=False)
         block_kind, block = None, []
         for kind, runs, props in page:
@@ -446,7 +446,7 @@ def numbered_pages(doc, lines, per_page, header, footer, first_style):
                     doc.truth(block_kind, " ".join(block))
                 block_kind, block = kind.rstrip("!"), []
             block.append(text)
-            all_props = dict(first_style)
+            all_props = dict(line_look)
             all_props.update(props)
             doc.p(runs, number=True, **all_props)
         if block:
@@ -531,9 +531,9 @@ def build_transcript(doc):
     look["tabs"] = ((0.5, "l"), (1.0, "l"))
     return numbered_pages(
         doc, lines, per_page,
-        lambda n, t: [("Official - Subject to Final Review", "center")] + (
+        lambda n: [("Official - Subject to Final Review", "center")] + (
             [(str(n), "end")] if where == "right" else []),
-        lambda n, t: [(reporter, "center")] + ([("%d" % n, "center")] if where == "center" else []), look)
+        lambda n: [(reporter, "center")] + ([("%d" % n, "center")] if where == "center" else []), look)
 
 
 def build_filing(doc):
@@ -583,9 +583,9 @@ def build_filing(doc):
             h += 1
         lines += wrapped_lines(doc, "paragraph", paragraph(rng, 2, 4), measure, "\t", 36)
     lines = lines[:target]
-    return numbered_pages(doc, lines, per_page, lambda n, t: [],
-                          lambda n, t: [("%s - %d" % (title, n), "center"), (case, "center")],
-                          dict(look, **{"tabs": look.get("tabs", ((0.5, "l"),))}))
+    return numbered_pages(doc, lines, per_page, lambda n: [],
+                          lambda n: [("%s - %d" % (title, n), "center"), (case, "center")],
+                          dict(look, tabs=((0.5, "l"),)))
 
 
 # --- Columns: the flow of a page.
@@ -941,15 +941,15 @@ def convert(docs, work, out):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--count", type=int, default=24)
-    ap.add_argument("--keep-odt", action="store_true")
+    ap = argparse.ArgumentParser(description="Writes seeded documents whose reading order is known.")
+    ap.add_argument("--out", required=True, help="the folder to write the PDFs and their truth into")
+    ap.add_argument("--seed", type=int, default=1, help="the same seed writes the same documents")
+    ap.add_argument("--count", type=int, default=24, help="how many documents, the kinds in turn")
+    ap.add_argument("--keep-odt", action="store_true", help="keep the .fodt each PDF was made from beside it")
     a = ap.parse_args()
+    todo, done, failed = list(range(a.count)), {}, []
     os.makedirs(a.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="synth-order-")
-    todo, done, failed = list(range(a.count)), {}, []
     for fill in (1.0, 0.8, 0.6):
         if not todo:
             break

@@ -19,6 +19,9 @@ many of its words fall outside the common subsequence, and after which block and
 """
 import argparse, collections, ctypes, json, os, subprocess, sys, tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reflow_tables"))
+from synth_score import tools_dir  # noqa: E402  (the shared tools folder, found as the table scores find it)
+
 BIDI = {0x200E, 0x200F} | set(range(0x202A, 0x202F)) | set(range(0x2066, 0x206A))
 LIGATURES = ["ff", "fi", "fl", "ffi", "ffl", "st", "st"]
 TOOLS = ("ours", "layout", "raw")
@@ -124,16 +127,6 @@ def line_numbers(text, per_page, printed, in_text):
         elif len(numbers) > 1:
             together += len(numbers)
     return 100.0 * max(0, merged - in_text) / max(1, printed), 100.0 * together / max(1, printed)
-
-
-def tools_dir(given):
-    if given:
-        return given
-    here = os.path.dirname(os.path.abspath(__file__))
-    for d in (os.path.join(here, "..", "..", "..", "shared", "tools"), "/work/shared/tools"):
-        if os.path.exists(os.path.join(d, "table_score.py")):
-            return os.path.abspath(d)
-    sys.exit("table_score.py not found: give --tools")
 
 
 class TextConverterLibrary(ctypes.CDLL):
