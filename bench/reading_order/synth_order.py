@@ -275,10 +275,11 @@ class Doc:
                 int(w * 1000), gap / 2 if i else 0, gap / 2 if i + 1 < len(widths) else 0)
         sep = '<style:column-sep style:width="0.5pt" style:color="#000000" style:height="100%"/>' if rule else ""
         self.sections.append('<style:style style:name="%s" style:family="section"><style:section-properties '
-                             'fo:margin-left="%.3fin" fo:margin-right="%.3fin" text:dont-balance-text-columns="%s">'
+                             'fo:margin-left="%.3fin" fo:margin-right="%.3fin" text:dont-balance-text-columns="%s"%s>'
                              '<style:columns fo:column-count="%d">%s%s</style:columns></style:section-properties>'
                              '</style:style>' % (name, margin_left, margin_right, "false" if balance else "true",
-                                                 len(widths), sep, cols))
+                                                 ' style:writing-mode="rl-tb"' if self.rtl else "", len(widths), sep,
+                                                 cols))
         self.body.append('<text:section text:style-name="%s" text:name="%s">' % (name, name))
 
     def end_section(self):
@@ -332,6 +333,8 @@ class Doc:
             para += ' text:number-lines="%s"' % ("true" if k.get("number") else "false")
             if k.get("rtl") or (self.rtl and k.get("rtl") is None):
                 para += ' style:writing-mode="rl-tb"'
+            elif self.rtl:
+                para += ' style:writing-mode="lr-tb"'
             tabs = ""
             if k.get("tabs"):
                 tabs = "<style:tab-stops>%s</style:tab-stops>" % "".join(
@@ -869,8 +872,17 @@ def build_rtl(doc):
     language = rng.choice(["hebrew", "arabic"])
     vocabulary = HEBREW if language == "hebrew" else ARABIC
     doc.rtl = True
-    doc.features.update(language=language)
+    # Two columns set right to left: the right one is read first, and LibreOffice flows the text into it first.
+    columns = rng.choice([1, 1, 2])
     pages = rng.randint(1, 2)
+    doc.features.update(language=language, columns=columns, pages=pages)
+    items = []
+    for _ in range(40 * pages):
+        english = rng.random() < 0.15
+        text = paragraph(rng, 2, 4) if english else " ".join(rtl_sentence(rng, vocabulary)
+                                                             for _ in range(rng.randint(2, 5)))
+        props = {"align": "start", "below": 0.08, "rtl": not english}
+        items.append(Item("paragraph" if english else "rtl paragraph", [(text, props)], extra=3))
     w, h = doc.page_size()
     top, bottom = doc.margins[:2]
     for n in range(1, pages + 1):
@@ -881,19 +893,7 @@ def build_rtl(doc):
             doc.p([(title, "b")], size=doc.size + 6, below=0.12)
             doc.truth("title", title)
             height -= (doc.size + 6) * 1.3 + 10
-        used = 0.0
-        while True:
-            english = rng.random() < 0.15
-            text = paragraph(rng, 2, 4) if english else " ".join(rtl_sentence(rng, vocabulary)
-                                                                 for _ in range(rng.randint(2, 5)))
-            props = {"align": "start", "below": 0.08} if not english else {"align": "start", "rtl": False,
-                                                                          "below": 0.08}
-            item = Item("paragraph" if english else "rtl paragraph", [(text, props)])
-            hh = item.height(doc, doc.text_width()) * 1.1
-            if used + hh > height * 0.8 * doc.fill:
-                break
-            item.write(doc)
-            used += hh
+        fill_columns(doc, [1] * columns, 0.3, items, height, 0.8)
     return pages
 
 
