@@ -20,13 +20,14 @@ which a reader does not read as text). The kinds of document, one in turn:
   number;
 - bulletin: boxes of results (precinct, ballots, contests, candidates with votes and percents) in three or four
   columns, read box by box;
-- rtl: paragraphs in Hebrew or Arabic, right to left, with Latin words and figures inside, and a paragraph in English.
+- rtl: paragraphs in Hebrew or Arabic, right to left, with Latin words and figures inside, and a paragraph in English
+  now and then; in one column, or in two set right to left (the right one read first).
 Fonts (serif, sans, fixed pitch), sizes, page sizes and margins vary with the seed; the same seed writes the same
-documents. Each page's text is what its page holds, by text widths measured in the fonts, and each page starts
-with a page break, so every block's page is known (within a page the text flows from column to column, in the order
-written, which is the reading order); after the conversion each page's words (as pdftotext reads them, in any order) are
-checked against the truth's words of that page, and a document whose pages do not hold what was meant for them is
-drawn again with less text.
+documents. Each page's text is what its page holds, by text widths measured in the fonts, and each page starts with
+a page break, so every block's page is known (within a page the text flows from column to column in the order
+written, which is the reading order). After the conversion each page's words (as pdftotext reads them, in any order)
+are checked against the truth's words of that page, and a document whose pages do not hold what was meant for them
+is drawn again with less text.
 """
 import argparse, base64, collections, functools, io, json, os, random, shutil, subprocess, sys, tempfile
 from xml.sax.saxutils import escape
