@@ -61,7 +61,8 @@ itself york times law human line above name example action company hands local s
 either act feet across taken past quite anything having seen death experience body word half really week free car
 field word court evidence witness counsel motion record hearing statute clause section agency rule notice comment
 petition review appeal district county precinct ballot measure report survey method result figure table model sample
-analysis effect growth rate value average total annual period region market policy budget revenue program data""".split()
+analysis effect growth rate value average total annual period region market policy budget revenue program
+data""".split()
 SURNAMES = ["Halvorsen", "Okafor", "Lindqvist", "Brennan", "Castellano", "Whitfield", "Nakamura", "Delacroix",
             "Petrovic", "Ashworth", "Moreau", "Galloway", "Kowalski", "Ferreira", "Thornbury", "Mbeki", "Sorensen",
             "Quintero", "Harrow", "Vasquez", "Abernathy", "Osei", "Lund", "Marchetti"]

@@ -14,8 +14,9 @@ controls and private-use glyphs left out):
 - order: the longest common subsequence of the two word sequences / truth words.
 It prints the totals (words summed over the files) per kind of document and per feature, one line per file (with,
 for numbered-line documents, the shares of the printed line numbers that the reading puts on a line with text,
-merged into it, and on a line of several line numbers alone, run together), and for the worst files the truth blocks read out of their place: which block, how
-many of its words fall outside the common subsequence, and after which block and before which words it was read.
+merged into it, and on a line of several line numbers alone, run together), and for the worst files the truth
+blocks read out of their place: which block, how many of its words fall outside the common subsequence, after
+which block it was read and the reading there.
 """
 import argparse, collections, ctypes, json, os, subprocess, sys, tempfile
 
@@ -294,8 +295,9 @@ def main():
     for k in sorted(groups, key=lambda k: (not k.startswith("kind"), k)):
         print(line("  " + k, groups[k]))
     print()
-    print("%-12s %-10s %6s  %-13s   %-13s   %-13s  %s" % ("file", "kind", "words", "ours rec ord", "-layout",
-                                                          "pdftotext", "line numbers merged, run together: ours; -layout"))
+    print("%-12s %-10s %6s  %-13s   %-13s   %-13s  %s" % (
+        "file", "kind", "words", "ours rec ord", "-layout", "pdftotext",
+        "line numbers merged, run together: ours; -layout"))
     for f in files:
         per_page = f["meta"].get("lines_per_page")
         merged = ""
