@@ -815,8 +815,7 @@ private:
             CheckType1(descriptor, data);
             return;
         }
-        CheckCharSet(descriptor, GlyphNamesOfCodes(m_font));
-        CheckCompact(data);
+        CheckCompact(descriptor, data);
     }
 
     // The font with only the Differences of its encoding, none of its base.
@@ -836,9 +835,10 @@ private:
     // A simple font's compact program: the codes shown reach glyphs of
     // the program (by the encoding's glyph names, else the program's own
     // encoding) whose advances are the dictionary's widths.
-    void CheckCompact(const std::string& data)
+    void CheckCompact(QPDFObjectHandle descriptor, const std::string& data)
     {
         const CompactProgram program(data);
+        CheckCharSet(descriptor, GlyphNamesOfCodes(m_font), program.GlyphNames());
         if (!program.Valid()) {
             if (m_use.visible) {
                 m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
@@ -875,8 +875,11 @@ private:
         }
     }
 
-    // A subset's CharSet names every glyph its text shows.
-    void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names)
+    // A subset's CharSet names every glyph its text shows and, from part 2,
+    // every glyph of its program (`programGlyphs`, when the program could
+    // be read) but .notdef, which a CharSet need not list.
+    void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names,
+                      const std::set<std::string>& programGlyphs)
     {
         QPDFObjectHandle charSet = descriptor.getKey("/CharSet");
         // Part 1 asks a CharSet of every subset and checks any CharSet given;
@@ -892,6 +895,9 @@ private:
             const auto name = names.find(code);
             complete =
                 complete && (name == names.end() || name->second == ".notdef" || listed.count(name->second) != 0);
+        }
+        for (const std::string& glyph : m_part >= 2 ? programGlyphs : std::set<std::string>{}) {
+            complete = complete && (glyph == ".notdef" || listed.count(glyph) != 0);
         }
         if (!complete) {
             Add(Rule::FontCharSet);
@@ -917,7 +923,11 @@ private:
     {
         const std::map<std::string, std::string> glyphs = CharStrings(data);
         const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font, BuiltinEncoding(data));
-        CheckCharSet(descriptor, names);
+        std::set<std::string> programGlyphs;
+        for (const auto& glyph : glyphs) {
+            programGlyphs.insert(glyph.first);
+        }
+        CheckCharSet(descriptor, names, programGlyphs);
         for (unsigned code : glyphs.empty() ? std::set<unsigned>{} : m_use.codes) {
             const auto name = names.find(code);
             if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {
@@ -963,7 +973,7 @@ private:
         const bool symbolic = (static_cast<int>(NumberOf(descriptor, "/Flags", 0)) & kFlagSymbolic) != 0;
         QPDFObjectHandle encoding = m_font.getKey("/Encoding");
         if (symbolic) {
-            if (!encoding.isNull() && m_part == 1) {
+            if (!encoding.isNull()) {
                 Add(Rule::TrueTypeSymbolic, "a symbolic font with an Encoding");
             }
             if (sfnt.Valid() && sfnt.Subtables().size() != 1 && !(m_part >= 2 && sfnt.HasSubtable(3, 0))) {
