@@ -63,21 +63,6 @@ unsigned CompactProgram::GlyphOfCode(unsigned code) const
     return Valid() && m_face->ownEncoding ? FT_Get_Char_Index(m_face->face, code) : 0;
 }
 
-std::set<std::string> CompactProgram::GlyphNames() const
-{
-    std::set<std::string> names;
-    if (!Valid() || !FT_HAS_GLYPH_NAMES(m_face->face)) {
-        return names;
-    }
-    char name[128];
-    for (FT_Long glyph = 0; glyph < m_face->face->num_glyphs; ++glyph) {
-        if (FT_Get_Glyph_Name(m_face->face, static_cast<FT_UInt>(glyph), name, sizeof name) == 0 && name[0] != 0) {
-            names.insert(name);
-        }
-    }
-    return names;
-}
-
 std::optional<double> CompactProgram::Advance(unsigned glyph) const
 {
     FT_Fixed advance = 0;

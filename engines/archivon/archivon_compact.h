@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace archivon {
@@ -22,9 +21,6 @@ public:
     unsigned GlyphOfName(const std::string& name) const;
     // The glyph the program's own encoding gives a code; 0 for none.
     unsigned GlyphOfCode(unsigned code) const;
-    // The names of the program's glyphs; none for a program without names
-    // (a CID-keyed one).
-    std::set<std::string> GlyphNames() const;
     // The advance of a glyph (of a CID, for a CID-keyed program) in
     // thousandths of the em; none for a glyph the program lacks.
     std::optional<double> Advance(unsigned glyph) const;

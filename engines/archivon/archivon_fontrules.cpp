@@ -815,7 +815,8 @@ private:
             CheckType1(descriptor, data);
             return;
         }
-        CheckCompact(descriptor, data);
+        CheckCharSet(descriptor, GlyphNamesOfCodes(m_font));
+        CheckCompact(data);
     }
 
     // The font with only the Differences of its encoding, none of its base.
@@ -835,10 +836,9 @@ private:
     // A simple font's compact program: the codes shown reach glyphs of
     // the program (by the encoding's glyph names, else the program's own
     // encoding) whose advances are the dictionary's widths.
-    void CheckCompact(QPDFObjectHandle descriptor, const std::string& data)
+    void CheckCompact(const std::string& data)
     {
         const CompactProgram program(data);
-        CheckCharSet(descriptor, GlyphNamesOfCodes(m_font), program.GlyphNames());
         if (!program.Valid()) {
             if (m_use.visible) {
                 m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a compact font program)");
@@ -875,11 +875,8 @@ private:
         }
     }
 
-    // A subset's CharSet names every glyph its text shows and, from part 2,
-    // every glyph of its program (`programGlyphs`, when the program could
-    // be read) but .notdef, which a CharSet need not list.
-    void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names,
-                      const std::set<std::string>& programGlyphs)
+    // A subset's CharSet names every glyph its text shows.
+    void CheckCharSet(QPDFObjectHandle descriptor, const std::map<unsigned, std::string>& names)
     {
         QPDFObjectHandle charSet = descriptor.getKey("/CharSet");
         // Part 1 asks a CharSet of every subset and checks any CharSet given;
@@ -895,9 +892,6 @@ private:
             const auto name = names.find(code);
             complete =
                 complete && (name == names.end() || name->second == ".notdef" || listed.count(name->second) != 0);
-        }
-        for (const std::string& glyph : m_part >= 2 ? programGlyphs : std::set<std::string>{}) {
-            complete = complete && (glyph == ".notdef" || listed.count(glyph) != 0);
         }
         if (!complete) {
             Add(Rule::FontCharSet);
@@ -923,11 +917,7 @@ private:
     {
         const std::map<std::string, std::string> glyphs = CharStrings(data);
         const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font, BuiltinEncoding(data));
-        std::set<std::string> programGlyphs;
-        for (const auto& glyph : glyphs) {
-            programGlyphs.insert(glyph.first);
-        }
-        CheckCharSet(descriptor, names, programGlyphs);
+        CheckCharSet(descriptor, names);
         for (unsigned code : glyphs.empty() ? std::set<unsigned>{} : m_use.codes) {
             const auto name = names.find(code);
             if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -361,21 +360,6 @@ Change WithCharSet(bool subset, const std::string& charSet)
         descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
         descriptor.replaceKey("/CharSet", QPDFObjectHandle::newString(charSet));
     });
-}
-
-// A CharSet of every glyph the metrics of /F4's program name but `except`.
-std::string CharSetOfMetrics(const std::string& except)
-{
-    std::istringstream afm(FileBytes("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm"));
-    std::string charSet;
-    for (std::string line; std::getline(afm, line);) {
-        const std::size_t name = line.find("; N ");
-        if (line.rfind("C ", 0) == 0 && name != std::string::npos) {
-            const std::string glyph = line.substr(name + 4, line.find(' ', name + 4) - name - 4);
-            charSet += glyph == except || glyph == ".notdef" ? std::string() : "/" + glyph;
-        }
-    }
-    return charSet;
 }
 
 // A composite font /F5 over the same compact program as a CIDFont (its CIDs
@@ -890,8 +874,6 @@ TEST_F(ArchivonRulesTest, Fonts)
               })},
         {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSet(false, "/A"),
          WithCharSet(true, "/A")},
-        {"6.2.11.4.2", k2B, "a subset's CharSet lists every glyph of its program, not only those shown",
-         WithCharSet(true, CharSetOfMetrics("")), WithCharSet(true, CharSetOfMetrics("A"))},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
@@ -1221,6 +1203,25 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         ExpectCase(std::string(), c.code, good);
         ExpectCase(c.clause, c.code, bad);
     }
+}
+
+// A cross-reference entry in use at offset 0 names a missing object (read
+// as null): the table is at fault, and there is no object at the header
+// whose syntax the object rules could check.
+TEST_F(ArchivonRulesTest, AnEntryAtOffsetZeroIsNoObject)
+{
+    std::ifstream in(Base(k2B), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t trailer = bytes.rfind("\ntrailer");
+    const std::size_t size = bytes.find("/Size ", trailer);
+    ASSERT_NE(size, std::string::npos);
+    const int objects = std::atoi(bytes.c_str() + size + 6);
+    bytes.replace(size, 6 + std::to_string(objects).size(), "/Size " + std::to_string(objects + 1));
+    bytes.insert(trailer, "\n" + std::to_string(objects) + " 1\n0000000000 00000 n ");
+    const std::string written = At("missing-object.pdf");
+    std::ofstream(written, std::ios::binary) << bytes;
+    const Outcome outcome = session.Validate(written, k2B);
+    EXPECT_EQ(Listed(outcome.clauses), "6.1.4 ");
 }
 
 // A DER element of `tag` holding `contents` (shorter than 65536 bytes).
