@@ -963,7 +963,7 @@ private:
         const bool symbolic = (static_cast<int>(NumberOf(descriptor, "/Flags", 0)) & kFlagSymbolic) != 0;
         QPDFObjectHandle encoding = m_font.getKey("/Encoding");
         if (symbolic) {
-            if (!encoding.isNull() && m_part == 1) {
+            if (!encoding.isNull()) {
                 Add(Rule::TrueTypeSymbolic, "a symbolic font with an Encoding");
             }
             if (sfnt.Valid() && sfnt.Subtables().size() != 1 && !(m_part >= 2 && sfnt.HasSubtable(3, 0))) {

@@ -11,9 +11,10 @@ namespace archivon {
 
 namespace {
 
-// One element of DER data: its tag, and where its contents lie.
+// One element of DER data: its tag, where it starts, and where its contents lie.
 struct Element {
     unsigned tag = 0;
+    std::size_t at = 0;
     std::size_t begin = 0;
     std::size_t end = 0;
 };
@@ -27,6 +28,7 @@ std::optional<Element> ElementAt(const std::string& data, std::size_t at, std::s
     }
     Element element;
     element.tag = static_cast<unsigned char>(data[at]);
+    element.at = at;
     std::size_t p = at + 1;
     const unsigned first = static_cast<unsigned char>(data[p++]);
     std::size_t length = first;
@@ -66,10 +68,98 @@ std::vector<Element> Children(const std::string& data, const Element& parent)
     return children;
 }
 
+// The bytes of an element, its tag and length included.
+std::string Encoding(const std::string& data, const Element& element)
+{
+    return data.substr(element.at, element.end - element.at);
+}
+
+// How a signer or a certificate is named: the issuer's Name as encoded and
+// the serial number, or the subject key identifier.
+struct Identity {
+    std::string issuer;
+    std::string serial;
+    std::string keyIdentifier;
+};
+
+std::string Contents(const std::string& data, const Element& element)
+{
+    return data.substr(element.begin, element.end - element.begin);
+}
+
+// The names a certificate answers to; none for one that cannot be read.
+std::optional<Identity> CertificateIdentity(const std::string& data, const Element& certificate)
+{
+    // 2.5.29.14, subjectKeyIdentifier.
+    static const std::string kSubjectKeyIdentifier("\x55\x1D\x0E", 3);
+    const std::vector<Element> parts = Children(data, certificate);
+    if (parts.empty() || parts[0].tag != 0x30) {
+        return std::nullopt;
+    }
+    // [0] version, serialNumber, signature, issuer, validity, subject, key, ..., [3] extensions.
+    const std::vector<Element> fields = Children(data, parts[0]);
+    const std::size_t first = !fields.empty() && fields[0].tag == 0xA0 ? 1 : 0;
+    if (fields.size() < first + 4 || fields[first].tag != 0x02 || fields[first + 2].tag != 0x30) {
+        return std::nullopt;
+    }
+    Identity identity;
+    identity.serial = Contents(data, fields[first]);
+    identity.issuer = Encoding(data, fields[first + 2]);
+    if (fields.back().tag != 0xA3) {
+        return identity;
+    }
+    const std::vector<Element> wrapped = Children(data, fields.back());
+    for (const Element& extension : wrapped.size() == 1 ? Children(data, wrapped[0]) : std::vector<Element>{}) {
+        const std::vector<Element> entry = Children(data, extension);
+        if (entry.size() < 2 || entry[0].tag != 0x06 || Contents(data, entry[0]) != kSubjectKeyIdentifier ||
+            entry.back().tag != 0x04) {
+            continue;
+        }
+        const std::vector<Element> value = Children(data, entry.back());
+        if (value.size() == 1 && value[0].tag == 0x04) {
+            identity.keyIdentifier = Contents(data, value[0]);
+        }
+    }
+    return identity;
+}
+
+// How a SignerInfo names its signer's certificate; none for one that cannot be read.
+std::optional<Identity> SignerIdentity(const std::string& data, const Element& signer)
+{
+    const std::vector<Element> fields = Children(data, signer);
+    if (fields.size() < 2 || fields[0].tag != 0x02) {
+        return std::nullopt;
+    }
+    Identity identity;
+    if (fields[1].tag == 0x80) {
+        identity.keyIdentifier = Contents(data, fields[1]);
+        return identity.keyIdentifier.empty() ? std::nullopt : std::optional<Identity>(identity);
+    }
+    const std::vector<Element> name = fields[1].tag == 0x30 ? Children(data, fields[1]) : std::vector<Element>{};
+    if (name.size() != 2 || name[0].tag != 0x30 || name[1].tag != 0x02) {
+        return std::nullopt;
+    }
+    identity.issuer = Encoding(data, name[0]);
+    identity.serial = Contents(data, name[1]);
+    return identity;
+}
+
+bool Names(const Identity& certificate, const Identity& signer)
+{
+    if (!signer.keyIdentifier.empty()) {
+        return certificate.keyIdentifier == signer.keyIdentifier;
+    }
+    return certificate.serial == signer.serial && certificate.issuer == signer.issuer;
+}
+
 struct SignedData {
     bool readable = false;
     std::size_t certificates = 0;
     std::size_t signers = 0;
+    // Of a single signer: whether its SignerInfo could be read, and whether
+    // a certificate of the signed data is the one it names.
+    bool signerReadable = false;
+    bool signerCertificate = false;
 };
 
 // A PKCS#7 ContentInfo of signed data: its certificates and its SignerInfos.
@@ -97,12 +187,23 @@ SignedData ReadSignedData(const std::string& data)
         return result;
     }
     result.readable = true;
+    std::vector<Element> certificates;
     for (const Element& field : fields) {
         if (field.tag == 0xA0) {
-            result.certificates = Children(data, field).size();
+            certificates = Children(data, field);
         }
     }
-    result.signers = Children(data, fields.back()).size();
+    result.certificates = certificates.size();
+    const std::vector<Element> signers = Children(data, fields.back());
+    result.signers = signers.size();
+    const std::optional<Identity> signer =
+        signers.size() == 1 && signers[0].tag == 0x30 ? SignerIdentity(data, signers[0]) : std::nullopt;
+    result.signerReadable = signer.has_value();
+    for (const Element& certificate : signer ? certificates : std::vector<Element>{}) {
+        const std::optional<Identity> identity =
+            certificate.tag == 0x30 ? CertificateIdentity(data, certificate) : std::nullopt;
+        result.signerCertificate = result.signerCertificate || (identity && Names(*identity, *signer));
+    }
     return result;
 }
 
@@ -174,6 +275,10 @@ void CheckSignature(QPDFObjectHandle signature, const std::string& path, Finding
         findings.Add(Rule::SignaturePkcs7, "no certificate");
     } else if (signedData.signers != 1) {
         findings.Add(Rule::SignaturePkcs7, std::to_string(signedData.signers) + " signers");
+    } else if (!signedData.signerReadable) {
+        findings.AddWarning(Rule::SignatureUnchecked, "the SignerInfo does not name its signer's certificate");
+    } else if (!signedData.signerCertificate) {
+        findings.Add(Rule::SignaturePkcs7, "the signer's certificate is not among the certificates");
     }
 }
 

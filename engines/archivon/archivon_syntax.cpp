@@ -282,7 +282,10 @@ void CheckSyntax(QPDF& pdf, const std::string& path, Findings& findings)
         lexer.CheckXrefChain(static_cast<std::size_t>(std::strtoull(data.c_str() + p, nullptr, 10)));
     }
     for (const auto& [objgen, entry] : pdf.getXRefTable()) {
-        if (entry.getType() != 1) {
+        // An entry at offset 0 points at the header, where no object can
+        // begin: it names a missing object, which qpdf reads as null, and
+        // leaves no object whose syntax to check.
+        if (entry.getType() != 1 || entry.getOffset() == 0) {
             continue;
         }
         long long length = -1;

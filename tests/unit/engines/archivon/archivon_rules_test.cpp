@@ -348,17 +348,17 @@ Change WithCompactFont(int widthChange, const std::string& name)
     };
 }
 
-// The compact font /F4 showing "H" with a CharSet that lists "A" only,
-// named as a subset (`subset`) or as the whole font.
-Change WithCharSetOfA(bool subset)
+// The compact font /F4 showing "H" with the CharSet `charSet`, named as a
+// subset (`subset`) or as the whole font.
+Change WithCharSet(bool subset, const std::string& charSet)
 {
-    return Both(WithCompactFont(0, "H"), [subset](QPDF& pdf) {
+    return Both(WithCompactFont(0, "H"), [subset, charSet](QPDF& pdf) {
         QPDFObjectHandle font = FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey("/F4");
         const std::string name = subset ? "/ABCDEF+NimbusSans-Regular" : "/NimbusSans-Regular";
         font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
         QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
         descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
-        descriptor.replaceKey("/CharSet", QPDFObjectHandle::newString("/A"));
+        descriptor.replaceKey("/CharSet", QPDFObjectHandle::newString(charSet));
     });
 }
 
@@ -783,6 +783,39 @@ TEST_F(ArchivonRulesTest, Graphics)
     });
 }
 
+// The TrueType font /F1 flagged symbolic, its program's cmap subtables
+// relabelled as the symbol encoding (3,0), with the Encoding `encoding`
+// or none.
+Change AsSymbolic(const char* encoding)
+{
+    return OnFont([encoding](QPDF&, QPDFObjectHandle font) {
+        QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+        descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
+        QPDFObjectHandle file = descriptor.getKey("/FontFile2");
+        std::string program = StreamText(file);
+        const auto u16 = [&program](std::size_t at) {
+            return static_cast<std::size_t>((static_cast<unsigned char>(program.at(at)) << 8) |
+                                            static_cast<unsigned char>(program.at(at + 1)));
+        };
+        for (std::size_t table = 0; table < u16(4); ++table) {
+            const std::size_t record = 12 + table * 16;
+            if (program.compare(record, 4, "cmap") != 0) {
+                continue;
+            }
+            const std::size_t at = (u16(record + 8) << 16) | u16(record + 10);
+            for (std::size_t subtable = 0; subtable < u16(at + 2); ++subtable) {
+                program.replace(at + 4 + subtable * 8, 4, std::string("\0\x03\0\0", 4));
+            }
+        }
+        file.replaceStreamData(program, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        if (encoding != nullptr) {
+            font.replaceKey("/Encoding", QPDFObjectHandle::newName(encoding));
+        } else {
+            font.removeKey("/Encoding");
+        }
+    });
+}
+
 TEST_F(ArchivonRulesTest, Fonts)
 {
     const auto widthOfH = [](int change) {
@@ -823,6 +856,8 @@ TEST_F(ArchivonRulesTest, Fonts)
          OnFont([](QPDF&, QPDFObjectHandle font) {
              font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [72 /zzq] >>"));
          })},
+        {"6.2.11.6", k2B, "a symbolic TrueType font has no Encoding from part 2 too", AsSymbolic(nullptr),
+         AsSymbolic("/WinAnsiEncoding")},
         {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
         {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
         {"6.2.11.2", k2B, "a FontFile3 program of a format PDF names", WithCompactFont(0, "H"),
@@ -837,8 +872,8 @@ TEST_F(ArchivonRulesTest, Fonts)
                       .getDict()
                       .replaceKey("/Subtype", QPDFObjectHandle::newName("/Type2"));
               })},
-        {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSetOfA(false),
-         WithCharSetOfA(true)},
+        {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSet(false, "/A"),
+         WithCharSet(true, "/A")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
@@ -1170,29 +1205,84 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
     }
 }
 
-// A DER element of `tag` holding `contents` (shorter than 128 bytes).
-std::string Der(unsigned char tag, const std::string& contents)
+// A cross-reference entry in use at offset 0 names a missing object (read
+// as null): the table is at fault, and there is no object at the header
+// whose syntax the object rules could check.
+TEST_F(ArchivonRulesTest, AnEntryAtOffsetZeroIsNoObject)
 {
-    return std::string(1, static_cast<char>(tag)) + static_cast<char>(contents.size()) + contents;
+    std::ifstream in(Base(k2B), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t trailer = bytes.rfind("\ntrailer");
+    const std::size_t size = bytes.find("/Size ", trailer);
+    ASSERT_NE(size, std::string::npos);
+    const int objects = std::atoi(bytes.c_str() + size + 6);
+    bytes.replace(size, 6 + std::to_string(objects).size(), "/Size " + std::to_string(objects + 1));
+    bytes.insert(trailer, "\n" + std::to_string(objects) + " 1\n0000000000 00000 n ");
+    const std::string written = At("missing-object.pdf");
+    std::ofstream(written, std::ios::binary) << bytes;
+    const Outcome outcome = session.Validate(written, k2B);
+    EXPECT_EQ(Listed(outcome.clauses), "6.1.4 ");
 }
 
-// PKCS#7 signed data of `certificates` certificates and `signers`
-// SignerInfos, each an empty sequence: the structure the rules read.
-std::string SignedData(int certificates, int signers)
+// A DER element of `tag` holding `contents` (shorter than 65536 bytes).
+std::string Der(unsigned char tag, const std::string& contents)
+{
+    const std::size_t size = contents.size();
+    std::string length(1, static_cast<char>(size));
+    if (size >= 0x100) {
+        length = std::string{'\x82', static_cast<char>(size >> 8), static_cast<char>(size & 0xFF)};
+    } else if (size >= 0x80) {
+        length = std::string{'\x81', static_cast<char>(size)};
+    }
+    return std::string(1, static_cast<char>(tag)) + length + contents;
+}
+
+// A distinguished name of one common name.
+std::string DerName(const std::string& commonName)
+{
+    return Der(0x30, Der(0x31, Der(0x30, Der(0x06, "\x55\x04\x03") + Der(0x0C, commonName))));
+}
+
+const std::string kDerAlgorithm = Der(0x30, Der(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x01\x0B") + Der(0x05, ""));
+
+// An X.509 certificate of `serial` issued by `issuer`, with the subject
+// key identifier `keyIdentifier` if one is given.
+std::string DerCertificate(const std::string& issuer, const std::string& serial, const std::string& keyIdentifier)
+{
+    std::string fields = Der(0xA0, Der(0x02, "\x02")) + Der(0x02, serial) + kDerAlgorithm + DerName(issuer) +
+                         Der(0x30, Der(0x17, "250101000000Z") + Der(0x17, "350101000000Z")) + DerName("signer") +
+                         Der(0x30, kDerAlgorithm + Der(0x03, std::string("\0\x01", 2)));
+    if (!keyIdentifier.empty()) {
+        fields += Der(0xA3, Der(0x30, Der(0x30, Der(0x06, "\x55\x1D\x0E") + Der(0x04, Der(0x04, keyIdentifier)))));
+    }
+    return Der(0x30, Der(0x30, fields) + kDerAlgorithm + Der(0x03, std::string("\0\x01", 2)));
+}
+
+// How a SignerInfo names its certificate: by issuer and serial number, or
+// (with an empty issuer) by the subject key identifier `serialOrKey`.
+std::string DerSignerInfo(const std::string& issuer, const std::string& serialOrKey)
+{
+    const std::string signer = issuer.empty() ? Der(0x02, "\x03") + Der(0x80, serialOrKey)
+                                              : Der(0x02, "\x01") + Der(0x30, DerName(issuer) + Der(0x02, serialOrKey));
+    return Der(0x30, signer + kDerAlgorithm + kDerAlgorithm + Der(0x04, "signature"));
+}
+
+// PKCS#7 signed data of `certificates` and `signers`.
+std::string SignedData(const std::vector<std::string>& certificates, const std::vector<std::string>& signers)
 {
     const std::string oid = Der(0x06, std::string("\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02", 9));
     std::string fields =
-        Der(0x02, "\x01") + Der(0x31, "") + Der(0x30, Der(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01"));
+        Der(0x02, "\x01") + Der(0x31, kDerAlgorithm) + Der(0x30, Der(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01"));
     std::string certs;
-    for (int i = 0; i < certificates; ++i) {
-        certs += Der(0x30, "");
+    for (const std::string& certificate : certificates) {
+        certs += certificate;
     }
-    if (certificates > 0) {
+    if (!certificates.empty()) {
         fields += Der(0xA0, certs);
     }
     std::string infos;
-    for (int i = 0; i < signers; ++i) {
-        infos += Der(0x30, "");
+    for (const std::string& signer : signers) {
+        infos += signer;
     }
     fields += Der(0x31, infos);
     return Der(0x30, oid + Der(0xA0, Der(0x30, fields)));
@@ -1242,24 +1332,48 @@ Change ShowingGlyphOfElement(const std::string& glyph, bool actualText)
 // are known, ending `shortBy` bytes before the file does.
 TEST_F(ArchivonRulesTest, DigitalSignatures)
 {
+    const std::string ca = DerCertificate("root", "\x01", "");
+    const std::string own = DerCertificate("root", "\x05", "key-5");
+    const std::string other = DerCertificate("root", "\x06", "key-6");
     const struct {
         const char* clause;
         const char* rule;
-        int certificates;
-        int signers;
+        std::vector<std::string> certificates;
+        std::vector<std::string> signers;
         int shortBy;
     } cases[] = {
-        {"", "the whole file but the signature signed, one signer with a certificate", 1, 1, 0},
-        {"6.4.3", "the byte range stops before the end of the file", 1, 1, 10},
-        {"6.4.3", "the signed data holds no certificate", 0, 1, 0},
-        {"6.4.3", "the signed data holds two signers", 2, 2, 0},
+        {"",
+         "the whole file but the signature signed, the signer's certificate among others",
+         {ca, own},
+         {DerSignerInfo("root", "\x05")},
+         0},
+        {"", "the signer named by its subject key identifier", {own, other}, {DerSignerInfo("", "key-6")}, 0},
+        {"6.4.3", "the byte range stops before the end of the file", {own}, {DerSignerInfo("root", "\x05")}, 10},
+        {"6.4.3", "the signed data holds no certificate", {}, {DerSignerInfo("root", "\x05")}, 0},
+        {"6.4.3",
+         "the signed data holds two signers",
+         {own, other},
+         {DerSignerInfo("root", "\x05"), DerSignerInfo("root", "\x06")},
+         0},
+        {"6.4.3", "no certificate has the signer's serial number", {ca, other}, {DerSignerInfo("root", "\x05")}, 0},
+        {"6.4.3",
+         "the certificate of that serial number has another issuer",
+         {own},
+         {DerSignerInfo("intermediate", "\x05")},
+         0},
+        {"6.4.3", "no certificate has the signer's key identifier", {ca, own}, {DerSignerInfo("", "key-6")}, 0},
+        {"6.4.3",
+         "a certificate cut short is no certificate of the signer",
+         {own.substr(0, own.size() - 20)},
+         {DerSignerInfo("root", "\x05")},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         const std::string written = At("signed.pdf");
         Alter(Base(k2B), written, [&c](QPDF& pdf, QPDFWriter*) {
             std::string contents = SignedData(c.certificates, c.signers);
-            contents.resize(256, '\0');
+            contents.resize(1024, '\0');
             QPDFObjectHandle signature =
                 QPDFObjectHandle::parse("<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached"
                                         " /ByteRange [0 1111111111 2222222222 3333333333] >>");
