@@ -647,6 +647,13 @@ struct PageRun {
                     afterColumn = false;
                 } else {
                     std::vector<bool> apart(lines.size(), false);
+                    // Numbers in the margin, well clear of their rows' text,
+                    // and numbers alone on their rows (the blank lines of a
+                    // transcript): line numbers only when they count the
+                    // lines. Row labels of a chart (years before their bars)
+                    // read with their rows.
+                    std::vector<bool> inMargin(lines.size(), false);
+                    std::vector<std::pair<double, int32_t>> numbers;
                     for (size_t l = 0; l < lines.size(); ++l) {
                         auto sameRow = [&](size_t o) {
                             return std::abs(lines[o].baseline - lines[l].baseline) <=
@@ -660,11 +667,18 @@ struct PageRun {
                         const bool before = l + 1 < lines.size() && sameRow(l + 1) && !Marker(lines[l + 1]);
                         const bool after = l > 0 && sameRow(l - 1) && !Marker(lines[l - 1]);
                         const bool first = l == 0 || !sameRow(l - 1);
-                        const bool inMargin =
-                            before && lines[l + 1].box.left - lines[l].box.right >=
+                        inMargin[l] = first && before &&
+                                      lines[l + 1].box.left - lines[l].box.right >=
                                           kLineNumberGapEm * std::max(lines[l].size, lines[l + 1].size);
-                        apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && inMargin);
+                        const bool alone = first && (l + 1 == lines.size() || !sameRow(l + 1));
+                        if (Number(lines[l]) >= 0 && (inMargin[l] || alone))
+                            numbers.emplace_back(lines[l].baseline, Number(lines[l]));
+                        apart[l] = Marker(lines[l]) && Mark(lines[l]) && (before || after);
                     }
+                    const bool counting = CountsLines(std::move(numbers));
+                    for (size_t l = 0; l < lines.size(); ++l)
+                        apart[l] =
+                            apart[l] || (Marker(lines[l]) && !Mark(lines[l]) && inMargin[l] && (counting || l == 0));
                     // A number that opens the run (the page number at the
                     // head of a running header) is read before its row's
                     // text; the others after the text they stand beside.

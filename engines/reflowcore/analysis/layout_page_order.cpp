@@ -65,22 +65,15 @@ struct Orderer {
                std::all_of(part.begin(), part.end(), [&](int32_t id) { return items[size_t(id)].marker; });
     }
 
-    // Numbers that count the lines: at least three, and from one to the
-    // next down the column mostly one more.
+    // A narrow column of numbers that count the lines beside them.
     bool LineNumbers(const std::vector<int32_t>& part) const
     {
-        if (part.size() < 3 || !Markers(part))
+        if (!Markers(part))
             return false;
-        std::vector<int32_t> ids = part;
-        std::sort(ids.begin(), ids.end(),
-                  [&](int32_t a, int32_t b) { return items[size_t(a)].coreTop < items[size_t(b)].coreTop; });
-        size_t steps = 0;
-        for (size_t i = 1; i < ids.size(); ++i)
-            steps += items[size_t(ids[i])].number >= 0 &&
-                             items[size_t(ids[i])].number == items[size_t(ids[i - 1])].number + 1
-                         ? 1
-                         : 0;
-        return steps * 5 >= (ids.size() - 1) * 4;
+        std::vector<std::pair<double, int32_t>> numbers;
+        for (int32_t id : part)
+            numbers.emplace_back(items[size_t(id)].coreTop, items[size_t(id)].number);
+        return CountsLines(std::move(numbers));
     }
 
     // Numbers right of text, each on a row of that text: the page numbers
@@ -442,6 +435,17 @@ struct Orderer {
 };
 
 } // namespace
+
+bool CountsLines(std::vector<std::pair<double, int32_t>> numbers)
+{
+    if (numbers.size() < 3)
+        return false;
+    std::sort(numbers.begin(), numbers.end());
+    size_t steps = 0;
+    for (size_t i = 1; i < numbers.size(); ++i)
+        steps += numbers[i].second >= 0 && numbers[i].second == numbers[i - 1].second + 1 ? 1 : 0;
+    return steps * 5 >= (numbers.size() - 1) * 4;
+}
 
 ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize)
 {

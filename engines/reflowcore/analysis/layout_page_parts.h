@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reflowcore::page_parts {
@@ -94,6 +95,11 @@ std::wstring ModelFontName(const std::wstring& font);
 // The length of the list label a paragraph's first word is, 0 when none
 // ("1.", "iv)", "(a)", a bullet).
 size_t ListLabelLength(const std::wstring& word, bool symbolicFont);
+
+// Whether numbers down a page (each its position down the page and its
+// value) count lines: at least three, and from one to the next mostly one
+// more. Row labels of a chart or a table (years, amounts) do not.
+bool CountsLines(std::vector<std::pair<double, int32_t>> numbers);
 
 // Something of the flow that takes part in the reading order.
 struct FlowItem {

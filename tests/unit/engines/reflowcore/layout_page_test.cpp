@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cwctype>
@@ -406,6 +407,39 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     EXPECT_LT(text.find(L"T7w1"), text.find(L"T20w1")) << text;
     EXPECT_LT(text.find(L"UNITED STATES"), text.find(L"JOHN DOE")) << text;
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
+}
+
+TEST(LayoutPage, ChartRowLabelsInTheMarginReadWithTheirRows)
+{
+    // A bar chart drawn as text: a year before each bar, well clear of the
+    // values printed on it, then the page's text. Years count no lines:
+    // each reads before its row's values, not after the page's text. (Read
+    // as text, as a chart is where no table is found in it.)
+    PageBuilder b;
+    b.Text(72, 80, L"Figure 1: Population by age group");
+    const int years[] = {2001, 2005, 2010, 2015, 2030};
+    for (int r = 0; r < 5; ++r) {
+        const double y = 110 + 22 * r;
+        b.Text(84, y, std::to_wstring(years[r]));
+        b.Text(150 - 2 * r, y, L"3" + std::to_wstring(r) + L".5");
+        b.Text(300 - 3 * r, y, L"4" + std::to_wstring(r) + L".0");
+        b.Text(450, y, L"2" + std::to_wstring(r) + L".4");
+    }
+    for (int i = 0; i < 4; ++i)
+        b.Fill(72, 260 + 14 * i, 440, L"T" + std::to_wstring(i));
+    OptionStore flowOnly;
+    flowOnly.Set(keys::kDetectTables, false);
+    std::wstring text = Texts(b.Analyse(flowOnly));
+    std::replace(text.begin(), text.end(), L'|', L' ');
+    std::wistringstream in(text);
+    std::wstring all, word;
+    while (in >> word)
+        all += word + L" ";
+    std::wstring rows;
+    for (int r = 0; r < 5; ++r)
+        rows += std::to_wstring(years[r]) + L" 3" + std::to_wstring(r) + L".5 4" + std::to_wstring(r) + L".0 2" +
+                std::to_wstring(r) + L".4 ";
+    EXPECT_NE(all.find(rows + L"T0w1"), std::wstring::npos) << all;
 }
 
 TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
