@@ -896,6 +896,27 @@ TEST(LayoutPage, StyledRunsAndARaisedMark)
     EXPECT_EQ(p.runs[4].style.textRise, 0);
 }
 
+TEST(LayoutPage, AnExponentOverAnIndexReadsAsItWasSet)
+{
+    // A long formula line of symbols, each with an exponent set over its
+    // index at one x: exponent first, as it was drawn, for every symbol.
+    PageBuilder b;
+    double x = 72;
+    std::wstring expected;
+    for (int k = 1; k <= 12; ++k) {
+        x = b.Word(x, 100, L"K") + 0.5;
+        b.Word(x, 96, L"n", {7});
+        x = b.Word(x, 103, std::to_wstring(k % 10), {7}) + 12;
+        expected += L"Kn" + std::to_wstring(k % 10);
+    }
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 1u) << Texts(a);
+    std::wstring words;
+    for (const LayoutWord& word : a.paragraphs[0].lines.at(0).words)
+        words += word.text;
+    EXPECT_EQ(words, expected);
+}
+
 TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
 {
     // A letter with a tilde drawn over it: the reader gives the word the
