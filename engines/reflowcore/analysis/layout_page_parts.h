@@ -130,7 +130,10 @@ struct ReadingOrder {
 
 // The flow cut by the whitespace that runs down it (column_gaps.h):
 // regions top to bottom, columns left to right in each, top to bottom in a
-// column. `textArea` gives single-column regions their width.
-ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize);
+// column. `textArea` gives single-column regions their width. `rules`: the
+// horizontal rules drawn on the page (not a table's, not underlines); one
+// drawn across a gap between two rows ends the gap there.
+ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize,
+                       std::vector<Rect> rules = {});
 
 } // namespace reflowcore::page_parts

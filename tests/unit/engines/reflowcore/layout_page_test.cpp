@@ -456,6 +456,39 @@ TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
     EXPECT_EQ(text.find(L"4|1.1. TOPOLOGICAL SPACES|"), 0u) << text;
 }
 
+TEST(LayoutPage, ARuleUnderTheRunningHeaderEndsTheGapsBelowIt)
+{
+    // A book's page: its number and the chapter's title set right over a
+    // rule, then a short line, and a line whose formula stands apart after
+    // a wide space under the title. Whitespace runs down from the head to
+    // that formula; the rule sets the head apart, so the title is read
+    // with its number, before the text. A rule that stops short of the
+    // text beside the gap (a chart's grid line) sets nothing apart.
+    struct Case {
+        double ruleLeft;
+        bool titleFirst;
+    };
+    for (const Case c : {Case{72, true}, Case{200, false}}) {
+        PageBuilder b;
+        b.Text(72, 40, L"14");
+        b.Text(432, 40, L"1.4. CONNECTEDNESS");
+        SourcePath rule;
+        rule.kind = PathKind::Rectangle;
+        rule.box = {c.ruleLeft, 45, 540, 45.4};
+        rule.filled = true;
+        rule.fillColour = 0;
+        b.Page().paths.push_back(rule);
+        b.Text(72, 70, L"Proof: by contradiction.");
+        b.Text(90, 84, L"Assume A = A1 u A2, Ai closed,");
+        b.Text(340, 84, L"A1 n A2 = 0");
+        for (int i = 0; i < 4; ++i)
+            b.Fill(72, 100 + 14 * i, 468, L"T" + std::to_wstring(i));
+        const std::wstring text = Texts(b.Analyse());
+        EXPECT_EQ(text.find(L"1.4. CONNECTEDNESS") < text.find(L"Proof"), c.titleFirst) << text;
+        EXPECT_LT(text.find(L"Assume"), text.find(L"T0w1")) << text;
+    }
+}
+
 TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
 {
     // A list of contents: section numbers a little before their titles,
