@@ -328,8 +328,13 @@ struct LineBuilder {
         const size_t window = 12;
         constexpr size_t kMaxWords = 3;
         constexpr double kMaxEms = 4;
+        // A symbol's box may run well above and below the letters beside it
+        // (a relation built of a tilde over an equals sign, of a symbol
+        // font's height): level is the one box within the other, about one
+        // middle.
         auto level = [&](const Rect& a, const Rect& b) {
-            return a.OverlapY(b) >= 0.85 * std::max(a.Height(), b.Height());
+            return a.OverlapY(b) >= 0.85 * std::min(a.Height(), b.Height()) &&
+                   std::abs(a.CentreY() - b.CentreY()) <= 0.15 * std::max(a.Height(), b.Height());
         };
         std::vector<bool> gone(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i) {

@@ -981,6 +981,35 @@ TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
     }
 }
 
+TEST(LayoutPage, ARelationDrawnAsATildeOverEqualsStaysInItsLine)
+{
+    // "Is isomorphic to", a tilde over an equals sign between two groups:
+    // both glyphs are set on a raised baseline, the tilde in a symbol
+    // font's box that runs well above and below the letters. They stand
+    // between the line's words, not on a line of their own.
+    PageBuilder b;
+    double x = b.Text(72, 100, L"then pi1 (S, 1)");
+    const double at = x + 3;
+    b.Word(at, 100, L"\x223C");
+    b.Page().words.back().box = {at, 86.6, at + 8.5, 105.6};
+    b.Page().words.back().baseline = 96.3;
+    b.Word(at, 100, L"=");
+    b.Page().words.back().baseline = 96.3;
+    // A capital of another font after it, a shorter box than the sign's.
+    b.Text(at + 11.5, 100, L"Z holds.");
+    b.Page().words[b.Page().words.size() - 2].box.top += 2.5;
+    for (int i = 0; i < 2; ++i)
+        b.Fill(72, 116 + 14 * i, 440, L"T" + std::to_wstring(i));
+    const PageAnalysis a = b.Analyse();
+    ASSERT_FALSE(a.paragraphs.empty());
+    const Paragraph& first = Ordered(a, 0);
+    ASSERT_FALSE(first.lines.empty()) << Texts(a);
+    std::wstring line;
+    for (const LayoutWord& word : first.lines[0].words)
+        line += word.text + L" ";
+    EXPECT_EQ(line, L"then pi1 (S, 1) \x223C = Z holds. ") << Texts(a);
+}
+
 TEST(LayoutPage, ALogoOfRaisedAndLoweredLettersStaysInItsLine)
 {
     // A logo set in the line: a small raised "LA", then "TEX" whose lowered
