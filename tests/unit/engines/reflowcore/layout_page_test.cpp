@@ -744,6 +744,19 @@ TEST(LayoutPage, DotLeadersStayOutOfTheLabelsCell)
                      L"Oats | 310 | 322");
 }
 
+TEST(LayoutPage, FiguresSetOneUnderAnotherAreItemsOfTheirOwn)
+{
+    // A chart's axis: its values set right, one under another at the
+    // leading of text. Each is an item of its own (a label beside the axis
+    // can come between them), not a line of running text.
+    PageBuilder b;
+    const std::wstring ticks[] = {L"0.2", L"0.18", L"0.16", L"0.14", L"-5%"};
+    for (int i = 0; i < 5; ++i)
+        b.Text(120 - 6 * double(ticks[i].size()), 100 + 14 * i, ticks[i]);
+    const PageAnalysis a = b.Analyse();
+    EXPECT_EQ(Texts(a), L"0.2|0.18|0.16|0.14|-5%|");
+}
+
 TEST(LayoutPage, FirstLineIndentStartsEachParagraph)
 {
     PageBuilder b;
