@@ -149,11 +149,18 @@ struct LineBuilder {
     };
     std::vector<Baseline> baselines;
 
-    void Add(std::vector<int32_t> words, double baseline, double size)
+    // Left to right; words that start at one x (an exponent over an index
+    // beside one letter) in the order they were drawn, as they were set.
+    void SortByLeft(std::vector<int32_t>& words) const
     {
         std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
             return frame[a].box.left < frame[b].box.left || (frame[a].box.left == frame[b].box.left && a < b);
         });
+    }
+
+    void Add(std::vector<int32_t> words, double baseline, double size)
+    {
+        SortByLeft(words);
         Baseline b;
         b.baseline = baseline;
         b.size = size;
@@ -321,8 +328,13 @@ struct LineBuilder {
         const size_t window = 12;
         constexpr size_t kMaxWords = 3;
         constexpr double kMaxEms = 4;
+        // A symbol's box may run well above and below the letters beside it
+        // (a relation built of a tilde over an equals sign, of a symbol
+        // font's height): level is the one box within the other, about one
+        // middle.
         auto level = [&](const Rect& a, const Rect& b) {
-            return a.OverlapY(b) >= 0.85 * std::max(a.Height(), b.Height());
+            return a.OverlapY(b) >= 0.85 * std::min(a.Height(), b.Height()) &&
+                   std::abs(a.CentreY() - b.CentreY()) <= 0.15 * std::max(a.Height(), b.Height());
         };
         std::vector<bool> gone(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -380,8 +392,7 @@ struct LineBuilder {
                 host.words.insert(host.words.end(), lines[right].words.begin(), lines[right].words.end());
                 gone[right] = true;
             }
-            std::sort(host.words.begin(), host.words.end(),
-                      [&](int32_t a, int32_t b) { return frame[a].box.left < frame[b].box.left; });
+            SortByLeft(host.words);
             Settle(host);
             for (size_t k = 0; k < host.words.size(); ++k)
                 if (std::find(piece.words.begin(), piece.words.end(), host.words[k]) != piece.words.end())
@@ -426,8 +437,7 @@ struct LineBuilder {
                 continue;
             FrameLine& host = lines[best];
             host.words.insert(host.words.end(), small.words.begin(), small.words.end());
-            std::sort(host.words.begin(), host.words.end(),
-                      [&](int32_t a, int32_t b) { return frame[a].box.left < frame[b].box.left; });
+            SortByLeft(host.words);
             double size = host.size;
             Settle(host);
             host.size = std::max(host.size, size);

@@ -22,6 +22,9 @@ namespace {
 // row; a number closer to it numbers that line (a section, an item).
 constexpr double kLineNumberGapEm = 2;
 
+// The shortest horizontal rule that sets parts of a page apart.
+constexpr double kMinRuleEm = 8;
+
 bool FiniteRect(const Rect& r)
 {
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
@@ -358,6 +361,19 @@ struct PageRun {
 
     bool HasText() const { return !kept.empty(); }
 
+    // Horizontal rules that set parts of the page apart: neither a table's
+    // nor an underline, and as long as a column is wide (a fraction's bar,
+    // a dash or the sample of a chart's legend is shorter).
+    std::vector<Rect> HorizontalRules(double em) const
+    {
+        std::vector<Rect> found;
+        for (size_t i = 0; i < pathCount; ++i)
+            if (!pathUsed[i] && IsHorizontal(page.paths[i]) && Visible(page.paths[i]) &&
+                page.paths[i].box.Width() >= kMinRuleEm * em)
+                found.push_back(page.paths[i].box);
+        return found;
+    }
+
     // The paragraphs of a column's lines; a line beside a column of line
     // numbers (its baseline within the numbers' height) stands alone.
     std::vector<int32_t> NumberedParagraphs(std::vector<FrameLine> lines,
@@ -614,7 +630,7 @@ struct PageRun {
             items.push_back({BlockKind::Image, int32_t(i), b, b.top, b.bottom});
         }
         double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
-        ReadingOrder order = OrderFlow(items, textArea, em);
+        ReadingOrder order = OrderFlow(items, textArea, em, HorizontalRules(em));
         analysis.columns = order.columns;
         // Where a column of line numbers counts the lines (a transcript, a
         // filing), the numbers fix the lines: each is a line of its own,
@@ -647,6 +663,13 @@ struct PageRun {
                     afterColumn = false;
                 } else {
                     std::vector<bool> apart(lines.size(), false);
+                    // Numbers in the margin, well clear of their rows' text,
+                    // and numbers alone on their rows (the blank lines of a
+                    // transcript): line numbers only when they count the
+                    // lines. Row labels of a chart (years before their bars)
+                    // read with their rows.
+                    std::vector<bool> inMargin(lines.size(), false);
+                    std::vector<std::pair<double, int32_t>> numbers;
                     for (size_t l = 0; l < lines.size(); ++l) {
                         auto sameRow = [&](size_t o) {
                             return std::abs(lines[o].baseline - lines[l].baseline) <=
@@ -660,11 +683,18 @@ struct PageRun {
                         const bool before = l + 1 < lines.size() && sameRow(l + 1) && !Marker(lines[l + 1]);
                         const bool after = l > 0 && sameRow(l - 1) && !Marker(lines[l - 1]);
                         const bool first = l == 0 || !sameRow(l - 1);
-                        const bool inMargin =
-                            before && lines[l + 1].box.left - lines[l].box.right >=
+                        inMargin[l] = first && before &&
+                                      lines[l + 1].box.left - lines[l].box.right >=
                                           kLineNumberGapEm * std::max(lines[l].size, lines[l + 1].size);
-                        apart[l] = Marker(lines[l]) && (Mark(lines[l]) ? before || after : first && inMargin);
+                        const bool alone = first && (l + 1 == lines.size() || !sameRow(l + 1));
+                        if (Number(lines[l]) >= 0 && (inMargin[l] || alone))
+                            numbers.emplace_back(lines[l].baseline, Number(lines[l]));
+                        apart[l] = Marker(lines[l]) && Mark(lines[l]) && (before || after);
                     }
+                    const bool counting = CountsLines(std::move(numbers));
+                    for (size_t l = 0; l < lines.size(); ++l)
+                        apart[l] =
+                            apart[l] || (Marker(lines[l]) && !Mark(lines[l]) && inMargin[l] && (counting || l == 0));
                     // A number that opens the run (the page number at the
                     // head of a running header) is read before its row's
                     // text; the others after the text they stand beside.

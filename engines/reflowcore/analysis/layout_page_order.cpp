@@ -32,6 +32,7 @@ constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one i
 struct Orderer {
     const std::vector<FlowItem>& items;
     double em;
+    std::vector<Rect> rules; // by their tops
     std::vector<OrderedGroup> groups;
     std::vector<Rect> columns;
 
@@ -65,22 +66,15 @@ struct Orderer {
                std::all_of(part.begin(), part.end(), [&](int32_t id) { return items[size_t(id)].marker; });
     }
 
-    // Numbers that count the lines: at least three, and from one to the
-    // next down the column mostly one more.
+    // A narrow column of numbers that count the lines beside them.
     bool LineNumbers(const std::vector<int32_t>& part) const
     {
-        if (part.size() < 3 || !Markers(part))
+        if (!Markers(part))
             return false;
-        std::vector<int32_t> ids = part;
-        std::sort(ids.begin(), ids.end(),
-                  [&](int32_t a, int32_t b) { return items[size_t(a)].coreTop < items[size_t(b)].coreTop; });
-        size_t steps = 0;
-        for (size_t i = 1; i < ids.size(); ++i)
-            steps += items[size_t(ids[i])].number >= 0 &&
-                             items[size_t(ids[i])].number == items[size_t(ids[i - 1])].number + 1
-                         ? 1
-                         : 0;
-        return steps * 5 >= (ids.size() - 1) * 4;
+        std::vector<std::pair<double, int32_t>> numbers;
+        for (int32_t id : part)
+            numbers.emplace_back(items[size_t(id)].coreTop, items[size_t(id)].number);
+        return CountsLines(std::move(numbers));
     }
 
     // Numbers right of text, each on a row of that text: the page numbers
@@ -333,7 +327,73 @@ struct Orderer {
             }
             gapRows.push_back(std::move(r));
         }
-        return FindColumnGaps(gapRows, {extent.left, extent.right, kMinGutterEm * em, 2, 2});
+        return CutAtRules(gapRows, FindColumnGaps(gapRows, {extent.left, extent.right, kMinGutterEm * em, 2, 2}));
+    }
+
+    // Whether a rule is drawn between two rows (their boxes) across a gap
+    // and over the text beside it on both sides, as far as that text
+    // reaches: the rule under a running header does, the grid lines of a
+    // chart stop short of its axis labels.
+    bool RuleAcross(const ColumnGap& gap, const std::vector<Rect>& above, const std::vector<Rect>& below) const
+    {
+        double top = -1e300, bottom = 1e300, left = 1e300, right = -1e300;
+        for (const std::vector<Rect>* row : {&above, &below})
+            for (const Rect& b : *row) {
+                if (b.right <= gap.left)
+                    left = std::min(left, b.left);
+                else if (b.left >= gap.right)
+                    right = std::max(right, b.right);
+            }
+        for (const Rect& b : above)
+            top = std::max(top, b.bottom);
+        for (const Rect& b : below)
+            bottom = std::min(bottom, b.top);
+        const double slack = 0.5 * em;
+        auto rule =
+            std::lower_bound(rules.begin(), rules.end(), top - 1, [](const Rect& r, double y) { return r.top < y; });
+        for (; rule != rules.end() && rule->top <= bottom + 1; ++rule)
+            if (rule->left <= std::min(gap.left, left + slack) && rule->right >= std::max(gap.right, right - slack))
+                return true;
+        return false;
+    }
+
+    // A rule across a gap (the line under a running header, over a page's
+    // notes) ends it: the text above the rule and the text below it are
+    // set apart, whatever whitespace runs on through both. The pieces that
+    // still run through two rows with text on both sides stay gaps.
+    std::vector<ColumnGap> CutAtRules(const std::vector<GapRow>& rows, std::vector<ColumnGap> gaps) const
+    {
+        if (rules.empty())
+            return gaps;
+        std::vector<ColumnGap> cut;
+        for (const ColumnGap& gap : gaps) {
+            size_t first = gap.firstRow;
+            for (size_t r = gap.firstRow; r <= gap.lastRow; ++r) {
+                if (r < gap.lastRow && !RuleAcross(gap, rows[r].boxes, rows[r + 1].boxes))
+                    continue;
+                if (first == gap.firstRow && r == gap.lastRow) {
+                    cut.push_back(gap);
+                    break;
+                }
+                ColumnGap piece = gap;
+                piece.firstRow = first;
+                piece.lastRow = r;
+                piece.top = rows[first].top;
+                piece.bottom = rows[r].bottom;
+                piece.rowsLeft = piece.rowsRight = 0;
+                for (size_t k = first; k <= r; ++k) {
+                    const std::vector<Rect>& boxes = rows[k].boxes;
+                    piece.rowsLeft +=
+                        std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return b.right <= gap.left; });
+                    piece.rowsRight +=
+                        std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return b.left >= gap.right; });
+                }
+                if (piece.Rows() >= 2 && piece.rowsLeft >= 2 && piece.rowsRight >= 2)
+                    cut.push_back(piece);
+                first = r + 1;
+            }
+        }
+        return cut;
     }
 
     // A gap runs on up through the rows above it that leave its place
@@ -352,12 +412,20 @@ struct Orderer {
                 left = left || b.right <= gap.left;
                 right = right || b.left >= gap.right;
             }
-            if (across)
+            if (across || (!rules.empty() && RuleAcross(gap, Boxes(rows[r - 1]), Boxes(rows[r]))))
                 break;
             if (left && right)
                 top = r - 1;
         }
         gap.firstRow = top;
+    }
+
+    std::vector<Rect> Boxes(const std::vector<int32_t>& row) const
+    {
+        std::vector<Rect> boxes;
+        for (int32_t id : row)
+            boxes.push_back(items[size_t(id)].box);
+        return boxes;
     }
 
     static std::vector<int32_t> Members(const std::vector<std::vector<int32_t>>& rows, size_t first, size_t last)
@@ -443,9 +511,21 @@ struct Orderer {
 
 } // namespace
 
-ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize)
+bool CountsLines(std::vector<std::pair<double, int32_t>> numbers)
 {
-    Orderer orderer{items, std::max(1.0, emSize), {}, {}};
+    if (numbers.size() < 3)
+        return false;
+    std::sort(numbers.begin(), numbers.end());
+    size_t steps = 0;
+    for (size_t i = 1; i < numbers.size(); ++i)
+        steps += numbers[i].second >= 0 && numbers[i].second == numbers[i - 1].second + 1 ? 1 : 0;
+    return steps * 5 >= (numbers.size() - 1) * 4;
+}
+
+ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize, std::vector<Rect> rules)
+{
+    std::sort(rules.begin(), rules.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
+    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}};
     std::vector<int32_t> ids(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         ids[i] = int32_t(i);

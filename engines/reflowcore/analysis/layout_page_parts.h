@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reflowcore::page_parts {
@@ -95,6 +96,11 @@ std::wstring ModelFontName(const std::wstring& font);
 // ("1.", "iv)", "(a)", a bullet).
 size_t ListLabelLength(const std::wstring& word, bool symbolicFont);
 
+// Whether numbers down a page (each its position down the page and its
+// value) count lines: at least three, and from one to the next mostly one
+// more. Row labels of a chart or a table (years, amounts) do not.
+bool CountsLines(std::vector<std::pair<double, int32_t>> numbers);
+
 // Something of the flow that takes part in the reading order.
 struct FlowItem {
     BlockKind kind = BlockKind::Paragraph; // Paragraph: a line
@@ -124,7 +130,10 @@ struct ReadingOrder {
 
 // The flow cut by the whitespace that runs down it (column_gaps.h):
 // regions top to bottom, columns left to right in each, top to bottom in a
-// column. `textArea` gives single-column regions their width.
-ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize);
+// column. `textArea` gives single-column regions their width. `rules`: the
+// horizontal rules drawn on the page (not a table's, not underlines); one
+// drawn across a gap between two rows ends the gap there.
+ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize,
+                       std::vector<Rect> rules = {});
 
 } // namespace reflowcore::page_parts

@@ -149,6 +149,7 @@ struct LineFacts {
     // contents and its page, a label and its value): such a line stands
     // alone.
     bool tabbed = false;
+    bool figure = false; // one number alone ("0.25", "-12", "40%")
 };
 
 constexpr double kTabGapEm = 3;
@@ -203,6 +204,10 @@ struct Builder {
                            (k > 0 &&
                             Frame(line.words[k]).box.left - Frame(line.words[k - 1]).box.right > kTabGapEm * line.size);
             }
+            const std::wstring& only = Word(line.words.front()).text;
+            f.figure = line.words.size() == 1 &&
+                       only.find_first_not_of(L"0123456789.,+-%\x2212") == std::wstring::npos &&
+                       only.find_first_of(L"0123456789") != std::wstring::npos;
             double tolerance = std::max(2.0, 0.3 * line.size);
             f.centred = std::abs(line.box.CentreX() - centre) <= tolerance && line.box.left > column.left + 2;
         }
@@ -253,7 +258,9 @@ struct Builder {
             return true;
         if (std::abs(c.size - p.size) > 0.1 * em || c.bold != p.bold)
             return true;
-        if (c.labelWords > 0 || c.tabbed || p.tabbed)
+        // Figures set one under another (a chart's axis, a column of
+        // amounts) are items of their own, not the lines of a text.
+        if (c.labelWords > 0 || c.tabbed || p.tabbed || (c.figure && p.figure))
             return true;
         if (!(centred && c.centred)) {
             reach = std::max(reach, c.right);

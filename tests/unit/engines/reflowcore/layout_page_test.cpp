@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cwctype>
@@ -408,6 +409,39 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
 }
 
+TEST(LayoutPage, ChartRowLabelsInTheMarginReadWithTheirRows)
+{
+    // A bar chart drawn as text: a year before each bar, well clear of the
+    // values printed on it, then the page's text. Years count no lines:
+    // each reads before its row's values, not after the page's text. (Read
+    // as text, as a chart is where no table is found in it.)
+    PageBuilder b;
+    b.Text(72, 80, L"Figure 1: Population by age group");
+    const int years[] = {2001, 2005, 2010, 2015, 2030};
+    for (int r = 0; r < 5; ++r) {
+        const double y = 110 + 22 * r;
+        b.Text(84, y, std::to_wstring(years[r]));
+        b.Text(150 - 2 * r, y, L"3" + std::to_wstring(r) + L".5");
+        b.Text(300 - 3 * r, y, L"4" + std::to_wstring(r) + L".0");
+        b.Text(450, y, L"2" + std::to_wstring(r) + L".4");
+    }
+    for (int i = 0; i < 4; ++i)
+        b.Fill(72, 260 + 14 * i, 440, L"T" + std::to_wstring(i));
+    OptionStore flowOnly;
+    flowOnly.Set(keys::kDetectTables, false);
+    std::wstring text = Texts(b.Analyse(flowOnly));
+    std::replace(text.begin(), text.end(), L'|', L' ');
+    std::wistringstream in(text);
+    std::wstring all, word;
+    while (in >> word)
+        all += word + L" ";
+    std::wstring rows;
+    for (int r = 0; r < 5; ++r)
+        rows += std::to_wstring(years[r]) + L" 3" + std::to_wstring(r) + L".5 4" + std::to_wstring(r) + L".0 2" +
+                std::to_wstring(r) + L".4 ";
+    EXPECT_NE(all.find(rows + L"T0w1"), std::wstring::npos) << all;
+}
+
 TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
 {
     // A book's even page: its number at the left of the head, the chapter's
@@ -420,6 +454,39 @@ TEST(LayoutPage, APageNumberThatOpensARunningHeaderIsReadFirst)
         b.Fill(72, 100 + 14 * i, 440, L"T" + std::to_wstring(i));
     const std::wstring text = Texts(b.Analyse());
     EXPECT_EQ(text.find(L"4|1.1. TOPOLOGICAL SPACES|"), 0u) << text;
+}
+
+TEST(LayoutPage, ARuleUnderTheRunningHeaderEndsTheGapsBelowIt)
+{
+    // A book's page: its number and the chapter's title set right over a
+    // rule, then a short line, and a line whose formula stands apart after
+    // a wide space under the title. Whitespace runs down from the head to
+    // that formula; the rule sets the head apart, so the title is read
+    // with its number, before the text. A rule that stops short of the
+    // text beside the gap (a chart's grid line) sets nothing apart.
+    struct Case {
+        double ruleLeft;
+        bool titleFirst;
+    };
+    for (const Case c : {Case{72, true}, Case{200, false}}) {
+        PageBuilder b;
+        b.Text(72, 40, L"14");
+        b.Text(432, 40, L"1.4. CONNECTEDNESS");
+        SourcePath rule;
+        rule.kind = PathKind::Rectangle;
+        rule.box = {c.ruleLeft, 45, 540, 45.4};
+        rule.filled = true;
+        rule.fillColour = 0;
+        b.Page().paths.push_back(rule);
+        b.Text(72, 70, L"Proof: by contradiction.");
+        b.Text(90, 84, L"Assume A = A1 u A2, Ai closed,");
+        b.Text(340, 84, L"A1 n A2 = 0");
+        for (int i = 0; i < 4; ++i)
+            b.Fill(72, 100 + 14 * i, 468, L"T" + std::to_wstring(i));
+        const std::wstring text = Texts(b.Analyse());
+        EXPECT_EQ(text.find(L"1.4. CONNECTEDNESS") < text.find(L"Proof"), c.titleFirst) << text;
+        EXPECT_LT(text.find(L"Assume"), text.find(L"T0w1")) << text;
+    }
 }
 
 TEST(LayoutPage, ContentsEntriesKeepTheirNumbersAndStandApart)
@@ -677,6 +744,19 @@ TEST(LayoutPage, DotLeadersStayOutOfTheLabelsCell)
                      L"Oats | 310 | 322");
 }
 
+TEST(LayoutPage, FiguresSetOneUnderAnotherAreItemsOfTheirOwn)
+{
+    // A chart's axis: its values set right, one under another at the
+    // leading of text. Each is an item of its own (a label beside the axis
+    // can come between them), not a line of running text.
+    PageBuilder b;
+    const std::wstring ticks[] = {L"0.2", L"0.18", L"0.16", L"0.14", L"-5%"};
+    for (int i = 0; i < 5; ++i)
+        b.Text(120 - 6 * double(ticks[i].size()), 100 + 14 * i, ticks[i]);
+    const PageAnalysis a = b.Analyse();
+    EXPECT_EQ(Texts(a), L"0.2|0.18|0.16|0.14|-5%|");
+}
+
 TEST(LayoutPage, FirstLineIndentStartsEachParagraph)
 {
     PageBuilder b;
@@ -862,6 +942,27 @@ TEST(LayoutPage, StyledRunsAndARaisedMark)
     EXPECT_EQ(p.runs[4].style.textRise, 0);
 }
 
+TEST(LayoutPage, AnExponentOverAnIndexReadsAsItWasSet)
+{
+    // A long formula line of symbols, each with an exponent set over its
+    // index at one x: exponent first, as it was drawn, for every symbol.
+    PageBuilder b;
+    double x = 72;
+    std::wstring expected;
+    for (int k = 1; k <= 12; ++k) {
+        x = b.Word(x, 100, L"K") + 0.5;
+        b.Word(x, 96, L"n", {7});
+        x = b.Word(x, 103, std::to_wstring(k % 10), {7}) + 12;
+        expected += L"Kn" + std::to_wstring(k % 10);
+    }
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 1u) << Texts(a);
+    std::wstring words;
+    for (const LayoutWord& word : a.paragraphs[0].lines.at(0).words)
+        words += word.text;
+    EXPECT_EQ(words, expected);
+}
+
 TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
 {
     // A letter with a tilde drawn over it: the reader gives the word the
@@ -891,6 +992,35 @@ TEST(LayoutPage, AWordWhoseBaselineIsItsAccentStaysInItsLine)
             for (const reflowcore::Run& run : p.runs)
                 EXPECT_EQ(run.style.textRise, 0) << run.text;
     }
+}
+
+TEST(LayoutPage, ARelationDrawnAsATildeOverEqualsStaysInItsLine)
+{
+    // "Is isomorphic to", a tilde over an equals sign between two groups:
+    // both glyphs are set on a raised baseline, the tilde in a symbol
+    // font's box that runs well above and below the letters. They stand
+    // between the line's words, not on a line of their own.
+    PageBuilder b;
+    double x = b.Text(72, 100, L"then pi1 (S, 1)");
+    const double at = x + 3;
+    b.Word(at, 100, L"\x223C");
+    b.Page().words.back().box = {at, 86.6, at + 8.5, 105.6};
+    b.Page().words.back().baseline = 96.3;
+    b.Word(at, 100, L"=");
+    b.Page().words.back().baseline = 96.3;
+    // A capital of another font after it, a shorter box than the sign's.
+    b.Text(at + 11.5, 100, L"Z holds.");
+    b.Page().words[b.Page().words.size() - 2].box.top += 2.5;
+    for (int i = 0; i < 2; ++i)
+        b.Fill(72, 116 + 14 * i, 440, L"T" + std::to_wstring(i));
+    const PageAnalysis a = b.Analyse();
+    ASSERT_FALSE(a.paragraphs.empty());
+    const Paragraph& first = Ordered(a, 0);
+    ASSERT_FALSE(first.lines.empty()) << Texts(a);
+    std::wstring line;
+    for (const LayoutWord& word : first.lines[0].words)
+        line += word.text + L" ";
+    EXPECT_EQ(line, L"then pi1 (S, 1) \x223C = Z holds. ") << Texts(a);
 }
 
 TEST(LayoutPage, ALogoOfRaisedAndLoweredLettersStaysInItsLine)
