@@ -89,6 +89,15 @@ bool Leader(const std::wstring& text)
     return text.size() >= 4 && text.find_first_not_of(L".\x2026\x00B7 ") == std::wstring::npos;
 }
 
+// A word that a run of dots ends ("States......", or dots alone): a
+// label's leader set on to the figure it leads to, which then starts a
+// piece of its own however close it stands.
+bool EndsInLeader(const std::wstring& text)
+{
+    const size_t at = text.find_last_not_of(L".\x2026\x00B7");
+    return text.size() - (at == std::wstring::npos ? 0 : at + 1) >= 4;
+}
+
 // The lines of the page that share a baseline, as one row of fragments.
 struct Row {
     Rect box;
@@ -168,19 +177,33 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
         std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
         row.size = sizes[sizes.size() / 2];
         double split = std::max(3.0, 0.9 * row.size);
-        bool afterComma = false;
+        bool afterComma = false, afterLeader = false;
         for (int32_t w : words) {
             const SourceWord& word = page.words[size_t(w)];
             row.box = row.box.United(word.box);
             row.bold = row.bold && IsBold(word);
-            bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
+            const bool leader = EndsInLeader(word.text);
+            bool first =
+                row.fragments.empty() || word.box.left - row.fragments.back().right > split || (afterLeader && !leader);
+            afterLeader = leader;
             if (first)
                 row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
                                          Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0]), false,
                                          false});
             Fragment& fragment = row.fragments.back();
-            fragment.right = std::max(fragment.right, word.box.right);
-            fragment.leader = fragment.leader || Leader(word.text);
+            // The dots fill the space up to the figures: the label ends
+            // where they start, so that the gap before the figures shows
+            // however long the dots run on each row.
+            double right = word.box.right;
+            if (leader) {
+                const size_t kept = word.text.find_last_not_of(L".\x2026\x00B7");
+                if (kept != std::wstring::npos)
+                    right = word.box.left + word.box.Width() * double(kept + 1) / double(word.text.size());
+                else if (!first)
+                    right = fragment.right;
+            }
+            fragment.right = first ? right : std::max(fragment.right, right);
+            fragment.leader = fragment.leader || Leader(word.text) || leader;
             fragment.lettered = fragment.lettered || Lettered(word.text);
             if (first)
                 fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
@@ -489,6 +512,23 @@ bool Headnote(const Row& row)
     return row.fragments.size() == 1 && row.fragments[0].opened && row.fragments[0].closed;
 }
 
+// A line of units under a head's names ("Number", "Percent", "(1,000)"):
+// one word in each column but the stub's, each a name or in brackets. A
+// name's second line starts in small letters or leaves columns out; the
+// line that names the stub is the head's own.
+bool UnitsLine(const Row& row, const std::vector<std::pair<double, double>>& spans)
+{
+    if (row.fragments.size() < 2 || row.fragments.size() + 1 != spans.size())
+        return false;
+    for (size_t k = 0; k < row.fragments.size(); ++k) {
+        const Fragment& f = row.fragments[k];
+        if (f.words != 1 || ColumnOf(spans, f) != int32_t(k + 1) ||
+            !((f.opened && f.closed) || (f.lettered && !f.lower && !f.numeric && !f.opened)))
+            return false;
+    }
+    return true;
+}
+
 // The first row of a table's body: the first with a figure past its first
 // column, within the few lines a head takes, else the first row.
 size_t BodyStart(const std::vector<Row>& rows, const Candidate& candidate)
@@ -669,7 +709,7 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
         if (r < headEnd || r == headEnd) {
-            bool alone = r == headEnd || wide(row);
+            bool alone = r == headEnd || wide(row) || (r > candidate.first && UnitsLine(row, spans));
             if (!groups.empty() && joinable && !alone)
                 groups.back().second = r + 1;
             else
@@ -708,8 +748,16 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         boxes.push_back(boxOf(g));
     grid.columnEdges.clear();
     grid.columnEdges.push_back(spans.front().first);
+    // Labels' dots run on across the gap to the figures: a column that
+    // holds them ends where the next one's text starts, so that the words
+    // the dots end stay in it.
+    std::vector<bool> led(columns, false);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments)
+            led[size_t(ColumnOf(spans, f))] = led[size_t(ColumnOf(spans, f))] || f.leader;
     for (size_t c = 1; c < columns; ++c)
-        grid.columnEdges.push_back((spans[c - 1].second + spans[c].first) / 2);
+        grid.columnEdges.push_back(led[c - 1] ? std::max(spans[c - 1].second, spans[c].first - 0.5)
+                                              : (spans[c - 1].second + spans[c].first) / 2);
     grid.columnEdges.push_back(spans.back().second);
     grid.rowEdges.clear();
     grid.rowEdges.push_back(boxes.front().top);
@@ -829,6 +877,29 @@ bool HeadAbove(const std::vector<Row>& rows, size_t first, const Rect& frame)
            row.box.left >= frame.left - kMeet && row.box.right <= frame.right + kMeet;
 }
 
+// Rules of one extent over two tables (each ruled above, under its head
+// and below, the notes under the first and the second's title between):
+// past the rules of a body of figures come lines with none, the text
+// between the tables. Within one table, the parts between its rules hold
+// figures from its body on.
+bool SpansTwoTables(const std::vector<Row>& rows, size_t first, size_t last, const std::vector<double>& innerRules)
+{
+    bool figures = false;
+    size_t r = first;
+    for (size_t part = 0; part <= innerRules.size(); ++part) {
+        const double end = part < innerRules.size() ? innerRules[part] : 1e300;
+        bool any = false, held = false;
+        for (; r < last && rows[r].box.CentreY() < end; ++r) {
+            any = true;
+            held = held || HoldsFigures(rows[r]);
+        }
+        if (any && figures && !held)
+            return true;
+        figures = figures || held;
+    }
+    return false;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -869,7 +940,8 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                        rows[last].box.right <= candidate.frame.right + kMeet;
                 ++last;
             }
-            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame))
+            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
+                SpansTwoTables(rows, first, last, candidate.innerRules))
                 continue;
             candidate.first = first;
             candidate.last = last;

@@ -1159,6 +1159,36 @@ TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
     EXPECT_EQ(grids[0].rowEdges.size(), 5u);
 }
 
+// Dots set on to the label ("States......", as tab stops with leaders
+// write them) run up to the figure they lead to, as long as each row
+// needs: the figure is a cell of its own however close it follows, and
+// the label's cell keeps the dots' word.
+TEST(TableFinderAligned, LeadersRunningUpToTheFiguresEndTheLabels)
+{
+    // The head's name stands left of the figures, nearer the labels' end
+    // than the dots' end is.
+    PageDrawing d;
+    d.Line(100, {{72, L"Area"}, {330, L"Total"}, {460, L"Rate"}, {520, L"Change"}});
+    const std::vector<std::pair<std::wstring, std::wstring>> rows{
+        {L"Ohio", L"822,420"}, {L"New York", L"14,063"}, {L"Iowa", L"2,671,884"}, {L"Utah", L"38"}};
+    std::wstring expected = L"Area | Total | Rate | Change";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // Figures centred on x = 400; the dots reach to a space before each.
+        const double figure = 400 - 2.5 * double(rows[i].second.size());
+        const auto dots = size_t((figure - 3.75 - 72) / 5) - rows[i].first.size();
+        const std::wstring label = rows[i].first + std::wstring(dots, L'.');
+        d.Line(114 + 12 * double(i), {{72, label},
+                                      {figure, rows[i].second},
+                                      {460, std::to_wstring(40 + i) + L".5"},
+                                      {520, L"-" + std::to_wstring(i) + L".2"}});
+        expected += L"\n" + label + L" | " + rows[i].second + L" | " + std::to_wstring(40 + i) + L".5 | -" +
+                    std::to_wstring(i) + L".2";
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
 {
     PageDrawing d;
@@ -1357,8 +1387,8 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
 }
 
 // A headnote in brackets centred over a table notes what it counts and
-// heads no column; the units in brackets under the names are the head's,
-// the body starts at the first figures.
+// heads no column; the units in brackets under the names are the head's
+// (a row of their own), the body starts at the first figures.
 TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
 {
     PageDrawing d;
@@ -1371,9 +1401,60 @@ TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
         {{L"Wheat", L"1,204", L"310", L"88"}, {L"Maize", L"2,310", L"402", L"97"}, {L"Barley", L"894", L"77", L"12"}});
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Crop | Harvest (1,000) | Stocks (1,000) | Exports (1,000)\n"
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Crop | Harvest | Stocks | Exports\n | (1,000) | (1,000) | (1,000)\n"
                                       L"Wheat | 1,204 | 310 | 88\nMaize | 2,310 | 402 | 97\nBarley | 894 | 77 | 12");
-    EXPECT_EQ(grids[0].headerRows, 1);
+    EXPECT_EQ(grids[0].headerRows, 2);
+}
+
+// Under a head's names, a line of units ("Number", "Percent") in every
+// column but the stub's is a row of the head of its own; a name's second
+// line (in small letters, or under some names only) and a last line that
+// also names the stub stay in the cells above.
+TEST(TableFinderAligned, AUnitsLineUnderTheHeadIsARowOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> upper, lower;
+        std::wstring head;
+        int32_t headerRows;
+    };
+    const std::vector<Case> cases{
+        {"units",
+         {L"Year", L"Employed", L"Change", L"Mean"},
+         {L"", L"Number", L"Percent", L"Dollars"},
+         L"Year | Employed | Change | Mean\n | Number | Percent | Dollars",
+         2},
+        {"names on two lines",
+         {L"Year", L"Median", L"Standard", L"Margin of"},
+         {L"", L"income", L"error", L"error"},
+         L"Year | Median income | Standard error | Margin of error",
+         1},
+        {"some names on two lines",
+         {L"Year", L"Median", L"Rate", L"Total"},
+         {L"", L"Income", L"", L""},
+         L"Year | Median Income | Rate | Total",
+         1},
+        {"the stub named below",
+         {L"", L"Owners", L"Renters", L"Both"},
+         {L"Region", L"Number", L"Number", L"Number"},
+         L"Region | Owners Number | Renters Number | Both Number",
+         1},
+    };
+    const std::vector<double> xs{72, 200, 280, 360};
+    for (const Case& c : cases) {
+        PageDrawing d;
+        d.Lines(100, 11, xs, {c.upper, c.lower});
+        d.Lines(126, 12, xs,
+                {{L"2019", L"1,204", L"4.1", L"88.50"},
+                 {L"2020", L"2,310", L"-0.7", L"97.25"},
+                 {L"2021", L"894", L"2.2", L"12.00"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), c.head + L"\n2019 | 1,204 | 4.1 | 88.50\n2020 | 2,310 | -0.7 | 97.25\n"
+                                                   L"2021 | 894 | 2.2 | 12.00")
+            << c.name;
+        EXPECT_EQ(grids[0].headerRows, c.headerRows) << c.name;
+    }
 }
 
 // Two tables ruled under their heads only, the rules of one width: the
@@ -1398,6 +1479,36 @@ TEST(TableFinderAligned, RulesUnderTwoHeadsFrameNoTableBetweenThem)
     const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
     EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
     EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+}
+
+// Two tables each ruled above, under its head and below, the rules all of
+// one width, with notes and the second one's title between them: two
+// tables, the notes and the title in neither.
+TEST(TableFinderAligned, RulesOfOneWidthOverTwoTablesFrameEachApart)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    const std::vector<std::vector<std::wstring>> body{
+        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
+    d.StrokedLine(72, 98, 450, 98);
+    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}});
+    d.StrokedLine(72, 112, 450, 112);
+    d.Lines(114, 12, xs, body);
+    d.StrokedLine(72, 150, 450, 150);
+    d.Line(154, {{72, L"NA Not available. Z Less than half the unit."}});
+    d.Line(166, {{72, L"Source: Bureau of Statistics, annual survey."}});
+    d.Line(186, {{72, L"Table 2. Costs by region"}});
+    d.StrokedLine(72, 202, 450, 202);
+    d.Lines(204, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}});
+    d.StrokedLine(72, 216, 450, 216);
+    d.Lines(218, 12, xs, body);
+    d.StrokedLine(72, 254, 450, 254);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+    EXPECT_EQ(grids[0].headerRows, 1);
 }
 
 // Two tables of the same columns one above the other, a blank line and a
