@@ -591,6 +591,74 @@ std::vector<std::tuple<const Fragment*, size_t, size_t>> RuledSpans(const std::v
     return ruled;
 }
 
+// Heads over several columns without a rule under them, on a line of the
+// head over a line of the columns' own names: a piece centred between the
+// names of two columns, or over the name of one and wider than it on both
+// sides, spans the fewest columns round it whose names it stands in the
+// middle of; no other piece of its line may stand over them, nor the stub.
+// A name's second line under it, in small letters, makes it no head over
+// others.
+std::vector<std::tuple<const Fragment*, size_t, size_t>>
+CentredSpans(const std::vector<Row>& rows, size_t first, size_t headEnd,
+             const std::vector<std::pair<double, double>>& spans)
+{
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> centred;
+    const size_t columns = spans.size();
+    auto centreOf = [](const Fragment& f) { return (f.left + f.right) / 2; };
+    for (size_t r = first; r + 1 < headEnd; ++r) {
+        const std::vector<Fragment>& line = rows[r].fragments;
+        const std::vector<Fragment>& names = rows[r + 1].fragments;
+        std::vector<const Fragment*> named(columns, nullptr);
+        for (const Fragment& f : names)
+            named[size_t(ColumnOf(spans, f))] = &f;
+        for (const Fragment& piece : line) {
+            const double centre = centreOf(piece);
+            const auto own = size_t(ColumnOf(spans, piece));
+            if (own == 0)
+                continue;
+            const auto under = std::find_if(names.begin(), names.end(),
+                                            [&](const Fragment& f) { return f.left <= centre && f.right >= centre; });
+            if (under != names.end() && (under->lower || piece.left >= under->left || piece.right <= under->right))
+                continue;
+            // The columns the line's other pieces reach into, or stand
+            // nearest to in a gap (a stub's head wider than its labels).
+            std::vector<bool> claimed(columns, false);
+            for (const Fragment& other : line) {
+                if (&other == &piece)
+                    continue;
+                bool over = false;
+                for (size_t c = 0; c < columns; ++c)
+                    if (other.left < spans[c].second && other.right > spans[c].first)
+                        claimed[c] = over = true;
+                if (!over)
+                    claimed[size_t(ColumnOf(spans, other))] = true;
+            }
+            // The ranges round its column, fewest columns first.
+            for (size_t k = 1; k < columns; ++k) {
+                bool found = false;
+                for (size_t a = own >= k ? own - k : 0; a <= own && !found; ++a) {
+                    const size_t b = a + k;
+                    if (a == 0 || b >= columns || b < own)
+                        continue;
+                    bool free = true;
+                    for (size_t c = a; c <= b && free; ++c)
+                        free = named[c] != nullptr && !claimed[c];
+                    if (!free)
+                        continue;
+                    const double from = centreOf(*named[a]), to = centreOf(*named[b]);
+                    if (std::abs(centre - (from + to) / 2) <= 0.15 * (to - from)) {
+                        centred.emplace_back(&piece, a, b);
+                        found = true;
+                    }
+                }
+                if (found)
+                    break;
+            }
+        }
+    }
+    return centred;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -653,9 +721,14 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         largest = std::max(largest, gap);
     }
     bool twoSizes = largest - smallest > 0.3 * height;
-    const std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    for (const auto& span : CentredSpans(rows, candidate.first, headEnd, spans))
+        if (std::none_of(ruled.begin(), ruled.end(),
+                         [&](const auto& r) { return std::get<0>(r) == std::get<0>(span); }))
+            ruled.push_back(span);
     // The columns a piece of text spans: a rule under it says which (see
-    // RuledSpans); else those whose text it reaches into,
+    // RuledSpans), or where it stands (CentredSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
     // near the middle of the gap (a head centred over both) and no other
     // piece of its line stands over either of them: heads centred over
@@ -703,7 +776,6 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
     // a row of its own above the columns it names.
-    const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
     bool joinable = false;                         // the last group is head lines of single columns
     for (size_t r = candidate.first; r < candidate.last; ++r) {

@@ -1344,6 +1344,68 @@ TEST(TableFinderAligned, ARuleUnderHeadsSaysWhichColumnsTheySpan)
     EXPECT_EQ(grids[0].headerRows, 2);
 }
 
+// A head over several columns without a rule under it, on the line over
+// the columns' own names, reaching into the figures of one of them: centred
+// between two names it spans their columns; centred over one name and
+// wider than it, the columns on either side too. A name whose second line
+// (in small letters) stands under it spans nothing.
+TEST(TableFinderAligned, AHeadCentredOverTheNamesBelowSpansTheirColumns)
+{
+    struct Piece {
+        double centre;
+        std::wstring text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> upper, lower;
+        std::vector<double> figures; // the left of each column's figures
+        std::wstring head;
+    };
+    auto at = [](double centre, const std::wstring& text) { return Piece{centre, text}; };
+    const std::vector<Case> cases{
+        {"two columns",
+         {at(107, L"Characteristic"), at(336.8, L"Not in labor force"), at(502, L"Outlays")},
+         {at(290, L"Owner"), at(383.6, L"Employed")},
+         {308, 396, 480},
+         L"Characteristic | {1x2}Not in labor force | Outlays\n | Owner | Employed | "},
+        {"three columns",
+         {at(82, L"Area"), at(200, L"Number"), at(370, L"Employment status")},
+         {at(290, L"Rate"), at(370, L"Payroll"), at(450, L"Owner")},
+         {185, 275, 347.5, 437.5},
+         L"Area | Number | {1x3}Employment status\n |  | Rate | Payroll | Owner"},
+        {"a name on two lines",
+         {at(82, L"Area"), at(290, L"Median household")},
+         {at(200, L"Rate"), at(290, L"income"), at(370, L"Total")},
+         {185, 275, 347.5},
+         L"Area | Rate | Median household income | Total"},
+    };
+    for (const Case& c : cases) {
+        PageDrawing d;
+        for (const auto& [line, top] : {std::make_pair(&c.upper, 100.0), std::make_pair(&c.lower, 111.0)}) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (const Piece& piece : *line)
+                pieces.push_back({piece.centre - 2.5 * double(piece.text.size()), piece.text});
+            d.Line(top, pieces);
+        }
+        std::vector<double> xs{72};
+        xs.insert(xs.end(), c.figures.begin(), c.figures.end());
+        std::vector<std::vector<std::wstring>> body;
+        std::wstring expected = c.head;
+        for (int32_t r = 0; r < 3; ++r) {
+            body.push_back({std::to_wstring(1995 + r)});
+            for (size_t k = 0; k < c.figures.size(); ++k)
+                body.back().push_back(std::to_wstring(10 + r) + L"." + std::to_wstring(k + 1) + L"0");
+            expected += L"\n";
+            for (size_t k = 0; k < body.back().size(); ++k)
+                expected += (k > 0 ? L" | " : L"") + body.back()[k];
+        }
+        d.Lines(124, 12, xs, body);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), expected) << c.name;
+    }
+}
+
 // Head lines set closer than the body's rows, and further from the body
 // than its rows from each other, say nothing of how the body wraps: a body
 // row with an empty cell, as far from the row above as the others, stays a
