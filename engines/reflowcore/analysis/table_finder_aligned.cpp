@@ -354,6 +354,25 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
             span = {std::min(span.first, pieces[k].left), std::max(span.second, pieces[k].right)};
         }
     }
+    // The names right above the body that leave some columns out: each
+    // name within one column and the gaps beside it (set flush with its
+    // figures, and wider) widens that column alone, so that its words stay
+    // together in it.
+    if (gapFirst > first)
+        for (const Fragment& piece : rows[gapFirst - 1].fragments) {
+            size_t over = spans.size(), count = 0;
+            for (size_t c = 0; c < spans.size(); ++c)
+                if (piece.left < spans[c].second && piece.right > spans[c].first) {
+                    over = c;
+                    ++count;
+                }
+            if (count != 1)
+                continue;
+            const double from = std::min(spans[over].first, piece.left), to = std::max(spans[over].second, piece.right);
+            if ((over == 0 || from > spans[over - 1].second) &&
+                (over + 1 == spans.size() || to < spans[over + 1].first))
+                spans[over] = {from, to};
+        }
     return spans;
 }
 
@@ -827,9 +846,18 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     for (size_t r = candidate.first; r < candidate.last; ++r)
         for (const Fragment& f : rows[r].fragments)
             led[size_t(ColumnOf(spans, f))] = led[size_t(ColumnOf(spans, f))] || f.leader;
-    for (size_t c = 1; c < columns; ++c)
-        grid.columnEdges.push_back(led[c - 1] ? std::max(spans[c - 1].second, spans[c].first - 0.5)
-                                              : (spans[c - 1].second + spans[c].first) / 2);
+    // A head's name standing in the gap left of its figures names the
+    // column on its right (see ColumnOf): the edge goes left of it.
+    const size_t body = BodyStart(rows, candidate);
+    for (size_t c = 1; c < columns; ++c) {
+        double edge = led[c - 1] ? std::max(spans[c - 1].second, spans[c].first - 0.5)
+                                 : (spans[c - 1].second + spans[c].first) / 2;
+        for (size_t r = candidate.first; r < body; ++r)
+            for (const Fragment& f : rows[r].fragments)
+                if (f.left >= spans[c - 1].second && f.right <= spans[c].first && reach(rows[r], f).first == columns)
+                    edge = std::min(edge, (spans[c - 1].second + f.left) / 2);
+        grid.columnEdges.push_back(edge);
+    }
     grid.columnEdges.push_back(spans.back().second);
     grid.rowEdges.clear();
     grid.rowEdges.push_back(boxes.front().top);

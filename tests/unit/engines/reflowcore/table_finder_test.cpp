@@ -1406,6 +1406,48 @@ TEST(TableFinderAligned, AHeadCentredOverTheNamesBelowSpansTheirColumns)
     }
 }
 
+// Names on the head's last line that leave columns out stay whole in their
+// columns: set at the left of their cells, in the gap left of their
+// figures; set flush right with their figures and wider, far into the gap
+// on their left.
+TEST(TableFinderAligned, HeadNamesReachingIntoTheGapsStayWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> head;
+        std::vector<double> rights; // where each column's figures end
+        std::wstring expected;
+    };
+    const std::vector<Case> cases{
+        {"in the gaps",
+         {{72, L"Item"}, {262, L"Payroll"}, {372, L"Margin of error"}},
+         {250, 360, 470},
+         L"Item |  | Payroll | Margin of error"},
+        {"flush right and wider",
+         {{72, L"Item"}, {295, L"Payroll"}, {340, L"Standard error of the mean"}},
+         {250, 330, 470},
+         L"Item |  | Payroll | Standard error of the mean"},
+    };
+    for (const Case& c : cases) {
+        PageDrawing d;
+        d.Line(100, c.head);
+        std::wstring expected = c.expected;
+        for (int32_t r = 0; r < 4; ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces{{72, L"Area " + std::to_wstring(r + 1)}};
+            expected += L"\nArea " + std::to_wstring(r + 1);
+            for (size_t k = 0; k < c.rights.size(); ++k) {
+                const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(k);
+                pieces.push_back({c.rights[k] - 5 * double(figure.size()), figure});
+                expected += L" | " + figure;
+            }
+            d.Line(114 + 12 * double(r), pieces);
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), expected) << c.name;
+    }
+}
+
 // Head lines set closer than the body's rows, and further from the body
 // than its rows from each other, say nothing of how the body wraps: a body
 // row with an empty cell, as far from the row above as the others, stays a
