@@ -325,12 +325,18 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
         from = gap.second;
     }
     spans.push_back({from, right});
+    // Labels alone in the first column between the head and the body name
+    // a group of the body's rows: the head's lines are those above them.
+    size_t headBottom = gapFirst;
+    while (headBottom > first && rows[headBottom - 1].fragments.size() == 1 &&
+           rows[headBottom - 1].fragments[0].right <= spans[0].second)
+        --headBottom;
     // A head line that names every column, one piece each in their order
     // (the stub's head may be left out), widens them to its names, from the
     // line next to the body up: a piece above that then reaches into
     // several columns spans them. A name centred over figures set to one
     // side of a wide cell may lie nearer the gap's middle than its figures.
-    for (size_t r = gapFirst; r-- > first;) {
+    for (size_t r = headBottom; r-- > first;) {
         const std::vector<Fragment>& pieces = rows[r].fragments;
         if (pieces.size() < 2 || pieces.size() + 1 < spans.size() || pieces.size() > spans.size())
             break;
@@ -358,8 +364,8 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     // name within one column and the gaps beside it (set flush with its
     // figures, and wider) widens that column alone, so that its words stay
     // together in it.
-    if (gapFirst > first)
-        for (const Fragment& piece : rows[gapFirst - 1].fragments) {
+    if (headBottom > first)
+        for (const Fragment& piece : rows[headBottom - 1].fragments) {
             size_t over = spans.size(), count = 0;
             for (size_t c = 0; c < spans.size(); ++c)
                 if (piece.left < spans[c].second && piece.right > spans[c].first) {
@@ -515,13 +521,15 @@ bool HoldsFigures(const Row& row)
                        [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
 }
 
-// A row that may open a table's body: it holds figures, and not only in
-// brackets, which under a head are the columns' units ("(1,000)"); below
-// figures they would be a row of standard errors or of losses.
+// A row that may open a table's body: it holds a figure that is not in
+// brackets, which under a head are the columns' units ("(1,000)", beside
+// units in words); below figures they would be a row of standard errors or
+// of losses.
 bool OpensBody(const Row& row)
 {
-    return HoldsFigures(row) && !std::all_of(row.fragments.begin() + 1, row.fragments.end(),
-                                             [](const Fragment& f) { return f.opened && f.closed; });
+    return std::any_of(row.fragments.begin() + 1, row.fragments.end(), [](const Fragment& f) {
+        return f.numeric && !(f.number >= 1800 && f.number <= 2199) && !(f.opened && f.closed);
+    });
 }
 
 // A line in brackets alone over a table ("[In thousands]") notes what its
@@ -1270,7 +1278,7 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
-        candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
+        candidate.headLines = head < j && headEnd - first < 5 ? headEnd - first : i - first;
         std::vector<std::vector<Row>> sides;
         const size_t found = grids.size();
         if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {

@@ -1510,6 +1510,31 @@ TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
     EXPECT_EQ(grids[0].headerRows, 2);
 }
 
+// A head of four lines: a name over two columns, names of two lines, and
+// units in words and in brackets beside each other. The units are the
+// head's last row, and the body starts at the figures under them.
+TEST(TableFinderAligned, AHeadOfFourLinesEndsWithItsUnits)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 280, 360};
+    d.Line(100, {{190, L"Civilian labor force"}});
+    d.Lines(111, 11, xs,
+            {{L"Item", L"Median", L"Standard", L"Total"},
+             {L"", L"income", L"error", L""},
+             {L"", L"Dollars", L"(1,000)", L"Percent"}});
+    d.Lines(148, 12, xs,
+            {{L"North", L"1,204", L"4.1", L"88.5"},
+             {L"South", L"2,310", L"0.7", L"97.2"},
+             {L"West", L"894", L"2.2", L"12.0"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L" | {1x2}Civilian labor force | \nItem | Median income | Standard error | Total\n"
+              L" | Dollars | (1,000) | Percent\nNorth | 1,204 | 4.1 | 88.5\n"
+              L"South | 2,310 | 0.7 | 97.2\nWest | 894 | 2.2 | 12.0");
+    EXPECT_EQ(grids[0].headerRows, 3);
+}
+
 // Under a head's names, a line of units ("Number", "Percent") in every
 // column but the stub's is a row of the head of its own; a name's second
 // line (in small letters, or under some names only) and a last line that
