@@ -1448,6 +1448,26 @@ TEST(TableFinderAligned, HeadNamesReachingIntoTheGapsStayWhole)
     }
 }
 
+// A group's label between the head and the body ("2008") leaves the head's
+// names as they would be right above the body: a name set from the gap
+// into its column stays whole there.
+TEST(TableFinderAligned, AGroupLabelUnderTheHeadKeepsItsNamesWhole)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Area"}, {210, L"Receipts"}, {266, L"Mean income"}, {375, L"Payroll"}});
+    d.Line(114, {{72, L"2008"}});
+    const std::vector<std::wstring> labels{L"Alabama", L"Alaska", L"Arizona"};
+    std::wstring expected = L"Area | Receipts | Mean income | Payroll\n2008 |  |  | ";
+    for (size_t r = 0; r < labels.size(); ++r) {
+        const std::wstring figure = std::to_wstring(10 + r) + L".5";
+        d.Line(128 + 12 * double(r), {{72, labels[r]}, {230, figure}, {310, figure}, {390, figure}});
+        expected += L"\n" + labels[r] + L" | " + figure + L" | " + figure + L" | " + figure;
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // Head lines set closer than the body's rows, and further from the body
 // than its rows from each other, say nothing of how the body wraps: a body
 // row with an empty cell, as far from the row above as the others, stays a
