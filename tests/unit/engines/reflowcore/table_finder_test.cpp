@@ -1530,70 +1530,57 @@ TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
     EXPECT_EQ(grids[0].headerRows, 2);
 }
 
-// A head of four lines: a name over two columns, names of two lines, and
-// units in words and in brackets beside each other. The units are the
-// head's last row, and the body starts at the figures under them.
-TEST(TableFinderAligned, AHeadOfFourLinesEndsWithItsUnits)
-{
-    PageDrawing d;
-    const std::vector<double> xs{72, 200, 280, 360};
-    d.Line(100, {{190, L"Civilian labor force"}});
-    d.Lines(111, 11, xs,
-            {{L"Item", L"Median", L"Standard", L"Total"},
-             {L"", L"income", L"error", L""},
-             {L"", L"Dollars", L"(1,000)", L"Percent"}});
-    d.Lines(148, 12, xs,
-            {{L"North", L"1,204", L"4.1", L"88.5"},
-             {L"South", L"2,310", L"0.7", L"97.2"},
-             {L"West", L"894", L"2.2", L"12.0"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]),
-              L" | {1x2}Civilian labor force | \nItem | Median income | Standard error | Total\n"
-              L" | Dollars | (1,000) | Percent\nNorth | 1,204 | 4.1 | 88.5\n"
-              L"South | 2,310 | 0.7 | 97.2\nWest | 894 | 2.2 | 12.0");
-    EXPECT_EQ(grids[0].headerRows, 3);
-}
-
 // Under a head's names, a line of units ("Number", "Percent") in every
 // column but the stub's is a row of the head of its own; a name's second
 // line (in small letters, or under some names only) and a last line that
-// also names the stub stay in the cells above.
+// also names the stub stay in the cells above. Units in brackets beside
+// units in words open no body, under a head of four lines too.
 TEST(TableFinderAligned, AUnitsLineUnderTheHeadIsARowOfItsOwn)
 {
     struct Case {
         const char* name;
-        std::vector<std::wstring> upper, lower;
+        std::wstring over; // a line over two columns, above the others
+        std::vector<std::vector<std::wstring>> lines;
         std::wstring head;
         int32_t headerRows;
     };
     const std::vector<Case> cases{
         {"units",
-         {L"Year", L"Employed", L"Change", L"Mean"},
-         {L"", L"Number", L"Percent", L"Dollars"},
+         L"",
+         {{L"Year", L"Employed", L"Change", L"Mean"}, {L"", L"Number", L"Percent", L"Dollars"}},
          L"Year | Employed | Change | Mean\n | Number | Percent | Dollars",
          2},
         {"names on two lines",
-         {L"Year", L"Median", L"Standard", L"Margin of"},
-         {L"", L"income", L"error", L"error"},
+         L"",
+         {{L"Year", L"Median", L"Standard", L"Margin of"}, {L"", L"income", L"error", L"error"}},
          L"Year | Median income | Standard error | Margin of error",
          1},
         {"some names on two lines",
-         {L"Year", L"Median", L"Rate", L"Total"},
-         {L"", L"Income", L"", L""},
+         L"",
+         {{L"Year", L"Median", L"Rate", L"Total"}, {L"", L"Income", L"", L""}},
          L"Year | Median Income | Rate | Total",
          1},
         {"the stub named below",
-         {L"", L"Owners", L"Renters", L"Both"},
-         {L"Region", L"Number", L"Number", L"Number"},
+         L"",
+         {{L"", L"Owners", L"Renters", L"Both"}, {L"Region", L"Number", L"Number", L"Number"}},
          L"Region | Owners Number | Renters Number | Both Number",
          1},
+        {"a head of four lines",
+         L"Civilian labor force",
+         {{L"Year", L"Median", L"Standard", L"Total"},
+          {L"", L"income", L"error", L""},
+          {L"", L"Dollars", L"(1,000)", L"Percent"}},
+         L" | {1x2}Civilian labor force | \nYear | Median income | Standard error | Total\n"
+         L" | Dollars | (1,000) | Percent",
+         3},
     };
     const std::vector<double> xs{72, 200, 280, 360};
     for (const Case& c : cases) {
         PageDrawing d;
-        d.Lines(100, 11, xs, {c.upper, c.lower});
-        d.Lines(126, 12, xs,
+        if (!c.over.empty())
+            d.Line(89, {{190, c.over}});
+        d.Lines(100, 11, xs, c.lines);
+        d.Lines(104 + 11 * double(c.lines.size()), 12, xs,
                 {{L"2019", L"1,204", L"4.1", L"88.50"},
                  {L"2020", L"2,310", L"-0.7", L"97.25"},
                  {L"2021", L"894", L"2.2", L"12.00"}});
