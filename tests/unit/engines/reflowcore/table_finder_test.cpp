@@ -1539,48 +1539,43 @@ TEST(TableFinderAligned, AUnitsLineUnderTheHeadIsARowOfItsOwn)
 {
     struct Case {
         const char* name;
-        std::wstring over; // a line over two columns, above the others
-        std::vector<std::vector<std::wstring>> lines;
+        std::wstring lines; // cells apart by "|", lines by "/"
         std::wstring head;
         int32_t headerRows;
+        std::wstring over = L""; // a line over two columns, above the others
     };
     const std::vector<Case> cases{
-        {"units",
-         L"",
-         {{L"Year", L"Employed", L"Change", L"Mean"}, {L"", L"Number", L"Percent", L"Dollars"}},
-         L"Year | Employed | Change | Mean\n | Number | Percent | Dollars",
-         2},
-        {"names on two lines",
-         L"",
-         {{L"Year", L"Median", L"Standard", L"Margin of"}, {L"", L"income", L"error", L"error"}},
-         L"Year | Median income | Standard error | Margin of error",
-         1},
-        {"some names on two lines",
-         L"",
-         {{L"Year", L"Median", L"Rate", L"Total"}, {L"", L"Income", L"", L""}},
-         L"Year | Median Income | Rate | Total",
-         1},
-        {"the stub named below",
-         L"",
-         {{L"", L"Owners", L"Renters", L"Both"}, {L"Region", L"Number", L"Number", L"Number"}},
-         L"Region | Owners Number | Renters Number | Both Number",
-         1},
-        {"a head of four lines",
-         L"Civilian labor force",
-         {{L"Year", L"Median", L"Standard", L"Total"},
-          {L"", L"income", L"error", L""},
-          {L"", L"Dollars", L"(1,000)", L"Percent"}},
-         L" | {1x2}Civilian labor force | \nYear | Median income | Standard error | Total\n"
-         L" | Dollars | (1,000) | Percent",
-         3},
+        {"units", L"Year|Employed|Change|Mean/|Number|Percent|Dollars",
+         L"Year | Employed | Change | Mean\n | Number | Percent | Dollars", 2},
+        {"names on two lines", L"Year|Median|Standard|Margin of/|income|error|error",
+         L"Year | Median income | Standard error | Margin of error", 1},
+        {"some names on two lines", L"Year|Median|Rate|Total/|Income", L"Year | Median Income | Rate | Total", 1},
+        {"the stub named below", L"|Owners|Renters|Both/Region|Number|Number|Number",
+         L"Region | Owners Number | Renters Number | Both Number", 1},
+        {"a head of four lines", L"Year|Median|Standard|Total/|income|error/|Dollars|(1,000)|Percent",
+         L" | {1x2}Civilian labor force | \nYear | Median income | Standard error | Total\n | Dollars | (1,000) | "
+         L"Percent",
+         3, L"Civilian labor force"},
+    };
+    auto split = [](const std::wstring& text, wchar_t mark) {
+        std::vector<std::wstring> parts{L""};
+        for (wchar_t c : text)
+            if (c == mark)
+                parts.emplace_back();
+            else
+                parts.back() += c;
+        return parts;
     };
     const std::vector<double> xs{72, 200, 280, 360};
     for (const Case& c : cases) {
         PageDrawing d;
         if (!c.over.empty())
             d.Line(89, {{190, c.over}});
-        d.Lines(100, 11, xs, c.lines);
-        d.Lines(104 + 11 * double(c.lines.size()), 12, xs,
+        std::vector<std::vector<std::wstring>> lines;
+        for (const std::wstring& line : split(c.lines, L'/'))
+            lines.push_back(split(line, L'|'));
+        d.Lines(100, 11, xs, lines);
+        d.Lines(104 + 11 * double(lines.size()), 12, xs,
                 {{L"2019", L"1,204", L"4.1", L"88.50"},
                  {L"2020", L"2,310", L"-0.7", L"97.25"},
                  {L"2021", L"894", L"2.2", L"12.00"}});
