@@ -89,6 +89,15 @@ bool Leader(const std::wstring& text)
     return text.size() >= 4 && text.find_first_not_of(L".\x2026\x00B7 ") == std::wstring::npos;
 }
 
+// A word that a run of dots ends ("States......", or dots alone): a
+// label's leader set on to the figure it leads to, which then starts a
+// piece of its own however close it stands.
+bool EndsInLeader(const std::wstring& text)
+{
+    const size_t at = text.find_last_not_of(L".\x2026\x00B7");
+    return text.size() - (at == std::wstring::npos ? 0 : at + 1) >= 4;
+}
+
 // The lines of the page that share a baseline, as one row of fragments.
 struct Row {
     Rect box;
@@ -168,19 +177,33 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
         std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
         row.size = sizes[sizes.size() / 2];
         double split = std::max(3.0, 0.9 * row.size);
-        bool afterComma = false;
+        bool afterComma = false, afterLeader = false;
         for (int32_t w : words) {
             const SourceWord& word = page.words[size_t(w)];
             row.box = row.box.United(word.box);
             row.bold = row.bold && IsBold(word);
-            bool first = row.fragments.empty() || word.box.left - row.fragments.back().right > split;
+            const bool leader = EndsInLeader(word.text);
+            bool first =
+                row.fragments.empty() || word.box.left - row.fragments.back().right > split || (afterLeader && !leader);
+            afterLeader = leader;
             if (first)
                 row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
                                          Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0]), false,
                                          false});
             Fragment& fragment = row.fragments.back();
-            fragment.right = std::max(fragment.right, word.box.right);
-            fragment.leader = fragment.leader || Leader(word.text);
+            // The dots fill the space up to the figures: the label ends
+            // where they start, so that the gap before the figures shows
+            // however long the dots run on each row.
+            double right = word.box.right;
+            if (leader) {
+                const size_t kept = word.text.find_last_not_of(L".\x2026\x00B7");
+                if (kept != std::wstring::npos)
+                    right = word.box.left + word.box.Width() * double(kept + 1) / double(word.text.size());
+                else if (!first)
+                    right = fragment.right;
+            }
+            fragment.right = first ? right : std::max(fragment.right, right);
+            fragment.leader = fragment.leader || Leader(word.text) || leader;
             fragment.lettered = fragment.lettered || Lettered(word.text);
             if (first)
                 fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
@@ -302,12 +325,18 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
         from = gap.second;
     }
     spans.push_back({from, right});
+    // Labels alone in the first column between the head and the body name
+    // a group of the body's rows: the head's lines are those above them.
+    size_t headBottom = gapFirst;
+    while (headBottom > first && rows[headBottom - 1].fragments.size() == 1 &&
+           rows[headBottom - 1].fragments[0].right <= spans[0].second)
+        --headBottom;
     // A head line that names every column, one piece each in their order
     // (the stub's head may be left out), widens them to its names, from the
     // line next to the body up: a piece above that then reaches into
     // several columns spans them. A name centred over figures set to one
     // side of a wide cell may lie nearer the gap's middle than its figures.
-    for (size_t r = gapFirst; r-- > first;) {
+    for (size_t r = headBottom; r-- > first;) {
         const std::vector<Fragment>& pieces = rows[r].fragments;
         if (pieces.size() < 2 || pieces.size() + 1 < spans.size() || pieces.size() > spans.size())
             break;
@@ -331,6 +360,25 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
             span = {std::min(span.first, pieces[k].left), std::max(span.second, pieces[k].right)};
         }
     }
+    // The names right above the body that leave some columns out: each
+    // name within one column and the gaps beside it (set flush with its
+    // figures, and wider) widens that column alone, so that its words stay
+    // together in it.
+    if (headBottom > first)
+        for (const Fragment& piece : rows[headBottom - 1].fragments) {
+            size_t over = spans.size(), count = 0;
+            for (size_t c = 0; c < spans.size(); ++c)
+                if (piece.left < spans[c].second && piece.right > spans[c].first) {
+                    over = c;
+                    ++count;
+                }
+            if (count != 1)
+                continue;
+            const double from = std::min(spans[over].first, piece.left), to = std::max(spans[over].second, piece.right);
+            if ((over == 0 || from > spans[over - 1].second) &&
+                (over + 1 == spans.size() || to < spans[over + 1].first))
+                spans[over] = {from, to};
+        }
     return spans;
 }
 
@@ -473,13 +521,15 @@ bool HoldsFigures(const Row& row)
                        [](const Fragment& f) { return f.numeric && !(f.number >= 1800 && f.number <= 2199); });
 }
 
-// A row that may open a table's body: it holds figures, and not only in
-// brackets, which under a head are the columns' units ("(1,000)"); below
-// figures they would be a row of standard errors or of losses.
+// A row that may open a table's body: it holds a figure that is not in
+// brackets, which under a head are the columns' units ("(1,000)", beside
+// units in words); below figures they would be a row of standard errors or
+// of losses.
 bool OpensBody(const Row& row)
 {
-    return HoldsFigures(row) && !std::all_of(row.fragments.begin() + 1, row.fragments.end(),
-                                             [](const Fragment& f) { return f.opened && f.closed; });
+    return std::any_of(row.fragments.begin() + 1, row.fragments.end(), [](const Fragment& f) {
+        return f.numeric && !(f.number >= 1800 && f.number <= 2199) && !(f.opened && f.closed);
+    });
 }
 
 // A line in brackets alone over a table ("[In thousands]") notes what its
@@ -487,6 +537,23 @@ bool OpensBody(const Row& row)
 bool Headnote(const Row& row)
 {
     return row.fragments.size() == 1 && row.fragments[0].opened && row.fragments[0].closed;
+}
+
+// A line of units under a head's names ("Number", "Percent", "(1,000)"):
+// one word in each column but the stub's, each a name or in brackets. A
+// name's second line starts in small letters or leaves columns out; the
+// line that names the stub is the head's own.
+bool UnitsLine(const Row& row, const std::vector<std::pair<double, double>>& spans)
+{
+    if (row.fragments.size() < 2 || row.fragments.size() + 1 != spans.size())
+        return false;
+    for (size_t k = 0; k < row.fragments.size(); ++k) {
+        const Fragment& f = row.fragments[k];
+        if (f.words != 1 || ColumnOf(spans, f) != int32_t(k + 1) ||
+            !((f.opened && f.closed) || (f.lettered && !f.lower && !f.numeric && !f.opened)))
+            return false;
+    }
+    return true;
 }
 
 // The first row of a table's body: the first with a figure past its first
@@ -551,6 +618,74 @@ std::vector<std::tuple<const Fragment*, size_t, size_t>> RuledSpans(const std::v
     return ruled;
 }
 
+// Heads over several columns without a rule under them, on a line of the
+// head over a line of the columns' own names: a piece centred between the
+// names of two columns, or over the name of one and wider than it on both
+// sides, spans the fewest columns round it whose names it stands in the
+// middle of; no other piece of its line may stand over them, nor the stub.
+// A name's second line under it, in small letters, makes it no head over
+// others.
+std::vector<std::tuple<const Fragment*, size_t, size_t>>
+CentredSpans(const std::vector<Row>& rows, size_t first, size_t headEnd,
+             const std::vector<std::pair<double, double>>& spans)
+{
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> centred;
+    const size_t columns = spans.size();
+    auto centreOf = [](const Fragment& f) { return (f.left + f.right) / 2; };
+    for (size_t r = first; r + 1 < headEnd; ++r) {
+        const std::vector<Fragment>& line = rows[r].fragments;
+        const std::vector<Fragment>& names = rows[r + 1].fragments;
+        std::vector<const Fragment*> named(columns, nullptr);
+        for (const Fragment& f : names)
+            named[size_t(ColumnOf(spans, f))] = &f;
+        for (const Fragment& piece : line) {
+            const double centre = centreOf(piece);
+            const auto own = size_t(ColumnOf(spans, piece));
+            if (own == 0)
+                continue;
+            const auto under = std::find_if(names.begin(), names.end(),
+                                            [&](const Fragment& f) { return f.left <= centre && f.right >= centre; });
+            if (under != names.end() && (under->lower || piece.left >= under->left || piece.right <= under->right))
+                continue;
+            // The columns the line's other pieces reach into, or stand
+            // nearest to in a gap (a stub's head wider than its labels).
+            std::vector<bool> claimed(columns, false);
+            for (const Fragment& other : line) {
+                if (&other == &piece)
+                    continue;
+                bool over = false;
+                for (size_t c = 0; c < columns; ++c)
+                    if (other.left < spans[c].second && other.right > spans[c].first)
+                        claimed[c] = over = true;
+                if (!over)
+                    claimed[size_t(ColumnOf(spans, other))] = true;
+            }
+            // The ranges round its column, fewest columns first.
+            for (size_t k = 1; k < columns; ++k) {
+                bool found = false;
+                for (size_t a = own >= k ? own - k : 0; a <= own && !found; ++a) {
+                    const size_t b = a + k;
+                    if (a == 0 || b >= columns || b < own)
+                        continue;
+                    bool free = true;
+                    for (size_t c = a; c <= b && free; ++c)
+                        free = named[c] != nullptr && !claimed[c];
+                    if (!free)
+                        continue;
+                    const double from = centreOf(*named[a]), to = centreOf(*named[b]);
+                    if (std::abs(centre - (from + to) / 2) <= 0.15 * (to - from)) {
+                        centred.emplace_back(&piece, a, b);
+                        found = true;
+                    }
+                }
+                if (found)
+                    break;
+            }
+        }
+    }
+    return centred;
+}
+
 // Makes the grid of rows whose columns `spans` gives, or nothing when the
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
@@ -613,9 +748,14 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         largest = std::max(largest, gap);
     }
     bool twoSizes = largest - smallest > 0.3 * height;
-    const std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
+    std::vector<std::tuple<const Fragment*, size_t, size_t>> ruled = RuledSpans(rows, candidate, spans);
+    for (const auto& span : CentredSpans(rows, candidate.first, headEnd, spans))
+        if (std::none_of(ruled.begin(), ruled.end(),
+                         [&](const auto& r) { return std::get<0>(r) == std::get<0>(span); }))
+            ruled.push_back(span);
     // The columns a piece of text spans: a rule under it says which (see
-    // RuledSpans); else those whose text it reaches into,
+    // RuledSpans), or where it stands (CentredSpans); else those whose text it reaches into,
     // or, lying between two columns' text, both of them when it stands
     // near the middle of the gap (a head centred over both) and no other
     // piece of its line stands over either of them: heads centred over
@@ -663,13 +803,12 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
     // a row of its own above the columns it names.
-    const size_t headEnd = candidate.first + std::min(candidate.headLines, candidate.last - candidate.first);
     std::vector<std::pair<size_t, size_t>> groups; // rows [first, last) of each table row
     bool joinable = false;                         // the last group is head lines of single columns
     for (size_t r = candidate.first; r < candidate.last; ++r) {
         const Row& row = rows[r];
         if (r < headEnd || r == headEnd) {
-            bool alone = r == headEnd || wide(row);
+            bool alone = r == headEnd || wide(row) || (r > candidate.first && UnitsLine(row, spans));
             if (!groups.empty() && joinable && !alone)
                 groups.back().second = r + 1;
             else
@@ -708,8 +847,25 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         boxes.push_back(boxOf(g));
     grid.columnEdges.clear();
     grid.columnEdges.push_back(spans.front().first);
-    for (size_t c = 1; c < columns; ++c)
-        grid.columnEdges.push_back((spans[c - 1].second + spans[c].first) / 2);
+    // Labels' dots run on across the gap to the figures: a column that
+    // holds them ends where the next one's text starts, so that the words
+    // the dots end stay in it.
+    std::vector<bool> led(columns, false);
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments)
+            led[size_t(ColumnOf(spans, f))] = led[size_t(ColumnOf(spans, f))] || f.leader;
+    // A head's name standing in the gap left of its figures names the
+    // column on its right (see ColumnOf): the edge goes left of it.
+    const size_t body = BodyStart(rows, candidate);
+    for (size_t c = 1; c < columns; ++c) {
+        double edge = led[c - 1] ? std::max(spans[c - 1].second, spans[c].first - 0.5)
+                                 : (spans[c - 1].second + spans[c].first) / 2;
+        for (size_t r = candidate.first; r < body; ++r)
+            for (const Fragment& f : rows[r].fragments)
+                if (f.left >= spans[c - 1].second && f.right <= spans[c].first && reach(rows[r], f).first == columns)
+                    edge = std::min(edge, (spans[c - 1].second + f.left) / 2);
+        grid.columnEdges.push_back(edge);
+    }
     grid.columnEdges.push_back(spans.back().second);
     grid.rowEdges.clear();
     grid.rowEdges.push_back(boxes.front().top);
@@ -829,6 +985,29 @@ bool HeadAbove(const std::vector<Row>& rows, size_t first, const Rect& frame)
            row.box.left >= frame.left - kMeet && row.box.right <= frame.right + kMeet;
 }
 
+// Rules of one extent over two tables (each ruled above, under its head
+// and below, the notes under the first and the second's title between):
+// past the rules of a body of figures come lines with none, the text
+// between the tables. Within one table, the parts between its rules hold
+// figures from its body on.
+bool SpansTwoTables(const std::vector<Row>& rows, size_t first, size_t last, const std::vector<double>& innerRules)
+{
+    bool figures = false;
+    size_t r = first;
+    for (size_t part = 0; part <= innerRules.size(); ++part) {
+        const double end = part < innerRules.size() ? innerRules[part] : 1e300;
+        bool any = false, held = false;
+        for (; r < last && rows[r].box.CentreY() < end; ++r) {
+            any = true;
+            held = held || HoldsFigures(rows[r]);
+        }
+        if (any && figures && !held)
+            return true;
+        figures = figures || held;
+    }
+    return false;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -869,7 +1048,8 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                        rows[last].box.right <= candidate.frame.right + kMeet;
                 ++last;
             }
-            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame))
+            if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
+                SpansTwoTables(rows, first, last, candidate.innerRules))
                 continue;
             candidate.first = first;
             candidate.last = last;
@@ -1098,7 +1278,7 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
-        candidate.headLines = head < j && headEnd - first < 4 ? headEnd - first : i - first;
+        candidate.headLines = head < j && headEnd - first < 5 ? headEnd - first : i - first;
         std::vector<std::vector<Row>> sides;
         const size_t found = grids.size();
         if (full >= 3 && SplitsSideBySide(rows, candidate, coverage.Spans(), sides)) {

@@ -1159,6 +1159,36 @@ TEST(TableFinderAligned, DotLeadersBeforeFiguresAreATable)
     EXPECT_EQ(grids[0].rowEdges.size(), 5u);
 }
 
+// Dots set on to the label ("States......", as tab stops with leaders
+// write them) run up to the figure they lead to, as long as each row
+// needs: the figure is a cell of its own however close it follows, and
+// the label's cell keeps the dots' word.
+TEST(TableFinderAligned, LeadersRunningUpToTheFiguresEndTheLabels)
+{
+    // The head's name stands left of the figures, nearer the labels' end
+    // than the dots' end is.
+    PageDrawing d;
+    d.Line(100, {{72, L"Area"}, {330, L"Total"}, {460, L"Rate"}, {520, L"Change"}});
+    const std::vector<std::pair<std::wstring, std::wstring>> rows{
+        {L"Ohio", L"822,420"}, {L"New York", L"14,063"}, {L"Iowa", L"2,671,884"}, {L"Utah", L"38"}};
+    std::wstring expected = L"Area | Total | Rate | Change";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // Figures centred on x = 400; the dots reach to a space before each.
+        const double figure = 400 - 2.5 * double(rows[i].second.size());
+        const auto dots = size_t((figure - 3.75 - 72) / 5) - rows[i].first.size();
+        const std::wstring label = rows[i].first + std::wstring(dots, L'.');
+        d.Line(114 + 12 * double(i), {{72, label},
+                                      {figure, rows[i].second},
+                                      {460, std::to_wstring(40 + i) + L".5"},
+                                      {520, L"-" + std::to_wstring(i) + L".2"}});
+        expected += L"\n" + label + L" | " + rows[i].second + L" | " + std::to_wstring(40 + i) + L".5 | -" +
+                    std::to_wstring(i) + L".2";
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
 {
     PageDrawing d;
@@ -1314,6 +1344,130 @@ TEST(TableFinderAligned, ARuleUnderHeadsSaysWhichColumnsTheySpan)
     EXPECT_EQ(grids[0].headerRows, 2);
 }
 
+// A head over several columns without a rule under it, on the line over
+// the columns' own names, reaching into the figures of one of them: centred
+// between two names it spans their columns; centred over one name and
+// wider than it, the columns on either side too. A name whose second line
+// (in small letters) stands under it spans nothing.
+TEST(TableFinderAligned, AHeadCentredOverTheNamesBelowSpansTheirColumns)
+{
+    struct Piece {
+        double centre;
+        std::wstring text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> upper, lower;
+        std::vector<double> figures; // the left of each column's figures
+        std::wstring head;
+    };
+    auto at = [](double centre, const std::wstring& text) { return Piece{centre, text}; };
+    const std::vector<Case> cases{
+        {"two columns",
+         {at(107, L"Characteristic"), at(336.8, L"Not in labor force"), at(502, L"Outlays")},
+         {at(290, L"Owner"), at(383.6, L"Employed")},
+         {308, 396, 480},
+         L"Characteristic | {1x2}Not in labor force | Outlays\n | Owner | Employed | "},
+        {"three columns",
+         {at(82, L"Area"), at(200, L"Number"), at(370, L"Employment status")},
+         {at(290, L"Rate"), at(370, L"Payroll"), at(450, L"Owner")},
+         {185, 275, 347.5, 437.5},
+         L"Area | Number | {1x3}Employment status\n |  | Rate | Payroll | Owner"},
+        {"a name on two lines",
+         {at(82, L"Area"), at(290, L"Median household")},
+         {at(200, L"Rate"), at(290, L"income"), at(370, L"Total")},
+         {185, 275, 347.5},
+         L"Area | Rate | Median household income | Total"},
+    };
+    for (const Case& c : cases) {
+        PageDrawing d;
+        for (const auto& [line, top] : {std::make_pair(&c.upper, 100.0), std::make_pair(&c.lower, 111.0)}) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (const Piece& piece : *line)
+                pieces.push_back({piece.centre - 2.5 * double(piece.text.size()), piece.text});
+            d.Line(top, pieces);
+        }
+        std::vector<double> xs{72};
+        xs.insert(xs.end(), c.figures.begin(), c.figures.end());
+        std::vector<std::vector<std::wstring>> body;
+        std::wstring expected = c.head;
+        for (int32_t r = 0; r < 3; ++r) {
+            body.push_back({std::to_wstring(1995 + r)});
+            for (size_t k = 0; k < c.figures.size(); ++k)
+                body.back().push_back(std::to_wstring(10 + r) + L"." + std::to_wstring(k + 1) + L"0");
+            expected += L"\n";
+            for (size_t k = 0; k < body.back().size(); ++k)
+                expected += (k > 0 ? L" | " : L"") + body.back()[k];
+        }
+        d.Lines(124, 12, xs, body);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), expected) << c.name;
+    }
+}
+
+// Names on the head's last line that leave columns out stay whole in their
+// columns: set at the left of their cells, in the gap left of their
+// figures; set flush right with their figures and wider, far into the gap
+// on their left.
+TEST(TableFinderAligned, HeadNamesReachingIntoTheGapsStayWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> head;
+        std::vector<double> rights; // where each column's figures end
+        std::wstring expected;
+    };
+    const std::vector<Case> cases{
+        {"in the gaps",
+         {{72, L"Item"}, {262, L"Payroll"}, {372, L"Margin of error"}},
+         {250, 360, 470},
+         L"Item |  | Payroll | Margin of error"},
+        {"flush right and wider",
+         {{72, L"Item"}, {295, L"Payroll"}, {340, L"Standard error of the mean"}},
+         {250, 330, 470},
+         L"Item |  | Payroll | Standard error of the mean"},
+    };
+    for (const Case& c : cases) {
+        PageDrawing d;
+        d.Line(100, c.head);
+        std::wstring expected = c.expected;
+        for (int32_t r = 0; r < 4; ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces{{72, L"Area " + std::to_wstring(r + 1)}};
+            expected += L"\nArea " + std::to_wstring(r + 1);
+            for (size_t k = 0; k < c.rights.size(); ++k) {
+                const std::wstring figure = std::to_wstring(r + 1) + L"." + std::to_wstring(k);
+                pieces.push_back({c.rights[k] - 5 * double(figure.size()), figure});
+                expected += L" | " + figure;
+            }
+            d.Line(114 + 12 * double(r), pieces);
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), expected) << c.name;
+    }
+}
+
+// A group's label between the head and the body ("2008") leaves the head's
+// names as they would be right above the body: a name set from the gap
+// into its column stays whole there.
+TEST(TableFinderAligned, AGroupLabelUnderTheHeadKeepsItsNamesWhole)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Area"}, {210, L"Receipts"}, {266, L"Mean income"}, {375, L"Payroll"}});
+    d.Line(114, {{72, L"2008"}});
+    const std::vector<std::wstring> labels{L"Alabama", L"Alaska", L"Arizona"};
+    std::wstring expected = L"Area | Receipts | Mean income | Payroll\n2008 |  |  | ";
+    for (size_t r = 0; r < labels.size(); ++r) {
+        const std::wstring figure = std::to_wstring(10 + r) + L".5";
+        d.Line(128 + 12 * double(r), {{72, labels[r]}, {230, figure}, {310, figure}, {390, figure}});
+        expected += L"\n" + labels[r] + L" | " + figure + L" | " + figure + L" | " + figure;
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // Head lines set closer than the body's rows, and further from the body
 // than its rows from each other, say nothing of how the body wraps: a body
 // row with an empty cell, as far from the row above as the others, stays a
@@ -1357,8 +1511,8 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
 }
 
 // A headnote in brackets centred over a table notes what it counts and
-// heads no column; the units in brackets under the names are the head's,
-// the body starts at the first figures.
+// heads no column; the units in brackets under the names are the head's
+// (a row of their own), the body starts at the first figures.
 TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
 {
     PageDrawing d;
@@ -1371,9 +1525,67 @@ TEST(TableFinderAligned, HeadnoteAndUnitsInBracketsAreNoBody)
         {{L"Wheat", L"1,204", L"310", L"88"}, {L"Maize", L"2,310", L"402", L"97"}, {L"Barley", L"894", L"77", L"12"}});
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Crop | Harvest (1,000) | Stocks (1,000) | Exports (1,000)\n"
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Crop | Harvest | Stocks | Exports\n | (1,000) | (1,000) | (1,000)\n"
                                       L"Wheat | 1,204 | 310 | 88\nMaize | 2,310 | 402 | 97\nBarley | 894 | 77 | 12");
-    EXPECT_EQ(grids[0].headerRows, 1);
+    EXPECT_EQ(grids[0].headerRows, 2);
+}
+
+// Under a head's names, a line of units ("Number", "Percent") in every
+// column but the stub's is a row of the head of its own; a name's second
+// line (in small letters, or under some names only) and a last line that
+// also names the stub stay in the cells above. Units in brackets beside
+// units in words open no body, under a head of four lines too.
+TEST(TableFinderAligned, AUnitsLineUnderTheHeadIsARowOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::wstring lines; // cells apart by "|", lines by "/"
+        std::wstring head;
+        int32_t headerRows;
+        std::wstring over = L""; // a line over two columns, above the others
+    };
+    const std::vector<Case> cases{
+        {"units", L"Year|Employed|Change|Mean/|Number|Percent|Dollars",
+         L"Year | Employed | Change | Mean\n | Number | Percent | Dollars", 2},
+        {"names on two lines", L"Year|Median|Standard|Margin of/|income|error|error",
+         L"Year | Median income | Standard error | Margin of error", 1},
+        {"some names on two lines", L"Year|Median|Rate|Total/|Income", L"Year | Median Income | Rate | Total", 1},
+        {"the stub named below", L"|Owners|Renters|Both/Region|Number|Number|Number",
+         L"Region | Owners Number | Renters Number | Both Number", 1},
+        {"a head of four lines", L"Year|Median|Standard|Total/|income|error/|Dollars|(1,000)|Percent",
+         L" | {1x2}Civilian labor force | \nYear | Median income | Standard error | Total\n | Dollars | (1,000) | "
+         L"Percent",
+         3, L"Civilian labor force"},
+    };
+    auto split = [](const std::wstring& text, wchar_t mark) {
+        std::vector<std::wstring> parts{L""};
+        for (wchar_t c : text)
+            if (c == mark)
+                parts.emplace_back();
+            else
+                parts.back() += c;
+        return parts;
+    };
+    const std::vector<double> xs{72, 200, 280, 360};
+    for (const Case& c : cases) {
+        PageDrawing d;
+        if (!c.over.empty())
+            d.Line(89, {{190, c.over}});
+        std::vector<std::vector<std::wstring>> lines;
+        for (const std::wstring& line : split(c.lines, L'/'))
+            lines.push_back(split(line, L'|'));
+        d.Lines(100, 11, xs, lines);
+        d.Lines(104 + 11 * double(lines.size()), 12, xs,
+                {{L"2019", L"1,204", L"4.1", L"88.50"},
+                 {L"2020", L"2,310", L"-0.7", L"97.25"},
+                 {L"2021", L"894", L"2.2", L"12.00"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), c.head + L"\n2019 | 1,204 | 4.1 | 88.50\n2020 | 2,310 | -0.7 | 97.25\n"
+                                                   L"2021 | 894 | 2.2 | 12.00")
+            << c.name;
+        EXPECT_EQ(grids[0].headerRows, c.headerRows) << c.name;
+    }
 }
 
 // Two tables ruled under their heads only, the rules of one width: the
@@ -1398,6 +1610,36 @@ TEST(TableFinderAligned, RulesUnderTwoHeadsFrameNoTableBetweenThem)
     const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
     EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
     EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+}
+
+// Two tables each ruled above, under its head and below, the rules all of
+// one width, with notes and the second one's title between them: two
+// tables, the notes and the title in neither.
+TEST(TableFinderAligned, RulesOfOneWidthOverTwoTablesFrameEachApart)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    const std::vector<std::vector<std::wstring>> body{
+        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
+    d.StrokedLine(72, 98, 450, 98);
+    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}});
+    d.StrokedLine(72, 112, 450, 112);
+    d.Lines(114, 12, xs, body);
+    d.StrokedLine(72, 150, 450, 150);
+    d.Line(154, {{72, L"NA Not available. Z Less than half the unit."}});
+    d.Line(166, {{72, L"Source: Bureau of Statistics, annual survey."}});
+    d.Line(186, {{72, L"Table 2. Costs by region"}});
+    d.StrokedLine(72, 202, 450, 202);
+    d.Lines(204, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}});
+    d.StrokedLine(72, 216, 450, 216);
+    d.Lines(218, 12, xs, body);
+    d.StrokedLine(72, 254, 450, 254);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
+    EXPECT_EQ(grids[0].headerRows, 1);
 }
 
 // Two tables of the same columns one above the other, a blank line and a
