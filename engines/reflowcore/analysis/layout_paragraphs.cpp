@@ -473,7 +473,7 @@ struct Builder {
     // before each word read after the first, measured to the word beside
     // it on the page (where a Latin run inside a right-to-left line ends,
     // the neighbour on the page is another word than the one read before).
-    void ReadingOrder(const FrameLine& line, bool rtl, std::vector<size_t>& at, std::vector<double>& gaps) const
+    void WordsAsRead(const FrameLine& line, bool rtl, std::vector<size_t>& at, std::vector<double>& gaps) const
     {
         std::vector<std::pair<size_t, size_t>> pieces;
         if (rtl) {
@@ -517,7 +517,7 @@ struct Builder {
             }
             std::vector<size_t> at;
             std::vector<double> gaps;
-            ReadingOrder(line, rtl, at, gaps);
+            WordsAsRead(line, rtl, at, gaps);
             std::vector<int32_t> order;
             std::vector<double> rises;
             for (size_t place : at) {
