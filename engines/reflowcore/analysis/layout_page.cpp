@@ -620,7 +620,8 @@ struct PageRun {
             if (!inTable[l])
                 items.push_back({BlockKind::Paragraph, int32_t(l), upright[l].box,
                                  upright[l].baseline - 0.7 * upright[l].size, upright[l].baseline, Marker(upright[l]),
-                                 int32_t(upright[l].words.size()), Number(upright[l])});
+                                 int32_t(upright[l].words.size()), Number(upright[l]),
+                                 RightToLeftLean(page, upright[l])});
         for (size_t t = 0; t < analysis.tables.size(); ++t) {
             const Rect& b = analysis.tables[t].grid.bounds;
             items.push_back({BlockKind::Table, int32_t(t), b, b.top, b.bottom});

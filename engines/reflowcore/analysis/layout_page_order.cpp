@@ -1,8 +1,8 @@
 // Reading order of the flow, cut where whitespace runs down it
 // (column_gaps.h): a gap that runs through every row of a region cuts it
-// into columns, read left to right; otherwise the region is cut above and
-// below its longest gap and the pieces read top to bottom, each cut again
-// the same way. So any number of columns of any widths, a sidebar beside
+// into columns, read left to right (right to left in a script read so);
+// otherwise the region is cut above and below its longest gap and the
+// pieces read top to bottom, each cut again the same way. So any number of columns of any widths, a sidebar beside
 // part of a column and columns under a full-width title all come out
 // column by column. A narrow column is no column (a list's labels, a
 // table's cells), unless it holds only line numbers or margin marks: those
@@ -26,6 +26,7 @@ constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of run
 constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr size_t kMinEntries = 8;    // lines of a column of short entries
+constexpr double kShortColumnEm = 4; // a column whose text ran out ends this far above the others
 constexpr int kMaxDepth = 6;         // columns inside columns
 constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
@@ -265,6 +266,39 @@ struct Orderer {
         return parts.size();
     }
 
+    // Columns whose lines are mostly of a script read right to left are
+    // read from the right one. Lines count, not letters: Hebrew and Arabic
+    // spell words in fewer letters than Latin scripts do. Where such lines
+    // are fewer but still a third or more (a page of such a document with
+    // its passages in English), the columns are read as they were filled:
+    // the column read last is the one whose text ran out, well above the
+    // others' ends.
+    bool ReadFromRight(const std::vector<std::vector<int32_t>>& parts) const
+    {
+        size_t rightToLeft = 0, others = 0;
+        for (const std::vector<int32_t>& part : parts)
+            for (int32_t id : part) {
+                // Tables, pictures and lines of figures alone lean neither way.
+                const int32_t lean = items[size_t(id)].rightToLeftLean;
+                rightToLeft += lean > 0 ? 1 : 0;
+                others += lean < 0 ? 1 : 0;
+            }
+        if (rightToLeft > others)
+            return true;
+        if (rightToLeft * 2 < others)
+            return false;
+        std::vector<double> bottoms;
+        for (const std::vector<int32_t>& part : parts) {
+            if (part.empty() || Markers(part))
+                continue;
+            double bottom = -1e300;
+            for (int32_t id : part)
+                bottom = std::max(bottom, items[size_t(id)].coreBottom);
+            bottoms.push_back(bottom);
+        }
+        return bottoms.size() >= 2 && bottoms.front() < bottoms.back() - kShortColumnEm * em;
+    }
+
     // Rows of items whose cores overlap in height, top to bottom.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
@@ -472,7 +506,9 @@ struct Orderer {
             size_t fullest = 0;
             for (const std::vector<int32_t>& part : parts)
                 fullest = std::max(fullest, part.size());
-            for (size_t c = 0; c < parts.size(); ++c) {
+            const bool fromRight = ReadFromRight(parts);
+            for (size_t n = 0; n < parts.size(); ++n) {
+                const size_t c = fromRight ? parts.size() - 1 - n : n;
                 bool marks = Markers(parts[c]);
                 // A sidebar beside part of a column is a block, not one of
                 // the columns the page is set in.
@@ -482,8 +518,10 @@ struct Orderer {
                         box = box.United(items[size_t(id)].box);
                     found.push_back(box);
                 }
-                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(c), false, marks, pieces);
+                Order(parts[c], SpanOf(parts[c]), depth + 1, int32_t(n), false, marks, pieces);
             }
+            if (fromRight)
+                std::reverse(found.begin(), found.end());
             if (depth == 0 && found.size() > columns.size())
                 columns = std::move(found);
             return false;

@@ -101,6 +101,11 @@ size_t ListLabelLength(const std::wstring& word, bool symbolicFont);
 // more. Row labels of a chart or a table (years, amounts) do not.
 bool CountsLines(std::vector<std::pair<double, int32_t>> numbers);
 
+// Letters of a line's words of right-to-left scripts less those of its
+// other words: a line that leans to the right-to-left side reads from its
+// right end, and columns of mostly such lines from the right one.
+int32_t RightToLeftLean(const PageContent& page, const FrameLine& line);
+
 // Something of the flow that takes part in the reading order.
 struct FlowItem {
     BlockKind kind = BlockKind::Paragraph; // Paragraph: a line
@@ -111,15 +116,16 @@ struct FlowItem {
     // A line that is only a line number or a margin mark (":", ")", "|"):
     // a narrow column of these is kept apart from the text beside it.
     bool marker = false;
-    int32_t words = 1;   // words of a line
-    int32_t number = -1; // the value of a line number, -1 for none
+    int32_t words = 1;           // words of a line
+    int32_t number = -1;         // the value of a line number, -1 for none
+    int32_t rightToLeftLean = 0; // RightToLeftLean of a line
 };
 
 // One run of the reading order: consecutive items of one column.
 struct OrderedGroup {
     std::vector<int32_t> items; // into the items given, in reading order
     Rect column;                // the column the group sits in
-    int32_t columnIndex = 0;    // 0 the leftmost of its band
+    int32_t columnIndex = 0;    // 0 the first read of its band (leftmost, or rightmost in a right-to-left script)
     bool markers = false;       // a column of line numbers or margin marks
 };
 

@@ -135,6 +135,71 @@ void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphCo
     }
 }
 
+// Letters by their code points: the process's locale may know no letters
+// past ASCII.
+size_t Letters(const std::wstring& text)
+{
+    return size_t(std::count_if(text.begin(), text.end(), [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
+    }));
+}
+
+// What a word brings to the order of a right-to-left line.
+enum class Strength { RightToLeft, LeftToRight, Number, Neutral };
+
+Strength StrengthOf(const SourceWord& word)
+{
+    const std::wstring& text = word.text;
+    // Arabic-Indic digits keep to the right-to-left order around them;
+    // European and Eastern Arabic-Indic digits join a Latin run before them.
+    auto arabicIndic = [](wchar_t c) { return c >= 0x0660 && c <= 0x0669; };
+    auto easternDigit = [](wchar_t c) { return c >= 0x06F0 && c <= 0x06F9; };
+    if (word.rightToLeft || std::any_of(text.begin(), text.end(), arabicIndic))
+        return Strength::RightToLeft;
+    if (Letters(text) > size_t(std::count_if(text.begin(), text.end(), easternDigit)))
+        return Strength::LeftToRight;
+    const bool number =
+        std::any_of(text.begin(), text.end(), [&](wchar_t c) { return (c >= L'0' && c <= L'9') || easternDigit(c); });
+    return number ? Strength::Number : Strength::Neutral;
+}
+
+// The words of a right-to-left line (given left to right as they stand) in
+// pieces in the order they are read: a piece per word from the right end,
+// except that a run of left-to-right words reads as one piece left to
+// right. As the bidirectional algorithm sets them, such a run starts at a
+// Latin word and takes the numbers and Latin words after it, with the
+// punctuation between them; numbers before it and punctuation at its
+// edges read right to left with the line. Each piece is [first, last] of
+// the line's places.
+std::vector<std::pair<size_t, size_t>> RightToLeftPieces(const std::vector<Strength>& words)
+{
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t start = 0; start < words.size();) {
+        size_t end = start;
+        while (end < words.size() && words[end] != Strength::RightToLeft)
+            ++end;
+        size_t first = start;
+        while (first < end && words[first] != Strength::LeftToRight)
+            ++first;
+        size_t last = end;
+        while (last > first && words[last - 1] != Strength::LeftToRight && words[last - 1] != Strength::Number)
+            --last;
+        for (size_t w = start; w < end; ++w) {
+            if (w == first && first < last) {
+                pieces.emplace_back(first, last - 1);
+                w = last - 1;
+            } else {
+                pieces.emplace_back(w, w);
+            }
+        }
+        if (end < words.size())
+            pieces.emplace_back(end, end);
+        start = end + 1;
+    }
+    std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
 // What the paragraph breaks read of a line.
 struct LineFacts {
     double left = 0;
@@ -409,20 +474,35 @@ struct Builder {
     }
 
     // More letters in words of right-to-left scripts than in others.
-    bool RightToLeftLine(const FrameLine& line)
+    bool RightToLeftLine(const FrameLine& line) const { return RightToLeftLean(context.page, line) > 0; }
+
+    // A line's words in reading order: places in the line, and the gap
+    // before each word read after the first, measured to the word beside
+    // it on the page (where a Latin run inside a right-to-left line ends,
+    // the neighbour on the page is another word than the one read before).
+    void WordsAsRead(const FrameLine& line, bool rtl, std::vector<size_t>& at, std::vector<double>& gaps) const
     {
-        size_t rtl = 0, ltr = 0;
-        for (int32_t w : line.words) {
-            const SourceWord& word = Word(w);
-            // Letters by their code points: the process's locale may know
-            // no letters past ASCII.
-            const auto letters = size_t(std::count_if(word.text.begin(), word.text.end(), [](wchar_t c) {
-                return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
-                       (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
-            }));
-            (word.rightToLeft ? rtl : ltr) += letters;
+        std::vector<std::pair<size_t, size_t>> pieces;
+        if (rtl) {
+            std::vector<Strength> strengths;
+            strengths.reserve(line.words.size());
+            for (int32_t w : line.words)
+                strengths.push_back(StrengthOf(Word(w)));
+            pieces = RightToLeftPieces(strengths);
+        } else if (!line.words.empty()) {
+            pieces.emplace_back(0, line.words.size() - 1);
         }
-        return rtl > ltr;
+        auto box = [&](size_t place) -> const Rect& { return Frame(line.words[place]).box; };
+        for (size_t p = 0; p < pieces.size(); ++p)
+            for (size_t place = pieces[p].first; place <= pieces[p].second; ++place) {
+                if (!at.empty())
+                    gaps.push_back(place > pieces[p].first
+                                       ? box(place).left - box(place - 1).right
+                                       : box(pieces[p - 1].first).left - box(pieces[p].second).right);
+                else
+                    gaps.push_back(0);
+                at.push_back(place);
+            }
     }
 
     void Texts(Paragraph& paragraph, size_t first, size_t last)
@@ -442,12 +522,16 @@ struct Builder {
                 paragraph.format.rightToLeft = true;
                 label = false;
             }
-            std::vector<int32_t> order = line.words;
-            if (rtl)
-                std::reverse(order.begin(), order.end());
-            std::vector<double> rises = line.rises;
-            if (rtl && rises.size() == order.size())
-                std::reverse(rises.begin(), rises.end());
+            std::vector<size_t> at;
+            std::vector<double> gaps;
+            WordsAsRead(line, rtl, at, gaps);
+            std::vector<int32_t> order;
+            std::vector<double> rises;
+            for (size_t place : at) {
+                order.push_back(line.words[place]);
+                if (line.rises.size() == line.words.size())
+                    rises.push_back(line.rises[place]);
+            }
             if (k > first)
                 EndLine(runs, Word(order.front()).text, context);
             for (size_t n = 0; n < order.size(); ++n) {
@@ -464,8 +548,7 @@ struct Builder {
                 }
                 bool space = false;
                 if (previousWord >= 0 && n > 0 && !runs.empty()) {
-                    double gap = rtl ? Frame(previousWord).box.left - Frame(w).box.right
-                                     : Frame(w).box.left - Frame(previousWord).box.right;
+                    const double gap = gaps[n];
                     // Words stacked over each other on baselines apart (a
                     // fraction's numerator and denominator, an index under
                     // a sum) are two words, however they overlap; glyphs
@@ -580,6 +663,16 @@ struct Builder {
 };
 
 } // namespace
+
+int32_t RightToLeftLean(const PageContent& page, const FrameLine& line)
+{
+    int64_t lean = 0;
+    for (int32_t w : line.words) {
+        const SourceWord& word = page.words[size_t(w)];
+        lean += (word.rightToLeft ? 1 : -1) * int64_t(Letters(word.text));
+    }
+    return int32_t(std::clamp<int64_t>(lean, INT32_MIN, INT32_MAX));
+}
 
 size_t ListLabelLength(const std::wstring& word, bool symbolicFont)
 {

@@ -599,6 +599,120 @@ TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
     EXPECT_FALSE(Ordered(a, 1).format.rightToLeft);
 }
 
+TEST(LayoutPage, LatinRunsInsideARightToLeftLineKeepTheirOrder)
+{
+    // Each line as it stands on the page, left to right ("<" marks a
+    // Hebrew word), and as it is read: from the right, but Latin words and
+    // the numbers and punctuation between them read left to right.
+    const std::wstring aleph = L"\x05D0\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6",
+                       bet = L"\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7",
+                       gimel = L"\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7\x05D8";
+    struct Case {
+        std::vector<std::wstring> shown;
+        std::wstring read;
+    };
+    const std::vector<Case> cases = {
+        {{L"<g", L"New", L"York", L"<b", L"<a"}, L"a b New York g"},
+        {{L"<g", L"ISO", L"9001", L"<b", L"<a"}, L"a b ISO 9001 g"},
+        {{L"<g", L"Microsoft", L"-", L"Word", L"<b", L"<a"}, L"a b Microsoft - Word g"},
+        // Punctuation at a run's edge reads with the line.
+        {{L"<g", L"-", L"World", L"Bank", L"<b", L"<a"}, L"a b World Bank - g"},
+        {{L"<g", L"World", L"Bank", L":", L"<b", L"<a"}, L"a b : World Bank g"},
+        // Numbers with no Latin word before them read right to left.
+        {{L"<g", L"2021", L"-", L"2020", L"<b", L"<a"}, L"a b 2020 - 2021 g"},
+        // Runs at the line's ends, and two runs apart.
+        {{L"Bank", L"World", L"<g", L"<b", L"Open", L"Office", L"<a"}, L"a Open Office b g Bank World"},
+    };
+    for (bool spaced : {true, false})
+        for (const Case& c : cases) {
+            PageBuilder b;
+            Look look{12, 400, false, L"Arial"};
+            double x = 72;
+            for (const std::wstring& shown : c.shown) {
+                const bool hebrew = shown[0] == L'<';
+                const std::wstring text = !hebrew ? shown : shown[1] == L'a' ? aleph : shown[1] == L'b' ? bet : gimel;
+                x = b.Word(x, 100, text, look) + 3;
+                b.Page().words.back().rightToLeft = hebrew;
+                // Without the reader's spaces the gaps on the page tell
+                // where words part.
+                b.Page().words.back().spaceAfter = spaced;
+            }
+            PageAnalysis a = b.Analyse();
+            ASSERT_EQ(a.paragraphs.size(), 1u);
+            std::wstring text = Ordered(a, 0).Text();
+            for (const auto& [letter, word] : {std::pair{L'a', aleph}, {L'b', bet}, {L'g', gimel}})
+                for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word))
+                    text.replace(at, word.size(), 1, letter);
+            EXPECT_EQ(text, c.read) << "spaced " << spaced;
+            EXPECT_TRUE(Ordered(a, 0).format.rightToLeft);
+        }
+}
+
+TEST(LayoutPage, ColumnsOfARightToLeftScriptReadFromTheRight)
+{
+    // Two columns of Hebrew under a title: the right column is read first.
+    PageBuilder b;
+    Look look{12, 400, false, L"Arial"};
+    b.Text(250, 80, L"\x05DB\x05D5\x05EA\x05E8\x05EA \x05D4\x05D3\x05E3", {18, 700, false, L"Arial"});
+    for (int i = 0; i < 8; ++i) {
+        double y = 130 + 14.4 * i;
+        b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
+        b.Fill(320, y, 220, L"\x05D0R" + std::to_wstring(i), look);
+    }
+    for (SourceWord& word : b.Page().words)
+        word.rightToLeft = true;
+    PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.columns.size(), 2u);
+    EXPECT_LT(a.columns[0].right, a.columns[1].left) << "the columns' boxes stay left to right";
+    const std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"\x05D4\x05D3\x05E3"), 0u) << "the title first";
+    const size_t rightEnd = text.find(L"R7w1");
+    const size_t leftStart = text.find(L"L0w");
+    ASSERT_NE(rightEnd, std::wstring::npos);
+    ASSERT_NE(leftStart, std::wstring::npos);
+    EXPECT_LT(rightEnd, leftStart) << text;
+    // Columns are counted as they are read.
+    for (const PageBlock& block : a.order)
+        if (ParagraphText(a, block).find(L"R0w1") != std::wstring::npos) {
+            EXPECT_EQ(block.column, 0);
+        }
+}
+
+TEST(LayoutPage, MixedColumnsReadAsTheyWereFilled)
+{
+    // A page of a Hebrew document with passages in English, its left
+    // column short: the text ran out there, so the right column came first.
+    // With too few Hebrew lines the page reads left to right all the same.
+    struct Case {
+        int hebrewOnRight;
+        bool rightFirst;
+    };
+    for (const Case& c : {Case{2, true}, Case{0, false}}) {
+        PageBuilder b;
+        Look look{12, 400, false, L"Arial"};
+        for (int i = 0; i < 8; ++i) {
+            const double y = 100 + 14.4 * i;
+            const bool hebrew = i < c.hebrewOnRight;
+            const size_t first = b.Page().words.size();
+            b.Fill(320, y, 220, hebrew ? L"\x05D0R" + std::to_wstring(i) : L"R" + std::to_wstring(i), look);
+            for (size_t w = first; w < b.Page().words.size(); ++w)
+                b.Page().words[w].rightToLeft = hebrew;
+            if (i < 3) {
+                const size_t left = b.Page().words.size();
+                b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
+                for (size_t w = left; w < b.Page().words.size(); ++w)
+                    b.Page().words[w].rightToLeft = true;
+            }
+        }
+        PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        const size_t right = text.find(L"R7w1"), left = text.find(L"L0w");
+        ASSERT_NE(right, std::wstring::npos);
+        ASSERT_NE(left, std::wstring::npos);
+        EXPECT_EQ(right < left, c.rightFirst) << text;
+    }
+}
+
 TEST(LayoutPage, CentredTitleHeadingAndJustifiedBody)
 {
     PageBuilder b;
