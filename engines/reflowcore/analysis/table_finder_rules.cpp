@@ -366,6 +366,20 @@ bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, con
     return left && right && !across && !PhraseOver(page, words, x, region);
 }
 
+// A seam between shaded cells one above the other still parts them where
+// each holds its own text: text above `y` and below it, and none across.
+bool TextSplitsRowsAt(const PageContent& page, const WordIndex& words, double y, const Rect& region)
+{
+    bool above = false, below = false, across = false;
+    words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = page.words[size_t(w)].box;
+        across = across || (box.top < y - 1 && box.bottom > y + 1);
+        above = above || box.bottom <= y + 1;
+        below = below || box.top >= y - 1;
+    });
+    return above && below && !across;
+}
+
 // The box a group of rules spans, and its tallest row.
 struct Extent {
     double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300, tallest = 0;
@@ -511,13 +525,17 @@ private:
         return RuleAt(rules, position, (from + to) / 2) != nullptr;
     }
     void Cells(const Group& group, TableGrid& grid);
+    void CollectSeams(const Rect& bounds);
+    int32_t HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
+    bool Seam(const Group& group, bool horizontal, double at, double along) const;
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
     void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
     bool TextEdge(double x) const
     {
         return std::any_of(m_textEdges.begin(), m_textEdges.end(), [&](double e) { return std::abs(e - x) < 0.01; });
     }
-    void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
+    void MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
+                        bool horizontal) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -544,21 +562,30 @@ private:
     const WordIndex& m_words;
     std::vector<int32_t> m_cellWords; // per cell: words, and bold words
     std::vector<int32_t> m_cellBold;
-    std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
-    std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
-    std::vector<double> m_textEdges; // column edges likewise
+    std::vector<int32_t> m_cellAt;                  // per grid position: the cell covering it
+    std::vector<double> m_lineEdges;                // row edges the text draws where no rule runs
+    std::vector<double> m_textEdges;                // column edges likewise
+    std::vector<int32_t> m_gridFills;               // plain fills inside the grid, for its seams
+    int32_t m_headRows = 0;                         // rows of head lines set above the grid's rules
+    std::vector<std::vector<int32_t>> m_headOwners; // per such row and column: the piece over it, or -1
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
-// fill, a double rule under a head) leave bands too thin for a line of
-// the grid's text: such a band with no text in it is one edge, not an
-// empty row.
-void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const
+// fill, a double rule under a head, a frame of two lines) leave bands too
+// thin for a line of the grid's text: such a band with no text in it is
+// one edge, not an empty row or column. `horizontal` says which edges
+// `edges` are (row edges, y); `across` are the others.
+void GridBuilder::MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
+                                 bool horizontal) const
 {
-    if (ys.size() < 3 || xs.size() < 2)
+    if (edges.size() < 3 || across.size() < 2)
         return;
+    auto box = [&](double from, double to) {
+        return horizontal ? Rect{across.front(), from, across.back(), to}
+                          : Rect{from, across.front(), to, across.back()};
+    };
     std::vector<double> heights;
-    m_words.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+    m_words.ForEachIn(box(edges.front(), edges.back()), [&](int32_t w) {
         const SourceWord& word = m_page.words[size_t(w)];
         if (word.rotation == 0 && word.box.Height() > 0)
             heights.push_back(word.box.Height());
@@ -567,29 +594,30 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
         return;
     std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
     const double thin = 0.5 * heights[heights.size() / 2];
-    // Of the two edges, the one ruled across more columns stays: it is the
-    // one that divides cells.
-    auto ruledColumns = [&](double y) {
+    // Of the two edges, the one ruled across more cells stays: it is the
+    // one that divides them.
+    const auto& rules = horizontal ? group.horizontal : group.vertical;
+    auto ruledCells = [&](double at) {
         int32_t n = 0;
-        for (size_t c = 0; c + 1 < xs.size(); ++c)
-            n += Present(group.horizontal, y, xs[c], xs[c + 1]) ? 1 : 0;
+        for (size_t c = 0; c + 1 < across.size(); ++c)
+            n += Present(rules, at, across[c], across[c + 1]) ? 1 : 0;
         return n;
     };
-    std::vector<double> kept{ys.front()};
-    for (size_t r = 1; r < ys.size(); ++r) {
-        bool empty = ys[r] - kept.back() < thin;
+    std::vector<double> kept{edges.front()};
+    for (size_t e = 1; e < edges.size(); ++e) {
+        bool empty = edges[e] - kept.back() < thin;
         if (empty)
-            m_words.ForEachIn({xs.front(), kept.back(), xs.back(), ys[r]}, [&](int32_t) { empty = false; });
+            m_words.ForEachIn(box(kept.back(), edges[e]), [&](int32_t) { empty = false; });
         if (!empty) {
-            kept.push_back(ys[r]);
+            kept.push_back(edges[e]);
             continue;
         }
         // The outer edges stay the table's.
-        bool keepUpper = kept.size() == 1 || (r + 1 < ys.size() && ruledColumns(kept.back()) >= ruledColumns(ys[r]));
-        if (!keepUpper)
-            kept.back() = ys[r];
+        bool keepFirst = kept.size() == 1 || (e + 1 < edges.size() && ruledCells(kept.back()) >= ruledCells(edges[e]));
+        if (!keepFirst)
+            kept.back() = edges[e];
     }
-    ys = std::move(kept);
+    edges = std::move(kept);
 }
 
 // Tables ruled around their body but not between its rows hold several
@@ -812,6 +840,186 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
     std::sort(xs.begin(), xs.end());
 }
 
+// Shading drawn cell by cell: two fills of one colour that meet draw no
+// edge between them, so a cell shaded over two grid rows (a head over
+// two lines of sub-heads) is one cell.
+void GridBuilder::CollectSeams(const Rect& bounds)
+{
+    m_gridFills.clear();
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
+        if (!NearlyWhite(path.fillColour) && path.box.left >= bounds.left - kMeet &&
+            path.box.right <= bounds.right + kMeet && path.box.top >= bounds.top - kMeet &&
+            path.box.bottom <= bounds.bottom + kMeet)
+            m_gridFills.push_back(index);
+    }
+    // Fills drawn per character or per line would make this quadratic:
+    // past this many, edges are taken as drawn.
+    constexpr size_t kMaxSeamFills = 2000;
+    if (m_gridFills.size() > kMaxSeamFills)
+        m_gridFills.clear();
+}
+
+// No rule is drawn at `at` (a row edge when `horizontal`) where `along`
+// crosses it, only fills of one colour that meet there, one on each side.
+bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double along) const
+{
+    // Rules of one position are merged whatever drew them: a stroke that
+    // reaches `along` is drawn there, a fill's edge is not.
+    const Rule* rule = RuleAt(horizontal ? group.horizontal : group.vertical, at, along);
+    if (rule == nullptr)
+        return false;
+    for (int32_t i = 0; i < rule->pathCount; ++i) {
+        const SourcePath& path = m_page.paths[size_t(m_rules.paths[size_t(rule->firstPath + i)])];
+        const double from = horizontal ? path.box.left : path.box.top;
+        const double to = horizontal ? path.box.right : path.box.bottom;
+        if (!PlainFill(m_page, path) && along >= from - kSnap && along <= to + kSnap)
+            return false;
+    }
+    // The side of each fill that lies on the edge, and the fill's extent along it.
+    auto sides = [&](const Rect& box, double& before, double& after, double& from, double& to) {
+        before = horizontal ? box.bottom : box.right;
+        after = horizontal ? box.top : box.left;
+        from = horizontal ? box.left : box.top;
+        to = horizontal ? box.right : box.bottom;
+    };
+    for (int32_t a : m_gridFills) {
+        const SourcePath& first = m_page.paths[size_t(a)];
+        double endA, startA, fromA, toA;
+        sides(first.box, endA, startA, fromA, toA);
+        if (std::abs(endA - at) > kSnap || along < fromA || along > toA)
+            continue;
+        for (int32_t b : m_gridFills) {
+            const SourcePath& second = m_page.paths[size_t(b)];
+            double endB, startB, fromB, toB;
+            sides(second.box, endB, startB, fromB, toB);
+            if (b != a && second.fillColour == first.fillColour && std::abs(startB - at) <= kSnap &&
+                startB <= endA + 0.5 && along >= fromB && along <= toB)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Tables ruled below their head only (years over pairs of columns above
+// the grid's top rule) set the head's lines just above the rules. A line
+// close above the grid, within its width, in two pieces or more, each of
+// them within one column or centred over the columns it crosses (one
+// piece to a column), is a head row of the grid; so are up to two more
+// such lines above it. A piece heads the columns it stands over, and the
+// empty columns of its line go to the nearest piece: those under the top
+// rule where that rule leaves the stub open, else those between the
+// first piece and the last. Returns the rows added on top of `ys`.
+int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
+{
+    m_headOwners.clear();
+    if (xs.size() < 3 || ys.size() < 2)
+        return 0;
+    std::vector<double> heights;
+    m_words.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+        const SourceWord& word = m_page.words[size_t(w)];
+        if (word.rotation == 0 && word.box.Height() > 0)
+            heights.push_back(word.box.Height());
+    });
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    const double height = heights[heights.size() / 2];
+    const size_t columns = xs.size() - 1;
+    constexpr int32_t kMaxHeadLines = 3;
+    int32_t added = 0;
+    std::vector<const SourceWord*> near, line;
+    struct Piece {
+        double centre;
+        size_t first, last;
+    };
+    std::vector<Piece> pieces;
+    for (double top = ys.front(); added < kMaxHeadLines; ++added) {
+        near.clear();
+        m_words.ForEachIn({-1e300, top - 2 * height, 1e300, top},
+                          [&](int32_t w) { near.push_back(&m_page.words[size_t(w)]); });
+        if (near.empty())
+            break;
+        // The line nearest above: the words on the lowest baseline.
+        const double baseline =
+            (*std::max_element(near.begin(), near.end(), [](const SourceWord* a, const SourceWord* b) {
+                return a->baseline < b->baseline;
+            }))->baseline;
+        line.clear();
+        Rect box;
+        bool fits = true;
+        for (const SourceWord* word : near) {
+            if (std::abs(word->baseline - baseline) > 0.2 * height)
+                continue;
+            line.push_back(word);
+            box = box.Empty() ? word->box : box.United(word->box);
+            fits = fits && word->rotation == 0 && word->box.Height() <= 1.5 * height &&
+                   word->box.left >= xs.front() - kMeet && word->box.right <= xs.back() + kMeet;
+        }
+        if (!fits || box.bottom > top + 1 || top - box.bottom > 0.8 * height)
+            break;
+        // A rule between the line and the grid sets the line apart.
+        for (const Rule& rule : m_rules.horizontal)
+            fits = fits && !(rule.position > box.top && rule.position < top - kSnap && rule.to > box.left &&
+                             rule.from < box.right);
+        if (!fits)
+            break;
+        std::sort(line.begin(), line.end(),
+                  [](const SourceWord* a, const SourceWord* b) { return a->box.left < b->box.left; });
+        pieces.clear();
+        for (size_t i = 0; i < line.size() && fits;) {
+            double left = line[i]->box.left, right = line[i]->box.right;
+            size_t j = i + 1;
+            for (; j < line.size() && line[j]->box.left - right <= height; ++j)
+                right = std::max(right, line[j]->box.right);
+            auto column = [&](double x) {
+                auto at = std::upper_bound(xs.begin(), xs.end(), x) - xs.begin() - 1;
+                return size_t(std::clamp<int64_t>(at, 0, int64_t(columns) - 1));
+            };
+            const size_t first = column(left + 1), last = column(right - 1);
+            const double from = xs[first], to = xs[last + 1];
+            fits = (pieces.empty() || first > pieces.back().last) &&
+                   (first == last || std::abs((left + right) / 2 - (from + to) / 2) <= 0.25 * (to - from));
+            pieces.push_back({(left + right) / 2, first, last});
+            i = j;
+        }
+        if (!fits || pieces.size() < 2)
+            break;
+        std::vector<int32_t> owners(columns, -1);
+        size_t from = pieces.front().first, to = pieces.back().last;
+        if (added == 0) {
+            size_t ruled = 0, firstRuled = columns, lastRuled = 0;
+            for (size_t c = 0; c < columns; ++c)
+                if (Present(group.horizontal, ys.front(), xs[c], xs[c + 1])) {
+                    ++ruled;
+                    firstRuled = std::min(firstRuled, c);
+                    lastRuled = c;
+                }
+            if (ruled > 0 && ruled < columns && lastRuled + 1 - firstRuled == ruled) {
+                from = std::min(from, firstRuled);
+                to = std::max(to, lastRuled);
+            }
+        }
+        for (size_t c = from; c <= to; ++c) {
+            const double centre = (xs[c] + xs[c + 1]) / 2;
+            size_t best = 0;
+            for (size_t p = 0; p < pieces.size(); ++p) {
+                if (c >= pieces[p].first && c <= pieces[p].last) {
+                    best = p;
+                    break;
+                }
+                if (std::abs(pieces[p].centre - centre) < std::abs(pieces[best].centre - centre))
+                    best = p;
+            }
+            owners[c] = int32_t(best);
+        }
+        top = box.top - 1;
+        ys.insert(ys.begin(), top);
+        m_headOwners.insert(m_headOwners.begin(), std::move(owners));
+    }
+    return added;
+}
+
 bool GridBuilder::Build(const Group& group, TableGrid& grid)
 {
     std::vector<double> xs, ys;
@@ -838,11 +1046,13 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.insert(ys.begin(), minTop);
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
-    MergeThinRows(group, ys, xs);
+    MergeThinBands(group, ys, xs, true);
+    MergeThinBands(group, xs, ys, false);
     SplitColumnsAtGaps(xs, ys);
     m_lineEdges.clear();
     if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
+    m_headRows = HeadsAbove(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
     if (columns < 1 || rows < 1 || columns > kMaxGridColumns || rows > kMaxGridRows || columns * rows < 2)
@@ -853,6 +1063,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     grid.rowEdges = ys;
     grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
     grid.ruled = true;
+    CollectSeams(grid.bounds);
     Cells(group, grid);
     int32_t spanned = 0;
     for (const TableGrid::Cell& cell : grid.cells)
@@ -886,6 +1097,10 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
         Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
         double x = xs[size_t(edge)];
+        if (row < m_headRows) {
+            const std::vector<int32_t>& owners = m_headOwners[size_t(row)];
+            return owners[size_t(edge)] >= 0 && owners[size_t(edge)] == owners[size_t(edge) - 1];
+        }
         if (TextEdge(x)) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
@@ -895,14 +1110,20 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             });
             return across || PhraseOver(m_page, m_words, x, region);
         }
-        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
+        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
+        return (!Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) || Seam(group, false, x, midY)) &&
                !TextSplitsAt(m_page, m_words, x, region);
     };
-    auto horizontalOpen = [&](int32_t edge, int32_t column) {
+    // `from` is the first row of the cell the edge would join into.
+    auto horizontalOpen = [&](int32_t edge, int32_t column, int32_t from) {
         double y = ys[size_t(edge)];
         if (std::any_of(m_lineEdges.begin(), m_lineEdges.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
             return false;
-        return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
+        const double left = xs[size_t(column)], right = xs[size_t(column) + 1];
+        if (!Present(group.horizontal, y, left, right))
+            return true;
+        return Seam(group, true, y, (left + right) / 2) &&
+               !TextSplitsRowsAt(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]});
     };
     std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);
@@ -917,7 +1138,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             for (; r + down < rows; ++down) {
                 bool open = true;
                 for (int32_t k = c; k < c + span && open; ++k)
-                    open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k) &&
+                    open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k, r) &&
                            (k == c || verticalOpen(r + down, k, c));
                 if (!open)
                     break;
@@ -1094,6 +1315,7 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
     const Rule* next = RuleAt(group.horizontal, grid.rowEdges[2], midX);
     if (below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1)
         head = std::max(head, 1);
+    head = std::max(head, m_headRows);
     // The head takes in the rows its cells reach; a head that would take
     // the whole table is none.
     for (bool grew = true; grew && head > 0;) {

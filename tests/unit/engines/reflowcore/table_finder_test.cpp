@@ -467,6 +467,113 @@ TEST(TableFinderRuled, InnerBordersOnSomeRowsOnlyKeepTheColumns)
     ExpectCovered(grid);
 }
 
+// A frame of two lines a hair apart (a double border round the table) is
+// one edge on each side: no empty row or column between its lines.
+TEST(TableFinderRuled, AFrameOfTwoLinesMakesNoEmptyRowOrColumn)
+{
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+    const Rect outer{kXs.front() - 2, kYs.front() - 2, kXs.back() + 2, kYs.back() + 2};
+    d.Box(outer, false, kNoColour, true);
+    FillCells(d, kXs, kYs, false);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), kXs.size());
+    EXPECT_EQ(grids[0].rowEdges.size(), kYs.size());
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3");
+    EXPECT_NEAR(grids[0].bounds.left, outer.left, 0.5);
+    EXPECT_NEAR(grids[0].bounds.right, outer.right, 0.5);
+}
+
+// Head cells shaded cell by cell: the stub's head, shaded over both head
+// rows in two fills of one colour that meet, is one cell beside a head
+// over two columns and its sub-heads, unless each fill holds text of its
+// own.
+TEST(TableFinderRuled, ShadedCellsOfOneColourThatMeetAreOneCell)
+{
+    struct Case {
+        const char* name;
+        bool upperText;
+        std::wstring cells;
+    } cases[] = {
+        {"one head over two rows", false,
+         L"{2x1}Site | {1x2}GPS Coordinates\nNorth | East\n7 | 5429644 | 556907\n8 | 5429665 | 559270"},
+        {"a head in each fill", true,
+         L"No. | {1x2}GPS Coordinates\nSite | North | East\n7 | 5429644 | 556907\n8 | 5429665 | 559270"},
+    };
+    const std::vector<double> xs{72, 180, 288, 396};
+    const std::vector<double> ys{100, 120, 140, 160, 180};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (const Rect& box :
+             {Rect{xs[0], ys[0], xs[1], ys[1]}, Rect{xs[0], ys[1], xs[1], ys[2]}, Rect{xs[1], ys[0], xs[3], ys[1]},
+              Rect{xs[1], ys[1], xs[2], ys[2]}, Rect{xs[2], ys[1], xs[3], ys[2]}})
+            d.Box(box, true, kBlue, false);
+        for (size_t e = 0; e < ys.size(); ++e)
+            if (e != 1)
+                d.StrokedLine(xs.front(), ys[e], xs.back(), ys[e]);
+        d.StrokedLine(xs[1], ys[1], xs.back(), ys[1]); // under the head over two columns only
+        for (size_t e = 0; e < xs.size(); ++e)
+            d.StrokedLine(xs[e], e == 2 ? ys[1] : ys.front(), xs[e], ys.back());
+        d.Line(ys[0] + 5, c.upperText
+                              ? std::vector<std::pair<double, std::wstring>>{{76, L"No."}, {250, L"GPS Coordinates"}}
+                              : std::vector<std::pair<double, std::wstring>>{{250, L"GPS Coordinates"}});
+        d.Line(ys[1] + 5, {{76, L"Site"}, {184, L"North"}, {292, L"East"}});
+        d.Lines(ys[2] + 5, 20, {76, 184, 292}, {{L"7", L"5429644", L"556907"}, {L"8", L"5429665", L"559270"}});
+        ExpectOneRuledTable(d, c.cells);
+    }
+}
+
+// Tables ruled below their head set its top line above the grid's first
+// rule, which leaves the stub's head open: the years over pairs of
+// columns, each standing over one column of its pair or centred over
+// both, are the grid's first row, each over its pair. A title of one
+// piece, or a line that runs wider than the table, stays out.
+TEST(TableFinderRuled, HeadLinesAboveTheTopRuleAreItsHeadRows)
+{
+    const std::vector<double> xs{72, 140, 200, 260, 320, 380};
+    const std::vector<double> ys{100, 120, 140, 160};
+    const std::wstring body =
+        L"Mill. | Part. | Mill. | Part.\nFish | 663 | 2.5% | 478 | 1.9%\nMeat | 232 | 0.9% | 241 | 0.9%";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> above;
+        std::wstring cells;
+        int32_t headerRows;
+    } cases[] = {
+        {"years over pairs", {{205, L"2001"}, {310, L"2002"}}, L"{2x1}Item | {1x2}2001 | {1x2}2002\n" + body, 2},
+        {"a title", {{150, L"Exports by year"}}, L"Item | " + body, 0},
+        {"a line wider than the table", {{20, L"Wider"}, {205, L"2001"}, {310, L"2002"}}, L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        d.StrokedLine(xs[1], ys[0], xs.back(), ys[0]);
+        for (size_t e = 1; e < ys.size(); ++e)
+            d.StrokedLine(xs.front(), ys[e], xs.back(), ys[e]);
+        for (size_t e = 0; e < xs.size(); ++e)
+            d.StrokedLine(xs[e], e == 0 ? ys[1] : ys[0], xs[e], ys.back());
+        d.Line(ys[0] - 12, c.above);
+        d.Line(ys[0] + 5, {{76, L"Item"}, {144, L"Mill."}, {204, L"Part."}, {264, L"Mill."}, {324, L"Part."}});
+        d.Lines(ys[1] + 5, 20, {76, 144, 204, 264, 324},
+                {{L"Fish", L"663", L"2.5%", L"478", L"1.9%"}, {L"Meat", L"232", L"0.9%", L"241", L"0.9%"}});
+        auto grids = Find(d);
+        const TableGrid* ruled = nullptr;
+        for (const TableGrid& grid : grids)
+            ruled = grid.ruled ? &grid : ruled;
+        ASSERT_NE(ruled, nullptr);
+        ExpectCovered(*ruled);
+        if (c.cells.empty()) {
+            EXPECT_NEAR(ruled->bounds.top, ys.front(), 0.5);
+            continue;
+        }
+        EXPECT_EQ(CellTexts(d, *ruled), c.cells);
+        EXPECT_EQ(ruled->headerRows, c.headerRows);
+    }
+}
+
 TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 {
     // Rules above the head, below the head and below the last row only;
