@@ -321,6 +321,9 @@ Border BorderOf(const Rule* rule)
 struct Group {
     std::vector<const Rule*> horizontal;
     std::vector<const Rule*> vertical;
+    // Rules drawn for the table that divide none of its cells (the bottom
+    // of a head's own box, set a little above the body).
+    std::vector<const Rule*> spent;
 };
 
 // Words of one line either side of `x` no more than a word space apart:
@@ -431,6 +434,20 @@ bool ColumnsGoOn(const PageContent& page, const WordIndex& words, const Group& g
     return columns;
 }
 
+// A table's head set in a box of its own a little above its ruled body
+// (no rule inside the box): the box's text keeps to the body's columns.
+bool HeadBox(const PageContent& page, const WordIndex& words, const Group& box, const Group& body, double gap)
+{
+    std::vector<double> xs, ys;
+    for (const Rule* rule : box.vertical)
+        xs.push_back(rule->position);
+    for (const Rule* rule : box.horizontal)
+        ys.push_back(rule->position);
+    xs = DistinctPositions(std::move(xs));
+    ys = DistinctPositions(std::move(ys));
+    return xs.size() == 2 && ys.size() == 2 && gap <= ys[1] - ys[0] && ColumnsGoOn(page, words, body, ys[0], ys[1]);
+}
+
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
 // text between them keeps to the columns.
@@ -455,10 +472,23 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             if (gap > kRowsReach * std::max(e.tallest, next.tallest))
                 break;
             // Groups a double rule apart touch: no text between them to test.
-            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
-                (gap > kReach && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top)))
+            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right))
+                continue;
+            const bool headBox = gap > kReach && HeadBox(page, words, groups[into], groups[from], gap);
+            if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
                 continue;
             Group& target = groups[into];
+            if (headBox) {
+                // The box's bottom would leave an empty row above the body.
+                double bottom = -1e300;
+                for (const Rule* rule : target.horizontal)
+                    bottom = std::max(bottom, rule->position);
+                auto at = std::stable_partition(target.horizontal.begin(), target.horizontal.end(),
+                                                [&](const Rule* rule) { return rule->position < bottom - kSnap; });
+                target.spent.insert(target.spent.end(), at, target.horizontal.end());
+                target.horizontal.erase(at, target.horizontal.end());
+            }
+            target.spent.insert(target.spent.end(), groups[from].spent.begin(), groups[from].spent.end());
             target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(),
                                      groups[from].horizontal.end());
             target.vertical.insert(target.vertical.end(), groups[from].vertical.begin(), groups[from].vertical.end());
@@ -1076,7 +1106,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         return false;
     Fills(grid);
     Header(group, grid);
-    for (const auto* list : {&group.horizontal, &group.vertical})
+    for (const auto* list : {&group.horizontal, &group.vertical, &group.spent})
         for (const Rule* rule : *list)
             for (int32_t i = 0; i < rule->pathCount; ++i)
                 grid.usedPaths.push_back(m_rules.paths[size_t(rule->firstPath + i)]);

@@ -574,6 +574,42 @@ TEST(TableFinderRuled, HeadLinesAboveTheTopRuleAreItsHeadRows)
     }
 }
 
+// A head set in a box of its own a little above the ruled body, no rule
+// inside the box: its names keep to the body's columns and are the
+// table's head row. A note in a box above the table, across its columns,
+// stays out.
+TEST(TableFinderRuled, AHeadInABoxOfItsOwnAboveTheBodyIsItsHeadRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> boxed;
+        std::wstring cells;
+    } cases[] = {
+        {"head",
+         {{76, L"Code"}, {184, L"Offense"}, {292, L"Term"}, {400, L"Type"}},
+         L"Code | Offense | Term | Type\nr0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | "
+         L"r2c3"},
+        {"note",
+         {{76, L"Figures for the year as the offices reported them at its end"}},
+         L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        d.Box({kXs.front(), 70, kXs.back(), 90}, false, kNoColour, true);
+        d.Line(75, c.boxed, true);
+        DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+        FillCells(d, kXs, kYs, false);
+        auto grids = Find(d);
+        const TableGrid* ruled = nullptr;
+        for (const TableGrid& grid : grids)
+            ruled = grid.ruled ? &grid : ruled;
+        ASSERT_NE(ruled, nullptr);
+        ExpectCovered(*ruled);
+        EXPECT_EQ(CellTexts(d, *ruled), c.cells);
+    }
+}
+
 TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 {
     // Rules above the head, below the head and below the last row only;
