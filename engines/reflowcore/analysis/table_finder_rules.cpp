@@ -559,7 +559,7 @@ private:
     int32_t HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
     bool Seam(const Group& group, bool horizontal, double at, double along) const;
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
-    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
+    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly);
     bool TextEdge(double x) const
     {
         return std::any_of(m_textEdges.begin(), m_textEdges.end(), [&](double e) { return std::abs(e - x) < 0.01; });
@@ -796,14 +796,15 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
 // several columns of text in one ruled column: a gap clear of the body's
 // text from top to bottom, with text on both sides of it on several lines,
 // parts them. Head text over the gap makes a head cell over both.
-void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys)
+void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly)
 {
     m_textEdges.clear();
-    if (xs.size() < 3 || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
+    // A grid of rows alone has its columns from its text only.
+    if (xs.size() < (rowsOnly ? 2 : 3) || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
         return;
     // With a head and two body rows at least, the head's text may run over
     // the gap.
-    const double bodyTop = ys.size() >= 4 ? ys[1] : ys[0];
+    const double bodyTop = ys.size() >= 4 && !rowsOnly ? ys[1] : ys[0];
     struct Span {
         double left, right, baseline;
         bool sign; // no letter or digit: a currency or percent sign set apart
@@ -827,7 +828,9 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
             continue;
         std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
         const double height = heights[heights.size() / 2];
-        const double minGap = std::max(4.0, 0.8 * height);
+        // Between columns that no rule parts at all, cells are set closer
+        // (their padding alone apart), still wider apart than words.
+        const double minGap = std::max(4.0, (rowsOnly ? 0.5 : 0.8) * height);
         std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
         double cover = body.front().right;
         for (size_t i = 1; i < body.size(); ++i) {
@@ -981,6 +984,11 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
         for (const SourceWord* word : near) {
             if (std::abs(word->baseline - baseline) > 0.2 * height)
                 continue;
+            // Words beyond the grid's sides, clear of them (the head of a
+            // table beside it), are no part of the line; words that run
+            // on to the side are (a line wider than the grid).
+            if (word->box.left > xs.back() + height || word->box.right < xs.front() - height)
+                continue;
             line.push_back(word);
             box = box.Empty() ? word->box : box.United(word->box);
             fits = fits && word->rotation == 0 && word->box.Height() <= 1.5 * height &&
@@ -1066,6 +1074,11 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     }
     xs = DistinctPositions(std::move(xs));
     ys = DistinctPositions(std::move(ys));
+    if (ys.empty())
+        return false;
+    const bool rowsOnly = xs.empty();
+    if (rowsOnly)
+        xs = {minFrom, maxTo};
     // Tables without outer borders: the other direction's rules reach out to
     // the table's edge.
     if (minFrom < xs.front() - kMeet)
@@ -1078,9 +1091,10 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.push_back(maxBottom);
     MergeThinBands(group, ys, xs, true);
     MergeThinBands(group, xs, ys, false);
-    SplitColumnsAtGaps(xs, ys);
+    SplitColumnsAtGaps(xs, ys, rowsOnly);
     m_lineEdges.clear();
-    if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
+    // Rows ruled apart one by one are the rows (RowRuledGroups).
+    if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
     m_headRows = HeadsAbove(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
@@ -1359,6 +1373,89 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
     grid.headerRows = head < rows ? head : 0;
 }
 
+// Tables ruled between their rows and not between their columns: rules
+// of one width stacked one over the next (none crossing them), four or
+// more, each band between two of them holding text within their width,
+// and no band more than one row (at most one line in it that starts at
+// the band's left in two pieces or more, as many as its first line has:
+// such a line under another starts a row, and rows without a rule
+// between them are a table of aligned text framed by rules; a cell's
+// second line beside a shorter one has fewer pieces). The columns come
+// from the text's gaps.
+std::vector<Group> RowRuledGroups(const PageContent& page, const WordIndex& words, const std::vector<Rule>& hs,
+                                  const std::vector<bool>& taken, const std::vector<TableGrid>& grids)
+{
+    constexpr size_t kMinRules = 4;
+    std::vector<Group> groups;
+    std::vector<bool> spent(taken);
+    auto inGrid = [&](const Rule& rule) {
+        return std::any_of(grids.begin(), grids.end(), [&](const TableGrid& grid) {
+            return rule.position >= grid.bounds.top - kMeet && rule.position <= grid.bounds.bottom + kMeet &&
+                   rule.from < grid.bounds.right && rule.to > grid.bounds.left;
+        });
+    };
+    struct Word {
+        double baseline, left, right, height;
+    };
+    std::vector<Word> band;
+    // One row of text between `top` and `bottom` within `from` .. `to`.
+    auto oneRow = [&](double top, double bottom, double from, double to) {
+        band.clear();
+        bool inside = true;
+        words.ForEachIn({-1e300, top, 1e300, bottom}, [&](int32_t w) {
+            const SourceWord& word = page.words[size_t(w)];
+            if (word.box.CentreX() < from - kMeet || word.box.CentreX() > to + kMeet)
+                return;
+            inside = inside && word.rotation == 0 && word.box.left >= from - kMeet && word.box.right <= to + kMeet;
+            band.push_back({word.baseline, word.box.left, word.box.right, word.box.Height()});
+        });
+        if (band.empty() || !inside)
+            return false;
+        std::sort(band.begin(), band.end(), [](const Word& a, const Word& b) {
+            return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
+        });
+        double left = 1e300;
+        for (const Word& word : band)
+            left = std::min(left, word.left);
+        int32_t starts = 0, first = 0;
+        for (size_t i = 0; i < band.size();) {
+            size_t j = i + 1;
+            int32_t pieces = 1;
+            for (; j < band.size() && std::abs(band[j].baseline - band[i].baseline) <= 0.2 * band[i].height; ++j)
+                pieces += band[j].left - band[j - 1].right > band[i].height ? 1 : 0;
+            first = first == 0 ? pieces : first;
+            starts += pieces >= 2 && pieces >= first && band[i].left - left <= band[i].height ? 1 : 0;
+            i = j;
+        }
+        return starts <= 1;
+    };
+    for (size_t h = 0; h < hs.size(); ++h) {
+        if (spent[h] || hs[h].weight <= 0 || hs[h].to - hs[h].from < 36 || inGrid(hs[h]))
+            continue;
+        std::vector<size_t> chain{h};
+        for (size_t at = h;;) {
+            size_t next = hs.size();
+            for (size_t k = at + 1; k < hs.size() && next == hs.size(); ++k)
+                if (!spent[k] && hs[k].weight > 0 && hs[k].position > hs[at].position + kSnap &&
+                    std::abs(hs[k].from - hs[h].from) <= 2 * kMeet && std::abs(hs[k].to - hs[h].to) <= 2 * kMeet)
+                    next = k;
+            if (next == hs.size() || !oneRow(hs[at].position, hs[next].position, hs[h].from, hs[h].to))
+                break;
+            chain.push_back(next);
+            at = next;
+        }
+        if (chain.size() < kMinRules)
+            continue;
+        Group group;
+        for (size_t k : chain) {
+            spent[k] = true;
+            group.horizontal.push_back(&hs[k]);
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
 } // namespace
 
 // A polygon whose points all sit on the corners of its box is a rectangle
@@ -1485,6 +1582,17 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
                 visible = visible || rule->weight > 0;
         if (!visible && (group.horizontal.size() < 3 || group.vertical.size() < 3))
             continue; // the edges of one row of fills: shading, not a grid
+        TableGrid grid;
+        if (!builder.Build(group, grid))
+            continue;
+        for (const Rule* rule : group.horizontal)
+            usedHorizontal[size_t(rule - hs.data())] = true;
+        grids.push_back(std::move(grid));
+    }
+    std::vector<bool> taken(claimed);
+    for (size_t h = 0; h < hs.size(); ++h)
+        taken[h] = taken[h] || usedHorizontal[h];
+    for (Group& group : RowRuledGroups(page, words, hs, taken, grids)) {
         TableGrid grid;
         if (!builder.Build(group, grid))
             continue;

@@ -545,7 +545,7 @@ TEST(TableFinderRuled, HeadLinesAboveTheTopRuleAreItsHeadRows)
     } cases[] = {
         {"years over pairs", {{205, L"2001"}, {310, L"2002"}}, L"{2x1}Item | {1x2}2001 | {1x2}2002\n" + body, 2},
         {"a title", {{150, L"Exports by year"}}, L"Item | " + body, 0},
-        {"a line wider than the table", {{20, L"Wider"}, {205, L"2001"}, {310, L"2002"}}, L"", 0},
+        {"a line wider than the table", {{60, L"Wider"}, {205, L"2001"}, {310, L"2002"}}, L"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -607,6 +607,48 @@ TEST(TableFinderRuled, AHeadInABoxOfItsOwnAboveTheBodyIsItsHeadRow)
         ASSERT_NE(ruled, nullptr);
         ExpectCovered(*ruled);
         EXPECT_EQ(CellTexts(d, *ruled), c.cells);
+    }
+}
+
+// Rules between the rows and none between the columns: each band
+// between two rules is one row (its cells of several lines kept whole),
+// the columns are the text's gaps, and a head line close above the first
+// rule is the head. Rules that frame rows set without a rule between them
+// (rules above and below the body) make no such grid: that is a table of
+// aligned text.
+TEST(TableFinderRuled, RowsRuledApartWithoutColumnRules)
+{
+    const std::vector<double> xs{76, 184, 292};
+    {
+        PageDrawing d;
+        for (double y : {100.0, 114.0, 144.0, 158.0, 172.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(86, {{76, L"Animal"}, {184, L"Action"}, {292, L"Result"}});
+        d.Line(102, {{76, L"Cat"}, {184, L"Says"}, {292, L"Meow"}});
+        d.Line(117, {{76, L"Dogs/wolves/"}, {184, L"Says"}, {292, L"Bow-wow/"}});
+        d.Line(130, {{76, L"More dogs"}, {292, L"ruff-ruff"}});
+        d.Line(146, {{76, L"Donkey"}, {184, L"Says"}, {292, L"Hee-Haw"}});
+        d.Line(160, {{76, L"Fox"}, {184, L"Says"}, {292, L"Wa-pa-pow"}});
+        ExpectOneRuledTable(d, L"Animal | Action | Result\nCat | Says | Meow\nDogs/wolves/ More dogs | Says | Bow-wow/ "
+                               L"ruff-ruff\nDonkey | Says | Hee-Haw\nFox | Says | Wa-pa-pow");
+    }
+    {
+        PageDrawing d;
+        for (double y : {100.0, 114.0, 172.0, 186.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(102, {{76, L"Animal"}, {184, L"Action"}, {292, L"Result"}});
+        d.Lines(116, 14, xs,
+                {{L"Cat", L"Says", L"Meow"},
+                 {L"Dog", L"Says", L"Woof"},
+                 {L"Cow", L"Says", L"Moo"},
+                 {L"Fox", L"Says", L"Ring"}});
+        d.Line(174, {{76, L"Total"}, {184, L"4"}, {292, L"4"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_FALSE(grids[0].ruled);
+        EXPECT_EQ(CellTexts(d, grids[0]),
+                  L"Animal | Action | Result\nCat | Says | Meow\nDog | Says | Woof\nCow | Says | Moo\nFox | Says | "
+                  L"Ring\nTotal | 4 | 4");
     }
 }
 
