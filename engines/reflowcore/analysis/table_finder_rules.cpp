@@ -354,33 +354,27 @@ bool PhraseOver(const PageContent& page, const WordIndex& words, double x, const
     return false;
 }
 
+// Text on both sides of the edge at `at` within `region` and none across
+// it: of a column edge (x), or of a row edge (y) when `rows`.
+bool TextOnBothSides(const PageContent& page, const WordIndex& words, double at, const Rect& region, bool rows)
+{
+    bool before = false, after = false, across = false;
+    words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = page.words[size_t(w)].box;
+        const double from = rows ? box.top : box.left, to = rows ? box.bottom : box.right;
+        across = across || (from < at - 1 && to > at + 1);
+        before = before || to <= at + 1;
+        after = after || from >= at - 1;
+    });
+    return before && after && !across;
+}
+
 // Styles that draw inner borders on some rows only leave a column edge
 // without a rule where the cells are still apart: text on both sides of
 // the edge and none across it, within the cells `region` spans.
 bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, const Rect& region)
 {
-    bool left = false, right = false, across = false;
-    words.ForEachIn(region, [&](int32_t w) {
-        const Rect& box = page.words[size_t(w)].box;
-        across = across || (box.left < x - 1 && box.right > x + 1);
-        left = left || box.right <= x + 1;
-        right = right || box.left >= x - 1;
-    });
-    return left && right && !across && !PhraseOver(page, words, x, region);
-}
-
-// A seam between shaded cells one above the other still parts them where
-// each holds its own text: text above `y` and below it, and none across.
-bool TextSplitsRowsAt(const PageContent& page, const WordIndex& words, double y, const Rect& region)
-{
-    bool above = false, below = false, across = false;
-    words.ForEachIn(region, [&](int32_t w) {
-        const Rect& box = page.words[size_t(w)].box;
-        across = across || (box.top < y - 1 && box.bottom > y + 1);
-        above = above || box.bottom <= y + 1;
-        below = below || box.top >= y - 1;
-    });
-    return above && below && !across;
+    return TextOnBothSides(page, words, x, region, false) && !PhraseOver(page, words, x, region);
 }
 
 // The box a group of rules spans, and its tallest row.
@@ -592,12 +586,15 @@ private:
     const WordIndex& m_words;
     std::vector<int32_t> m_cellWords; // per cell: words, and bold words
     std::vector<int32_t> m_cellBold;
-    std::vector<int32_t> m_cellAt;                  // per grid position: the cell covering it
-    std::vector<double> m_lineEdges;                // row edges the text draws where no rule runs
-    std::vector<double> m_textEdges;                // column edges likewise
-    std::vector<int32_t> m_gridFills;               // plain fills inside the grid, for its seams
-    int32_t m_headRows = 0;                         // rows of head lines set above the grid's rules
-    std::vector<std::vector<int32_t>> m_headOwners; // per such row and column: the piece over it, or -1
+    std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
+    std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
+    std::vector<double> m_textEdges; // column edges likewise
+    struct SeamSpan {
+        double at, from, to;
+    };
+    std::vector<SeamSpan> m_rowSeams, m_columnSeams; // where shaded cells of one colour meet
+    int32_t m_headRows = 0;                          // rows of head lines set above the grid's rules
+    std::vector<std::vector<int32_t>> m_headOwners;  // per such row and column: the piece over it, or -1
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
@@ -875,28 +872,63 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
 
 // Shading drawn cell by cell: two fills of one colour that meet draw no
 // edge between them, so a cell shaded over two grid rows (a head over
-// two lines of sub-heads) is one cell.
+// two lines of sub-heads) is one cell. The seams are where such fills
+// meet: one fill's bottom (or right) side on the next one's top (or
+// left), along the stretch both cover.
 void GridBuilder::CollectSeams(const Rect& bounds)
 {
-    m_gridFills.clear();
+    for (std::vector<SeamSpan>* seams : {&m_rowSeams, &m_columnSeams})
+        seams->clear();
+    std::vector<int32_t> fills;
     for (int32_t index : m_rules.fills) {
         const SourcePath& path = m_page.paths[size_t(index)];
         if (!NearlyWhite(path.fillColour) && path.box.left >= bounds.left - kMeet &&
             path.box.right <= bounds.right + kMeet && path.box.top >= bounds.top - kMeet &&
             path.box.bottom <= bounds.bottom + kMeet)
-            m_gridFills.push_back(index);
+            fills.push_back(index);
     }
-    // Fills drawn per character or per line would make this quadratic:
-    // past this many, edges are taken as drawn.
-    constexpr size_t kMaxSeamFills = 2000;
-    if (m_gridFills.size() > kMaxSeamFills)
-        m_gridFills.clear();
+    std::sort(fills.begin(), fills.end(), [&](int32_t a, int32_t b) {
+        return m_page.paths[size_t(a)].fillColour < m_page.paths[size_t(b)].fillColour;
+    });
+    int64_t tests = 0;
+    for (size_t start = 0; start < fills.size();) {
+        const uint32_t colour = m_page.paths[size_t(fills[start])].fillColour;
+        size_t end = start;
+        while (end < fills.size() && m_page.paths[size_t(fills[end])].fillColour == colour)
+            ++end;
+        for (size_t i = start; i < end && tests < kMaxCrossingTests; ++i)
+            for (size_t j = start; j < end; ++j, ++tests) {
+                const Rect& a = m_page.paths[size_t(fills[i])].box;
+                const Rect& b = m_page.paths[size_t(fills[j])].box;
+                if (i == j)
+                    continue;
+                if (std::abs(a.bottom - b.top) <= kSnap && b.top <= a.bottom + 0.5 &&
+                    std::min(a.right, b.right) > std::max(a.left, b.left))
+                    m_rowSeams.push_back(
+                        {(a.bottom + b.top) / 2, std::max(a.left, b.left), std::min(a.right, b.right)});
+                if (std::abs(a.right - b.left) <= kSnap && b.left <= a.right + 0.5 &&
+                    std::min(a.bottom, b.bottom) > std::max(a.top, b.top))
+                    m_columnSeams.push_back(
+                        {(a.right + b.left) / 2, std::max(a.top, b.top), std::min(a.bottom, b.bottom)});
+            }
+        start = end;
+    }
+    for (std::vector<SeamSpan>* seams : {&m_rowSeams, &m_columnSeams})
+        std::sort(seams->begin(), seams->end(), [](const SeamSpan& a, const SeamSpan& b) { return a.at < b.at; });
 }
 
 // No rule is drawn at `at` (a row edge when `horizontal`) where `along`
 // crosses it, only fills of one colour that meet there, one on each side.
 bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double along) const
 {
+    const std::vector<SeamSpan>& seams = horizontal ? m_rowSeams : m_columnSeams;
+    auto first = std::lower_bound(seams.begin(), seams.end(), at - kSnap,
+                                  [](const SeamSpan& span, double p) { return span.at < p; });
+    bool seam = false;
+    for (auto it = first; it != seams.end() && it->at <= at + kSnap && !seam; ++it)
+        seam = along >= it->from && along <= it->to;
+    if (!seam)
+        return false;
     // Rules of one position are merged whatever drew them: a stroke that
     // reaches `along` is drawn there, a fill's edge is not.
     const Rule* rule = RuleAt(horizontal ? group.horizontal : group.vertical, at, along);
@@ -909,29 +941,7 @@ bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double al
         if (!PlainFill(m_page, path) && along >= from - kSnap && along <= to + kSnap)
             return false;
     }
-    // The side of each fill that lies on the edge, and the fill's extent along it.
-    auto sides = [&](const Rect& box, double& before, double& after, double& from, double& to) {
-        before = horizontal ? box.bottom : box.right;
-        after = horizontal ? box.top : box.left;
-        from = horizontal ? box.left : box.top;
-        to = horizontal ? box.right : box.bottom;
-    };
-    for (int32_t a : m_gridFills) {
-        const SourcePath& first = m_page.paths[size_t(a)];
-        double endA, startA, fromA, toA;
-        sides(first.box, endA, startA, fromA, toA);
-        if (std::abs(endA - at) > kSnap || along < fromA || along > toA)
-            continue;
-        for (int32_t b : m_gridFills) {
-            const SourcePath& second = m_page.paths[size_t(b)];
-            double endB, startB, fromB, toB;
-            sides(second.box, endB, startB, fromB, toB);
-            if (b != a && second.fillColour == first.fillColour && std::abs(startB - at) <= kSnap &&
-                startB <= endA + 0.5 && along >= fromB && along <= toB)
-                return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 // Tables ruled below their head only (years over pairs of columns above
@@ -1166,8 +1176,10 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
         const double left = xs[size_t(column)], right = xs[size_t(column) + 1];
         if (!Present(group.horizontal, y, left, right))
             return true;
+        // A seam still parts shaded cells one above the other that each
+        // hold text of their own.
         return Seam(group, true, y, (left + right) / 2) &&
-               !TextSplitsRowsAt(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]});
+               !TextOnBothSides(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]}, true);
     };
     std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);
@@ -1429,13 +1441,16 @@ std::vector<Group> RowRuledGroups(const PageContent& page, const WordIndex& word
         }
         return starts <= 1;
     };
+    // Pages of thousands of rules (graph paper) end within the bound of
+    // the crossing tests.
+    int64_t tests = 0;
     for (size_t h = 0; h < hs.size(); ++h) {
         if (spent[h] || hs[h].weight <= 0 || hs[h].to - hs[h].from < 36 || inGrid(hs[h]))
             continue;
         std::vector<size_t> chain{h};
-        for (size_t at = h;;) {
+        for (size_t at = h; tests < kMaxCrossingTests;) {
             size_t next = hs.size();
-            for (size_t k = at + 1; k < hs.size() && next == hs.size(); ++k)
+            for (size_t k = at + 1; k < hs.size() && next == hs.size(); ++k, ++tests)
                 if (!spent[k] && hs[k].weight > 0 && hs[k].position > hs[at].position + kSnap &&
                     std::abs(hs[k].from - hs[h].from) <= 2 * kMeet && std::abs(hs[k].to - hs[h].to) <= 2 * kMeet)
                     next = k;

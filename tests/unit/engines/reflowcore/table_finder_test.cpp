@@ -252,6 +252,15 @@ void ExpectOneRuledTable(const PageDrawing& d, const std::wstring& cells)
     ExpectCovered(grids[0]);
 }
 
+// The last ruled grid of those found, or none.
+const TableGrid* LastRuled(const std::vector<TableGrid>& grids)
+{
+    const TableGrid* ruled = nullptr;
+    for (const TableGrid& grid : grids)
+        ruled = grid.ruled ? &grid : ruled;
+    return ruled;
+}
+
 const std::vector<double> kXs{72, 180, 288, 396, 504};
 const std::vector<double> kYs{100, 120, 140, 160};
 
@@ -559,10 +568,8 @@ TEST(TableFinderRuled, HeadLinesAboveTheTopRuleAreItsHeadRows)
         d.Line(ys[0] + 5, {{76, L"Item"}, {144, L"Mill."}, {204, L"Part."}, {264, L"Mill."}, {324, L"Part."}});
         d.Lines(ys[1] + 5, 20, {76, 144, 204, 264, 324},
                 {{L"Fish", L"663", L"2.5%", L"478", L"1.9%"}, {L"Meat", L"232", L"0.9%", L"241", L"0.9%"}});
-        auto grids = Find(d);
-        const TableGrid* ruled = nullptr;
-        for (const TableGrid& grid : grids)
-            ruled = grid.ruled ? &grid : ruled;
+        const auto grids = Find(d);
+        const TableGrid* ruled = LastRuled(grids);
         ASSERT_NE(ruled, nullptr);
         ExpectCovered(*ruled);
         if (c.cells.empty()) {
@@ -600,10 +607,8 @@ TEST(TableFinderRuled, AHeadInABoxOfItsOwnAboveTheBodyIsItsHeadRow)
         d.Line(75, c.boxed, true);
         DrawGrid(d, kXs, kYs, RuleStyle::Lines);
         FillCells(d, kXs, kYs, false);
-        auto grids = Find(d);
-        const TableGrid* ruled = nullptr;
-        for (const TableGrid& grid : grids)
-            ruled = grid.ruled ? &grid : ruled;
+        const auto grids = Find(d);
+        const TableGrid* ruled = LastRuled(grids);
         ASSERT_NE(ruled, nullptr);
         ExpectCovered(*ruled);
         EXPECT_EQ(CellTexts(d, *ruled), c.cells);
