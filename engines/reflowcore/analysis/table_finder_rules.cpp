@@ -1585,6 +1585,14 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     std::vector<bool> usedHorizontal(hs.size(), false);
     std::vector<bool> claimed(crossed.begin(), crossed.begin() + std::ptrdiff_t(hs.size()));
     GridBuilder builder(page, rules, words);
+    auto addGrid = [&](const Group& group) {
+        TableGrid grid;
+        if (!builder.Build(group, grid))
+            return;
+        for (const Rule* rule : group.horizontal)
+            usedHorizontal[size_t(rule - hs.data())] = true;
+        grids.push_back(std::move(grid));
+    };
     for (Group& group : groups) {
         AddFramingRules(group, hs, claimed, page, words);
         SortRules(group.horizontal);
@@ -1597,24 +1605,13 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
                 visible = visible || rule->weight > 0;
         if (!visible && (group.horizontal.size() < 3 || group.vertical.size() < 3))
             continue; // the edges of one row of fills: shading, not a grid
-        TableGrid grid;
-        if (!builder.Build(group, grid))
-            continue;
-        for (const Rule* rule : group.horizontal)
-            usedHorizontal[size_t(rule - hs.data())] = true;
-        grids.push_back(std::move(grid));
+        addGrid(group);
     }
     std::vector<bool> taken(claimed);
     for (size_t h = 0; h < hs.size(); ++h)
         taken[h] = taken[h] || usedHorizontal[h];
-    for (Group& group : RowRuledGroups(page, words, hs, taken, grids)) {
-        TableGrid grid;
-        if (!builder.Build(group, grid))
-            continue;
-        for (const Rule* rule : group.horizontal)
-            usedHorizontal[size_t(rule - hs.data())] = true;
-        grids.push_back(std::move(grid));
-    }
+    for (const Group& group : RowRuledGroups(page, words, hs, taken, grids))
+        addGrid(group);
     for (size_t h = 0; h < hs.size(); ++h)
         if (!usedHorizontal[h] && hs[h].weight > 0 && hs[h].to - hs[h].from >= 36)
             looseRules.push_back(hs[h]);
