@@ -898,6 +898,7 @@ TEST(TableFinderRuled, TablesSideBySideOrOneAboveTheOther)
         size_t tables;
     } cases[] = {
         {"side by side, rows level", 236, 0, false, 2},
+        {"side by side, the right one a little higher", 236, -4, false, 2},
         {"one above the other, a caption between", 0, 70, true, 2},
         {"one above the other, a space between", 0, 60, false, 2},
         {"a double rule apart: one table", 0, 42.5, false, 1},
@@ -922,6 +923,10 @@ TEST(TableFinderRuled, TablesSideBySideOrOneAboveTheOther)
         for (const TableGrid& grid : grids) {
             EXPECT_EQ(grid.columnEdges.size(), xs.size());
             EXPECT_TRUE(grid.ruled);
+        }
+        // Side by side, the left one comes first.
+        if (c.dx > 0 && grids.size() == 2) {
+            EXPECT_LT(grids[0].bounds.left, grids[1].bounds.left);
         }
     }
 }
