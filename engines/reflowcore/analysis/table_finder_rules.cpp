@@ -807,7 +807,9 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
         bool sign; // no letter or digit: a currency or percent sign set apart
     };
     std::vector<Span> body;
-    std::vector<double> heights, baselines;
+    std::vector<double> heights;
+    std::vector<size_t> lineOf;
+    std::vector<std::pair<double, int32_t>> events;
     std::vector<double> added;
     for (size_t c = 0; c + 1 < xs.size(); ++c) {
         body.clear();
@@ -828,39 +830,98 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
         // Between columns that no rule parts at all, cells are set closer
         // (their padding alone apart), still wider apart than words.
         const double minGap = std::max(4.0, (rowsOnly ? 0.5 : 0.8) * height);
-        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        double cover = body.front().right;
-        for (size_t i = 1; i < body.size(); ++i) {
-            if (body[i].left - cover >= minGap) {
-                // Lines with text on both sides of the gap.
-                double g0 = cover, g1 = body[i].left;
-                baselines.clear();
-                for (const Span& span : body)
-                    baselines.push_back(span.baseline);
-                std::sort(baselines.begin(), baselines.end());
-                int32_t lines = 0, both = 0;
-                bool leftWords = false, rightWords = false;
-                for (size_t b = 0; b < baselines.size();) {
-                    size_t e = b;
-                    while (e < baselines.size() && baselines[e] - baselines[b] <= 0.4 * height)
-                        ++e;
-                    bool left = false, right = false;
+        // The body's lines (baselines within 0.4 of the text height of
+        // the line's first), and the stretches each covers: its words,
+        // joined where they stand closer than a gap.
+        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.baseline < b.baseline; });
+        lineOf.assign(body.size(), 0);
+        size_t lines = 0;
+        for (size_t b = 0; b < body.size(); ++lines) {
+            size_t e = b;
+            while (e < body.size() && body[e].baseline - body[b].baseline <= 0.4 * height)
+                lineOf[e++] = lines;
+            b = e;
+        }
+        std::vector<size_t> order(body.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return lineOf[a] != lineOf[b] ? lineOf[a] < lineOf[b] : body[a].left < body[b].left;
+        });
+        // Coverage events: +1 where a line's stretch starts, -1 where it ends.
+        events.clear();
+        for (size_t i = 0; i < order.size();) {
+            double from = body[order[i]].left, to = body[order[i]].right;
+            size_t j = i + 1;
+            for (; j < order.size() && lineOf[order[j]] == lineOf[order[i]] && body[order[j]].left - to < minGap; ++j)
+                to = std::max(to, body[order[j]].right);
+            events.push_back({from, 1});
+            events.push_back({to, -1});
+            i = j;
+        }
+        std::sort(events.begin(), events.end(),
+                  [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& b) {
+                      return a.first != b.first ? a.first < b.first : a.second > b.second;
+                  });
+        // All but a few lines (one in five, at most three: a total, a note
+        // or a signature set across the columns) leave a gap open.
+        // Gaps that every line leaves open come first; one that a few
+        // lines cross is looked for only where none of those lies.
+        const int32_t allowed = lines >= 5 ? int32_t(std::min<size_t>(3, lines / 5)) : 0;
+        const size_t clear = added.size();
+        for (int32_t tolerance = 0; tolerance <= allowed; tolerance += std::max(allowed, 1)) {
+            int32_t covering = 0;
+            double open = 0;
+            bool inGap = false;
+            for (size_t k = 0; k < events.size(); ++k) {
+                covering += events[k].second;
+                const bool nowOpen = covering <= tolerance && k + 1 < events.size();
+                if (nowOpen && !inGap)
+                    open = events[k].first;
+                else if (!nowOpen && inGap && events[k].first - open >= minGap) {
+                    // The lines that cross the middle of the stretch are its few;
+                    // the gap is the space the others leave there.
+                    const double middle = (open + events[k].first) / 2;
+                    std::vector<bool> crosses(lines, false);
                     for (const Span& span : body)
-                        if (span.baseline >= baselines[b] && span.baseline <= baselines[e - 1]) {
-                            left = left || span.right <= g0;
-                            right = right || span.left >= g1;
-                            // A side of nothing but signs ("$" before its figures) is part of the figures.
-                            leftWords = leftWords || (span.right <= g0 && !span.sign);
-                            rightWords = rightWords || (span.left >= g1 && !span.sign);
-                        }
-                    ++lines;
-                    both += left && right ? 1 : 0;
-                    b = e;
+                        if (span.left < middle && span.right > middle)
+                            crosses[lineOf[size_t(&span - body.data())]] = true;
+                    for (size_t i = 0; i + 1 < order.size(); ++i)
+                        if (lineOf[order[i]] == lineOf[order[i + 1]] && body[order[i]].right <= middle &&
+                            body[order[i + 1]].left >= middle &&
+                            body[order[i + 1]].left - body[order[i]].right < minGap)
+                            crosses[lineOf[order[i]]] = true;
+                    double g0 = -1e300, g1 = 1e300;
+                    for (size_t i = 0; i < body.size(); ++i) {
+                        if (crosses[lineOf[i]])
+                            continue;
+                        if (body[i].right <= middle)
+                            g0 = std::max(g0, body[i].right);
+                        if (body[i].left >= middle)
+                            g1 = std::min(g1, body[i].left);
+                    }
+                    auto found = [&](double x) { return tolerance > 0 && x >= g0 && x <= g1; };
+                    if (g1 - g0 < minGap || std::any_of(added.begin() + std::ptrdiff_t(clear), added.end(), found)) {
+                        inGap = nowOpen;
+                        continue;
+                    }
+                    // Lines with text on both sides of the gap.
+                    std::vector<uint8_t> sides(lines, 0); // bit 0: text left of the gap, bit 1: right
+                    bool leftWords = false, rightWords = false;
+                    for (size_t i = 0; i < body.size(); ++i) {
+                        const Span& span = body[i];
+                        if (crosses[lineOf[i]])
+                            continue;
+                        sides[lineOf[i]] |= uint8_t((span.right <= g0 ? 1 : 0) | (span.left >= g1 ? 2 : 0));
+                        // A side of nothing but signs ("$" before its figures) is part of the figures.
+                        leftWords = leftWords || (span.right <= g0 && !span.sign);
+                        rightWords = rightWords || (span.left >= g1 && !span.sign);
+                    }
+                    const auto both = size_t(std::count(sides.begin(), sides.end(), uint8_t(3)));
+                    if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
+                        added.push_back((g0 + g1) / 2);
                 }
-                if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
-                    added.push_back((g0 + g1) / 2);
+                inGap = nowOpen;
             }
-            cover = std::max(cover, body[i].right);
         }
     }
     if (added.empty() || xs.size() + added.size() > size_t(kMaxGridColumns) + 1)

@@ -777,6 +777,29 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
                            L"Total | $ 458 | 100.0 | 18.7%");
 }
 
+// A ruled column that holds two columns of text parts at their gap even
+// where a line or two across it (a signature, a total's label under the
+// body) cross it; that line's cell spans both.
+TEST(TableFinderRuled, AGapAFewLinesCrossStillPartsARuledColumn)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 300, 504};
+    std::vector<double> ys;
+    for (int r = 0; r <= 8; ++r)
+        ys.push_back(100 + 20 * r);
+    DrawGrid(d, xs, ys, RuleStyle::Lines);
+    const std::vector<std::vector<std::wstring>> rows{
+        {L"Company", L"Product", L"Yield"}, {L"Kruger", L"K2-1901", L"56.4"}, {L"Stine", L"19RA02", L"55.3"},
+        {L"Wensman", L"W3190", L"54.5"},    {L"Hefty", L"H17Y12", L"53.7"},   {L"Titan", L"19M42", L"53.6"},
+        {L"Asgrow", L"AG1832", L"52.9"}};
+    d.Lines(ys[0] + 5, 20, {76, 180, 304}, rows);
+    d.Line(ys[7] + 5, {{90, L"Signed by the manager"}, {304, L"8.8"}});
+    ExpectOneRuledTable(d,
+                        L"Company | Product | Yield\nKruger | K2-1901 | 56.4\nStine | 19RA02 | 55.3\nWensman | W3190 | "
+                        L"54.5\nHefty | H17Y12 | 53.7\nTitan | 19M42 | 53.6\nAsgrow | AG1832 | 52.9\n{1x2}Signed by "
+                        L"the manager | 8.8");
+}
+
 TEST(TableFinderRuled, AHeadPhraseOverAColumnEdgeSpansBothColumns)
 {
     // A head over two columns of figures is one phrase whose word space
