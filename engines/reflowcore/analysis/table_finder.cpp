@@ -80,6 +80,18 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
     std::sort(grids.begin(), grids.end(), [](const TableGrid& a, const TableGrid& b) {
         return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top : a.bounds.left < b.bounds.left;
     });
+    // Tables side by side read from the left: those that start above the
+    // bottom of the first of a run stand beside it, whichever top is a
+    // few points higher.
+    for (size_t start = 0; start < grids.size();) {
+        size_t end = start + 1;
+        while (end < grids.size() && grids[end].bounds.top < grids[start].bounds.bottom &&
+               grids[end].bounds.OverlapX(grids[start].bounds) <= 0)
+            ++end;
+        std::stable_sort(grids.begin() + std::ptrdiff_t(start), grids.begin() + std::ptrdiff_t(end),
+                         [](const TableGrid& a, const TableGrid& b) { return a.bounds.left < b.bounds.left; });
+        start = end;
+    }
     return grids;
 }
 

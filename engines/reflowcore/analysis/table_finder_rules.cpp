@@ -321,6 +321,9 @@ Border BorderOf(const Rule* rule)
 struct Group {
     std::vector<const Rule*> horizontal;
     std::vector<const Rule*> vertical;
+    // Rules drawn for the table that divide none of its cells (the bottom
+    // of a head's own box, set a little above the body).
+    std::vector<const Rule*> spent;
 };
 
 // Words of one line either side of `x` no more than a word space apart:
@@ -351,19 +354,27 @@ bool PhraseOver(const PageContent& page, const WordIndex& words, double x, const
     return false;
 }
 
+// Text on both sides of the edge at `at` within `region` and none across
+// it: of a column edge (x), or of a row edge (y) when `rows`.
+bool TextOnBothSides(const PageContent& page, const WordIndex& words, double at, const Rect& region, bool rows)
+{
+    bool before = false, after = false, across = false;
+    words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = page.words[size_t(w)].box;
+        const double from = rows ? box.top : box.left, to = rows ? box.bottom : box.right;
+        across = across || (from < at - 1 && to > at + 1);
+        before = before || to <= at + 1;
+        after = after || from >= at - 1;
+    });
+    return before && after && !across;
+}
+
 // Styles that draw inner borders on some rows only leave a column edge
 // without a rule where the cells are still apart: text on both sides of
 // the edge and none across it, within the cells `region` spans.
 bool TextSplitsAt(const PageContent& page, const WordIndex& words, double x, const Rect& region)
 {
-    bool left = false, right = false, across = false;
-    words.ForEachIn(region, [&](int32_t w) {
-        const Rect& box = page.words[size_t(w)].box;
-        across = across || (box.left < x - 1 && box.right > x + 1);
-        left = left || box.right <= x + 1;
-        right = right || box.left >= x - 1;
-    });
-    return left && right && !across && !PhraseOver(page, words, x, region);
+    return TextOnBothSides(page, words, x, region, false) && !PhraseOver(page, words, x, region);
 }
 
 // The box a group of rules spans, and its tallest row.
@@ -417,6 +428,20 @@ bool ColumnsGoOn(const PageContent& page, const WordIndex& words, const Group& g
     return columns;
 }
 
+// A table's head set in a box of its own a little above its ruled body
+// (no rule inside the box): the box's text keeps to the body's columns.
+bool HeadBox(const PageContent& page, const WordIndex& words, const Group& box, const Group& body, double gap)
+{
+    std::vector<double> xs, ys;
+    for (const Rule* rule : box.vertical)
+        xs.push_back(rule->position);
+    for (const Rule* rule : box.horizontal)
+        ys.push_back(rule->position);
+    xs = DistinctPositions(std::move(xs));
+    ys = DistinctPositions(std::move(ys));
+    return xs.size() == 2 && ys.size() == 2 && gap <= ys[1] - ys[0] && ColumnsGoOn(page, words, body, ys[0], ys[1]);
+}
+
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
 // text between them keeps to the columns.
@@ -441,10 +466,23 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             if (gap > kRowsReach * std::max(e.tallest, next.tallest))
                 break;
             // Groups a double rule apart touch: no text between them to test.
-            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right) ||
-                (gap > kReach && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top)))
+            if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right))
+                continue;
+            const bool headBox = gap > kReach && HeadBox(page, words, groups[into], groups[from], gap);
+            if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
                 continue;
             Group& target = groups[into];
+            if (headBox) {
+                // The box's bottom would leave an empty row above the body.
+                double bottom = -1e300;
+                for (const Rule* rule : target.horizontal)
+                    bottom = std::max(bottom, rule->position);
+                auto at = std::stable_partition(target.horizontal.begin(), target.horizontal.end(),
+                                                [&](const Rule* rule) { return rule->position < bottom - kSnap; });
+                target.spent.insert(target.spent.end(), at, target.horizontal.end());
+                target.horizontal.erase(at, target.horizontal.end());
+            }
+            target.spent.insert(target.spent.end(), groups[from].spent.begin(), groups[from].spent.end());
             target.horizontal.insert(target.horizontal.end(), groups[from].horizontal.begin(),
                                      groups[from].horizontal.end());
             target.vertical.insert(target.vertical.end(), groups[from].vertical.begin(), groups[from].vertical.end());
@@ -511,13 +549,17 @@ private:
         return RuleAt(rules, position, (from + to) / 2) != nullptr;
     }
     void Cells(const Group& group, TableGrid& grid);
+    void CollectSeams(const Rect& bounds);
+    int32_t HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
+    bool Seam(const Group& group, bool horizontal, double at, double along) const;
     void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
-    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys);
+    void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly);
     bool TextEdge(double x) const
     {
         return std::any_of(m_textEdges.begin(), m_textEdges.end(), [&](double e) { return std::abs(e - x) < 0.01; });
     }
-    void MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
+    void MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
+                        bool horizontal) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -547,18 +589,30 @@ private:
     std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
     std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
     std::vector<double> m_textEdges; // column edges likewise
+    struct SeamSpan {
+        double at, from, to;
+    };
+    std::vector<SeamSpan> m_rowSeams, m_columnSeams; // where shaded cells of one colour meet
+    int32_t m_headRows = 0;                          // rows of head lines set above the grid's rules
+    std::vector<std::vector<int32_t>> m_headOwners;  // per such row and column: the piece over it, or -1
 };
 
 // Rules and fill edges a hair apart (a rule drawn just off its cells'
-// fill, a double rule under a head) leave bands too thin for a line of
-// the grid's text: such a band with no text in it is one edge, not an
-// empty row.
-void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const
+// fill, a double rule under a head, a frame of two lines) leave bands too
+// thin for a line of the grid's text: such a band with no text in it is
+// one edge, not an empty row or column. `horizontal` says which edges
+// `edges` are (row edges, y); `across` are the others.
+void GridBuilder::MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
+                                 bool horizontal) const
 {
-    if (ys.size() < 3 || xs.size() < 2)
+    if (edges.size() < 3 || across.size() < 2)
         return;
+    auto box = [&](double from, double to) {
+        return horizontal ? Rect{across.front(), from, across.back(), to}
+                          : Rect{from, across.front(), to, across.back()};
+    };
     std::vector<double> heights;
-    m_words.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+    m_words.ForEachIn(box(edges.front(), edges.back()), [&](int32_t w) {
         const SourceWord& word = m_page.words[size_t(w)];
         if (word.rotation == 0 && word.box.Height() > 0)
             heights.push_back(word.box.Height());
@@ -567,29 +621,30 @@ void GridBuilder::MergeThinRows(const Group& group, std::vector<double>& ys, con
         return;
     std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
     const double thin = 0.5 * heights[heights.size() / 2];
-    // Of the two edges, the one ruled across more columns stays: it is the
-    // one that divides cells.
-    auto ruledColumns = [&](double y) {
+    // Of the two edges, the one ruled across more cells stays: it is the
+    // one that divides them.
+    const auto& rules = horizontal ? group.horizontal : group.vertical;
+    auto ruledCells = [&](double at) {
         int32_t n = 0;
-        for (size_t c = 0; c + 1 < xs.size(); ++c)
-            n += Present(group.horizontal, y, xs[c], xs[c + 1]) ? 1 : 0;
+        for (size_t c = 0; c + 1 < across.size(); ++c)
+            n += Present(rules, at, across[c], across[c + 1]) ? 1 : 0;
         return n;
     };
-    std::vector<double> kept{ys.front()};
-    for (size_t r = 1; r < ys.size(); ++r) {
-        bool empty = ys[r] - kept.back() < thin;
+    std::vector<double> kept{edges.front()};
+    for (size_t e = 1; e < edges.size(); ++e) {
+        bool empty = edges[e] - kept.back() < thin;
         if (empty)
-            m_words.ForEachIn({xs.front(), kept.back(), xs.back(), ys[r]}, [&](int32_t) { empty = false; });
+            m_words.ForEachIn(box(kept.back(), edges[e]), [&](int32_t) { empty = false; });
         if (!empty) {
-            kept.push_back(ys[r]);
+            kept.push_back(edges[e]);
             continue;
         }
         // The outer edges stay the table's.
-        bool keepUpper = kept.size() == 1 || (r + 1 < ys.size() && ruledColumns(kept.back()) >= ruledColumns(ys[r]));
-        if (!keepUpper)
-            kept.back() = ys[r];
+        bool keepFirst = kept.size() == 1 || (e + 1 < edges.size() && ruledCells(kept.back()) >= ruledCells(edges[e]));
+        if (!keepFirst)
+            kept.back() = edges[e];
     }
-    ys = std::move(kept);
+    edges = std::move(kept);
 }
 
 // Tables ruled around their body but not between its rows hold several
@@ -738,20 +793,23 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
 // several columns of text in one ruled column: a gap clear of the body's
 // text from top to bottom, with text on both sides of it on several lines,
 // parts them. Head text over the gap makes a head cell over both.
-void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys)
+void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly)
 {
     m_textEdges.clear();
-    if (xs.size() < 3 || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
+    // A grid of rows alone has its columns from its text only.
+    if (xs.size() < (rowsOnly ? 2 : 3) || ys.size() < 2 || xs.size() > size_t(kMaxGridColumns))
         return;
     // With a head and two body rows at least, the head's text may run over
     // the gap.
-    const double bodyTop = ys.size() >= 4 ? ys[1] : ys[0];
+    const double bodyTop = ys.size() >= 4 && !rowsOnly ? ys[1] : ys[0];
     struct Span {
         double left, right, baseline;
         bool sign; // no letter or digit: a currency or percent sign set apart
     };
     std::vector<Span> body;
-    std::vector<double> heights, baselines;
+    std::vector<double> heights;
+    std::vector<size_t> lineOf;
+    std::vector<std::pair<double, int32_t>> events;
     std::vector<double> added;
     for (size_t c = 0; c + 1 < xs.size(); ++c) {
         body.clear();
@@ -769,40 +827,101 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
             continue;
         std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
         const double height = heights[heights.size() / 2];
-        const double minGap = std::max(4.0, 0.8 * height);
-        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        double cover = body.front().right;
-        for (size_t i = 1; i < body.size(); ++i) {
-            if (body[i].left - cover >= minGap) {
-                // Lines with text on both sides of the gap.
-                double g0 = cover, g1 = body[i].left;
-                baselines.clear();
-                for (const Span& span : body)
-                    baselines.push_back(span.baseline);
-                std::sort(baselines.begin(), baselines.end());
-                int32_t lines = 0, both = 0;
-                bool leftWords = false, rightWords = false;
-                for (size_t b = 0; b < baselines.size();) {
-                    size_t e = b;
-                    while (e < baselines.size() && baselines[e] - baselines[b] <= 0.4 * height)
-                        ++e;
-                    bool left = false, right = false;
+        // Between columns that no rule parts at all, cells are set closer
+        // (their padding alone apart), still wider apart than words.
+        const double minGap = std::max(4.0, (rowsOnly ? 0.5 : 0.8) * height);
+        // The body's lines (baselines within 0.4 of the text height of
+        // the line's first), and the stretches each covers: its words,
+        // joined where they stand closer than a gap.
+        std::sort(body.begin(), body.end(), [](const Span& a, const Span& b) { return a.baseline < b.baseline; });
+        lineOf.assign(body.size(), 0);
+        size_t lines = 0;
+        for (size_t b = 0; b < body.size(); ++lines) {
+            size_t e = b;
+            while (e < body.size() && body[e].baseline - body[b].baseline <= 0.4 * height)
+                lineOf[e++] = lines;
+            b = e;
+        }
+        std::vector<size_t> order(body.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return lineOf[a] != lineOf[b] ? lineOf[a] < lineOf[b] : body[a].left < body[b].left;
+        });
+        // Coverage events: +1 where a line's stretch starts, -1 where it ends.
+        events.clear();
+        for (size_t i = 0; i < order.size();) {
+            double from = body[order[i]].left, to = body[order[i]].right;
+            size_t j = i + 1;
+            for (; j < order.size() && lineOf[order[j]] == lineOf[order[i]] && body[order[j]].left - to < minGap; ++j)
+                to = std::max(to, body[order[j]].right);
+            events.push_back({from, 1});
+            events.push_back({to, -1});
+            i = j;
+        }
+        std::sort(events.begin(), events.end(),
+                  [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& b) {
+                      return a.first != b.first ? a.first < b.first : a.second > b.second;
+                  });
+        // All but a few lines (one in five, at most three: a total, a note
+        // or a signature set across the columns) leave a gap open.
+        // Gaps that every line leaves open come first; one that a few
+        // lines cross is looked for only where none of those lies.
+        const int32_t allowed = lines >= 5 ? int32_t(std::min<size_t>(3, lines / 5)) : 0;
+        const size_t clear = added.size();
+        for (int32_t tolerance = 0; tolerance <= allowed; tolerance += std::max(allowed, 1)) {
+            int32_t covering = 0;
+            double open = 0;
+            bool inGap = false;
+            for (size_t k = 0; k < events.size(); ++k) {
+                covering += events[k].second;
+                const bool nowOpen = covering <= tolerance && k + 1 < events.size();
+                if (nowOpen && !inGap)
+                    open = events[k].first;
+                else if (!nowOpen && inGap && events[k].first - open >= minGap) {
+                    // The lines that cross the middle of the stretch are its few;
+                    // the gap is the space the others leave there.
+                    const double middle = (open + events[k].first) / 2;
+                    std::vector<bool> crosses(lines, false);
                     for (const Span& span : body)
-                        if (span.baseline >= baselines[b] && span.baseline <= baselines[e - 1]) {
-                            left = left || span.right <= g0;
-                            right = right || span.left >= g1;
-                            // A side of nothing but signs ("$" before its figures) is part of the figures.
-                            leftWords = leftWords || (span.right <= g0 && !span.sign);
-                            rightWords = rightWords || (span.left >= g1 && !span.sign);
-                        }
-                    ++lines;
-                    both += left && right ? 1 : 0;
-                    b = e;
+                        if (span.left < middle && span.right > middle)
+                            crosses[lineOf[size_t(&span - body.data())]] = true;
+                    for (size_t i = 0; i + 1 < order.size(); ++i)
+                        if (lineOf[order[i]] == lineOf[order[i + 1]] && body[order[i]].right <= middle &&
+                            body[order[i + 1]].left >= middle &&
+                            body[order[i + 1]].left - body[order[i]].right < minGap)
+                            crosses[lineOf[order[i]]] = true;
+                    double g0 = -1e300, g1 = 1e300;
+                    for (size_t i = 0; i < body.size(); ++i) {
+                        if (crosses[lineOf[i]])
+                            continue;
+                        if (body[i].right <= middle)
+                            g0 = std::max(g0, body[i].right);
+                        if (body[i].left >= middle)
+                            g1 = std::min(g1, body[i].left);
+                    }
+                    auto found = [&](double x) { return tolerance > 0 && x >= g0 && x <= g1; };
+                    if (g1 - g0 < minGap || std::any_of(added.begin() + std::ptrdiff_t(clear), added.end(), found)) {
+                        inGap = nowOpen;
+                        continue;
+                    }
+                    // Lines with text on both sides of the gap.
+                    std::vector<uint8_t> sides(lines, 0); // bit 0: text left of the gap, bit 1: right
+                    bool leftWords = false, rightWords = false;
+                    for (size_t i = 0; i < body.size(); ++i) {
+                        const Span& span = body[i];
+                        if (crosses[lineOf[i]])
+                            continue;
+                        sides[lineOf[i]] |= uint8_t((span.right <= g0 ? 1 : 0) | (span.left >= g1 ? 2 : 0));
+                        // A side of nothing but signs ("$" before its figures) is part of the figures.
+                        leftWords = leftWords || (span.right <= g0 && !span.sign);
+                        rightWords = rightWords || (span.left >= g1 && !span.sign);
+                    }
+                    const auto both = size_t(std::count(sides.begin(), sides.end(), uint8_t(3)));
+                    if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
+                        added.push_back((g0 + g1) / 2);
                 }
-                if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
-                    added.push_back((g0 + g1) / 2);
+                inGap = nowOpen;
             }
-            cover = std::max(cover, body[i].right);
         }
     }
     if (added.empty() || xs.size() + added.size() > size_t(kMaxGridColumns) + 1)
@@ -810,6 +929,204 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
     m_textEdges = added;
     xs.insert(xs.end(), added.begin(), added.end());
     std::sort(xs.begin(), xs.end());
+}
+
+// Shading drawn cell by cell: two fills of one colour that meet draw no
+// edge between them, so a cell shaded over two grid rows (a head over
+// two lines of sub-heads) is one cell. The seams are where such fills
+// meet: one fill's bottom (or right) side on the next one's top (or
+// left), along the stretch both cover.
+void GridBuilder::CollectSeams(const Rect& bounds)
+{
+    for (std::vector<SeamSpan>* seams : {&m_rowSeams, &m_columnSeams})
+        seams->clear();
+    std::vector<int32_t> fills;
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
+        if (!NearlyWhite(path.fillColour) && path.box.left >= bounds.left - kMeet &&
+            path.box.right <= bounds.right + kMeet && path.box.top >= bounds.top - kMeet &&
+            path.box.bottom <= bounds.bottom + kMeet)
+            fills.push_back(index);
+    }
+    std::sort(fills.begin(), fills.end(), [&](int32_t a, int32_t b) {
+        return m_page.paths[size_t(a)].fillColour < m_page.paths[size_t(b)].fillColour;
+    });
+    int64_t tests = 0;
+    for (size_t start = 0; start < fills.size();) {
+        const uint32_t colour = m_page.paths[size_t(fills[start])].fillColour;
+        size_t end = start;
+        while (end < fills.size() && m_page.paths[size_t(fills[end])].fillColour == colour)
+            ++end;
+        for (size_t i = start; i < end && tests < kMaxCrossingTests; ++i)
+            for (size_t j = start; j < end; ++j, ++tests) {
+                const Rect& a = m_page.paths[size_t(fills[i])].box;
+                const Rect& b = m_page.paths[size_t(fills[j])].box;
+                if (i == j)
+                    continue;
+                if (std::abs(a.bottom - b.top) <= kSnap && b.top <= a.bottom + 0.5 &&
+                    std::min(a.right, b.right) > std::max(a.left, b.left))
+                    m_rowSeams.push_back(
+                        {(a.bottom + b.top) / 2, std::max(a.left, b.left), std::min(a.right, b.right)});
+                if (std::abs(a.right - b.left) <= kSnap && b.left <= a.right + 0.5 &&
+                    std::min(a.bottom, b.bottom) > std::max(a.top, b.top))
+                    m_columnSeams.push_back(
+                        {(a.right + b.left) / 2, std::max(a.top, b.top), std::min(a.bottom, b.bottom)});
+            }
+        start = end;
+    }
+    for (std::vector<SeamSpan>* seams : {&m_rowSeams, &m_columnSeams})
+        std::sort(seams->begin(), seams->end(), [](const SeamSpan& a, const SeamSpan& b) { return a.at < b.at; });
+}
+
+// No rule is drawn at `at` (a row edge when `horizontal`) where `along`
+// crosses it, only fills of one colour that meet there, one on each side.
+bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double along) const
+{
+    const std::vector<SeamSpan>& seams = horizontal ? m_rowSeams : m_columnSeams;
+    auto first = std::lower_bound(seams.begin(), seams.end(), at - kSnap,
+                                  [](const SeamSpan& span, double p) { return span.at < p; });
+    bool seam = false;
+    for (auto it = first; it != seams.end() && it->at <= at + kSnap && !seam; ++it)
+        seam = along >= it->from && along <= it->to;
+    if (!seam)
+        return false;
+    // Rules of one position are merged whatever drew them: a stroke that
+    // reaches `along` is drawn there, a fill's edge is not.
+    const Rule* rule = RuleAt(horizontal ? group.horizontal : group.vertical, at, along);
+    if (rule == nullptr)
+        return false;
+    for (int32_t i = 0; i < rule->pathCount; ++i) {
+        const SourcePath& path = m_page.paths[size_t(m_rules.paths[size_t(rule->firstPath + i)])];
+        const double from = horizontal ? path.box.left : path.box.top;
+        const double to = horizontal ? path.box.right : path.box.bottom;
+        if (!PlainFill(m_page, path) && along >= from - kSnap && along <= to + kSnap)
+            return false;
+    }
+    return true;
+}
+
+// Tables ruled below their head only (years over pairs of columns above
+// the grid's top rule) set the head's lines just above the rules. A line
+// close above the grid, within its width, in two pieces or more, each of
+// them within one column or centred over the columns it crosses (one
+// piece to a column), is a head row of the grid; so are up to two more
+// such lines above it. A piece heads the columns it stands over, and the
+// empty columns of its line go to the nearest piece: those under the top
+// rule where that rule leaves the stub open, else those between the
+// first piece and the last. Returns the rows added on top of `ys`.
+int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
+{
+    m_headOwners.clear();
+    if (xs.size() < 3 || ys.size() < 2)
+        return 0;
+    std::vector<double> heights;
+    m_words.ForEachIn({xs.front(), ys.front(), xs.back(), ys.back()}, [&](int32_t w) {
+        const SourceWord& word = m_page.words[size_t(w)];
+        if (word.rotation == 0 && word.box.Height() > 0)
+            heights.push_back(word.box.Height());
+    });
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    const double height = heights[heights.size() / 2];
+    const size_t columns = xs.size() - 1;
+    constexpr int32_t kMaxHeadLines = 3;
+    int32_t added = 0;
+    std::vector<const SourceWord*> near, line;
+    struct Piece {
+        double centre;
+        size_t first, last;
+    };
+    std::vector<Piece> pieces;
+    for (double top = ys.front(); added < kMaxHeadLines; ++added) {
+        near.clear();
+        m_words.ForEachIn({-1e300, top - 2 * height, 1e300, top},
+                          [&](int32_t w) { near.push_back(&m_page.words[size_t(w)]); });
+        if (near.empty())
+            break;
+        // The line nearest above: the words on the lowest baseline.
+        const double baseline =
+            (*std::max_element(near.begin(), near.end(), [](const SourceWord* a, const SourceWord* b) {
+                return a->baseline < b->baseline;
+            }))->baseline;
+        line.clear();
+        Rect box;
+        bool fits = true;
+        for (const SourceWord* word : near) {
+            if (std::abs(word->baseline - baseline) > 0.2 * height)
+                continue;
+            // Words beyond the grid's sides, clear of them (the head of a
+            // table beside it), are no part of the line; words that run
+            // on to the side are (a line wider than the grid).
+            if (word->box.left > xs.back() + height || word->box.right < xs.front() - height)
+                continue;
+            line.push_back(word);
+            box = box.Empty() ? word->box : box.United(word->box);
+            fits = fits && word->rotation == 0 && word->box.Height() <= 1.5 * height &&
+                   word->box.left >= xs.front() - kMeet && word->box.right <= xs.back() + kMeet;
+        }
+        if (!fits || box.bottom > top + 1 || top - box.bottom > 0.8 * height)
+            break;
+        // A rule between the line and the grid sets the line apart.
+        for (const Rule& rule : m_rules.horizontal)
+            fits = fits && !(rule.position > box.top && rule.position < top - kSnap && rule.to > box.left &&
+                             rule.from < box.right);
+        if (!fits)
+            break;
+        std::sort(line.begin(), line.end(),
+                  [](const SourceWord* a, const SourceWord* b) { return a->box.left < b->box.left; });
+        pieces.clear();
+        for (size_t i = 0; i < line.size() && fits;) {
+            double left = line[i]->box.left, right = line[i]->box.right;
+            size_t j = i + 1;
+            for (; j < line.size() && line[j]->box.left - right <= height; ++j)
+                right = std::max(right, line[j]->box.right);
+            auto column = [&](double x) {
+                auto at = std::upper_bound(xs.begin(), xs.end(), x) - xs.begin() - 1;
+                return size_t(std::clamp<int64_t>(at, 0, int64_t(columns) - 1));
+            };
+            const size_t first = column(left + 1), last = column(right - 1);
+            const double from = xs[first], to = xs[last + 1];
+            fits = (pieces.empty() || first > pieces.back().last) &&
+                   (first == last || std::abs((left + right) / 2 - (from + to) / 2) <= 0.25 * (to - from));
+            pieces.push_back({(left + right) / 2, first, last});
+            i = j;
+        }
+        if (!fits || pieces.size() < 2)
+            break;
+        std::vector<int32_t> owners(columns, -1);
+        size_t from = pieces.front().first, to = pieces.back().last;
+        if (added == 0) {
+            size_t ruled = 0, firstRuled = columns, lastRuled = 0;
+            for (size_t c = 0; c < columns; ++c)
+                if (Present(group.horizontal, ys.front(), xs[c], xs[c + 1])) {
+                    ++ruled;
+                    firstRuled = std::min(firstRuled, c);
+                    lastRuled = c;
+                }
+            if (ruled > 0 && ruled < columns && lastRuled + 1 - firstRuled == ruled) {
+                from = std::min(from, firstRuled);
+                to = std::max(to, lastRuled);
+            }
+        }
+        for (size_t c = from; c <= to; ++c) {
+            const double centre = (xs[c] + xs[c + 1]) / 2;
+            size_t best = 0;
+            for (size_t p = 0; p < pieces.size(); ++p) {
+                if (c >= pieces[p].first && c <= pieces[p].last) {
+                    best = p;
+                    break;
+                }
+                if (std::abs(pieces[p].centre - centre) < std::abs(pieces[best].centre - centre))
+                    best = p;
+            }
+            owners[c] = int32_t(best);
+        }
+        top = box.top - 1;
+        ys.insert(ys.begin(), top);
+        m_headOwners.insert(m_headOwners.begin(), std::move(owners));
+    }
+    return added;
 }
 
 bool GridBuilder::Build(const Group& group, TableGrid& grid)
@@ -828,6 +1145,11 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     }
     xs = DistinctPositions(std::move(xs));
     ys = DistinctPositions(std::move(ys));
+    if (ys.empty())
+        return false;
+    const bool rowsOnly = xs.empty();
+    if (rowsOnly)
+        xs = {minFrom, maxTo};
     // Tables without outer borders: the other direction's rules reach out to
     // the table's edge.
     if (minFrom < xs.front() - kMeet)
@@ -838,11 +1160,14 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         ys.insert(ys.begin(), minTop);
     if (maxBottom > ys.back() + kMeet)
         ys.push_back(maxBottom);
-    MergeThinRows(group, ys, xs);
-    SplitColumnsAtGaps(xs, ys);
+    MergeThinBands(group, ys, xs, true);
+    MergeThinBands(group, xs, ys, false);
+    SplitColumnsAtGaps(xs, ys, rowsOnly);
     m_lineEdges.clear();
-    if (xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
+    // Rows ruled apart one by one are the rows (RowRuledGroups).
+    if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(ys, xs);
+    m_headRows = HeadsAbove(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
     if (columns < 1 || rows < 1 || columns > kMaxGridColumns || rows > kMaxGridRows || columns * rows < 2)
@@ -853,6 +1178,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     grid.rowEdges = ys;
     grid.bounds = {xs.front(), ys.front(), xs.back(), ys.back()};
     grid.ruled = true;
+    CollectSeams(grid.bounds);
     Cells(group, grid);
     int32_t spanned = 0;
     for (const TableGrid::Cell& cell : grid.cells)
@@ -865,7 +1191,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
         return false;
     Fills(grid);
     Header(group, grid);
-    for (const auto* list : {&group.horizontal, &group.vertical})
+    for (const auto* list : {&group.horizontal, &group.vertical, &group.spent})
         for (const Rule* rule : *list)
             for (int32_t i = 0; i < rule->pathCount; ++i)
                 grid.usedPaths.push_back(m_rules.paths[size_t(rule->firstPath + i)]);
@@ -886,6 +1212,10 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
     auto verticalOpen = [&](int32_t row, int32_t edge, int32_t from) {
         Rect region{xs[size_t(from)], ys[size_t(row)], xs[size_t(edge) + 1], ys[size_t(row) + 1]};
         double x = xs[size_t(edge)];
+        if (row < m_headRows) {
+            const std::vector<int32_t>& owners = m_headOwners[size_t(row)];
+            return owners[size_t(edge)] >= 0 && owners[size_t(edge)] == owners[size_t(edge) - 1];
+        }
         if (TextEdge(x)) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
@@ -895,14 +1225,22 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             });
             return across || PhraseOver(m_page, m_words, x, region);
         }
-        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
+        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
+        return (!Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) || Seam(group, false, x, midY)) &&
                !TextSplitsAt(m_page, m_words, x, region);
     };
-    auto horizontalOpen = [&](int32_t edge, int32_t column) {
+    // `from` is the first row of the cell the edge would join into.
+    auto horizontalOpen = [&](int32_t edge, int32_t column, int32_t from) {
         double y = ys[size_t(edge)];
         if (std::any_of(m_lineEdges.begin(), m_lineEdges.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
             return false;
-        return !Present(group.horizontal, ys[size_t(edge)], xs[size_t(column)], xs[size_t(column) + 1]);
+        const double left = xs[size_t(column)], right = xs[size_t(column) + 1];
+        if (!Present(group.horizontal, y, left, right))
+            return true;
+        // A seam still parts shaded cells one above the other that each
+        // hold text of their own.
+        return Seam(group, true, y, (left + right) / 2) &&
+               !TextOnBothSides(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]}, true);
     };
     std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);
@@ -917,7 +1255,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             for (; r + down < rows; ++down) {
                 bool open = true;
                 for (int32_t k = c; k < c + span && open; ++k)
-                    open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k) &&
+                    open = at[size_t(r + down) * columns + k] < 0 && horizontalOpen(r + down, k, r) &&
                            (k == c || verticalOpen(r + down, k, c));
                 if (!open)
                     break;
@@ -1094,6 +1432,7 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
     const Rule* next = RuleAt(group.horizontal, grid.rowEdges[2], midX);
     if (below != nullptr && next != nullptr && below->weight > next->weight * 1.4 + 0.1)
         head = std::max(head, 1);
+    head = std::max(head, m_headRows);
     // The head takes in the rows its cells reach; a head that would take
     // the whole table is none.
     for (bool grew = true; grew && head > 0;) {
@@ -1105,6 +1444,92 @@ void GridBuilder::Header(const Group& group, TableGrid& grid) const
             }
     }
     grid.headerRows = head < rows ? head : 0;
+}
+
+// Tables ruled between their rows and not between their columns: rules
+// of one width stacked one over the next (none crossing them), four or
+// more, each band between two of them holding text within their width,
+// and no band more than one row (at most one line in it that starts at
+// the band's left in two pieces or more, as many as its first line has:
+// such a line under another starts a row, and rows without a rule
+// between them are a table of aligned text framed by rules; a cell's
+// second line beside a shorter one has fewer pieces). The columns come
+// from the text's gaps.
+std::vector<Group> RowRuledGroups(const PageContent& page, const WordIndex& words, const std::vector<Rule>& hs,
+                                  const std::vector<bool>& taken, const std::vector<TableGrid>& grids)
+{
+    constexpr size_t kMinRules = 4;
+    std::vector<Group> groups;
+    std::vector<bool> spent(taken);
+    auto inGrid = [&](const Rule& rule) {
+        return std::any_of(grids.begin(), grids.end(), [&](const TableGrid& grid) {
+            return rule.position >= grid.bounds.top - kMeet && rule.position <= grid.bounds.bottom + kMeet &&
+                   rule.from < grid.bounds.right && rule.to > grid.bounds.left;
+        });
+    };
+    struct Word {
+        double baseline, left, right, height;
+    };
+    std::vector<Word> band;
+    // One row of text between `top` and `bottom` within `from` .. `to`.
+    auto oneRow = [&](double top, double bottom, double from, double to) {
+        band.clear();
+        bool inside = true;
+        words.ForEachIn({-1e300, top, 1e300, bottom}, [&](int32_t w) {
+            const SourceWord& word = page.words[size_t(w)];
+            if (word.box.CentreX() < from - kMeet || word.box.CentreX() > to + kMeet)
+                return;
+            inside = inside && word.rotation == 0 && word.box.left >= from - kMeet && word.box.right <= to + kMeet;
+            band.push_back({word.baseline, word.box.left, word.box.right, word.box.Height()});
+        });
+        if (band.empty() || !inside)
+            return false;
+        std::sort(band.begin(), band.end(), [](const Word& a, const Word& b) {
+            return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
+        });
+        double left = 1e300;
+        for (const Word& word : band)
+            left = std::min(left, word.left);
+        int32_t starts = 0, first = 0;
+        for (size_t i = 0; i < band.size();) {
+            size_t j = i + 1;
+            int32_t pieces = 1;
+            for (; j < band.size() && std::abs(band[j].baseline - band[i].baseline) <= 0.2 * band[i].height; ++j)
+                pieces += band[j].left - band[j - 1].right > band[i].height ? 1 : 0;
+            first = first == 0 ? pieces : first;
+            starts += pieces >= 2 && pieces >= first && band[i].left - left <= band[i].height ? 1 : 0;
+            i = j;
+        }
+        return starts <= 1;
+    };
+    // Pages of thousands of rules (graph paper) end within the bound of
+    // the crossing tests.
+    int64_t tests = 0;
+    for (size_t h = 0; h < hs.size(); ++h) {
+        if (spent[h] || hs[h].weight <= 0 || hs[h].to - hs[h].from < 36 || inGrid(hs[h]))
+            continue;
+        std::vector<size_t> chain{h};
+        for (size_t at = h; tests < kMaxCrossingTests;) {
+            size_t next = hs.size();
+            for (size_t k = at + 1; k < hs.size() && next == hs.size(); ++k, ++tests)
+                if (!spent[k] && hs[k].weight > 0 && hs[k].position > hs[at].position + kSnap &&
+                    std::abs(hs[k].from - hs[h].from) <= 2 * kMeet && std::abs(hs[k].to - hs[h].to) <= 2 * kMeet)
+                    next = k;
+            if (next == hs.size() || !oneRow(hs[at].position, hs[next].position, hs[h].from, hs[h].to))
+                break;
+            chain.push_back(next);
+            at = next;
+        }
+        if (chain.size() < kMinRules)
+            continue;
+        Group group;
+        for (size_t k : chain) {
+            spent[k] = true;
+            group.horizontal.push_back(&hs[k]);
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
 }
 
 } // namespace
@@ -1221,6 +1646,14 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
     std::vector<bool> usedHorizontal(hs.size(), false);
     std::vector<bool> claimed(crossed.begin(), crossed.begin() + std::ptrdiff_t(hs.size()));
     GridBuilder builder(page, rules, words);
+    auto addGrid = [&](const Group& group) {
+        TableGrid grid;
+        if (!builder.Build(group, grid))
+            return;
+        for (const Rule* rule : group.horizontal)
+            usedHorizontal[size_t(rule - hs.data())] = true;
+        grids.push_back(std::move(grid));
+    };
     for (Group& group : groups) {
         AddFramingRules(group, hs, claimed, page, words);
         SortRules(group.horizontal);
@@ -1233,13 +1666,13 @@ std::vector<TableGrid> FindRuledTables(const PageContent& page, const RuleSet& r
                 visible = visible || rule->weight > 0;
         if (!visible && (group.horizontal.size() < 3 || group.vertical.size() < 3))
             continue; // the edges of one row of fills: shading, not a grid
-        TableGrid grid;
-        if (!builder.Build(group, grid))
-            continue;
-        for (const Rule* rule : group.horizontal)
-            usedHorizontal[size_t(rule - hs.data())] = true;
-        grids.push_back(std::move(grid));
+        addGrid(group);
     }
+    std::vector<bool> taken(claimed);
+    for (size_t h = 0; h < hs.size(); ++h)
+        taken[h] = taken[h] || usedHorizontal[h];
+    for (const Group& group : RowRuledGroups(page, words, hs, taken, grids))
+        addGrid(group);
     for (size_t h = 0; h < hs.size(); ++h)
         if (!usedHorizontal[h] && hs[h].weight > 0 && hs[h].to - hs[h].from >= 36)
             looseRules.push_back(hs[h]);

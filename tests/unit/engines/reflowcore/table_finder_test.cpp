@@ -252,6 +252,15 @@ void ExpectOneRuledTable(const PageDrawing& d, const std::wstring& cells)
     ExpectCovered(grids[0]);
 }
 
+// The last ruled grid of those found, or none.
+const TableGrid* LastRuled(const std::vector<TableGrid>& grids)
+{
+    const TableGrid* ruled = nullptr;
+    for (const TableGrid& grid : grids)
+        ruled = grid.ruled ? &grid : ruled;
+    return ruled;
+}
+
 const std::vector<double> kXs{72, 180, 288, 396, 504};
 const std::vector<double> kYs{100, 120, 140, 160};
 
@@ -467,6 +476,187 @@ TEST(TableFinderRuled, InnerBordersOnSomeRowsOnlyKeepTheColumns)
     ExpectCovered(grid);
 }
 
+// A frame of two lines a hair apart (a double border round the table) is
+// one edge on each side: no empty row or column between its lines.
+TEST(TableFinderRuled, AFrameOfTwoLinesMakesNoEmptyRowOrColumn)
+{
+    PageDrawing d;
+    DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+    const Rect outer{kXs.front() - 2, kYs.front() - 2, kXs.back() + 2, kYs.back() + 2};
+    d.Box(outer, false, kNoColour, true);
+    FillCells(d, kXs, kYs, false);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), kXs.size());
+    EXPECT_EQ(grids[0].rowEdges.size(), kYs.size());
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3");
+    EXPECT_NEAR(grids[0].bounds.left, outer.left, 0.5);
+    EXPECT_NEAR(grids[0].bounds.right, outer.right, 0.5);
+}
+
+// Head cells shaded cell by cell: the stub's head, shaded over both head
+// rows in two fills of one colour that meet, is one cell beside a head
+// over two columns and its sub-heads, unless each fill holds text of its
+// own.
+TEST(TableFinderRuled, ShadedCellsOfOneColourThatMeetAreOneCell)
+{
+    struct Case {
+        const char* name;
+        bool upperText;
+        std::wstring cells;
+    } cases[] = {
+        {"one head over two rows", false,
+         L"{2x1}Site | {1x2}GPS Coordinates\nNorth | East\n7 | 5429644 | 556907\n8 | 5429665 | 559270"},
+        {"a head in each fill", true,
+         L"No. | {1x2}GPS Coordinates\nSite | North | East\n7 | 5429644 | 556907\n8 | 5429665 | 559270"},
+    };
+    const std::vector<double> xs{72, 180, 288, 396};
+    const std::vector<double> ys{100, 120, 140, 160, 180};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (const Rect& box :
+             {Rect{xs[0], ys[0], xs[1], ys[1]}, Rect{xs[0], ys[1], xs[1], ys[2]}, Rect{xs[1], ys[0], xs[3], ys[1]},
+              Rect{xs[1], ys[1], xs[2], ys[2]}, Rect{xs[2], ys[1], xs[3], ys[2]}})
+            d.Box(box, true, kBlue, false);
+        for (size_t e = 0; e < ys.size(); ++e)
+            if (e != 1)
+                d.StrokedLine(xs.front(), ys[e], xs.back(), ys[e]);
+        d.StrokedLine(xs[1], ys[1], xs.back(), ys[1]); // under the head over two columns only
+        for (size_t e = 0; e < xs.size(); ++e)
+            d.StrokedLine(xs[e], e == 2 ? ys[1] : ys.front(), xs[e], ys.back());
+        d.Line(ys[0] + 5, c.upperText
+                              ? std::vector<std::pair<double, std::wstring>>{{76, L"No."}, {250, L"GPS Coordinates"}}
+                              : std::vector<std::pair<double, std::wstring>>{{250, L"GPS Coordinates"}});
+        d.Line(ys[1] + 5, {{76, L"Site"}, {184, L"North"}, {292, L"East"}});
+        d.Lines(ys[2] + 5, 20, {76, 184, 292}, {{L"7", L"5429644", L"556907"}, {L"8", L"5429665", L"559270"}});
+        ExpectOneRuledTable(d, c.cells);
+    }
+}
+
+// Tables ruled below their head set its top line above the grid's first
+// rule, which leaves the stub's head open: the years over pairs of
+// columns, each standing over one column of its pair or centred over
+// both, are the grid's first row, each over its pair. A title of one
+// piece, or a line that runs wider than the table, stays out.
+TEST(TableFinderRuled, HeadLinesAboveTheTopRuleAreItsHeadRows)
+{
+    const std::vector<double> xs{72, 140, 200, 260, 320, 380};
+    const std::vector<double> ys{100, 120, 140, 160};
+    const std::wstring body =
+        L"Mill. | Part. | Mill. | Part.\nFish | 663 | 2.5% | 478 | 1.9%\nMeat | 232 | 0.9% | 241 | 0.9%";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> above;
+        std::wstring cells;
+        int32_t headerRows;
+    } cases[] = {
+        {"years over pairs", {{205, L"2001"}, {310, L"2002"}}, L"{2x1}Item | {1x2}2001 | {1x2}2002\n" + body, 2},
+        {"a title", {{150, L"Exports by year"}}, L"Item | " + body, 0},
+        {"a line wider than the table", {{60, L"Wider"}, {205, L"2001"}, {310, L"2002"}}, L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        d.StrokedLine(xs[1], ys[0], xs.back(), ys[0]);
+        for (size_t e = 1; e < ys.size(); ++e)
+            d.StrokedLine(xs.front(), ys[e], xs.back(), ys[e]);
+        for (size_t e = 0; e < xs.size(); ++e)
+            d.StrokedLine(xs[e], e == 0 ? ys[1] : ys[0], xs[e], ys.back());
+        d.Line(ys[0] - 12, c.above);
+        d.Line(ys[0] + 5, {{76, L"Item"}, {144, L"Mill."}, {204, L"Part."}, {264, L"Mill."}, {324, L"Part."}});
+        d.Lines(ys[1] + 5, 20, {76, 144, 204, 264, 324},
+                {{L"Fish", L"663", L"2.5%", L"478", L"1.9%"}, {L"Meat", L"232", L"0.9%", L"241", L"0.9%"}});
+        const auto grids = Find(d);
+        const TableGrid* ruled = LastRuled(grids);
+        ASSERT_NE(ruled, nullptr);
+        ExpectCovered(*ruled);
+        if (c.cells.empty()) {
+            EXPECT_NEAR(ruled->bounds.top, ys.front(), 0.5);
+            continue;
+        }
+        EXPECT_EQ(CellTexts(d, *ruled), c.cells);
+        EXPECT_EQ(ruled->headerRows, c.headerRows);
+    }
+}
+
+// A head set in a box of its own a little above the ruled body, no rule
+// inside the box: its names keep to the body's columns and are the
+// table's head row. A note in a box above the table, across its columns,
+// stays out.
+TEST(TableFinderRuled, AHeadInABoxOfItsOwnAboveTheBodyIsItsHeadRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> boxed;
+        std::wstring cells;
+    } cases[] = {
+        {"head",
+         {{76, L"Code"}, {184, L"Offense"}, {292, L"Term"}, {400, L"Type"}},
+         L"Code | Offense | Term | Type\nr0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | "
+         L"r2c3"},
+        {"note",
+         {{76, L"Figures for the year as the offices reported them at its end"}},
+         L"r0c0 | r0c1 | r0c2 | r0c3\nr1c0 | r1c1 | r1c2 | r1c3\nr2c0 | r2c1 | r2c2 | r2c3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        d.Box({kXs.front(), 70, kXs.back(), 90}, false, kNoColour, true);
+        d.Line(75, c.boxed, true);
+        DrawGrid(d, kXs, kYs, RuleStyle::Lines);
+        FillCells(d, kXs, kYs, false);
+        const auto grids = Find(d);
+        const TableGrid* ruled = LastRuled(grids);
+        ASSERT_NE(ruled, nullptr);
+        ExpectCovered(*ruled);
+        EXPECT_EQ(CellTexts(d, *ruled), c.cells);
+    }
+}
+
+// Rules between the rows and none between the columns: each band
+// between two rules is one row (its cells of several lines kept whole),
+// the columns are the text's gaps, and a head line close above the first
+// rule is the head. Rules that frame rows set without a rule between them
+// (rules above and below the body) make no such grid: that is a table of
+// aligned text.
+TEST(TableFinderRuled, RowsRuledApartWithoutColumnRules)
+{
+    const std::vector<double> xs{76, 184, 292};
+    {
+        PageDrawing d;
+        for (double y : {100.0, 114.0, 144.0, 158.0, 172.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(86, {{76, L"Animal"}, {184, L"Action"}, {292, L"Result"}});
+        d.Line(102, {{76, L"Cat"}, {184, L"Says"}, {292, L"Meow"}});
+        d.Line(117, {{76, L"Dogs/wolves/"}, {184, L"Says"}, {292, L"Bow-wow/"}});
+        d.Line(130, {{76, L"More dogs"}, {292, L"ruff-ruff"}});
+        d.Line(146, {{76, L"Donkey"}, {184, L"Says"}, {292, L"Hee-Haw"}});
+        d.Line(160, {{76, L"Fox"}, {184, L"Says"}, {292, L"Wa-pa-pow"}});
+        ExpectOneRuledTable(d, L"Animal | Action | Result\nCat | Says | Meow\nDogs/wolves/ More dogs | Says | Bow-wow/ "
+                               L"ruff-ruff\nDonkey | Says | Hee-Haw\nFox | Says | Wa-pa-pow");
+    }
+    {
+        PageDrawing d;
+        for (double y : {100.0, 114.0, 172.0, 186.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(102, {{76, L"Animal"}, {184, L"Action"}, {292, L"Result"}});
+        d.Lines(116, 14, xs,
+                {{L"Cat", L"Says", L"Meow"},
+                 {L"Dog", L"Says", L"Woof"},
+                 {L"Cow", L"Says", L"Moo"},
+                 {L"Fox", L"Says", L"Ring"}});
+        d.Line(174, {{76, L"Total"}, {184, L"4"}, {292, L"4"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_FALSE(grids[0].ruled);
+        EXPECT_EQ(CellTexts(d, grids[0]),
+                  L"Animal | Action | Result\nCat | Says | Meow\nDog | Says | Woof\nCow | Says | Moo\nFox | Says | "
+                  L"Ring\nTotal | 4 | 4");
+    }
+}
+
 TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 {
     // Rules above the head, below the head and below the last row only;
@@ -585,6 +775,29 @@ TEST(TableFinderRuled, ColumnsOfTextInARuledColumnPartAtTheirGap)
     ExpectOneRuledTable(d, L" | Freq. | Percent | Fraction of wealth lost\nkept | $ 344 | 75.2 | 17.4%\n"
                            L"sold some | $ 53 | 11.6 | 22.5%\nsold all | $ 61 | 13.2 | 22.5%\n"
                            L"Total | $ 458 | 100.0 | 18.7%");
+}
+
+// A ruled column that holds two columns of text parts at their gap even
+// where a line or two across it (a signature, a total's label under the
+// body) cross it; that line's cell spans both.
+TEST(TableFinderRuled, AGapAFewLinesCrossStillPartsARuledColumn)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 300, 504};
+    std::vector<double> ys;
+    for (int r = 0; r <= 8; ++r)
+        ys.push_back(100 + 20 * r);
+    DrawGrid(d, xs, ys, RuleStyle::Lines);
+    const std::vector<std::vector<std::wstring>> rows{
+        {L"Company", L"Product", L"Yield"}, {L"Kruger", L"K2-1901", L"56.4"}, {L"Stine", L"19RA02", L"55.3"},
+        {L"Wensman", L"W3190", L"54.5"},    {L"Hefty", L"H17Y12", L"53.7"},   {L"Titan", L"19M42", L"53.6"},
+        {L"Asgrow", L"AG1832", L"52.9"}};
+    d.Lines(ys[0] + 5, 20, {76, 180, 304}, rows);
+    d.Line(ys[7] + 5, {{90, L"Signed by the manager"}, {304, L"8.8"}});
+    ExpectOneRuledTable(d,
+                        L"Company | Product | Yield\nKruger | K2-1901 | 56.4\nStine | 19RA02 | 55.3\nWensman | W3190 | "
+                        L"54.5\nHefty | H17Y12 | 53.7\nTitan | 19M42 | 53.6\nAsgrow | AG1832 | 52.9\n{1x2}Signed by "
+                        L"the manager | 8.8");
 }
 
 TEST(TableFinderRuled, AHeadPhraseOverAColumnEdgeSpansBothColumns)
@@ -708,6 +921,7 @@ TEST(TableFinderRuled, TablesSideBySideOrOneAboveTheOther)
         size_t tables;
     } cases[] = {
         {"side by side, rows level", 236, 0, false, 2},
+        {"side by side, the right one a little higher", 236, -4, false, 2},
         {"one above the other, a caption between", 0, 70, true, 2},
         {"one above the other, a space between", 0, 60, false, 2},
         {"a double rule apart: one table", 0, 42.5, false, 1},
@@ -732,6 +946,10 @@ TEST(TableFinderRuled, TablesSideBySideOrOneAboveTheOther)
         for (const TableGrid& grid : grids) {
             EXPECT_EQ(grid.columnEdges.size(), xs.size());
             EXPECT_TRUE(grid.ruled);
+        }
+        // Side by side, the left one comes first.
+        if (c.dx > 0 && grids.size() == 2) {
+            EXPECT_LT(grids[0].bounds.left, grids[1].bounds.left);
         }
     }
 }
