@@ -3,6 +3,7 @@
 #include "engines/reflowcore/analysis/table_finder.h"
 
 #include "engines/reflowcore/analysis/table_finder_internal.h"
+#include "engines/reflowcore/analysis/table_finder_prose.h"
 
 namespace reflowcore {
 
@@ -74,7 +75,10 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
         taken.push_back(grid.bounds);
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
-                                 [&](const TableGrid& grid) { return LabelsOfADrawing(page, words, grid); }),
+                                 [&](const TableGrid& grid) {
+                                     return LabelsOfADrawing(page, words, grid) ||
+                                            tables::ReadsAsTextColumns(page, lines, grid);
+                                 }),
                   aligned.end());
     grids.insert(grids.end(), std::make_move_iterator(aligned.begin()), std::make_move_iterator(aligned.end()));
     std::sort(grids.begin(), grids.end(), [](const TableGrid& a, const TableGrid& b) {
