@@ -61,7 +61,7 @@ bool LabelsOfADrawing(const PageContent& page, const tables::WordIndex& words, c
 } // namespace
 
 std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<TextLine>& lines,
-                                  const OptionStore& options)
+                                  const OptionStore& options, std::vector<TableGrid>* textColumns)
 {
     if (!options.GetBool(keys::kDetectTables, true))
         return {};
@@ -76,8 +76,13 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
                                  [&](const TableGrid& grid) {
-                                     return LabelsOfADrawing(page, words, grid) ||
-                                            tables::ReadsAsTextColumns(page, lines, grid);
+                                     if (LabelsOfADrawing(page, words, grid))
+                                         return true;
+                                     if (!tables::ReadsAsTextColumns(page, lines, grid))
+                                         return false;
+                                     if (textColumns != nullptr)
+                                         textColumns->push_back(grid);
+                                     return true;
                                  }),
                   aligned.end());
     grids.insert(grids.end(), std::make_move_iterator(aligned.begin()), std::make_move_iterator(aligned.end()));
