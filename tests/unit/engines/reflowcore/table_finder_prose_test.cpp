@@ -15,15 +15,17 @@ namespace {
 constexpr double kFontSize = 10;
 constexpr double kCharWidth = 0.5 * kFontSize;
 
-struct Page {
-    PageContent content;
-    std::vector<TextLine> lines;
+PageContent LetterPage()
+{
+    PageContent page;
+    page.width = 612;
+    page.height = 792;
+    return page;
+}
 
-    Page()
-    {
-        content.width = 612;
-        content.height = 792;
-    }
+struct Page {
+    PageContent content = LetterPage();
+    std::vector<TextLine> lines;
 
     // Words set from `left`, `gap` apart; with `right` > 0 the gaps widen
     // so that the last word ends there (a justified line).
