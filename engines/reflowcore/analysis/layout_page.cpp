@@ -221,9 +221,38 @@ struct PageRun {
         }
     }
 
+    // Lines of text found set in columns are joined back, column by
+    // column, where the wide spaces of justified lines cut them: the
+    // reading order then sees each column's lines whole, the gutters the
+    // only gaps that run down them.
+    void JoinColumnPieces(const TableGrid& columns, std::vector<FrameLine>& lines)
+    {
+        const std::vector<double>& edges = columns.columnEdges;
+        if (edges.size() < 2)
+            return;
+        std::vector<std::vector<FrameLine>> inColumn(edges.size() - 1);
+        std::vector<FrameLine> kept;
+        for (FrameLine& line : lines) {
+            const PointF centre{line.box.CentreX(), line.box.CentreY()};
+            if (!columns.bounds.Contains(centre)) {
+                kept.push_back(std::move(line));
+                continue;
+            }
+            size_t c = size_t(std::upper_bound(edges.begin(), edges.end(), centre.x) - edges.begin());
+            inColumn[std::clamp<size_t>(c == 0 ? 0 : c - 1, 0, edges.size() - 2)].push_back(std::move(line));
+        }
+        for (std::vector<FrameLine>& column : inColumn)
+            for (FrameLine& line : JoinLinePieces(std::move(column)))
+                kept.push_back(std::move(line));
+        std::sort(kept.begin(), kept.end(), [](const FrameLine& a, const FrameLine& b) {
+            return a.baseline < b.baseline || (a.baseline == b.baseline && a.box.left < b.box.left);
+        });
+        lines = std::move(kept);
+    }
+
     // Tables found in the upright lines; their lines leave the flow.
     // The grids of the page; their rules are no underlines and no shapes.
-    std::vector<TableGrid> Grids(const std::vector<FrameLine>& lines)
+    std::vector<TableGrid> Grids(std::vector<FrameLine>& lines)
     {
         if (!options.GetBool(keys::kDetectTables, true) || lines.empty())
             return {};
@@ -231,7 +260,10 @@ struct PageRun {
         textLines.reserve(lines.size());
         for (const FrameLine& line : lines)
             textLines.push_back({line.box, line.baseline, line.words});
-        std::vector<TableGrid> grids = FindTables(page, textLines, options);
+        std::vector<TableGrid> textColumns;
+        std::vector<TableGrid> grids = FindTables(page, textLines, options, &textColumns);
+        for (const TableGrid& columns : textColumns)
+            JoinColumnPieces(columns, lines);
         grids.erase(std::remove_if(grids.begin(), grids.end(), [](const TableGrid& g) { return !UsableGrid(g); }),
                     grids.end());
         for (const TableGrid& grid : grids)

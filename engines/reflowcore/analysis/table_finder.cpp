@@ -3,6 +3,7 @@
 #include "engines/reflowcore/analysis/table_finder.h"
 
 #include "engines/reflowcore/analysis/table_finder_internal.h"
+#include "engines/reflowcore/analysis/table_finder_prose.h"
 
 namespace reflowcore {
 
@@ -60,7 +61,7 @@ bool LabelsOfADrawing(const PageContent& page, const tables::WordIndex& words, c
 } // namespace
 
 std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<TextLine>& lines,
-                                  const OptionStore& options)
+                                  const OptionStore& options, std::vector<TableGrid>* textColumns)
 {
     if (!options.GetBool(keys::kDetectTables, true))
         return {};
@@ -74,7 +75,15 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
         taken.push_back(grid.bounds);
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
-                                 [&](const TableGrid& grid) { return LabelsOfADrawing(page, words, grid); }),
+                                 [&](const TableGrid& grid) {
+                                     if (LabelsOfADrawing(page, words, grid))
+                                         return true;
+                                     if (!tables::ReadsAsTextColumns(page, lines, grid))
+                                         return false;
+                                     if (textColumns != nullptr)
+                                         textColumns->push_back(grid);
+                                     return true;
+                                 }),
                   aligned.end());
     grids.insert(grids.end(), std::make_move_iterator(aligned.begin()), std::make_move_iterator(aligned.end()));
     std::sort(grids.begin(), grids.end(), [](const TableGrid& a, const TableGrid& b) {

@@ -39,8 +39,11 @@ struct TableGrid {
     std::vector<int32_t> usedPaths;
 };
 
+// `textColumns`, where given, receives the grids of aligned text found to
+// be columns of text (prose, boxes side by side): their column edges say
+// where the page's text columns part.
 std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<TextLine>& lines,
-                                  const OptionStore& options);
+                                  const OptionStore& options, std::vector<TableGrid>* textColumns = nullptr);
 
 // A table that ends a page and one that starts the next with the same
 // columns become one table (rows appended, repeated header rows dropped);

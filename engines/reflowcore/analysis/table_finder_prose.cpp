@@ -1,0 +1,212 @@
+// Columns of text that the aligned-text finder takes for a table's columns.
+// Prose set in columns leaves gaps that run down the page just as a
+// table's columns do; so do boxes of results set side by side. What tells
+// them apart is the text itself: prose runs on from line to line in lines
+// that fill their column, and side by side boxes repeat one another's
+// labels, each label followed by its own figure.
+#include "engines/reflowcore/analysis/table_finder_prose.h"
+
+#include "engines/reflowcore/analysis/table_finder_internal.h"
+
+#include <cmath>
+#include <cwctype>
+#include <map>
+#include <set>
+#include <string>
+
+namespace reflowcore::tables {
+
+namespace {
+
+bool StartsWithFigure(const std::wstring& text)
+{
+    size_t at = text.find_first_not_of(L"-+\x2013\x2212($\x20AC\x00A3.");
+    return at != std::wstring::npos && text[at] >= L'0' && text[at] <= L'9';
+}
+
+bool StartsLower(const std::wstring& text)
+{
+    size_t at = text.find_first_not_of(L"\"'(\x201C\x2018");
+    return at != std::wstring::npos && std::iswlower(text[at]);
+}
+
+// A line that stops mid-sentence: no closing stop, or a word broken by a
+// hyphen.
+bool RunsOn(const std::wstring& last)
+{
+    if (last.empty())
+        return false;
+    const wchar_t end = last.back();
+    return end == L'-' || end == L'\x00AD' || (end != L'.' && end != L'?' && end != L'!' && end != L':');
+}
+
+// A line of one of the grid's columns: its words on one baseline, left to
+// right. The finder's rows may hold a line of each column at once, and the
+// page's lines may be cut at the wide spaces of a justified line, so the
+// lines are read again from the words.
+struct ColumnLine {
+    Rect box;
+    double baseline = 0;
+    std::vector<int32_t> words;
+};
+
+std::vector<std::vector<ColumnLine>> ColumnLines(const PageContent& page, const std::vector<const TextLine*>& lines,
+                                                 const TableGrid& grid)
+{
+    const std::vector<double>& edges = grid.columnEdges;
+    std::vector<std::vector<int32_t>> inColumn(edges.size() - 1);
+    for (const TextLine* line : lines)
+        for (int32_t w : line->words) {
+            const double x = page.words[size_t(w)].box.CentreX();
+            size_t c = size_t(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
+            inColumn[std::clamp<size_t>(c == 0 ? 0 : c - 1, 0, edges.size() - 2)].push_back(w);
+        }
+    std::vector<std::vector<ColumnLine>> columns(inColumn.size());
+    for (size_t c = 0; c < inColumn.size(); ++c) {
+        std::vector<int32_t>& words = inColumn[c];
+        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
+            const SourceWord& x = page.words[size_t(a)];
+            const SourceWord& y = page.words[size_t(b)];
+            return x.baseline != y.baseline ? x.baseline < y.baseline : x.box.left < y.box.left;
+        });
+        for (int32_t w : words) {
+            const SourceWord& word = page.words[size_t(w)];
+            if (columns[c].empty() ||
+                word.baseline - columns[c].back().baseline > std::max(2.0, 0.3 * word.box.Height())) {
+                columns[c].push_back({word.box, word.baseline, {}});
+            }
+            ColumnLine& line = columns[c].back();
+            line.box = line.box.United(word.box);
+            line.words.push_back(w);
+        }
+        for (ColumnLine& line : columns[c])
+            std::sort(line.words.begin(), line.words.end(), [&](int32_t a, int32_t b) {
+                return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left;
+            });
+    }
+    return columns;
+}
+
+// A column of running prose: lines of several words that mostly fill the
+// column, mostly words in small letters with few figures, and sentences
+// that run on from one line to the next. A column of a table holds a
+// label or a figure a line; a cell's text of several lines starts with a
+// capital after each cell's end.
+bool ProseColumn(const PageContent& page, const std::vector<ColumnLine>& lines, size_t& words)
+{
+    words = 0;
+    for (const ColumnLine& line : lines)
+        words += line.words.size();
+    const size_t count = lines.size();
+    if (count < 4)
+        return false;
+    double left = lines.front().box.left, right = lines.front().box.right;
+    for (const ColumnLine& line : lines) {
+        left = std::min(left, line.box.left);
+        right = std::max(right, line.box.right);
+    }
+    const double width = right - left;
+    size_t lower = 0, figures = 0, full = 0, pairs = 0, running = 0;
+    for (size_t l = 0; l < count; ++l) {
+        const ColumnLine& line = lines[l];
+        for (int32_t w : line.words) {
+            const std::wstring& text = page.words[size_t(w)].text;
+            lower += StartsLower(text) ? 1 : 0;
+            figures += StartsWithFigure(text) ? 1 : 0;
+        }
+        full += line.box.Width() >= 0.75 * width ? 1 : 0;
+        if (l + 1 == count)
+            continue;
+        const ColumnLine& next = lines[l + 1];
+        if (next.box.top - line.box.bottom > 1.5 * line.box.Height())
+            continue;
+        ++pairs;
+        const std::wstring& last = page.words[size_t(line.words.back())].text;
+        const std::wstring& first = page.words[size_t(next.words.front())].text;
+        running += RunsOn(last) && StartsLower(first) ? 1 : 0;
+    }
+    return width > 0 && words >= 2 * count && figures * 100 <= 15 * words && lower * 100 >= 45 * words &&
+           full * 2 >= count && pairs >= 3 && running * 100 >= 35 * pairs;
+}
+
+bool ReadsAsProse(const PageContent& page, const std::vector<std::vector<ColumnLine>>& columns)
+{
+    size_t total = 0, inProse = 0, prose = 0;
+    for (const std::vector<ColumnLine>& column : columns) {
+        size_t words = 0;
+        if (ProseColumn(page, column, words)) {
+            ++prose;
+            inProse += words;
+        }
+        total += words;
+    }
+    return prose >= 2 && inProse * 10 >= 6 * total;
+}
+
+// The same small table set side by side: labels of several words, each
+// with its figure after it, that come back in other columns of the grid.
+// A table's rows hold each label once; a head repeated over groups of
+// columns is a line or two, not a run of labels.
+bool ReadsAsRepeatedBoxes(const PageContent& page, const std::vector<std::vector<ColumnLine>>& columns)
+{
+    // The columns each label with a figure stands in, and the count of such lines.
+    std::map<std::wstring, std::set<size_t>> where;
+    std::vector<std::pair<std::wstring, size_t>> labelled;
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (const ColumnLine& line : columns[c]) {
+            std::wstring label;
+            int32_t labelWords = 0, letters = 0;
+            bool figure = false;
+            for (int32_t w : line.words) {
+                const std::wstring& text = page.words[size_t(w)].text;
+                if (StartsWithFigure(text)) {
+                    figure = labelWords > 0;
+                    if (figure)
+                        break;
+                    continue; // a number before the label names the box
+                }
+                label += (label.empty() ? L"" : L" ") + text;
+                ++labelWords;
+                for (wchar_t ch : text)
+                    letters += std::iswalpha(ch) ? 1 : 0;
+            }
+            if (!figure && c + 1 < columns.size())
+                for (const ColumnLine& beside : columns[c + 1])
+                    if (std::abs(beside.baseline - line.baseline) <= 2 &&
+                        StartsWithFigure(page.words[size_t(beside.words.front())].text))
+                        figure = true;
+            if (labelWords < 2 || letters < 4 || !figure)
+                continue;
+            where[label].insert(c);
+            labelled.push_back({label, c});
+        }
+    size_t repeated = 0;
+    for (const auto& entry : where)
+        repeated += entry.second.size() >= 2 ? 1 : 0;
+    size_t inRepeated = 0;
+    for (const auto& [label, c] : labelled)
+        inRepeated += where[label].size() >= 2 ? 1 : 0;
+    return repeated >= 4 && inRepeated * 2 >= labelled.size();
+}
+
+} // namespace
+
+bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+{
+    if (grid.ruled || grid.columnEdges.size() < 3 || grid.rowEdges.size() < 2 || !Finite(grid.bounds))
+        return false;
+    std::vector<const TextLine*> inside;
+    for (const TextLine& line : lines) {
+        if (line.words.empty() || !Finite(line.box) || !grid.bounds.Contains({line.box.CentreX(), line.box.CentreY()}))
+            continue;
+        bool valid = true;
+        for (int32_t w : line.words)
+            valid = valid && w >= 0 && size_t(w) < page.words.size() && Finite(page.words[size_t(w)].box);
+        if (valid)
+            inside.push_back(&line);
+    }
+    const std::vector<std::vector<ColumnLine>> columns = ColumnLines(page, inside, grid);
+    return ReadsAsProse(page, columns) || ReadsAsRepeatedBoxes(page, columns);
+}
+
+} // namespace reflowcore::tables

@@ -1,0 +1,18 @@
+// Text that the aligned-text finder sees in columns but a reader reads as
+// text: columns of running prose side by side, and the same small table
+// repeated side by side (boxes of results, one under another in each
+// column), which a reader takes box by box.
+#pragma once
+
+#include "engines/reflowcore/analysis/table_finder.h"
+#include "engines/reflowcore/source/page_content.h"
+
+#include <vector>
+
+namespace reflowcore::tables {
+
+// True where the grid's text is columns of prose, or a set of boxes that
+// repeat the same labels side by side, rather than one table.
+bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid);
+
+} // namespace reflowcore::tables
