@@ -265,6 +265,51 @@ struct Orderer {
         return parts.size();
     }
 
+    // Whether the gaps that run through all of the gap's rows cut them into
+    // columns of text only: each of three narrow columns is a column, while
+    // two of them taken as one part are none. (A caption's parties, its
+    // column of marks and its case number are no such columns.)
+    bool ColumnsThrough(const std::vector<int32_t>& members, const std::vector<ColumnGap>& gaps,
+                        const ColumnGap& gap) const
+    {
+        std::vector<ColumnGap> through;
+        for (const ColumnGap& other : gaps)
+            if (other.firstRow <= gap.firstRow && other.lastRow >= gap.lastRow)
+                through.push_back(other);
+        through = Vetted(members, std::move(through));
+        if (through.empty())
+            return false;
+        for (const std::vector<int32_t>& part : Columns(members, through)) {
+            const Span span = SpanOf(part);
+            if (!TextColumn(part) || span.right - span.left < kMinColumnEm * em)
+                return false;
+        }
+        return true;
+    }
+
+    // The page's top row set in parts from its left edge to its right one
+    // (a journal's name left and its volume right, a page number at the
+    // outer edge), set apart from the text below by at least a blank line:
+    // a running header, read first and left to right, whatever gutter
+    // runs up into its gap. The tops of two columns reach both edges too,
+    // but the lines below follow them closely.
+    bool RunningHeader(const std::vector<std::vector<int32_t>>& rows, const Span& page) const
+    {
+        const std::vector<int32_t>& top = rows.front();
+        if (top.size() < 2 || rows.size() < 3)
+            return false;
+        double bottom = -1e300, below = 1e300;
+        for (int32_t id : top) {
+            if (items[size_t(id)].kind != BlockKind::Paragraph)
+                return false;
+            bottom = std::max(bottom, items[size_t(id)].coreBottom);
+        }
+        for (int32_t id : rows[1])
+            below = std::min(below, items[size_t(id)].coreTop);
+        const Span span = SpanOf(top);
+        return span.left <= page.left + em && span.right >= page.right - em && below - bottom >= 1.2 * em;
+    }
+
     // Rows of items whose cores overlap in height, top to bottom.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
@@ -452,6 +497,10 @@ struct Orderer {
             return !allMarks;
         }
         const size_t last = rows.size() - 1;
+        if (depth == 0 && pieces == 0 && RunningHeader(rows, SpanOf(ids))) {
+            Leaf({rows.front()}, across, columnIndex, false, false);
+            return Order(Members(rows, 1, last), across, depth, columnIndex, false, false, pieces + 1);
+        }
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
         std::vector<ColumnGap> spanning, partial;
         for (const ColumnGap& gap : gaps)
@@ -494,7 +543,8 @@ struct Orderer {
         for (ColumnGap& gap : partial)
             ExtendUp(rows, gap);
         for (const ColumnGap& gap : partial) {
-            if (Vetted(Members(rows, gap.firstRow, gap.lastRow), {gap}).empty())
+            const std::vector<int32_t> members = Members(rows, gap.firstRow, gap.lastRow);
+            if (Vetted(members, {gap}).empty() && !ColumnsThrough(members, partial, gap))
                 continue;
             bool leaf = join;
             if (gap.firstRow > 0)
