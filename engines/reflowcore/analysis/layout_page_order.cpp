@@ -26,6 +26,7 @@ constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of run
 constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr size_t kMinEntries = 8;    // lines of a column of short entries
+constexpr double kBlankLineEm = 1.2; // from a line's foot to the next one's ascent across a blank line
 constexpr int kMaxDepth = 6;         // columns inside columns
 constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
@@ -307,7 +308,7 @@ struct Orderer {
         for (int32_t id : rows[1])
             below = std::min(below, items[size_t(id)].coreTop);
         const Span span = SpanOf(top);
-        return span.left <= page.left + em && span.right >= page.right - em && below - bottom >= 1.2 * em;
+        return span.left <= page.left + em && span.right >= page.right - em && below - bottom >= kBlankLineEm * em;
     }
 
     // Rows of items whose cores overlap in height, top to bottom.
@@ -465,6 +466,42 @@ struct Orderer {
         gap.firstRow = top;
     }
 
+    // The lines at the foot of a gap that a blank line sets apart from the
+    // rows above, on one side only, that run on closely into a row across
+    // the gap (a page's notes, whose first line is short; a heading over
+    // text set across the page): they open the text below, not a column.
+    void EndAboveBlank(const std::vector<std::vector<int32_t>>& rows, ColumnGap& gap) const
+    {
+        if (gap.lastRow + 1 >= rows.size())
+            return;
+        auto top = [&](size_t r) {
+            double y = 1e300;
+            for (int32_t id : rows[r])
+                y = std::min(y, items[size_t(id)].coreTop);
+            return y;
+        };
+        auto bottom = [&](size_t r) {
+            double y = -1e300;
+            for (int32_t id : rows[r])
+                y = std::max(y, items[size_t(id)].coreBottom);
+            return y;
+        };
+        constexpr size_t kMaxLines = 3;
+        for (size_t r = gap.lastRow; r > gap.firstRow + 1 && gap.lastRow - r < kMaxLines; --r) {
+            bool left = false, right = false;
+            for (int32_t id : rows[r]) {
+                left = left || items[size_t(id)].box.right <= gap.left;
+                right = right || items[size_t(id)].box.left >= gap.right;
+            }
+            if ((left && right) || top(r + 1) - bottom(r) >= kBlankLineEm * em)
+                return;
+            if (top(r) - bottom(r - 1) >= kBlankLineEm * em) {
+                gap.lastRow = r - 1;
+                return;
+            }
+        }
+    }
+
     std::vector<Rect> Boxes(const std::vector<int32_t>& row) const
     {
         std::vector<Rect> boxes;
@@ -540,8 +577,10 @@ struct Orderer {
         // The longest gap that makes real columns where it runs.
         std::stable_sort(partial.begin(), partial.end(),
                          [](const ColumnGap& a, const ColumnGap& b) { return a.Rows() > b.Rows(); });
-        for (ColumnGap& gap : partial)
+        for (ColumnGap& gap : partial) {
             ExtendUp(rows, gap);
+            EndAboveBlank(rows, gap);
+        }
         for (const ColumnGap& gap : partial) {
             const std::vector<int32_t> members = Members(rows, gap.firstRow, gap.lastRow);
             if (Vetted(members, {gap}).empty() && !ColumnsThrough(members, partial, gap))

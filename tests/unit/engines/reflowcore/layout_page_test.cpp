@@ -669,6 +669,28 @@ TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
     }
 }
 
+TEST(LayoutPage, NotesAcrossThePageFootAreReadAfterBothColumns)
+{
+    // Two balanced columns, a blank, then the page's notes set across the
+    // page: the first note short enough to stand under the left column
+    // alone, the second running across the gutter. Both are read after
+    // the right column, in their order.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 13.2 * i;
+        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+        b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+    }
+    const Look small{9};
+    b.Text(72, 300, L"1 First note of the page, short.", small);
+    b.Text(72, 311, L"2 Second note of the page runs on across the gutter into the right column's place.", small);
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    ExpectColumnByColumn(a, {L"L", L"R"});
+    EXPECT_LT(text.rfind(L"R11w"), text.find(L"First note")) << text;
+    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
+}
+
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
 {
     // A Hebrew line as the reader gives it: each word as read, marked
