@@ -299,16 +299,32 @@ struct Orderer {
         const std::vector<int32_t>& top = rows.front();
         if (top.size() < 2 || rows.size() < 3)
             return false;
-        double bottom = -1e300, below = 1e300;
-        for (int32_t id : top) {
+        for (int32_t id : top)
             if (items[size_t(id)].kind != BlockKind::Paragraph)
                 return false;
-            bottom = std::max(bottom, items[size_t(id)].coreBottom);
-        }
-        for (int32_t id : rows[1])
-            below = std::min(below, items[size_t(id)].coreTop);
+        // Double-spaced text leaves a blank under every line: the header's
+        // must be wider than the one under the next line.
+        const double below = RowTop(rows[1]) - RowBottom(top);
+        const double next = RowTop(rows[2]) - RowBottom(rows[1]);
         const Span span = SpanOf(top);
-        return span.left <= page.left + em && span.right >= page.right - em && below - bottom >= kBlankLineEm * em;
+        return span.left <= page.left + em && span.right >= page.right - em && below >= kBlankLineEm * em &&
+               below >= 1.5 * next;
+    }
+
+    double RowTop(const std::vector<int32_t>& row) const
+    {
+        double y = 1e300;
+        for (int32_t id : row)
+            y = std::min(y, items[size_t(id)].coreTop);
+        return y;
+    }
+
+    double RowBottom(const std::vector<int32_t>& row) const
+    {
+        double y = -1e300;
+        for (int32_t id : row)
+            y = std::max(y, items[size_t(id)].coreBottom);
+        return y;
     }
 
     // Rows of items whose cores overlap in height, top to bottom.
@@ -474,18 +490,8 @@ struct Orderer {
     {
         if (gap.lastRow + 1 >= rows.size())
             return;
-        auto top = [&](size_t r) {
-            double y = 1e300;
-            for (int32_t id : rows[r])
-                y = std::min(y, items[size_t(id)].coreTop);
-            return y;
-        };
-        auto bottom = [&](size_t r) {
-            double y = -1e300;
-            for (int32_t id : rows[r])
-                y = std::max(y, items[size_t(id)].coreBottom);
-            return y;
-        };
+        auto top = [&](size_t r) { return RowTop(rows[r]); };
+        auto bottom = [&](size_t r) { return RowBottom(rows[r]); };
         constexpr size_t kMaxLines = 3;
         for (size_t r = gap.lastRow; r > gap.firstRow + 1 && gap.lastRow - r < kMaxLines; --r) {
             bool left = false, right = false;
