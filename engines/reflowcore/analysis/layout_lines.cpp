@@ -59,6 +59,18 @@ bool Finite(const Rect& r)
 
 } // namespace
 
+// Whether a rule (rules sorted by x) stands between left and right over
+// most of the height from top to bottom.
+bool RuleBetween(const std::vector<VerticalRule>& rules, double left, double right, double top, double bottom)
+{
+    auto first =
+        std::lower_bound(rules.begin(), rules.end(), left, [](const VerticalRule& r, double x) { return r.x < x; });
+    for (auto it = first; it != rules.end() && it->x <= right; ++it)
+        if (it->top <= top + 0.3 * (bottom - top) && it->bottom >= bottom - 0.3 * (bottom - top))
+            return true;
+    return false;
+}
+
 std::vector<FrameWord> MakeFrameWords(const PageContent& page)
 {
     // Words past the page's bound are not read at all.
@@ -130,12 +142,7 @@ struct LineBuilder {
 
     bool RuleBetween(double left, double right, double top, double bottom) const
     {
-        auto first =
-            std::lower_bound(rules.begin(), rules.end(), left, [](const VerticalRule& r, double x) { return r.x < x; });
-        for (auto it = first; it != rules.end() && it->x <= right; ++it)
-            if (it->top <= top + 0.3 * (bottom - top) && it->bottom >= bottom - 0.3 * (bottom - top))
-                return true;
-        return false;
+        return page_parts::RuleBetween(rules, left, right, top, bottom);
     }
 
     // The words of each baseline, left to right, with the furthest right
@@ -496,7 +503,7 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     return lines;
 }
 
-std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
+std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules)
 {
     SortLines(lines);
     std::vector<FrameLine> joined;
@@ -536,19 +543,34 @@ std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines)
             pieces.push_back(k);
         std::sort(pieces.begin(), pieces.end(),
                   [&](size_t a, size_t b) { return lines[a].box.left < lines[b].box.left; });
-        FrameLine merged;
-        merged.rotation = lines[first].rotation;
-        merged.box = box;
-        size_t widest = first;
-        for (size_t k : pieces) {
-            merged.words.insert(merged.words.end(), lines[k].words.begin(), lines[k].words.end());
-            merged.rises.insert(merged.rises.end(), lines[k].rises.begin(), lines[k].rises.end());
-            if (lines[k].box.Width() > lines[widest].box.Width())
-                widest = k;
+        // A rule drawn between two pieces (the rule between narrow
+        // columns) keeps them apart: each side is a line of its own.
+        for (size_t from = 0; from < pieces.size();) {
+            size_t to = from + 1;
+            while (to < pieces.size()) {
+                const Rect& left = lines[pieces[to - 1]].box;
+                const Rect& right = lines[pieces[to]].box;
+                if (!rules.empty() && RuleBetween(rules, left.right - 0.5, right.left + 0.5,
+                                                  std::min(left.top, right.top), std::max(left.bottom, right.bottom)))
+                    break;
+                ++to;
+            }
+            FrameLine merged;
+            merged.rotation = lines[first].rotation;
+            size_t widest = pieces[from];
+            for (size_t n = from; n < to; ++n) {
+                const FrameLine& piece = lines[pieces[n]];
+                merged.words.insert(merged.words.end(), piece.words.begin(), piece.words.end());
+                merged.rises.insert(merged.rises.end(), piece.rises.begin(), piece.rises.end());
+                merged.box = n == from ? piece.box : merged.box.United(piece.box);
+                if (piece.box.Width() > lines[widest].box.Width())
+                    widest = pieces[n];
+            }
+            merged.baseline = lines[widest].baseline;
+            merged.size = lines[widest].size;
+            joined.push_back(std::move(merged));
+            from = to;
         }
-        merged.baseline = lines[widest].baseline;
-        merged.size = lines[widest].size;
-        joined.push_back(std::move(merged));
         first = end;
     }
     return joined;

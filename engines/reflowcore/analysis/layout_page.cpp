@@ -737,8 +737,8 @@ struct PageRun {
                     for (size_t l = paragraphs.empty() ? 0 : 1; l < lines.size(); ++l)
                         (apart[l] ? marks : text).push_back(std::move(lines[l]));
                     if (!text.empty())
-                        for (int32_t made :
-                             NumberedParagraphs(JoinLinePieces(std::move(text)), numbered, group.column, context))
+                        for (int32_t made : NumberedParagraphs(JoinLinePieces(std::move(text), rules), numbered,
+                                                               group.column, context))
                             paragraphs.push_back(made);
                 }
                 for (FrameLine& line : marks)

@@ -27,6 +27,7 @@ constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this fa
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr size_t kMinEntries = 8;    // lines of a column of short entries
 constexpr double kShortColumnEm = 4; // a column whose text ran out ends this far above the others
+constexpr double kBlankLineEm = 1.2; // from a line's foot to the next one's ascent across a blank line
 constexpr int kMaxDepth = 6;         // columns inside columns
 constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
 
@@ -299,6 +300,67 @@ struct Orderer {
         return bottoms.size() >= 2 && bottoms.front() < bottoms.back() - kShortColumnEm * em;
     }
 
+    // Whether the gaps that run through all of the gap's rows cut them into
+    // columns of text only: each of three narrow columns is a column, while
+    // two of them taken as one part are none. (A caption's parties, its
+    // column of marks and its case number are no such columns.)
+    bool ColumnsThrough(const std::vector<int32_t>& members, const std::vector<ColumnGap>& gaps,
+                        const ColumnGap& gap) const
+    {
+        std::vector<ColumnGap> through;
+        for (const ColumnGap& other : gaps)
+            if (other.firstRow <= gap.firstRow && other.lastRow >= gap.lastRow)
+                through.push_back(other);
+        through = Vetted(members, std::move(through));
+        if (through.empty())
+            return false;
+        for (const std::vector<int32_t>& part : Columns(members, through)) {
+            const Span span = SpanOf(part);
+            if (!TextColumn(part) || span.right - span.left < kMinColumnEm * em)
+                return false;
+        }
+        return true;
+    }
+
+    // The page's top row set in parts from its left edge to its right one
+    // (a journal's name left and its volume right, a page number at the
+    // outer edge), set apart from the text below by at least a blank line:
+    // a running header, read first and left to right, whatever gutter
+    // runs up into its gap. The tops of two columns reach both edges too,
+    // but the lines below follow them closely.
+    bool RunningHeader(const std::vector<std::vector<int32_t>>& rows, const Span& page) const
+    {
+        const std::vector<int32_t>& top = rows.front();
+        if (top.size() < 2 || rows.size() < 3)
+            return false;
+        for (int32_t id : top)
+            if (items[size_t(id)].kind != BlockKind::Paragraph)
+                return false;
+        // Double-spaced text leaves a blank under every line: the header's
+        // must be wider than the one under the next line.
+        const double below = RowTop(rows[1]) - RowBottom(top);
+        const double next = RowTop(rows[2]) - RowBottom(rows[1]);
+        const Span span = SpanOf(top);
+        return span.left <= page.left + em && span.right >= page.right - em && below >= kBlankLineEm * em &&
+               below >= 1.5 * next;
+    }
+
+    double RowTop(const std::vector<int32_t>& row) const
+    {
+        double y = 1e300;
+        for (int32_t id : row)
+            y = std::min(y, items[size_t(id)].coreTop);
+        return y;
+    }
+
+    double RowBottom(const std::vector<int32_t>& row) const
+    {
+        double y = -1e300;
+        for (int32_t id : row)
+            y = std::max(y, items[size_t(id)].coreBottom);
+        return y;
+    }
+
     // Rows of items whose cores overlap in height, top to bottom.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
@@ -454,6 +516,32 @@ struct Orderer {
         gap.firstRow = top;
     }
 
+    // The lines at the foot of a gap that a blank line sets apart from the
+    // rows above, on one side only, that run on closely into a row across
+    // the gap (a page's notes, whose first line is short; a heading over
+    // text set across the page): they open the text below, not a column.
+    void EndAboveBlank(const std::vector<std::vector<int32_t>>& rows, ColumnGap& gap) const
+    {
+        if (gap.lastRow + 1 >= rows.size())
+            return;
+        auto top = [&](size_t r) { return RowTop(rows[r]); };
+        auto bottom = [&](size_t r) { return RowBottom(rows[r]); };
+        constexpr size_t kMaxLines = 3;
+        for (size_t r = gap.lastRow; r > gap.firstRow + 1 && gap.lastRow - r < kMaxLines; --r) {
+            bool left = false, right = false;
+            for (int32_t id : rows[r]) {
+                left = left || items[size_t(id)].box.right <= gap.left;
+                right = right || items[size_t(id)].box.left >= gap.right;
+            }
+            if ((left && right) || top(r + 1) - bottom(r) >= kBlankLineEm * em)
+                return;
+            if (top(r) - bottom(r - 1) >= kBlankLineEm * em) {
+                gap.lastRow = r - 1;
+                return;
+            }
+        }
+    }
+
     std::vector<Rect> Boxes(const std::vector<int32_t>& row) const
     {
         std::vector<Rect> boxes;
@@ -486,6 +574,10 @@ struct Orderer {
             return !allMarks;
         }
         const size_t last = rows.size() - 1;
+        if (depth == 0 && pieces == 0 && RunningHeader(rows, SpanOf(ids))) {
+            Leaf({rows.front()}, across, columnIndex, false, false);
+            return Order(Members(rows, 1, last), across, depth, columnIndex, false, false, pieces + 1);
+        }
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
         std::vector<ColumnGap> spanning, partial;
         for (const ColumnGap& gap : gaps)
@@ -529,10 +621,13 @@ struct Orderer {
         // The longest gap that makes real columns where it runs.
         std::stable_sort(partial.begin(), partial.end(),
                          [](const ColumnGap& a, const ColumnGap& b) { return a.Rows() > b.Rows(); });
-        for (ColumnGap& gap : partial)
+        for (ColumnGap& gap : partial) {
             ExtendUp(rows, gap);
+            EndAboveBlank(rows, gap);
+        }
         for (const ColumnGap& gap : partial) {
-            if (Vetted(Members(rows, gap.firstRow, gap.lastRow), {gap}).empty())
+            const std::vector<int32_t> members = Members(rows, gap.firstRow, gap.lastRow);
+            if (Vetted(members, {gap}).empty() && !ColumnsThrough(members, partial, gap))
                 continue;
             bool leaf = join;
             if (gap.firstRow > 0)

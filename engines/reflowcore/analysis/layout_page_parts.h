@@ -55,9 +55,13 @@ struct VerticalRule {
 std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const PageContent& page,
                                   const std::vector<int32_t>& words, const std::vector<VerticalRule>& rules);
 
+// Whether one of the rules (sorted by x) stands between left and right
+// over most of the height from top to bottom.
+bool RuleBetween(const std::vector<VerticalRule>& rules, double left, double right, double top, double bottom);
+
 // Joins lines of one column that lie on one baseline (pieces cut at tabs)
-// back into one line.
-std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines);
+// back into one line; never across one of the rules.
+std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules = {});
 
 // What the paragraph builder reads besides the lines.
 struct ParagraphContext {

@@ -470,11 +470,12 @@ TEST(LayoutPage, ARuleUnderTheRunningHeaderEndsTheGapsBelowIt)
     };
     for (const Case c : {Case{72, true}, Case{200, false}}) {
         PageBuilder b;
-        b.Text(72, 40, L"14");
-        b.Text(432, 40, L"1.4. CONNECTEDNESS");
+        // The head stands close over the text: no blank line sets it apart.
+        b.Text(72, 56, L"14");
+        b.Text(432, 56, L"1.4. CONNECTEDNESS");
         SourcePath rule;
         rule.kind = PathKind::Rectangle;
-        rule.box = {c.ruleLeft, 45, 540, 45.4};
+        rule.box = {c.ruleLeft, 59, 540, 59.4};
         rule.filled = true;
         rule.fillColour = 0;
         b.Page().paths.push_back(rule);
@@ -574,6 +575,120 @@ TEST(LayoutPage, ThreeColumnsOfUnequalWidthsAndASidebar)
                 EXPECT_EQ(p.find(L"C"), std::wstring::npos) << p;
             }
         }
+}
+
+// Whether every word with one of the prefixes comes before any with the
+// next, and no paragraph holds words of two of them.
+void ExpectColumnByColumn(const PageAnalysis& a, const std::vector<std::wstring>& prefixes)
+{
+    const std::wstring text = Texts(a);
+    size_t at = 0;
+    for (const std::wstring& prefix : prefixes) {
+        const size_t first = text.find(L" " + prefix), last = text.rfind(L" " + prefix);
+        const size_t start = text.find(L"|" + prefix) < first ? text.find(L"|" + prefix) : first;
+        ASSERT_NE(start, std::wstring::npos) << prefix << " " << text;
+        EXPECT_GE(start, at) << prefix << " " << text;
+        at = std::max(last == std::wstring::npos ? start : last, start);
+    }
+    for (const PageBlock& block : a.order)
+        if (block.kind == BlockKind::Paragraph) {
+            const std::wstring p = L" " + ParagraphText(a, block);
+            size_t held = 0;
+            for (const std::wstring& prefix : prefixes)
+                held += p.find(L" " + prefix) != std::wstring::npos ? 1 : 0;
+            EXPECT_LE(held, 1u) << p;
+        }
+}
+
+SourcePath FilledRule(const Rect& box)
+{
+    SourcePath rule;
+    rule.kind = PathKind::Rectangle;
+    rule.box = box;
+    rule.filled = true;
+    rule.fillColour = 0;
+    return rule;
+}
+
+TEST(LayoutPage, ThreeNarrowRuledColumnsUnderARunningHeader)
+{
+    // A register's page: a running header across the top (its text over
+    // the first two columns, the page number at the right edge), then
+    // three narrow columns with a rule in each narrow gutter, a bold
+    // heading and short lines among them. No line joins across a rule, and
+    // the header is read first, its number after its text.
+    PageBuilder b;
+    const Look body{8.5};
+    const Look bold{8.5, 700};
+    b.Text(36, 40, L"National Register / Vol. 79, No. 200 / Tuesday, October 9, 2022 / Notices", body);
+    b.Text(549, 40, L"44147", body);
+    const double lefts[] = {36, 223, 403};
+    const wchar_t* names[] = {L"A", L"B", L"C"};
+    for (int i = 0; i < 30; ++i) {
+        const double y = 70 + 10.2 * i;
+        for (int c = 0; c < 3; ++c) {
+            const std::wstring prefix = names[c] + std::to_wstring(i);
+            if (i == 12)
+                b.Text(lefts[c], y, prefix + L"w1 DEPARTMENT OF LABOR", bold);
+            else
+                b.Fill(lefts[c], y, i % 7 == 6 ? 60 : 170, prefix, body);
+        }
+    }
+    b.Page().paths.push_back(FilledRule({215.75, 60, 216.25, 380}));
+    b.Page().paths.push_back(FilledRule({395.75, 60, 396.25, 380}));
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"National Register / Vol. 79, No. 200 / Tuesday, October 9, 2022 / Notices 44147|"), 0u)
+        << text;
+    ExpectColumnByColumn(a, {L"A", L"B", L"C"});
+}
+
+TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
+{
+    // A journal's page: its name left, its volume right over the second
+    // column, a blank line, then two columns. Where the columns' first
+    // lines follow the top row closely, that row is the columns' own.
+    for (const double below : {30.0, 13.2}) {
+        PageBuilder b;
+        b.Text(72, 60, L"Quarterly Field Notes");
+        b.Text(414, 60, L"Vol. 54, No. 4 (2025)");
+        for (int i = 0; i < 10; ++i) {
+            const double y = 60 + below + 13.2 * i;
+            b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+            b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+        }
+        const PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        if (below > 20) {
+            EXPECT_EQ(text.find(L"Quarterly Field Notes Vol. 54, No. 4 (2025)|"), 0u) << text;
+            ExpectColumnByColumn(a, {L"L", L"R"});
+        } else {
+            EXPECT_EQ(text.find(L"Quarterly Field Notes"), 0u) << text;
+            EXPECT_LT(text.find(L"L9w"), text.find(L"Vol. 54")) << text;
+        }
+    }
+}
+
+TEST(LayoutPage, NotesAcrossThePageFootAreReadAfterBothColumns)
+{
+    // Two balanced columns, a blank, then the page's notes set across the
+    // page: the first note short enough to stand under the left column
+    // alone, the second running across the gutter. Both are read after
+    // the right column, in their order.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 13.2 * i;
+        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
+        b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+    }
+    const Look small{9};
+    b.Text(72, 300, L"1 First note of the page, short.", small);
+    b.Text(72, 311, L"2 Second note of the page runs on across the gutter into the right column's place.", small);
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    ExpectColumnByColumn(a, {L"L", L"R"});
+    EXPECT_LT(text.rfind(L"R11w"), text.find(L"First note")) << text;
+    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
 }
 
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
