@@ -58,4 +58,61 @@ std::wstring AsRead(const std::wstring& shown, const std::vector<std::size_t>& o
     return read;
 }
 
+std::size_t Letters(const std::wstring& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
+    }));
+}
+
+Strength StrengthOf(const std::wstring& text, bool rightToLeft)
+{
+    // Arabic-Indic digits keep to the right-to-left order around them;
+    // European and Eastern Arabic-Indic digits join a Latin run before them.
+    const auto arabicIndic = [](wchar_t c) { return c >= 0x0660 && c <= 0x0669; };
+    const auto easternDigit = [](wchar_t c) { return c >= 0x06F0 && c <= 0x06F9; };
+    if (rightToLeft || std::any_of(text.begin(), text.end(), arabicIndic)) {
+        return Strength::RightToLeft;
+    }
+    if (Letters(text) > static_cast<std::size_t>(std::count_if(text.begin(), text.end(), easternDigit))) {
+        return Strength::LeftToRight;
+    }
+    const bool number =
+        std::any_of(text.begin(), text.end(), [&](wchar_t c) { return (c >= L'0' && c <= L'9') || easternDigit(c); });
+    return number ? Strength::Number : Strength::Neutral;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> RightToLeftPieces(const std::vector<Strength>& words)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    for (std::size_t start = 0; start < words.size();) {
+        std::size_t end = start;
+        while (end < words.size() && words[end] != Strength::RightToLeft) {
+            ++end;
+        }
+        std::size_t first = start;
+        while (first < end && words[first] != Strength::LeftToRight) {
+            ++first;
+        }
+        std::size_t last = end;
+        while (last > first && words[last - 1] != Strength::LeftToRight && words[last - 1] != Strength::Number) {
+            --last;
+        }
+        for (std::size_t w = start; w < end; ++w) {
+            if (w == first && first < last) {
+                pieces.emplace_back(first, last - 1);
+                w = last - 1;
+            } else {
+                pieces.emplace_back(w, w);
+            }
+        }
+        if (end < words.size()) {
+            pieces.emplace_back(end, end);
+        }
+        start = end + 1;
+    }
+    std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
 } // namespace pdfvault

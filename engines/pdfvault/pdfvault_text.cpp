@@ -164,8 +164,10 @@ bool BrokenAtLineEnd(const std::wstring& before, const std::wstring& after)
 }
 
 // A line whose words are mostly of right-to-left scripts reads from its
-// right end: its words, which the renderer gives left to right, turn
-// around, each gap staying between the words it lies between.
+// right end, word by word, except that a run of Latin words and numbers
+// reads in its own order ("New York" stays so). The renderer gives the
+// words left to right; each gap stays between the words it lies between
+// on the page.
 void ReadLinesFromTheirStart(std::vector<Word>& words)
 {
     for (std::size_t first = 0; first < words.size();) {
@@ -178,19 +180,27 @@ void ReadLinesFromTheirStart(std::vector<Word>& words)
             (words[k].rightToLeft ? rtl : ltr) += words[k].text.size();
         }
         if (rtl > ltr && end - first > 1) {
+            std::vector<Strength> strengths;
             std::vector<bool> spaces;
             for (std::size_t k = first; k < end; ++k) {
+                strengths.push_back(StrengthOf(words[k].text, words[k].rightToLeft));
                 spaces.push_back(words[k].spaceAfter);
             }
-            std::reverse(words.begin() + static_cast<std::ptrdiff_t>(first),
-                         words.begin() + static_cast<std::ptrdiff_t>(end));
-            const std::size_t count = end - first;
-            for (std::size_t j = 0; j < count; ++j) {
-                // The new j-th word was old (count - 1 - j); the gap after it
-                // is the one the old word before it had.
-                const std::size_t old = count - 1 - j;
-                words[first + j].spaceAfter = old == 0 ? spaces[count - 1] : spaces[old - 1];
+            const std::vector<std::pair<std::size_t, std::size_t>> pieces = RightToLeftPieces(strengths);
+            std::vector<Word> line;
+            line.reserve(end - first);
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                for (std::size_t place = pieces[p].first; place <= pieces[p].second; ++place) {
+                    line.push_back(std::move(words[first + place]));
+                    // The gap after a piece's last word is the one on the
+                    // page after the next piece read, which stands to its
+                    // left; the line's last word read keeps the line's end.
+                    if (place == pieces[p].second) {
+                        line.back().spaceAfter = p + 1 < pieces.size() ? spaces[pieces[p + 1].second] : spaces.back();
+                    }
+                }
             }
+            std::move(line.begin(), line.end(), words.begin() + static_cast<std::ptrdiff_t>(first));
         }
         first = end;
     }

@@ -1,6 +1,7 @@
 // Lines of one column into paragraphs: where one ends (a gap, a change of
 // size or weight, an indent, a line that ended early, a list label), the
 // paragraph's format from its line edges, and its runs, labels and links.
+#include "engines/pdfvault/pdfvault_bidi.h"
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <algorithm>
@@ -135,70 +136,9 @@ void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphCo
     }
 }
 
-// Letters by their code points: the process's locale may know no letters
-// past ASCII.
-size_t Letters(const std::wstring& text)
-{
-    return size_t(std::count_if(text.begin(), text.end(), [](wchar_t c) {
-        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && (c < 0x2000 || c > 0x2BFF));
-    }));
-}
-
-// What a word brings to the order of a right-to-left line.
-enum class Strength { RightToLeft, LeftToRight, Number, Neutral };
-
-Strength StrengthOf(const SourceWord& word)
-{
-    const std::wstring& text = word.text;
-    // Arabic-Indic digits keep to the right-to-left order around them;
-    // European and Eastern Arabic-Indic digits join a Latin run before them.
-    auto arabicIndic = [](wchar_t c) { return c >= 0x0660 && c <= 0x0669; };
-    auto easternDigit = [](wchar_t c) { return c >= 0x06F0 && c <= 0x06F9; };
-    if (word.rightToLeft || std::any_of(text.begin(), text.end(), arabicIndic))
-        return Strength::RightToLeft;
-    if (Letters(text) > size_t(std::count_if(text.begin(), text.end(), easternDigit)))
-        return Strength::LeftToRight;
-    const bool number =
-        std::any_of(text.begin(), text.end(), [&](wchar_t c) { return (c >= L'0' && c <= L'9') || easternDigit(c); });
-    return number ? Strength::Number : Strength::Neutral;
-}
-
-// The words of a right-to-left line (given left to right as they stand) in
-// pieces in the order they are read: a piece per word from the right end,
-// except that a run of left-to-right words reads as one piece left to
-// right. As the bidirectional algorithm sets them, such a run starts at a
-// Latin word and takes the numbers and Latin words after it, with the
-// punctuation between them; numbers before it and punctuation at its
-// edges read right to left with the line. Each piece is [first, last] of
-// the line's places.
-std::vector<std::pair<size_t, size_t>> RightToLeftPieces(const std::vector<Strength>& words)
-{
-    std::vector<std::pair<size_t, size_t>> pieces;
-    for (size_t start = 0; start < words.size();) {
-        size_t end = start;
-        while (end < words.size() && words[end] != Strength::RightToLeft)
-            ++end;
-        size_t first = start;
-        while (first < end && words[first] != Strength::LeftToRight)
-            ++first;
-        size_t last = end;
-        while (last > first && words[last - 1] != Strength::LeftToRight && words[last - 1] != Strength::Number)
-            --last;
-        for (size_t w = start; w < end; ++w) {
-            if (w == first && first < last) {
-                pieces.emplace_back(first, last - 1);
-                w = last - 1;
-            } else {
-                pieces.emplace_back(w, w);
-            }
-        }
-        if (end < words.size())
-            pieces.emplace_back(end, end);
-        start = end + 1;
-    }
-    std::reverse(pieces.begin(), pieces.end());
-    return pieces;
-}
+using pdfvault::Letters;
+using pdfvault::RightToLeftPieces;
+using pdfvault::Strength;
 
 // What the paragraph breaks read of a line.
 struct LineFacts {
@@ -487,7 +427,7 @@ struct Builder {
             std::vector<Strength> strengths;
             strengths.reserve(line.words.size());
             for (int32_t w : line.words)
-                strengths.push_back(StrengthOf(Word(w)));
+                strengths.push_back(pdfvault::StrengthOf(Word(w).text, Word(w).rightToLeft));
             pieces = RightToLeftPieces(strengths);
         } else if (!line.words.empty()) {
             pieces.emplace_back(0, line.words.size() - 1);

@@ -279,6 +279,59 @@ TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
     }
 }
 
+// A Hebrew line with English inside it: a font whose letters "a" to "z"
+// stand for Hebrew letters (its ToUnicode map), the Latin words in
+// Helvetica. The page shows each Hebrew word as its glyphs stand, the
+// reverse of how it is read.
+std::wstring HebrewAsRead(const std::string& shown)
+{
+    std::wstring read;
+    for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
+        read.push_back(static_cast<wchar_t>(0x05D0 + (*c - 'a')));
+    }
+    return read;
+}
+
+TEST_F(TextPage, LatinRunsOfARightToLeftLineReadInTheirOwnOrder)
+{
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
+                             "/CMapName /Adobe-Identity-UCS def /CMapType 2 def "
+                             "1 begincodespacerange <00> <FF> endcodespacerange "
+                             "1 beginbfrange <61> <7A> <05D0> endbfrange 1 beginbfchar <20> <0020> endbfchar "
+                             "endcmap CMapName currentdict /CMap defineresource pop end end";
+    // Left to right as it stands: two Hebrew words, "ISO 9001", one Hebrew
+    // word, "New York", one Hebrew word; then a Hebrew line of one word and
+    // a number.
+    const std::string content = "BT /F2 7 Tf 4 200 Td (abcde fghij ) Tj /F1 7 Tf (ISO 9001 ) Tj "
+                                "/F2 7 Tf (klmno ) Tj /F1 7 Tf (New York ) Tj /F2 7 Tf (pqrst) Tj ET "
+                                "BT /F2 7 Tf 100 180 Td (uvwxy ) Tj /F1 7 Tf (12) Tj ET";
+    WriteFile(scratch / "rtl.pdf",
+              nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents 4 0 R "
+                                  "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                  "/Encoding /WinAnsiEncoding >> /F2 << /Type /Font /Subtype /Type1 "
+                                  "/BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 5 0 R >> >> >> >>",
+                                  Stream("", content), Stream("", cmap)}));
+    pdf = std::make_unique<OpenPdf>((scratch / "rtl.pdf").string());
+    ASSERT_EQ(pdf->status, 0u);
+    page = pdf->Page(0);
+    ASSERT_TRUE(Select({-1000, 1000, -1000, 1000}, 0));
+    // From the right end; the Latin runs left to right, each gap between
+    // the words it stands between.
+    EXPECT_EQ(Selected(), HebrewAsRead("pqrst") + L" New York " + HebrewAsRead("klmno") + L" ISO 9001 " +
+                              HebrewAsRead("fghij") + L" " + HebrewAsRead("abcde") + L"\n12 " + HebrewAsRead("uvwxy"));
+    const struct {
+        std::u16string text;
+        int32_t hits;
+    } searches[] = {{u"New York", 1}, {u"York New", 0}, {u"ISO 9001", 1}, {u"9001 ISO", 0}};
+    for (const auto& c : searches) {
+        EXPECT_EQ(Search(c.text), c.hits) << std::string(c.text.begin(), c.text.end());
+    }
+    ASSERT_EQ(Search(u"New York"), 1);
+    EXPECT_EQ(Selected(), L"New York");
+}
+
 std::string Utf8(const std::wstring& text)
 {
     std::string out;
