@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace reflowcore::source {
@@ -385,6 +387,34 @@ bool HasGlyphBoxes(const SourceWord& word)
     return !word.text.empty() && word.charBoxes.size() == word.text.size();
 }
 
+// A rectangle of whole cells, both ends included; empty until one is added.
+struct Cells {
+    int64_t fromX = std::numeric_limits<int64_t>::max();
+    int64_t toX = std::numeric_limits<int64_t>::min();
+    int64_t fromY = std::numeric_limits<int64_t>::max();
+    int64_t toY = std::numeric_limits<int64_t>::min();
+
+    static Cells Of(int64_t fromX, int64_t toX, int64_t fromY, int64_t toY)
+    {
+        Cells c;
+        c.fromX = fromX;
+        c.toX = toX;
+        c.fromY = fromY;
+        c.toY = toY;
+        return c;
+    }
+    bool Empty() const { return fromX > toX || fromY > toY; }
+    bool Holds(int64_t x, int64_t y) const { return fromX <= x && x <= toX && fromY <= y && y <= toY; }
+    bool Meets(const Cells& o) const { return fromX <= o.toX && o.fromX <= toX && fromY <= o.toY && o.fromY <= toY; }
+    void Add(const Cells& o)
+    {
+        fromX = std::min(fromX, o.fromX);
+        toX = std::max(toX, o.toX);
+        fromY = std::min(fromY, o.fromY);
+        toY = std::max(toY, o.toY);
+    }
+};
+
 } // namespace
 
 void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects)
@@ -501,18 +531,45 @@ void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects)
 
 void DropOverdrawn(std::vector<SourceWord>& words)
 {
-    // Glyphs are sought by their character and the cell of this many points
-    // their centre lies in; a copy's centre lies within half the glyph's
-    // height of the glyph's, so the cells of that reach are looked in.
-    constexpr double kCell = 8;
-    const auto cellOf = [](double at) { return static_cast<int64_t>(std::floor(std::clamp(at, -1e6, 1e6) / kCell)); };
-    const auto keyOf = [](int64_t x, int64_t y, wchar_t c) {
-        uint64_t key = (static_cast<uint64_t>(x) << 42) ^ (static_cast<uint64_t>(y) << 21) ^
-                       static_cast<uint64_t>(static_cast<uint32_t>(c));
-        key = (key ^ (key >> 30)) * 0xBF58476D1CE4E5B9ull;
-        key = (key ^ (key >> 27)) * 0x94D049BB133111EBull;
-        return key ^ (key >> 31);
+    // A copy of a glyph is sought among the glyphs of its character whose
+    // centre lies in the cells of this many points that the glyph's centre
+    // reaches by half its height. A centre that is no number has a cell of
+    // its own below every other.
+    static constexpr double kCell = 8, kFar = 1e6;
+    static constexpr int64_t kNoCell = -static_cast<int64_t>(kFar / kCell) - 1;
+    const auto cellOf = [](double at) {
+        return std::isnan(at) ? kNoCell : static_cast<int64_t>(std::floor(std::clamp(at, -kFar, kFar) / kCell));
     };
+    struct GlyphCells {
+        int64_t x, y;  // the cell of the glyph's centre
+        Cells reached; // the cells a copy's centre may lie in
+    };
+    // Each word's glyphs from `first[w]` in `glyphs`; a word's cells hold its
+    // glyphs' centres, the cells it reaches those its glyphs reach.
+    std::vector<size_t> first(words.size() + 1, 0);
+    std::vector<GlyphCells> glyphs;
+    std::vector<Cells> held(words.size()), reached(words.size());
+    std::vector<std::vector<Glyph>> marks(words.size());
+    for (size_t w = 0; w < words.size(); ++w) {
+        first[w] = glyphs.size();
+        if (!HasGlyphBoxes(words[w])) {
+            continue;
+        }
+        marks[w].assign(words[w].text.size(), Glyph::Kept);
+        for (const Rect& box : words[w].charBoxes) {
+            const RunExtent extent = ExtentOf(box, words[w].rotation);
+            const double reach = 0.5 * (extent.high - extent.low);
+            const GlyphCells g{cellOf(box.CentreX()), cellOf(box.CentreY()),
+                               Cells::Of(cellOf(box.CentreX() - reach), cellOf(box.CentreX() + reach),
+                                         cellOf(box.CentreY() - reach), cellOf(box.CentreY() + reach))};
+            held[w].Add(Cells::Of(g.x, g.x, g.y, g.y));
+            if (!g.reached.Empty()) {
+                reached[w].Add(g.reached);
+            }
+            glyphs.push_back(g);
+        }
+    }
+    first[words.size()] = glyphs.size();
     // The longer word keeps a glyph both draw: the shorter is more likely a
     // piece drawn again (a slice of a line under a thin clip, a shadow).
     std::vector<uint32_t> order(words.size());
@@ -525,62 +582,76 @@ void DropOverdrawn(std::vector<SourceWord>& words)
     for (size_t r = 0; r < order.size(); ++r) {
         rank[order[r]] = static_cast<uint32_t>(r);
     }
-    struct Entry {
-        uint64_t key;
+    // Words that may hold a copy: of one direction and visibility, by the
+    // lowest cell across their run. A word spans few cells across its run,
+    // so the words whose cells a word reaches lie close in this order.
+    const auto across = [](int32_t rotation) { return rotation == 90 || rotation == 270; };
+    const auto acrossFrom = [&](size_t w, const Cells& c) { return across(words[w].rotation) ? c.fromX : c.fromY; };
+    const auto acrossTo = [&](size_t w, const Cells& c) { return across(words[w].rotation) ? c.toX : c.toY; };
+    struct Holder {
+        int32_t rotation;
+        bool invisible;
+        int64_t from;
         uint32_t word;
-        uint32_t glyph;
-    };
-    std::vector<Entry> entries;
-    std::vector<std::vector<Glyph>> marks(words.size());
-    for (size_t w = 0; w < words.size(); ++w) {
-        if (!HasGlyphBoxes(words[w])) {
-            continue;
+        bool operator<(const Holder& o) const
+        {
+            return std::tie(rotation, invisible, from, word) < std::tie(o.rotation, o.invisible, o.from, o.word);
         }
-        marks[w].assign(words[w].text.size(), Glyph::Kept);
-        for (size_t i = 0; i < words[w].text.size(); ++i) {
-            const Rect& box = words[w].charBoxes[i];
-            entries.push_back({keyOf(cellOf(box.CentreX()), cellOf(box.CentreY()), words[w].text[i]),
-                               static_cast<uint32_t>(w), static_cast<uint32_t>(i)});
+    };
+    std::vector<Holder> holders;
+    int64_t widest = 0;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (!marks[w].empty()) {
+            holders.push_back(
+                {words[w].rotation, words[w].invisible, acrossFrom(w, held[w]), static_cast<uint32_t>(w)});
+            widest = std::max(widest, acrossTo(w, held[w]) - acrossFrom(w, held[w]));
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    // The first entry of a key, in the sorted entries.
-    const auto firstOf = [&entries](uint64_t key) {
-        return std::lower_bound(entries.begin(), entries.end(), key,
-                                [](const Entry& e, uint64_t k) { return e.key < k; });
-    };
+    std::sort(holders.begin(), holders.end());
     bool any = false;
+    std::vector<uint32_t> near;
     // Each glyph, the longer words' first, is drawn again when a glyph of a
     // word before it that stays is the same glyph at the same place.
     for (const uint32_t w : order) {
         const SourceWord& word = words[w];
-        if (marks[w].empty()) {
+        if (marks[w].empty() || reached[w].Empty()) {
             continue;
         }
-        for (size_t i = 0; i < word.text.size(); ++i) {
-            const Rect& box = word.charBoxes[i];
-            const RunExtent here = ExtentOf(box, word.rotation);
+        near.clear();
+        const Holder lowest{word.rotation, word.invisible, acrossFrom(w, reached[w]) - widest, 0};
+        for (auto h = std::lower_bound(holders.begin(), holders.end(), lowest);
+             h != holders.end() && h->rotation == word.rotation && h->invisible == word.invisible &&
+             h->from <= acrossTo(w, reached[w]);
+             ++h) {
+            if (rank[h->word] < rank[w] && reached[w].Meets(held[h->word])) {
+                near.push_back(h->word);
+            }
+        }
+        for (size_t i = 0; i < word.text.size() && !near.empty(); ++i) {
+            const Cells& reach = glyphs[first[w] + i].reached;
+            if (reach.Empty()) {
+                continue;
+            }
+            const RunExtent here = ExtentOf(word.charBoxes[i], word.rotation);
             const double slack = 0.2 * (here.high - here.low);
-            const double reach = 0.5 * (here.high - here.low);
             bool drawn = false;
-            for (int64_t x = cellOf(box.CentreX() - reach), xTo = cellOf(box.CentreX() + reach); x <= xTo && !drawn;
-                 ++x) {
-                for (int64_t y = cellOf(box.CentreY() - reach), yTo = cellOf(box.CentreY() + reach); y <= yTo && !drawn;
-                     ++y) {
-                    const uint64_t key = keyOf(x, y, word.text[i]);
-                    for (auto at = firstOf(key); at != entries.end() && at->key == key && !drawn; ++at) {
-                        const SourceWord& other = words[at->word];
-                        if (rank[at->word] >= rank[w] || marks[at->word][at->glyph] == Glyph::Dropped ||
-                            other.text[at->glyph] != word.text[i] || other.rotation != word.rotation ||
-                            other.invisible != word.invisible) {
-                            continue;
-                        }
-                        // The same glyph starts at the same place: its end
-                        // may differ by the spacing a copy was drawn with.
-                        const RunExtent there = ExtentOf(other.charBoxes[at->glyph], other.rotation);
-                        drawn = std::fabs(here.start - there.start) <= slack &&
-                                std::fabs(here.low - there.low) <= slack && std::fabs(here.high - there.high) <= slack;
+            for (size_t n = 0; n < near.size() && !drawn; ++n) {
+                const uint32_t u = near[n];
+                if (!reach.Meets(held[u])) {
+                    continue;
+                }
+                const SourceWord& other = words[u];
+                for (size_t g = 0; g < other.text.size() && !drawn; ++g) {
+                    const GlyphCells& there = glyphs[first[u] + g];
+                    if (other.text[g] != word.text[i] || !reach.Holds(there.x, there.y) ||
+                        marks[u][g] == Glyph::Dropped) {
+                        continue;
                     }
+                    // The same glyph starts at the same place: its end
+                    // may differ by the spacing a copy was drawn with.
+                    const RunExtent at = ExtentOf(other.charBoxes[g], other.rotation);
+                    drawn = std::fabs(here.start - at.start) <= slack && std::fabs(here.low - at.low) <= slack &&
+                            std::fabs(here.high - at.high) <= slack;
                 }
             }
             if (drawn) {
