@@ -43,7 +43,32 @@ struct Fragment {
     bool opened = false;   // starts with a bracket, and
     bool closed = false;   // ends with one: a unit under a head ("(1,000)")
     bool locator = false;  // ends in page numbers after a comma: an index's entry ("Metrik, 6, 10")
+    // The words of a piece of two or more, each as the piece it would
+    // start (its `locator` as it would end one): columns set closer than
+    // the gap between pieces part it again at the space between two of
+    // them.
+    std::vector<Fragment> parts;
 };
+
+// The piece of words [from, to) of `words` (see Fragment::parts).
+Fragment JoinWords(const std::vector<Fragment>& words, size_t from, size_t to)
+{
+    Fragment joined = words[from];
+    joined.locator = false;
+    for (size_t k = from + 1; k < to; ++k) {
+        const Fragment& word = words[k];
+        joined.right = std::max(joined.right, word.right);
+        joined.words += word.words;
+        joined.number = -1;
+        joined.leader = joined.leader || word.leader;
+        joined.lettered = joined.lettered || word.lettered;
+        joined.closed = word.closed;
+        joined.locator = word.locator;
+    }
+    if (to - from >= 2)
+        joined.parts.assign(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to));
+    return joined;
+}
 
 bool Numeric(const std::wstring& text)
 {
@@ -178,43 +203,49 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
         row.size = sizes[sizes.size() / 2];
         double split = std::max(3.0, 0.9 * row.size);
         bool afterComma = false, afterLeader = false;
+        std::vector<Fragment> pieceWords;
+        double pieceRight = 0;
+        auto closePiece = [&] {
+            if (!pieceWords.empty())
+                row.fragments.push_back(JoinWords(pieceWords, 0, pieceWords.size()));
+            pieceWords.clear();
+        };
         for (int32_t w : words) {
             const SourceWord& word = page.words[size_t(w)];
             row.box = row.box.United(word.box);
             row.bold = row.bold && IsBold(word);
             const bool leader = EndsInLeader(word.text);
-            bool first =
-                row.fragments.empty() || word.box.left - row.fragments.back().right > split || (afterLeader && !leader);
+            bool first = pieceWords.empty() || word.box.left - pieceRight > split || (afterLeader && !leader);
             afterLeader = leader;
             if (first)
-                row.fragments.push_back({word.box.left, word.box.right, 0, WholeNumber(word.text), false, false,
-                                         Numeric(word.text), !word.text.empty() && std::iswlower(word.text[0]), false,
-                                         false});
-            Fragment& fragment = row.fragments.back();
+                closePiece();
+            Fragment piece;
+            piece.left = word.box.left;
+            piece.right = word.box.right;
+            piece.words = 1;
+            piece.number = WholeNumber(word.text);
+            piece.numeric = Numeric(word.text);
+            piece.lower = !word.text.empty() && std::iswlower(word.text[0]);
             // The dots fill the space up to the figures: the label ends
             // where they start, so that the gap before the figures shows
             // however long the dots run on each row.
-            double right = word.box.right;
             if (leader) {
                 const size_t kept = word.text.find_last_not_of(L".\x2026\x00B7");
                 if (kept != std::wstring::npos)
-                    right = word.box.left + word.box.Width() * double(kept + 1) / double(word.text.size());
+                    piece.right = word.box.left + word.box.Width() * double(kept + 1) / double(word.text.size());
                 else if (!first)
-                    right = fragment.right;
+                    piece.right = piece.left;
             }
-            fragment.right = first ? right : std::max(fragment.right, right);
-            fragment.leader = fragment.leader || Leader(word.text) || leader;
-            fragment.lettered = fragment.lettered || Lettered(word.text);
-            if (first)
-                fragment.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
-            fragment.closed = !word.text.empty() && (word.text.back() == L')' || word.text.back() == L']');
-            if (!first) {
-                fragment.number = -1;
-                fragment.locator = afterComma && PageLocator(word.text);
-            }
+            piece.leader = Leader(word.text) || leader;
+            piece.lettered = Lettered(word.text);
+            piece.opened = !word.text.empty() && (word.text.front() == L'(' || word.text.front() == L'[');
+            piece.closed = !word.text.empty() && (word.text.back() == L')' || word.text.back() == L']');
+            piece.locator = afterComma && PageLocator(word.text);
             afterComma = !word.text.empty() && word.text.back() == L',';
-            ++fragment.words;
+            pieceRight = first ? piece.right : std::max(pieceRight, piece.right);
+            pieceWords.push_back(std::move(piece));
         }
+        closePiece();
         rows.push_back(std::move(row));
     }
     return rows;
@@ -989,7 +1020,8 @@ bool HeadAbove(const std::vector<Row>& rows, size_t first, const Rect& frame)
 // and below, the notes under the first and the second's title between):
 // past the rules of a body of figures come lines with none, the text
 // between the tables. Within one table, the parts between its rules hold
-// figures from its body on.
+// figures from its body on. Units in brackets under the next table's head
+// ("(1,000)") are no figures of a body.
 bool SpansTwoTables(const std::vector<Row>& rows, size_t first, size_t last, const std::vector<double>& innerRules)
 {
     bool figures = false;
@@ -999,11 +1031,45 @@ bool SpansTwoTables(const std::vector<Row>& rows, size_t first, size_t last, con
         bool any = false, held = false;
         for (; r < last && rows[r].box.CentreY() < end; ++r) {
             any = true;
-            held = held || HoldsFigures(rows[r]);
+            held = held || OpensBody(rows[r]);
         }
         if (any && figures && !held)
             return true;
         figures = figures || held;
+    }
+    return false;
+}
+
+// Two tables of their own columns in one frame (a report's sections, each
+// under its title): the figures above a line without any and those below
+// it part at different places: together they leave few of either side's
+// gaps open, or stand in each other's gaps. A group's label or a label's
+// second line keeps the columns as they were.
+bool HoldsTablesOfOtherColumns(const std::vector<Row>& rows, size_t first, size_t last)
+{
+    const double minGap = MinGap(rows, first, last);
+    Coverage above(minGap);
+    size_t aboveRows = 0;
+    for (size_t r = first; r < last;) {
+        if (!OpensBody(rows[r])) {
+            ++r;
+            continue;
+        }
+        Coverage below(minGap);
+        size_t end = r;
+        for (; end < last && OpensBody(rows[end]); ++end)
+            below.Add(rows[end]);
+        if (aboveRows >= 2 && end - r >= 2 && std::min(above.Count(), below.Count()) >= 3) {
+            Coverage both = above;
+            for (size_t k = r; k < end; ++k)
+                both.Add(rows[k]);
+            if (both.Count() * 3 < std::min(above.Count(), below.Count()) * 2 ||
+                both.Count() > std::max(above.Count(), below.Count()) + 1)
+                return true;
+        }
+        above = below;
+        aboveRows = end - r;
+        r = end;
     }
     return false;
 }
@@ -1049,7 +1115,7 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                 ++last;
             }
             if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
-                SpansTwoTables(rows, first, last, candidate.innerRules))
+                SpansTwoTables(rows, first, last, candidate.innerRules) || HoldsTablesOfOtherColumns(rows, first, last))
                 continue;
             candidate.first = first;
             candidate.last = last;

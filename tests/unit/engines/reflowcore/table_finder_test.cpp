@@ -1860,6 +1860,62 @@ TEST(TableFinderAligned, RulesOfOneWidthOverTwoTablesFrameEachApart)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// Units in brackets under the next table's head ("(1,000)") are no figures
+// of a body: rules round the first table and under the second's head, the
+// second's top rule drawn shorter, still frame the first alone.
+TEST(TableFinderAligned, UnitsUnderTheNextTablesHeadAreNoBody)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    const std::vector<std::vector<std::wstring>> body{
+        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
+    d.StrokedLine(72, 98, 450, 98);
+    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}, {L"", L"(1,000)", L"(1,000)", L"Percent"}});
+    d.StrokedLine(72, 124, 450, 124);
+    d.Lines(126, 12, xs, body);
+    d.StrokedLine(72, 162, 450, 162);
+    d.Line(166, {{72, L"NA Not available. Z Less than half the unit."}});
+    d.Line(186, {{72, L"Table 2. Costs by region"}});
+    d.StrokedLine(72, 202, 420, 202);
+    d.Lines(204, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}, {L"", L"(1,000)", L"(1,000)", L"Percent"}});
+    d.StrokedLine(72, 228, 450, 228);
+    d.Lines(230, 12, xs, body);
+    d.StrokedLine(72, 266, 450, 266);
+    auto grids = Find(d);
+    ASSERT_GE(grids.size(), 1u);
+    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn\n | (1,000) | (1,000) | Percent" + rows);
+}
+
+// A frame round two tables of their own columns, each under its title (a
+// report's sections): the figures of the two part at other places, so the
+// frame holds no one table; each is a table of its own.
+TEST(TableFinderAligned, AFrameRoundTablesOfOtherColumnsHoldsNoOneTable)
+{
+    PageDrawing d;
+    d.StrokedLine(72, 88, 520, 88);
+    d.Line(92, {{72, L"Crime complaints"}});
+    d.Lines(106, 12, {72, 200, 300, 400}, {{L"Offence", L"Week", L"Month", L"Year"}});
+    const wchar_t* names[] = {L"Murder", L"Robbery", L"Burglary", L"Larceny"};
+    for (int r = 0; r < 4; ++r)
+        d.Lines(118 + 12 * r, 12, {72, 200, 300, 400},
+                {{names[r], std::to_wstring(10 + r), std::to_wstring(40 + r), std::to_wstring(300 + r)}});
+    d.Line(172, {{72, L"Historical perspective"}});
+    d.Lines(186, 12, {72, 150, 250, 350, 450}, {{L"Offence", L"1990", L"1998", L"2001", L"2016"}});
+    for (int r = 0; r < 4; ++r)
+        d.Lines(198 + 12 * r, 12, {72, 150, 250, 350, 450},
+                {{names[r], std::to_wstring(1240 + r), std::to_wstring(860 + r), std::to_wstring(260 + r),
+                  std::to_wstring(240 + r)}});
+    d.StrokedLine(72, 250, 520, 250);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Offence | Week | Month | Year\nMurder | 10 | 40 | 300\nRobbery | 11 | 41 | "
+                                      L"301\nBurglary | 12 | 42 | 302\nLarceny | 13 | 43 | 303");
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Offence | 1990 | 1998 | 2001 | 2016\nMurder | 1240 | 860 | 260 | 240\nRobbery "
+                                      L"| 1241 | 861 | 261 | 241\nBurglary | 1242 | 862 | 262 | 242\nLarceny | 1243 | "
+                                      L"863 | 263 | 243");
+}
+
 // Two tables of the same columns one above the other, a blank line and a
 // title between them, stay two: the second starts with its head, where a
 // group of the first would go on with figures.
