@@ -78,10 +78,12 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
                                  [&](const TableGrid& grid) {
                                      if (LabelsOfADrawing(page, words, grid))
                                          return true;
-                                     if (!tables::ReadsAsTextColumns(page, lines, grid))
+                                     TableGrid columns = grid;
+                                     if (!tables::ReadsAsTextColumns(page, lines, grid) &&
+                                         !tables::ReadsAsJustifiedLines(page, lines, grid, columns))
                                          return false;
                                      if (textColumns != nullptr)
-                                         textColumns->push_back(grid);
+                                         textColumns->push_back(std::move(columns));
                                      return true;
                                  }),
                   aligned.end());
