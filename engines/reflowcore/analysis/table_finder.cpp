@@ -76,7 +76,7 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
                                  [&](const TableGrid& grid) {
-                                     if (LabelsOfADrawing(page, words, grid))
+                                     if (LabelsOfADrawing(page, words, grid) || tables::ReadsAsList(page, lines, grid))
                                          return true;
                                      TableGrid columns = grid;
                                      if (!tables::ReadsAsTextColumns(page, lines, grid) &&

@@ -7,6 +7,7 @@
 #include "engines/reflowcore/analysis/table_finder_prose.h"
 
 #include "engines/reflowcore/analysis/column_gaps.h"
+#include "engines/reflowcore/analysis/layout_page_parts.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
 #include <cmath>
@@ -236,6 +237,37 @@ std::vector<const TextLine*> LinesInside(const PageContent& page, const std::vec
     return inside;
 }
 
+// A list: a mark on each item's first line (a bullet, or "1.", "a)"),
+// the item's text beside it, running on below where it is long. A table's
+// first column names its rows; a second column of text beside marks alone
+// is the items of a list.
+bool ListItems(const PageContent& page, const std::vector<std::vector<ColumnLine>>& columns)
+{
+    if (columns.size() != 2 || columns[0].size() < 3)
+        return false;
+    size_t words = 0, figures = 0;
+    for (const ColumnLine& line : columns[1])
+        for (int32_t w : line.words) {
+            ++words;
+            figures += StartsWithFigure(page.words[size_t(w)].text) ? 1 : 0;
+        }
+    if (figures * 5 > words)
+        return false;
+    for (const ColumnLine& mark : columns[0]) {
+        if (mark.words.size() != 1)
+            return false;
+        const SourceWord& word = page.words[size_t(mark.words.front())];
+        if (page_parts::ListLabelLength(word.text, word.symbolic) != word.text.size())
+            return false;
+        const bool item = std::any_of(columns[1].begin(), columns[1].end(), [&](const ColumnLine& line) {
+            return std::abs(line.baseline - mark.baseline) <= std::max(2.0, 0.3 * word.box.Height());
+        });
+        if (!item)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
@@ -245,6 +277,12 @@ bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& li
         return false;
     const std::vector<std::vector<ColumnLine>> columns = ColumnLines(page, inside, grid);
     return ReadsAsProse(page, columns) || ReadsAsRepeatedBoxes(page, columns);
+}
+
+bool ReadsAsList(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+{
+    const std::vector<const TextLine*> inside = LinesInside(page, lines, grid);
+    return !inside.empty() && ListItems(page, ColumnLines(page, inside, grid));
 }
 
 bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid,

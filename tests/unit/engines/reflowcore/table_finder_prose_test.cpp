@@ -220,6 +220,53 @@ TEST(TableFinderProse, JustifiedLinesWhoseSpacesLineUpAreText)
     }
 }
 
+// A list set in a box: a mark on each item's first line, the item's text
+// beside it and running on below. The box's top and bottom frame no table
+// of marks and items; nor does a list with no box.
+TEST(TableFinderProse, AListOfMarksAndItemsIsText)
+{
+    const std::vector<std::vector<std::wstring>> items = {
+        {L"Transition", L"plans"},
+        {L"Demonstrated", L"experience", L"in", L"works", L"of", L"a", L"similar", L"nature", L"and"},
+        {L"quality"},
+        {L"Adequate", L"resources", L"and", L"personnel", L"to", L"fulfil", L"the", L"contract"},
+        {L"including", L"subcontractors"},
+        {L"Data", L"management", L"and", L"reporting"},
+        {L"Proposed", L"installation", L"plan"},
+        {L"Environmental", L"management"},
+        {L"Work", L"health", L"and", L"safety"}};
+    const struct {
+        const char* name;
+        std::wstring (*mark)(int32_t item);
+    } lists[] = {{"dashes", [](int32_t) { return std::wstring(L"-"); }},
+                 {"bullets", [](int32_t) { return std::wstring(L"\x2022"); }},
+                 {"numbers", [](int32_t item) { return std::to_wstring(item) + L"."; }}};
+    for (const auto& list : lists)
+        for (const bool boxed : {true, false}) {
+            SCOPED_TRACE(std::string(list.name) + (boxed ? " in a box" : " without a box"));
+            Page page;
+            int32_t item = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const double top = 100 + 12.0 * double(i);
+                // "quality" and "including subcontractors" go on from the item above.
+                if (i != 2 && i != 4)
+                    page.Words(top, 80, {list.mark(++item)});
+                page.Words(top, 100, items[i]);
+            }
+            if (boxed) {
+                SourcePath frame;
+                frame.kind = PathKind::Rectangle;
+                frame.box = {72, 97, 480, 100 + 12.0 * double(items.size()) + 2};
+                frame.points = {{72, 97}, {480, 97}, {480, frame.box.bottom}, {72, frame.box.bottom}};
+                frame.closed = true;
+                frame.stroked = true;
+                frame.lineWidth = 0.5;
+                page.content.paths.push_back(frame);
+            }
+            EXPECT_TRUE(FindTables(page.content, page.lines, OptionStore{}).empty());
+        }
+}
+
 // Cells of one width in evenly spaced columns stand evenly apart too:
 // figures, and names centred over them, are a table's.
 TEST(TableFinderProse, EvenlySpacedCellsStayATable)
