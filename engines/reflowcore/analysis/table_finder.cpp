@@ -76,12 +76,14 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
                                  [&](const TableGrid& grid) {
-                                     if (LabelsOfADrawing(page, words, grid))
+                                     if (LabelsOfADrawing(page, words, grid) || tables::ReadsAsList(page, lines, grid))
                                          return true;
-                                     if (!tables::ReadsAsTextColumns(page, lines, grid))
+                                     TableGrid columns = grid;
+                                     if (!tables::ReadsAsTextColumns(page, lines, grid) &&
+                                         !tables::ReadsAsJustifiedLines(page, lines, grid, columns))
                                          return false;
                                      if (textColumns != nullptr)
-                                         textColumns->push_back(grid);
+                                         textColumns->push_back(std::move(columns));
                                      return true;
                                  }),
                   aligned.end());

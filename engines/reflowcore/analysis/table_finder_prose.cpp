@@ -6,6 +6,8 @@
 // labels, each label followed by its own figure.
 #include "engines/reflowcore/analysis/table_finder_prose.h"
 
+#include "engines/reflowcore/analysis/column_gaps.h"
+#include "engines/reflowcore/analysis/layout_page_parts.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
 #include <cmath>
@@ -50,6 +52,30 @@ struct ColumnLine {
     std::vector<int32_t> words;
 };
 
+// Words on one baseline, left to right, top to bottom.
+std::vector<ColumnLine> ReadLines(const PageContent& page, std::vector<int32_t> words)
+{
+    std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
+        const SourceWord& x = page.words[size_t(a)];
+        const SourceWord& y = page.words[size_t(b)];
+        return x.baseline != y.baseline ? x.baseline < y.baseline : x.box.left < y.box.left;
+    });
+    std::vector<ColumnLine> lines;
+    for (int32_t w : words) {
+        const SourceWord& word = page.words[size_t(w)];
+        if (lines.empty() || word.baseline - lines.back().baseline > std::max(2.0, 0.3 * word.box.Height()))
+            lines.push_back({word.box, word.baseline, {}});
+        ColumnLine& line = lines.back();
+        line.box = line.box.United(word.box);
+        line.words.push_back(w);
+    }
+    for (ColumnLine& line : lines)
+        std::sort(line.words.begin(), line.words.end(), [&](int32_t a, int32_t b) {
+            return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left;
+        });
+    return lines;
+}
+
 std::vector<std::vector<ColumnLine>> ColumnLines(const PageContent& page, const std::vector<const TextLine*>& lines,
                                                  const TableGrid& grid)
 {
@@ -61,29 +87,9 @@ std::vector<std::vector<ColumnLine>> ColumnLines(const PageContent& page, const 
             size_t c = size_t(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
             inColumn[std::clamp<size_t>(c == 0 ? 0 : c - 1, 0, edges.size() - 2)].push_back(w);
         }
-    std::vector<std::vector<ColumnLine>> columns(inColumn.size());
-    for (size_t c = 0; c < inColumn.size(); ++c) {
-        std::vector<int32_t>& words = inColumn[c];
-        std::sort(words.begin(), words.end(), [&](int32_t a, int32_t b) {
-            const SourceWord& x = page.words[size_t(a)];
-            const SourceWord& y = page.words[size_t(b)];
-            return x.baseline != y.baseline ? x.baseline < y.baseline : x.box.left < y.box.left;
-        });
-        for (int32_t w : words) {
-            const SourceWord& word = page.words[size_t(w)];
-            if (columns[c].empty() ||
-                word.baseline - columns[c].back().baseline > std::max(2.0, 0.3 * word.box.Height())) {
-                columns[c].push_back({word.box, word.baseline, {}});
-            }
-            ColumnLine& line = columns[c].back();
-            line.box = line.box.United(word.box);
-            line.words.push_back(w);
-        }
-        for (ColumnLine& line : columns[c])
-            std::sort(line.words.begin(), line.words.end(), [&](int32_t a, int32_t b) {
-                return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left;
-            });
-    }
+    std::vector<std::vector<ColumnLine>> columns;
+    for (std::vector<int32_t>& words : inColumn)
+        columns.push_back(ReadLines(page, std::move(words)));
     return columns;
 }
 
@@ -189,13 +195,36 @@ bool ReadsAsRepeatedBoxes(const PageContent& page, const std::vector<std::vector
     return repeated >= 4 && inRepeated * 2 >= labelled.size();
 }
 
-} // namespace
-
-bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+// A justified line widens all its spaces alike: three words in a row stand
+// the same space apart, wider than a word space. A table's cells are
+// parted by gaps wider than the spaces inside them, and the gaps between
+// cells come out even only where figures of one width stand in evenly
+// spaced columns.
+bool StretchedLine(const PageContent& page, const std::vector<int32_t>& words)
 {
-    if (grid.ruled || grid.columnEdges.size() < 3 || grid.rowEdges.size() < 2 || !Finite(grid.bounds))
-        return false;
+    for (size_t w = 0; w + 2 < words.size(); ++w) {
+        const SourceWord& a = page.words[size_t(words[w])];
+        const SourceWord& b = page.words[size_t(words[w + 1])];
+        const SourceWord& c = page.words[size_t(words[w + 2])];
+        if (StartsWithFigure(a.text) || StartsWithFigure(b.text) || StartsWithFigure(c.text))
+            continue;
+        const double size = b.fontSize > 0 ? b.fontSize : b.box.Height();
+        const double before = b.box.left - a.box.right, after = c.box.left - b.box.right;
+        const double wider = std::max(before, after);
+        if (std::min(before, after) > 0.45 * size && wider < 5 * size &&
+            std::abs(before - after) <= std::max(0.5, 0.04 * wider))
+            return true;
+    }
+    return false;
+}
+
+// The text lines of the grid whose words all have usable boxes.
+std::vector<const TextLine*> LinesInside(const PageContent& page, const std::vector<TextLine>& lines,
+                                         const TableGrid& grid)
+{
     std::vector<const TextLine*> inside;
+    if (grid.ruled || grid.columnEdges.size() < 3 || grid.rowEdges.size() < 2 || !Finite(grid.bounds))
+        return inside;
     for (const TextLine& line : lines) {
         if (line.words.empty() || !Finite(line.box) || !grid.bounds.Contains({line.box.CentreX(), line.box.CentreY()}))
             continue;
@@ -205,8 +234,136 @@ bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& li
         if (valid)
             inside.push_back(&line);
     }
+    return inside;
+}
+
+// A list: a mark on each item's first line (a bullet, or "1.", "a)"),
+// the item's text beside it, running on below where it is long. A table's
+// first column names its rows; a second column of text beside marks alone
+// is the items of a list.
+bool ListItems(const PageContent& page, const std::vector<std::vector<ColumnLine>>& columns)
+{
+    if (columns.size() != 2 || columns[0].size() < 3)
+        return false;
+    size_t words = 0, figures = 0;
+    for (const ColumnLine& line : columns[1])
+        for (int32_t w : line.words) {
+            ++words;
+            figures += StartsWithFigure(page.words[size_t(w)].text) ? 1 : 0;
+        }
+    if (figures * 5 > words)
+        return false;
+    for (const ColumnLine& mark : columns[0]) {
+        if (mark.words.size() != 1)
+            return false;
+        const SourceWord& word = page.words[size_t(mark.words.front())];
+        if (page_parts::ListLabelLength(word.text, word.symbolic) != word.text.size())
+            return false;
+        const bool item = std::any_of(columns[1].begin(), columns[1].end(), [&](const ColumnLine& line) {
+            return std::abs(line.baseline - mark.baseline) <= std::max(2.0, 0.3 * word.box.Height());
+        });
+        if (!item)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+{
+    const std::vector<const TextLine*> inside = LinesInside(page, lines, grid);
+    if (inside.empty())
+        return false;
     const std::vector<std::vector<ColumnLine>> columns = ColumnLines(page, inside, grid);
     return ReadsAsProse(page, columns) || ReadsAsRepeatedBoxes(page, columns);
+}
+
+bool ReadsAsList(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid)
+{
+    const std::vector<const TextLine*> inside = LinesInside(page, lines, grid);
+    return !inside.empty() && ListItems(page, ColumnLines(page, inside, grid));
+}
+
+bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid,
+                           TableGrid& columns)
+{
+    const std::vector<const TextLine*> inside = LinesInside(page, lines, grid);
+    std::vector<int32_t> words;
+    for (const TextLine* line : inside)
+        words.insert(words.end(), line->words.begin(), line->words.end());
+    // The grid's text read again as whole lines, across its columns.
+    const std::vector<ColumnLine> rows = ReadLines(page, std::move(words));
+    size_t counted = 0, stretched = 0, lower = 0;
+    std::vector<Rect> boxes;
+    for (const ColumnLine& row : rows) {
+        for (int32_t w : row.words) {
+            boxes.push_back(page.words[size_t(w)].box);
+            lower += StartsLower(page.words[size_t(w)].text) ? 1 : 0;
+        }
+        if (row.words.size() < 2)
+            continue;
+        ++counted;
+        stretched += StretchedLine(page, row.words) ? 1 : 0;
+    }
+    // Prose is mostly words in small letters; a table's even cells would be
+    // names or figures.
+    if (stretched < 2 || stretched * 2 < counted || lower * 100 < 45 * boxes.size())
+        return false;
+    // The gutters between text columns that the grid spans: justified
+    // columns keep both sides flush, so on most lines a word ends where the
+    // column ends and the next starts where the next column starts (a
+    // heading or a caption may reach further). Spaces that line up by
+    // chance have ragged sides.
+    columns = TableGrid{};
+    columns.bounds = grid.bounds;
+    columns.rowEdges = grid.rowEdges;
+    columns.columnEdges.push_back(grid.bounds.left);
+    for (const ColumnGap& gap : OpenIntervals(boxes, grid.bounds.left, grid.bounds.right, 1)) {
+        if (gap.left <= grid.bounds.left || gap.right >= grid.bounds.right)
+            continue;
+        std::vector<std::pair<double, double>> sides; // the ends of the words either side, per line
+        double close = 1;
+        for (const ColumnLine& row : rows) {
+            const SourceWord* before = nullptr;
+            const SourceWord* after = nullptr;
+            for (int32_t w : row.words) {
+                const SourceWord& word = page.words[size_t(w)];
+                if (word.box.right <= gap.left + 0.01)
+                    before = &word;
+                else if (after == nullptr && word.box.left >= gap.right - 0.01)
+                    after = &word;
+            }
+            if (before != nullptr && after != nullptr) {
+                sides.emplace_back(before->box.right, after->box.left);
+                close = std::max(close, 0.1 * after->box.Height());
+            }
+        }
+        // The edge most lines keep on each side.
+        auto edge = [&](auto side) {
+            double best = 0;
+            size_t most = 0;
+            for (const auto& at : sides) {
+                const size_t near = size_t(std::count_if(sides.begin(), sides.end(), [&](const auto& other) {
+                    return std::abs(side(other) - side(at)) <= close;
+                }));
+                if (near > most) {
+                    most = near;
+                    best = side(at);
+                }
+            }
+            return best;
+        };
+        const double ends = edge([](const auto& p) { return p.first; });
+        const double starts = edge([](const auto& p) { return p.second; });
+        const auto flush = size_t(std::count_if(sides.begin(), sides.end(), [&](const auto& p) {
+            return std::abs(p.first - ends) <= close && std::abs(p.second - starts) <= close;
+        }));
+        if (sides.size() >= 3 && flush * 10 >= 6 * sides.size())
+            columns.columnEdges.push_back((gap.left + gap.right) / 2);
+    }
+    columns.columnEdges.push_back(grid.bounds.right);
+    return true;
 }
 
 } // namespace reflowcore::tables

@@ -15,4 +15,15 @@ namespace reflowcore::tables {
 // repeat the same labels side by side, rather than one table.
 bool ReadsAsTextColumns(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid);
 
+// True where the grid is a list: marks alone in its first column, the
+// items' text in the second.
+bool ReadsAsList(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid);
+
+// True where most of the grid's lines are justified prose whose widened
+// spaces happen to line up from line to line: its columns part nothing.
+// `columns` then receives the grid's box parted only at the gutters of the
+// text columns it spans.
+bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>& lines, const TableGrid& grid,
+                           TableGrid& columns);
+
 } // namespace reflowcore::tables

@@ -191,6 +191,101 @@ TEST(TableFinderProse, ResultBoxesSideBySideAreNotOneTable)
         EXPECT_FALSE(AnyTableAcross(grids, between)) << between;
 }
 
+// Narrow justified columns widen their spaces a line at a time; over a
+// few lines the words may stand at the same places by chance, the spaces
+// between them open down the run as a table's gaps would be. Each line's
+// spaces are all alike: the run is prose, not a table. Set alone, or with
+// columns beside it whose lines share its baselines.
+TEST(TableFinderProse, JustifiedLinesWhoseSpacesLineUpAreText)
+{
+    for (const bool beside : {false, true}) {
+        Page page;
+        Prose prose;
+        if (beside) {
+            ProseColumn(page, prose, 36, 186, 72, 30);
+            ProseColumn(page, prose, 376, 526, 72, 30);
+        }
+        ProseColumn(page, prose, 206, 356, 72, 6);
+        const std::vector<std::vector<std::wstring>> run = {{L"members", L"council", L"offices", L"the"},
+                                                            {L"review", L"policy", L"report", L"and"},
+                                                            {L"board", L"their", L"taken", L"was"},
+                                                            {L"that", L"from", L"than", L"for"}};
+        // Words at 206, 251, 296 and 341, the last ending at the column's edge.
+        for (size_t l = 0; l < run.size(); ++l)
+            page.Words(72 + 12.0 * double(6 + l), 206, run[l], 45 - kCharWidth * double(run[l][0].size()));
+        ProseColumn(page, prose, 206, 356, 72 + 12.0 * 10, 20);
+        const std::vector<TableGrid> grids = FindTables(page.content, page.lines, OptionStore{});
+        EXPECT_TRUE(grids.empty()) << beside << ": " << grids.size() << " tables, the first at "
+                                   << grids.front().bounds.left << ", " << grids.front().bounds.top;
+    }
+}
+
+// A list set in a box: a mark on each item's first line, the item's text
+// beside it and running on below. The box's top and bottom frame no table
+// of marks and items; nor does a list with no box.
+TEST(TableFinderProse, AListOfMarksAndItemsIsText)
+{
+    const std::vector<std::vector<std::wstring>> items = {
+        {L"Transition", L"plans"},
+        {L"Demonstrated", L"experience", L"in", L"works", L"of", L"a", L"similar", L"nature", L"and"},
+        {L"quality"},
+        {L"Adequate", L"resources", L"and", L"personnel", L"to", L"fulfil", L"the", L"contract"},
+        {L"including", L"subcontractors"},
+        {L"Data", L"management", L"and", L"reporting"},
+        {L"Proposed", L"installation", L"plan"},
+        {L"Environmental", L"management"},
+        {L"Work", L"health", L"and", L"safety"}};
+    const struct {
+        const char* name;
+        std::wstring (*mark)(int32_t item);
+    } lists[] = {{"dashes", [](int32_t) { return std::wstring(L"-"); }},
+                 {"bullets", [](int32_t) { return std::wstring(L"\x2022"); }},
+                 {"numbers", [](int32_t item) { return std::to_wstring(item) + L"."; }}};
+    for (const auto& list : lists)
+        for (const bool boxed : {true, false}) {
+            SCOPED_TRACE(std::string(list.name) + (boxed ? " in a box" : " without a box"));
+            Page page;
+            int32_t item = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const double top = 100 + 12.0 * double(i);
+                // "quality" and "including subcontractors" go on from the item above.
+                if (i != 2 && i != 4)
+                    page.Words(top, 80, {list.mark(++item)});
+                page.Words(top, 100, items[i]);
+            }
+            if (boxed) {
+                SourcePath frame;
+                frame.kind = PathKind::Rectangle;
+                frame.box = {72, 97, 480, 100 + 12.0 * double(items.size()) + 2};
+                frame.points = {{72, 97}, {480, 97}, {480, frame.box.bottom}, {72, frame.box.bottom}};
+                frame.closed = true;
+                frame.stroked = true;
+                frame.lineWidth = 0.5;
+                page.content.paths.push_back(frame);
+            }
+            EXPECT_TRUE(FindTables(page.content, page.lines, OptionStore{}).empty());
+        }
+}
+
+// Cells of one width in evenly spaced columns stand evenly apart too:
+// figures, and names centred over them, are a table's.
+TEST(TableFinderProse, EvenlySpacedCellsStayATable)
+{
+    Page page;
+    const wchar_t* regions[] = {L"North", L"South", L"East", L"West", L"Centre", L"Islands"};
+    page.Words(72, 36, {L"Region"});
+    for (int32_t c = 0; c < 4; ++c)
+        page.Words(72, 150 + 60.0 * c, {c % 2 == 0 ? L"Yes" : L"No"});
+    for (int32_t r = 0; r < 6; ++r) {
+        page.Words(84 + 12.0 * r, 36, {regions[r]});
+        for (int32_t c = 0; c < 4; ++c)
+            page.Words(84 + 12.0 * r, 150 + 60.0 * c, {std::to_wstring(10 + r) + L"." + std::to_wstring(c)});
+    }
+    const std::vector<TableGrid> grids = FindTables(page.content, page.lines, OptionStore{});
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].columnEdges.size(), 6u);
+}
+
 // A head repeated over groups of columns, and columns of notes beside
 // names and years, are still tables.
 TEST(TableFinderProse, TablesThatRepeatHeadsOrHoldSentencesStay)
