@@ -12,7 +12,8 @@ which a reader does not read as text). The kinds of document, one in turn:
   ":" or "|" or ")" column with the docket number right of it, speaker labels in capitals, Q./A. turns indented by
   tabs, a page header and footer;
 - filing: 25 or 28 numbered lines a page with an attorney block, a court title, a caption, headings and paragraphs
-  double spaced, rules left of the text, a footer with the filing's title and page;
+  double spaced, rules left of the text, a footer with the filing's title and page; from seed 7 on, half of them
+  numbered on every fifth line only (5, 10, 15, ...);
 - columns: a title spanning two or three columns of unequal widths, paragraphs set justified, a boxed note inside a
   column, a figure with its caption, a sidebar beside the columns (left or right), footnotes at the page's foot, a
   running header and footer;
@@ -42,6 +43,9 @@ SANS = ["Liberation Sans", "DejaVu Sans", "Nimbus Sans"]
 MONO = ["Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"]
 KINDS = ["transcript", "columns", "register", "bulletin", "filing", "rtl"]
 PT = 72.0
+# Seeds from this one on may draw the variants added after seeds 1 to 6 were first written (filings numbered every
+# fifth line); the earlier seeds keep their documents.
+FIRST_VARIANT_SEED = 7
 
 WORDS = """the of and to in a is that for it as was with be by on not he this are or his from at which but have an
 they you were her she there been one all we their has would when who will more no if out so said what up its about
@@ -195,6 +199,10 @@ class Doc:
         self.body, self.blocks, self.masters, self.graphics, self.sections = [], [], [], [], []
         self.pstyles = {}
         self.line_numbers = None  # (family, size, offset in inches) when lines are numbered
+        self.line_increment = 1  # every line numbered, or every fifth
+        # Variants added after seeds 1 to 6 were first written draw from a generator of their own, so that those
+        # seeds keep their documents.
+        self.variant_rng = None
         self.rtl = False
         self.features = {"kind": kind}
         self.pending_master = None
@@ -409,8 +417,8 @@ class Doc:
             numbering = ('<style:style style:name="LN" style:family="text"><style:text-properties style:font-name="%s"'
                          ' fo:font-size="%gpt"/></style:style><text:linenumbering-configuration text:style-name="LN" '
                          'text:number-lines="true" text:offset="%.2fin" style:num-format="1" text:number-position='
-                         '"left" text:increment="1" text:restart-on-page="true" text:count-empty-lines="true"/>' % (
-                             family, size, offset))
+                         '"left" text:increment="%d" text:restart-on-page="true" text:count-empty-lines="true"/>' % (
+                             family, size, offset, self.line_increment))
         return """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -441,7 +449,8 @@ def numbered_pages(doc, lines, per_page, header, footer, line_look):
     pages = [lines[i:i + per_page] for i in range(0, len(lines), per_page)]
     for n, page in enumerate(pages, 1):
         doc.start_page(header(n), footer(n))
-        doc.truth("line-numbers", " ".join(str(i) for i in range(1, len(page) + 1)), scored=False)
+        doc.truth("line-numbers", " ".join(str(i) for i in range(doc.line_increment, len(page) + 1,
+                                                                  doc.line_increment)), scored=False)
         block_kind, block = None, []
         for kind, runs, props in page:
             text = plain(runs)
@@ -548,6 +557,10 @@ def build_filing(doc):
     per_page = rng.choice([25, 28])
     doc.features["lines_per_page"] = per_page
     doc.line_numbers = (doc.family, doc.size, 0.3)
+    if doc.variant_rng and doc.variant_rng.random() < 0.5:
+        # Many filings print a number on every fifth line only.
+        doc.line_increment = 5
+        doc.features["numbered_every"] = 5
     measure = doc.text_width() - 20
     body_h = (PAGES["letter"][1] - 1.2) * PT - 3 * (doc.size * 1.3) - 16
     look = {"line": round(min(0.34, body_h / PT / (per_page + 1.2)), 3),
@@ -907,6 +920,8 @@ def build(seed, index, fill):
     rng = random.Random(seed * 1000 + index)
     kind = KINDS[index % len(KINDS)]
     doc = Doc(rng, "order-%03d" % (index + 1), kind)
+    if seed >= FIRST_VARIANT_SEED:
+        doc.variant_rng = random.Random("variants %d %d" % (seed, index))
     doc.fill = fill
     doc.features["pages"] = BUILDERS[kind](doc)
     return doc

@@ -246,6 +246,8 @@ def feature_keys(m):
             keys.append(name.replace("_", " ") + ("" if m[name] is True else " " + str(m[name])))
     if m.get("language"):
         keys.append("language " + m["language"])
+    if m.get("numbered_every"):
+        keys.append("numbered every %d lines" % m["numbered_every"])
     return keys
 
 

@@ -82,9 +82,13 @@ Strength StrengthOf(const std::wstring& text, bool rightToLeft)
     return number ? Strength::Number : Strength::Neutral;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> RightToLeftPieces(const std::vector<Strength>& words)
+namespace {
+
+// Right to left: a piece per word from the right end, and a piece read left
+// to right for each run of Latin words with the numbers after them.
+std::vector<LinePiece> RightToLeftLine(const std::vector<Strength>& words)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::vector<LinePiece> pieces;
     for (std::size_t start = 0; start < words.size();) {
         std::size_t end = start;
         while (end < words.size() && words[end] != Strength::RightToLeft) {
@@ -100,19 +104,93 @@ std::vector<std::pair<std::size_t, std::size_t>> RightToLeftPieces(const std::ve
         }
         for (std::size_t w = start; w < end; ++w) {
             if (w == first && first < last) {
-                pieces.emplace_back(first, last - 1);
+                pieces.push_back({first, last - 1, false});
                 w = last - 1;
             } else {
-                pieces.emplace_back(w, w);
+                pieces.push_back({w, w, false});
             }
         }
         if (end < words.size()) {
-            pieces.emplace_back(end, end);
+            pieces.push_back({end, end, false});
         }
         start = end + 1;
     }
     std::reverse(pieces.begin(), pieces.end());
     return pieces;
+}
+
+// Left to right: the stretches between right-to-left runs read left to
+// right, each run (from its rightmost right-to-left word over the words
+// that are not Latin left of it, up to the leftmost such word or number)
+// from its right end.
+std::vector<LinePiece> LeftToRightLine(const std::vector<Strength>& words)
+{
+    std::vector<LinePiece> pieces;
+    std::size_t from = 0; // the first place not yet in a piece
+    for (std::size_t start = 0; start < words.size();) {
+        if (words[start] == Strength::LeftToRight) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        std::size_t rightmost = words.size();
+        while (end < words.size() && words[end] != Strength::LeftToRight) {
+            if (words[end] == Strength::RightToLeft) {
+                rightmost = end;
+            }
+            ++end;
+        }
+        if (rightmost < words.size()) {
+            std::size_t first = start;
+            while (words[first] == Strength::Neutral) {
+                ++first;
+            }
+            if (from < first) {
+                pieces.push_back({from, first - 1, false});
+            }
+            pieces.push_back({first, rightmost, true});
+            from = rightmost + 1;
+        }
+        start = end;
+    }
+    if (from < words.size()) {
+        pieces.push_back({from, words.size() - 1, false});
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::vector<LinePiece> LinePieces(const std::vector<Strength>& words, bool rightToLeft)
+{
+    return rightToLeft ? RightToLeftLine(words) : LeftToRightLine(words);
+}
+
+LineAsRead ReadLine(const std::vector<Strength>& words, bool rightToLeft)
+{
+    const std::vector<LinePiece> pieces = LinePieces(words, rightToLeft);
+    LineAsRead read;
+    read.places.reserve(words.size());
+    read.spaces.reserve(words.size());
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const LinePiece& piece = pieces[p];
+        for (std::size_t n = 0; n <= piece.last - piece.first; ++n) {
+            const std::size_t place = piece.fromRight ? piece.last - n : piece.first + n;
+            if (read.places.empty()) {
+                read.spaces.emplace_back(place, place);
+            } else if (n > 0) {
+                const std::size_t before = read.places.back();
+                read.spaces.emplace_back(std::min(before, place), std::max(before, place));
+            } else {
+                // Between two pieces the space is where they meet on the page.
+                const LinePiece& previous = pieces[p - 1];
+                read.spaces.emplace_back(piece.first > previous.last ? std::pair{previous.last, piece.first}
+                                                                     : std::pair{piece.last, previous.first});
+            }
+            read.places.push_back(place);
+        }
+    }
+    return read;
 }
 
 } // namespace pdfvault

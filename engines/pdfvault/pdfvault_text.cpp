@@ -165,9 +165,10 @@ bool BrokenAtLineEnd(const std::wstring& before, const std::wstring& after)
 
 // A line whose words are mostly of right-to-left scripts reads from its
 // right end, word by word, except that a run of Latin words and numbers
-// reads in its own order ("New York" stays so). The renderer gives the
-// words left to right; each gap stays between the words it lies between
-// on the page.
+// reads in its own order ("New York" stays so); in another line a run of
+// words of those scripts reads from its right end (ReadLine). The renderer
+// gives the words left to right; each gap stays between the words it lies
+// between on the page.
 void ReadLinesFromTheirStart(std::vector<Word>& words)
 {
     for (std::size_t first = 0; first < words.size();) {
@@ -179,26 +180,22 @@ void ReadLinesFromTheirStart(std::vector<Word>& words)
         for (std::size_t k = first; k < end; ++k) {
             (words[k].rightToLeft ? rtl : ltr) += words[k].text.size();
         }
-        if (rtl > ltr && end - first > 1) {
+        if (rtl > 0 && end - first > 1) {
             std::vector<Strength> strengths;
             std::vector<bool> spaces;
             for (std::size_t k = first; k < end; ++k) {
                 strengths.push_back(StrengthOf(words[k].text, words[k].rightToLeft));
                 spaces.push_back(words[k].spaceAfter);
             }
-            const std::vector<std::pair<std::size_t, std::size_t>> pieces = RightToLeftPieces(strengths);
+            const LineAsRead read = ReadLine(strengths, rtl > ltr);
             std::vector<Word> line;
             line.reserve(end - first);
-            for (std::size_t p = 0; p < pieces.size(); ++p) {
-                for (std::size_t place = pieces[p].first; place <= pieces[p].second; ++place) {
-                    line.push_back(std::move(words[first + place]));
-                    // The gap after a piece's last word is the one on the
-                    // page after the next piece read, which stands to its
-                    // left; the line's last word read keeps the line's end.
-                    if (place == pieces[p].second) {
-                        line.back().spaceAfter = p + 1 < pieces.size() ? spaces[pieces[p + 1].second] : spaces.back();
-                    }
-                }
+            for (std::size_t n = 0; n < read.places.size(); ++n) {
+                line.push_back(std::move(words[first + read.places[n]]));
+                // The space after a word read is the one on the page before
+                // the next word read; the line's last word read keeps the
+                // line's end.
+                line.back().spaceAfter = n + 1 < read.places.size() ? spaces[read.spaces[n + 1].first] : spaces.back();
             }
             std::move(line.begin(), line.end(), words.begin() + static_cast<std::ptrdiff_t>(first));
         }

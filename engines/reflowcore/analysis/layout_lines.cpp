@@ -503,6 +503,20 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
     return lines;
 }
 
+FrameLine SettledLine(const std::vector<FrameWord>& frame, const PageContent& page, std::vector<int32_t> words)
+{
+    FrameLine line;
+    if (words.empty())
+        return line;
+    static const std::vector<VerticalRule> kNoRules;
+    LineBuilder builder{frame, page, kNoRules, {}};
+    builder.SortByLeft(words);
+    line.rotation = frame[size_t(words.front())].rotation;
+    line.words = std::move(words);
+    builder.Settle(line);
+    return line;
+}
+
 std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules)
 {
     SortLines(lines);

@@ -21,6 +21,10 @@ namespace {
 // Line numbers stand at least this far (in ems) before the text of their
 // row; a number closer to it numbers that line (a section, an item).
 constexpr double kLineNumberGapEm = 2;
+// Numbers that also number blank lines, or only every fifth line, are line
+// numbers from this far before the text (as close as a word processor sets
+// them by default); a list of contents does neither.
+constexpr double kNearLineNumberGapEm = 1;
 
 // The shortest horizontal rule that sets parts of a page apart.
 constexpr double kMinRuleEm = 8;
@@ -635,6 +639,7 @@ struct PageRun {
         for (int32_t w : kept)
             byRotation[frame[w].rotation].push_back(w);
         std::vector<FrameLine> upright = BuildLines(frame, page, byRotation[0], rules);
+        SplitLineNumbers(frame, page, upright);
         std::vector<TableGrid> grids = Grids(upright);
         FindUnderlines(upright);
         ParagraphContext context = MakeParagraphContext(page, frame, underlined, options);
@@ -702,7 +707,9 @@ struct PageRun {
                     // lines. Row labels of a chart (years before their bars)
                     // read with their rows.
                     std::vector<bool> inMargin(lines.size(), false);
-                    std::vector<std::pair<double, int32_t>> numbers;
+                    std::vector<bool> nearMargin(lines.size(), false);
+                    std::vector<std::pair<double, int32_t>> numbers, nearNumbers;
+                    bool blankNumbered = false;
                     for (size_t l = 0; l < lines.size(); ++l) {
                         auto sameRow = [&](size_t o) {
                             return std::abs(lines[o].baseline - lines[l].baseline) <=
@@ -716,18 +723,27 @@ struct PageRun {
                         const bool before = l + 1 < lines.size() && sameRow(l + 1) && !Marker(lines[l + 1]);
                         const bool after = l > 0 && sameRow(l - 1) && !Marker(lines[l - 1]);
                         const bool first = l == 0 || !sameRow(l - 1);
-                        inMargin[l] = first && before &&
-                                      lines[l + 1].box.left - lines[l].box.right >=
-                                          kLineNumberGapEm * std::max(lines[l].size, lines[l + 1].size);
+                        const double gap = before ? (lines[l + 1].box.left - lines[l].box.right) /
+                                                        std::max(lines[l].size, lines[l + 1].size)
+                                                  : 0;
+                        inMargin[l] = first && before && gap >= kLineNumberGapEm;
+                        nearMargin[l] = first && before && gap >= kNearLineNumberGapEm;
                         const bool alone = first && (l + 1 == lines.size() || !sameRow(l + 1));
-                        if (Number(lines[l]) >= 0 && (inMargin[l] || alone))
-                            numbers.emplace_back(lines[l].baseline, Number(lines[l]));
+                        const int32_t number = Number(lines[l]);
+                        if (number >= 0 && (inMargin[l] || alone))
+                            numbers.emplace_back(lines[l].baseline, number);
+                        if (number >= 0 && (nearMargin[l] || alone))
+                            nearNumbers.emplace_back(lines[l].baseline, number);
+                        blankNumbered = blankNumbered || (number >= 0 && alone);
                         apart[l] = Marker(lines[l]) && Mark(lines[l]) && (before || after);
                     }
-                    const bool counting = CountsLines(std::move(numbers));
+                    const bool counting = CountsLines(std::move(numbers), em);
+                    const int32_t nearStep = LineNumberStep(std::move(nearNumbers), em);
+                    const bool nearCounting = nearStep > 1 || (nearStep == 1 && blankNumbered);
                     for (size_t l = 0; l < lines.size(); ++l)
                         apart[l] =
-                            apart[l] || (Marker(lines[l]) && !Mark(lines[l]) && inMargin[l] && (counting || l == 0));
+                            apart[l] || (Marker(lines[l]) && !Mark(lines[l]) &&
+                                         ((inMargin[l] && (counting || l == 0)) || (nearMargin[l] && nearCounting)));
                     // A number that opens the run (the page number at the
                     // head of a running header) is read before its row's
                     // text; the others after the text they stand beside.

@@ -24,6 +24,7 @@ struct Span {
 constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are labels or cells
 constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
 constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
+constexpr double kNearMarginEm = 1;  // or this far, where they number blank lines or every fifth line
 constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
 constexpr size_t kMinEntries = 8;    // lines of a column of short entries
 constexpr double kShortColumnEm = 4; // a column whose text ran out ends this far above the others
@@ -68,15 +69,43 @@ struct Orderer {
                std::all_of(part.begin(), part.end(), [&](int32_t id) { return items[size_t(id)].marker; });
     }
 
-    // A narrow column of numbers that count the lines beside them.
-    bool LineNumbers(const std::vector<int32_t>& part) const
+    // A narrow column of numbers that count the lines beside them: the
+    // step they count by (LineNumberStep), 0 for none.
+    int32_t LineNumbers(const std::vector<int32_t>& part) const
     {
         if (!Markers(part))
-            return false;
+            return 0;
         std::vector<std::pair<double, int32_t>> numbers;
         for (int32_t id : part)
             numbers.emplace_back(items[size_t(id)].coreTop, items[size_t(id)].number);
-        return CountsLines(std::move(numbers));
+        return LineNumberStep(std::move(numbers), em);
+    }
+
+    // Whether part k stands right of line numbers in the margin (part
+    // k - 1), so that it is a column however short its lines. Numbers
+    // well clear of the text do; closer ones (a word processor's default
+    // offset is a little over one em) where they also number blank lines
+    // or only every fifth line, as no list of contents does.
+    bool BesideLineNumbers(const std::vector<std::vector<int32_t>>& parts, const std::vector<ColumnGap>& cuts,
+                           size_t k) const
+    {
+        if (k == 0 || parts[k].empty())
+            return false;
+        const double gap = cuts[k - 1].right - cuts[k - 1].left;
+        if (gap < kNearMarginEm * em)
+            return false;
+        const int32_t step = LineNumbers(parts[k - 1]);
+        if (step == 0 || step > 1 || gap >= kMarginGapEm * em)
+            return step > 0;
+        std::vector<std::pair<double, double>> rows;
+        for (int32_t id : parts[k])
+            rows.emplace_back(items[size_t(id)].coreTop, items[size_t(id)].coreBottom);
+        return std::any_of(parts[k - 1].begin(), parts[k - 1].end(), [&](int32_t id) {
+            const FlowItem& number = items[size_t(id)];
+            return std::none_of(rows.begin(), rows.end(), [&](const std::pair<double, double>& row) {
+                return row.first < number.coreBottom && row.second > number.coreTop;
+            });
+        });
     }
 
     // Numbers right of text, each on a row of that text: the page numbers
@@ -215,10 +244,7 @@ struct Orderer {
             // a column: a transcript's lines are often short. (Section
             // numbers close before short lines, and page numbers after
             // them, are a contents page's, read with their lines.)
-            auto besideMarks = [&](size_t k) {
-                return !parts[k].empty() && k > 0 && cuts[k - 1].right - cuts[k - 1].left >= kMarginGapEm * em &&
-                       LineNumbers(parts[k - 1]);
-            };
+            auto besideMarks = [&](size_t k) { return BesideLineNumbers(parts, cuts, k); };
             size_t bad = parts.size();
             for (size_t k = 0; k < parts.size() && bad == parts.size(); ++k)
                 if (!TextColumn(parts[k]) && !marks[k] && !besideMarks(k) && !EntriesApart(parts, k))
@@ -643,17 +669,6 @@ struct Orderer {
 };
 
 } // namespace
-
-bool CountsLines(std::vector<std::pair<double, int32_t>> numbers)
-{
-    if (numbers.size() < 3)
-        return false;
-    std::sort(numbers.begin(), numbers.end());
-    size_t steps = 0;
-    for (size_t i = 1; i < numbers.size(); ++i)
-        steps += numbers[i].second >= 0 && numbers[i].second == numbers[i - 1].second + 1 ? 1 : 0;
-    return steps * 5 >= (numbers.size() - 1) * 4;
-}
 
 ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize, std::vector<Rect> rules)
 {

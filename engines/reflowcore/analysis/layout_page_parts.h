@@ -59,6 +59,18 @@ std::vector<FrameLine> BuildLines(const std::vector<FrameWord>& frame, const Pag
 // over most of the height from top to bottom.
 bool RuleBetween(const std::vector<VerticalRule>& rules, double left, double right, double top, double bottom);
 
+// The line of the given words of one baseline: its words left to right, its
+// box, baseline, size and rises.
+FrameLine SettledLine(const std::vector<FrameWord>& frame, const PageContent& page, std::vector<int32_t> words);
+
+// Where numbers alone on their line pieces, each the first of its row,
+// count the lines (LineNumberStep), a line that opens with a number in
+// their column, at least an em before its next word, and of the value the
+// count gives its place, is cut after that number: the line of a number
+// printed too close to its text to be cut off (a numbered line under a
+// blank one, whose neighbours show no gap running down).
+void SplitLineNumbers(const std::vector<FrameWord>& frame, const PageContent& page, std::vector<FrameLine>& lines);
+
 // Joins lines of one column that lie on one baseline (pieces cut at tabs)
 // back into one line; never across one of the rules.
 std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules = {});
@@ -100,10 +112,13 @@ std::wstring ModelFontName(const std::wstring& font);
 // ("1.", "iv)", "(a)", a bullet).
 size_t ListLabelLength(const std::wstring& word, bool symbolicFont);
 
-// Whether numbers down a page (each its position down the page and its
-// value) count lines: at least three, and from one to the next mostly one
-// more. Row labels of a chart or a table (years, amounts) do not.
-bool CountsLines(std::vector<std::pair<double, int32_t>> numbers);
+// How numbers down a page (each its position down the page and its value)
+// count lines (layout_line_numbers.cpp): 1 where, three or more, each is
+// mostly one more than the one above; k where every k-th line is numbered
+// (5, 10, 15: k more each, k lines of at least `lineHeight` below); 0 where
+// they count no lines (row labels of a chart or a table: years, amounts).
+int32_t LineNumberStep(std::vector<std::pair<double, int32_t>> numbers, double lineHeight);
+bool CountsLines(std::vector<std::pair<double, int32_t>> numbers, double lineHeight);
 
 // Letters of a line's words of right-to-left scripts less those of its
 // other words: a line that leans to the right-to-left side reads from its

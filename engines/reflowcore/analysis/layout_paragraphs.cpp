@@ -137,7 +137,6 @@ void EndLine(std::vector<Run>& runs, const std::wstring& next, const ParagraphCo
 }
 
 using pdfvault::Letters;
-using pdfvault::RightToLeftPieces;
 using pdfvault::Strength;
 
 // What the paragraph breaks read of a line.
@@ -416,33 +415,24 @@ struct Builder {
     // More letters in words of right-to-left scripts than in others.
     bool RightToLeftLine(const FrameLine& line) const { return RightToLeftLean(context.page, line) > 0; }
 
-    // A line's words in reading order: places in the line, and the gap
-    // before each word read after the first, measured to the word beside
-    // it on the page (where a Latin run inside a right-to-left line ends,
-    // the neighbour on the page is another word than the one read before).
+    // A line's words in reading order (pdfvault::ReadLine): places in the
+    // line, and the gap before each word read after the first, measured
+    // where the two meet on the page (where a run read the other way
+    // starts or ends, the neighbour on the page is another word than the
+    // one read before).
     void WordsAsRead(const FrameLine& line, bool rtl, std::vector<size_t>& at, std::vector<double>& gaps) const
     {
-        std::vector<std::pair<size_t, size_t>> pieces;
-        if (rtl) {
-            std::vector<Strength> strengths;
-            strengths.reserve(line.words.size());
-            for (int32_t w : line.words)
-                strengths.push_back(pdfvault::StrengthOf(Word(w).text, Word(w).rightToLeft));
-            pieces = RightToLeftPieces(strengths);
-        } else if (!line.words.empty()) {
-            pieces.emplace_back(0, line.words.size() - 1);
-        }
+        std::vector<Strength> strengths;
+        strengths.reserve(line.words.size());
+        for (int32_t w : line.words)
+            strengths.push_back(pdfvault::StrengthOf(Word(w).text, Word(w).rightToLeft));
+        pdfvault::LineAsRead read = pdfvault::ReadLine(strengths, rtl);
         auto box = [&](size_t place) -> const Rect& { return Frame(line.words[place]).box; };
-        for (size_t p = 0; p < pieces.size(); ++p)
-            for (size_t place = pieces[p].first; place <= pieces[p].second; ++place) {
-                if (!at.empty())
-                    gaps.push_back(place > pieces[p].first
-                                       ? box(place).left - box(place - 1).right
-                                       : box(pieces[p - 1].first).left - box(pieces[p].second).right);
-                else
-                    gaps.push_back(0);
-                at.push_back(place);
-            }
+        for (size_t n = 0; n < read.places.size(); ++n) {
+            const auto [left, right] = read.spaces[n];
+            gaps.push_back(n == 0 ? 0 : box(right).left - box(left).right);
+        }
+        at = std::move(read.places);
     }
 
     void Texts(Paragraph& paragraph, size_t first, size_t last)

@@ -9,11 +9,13 @@
 #include "tests/abi/page_api.h"
 #include "tests/abi/pdf_objects_api.h"
 #include "tests/common/command_line.h"
+#include "tests/common/hebrew_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -183,6 +185,45 @@ TEST_F(PdfPageTextTest, CorpusWordsAreFoundAndSelectedWhereTheReferenceExtractor
         EXPECT_EQ(Search(Page(0), capitals, false, true), hits);
         EXPECT_TRUE(Reports().empty()) << Reports().front().message;
     }
+}
+
+TEST_F(PdfPageTextTest, RightToLeftWordsAreSelectedAndFoundAsRead)
+{
+    // A Hebrew line with "ISO 9001" inside it, then an English line that
+    // quotes a Hebrew name of two words (tests/common/hebrew_page.h: each
+    // Hebrew word stands as its glyphs do, read from its right end).
+    const std::string content = "BT /F2 7 Tf 4 200 Td (abcde fghij ) Tj /F1 7 Tf (ISO 9001 ) Tj "
+                                "/F2 7 Tf (klmno) Tj ET "
+                                "BT /F1 7 Tf 4 180 Td (Quoting the name ) Tj /F2 7 Tf (pqrst uvwxy ) Tj "
+                                "/F1 7 Tf (in English) Tj ET";
+    const std::string path = m_file.Scratch() / "hebrew.pdf";
+    std::ofstream(path, std::ios::binary) << nf_test::HebrewPagePdf(content);
+    m_file.Open(path);
+    const Item& page = Page(0);
+    using nf_test::HebrewAsRead;
+    ASSERT_TRUE(Select(page, Rect({-1000, 1000, -1000, 1000}), 0));
+    // The Hebrew line from its right end, "ISO 9001" left to right; the
+    // name inside the English line from its right end.
+    const std::u16string name = HebrewAsRead("uvwxy") + u" " + HebrewAsRead("pqrst");
+    EXPECT_EQ(Selected(page), Utf8(HebrewAsRead("klmno") + u" ISO 9001 " + HebrewAsRead("fghij") + u" " +
+                                   HebrewAsRead("abcde") + u"\nQuoting the name " + name + u" in English"));
+    const struct {
+        std::u16string text;
+        int32_t hits;
+    } searches[] = {
+        {name, 1},
+        {HebrewAsRead("pqrst") + u" " + HebrewAsRead("uvwxy"), 0},
+        {u"the name " + HebrewAsRead("uvwxy"), 1},
+        {u"ISO 9001 " + HebrewAsRead("fghij"), 1},
+        {u"9001 ISO", 0},
+    };
+    for (const auto& c : searches) {
+        EXPECT_EQ(Search(page, Utf8(c.text), false, false), c.hits) << Utf8(c.text);
+    }
+    // A hit becomes the selection, its words as read.
+    ASSERT_EQ(Search(page, Utf8(name), false, false), 1);
+    EXPECT_EQ(Selected(page), Utf8(name));
+    EXPECT_TRUE(Reports().empty()) << Reports().front().message;
 }
 
 TEST_F(PdfPageTextTest, RectanglesSelectWordsOrCharactersAndTheirText)

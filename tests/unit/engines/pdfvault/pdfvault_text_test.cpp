@@ -1,6 +1,7 @@
 // Text layout, search and selection of the PDF engine stand-in: a
 // generated page with known words and places, and the corpus against the
 // reference text extractor (pdftotext -bbox).
+#include "tests/common/hebrew_page.h"
 #include "tests/unit/engines/pdfvault/page_fixture.h"
 
 #include <cmath>
@@ -279,40 +280,24 @@ TEST_F(TextPage, WideGapsAndTurnedLinesReadAsTheyShow)
     }
 }
 
-// A Hebrew line with English inside it: a font whose letters "a" to "z"
-// stand for Hebrew letters (its ToUnicode map), the Latin words in
-// Helvetica. The page shows each Hebrew word as its glyphs stand, the
-// reverse of how it is read.
+// A Hebrew line with English inside it (tests/common/hebrew_page.h): the
+// page shows each Hebrew word as its glyphs stand, the reverse of how it is
+// read.
 std::wstring HebrewAsRead(const std::string& shown)
 {
-    std::wstring read;
-    for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
-        read.push_back(static_cast<wchar_t>(0x05D0 + (*c - 'a')));
-    }
-    return read;
+    const std::u16string read = nf_test::HebrewAsRead(shown);
+    return std::wstring(read.begin(), read.end());
 }
 
 TEST_F(TextPage, LatinRunsOfARightToLeftLineReadInTheirOwnOrder)
 {
-    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
-                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
-                             "/CMapName /Adobe-Identity-UCS def /CMapType 2 def "
-                             "1 begincodespacerange <00> <FF> endcodespacerange "
-                             "1 beginbfrange <61> <7A> <05D0> endbfrange 1 beginbfchar <20> <0020> endbfchar "
-                             "endcmap CMapName currentdict /CMap defineresource pop end end";
     // Left to right as it stands: two Hebrew words, "ISO 9001", one Hebrew
     // word, "New York", one Hebrew word; then a Hebrew line of one word and
     // a number.
     const std::string content = "BT /F2 7 Tf 4 200 Td (abcde fghij ) Tj /F1 7 Tf (ISO 9001 ) Tj "
                                 "/F2 7 Tf (klmno ) Tj /F1 7 Tf (New York ) Tj /F2 7 Tf (pqrst) Tj ET "
                                 "BT /F2 7 Tf 100 180 Td (uvwxy ) Tj /F1 7 Tf (12) Tj ET";
-    WriteFile(scratch / "rtl.pdf",
-              nf_test::PdfFileOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 260] /Contents 4 0 R "
-                                  "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                  "/Encoding /WinAnsiEncoding >> /F2 << /Type /Font /Subtype /Type1 "
-                                  "/BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 5 0 R >> >> >> >>",
-                                  Stream("", content), Stream("", cmap)}));
+    WriteFile(scratch / "rtl.pdf", nf_test::HebrewPagePdf(content));
     pdf = std::make_unique<OpenPdf>((scratch / "rtl.pdf").string());
     ASSERT_EQ(pdf->status, 0u);
     page = pdf->Page(0);

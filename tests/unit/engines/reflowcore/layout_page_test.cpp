@@ -409,6 +409,133 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
 }
 
+// The paragraphs of a page that are numbers alone, in reading order; unless
+// `intoText`, every other paragraph must not open with a number (none is
+// read into the text).
+std::vector<std::wstring> NumbersApart(const PageAnalysis& a, bool intoText = false)
+{
+    std::vector<std::wstring> numbers;
+    for (const PageBlock& block : a.order) {
+        if (block.kind != BlockKind::Paragraph)
+            continue;
+        const std::wstring text = ParagraphText(a, block);
+        if (text.find_first_not_of(L"0123456789") == std::wstring::npos)
+            numbers.push_back(text);
+        else
+            EXPECT_TRUE(intoText || !std::iswdigit(text[0])) << text;
+    }
+    return numbers;
+}
+
+TEST(LayoutPage, LineNumbersCloseToShortLinesStayApart)
+{
+    // A transcript's first page: a caption of short lines and blank lines
+    // at its foot, the numbers (right-aligned) only 1.5 em before the text,
+    // as closely as word processors set them. They number blank lines too,
+    // which no list of contents does: a column of numbers, not the lines'
+    // first words.
+    PageBuilder b;
+    Look body{12, 400, false, L"Courier"};
+    const std::wstring caption[] = {L"IN THE SUPREME COURT",
+                                    L"- - - - - - - - x",
+                                    L"JANE ROE,",
+                                    L"Petitioner,",
+                                    L"v.",
+                                    L"CITY OF ELM GROVE,",
+                                    L"Respondent.",
+                                    L"- - - - - - - - x",
+                                    L"Maple Bend, Montana",
+                                    L"Wednesday, January 23, 2023",
+                                    L"",
+                                    L"The above-entitled matter came on for argument",
+                                    L"before the Court at 11:58 a.m.",
+                                    L"APPEARANCES:",
+                                    L"ALICE OKAFOR, ESQ., on behalf of the",
+                                    L"Petitioner."};
+    for (int n = 1; n <= 25; ++n) {
+        const double y = 80 + 25 * (n - 1);
+        b.Text(n < 10 ? 56 : 50, y, std::to_wstring(n), body);
+        if (n <= 16)
+            b.Text(n == 1 ? 180 : n == 4 || n == 7 ? 130 : 80, y, caption[n - 1], body);
+        // The caption's parties stand left of a column of bars, the
+        // docket number right of it.
+        if (n >= 3 && n <= 7)
+            b.Text(300, y, L"|", body);
+        if (n == 5)
+            b.Text(330, y, L"No. 24-7177", body);
+    }
+    const PageAnalysis a = b.Analyse();
+    const std::vector<std::wstring> numbers = NumbersApart(a);
+    ASSERT_EQ(numbers.size(), 25u) << Texts(a);
+    for (int n = 1; n <= 25; ++n)
+        EXPECT_EQ(numbers[size_t(n - 1)], std::to_wstring(n));
+    const std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"JANE ROE"), text.find(L"Respondent.")) << text;
+}
+
+TEST(LayoutPage, LinesNumberedEveryFifthLineStayApart)
+{
+    // A filing numbered on every fifth line only (5, 10, ... 25), the
+    // numbers 1.5 em before the text: they count the lines five at a time,
+    // five lines apart, and stand apart from the text however short its
+    // lines are.
+    PageBuilder b;
+    Look body{12, 400, false, L"Times"};
+    for (int n = 1; n <= 25; ++n) {
+        const double y = 80 + 24 * (n - 1);
+        if (n % 5 == 0)
+            b.Text(n < 10 ? 56 : 50, y, std::to_wstring(n), body);
+        if (n % 7 != 3)
+            b.Text(n % 3 == 0 ? 116 : 80, y, L"L" + std::to_wstring(n) + L" short line", body);
+    }
+    const PageAnalysis a = b.Analyse();
+    const std::vector<std::wstring> numbers = NumbersApart(a);
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"5", L"10", L"15", L"20", L"25"})) << Texts(a);
+    const std::wstring text = Texts(a);
+    EXPECT_LT(text.find(L"L4 short"), text.find(L"L6 short")) << text;
+}
+
+TEST(LayoutPage, ContentsSectionNumbersAnEmBeforeTheirTitlesStayWithThem)
+{
+    // A list of contents whose section numbers stand 1.5 em before their
+    // titles, as closely as line numbers may: they number no blank line
+    // and count by one, so they are the entries' own.
+    PageBuilder b;
+    for (int n = 1; n <= 8; ++n) {
+        const double y = 130 + 16 * (n - 1);
+        b.Text(125, y, std::to_wstring(n));
+        b.Text(149, y, L"Title" + std::to_wstring(n));
+    }
+    const PageAnalysis a = b.Analyse();
+    EXPECT_TRUE(NumbersApart(a, true).empty()) << Texts(a);
+    const std::wstring text = Texts(a);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_NE(text.find(std::to_wstring(n) + L" Title" + std::to_wstring(n)), std::wstring::npos) << text;
+}
+
+TEST(LayoutPage, NumbersThatCountLines)
+{
+    // Numbers down a page (position, value) and the step they count lines
+    // by, lines at least 12 points high.
+    using Numbers = std::vector<std::pair<double, int32_t>>;
+    const struct {
+        const char* what;
+        Numbers numbers;
+        int32_t step;
+    } cases[] = {
+        {"every line", {{10, 1}, {24, 2}, {38, 3}, {52, 4}}, 1},
+        {"every line, given out of order", {{38, 3}, {10, 1}, {24, 2}}, 1},
+        {"every fifth line", {{70, 5}, {140, 10}, {210, 15}, {280, 20}}, 5},
+        {"every fifth line, one missed", {{70, 5}, {140, 10}, {280, 20}, {350, 25}, {420, 30}, {490, 35}}, 5},
+        {"years over a chart's rows", {{10, 2005}, {32, 2010}, {54, 2015}, {76, 2020}}, 0},
+        {"every fifth line, unevenly", {{70, 5}, {100, 10}, {210, 15}, {230, 20}}, 0},
+        {"amounts", {{10, 12}, {24, 40}, {38, 7}}, 0},
+        {"two numbers", {{10, 1}, {24, 2}}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page_parts::LineNumberStep(c.numbers, 12), c.step) << c.what;
+}
+
 TEST(LayoutPage, ChartRowLabelsInTheMarginReadWithTheirRows)
 {
     // A bar chart drawn as text: a year before each bar, well clear of the
@@ -760,6 +887,48 @@ TEST(LayoutPage, LatinRunsInsideARightToLeftLineKeepTheirOrder)
                     text.replace(at, word.size(), 1, letter);
             EXPECT_EQ(text, c.read) << "spaced " << spaced;
             EXPECT_TRUE(Ordered(a, 0).format.rightToLeft);
+        }
+}
+
+TEST(LayoutPage, RightToLeftRunsInsideALeftToRightLineReadFromTheirRightEnd)
+{
+    // An English line quoting Hebrew ("<" marks a Hebrew word), as it
+    // stands on the page and as it is read: left to right, but a run of
+    // Hebrew words, with the numbers and punctuation between them and the
+    // numbers left of it, from its right end.
+    const std::wstring aleph = L"\x05D0\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6",
+                       bet = L"\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7",
+                       gimel = L"\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7\x05D8";
+    struct Case {
+        std::vector<std::wstring> shown;
+        std::wstring read;
+    };
+    const std::vector<Case> cases = {
+        {{L"Quoting", L"the", L"name", L"<b", L"<a", L"in", L"English"}, L"Quoting the name a b in English"},
+        {{L"Address:", L"12", L"<b", L"<a", L"Street", L"downtown"}, L"Address: a b 12 Street downtown"},
+        {{L"Quoting", L"(", L"<b", L"<a", L")", L"in", L"English"}, L"Quoting ( a b ) in English"},
+        {{L"<a", L"and", L"<g", L"<b", L"written", L"together", L"here"}, L"a and b g written together here"},
+    };
+    for (bool spaced : {true, false})
+        for (const Case& c : cases) {
+            PageBuilder b;
+            Look look{12, 400, false, L"Arial"};
+            double x = 72;
+            for (const std::wstring& shown : c.shown) {
+                const bool hebrew = shown[0] == L'<';
+                const std::wstring text = !hebrew ? shown : shown[1] == L'a' ? aleph : shown[1] == L'b' ? bet : gimel;
+                x = b.Word(x, 100, text, look) + 3;
+                b.Page().words.back().rightToLeft = hebrew;
+                b.Page().words.back().spaceAfter = spaced;
+            }
+            PageAnalysis a = b.Analyse();
+            ASSERT_EQ(a.paragraphs.size(), 1u);
+            std::wstring text = Ordered(a, 0).Text();
+            for (const auto& [letter, word] : {std::pair{L'a', aleph}, {L'b', bet}, {L'g', gimel}})
+                for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word))
+                    text.replace(at, word.size(), 1, letter);
+            EXPECT_EQ(text, c.read) << "spaced " << spaced;
+            EXPECT_FALSE(Ordered(a, 0).format.rightToLeft);
         }
 }
 
