@@ -9,6 +9,7 @@
 #include "engines/reflowcore/analysis/layout_page.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,9 @@ struct ParagraphContext {
     std::vector<std::vector<int32_t>> linkBins;
     double linkBinHeight = 16;
     std::vector<int32_t> linkOfSource;
+    // The model's name of each PDF font met on the page, made once: a page
+    // of tables builds the paragraphs of every cell apart.
+    std::map<std::wstring, std::wstring> fontNames;
 };
 
 ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,

@@ -293,9 +293,9 @@ struct Builder {
     {
         const SourceWord& word = Word(w);
         TextStyle style;
-        auto known = fontNames.find(word.font);
-        if (known == fontNames.end())
-            known = fontNames.emplace(word.font, ModelFontName(word.font)).first;
+        auto known = context.fontNames.find(word.font);
+        if (known == context.fontNames.end())
+            known = context.fontNames.emplace(word.font, ModelFontName(word.font)).first;
         style.font = known->second;
         style.size = std::round(Frame(w).size * 2) / 2;
         style.weight = word.weight >= 600 ? 700 : 400;
@@ -589,7 +589,6 @@ struct Builder {
     }
 
     std::vector<double> labelLefts;
-    std::map<std::wstring, std::wstring> fontNames;
 };
 
 } // namespace
@@ -697,7 +696,7 @@ void JoinParagraphs(Paragraph& into, Paragraph&& next, const ParagraphContext& c
 ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector<FrameWord>& frame,
                                       const std::vector<bool>& underlined, const OptionStore& options)
 {
-    ParagraphContext context{page, frame, underlined, false, false, true, {}, 16, {}};
+    ParagraphContext context{page, frame, underlined, false, false, true, {}, 16, {}, {}};
     context.keepLineBreaks = options.GetBool(keys::kKeepLineBreaks, false);
     context.softHyphens = options.GetBool(keys::kDetectSoftHyphens, false);
     context.detectLists = options.GetBool(keys::kDetectLists, true);
@@ -723,7 +722,7 @@ ParagraphContext MakeParagraphContext(const PageContent& page, const std::vector
 std::vector<int32_t> BuildParagraphs(ParagraphContext& context, const std::vector<FrameLine>& lines, const Rect& column,
                                      PageAnalysis& analysis)
 {
-    Builder builder{context, lines, column, analysis, {}, 0, 0, {}, {}};
+    Builder builder{context, lines, column, analysis, {}, 0, 0, {}};
     return builder.Build();
 }
 

@@ -264,6 +264,7 @@ public:
             }
         } else {
             MatchPages();
+            LeaveOutputIntents();
         }
         return Finish();
     }
@@ -307,6 +308,24 @@ public:
             m_words = std::move(words);
         } else {
             std::swap(m_bytes, flat);
+        }
+    }
+
+    // poppler builds the colour transforms of a catalog's output intent for
+    // each page it reads (the most of a PDF/A file's reading time); it
+    // reads the file with an update whose catalog has none.
+    void LeaveOutputIntents()
+    {
+        std::string lean;
+        if (!m_bytes.empty() || !m_objects.WithoutOutputIntents(m_file, lean)) {
+            return;
+        }
+        std::swap(m_bytes, lean);
+        std::unique_ptr<poppler::document> words = LoadWords();
+        if (words && words->pages() == m_words->pages()) {
+            m_words = std::move(words);
+        } else {
+            m_bytes.clear();
         }
     }
 

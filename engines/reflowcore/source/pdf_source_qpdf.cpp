@@ -380,6 +380,68 @@ bool ObjectSide::WriteUnencrypted(std::string& bytes)
     }
 }
 
+bool ObjectSide::WithoutOutputIntents(const std::string& file, std::string& bytes)
+{
+    bytes.clear();
+    try {
+        QPDF& pdf = *m_state->pdf;
+        QPDFObjectHandle root = pdf.getRoot();
+        if (pdf.isEncrypted() || pdf.anyWarnings() || !root.isIndirect() || !root.hasKey("/OutputIntents")) {
+            return false;
+        }
+        // The cross-reference the file ends with, as a reader finds it: the
+        // last "startxref" near the end.
+        constexpr size_t kTail = 1024;
+        const size_t from = file.size() > kTail ? file.size() - kTail : 0;
+        const size_t at = file.rfind("startxref");
+        if (at == std::string::npos || at < from) {
+            return false;
+        }
+        size_t digits = at + 9;
+        while (digits < file.size() && std::isspace(static_cast<unsigned char>(file[digits]))) {
+            ++digits;
+        }
+        size_t end = digits;
+        while (end < file.size() && std::isdigit(static_cast<unsigned char>(file[end]))) {
+            ++end;
+        }
+        if (end == digits || end - digits > 15) {
+            return false;
+        }
+        const std::string previous = file.substr(digits, end - digits);
+        QPDFObjectHandle catalog = root.shallowCopy();
+        catalog.removeKey("/OutputIntents");
+        const QPDFObjGen id = root.getObjGen();
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        long long size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
+        size = std::max<long long>(size, id.getObj() + 1LL);
+        std::string tail = "\n";
+        const size_t object = file.size() + tail.size();
+        tail += std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n" + catalog.unparse() +
+                "\nendobj\n";
+        const size_t xref = file.size() + tail.size();
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu %05d n \n", object, id.getGen());
+        tail += "xref\n" + std::to_string(id.getObj()) + " 1\n" + entry + "trailer\n<< /Size " + std::to_string(size) +
+                " /Root " + root.unparse() + " /Prev " + previous;
+        for (const char* key : {"/Info", "/ID"}) {
+            if (trailer.hasKey(key)) {
+                tail += std::string(" ") + key + " " + trailer.getKey(key).unparse();
+            }
+        }
+        tail += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        bytes.reserve(file.size() + tail.size());
+        bytes = file;
+        bytes += tail;
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        bytes.clear();
+        return false;
+    }
+}
+
 namespace {
 
 std::wstring TextOf(QPDFObjectHandle value)

@@ -76,6 +76,14 @@ public:
     // The document written unencrypted, for a word side that cannot read the
     // file itself (a damaged file this side repaired).
     bool WriteUnencrypted(std::string& bytes);
+    // `file` (the bytes this side opened) with an update appended whose
+    // catalog leaves out the output intents, for a word side that would
+    // otherwise build colour transforms for the intent's profile on every
+    // page it reads text from; words do not depend on colour. False, and
+    // `bytes` left empty, for a file without intents, an encrypted one, or
+    // one this side had to repair (its cross-reference is not sound to
+    // append to).
+    bool WithoutOutputIntents(const std::string& file, std::string& bytes);
 
     void ReadFacts(SourceFacts& facts);
     // The pages qpdf found (at most kMaxPages).

@@ -538,7 +538,14 @@ void DropOverdrawn(std::vector<SourceWord>& words)
     static constexpr double kCell = 8, kFar = 1e6;
     static constexpr int64_t kNoCell = -static_cast<int64_t>(kFar / kCell) - 1;
     const auto cellOf = [](double at) {
-        return std::isnan(at) ? kNoCell : static_cast<int64_t>(std::floor(std::clamp(at, -kFar, kFar) / kCell));
+        if (std::isnan(at)) {
+            return kNoCell;
+        }
+        // The floor by truncation, exact at these magnitudes and without
+        // a call into the maths library for each of six values a glyph.
+        const double cells = std::clamp(at, -kFar, kFar) / kCell;
+        const auto cell = static_cast<int64_t>(cells);
+        return cells < static_cast<double>(cell) ? cell - 1 : cell;
     };
     struct GlyphCells {
         int64_t x, y;  // the cell of the glyph's centre
@@ -548,6 +555,11 @@ void DropOverdrawn(std::vector<SourceWord>& words)
     // glyphs' centres, the cells it reaches those its glyphs reach.
     std::vector<size_t> first(words.size() + 1, 0);
     std::vector<GlyphCells> glyphs;
+    size_t glyphCount = 0;
+    for (const SourceWord& word : words) {
+        glyphCount += word.charBoxes.size();
+    }
+    glyphs.reserve(glyphCount);
     std::vector<Cells> held(words.size()), reached(words.size());
     std::vector<std::vector<Glyph>> marks(words.size());
     for (size_t w = 0; w < words.size(); ++w) {
@@ -599,6 +611,7 @@ void DropOverdrawn(std::vector<SourceWord>& words)
         }
     };
     std::vector<Holder> holders;
+    holders.reserve(words.size());
     int64_t widest = 0;
     for (size_t w = 0; w < words.size(); ++w) {
         if (!marks[w].empty()) {

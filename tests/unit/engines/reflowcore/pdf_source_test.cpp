@@ -19,8 +19,10 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -800,6 +802,70 @@ TEST_F(PdfSourceTest, CorpusReadsWithoutCrash)
         }
     }
     EXPECT_GT(opened, 40);
+}
+
+// Every page's words of a corpus file with output intents (the PDF/A
+// files), from the copy the word side reads instead, are poppler's words
+// of the file itself, box for box; the copy opens as the file does, without
+// intents. Files without intents, and encrypted ones, get no copy.
+TEST_F(PdfSourceTest, OutputIntentsLeftOutLeaveEveryWord)
+{
+    const auto readBytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto wordsOf = [](const std::string& bytes) {
+        std::vector<std::string> pages;
+        std::unique_ptr<poppler::document> document(
+            poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+        for (int i = 0; document && i < document->pages(); ++i) {
+            std::unique_ptr<poppler::page> page(document->create_page(i));
+            std::string words;
+            for (const poppler::text_box& box : page->text_list()) {
+                const poppler::byte_array text = box.text().to_utf8();
+                words.append(text.begin(), text.end());
+                char place[160];
+                const poppler::rectf r = box.bbox();
+                std::snprintf(place, sizeof place, " %a %a %a %a %d%d|", r.left(), r.top(), r.right(), r.bottom(),
+                              box.rotation(), int(box.has_space_after()));
+                words += place;
+                for (size_t c = 0; c < box.text().size(); ++c) {
+                    const poppler::rectf g = box.char_bbox(c);
+                    std::snprintf(place, sizeof place, "%a %a %a %a;", g.left(), g.top(), g.right(), g.bottom());
+                    words += place;
+                }
+            }
+            pages.push_back(words);
+        }
+        return pages;
+    };
+    int lean = 0, kept = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(NF_CORPUS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".pdf") {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const std::string file = readBytes(entry.path());
+        source::ObjectSide objects;
+        if (objects.OpenBytes(entry.path().string(), file, "") != EngineStatusCode::Success) {
+            continue;
+        }
+        std::string copy;
+        if (!objects.WithoutOutputIntents(file, copy)) {
+            EXPECT_TRUE(copy.empty()) << name;
+            kept += file.find("/OutputIntents") == std::string::npos || name.rfind("enc-", 0) == 0;
+            continue;
+        }
+        ++lean;
+        EXPECT_EQ(wordsOf(copy), wordsOf(file)) << name;
+        source::ObjectSide again;
+        ASSERT_EQ(again.OpenBytes(name, copy, ""), EngineStatusCode::Success) << name;
+        EXPECT_EQ(again.PageCount(), objects.PageCount()) << name;
+        std::string twice;
+        EXPECT_FALSE(again.WithoutOutputIntents(copy, twice)) << name;
+    }
+    EXPECT_GT(lean, 400);
+    EXPECT_GT(kept, 40);
 }
 
 TEST_F(PdfSourceTest, CorpusFacts)
