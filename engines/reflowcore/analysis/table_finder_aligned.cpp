@@ -1255,6 +1255,20 @@ bool HoldsTablesOfOtherColumns(const std::vector<Row>& rows, size_t first, size_
     return false;
 }
 
+// Rows [first, last), a few lines without a figure right above a row of
+// figures (rules above and under a head, none under the body): the head
+// of the table below, which takes it.
+bool HeadsTheRowsBelow(const std::vector<Row>& rows, size_t first, size_t last, const std::vector<bool>& usedRows)
+{
+    if (last - first > 4 || last >= rows.size() || usedRows[last] || !OpensBody(rows[last]) ||
+        rows[last].box.top - rows[last - 1].box.bottom > 1.5 * rows[last].box.Height())
+        return false;
+    for (size_t r = first; r < last; ++r)
+        if (OpensBody(rows[r]))
+            return false;
+    return true;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -1296,7 +1310,8 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                 ++last;
             }
             if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
-                SpansTwoTables(rows, first, last, candidate.innerRules) || HoldsTablesOfOtherColumns(rows, first, last))
+                SpansTwoTables(rows, first, last, candidate.innerRules) ||
+                HoldsTablesOfOtherColumns(rows, first, last) || HeadsTheRowsBelow(rows, first, last, usedRows))
                 continue;
             candidate.first = first;
             candidate.last = last;

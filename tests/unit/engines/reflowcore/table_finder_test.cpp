@@ -2011,6 +2011,32 @@ TEST(TableFinderAligned, AHeadOverTheNamesOfColumnsSetCloseStaysWhole)
               L"13.5 | 4,118");
 }
 
+// Rules above and under a head, none under the body: the lines between
+// the rules hold no figure and the figures follow right below, so they are
+// the head of the table below, not a table of their own.
+TEST(TableFinderAligned, RulesRoundAHeadAloneFrameNoTable)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    d.StrokedLine(72, 98, 450, 98);
+    d.Lines(100, 12, xs,
+            {{L"Area", L"Sales", L"Costs", L"Staff"},
+             {L"Code", L"Gross", L"Net", L"Heads"},
+             {L"Name", L"(1,000)", L"(1,000)", L"Number"}});
+    d.StrokedLine(72, 136, 450, 136);
+    d.Lines(138, 12, xs,
+            {{L"North", L"120", L"80", L"12"},
+             {L"South", L"98", L"71", L"9"},
+             {L"East", L"77", L"52", L"7"},
+             {L"West", L"65", L"43", L"5"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(0, cells.find(L'\n')),
+              L"Area Code Name | Sales Gross (1,000) | Costs Net (1,000) | Staff Heads Number");
+    EXPECT_NE(cells.find(L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9"), std::wstring::npos);
+}
+
 // Two tables of the same columns one above the other, a blank line and a
 // title between them, stay two: the second starts with its head, where a
 // group of the first would go on with figures.
