@@ -305,17 +305,26 @@ private:
     std::vector<std::pair<double, double>> m_spans;
 };
 
+bool OpensBody(const Row& row);
+
 // Whether a gap between the words of rows [first, last) parts two columns
 // of figures set close (right-aligned figures a space from the next
-// column's): figures stand on both sides on nearly every row, of varying
+// column's): figures stand on both sides on two in three of the rows with
+// words on both sides (the head's lines among them), half the rows of
+// figures at least, of varying
 // widths (a number's groups of three digits, a telephone number's parts,
 // repeat their widths on every row).
 bool PartsCloseColumns(const std::vector<Row>& rows, size_t first, size_t last, const std::pair<double, double>& gap,
                        double size)
 {
-    int32_t both = 0, figures = 0;
+    int32_t both = 0, figures = 0, body = 0;
     double leftMin = 1e300, leftMax = -1e300, rightMin = 1e300, rightMax = -1e300;
     for (size_t r = first; r < last; ++r) {
+        // Titles and heads above the figures name them: the rows of
+        // figures alone tell.
+        if (!OpensBody(rows[r]))
+            continue;
+        ++body;
         const Fragment* before = nullptr;
         const Fragment* after = nullptr;
         for (const Fragment& f : rows[r].fragments) {
@@ -337,9 +346,10 @@ bool PartsCloseColumns(const std::vector<Row>& rows, size_t first, size_t last, 
             rightMax = std::max(rightMax, after->right - after->left);
         }
     }
-    if (both < 3 || size_t(both) * 2 < last - first)
+    if (both < 3 || both * 2 < body)
         return false;
-    return figures * 5 >= both * 4 && leftMax - leftMin >= 0.3 * size && rightMax - rightMin >= 0.3 * size;
+    return figures >= 3 && figures * 3 >= both * 2 && leftMax - leftMin >= 0.3 * size &&
+           rightMax - rightMin >= 0.3 * size;
 }
 
 // The columns of rows [first, last) from the gaps that run down them: x
@@ -377,31 +387,12 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     std::vector<std::pair<double, double>> gaps;
     for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, minGap, count, 2, crossers}))
         gaps.push_back({gap.left, gap.right});
-    // Columns set closer than the space between pieces: a name and an
-    // address a space apart on some lines, figures set right a space from
-    // the next column's. Their gap runs down between the words.
-    std::vector<std::pair<double, double>> byWords;
-    double size = 0;
-    for (size_t r = gapFirst; r < last; ++r) {
-        size = std::max(size, rows[r].size);
-        GapRow& row = gapRows[r - gapFirst];
-        row.boxes.clear();
-        for (const Fragment& f : rows[r].fragments)
-            ForEachWord(f, [&](const Fragment& w) { row.boxes.push_back({w.left, row.top, w.right, row.bottom}); });
-    }
-    for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, std::max(1.0, 0.2 * size), count, 2, crossers}))
-        if (std::none_of(gaps.begin(), gaps.end(),
-                         [&](const auto& g) { return g.first < gap.right && g.second > gap.left; }) &&
-            PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size))
-            byWords.push_back({gap.left, gap.right});
-    gaps.insert(gaps.end(), byWords.begin(), byWords.end());
     std::sort(gaps.begin(), gaps.end());
     // A gap counts where the text on either side comes back on several rows
-    // and the rows crossing it are fewer than the rows it divides.
-    std::vector<std::pair<double, double>> kept;
-    for (const auto& gap : gaps) {
+    // and the rows crossing it are fewer than the rows it divides; words
+    // set close cross a gap between them only with their own ink.
+    auto counts = [&](const std::pair<double, double>& gap, bool words) {
         int32_t before = 0, after = 0, both = 0, across = 0;
-        const bool words = std::find(byWords.begin(), byWords.end(), gap) != byWords.end();
         for (size_t r = first; r < last; ++r) {
             bool l = false, rt = false, x = false;
             for (const Fragment& f : rows[r].fragments) {
@@ -417,10 +408,30 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
             both += l && rt ? 1 : 0;
             across += x ? 1 : 0;
         }
-        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both &&
-            (kept.empty() || kept.back().second <= gap.first))
+        return before >= 2 && after >= 2 && both >= 2 && across * 2 < both;
+    };
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& gap : gaps)
+        if (counts(gap, false) && (kept.empty() || kept.back().second <= gap.first))
             kept.push_back(gap);
+    // Columns set closer than the space between pieces (figures set right
+    // a space from the next column's): their gap runs down between the
+    // words, where no gap between pieces was kept.
+    double size = 0;
+    for (size_t r = gapFirst; r < last; ++r) {
+        size = std::max(size, rows[r].size);
+        GapRow& row = gapRows[r - gapFirst];
+        row.boxes.clear();
+        for (const Fragment& f : rows[r].fragments)
+            ForEachWord(f, [&](const Fragment& w) { row.boxes.push_back({w.left, row.top, w.right, row.bottom}); });
     }
+    const size_t pieceGaps = kept.size();
+    for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, std::max(1.0, 0.2 * size), count, 2, crossers}))
+        if (std::none_of(kept.begin(), kept.begin() + std::ptrdiff_t(pieceGaps),
+                         [&](const auto& g) { return g.first < gap.right && g.second > gap.left; }) &&
+            PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) && counts({gap.left, gap.right}, true))
+            kept.push_back({gap.left, gap.right});
+    std::sort(kept.begin(), kept.end());
     if (kept.empty())
         return strict;
     std::vector<std::pair<double, double>> spans;

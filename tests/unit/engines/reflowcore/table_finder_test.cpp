@@ -1933,6 +1933,11 @@ TEST(TableFinderAligned, FiguresSetCloseToTheNextColumnsStayApart)
          {{L"0", L"-100.0"}, {L"3", L"-66.7"}, {L"25", L"-36.0"}, {L"201", L"-29.7"}, {L"1,270", L"-100.0"}},
          L"Offence | Week | % Chg | Year\nMurder | 0 | -100.0 | 10\nRape | 3 | -66.7 | 11\nRobbery | 25 | -36.0 | "
          L"12\nAssault | 201 | -29.7 | 13\nLarceny | 1,270 | -100.0 | 14"},
+        {"a figure in the head, no figure beside one",
+         {L"28 Day", L"% Chg"},
+         {{L"0", L"***.*"}, {L"3", L"-66.7"}, {L"25", L"-36.0"}, {L"201", L"-29.7"}, {L"1,270", L"-100.0"}},
+         L"Offence | 28 Day | % Chg | Year\nMurder | 0 | ***.* | 10\nRape | 3 | -66.7 | 11\nRobbery | 25 | -36.0 | "
+         L"12\nAssault | 201 | -29.7 | 13\nLarceny | 1,270 | -100.0 | 14"},
         {"thousands spaced",
          {L"", L"Week"},
          {{L"", L"1 204"}, {L"", L"12 660"}, {L"", L"3 036"}, {L"", L"201 297"}, {L"", L"45 100"}},
