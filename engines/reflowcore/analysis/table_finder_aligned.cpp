@@ -35,14 +35,15 @@ struct Fragment {
     double left = 0;
     double right = 0;
     int32_t words = 0;
-    int64_t number = -1;   // the value of a piece that is one whole number
-    bool leader = false;   // a run of dots (a contents line's leader)
-    bool lettered = false; // holds a word of three letters or more
-    bool numeric = false;  // starts with a figure: a quantity, not a label
-    bool lower = false;    // starts with a small letter: words that run on
-    bool opened = false;   // starts with a bracket, and
-    bool closed = false;   // ends with one: a unit under a head ("(1,000)")
-    bool locator = false;  // ends in page numbers after a comma: an index's entry ("Metrik, 6, 10")
+    int64_t number = -1;      // the value of a piece that is one whole number
+    bool leader = false;      // a run of dots (a contents line's leader)
+    bool lettered = false;    // holds a word of three letters or more
+    bool numeric = false;     // starts with a figure: a quantity, not a label
+    bool lower = false;       // starts with a small letter: words that run on
+    bool opened = false;      // starts with a bracket, and
+    bool closed = false;      // ends with one: a unit under a head ("(1,000)")
+    bool locator = false;     // ends in page numbers after a comma: an index's entry ("Metrik, 6, 10")
+    bool threeDigits = false; // one word of three digits: the last group of a number spaced in thousands
     // The words of a piece of two or more, each as the piece it would
     // start (its `locator` as it would end one): columns set closer than
     // the gap between pieces part it again at the space between two of
@@ -65,9 +66,21 @@ Fragment JoinWords(const std::vector<Fragment>& words, size_t from, size_t to)
         joined.closed = word.closed;
         joined.locator = word.locator;
     }
+    joined.threeDigits = joined.threeDigits && to - from == 1;
     if (to - from >= 2)
         joined.parts.assign(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to));
     return joined;
+}
+
+// Visits the words of a piece: its parts, or the piece itself when it is
+// one word.
+template <typename Visit>
+void ForEachWord(const Fragment& f, Visit visit)
+{
+    if (f.parts.empty())
+        visit(f);
+    for (const Fragment& w : f.parts)
+        visit(w);
 }
 
 bool Numeric(const std::wstring& text)
@@ -226,6 +239,8 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             piece.number = WholeNumber(word.text);
             piece.numeric = Numeric(word.text);
             piece.lower = !word.text.empty() && std::iswlower(word.text[0]);
+            piece.threeDigits = word.text.size() == 3 && std::all_of(word.text.begin(), word.text.end(),
+                                                                     [](wchar_t c) { return c >= L'0' && c <= L'9'; });
             // The dots fill the space up to the figures: the label ends
             // where they start, so that the gap before the figures shows
             // however long the dots run on each row.
@@ -290,6 +305,53 @@ private:
     std::vector<std::pair<double, double>> m_spans;
 };
 
+bool OpensBody(const Row& row);
+
+// Whether a gap between the words of rows [first, last) parts two columns
+// of figures set close (right-aligned figures a space from the next
+// column's): figures stand on both sides on two in three of the rows with
+// words on both sides (the head's lines among them), half the rows of
+// figures at least, of varying
+// widths (a number's groups of three digits, a telephone number's parts,
+// repeat their widths on every row).
+bool PartsCloseColumns(const std::vector<Row>& rows, size_t first, size_t last, const std::pair<double, double>& gap,
+                       double size)
+{
+    int32_t both = 0, figures = 0, body = 0;
+    double leftMin = 1e300, leftMax = -1e300, rightMin = 1e300, rightMax = -1e300;
+    for (size_t r = first; r < last; ++r) {
+        // Titles and heads above the figures name them: the rows of
+        // figures alone tell.
+        if (!OpensBody(rows[r]))
+            continue;
+        ++body;
+        const Fragment* before = nullptr;
+        const Fragment* after = nullptr;
+        for (const Fragment& f : rows[r].fragments) {
+            ForEachWord(f, [&](const Fragment& w) {
+                if (w.right <= gap.first + 0.01)
+                    before = &w;
+                else if (w.left >= gap.second - 0.01 && after == nullptr)
+                    after = &w;
+            });
+        }
+        if (before == nullptr || after == nullptr)
+            continue;
+        ++both;
+        if (before->numeric && after->numeric && !after->threeDigits) {
+            ++figures;
+            leftMin = std::min(leftMin, before->right - before->left);
+            leftMax = std::max(leftMax, before->right - before->left);
+            rightMin = std::min(rightMin, after->right - after->left);
+            rightMax = std::max(rightMax, after->right - after->left);
+        }
+    }
+    if (both < 3 || both * 2 < body)
+        return false;
+    return figures >= 3 && figures * 3 >= both * 2 && leftMax - leftMin >= 0.3 * size &&
+           rightMax - rightMin >= 0.3 * size;
+}
+
 // The columns of rows [first, last) from the gaps that run down them: x
 // ranges that the text of nearly every row leaves open, with text on both
 // sides in several rows. A few rows may cross a gap (a head over two
@@ -327,26 +389,49 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
         gaps.push_back({gap.left, gap.right});
     std::sort(gaps.begin(), gaps.end());
     // A gap counts where the text on either side comes back on several rows
-    // and the rows crossing it are fewer than the rows it divides.
-    std::vector<std::pair<double, double>> kept;
-    for (const auto& gap : gaps) {
+    // and the rows crossing it are fewer than the rows it divides; words
+    // set close cross a gap between them only with their own ink.
+    auto counts = [&](const std::pair<double, double>& gap, bool words) {
         int32_t before = 0, after = 0, both = 0, across = 0;
         for (size_t r = first; r < last; ++r) {
             bool l = false, rt = false, x = false;
             for (const Fragment& f : rows[r].fragments) {
                 l = l || f.right <= gap.first;
                 rt = rt || f.left >= gap.second;
-                x = x || (f.left < gap.first && f.right > gap.second);
+                if (words)
+                    ForEachWord(f, [&](const Fragment& w) { x = x || (w.left < gap.first && w.right > gap.second); });
+                else
+                    x = x || (f.left < gap.first && f.right > gap.second);
             }
             before += l ? 1 : 0;
             after += rt ? 1 : 0;
             both += l && rt ? 1 : 0;
             across += x ? 1 : 0;
         }
-        if (before >= 2 && after >= 2 && both >= 2 && across * 2 < both &&
-            (kept.empty() || kept.back().second <= gap.first))
+        return before >= 2 && after >= 2 && both >= 2 && across * 2 < both;
+    };
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& gap : gaps)
+        if (counts(gap, false) && (kept.empty() || kept.back().second <= gap.first))
             kept.push_back(gap);
+    // Columns set closer than the space between pieces (figures set right
+    // a space from the next column's): their gap runs down between the
+    // words, where no gap between pieces was kept.
+    double size = 0;
+    for (size_t r = gapFirst; r < last; ++r) {
+        size = std::max(size, rows[r].size);
+        GapRow& row = gapRows[r - gapFirst];
+        row.boxes.clear();
+        for (const Fragment& f : rows[r].fragments)
+            ForEachWord(f, [&](const Fragment& w) { row.boxes.push_back({w.left, row.top, w.right, row.bottom}); });
     }
+    const size_t pieceGaps = kept.size();
+    for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, std::max(1.0, 0.2 * size), count, 2, crossers}))
+        if (std::none_of(kept.begin(), kept.begin() + std::ptrdiff_t(pieceGaps),
+                         [&](const auto& g) { return g.first < gap.right && g.second > gap.left; }) &&
+            PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) && counts({gap.left, gap.right}, true))
+            kept.push_back({gap.left, gap.right});
+    std::sort(kept.begin(), kept.end());
     if (kept.empty())
         return strict;
     std::vector<std::pair<double, double>> spans;
@@ -721,12 +806,115 @@ CentredSpans(const std::vector<Row>& rows, size_t first, size_t headEnd,
 // rows read as prose, a list or stray pieces rather than a table.
 double MinGap(const std::vector<Row>& rows, size_t first, size_t last);
 
+bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
+                const std::vector<std::pair<double, double>>& spans, TableGrid& grid);
+
+// Whether a cell's edge lines up with the text of other rows of its
+// column (within a third of the text size): its left, or its right. The
+// words of a column's cell start after the gap on its left and end before
+// the one on its right, however close the pieces were set.
+bool LinesUp(const std::vector<Row>& rows, const Candidate& candidate, const std::pair<double, double>& column,
+             double left, double right, double size)
+{
+    int32_t lefts = 0, rights = 0, cells = 0;
+    std::vector<const Fragment*> words;
+    for (size_t r = candidate.first; r < candidate.last; ++r)
+        for (const Fragment& f : rows[r].fragments) {
+            words.clear();
+            ForEachWord(f, [&](const Fragment& w) { words.push_back(&w); });
+            for (size_t k = 0; k < words.size(); ++k) {
+                const Fragment& w = *words[k];
+                if (w.left < column.first - 0.01 || w.right > column.second + 0.01)
+                    continue;
+                const bool starts = k == 0 || words[k - 1]->right <= column.first + 0.01;
+                const bool ends = k + 1 == words.size() || words[k + 1]->left >= column.second - 0.01;
+                cells += starts ? 1 : 0;
+                lefts += starts && std::abs(w.left - left) <= size / 3 ? 1 : 0;
+                rights += ends && std::abs(w.right - right) <= size / 3 ? 1 : 0;
+            }
+        }
+    // The cell's own words are among them; text centred in its column
+    // shares an edge with few others by chance.
+    const int32_t enough = std::max(3, cells / 3);
+    return lefts >= enough || rights >= enough;
+}
+
+// Pieces across the gap between two columns set close, cut at the space
+// between two of their words that lies in the gap, where each side then
+// lines up with its column's text (a head over two columns, or a label
+// written wide, lines up with neither). Nothing when no piece is cut.
+bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
+                  const std::vector<std::pair<double, double>>& spans, std::vector<Row>& cut)
+{
+    bool any = false;
+    const size_t body = BodyStart(rows, candidate);
+    for (size_t r = candidate.first; r < candidate.last; ++r) {
+        const Row& row = rows[r];
+        std::vector<Fragment> pieces;
+        bool changed = false;
+        for (const Fragment& f : row.fragments) {
+            // A head over the names of the columns it spans stays whole.
+            const bool heads = r + 1 < body && std::count_if(rows[r + 1].fragments.begin(), rows[r + 1].fragments.end(),
+                                                             [&](const Fragment& g) {
+                                                                 const double centre = (g.left + g.right) / 2;
+                                                                 return centre > f.left && centre < f.right;
+                                                             }) >= 2;
+            std::vector<size_t> at; // cut before these parts
+            for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
+                const double from = spans[c].second, to = spans[c + 1].first;
+                if (!(f.left < from && f.right > to))
+                    continue;
+                size_t best = 0;
+                double widest = 0;
+                for (size_t k = 1; k < f.parts.size(); ++k) {
+                    const double overlap = std::min(to, f.parts[k].left) - std::max(from, f.parts[k - 1].right);
+                    if (f.parts[k - 1].right < to && f.parts[k].left > from && overlap > widest) {
+                        best = k;
+                        widest = overlap;
+                    }
+                }
+                if (best > 0 && LinesUp(rows, candidate, spans[c], f.left, f.parts[best - 1].right, row.size) &&
+                    LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size))
+                    at.push_back(best);
+            }
+            if (at.empty()) {
+                pieces.push_back(f);
+                continue;
+            }
+            std::sort(at.begin(), at.end());
+            size_t from = 0;
+            for (size_t k : at) {
+                pieces.push_back(JoinWords(f.parts, from, k));
+                from = k;
+            }
+            pieces.push_back(JoinWords(f.parts, from, f.parts.size()));
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        if (!any)
+            cut = rows;
+        any = true;
+        cut[r].fragments = std::move(pieces);
+    }
+    return any;
+}
+
 bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
               const std::vector<std::pair<double, double>>& strict, TableGrid& grid)
 {
     const std::vector<std::pair<double, double>> spans =
         RunningGaps(rows, candidate.first, candidate.last, BodyStart(rows, candidate),
                     MinGap(rows, candidate.first, candidate.last), strict, candidate.labels);
+    std::vector<Row> cut;
+    if (CutAtColumns(rows, candidate, spans, cut))
+        return MakeGridOf(cut, candidate, spans, grid);
+    return MakeGridOf(rows, candidate, spans, grid);
+}
+
+bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
+                const std::vector<std::pair<double, double>>& spans, TableGrid& grid)
+{
     size_t columns = spans.size();
     if (columns < candidate.minColumns)
         return false;
@@ -797,13 +985,17 @@ bool MakeGrid(const std::vector<Row>& rows, const Candidate& candidate,
         return c + 1 < columns && g.left >= spans[c].second && g.right <= spans[c + 1].first;
     };
     // Whether another piece of the line stands over column c or c + 1, or
-    // in the gap on the far side of either.
+    // in the gap on the far side of either (centred there: a long name
+    // over figures set right may reach a little into them).
+    auto centredInGap = [&](double centre, size_t c) {
+        return c + 1 < columns && centre > spans[c].second && centre < spans[c + 1].first;
+    };
     auto claimed = [&](const Row& row, const Fragment& f, size_t c) {
         return std::any_of(row.fragments.begin(), row.fragments.end(), [&](const Fragment& g) {
             const double centre = (g.left + g.right) / 2;
             return &g != &f && ((centre >= spans[c].first && centre <= spans[c + 1].second &&
                                  !(centre > spans[c].second && centre < spans[c + 1].first)) ||
-                                (c > 0 && inGap(g, c - 1)) || inGap(g, c + 1));
+                                (c > 0 && centredInGap(centre, c - 1)) || centredInGap(centre, c + 1));
         });
     };
     auto reach = [&](const Row& row, const Fragment& f) {
@@ -1074,6 +1266,20 @@ bool HoldsTablesOfOtherColumns(const std::vector<Row>& rows, size_t first, size_
     return false;
 }
 
+// Rows [first, last), a few lines without a figure right above a row of
+// figures (rules above and under a head, none under the body): the head
+// of the table below, which takes it.
+bool HeadsTheRowsBelow(const std::vector<Row>& rows, size_t first, size_t last, const std::vector<bool>& usedRows)
+{
+    if (last - first > 4 || last >= rows.size() || usedRows[last] || !OpensBody(rows[last]) ||
+        rows[last].box.top - rows[last - 1].box.bottom > 1.5 * rows[last].box.Height())
+        return false;
+    for (size_t r = first; r < last; ++r)
+        if (OpensBody(rows[r]))
+            return false;
+    return true;
+}
+
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
@@ -1115,7 +1321,8 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                 ++last;
             }
             if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
-                SpansTwoTables(rows, first, last, candidate.innerRules) || HoldsTablesOfOtherColumns(rows, first, last))
+                SpansTwoTables(rows, first, last, candidate.innerRules) ||
+                HoldsTablesOfOtherColumns(rows, first, last) || HeadsTheRowsBelow(rows, first, last, usedRows))
                 continue;
             candidate.first = first;
             candidate.last = last;

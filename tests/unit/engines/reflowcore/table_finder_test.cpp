@@ -1916,6 +1916,132 @@ TEST(TableFinderAligned, AFrameRoundTablesOfOtherColumnsHoldsNoOneTable)
                                       L"863 | 263 | 243");
 }
 
+// Figures set right a space from the next column's on every line (closer
+// than the gap that parts pieces) are still two columns; groups of three
+// digits spaced in thousands stay one number.
+TEST(TableFinderAligned, FiguresSetCloseToTheNextColumnsStayApart)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> head;
+        std::vector<std::vector<std::wstring>> figures; // right edges at 250 and 283
+        std::wstring expected;
+    };
+    const std::vector<Case> cases{
+        {"figures a space apart",
+         {L"Week", L"% Chg"},
+         {{L"0", L"-100.0"}, {L"3", L"-66.7"}, {L"25", L"-36.0"}, {L"201", L"-29.7"}, {L"1,270", L"-100.0"}},
+         L"Offence | Week | % Chg | Year\nMurder | 0 | -100.0 | 10\nRape | 3 | -66.7 | 11\nRobbery | 25 | -36.0 | "
+         L"12\nAssault | 201 | -29.7 | 13\nLarceny | 1,270 | -100.0 | 14"},
+        {"a figure in the head, no figure beside one",
+         {L"28 Day", L"% Chg"},
+         {{L"0", L"***.*"}, {L"3", L"-66.7"}, {L"25", L"-36.0"}, {L"201", L"-29.7"}, {L"1,270", L"-100.0"}},
+         L"Offence | 28 Day | % Chg | Year\nMurder | 0 | ***.* | 10\nRape | 3 | -66.7 | 11\nRobbery | 25 | -36.0 | "
+         L"12\nAssault | 201 | -29.7 | 13\nLarceny | 1,270 | -100.0 | 14"},
+        {"thousands spaced",
+         {L"", L"Week"},
+         {{L"", L"1 204"}, {L"", L"12 660"}, {L"", L"3 036"}, {L"", L"201 297"}, {L"", L"45 100"}},
+         L"Offence | Week | Year\nMurder | 1 204 | 10\nRape | 12 660 | 11\nRobbery | 3 036 | 12\nAssault | 201 297 | "
+         L"13\nLarceny | 45 100 | 14"},
+    };
+    // Where a piece starts to end at `right` (PageDrawing::Line's widths).
+    auto at = [](double right, const std::wstring& text) {
+        const auto spaces = double(std::count(text.begin(), text.end(), L' '));
+        return right - 0.5 * kSize * (double(text.size()) - spaces) - 0.25 * kSize * spaces;
+    };
+    for (const Case& c : cases) {
+        PageDrawing d;
+        auto line = [&](double top, const std::wstring& stub, const std::vector<std::wstring>& pieces,
+                        const std::wstring& last) {
+            std::vector<std::pair<double, std::wstring>> placed{{72, stub}};
+            const double rights[] = {250, 283};
+            for (size_t k = 0; k < 2; ++k)
+                if (!pieces[k].empty())
+                    placed.push_back({at(rights[k], pieces[k]), pieces[k]});
+            placed.push_back({at(400, last), last});
+            d.Line(top, placed);
+        };
+        line(100, L"Offence", c.head, L"Year");
+        const wchar_t* names[] = {L"Murder", L"Rape", L"Robbery", L"Assault", L"Larceny"};
+        for (size_t r = 0; r < 5; ++r)
+            line(114 + 12 * double(r), names[r], c.figures[r], std::to_wstring(10 + r));
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u) << c.name;
+        EXPECT_EQ(CellTexts(d, grids[0]), c.expected) << c.name;
+    }
+}
+
+// Heads centred over wide cells whose figures are set right, on two lines
+// (the names of some columns on the upper line, of the others on the
+// lower): a name in the gap left of its figures names that column alone,
+// when the next name stands in the gap beyond, reaching a little into its
+// own figures.
+TEST(TableFinderAligned, StaggeredHeadsOverFiguresSetRightNameOneColumnEach)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Year"}, {440, L"Mean"}, {515, L"Establishments"}});
+    d.Line(112, {{237.5, L"Owner"}, {325, L"Households"}});
+    const double rights[] = {300, 400, 500, 600};
+    for (int r = 0; r < 4; ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{72, std::to_wstring(2019 + r)}};
+        for (int c = 0; c < 4; ++c)
+            pieces.push_back({rights[c] - 20, std::to_wstring(1000 * (c + 1) + 11 * r)});
+        d.Line(126 + 12 * r, pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(
+        CellTexts(d, grids[0]),
+        L"Year | Owner | Households | Mean | Establishments\n2019 | 1000 | 2000 | 3000 | 4000\n2020 | 1011 | 2011 | "
+        L"3011 | 4011\n2021 | 1022 | 2022 | 3022 | 4022\n2022 | 1033 | 2033 | 3033 | 4033");
+}
+
+// A head over the names of two columns set close stays whole, though its
+// words start where the columns' text does.
+TEST(TableFinderAligned, AHeadOverTheNamesOfColumnsSetCloseStaysWhole)
+{
+    PageDrawing d;
+    d.Line(100, {{200, L"Percent distribution"}});
+    d.Lines(112, 12, {72, 200, 237.5, 320}, {{L"Item", L"Men", L"Women", L"Total"}});
+    d.Lines(124, 12, {72, 200, 237.5, 320},
+            {{L"North", L"12.5", L"10.5", L"1,204"},
+             {L"South", L"13.5", L"11.5", L"2,310"},
+             {L"East", L"14.5", L"12.5", L"3,007"},
+             {L"West", L"15.5", L"13.5", L"4,118"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L" | {1x2}Percent distribution | \nItem | Men | Women | Total\nNorth | 12.5 | 10.5 | "
+              L"1,204\nSouth | 13.5 | 11.5 | 2,310\nEast | 14.5 | 12.5 | 3,007\nWest | 15.5 | "
+              L"13.5 | 4,118");
+}
+
+// Rules above and under a head, none under the body: the lines between
+// the rules hold no figure and the figures follow right below, so they are
+// the head of the table below, not a table of their own.
+TEST(TableFinderAligned, RulesRoundAHeadAloneFrameNoTable)
+{
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 300, 400};
+    d.StrokedLine(72, 98, 450, 98);
+    d.Lines(100, 12, xs,
+            {{L"Area", L"Sales", L"Costs", L"Staff"},
+             {L"Code", L"Gross", L"Net", L"Heads"},
+             {L"Name", L"(1,000)", L"(1,000)", L"Number"}});
+    d.StrokedLine(72, 136, 450, 136);
+    d.Lines(138, 12, xs,
+            {{L"North", L"120", L"80", L"12"},
+             {L"South", L"98", L"71", L"9"},
+             {L"East", L"77", L"52", L"7"},
+             {L"West", L"65", L"43", L"5"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(0, cells.find(L'\n')),
+              L"Area Code Name | Sales Gross (1,000) | Costs Net (1,000) | Staff Heads Number");
+    EXPECT_NE(cells.find(L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9"), std::wstring::npos);
+}
+
 // Two tables of the same columns one above the other, a blank line and a
 // title between them, stay two: the second starts with its head, where a
 // group of the first would go on with figures.
