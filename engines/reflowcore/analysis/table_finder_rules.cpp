@@ -789,6 +789,75 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
     std::sort(ys.begin(), ys.end());
 }
 
+namespace {
+
+// A phrase of a line (words a word space apart at most), by its extent
+// across; `weight` 2 for one that starts where the cells left of the gap
+// start, or ends where those right of it end: it stands over its own
+// column.
+struct Reach {
+    double left, right;
+    size_t line;
+    int32_t weight;
+};
+
+// The x that most of `values` (one a line, out of range where the line has
+// none) keep within a point, where at least half of those given do; else
+// out of range.
+double CommonEdge(const std::vector<double>& values)
+{
+    size_t given = 0, most = 0;
+    double best = 1e300;
+    for (double v : values) {
+        if (std::abs(v) >= 1e299)
+            continue;
+        ++given;
+        const auto near =
+            size_t(std::count_if(values.begin(), values.end(), [&](double other) { return std::abs(other - v) <= 1; }));
+        if (near > most) {
+            most = near;
+            best = v;
+        }
+    }
+    return most * 2 >= given && most >= 2 ? best : 1e300;
+}
+
+// Where between `from` and `to` an edge crosses the fewest phrases (those
+// over their own columns counting twice): the middle of the widest stretch
+// that they least cover. `across` receives the lines crossed there.
+double FewestAcross(const std::vector<Reach>& phrases, double from, double to, std::vector<bool>& across)
+{
+    std::vector<double> cuts{from, to};
+    for (const Reach& p : phrases) {
+        if (p.left > from && p.left < to)
+            cuts.push_back(p.left);
+        if (p.right > from && p.right < to)
+            cuts.push_back(p.right);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    double best = (from + to) / 2, widest = -1;
+    int32_t least = INT32_MAX;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = cuts[i], b = cuts[i + 1];
+        if (b - a < 1) // no room for an edge between two phrases that nearly touch
+            continue;
+        int32_t cost = 0;
+        for (const Reach& p : phrases)
+            cost += p.left <= a && p.right >= b ? p.weight : 0;
+        if (cost < least || (cost == least && b - a > widest)) {
+            least = cost;
+            widest = b - a;
+            best = (a + b) / 2;
+        }
+    }
+    std::fill(across.begin(), across.end(), false);
+    for (const Reach& p : phrases)
+        across[p.line] = across[p.line] || (p.left < best && p.right > best);
+    return best;
+}
+
+} // namespace
+
 // Rules that part only some columns (the stub from the figures) leave
 // several columns of text in one ruled column: a gap clear of the body's
 // text from top to bottom, with text on both sides of it on several lines,
@@ -891,13 +960,74 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
                             body[order[i + 1]].left - body[order[i]].right < minGap)
                             crosses[lineOf[order[i]]] = true;
                     double g0 = -1e300, g1 = 1e300;
-                    for (size_t i = 0; i < body.size(); ++i) {
-                        if (crosses[lineOf[i]])
-                            continue;
-                        if (body[i].right <= middle)
-                            g0 = std::max(g0, body[i].right);
-                        if (body[i].left >= middle)
-                            g1 = std::min(g1, body[i].left);
+                    auto narrow = [&]() {
+                        g0 = -1e300;
+                        g1 = 1e300;
+                        for (size_t i = 0; i < body.size(); ++i) {
+                            if (crosses[lineOf[i]])
+                                continue;
+                            if (body[i].right <= middle)
+                                g0 = std::max(g0, body[i].right);
+                            if (body[i].left >= middle)
+                                g1 = std::min(g1, body[i].left);
+                        }
+                    };
+                    narrow();
+                    double edge = (g0 + g1) / 2;
+                    if (tolerance > 0) {
+                        // The few are every line that stands into the stretch:
+                        // the gap is what the others leave. The edge goes where
+                        // it crosses the fewest of the few's phrases, so that
+                        // head words a word space apart, each over its own
+                        // column, part at their space; the lines it crosses are
+                        // those whose cells span it.
+                        const double from = open + 1, to = events[k].first - 1;
+                        std::vector<bool> few(lines, false);
+                        for (size_t i = 0; i < body.size(); ++i)
+                            few[lineOf[i]] = few[lineOf[i]] || (body[i].right > from && body[i].left < to);
+                        const std::vector<bool> kept = crosses;
+                        crosses = few;
+                        narrow();
+                        // The cells either side of the gap start (or end) at one
+                        // x on most of the other lines: the left side's starts,
+                        // the right side's ends.
+                        std::vector<double> starts(lines, 1e300), ends(lines, -1e300);
+                        std::vector<double> beforeGap(lines, -1e300), afterGap(lines, 1e300);
+                        for (size_t i = 0; i < body.size(); ++i) {
+                            const size_t line = lineOf[i];
+                            if (few[line])
+                                continue;
+                            if (body[i].right <= g0 + 0.01 && body[i].right > beforeGap[line]) {
+                                beforeGap[line] = body[i].right;
+                                starts[line] = body[i].left;
+                            }
+                            if (body[i].left >= g1 - 0.01 && body[i].left < afterGap[line]) {
+                                afterGap[line] = body[i].left;
+                                ends[line] = body[i].right;
+                            }
+                        }
+                        const double leftStart = CommonEdge(starts), rightEnd = CommonEdge(ends);
+                        auto near = [](double edgeAt, double x) { return std::abs(edgeAt - x) <= 1; };
+                        std::vector<Reach> phrases;
+                        for (size_t i = 0; i < order.size(); ++i) {
+                            const Span& word = body[order[i]];
+                            const size_t line = lineOf[order[i]];
+                            if (!few[line])
+                                continue;
+                            if (!phrases.empty() && phrases.back().line == line &&
+                                word.left - phrases.back().right < 0.4 * height)
+                                phrases.back().right = std::max(phrases.back().right, word.right);
+                            else
+                                phrases.push_back({word.left, word.right, line, 1});
+                        }
+                        for (Reach& p : phrases)
+                            p.weight = near(leftStart, p.left) || near(rightEnd, p.right) ? 2 : 1;
+                        if (g1 - g0 >= minGap) {
+                            edge = FewestAcross(phrases, std::max(g0, open), std::min(g1, events[k].first), crosses);
+                        } else {
+                            crosses = kept;
+                            narrow();
+                        }
                     }
                     auto found = [&](double x) { return tolerance > 0 && x >= g0 && x <= g1; };
                     if (g1 - g0 < minGap || std::any_of(added.begin() + std::ptrdiff_t(clear), added.end(), found)) {
@@ -918,7 +1048,7 @@ void GridBuilder::SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<
                     }
                     const auto both = size_t(std::count(sides.begin(), sides.end(), uint8_t(3)));
                     if (leftWords && rightWords && (both >= 3 || (both >= 2 && both == lines)))
-                        added.push_back((g0 + g1) / 2);
+                        added.push_back(edge);
                 }
                 inGap = nowOpen;
             }

@@ -800,6 +800,36 @@ TEST(TableFinderRuled, AGapAFewLinesCrossStillPartsARuledColumn)
                         L"the manager | 8.8");
 }
 
+// Heads a word space apart, each over its own column of a ruled column
+// that holds several ("Resist." over the marks, "Trmt." over the seeds),
+// cross the gap the body leaves between them; so do the labels under the
+// body, one across it, one reaching into it. The columns still part, the
+// heads at their space.
+TEST(TableFinderRuled, HeadsAWordSpaceApartOverTheirOwnColumnsPart)
+{
+    PageDrawing d;
+    for (double x : {72.0, 300.0, 504.0})
+        d.StrokedLine(x, 100, x, 330, 0.4);
+    for (double y : {100.0, 330.0})
+        d.StrokedLine(72, y, 504, y, 0.4);
+    d.Line(104, {{76, L"Company"}, {160, L"SCN"}, {200, L"Seed"}, {304, L"Yield"}});
+    // "Resist." ends at 195, 5 pt short of "Trmt.".
+    d.Line(116, {{160, L"Resist."}, {200, L"Trmt."}, {304, L"Bu/A"}});
+    const wchar_t* names[] = {L"Kruger", L"Stine", L"Wensman", L"Hefty", L"Titan", L"Asgrow"};
+    const wchar_t* seeds[] = {L"Ac,PV", L"CMB", L"None"};
+    std::wstring expected = L"Company | SCN Resist. | Seed Trmt. | Yield Bu/A";
+    for (int r = 0; r < 12; ++r) {
+        const std::wstring mark = r % 4 == 3 ? L"MR" : L"R";
+        const std::wstring yield = std::to_wstring(56 - r) + L".4";
+        d.Line(130 + 14 * r, {{76, names[r % 6]}, {160, mark}, {200, seeds[r % 3]}, {304, yield}});
+        expected += L"\n" + std::wstring(names[r % 6]) + L" | " + mark + L" | " + seeds[r % 3] + L" | " + yield;
+    }
+    d.Line(300, {{76, L"Average of the trials"}, {304, L"47.6"}});
+    d.Line(314, {{76, L"Least"}, {190, L"difference"}, {304, L"5.7"}});
+    expected += L"\n{1x2}Average of the trials |  | 47.6\nLeast | {1x2}difference | 5.7";
+    ExpectOneRuledTable(d, expected);
+}
+
 TEST(TableFinderRuled, AHeadPhraseOverAColumnEdgeSpansBothColumns)
 {
     // A head over two columns of figures is one phrase whose word space
