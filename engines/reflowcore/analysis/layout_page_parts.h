@@ -138,12 +138,20 @@ struct ReadingOrder {
     std::vector<Rect> columns; // the columns of the band that has the most
 };
 
+// Frames drawn around parts of the page: rectangles stroked as one path,
+// and boxes closed by four rules (each side maybe drawn in pieces), of the
+// first `count` paths. A table's rules count: a table set in a box of
+// results is read with the box. Frames inside frames are kept too.
+std::vector<Rect> FindFrames(const std::vector<SourcePath>& paths, size_t count);
+
 // The flow cut by the whitespace that runs down it (column_gaps.h):
 // regions top to bottom, columns left to right in each, top to bottom in a
 // column. `textArea` gives single-column regions their width. `rules`: the
 // horizontal rules drawn on the page (not a table's, not underlines); one
-// drawn across a gap between two rows ends the gap there.
+// drawn across a gap between two rows ends the gap there. `frames`
+// (FindFrames): where frames holding text stand side by side (boxes of
+// results), each frame is read whole before the next.
 ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize,
-                       std::vector<Rect> rules = {});
+                       std::vector<Rect> rules = {}, const std::vector<Rect>& frames = {});
 
 } // namespace reflowcore::page_parts

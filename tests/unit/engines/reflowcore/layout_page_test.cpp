@@ -643,6 +643,123 @@ TEST(LayoutPage, ThreeNarrowRuledColumnsUnderARunningHeader)
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
 }
 
+SourcePath StrokedLine(double left, double top, double right, double bottom)
+{
+    SourcePath line;
+    line.kind = PathKind::Line;
+    line.box = {left, top, right, bottom};
+    line.points = {{left, top}, {right, bottom}};
+    line.stroked = true;
+    line.strokeColour = 0;
+    line.lineWidth = 0.5;
+    return line;
+}
+
+// A box of precinct results as a bulletin draws it: `rows` lines at a
+// pitch of 10 from its top, each a label ("B3r2 VOTERS") with its count
+// set right, its sides drawn in a piece per line (as the borders of
+// consecutive paragraphs are) and its top and bottom across, or the whole
+// box stroked as one rectangle.
+void ResultsBox(PageBuilder& b, double left, double top, int box, int rows, bool oneRectangle = false)
+{
+    const double width = 170;
+    const Look small{7.5};
+    std::vector<SourcePath>& paths = b.Page().paths;
+    const Look bold{7.5, 700};
+    static const wchar_t* const labels[] = {
+        L"Registered Voters", L"Ballots Cast",           L"STATE SENATOR", L"ABERNATHY (GRN)",
+        L"NAKAMURA (LIB)",    L"MEASURE A - PARKS BOND", L"YES",           L"NO"};
+    for (int r = 0; r < rows; ++r) {
+        const double baseline = top + 10 * (r + 1);
+        const std::wstring label = r == 0 ? L"PRECINCT" : labels[(r - 1) % 8];
+        const bool heading = r == 0 || label.back() == L'R' || label.back() == L'D';
+        b.Text(left + 4, baseline, L"B" + std::to_wstring(box) + L"r" + std::to_wstring(r) + L" " + label,
+               heading ? bold : small);
+        if (!heading) {
+            const std::wstring count = std::to_wstring((box * 37 + r * 211) % 3000 + 10);
+            b.Text(left + width - 4 - 3.75 * double(count.size()), baseline, count, small);
+        }
+        const double from = r == 0 ? top : top + 10 * r + 2.5;
+        const double to = r + 1 == rows ? top + 10 * rows + 5 : top + 10 * (r + 1) + 2.5;
+        if (!oneRectangle)
+            for (const double x : {left, left + width})
+                paths.push_back(StrokedLine(x, from, x, to));
+    }
+    const double bottom = top + 10 * rows + 5;
+    if (oneRectangle) {
+        SourcePath frame = StrokedLine(left, top, left + width, bottom);
+        frame.kind = PathKind::Rectangle;
+        paths.push_back(frame);
+        return;
+    }
+    paths.push_back(StrokedLine(left, top, left + width, top));
+    paths.push_back(StrokedLine(left, bottom, left + width, bottom));
+}
+
+// The boxes ("B<n>r<row>") in the order the page is read.
+std::vector<int> BoxesRead(const PageAnalysis& a)
+{
+    std::vector<int> boxes;
+    std::wstring text = Texts(a);
+    std::replace(text.begin(), text.end(), L'|', L' ');
+    std::wistringstream in(text);
+    std::wstring word;
+    while (in >> word) {
+        const size_t r = word.find(L'r');
+        if (word.size() > 2 && word[0] == L'B' && r != std::wstring::npos && r > 1 && std::iswdigit(word[1]) &&
+            (boxes.empty() || boxes.back() != std::stoi(word.substr(1, r - 1))))
+            boxes.push_back(std::stoi(word.substr(1, r - 1)));
+    }
+    return boxes;
+}
+
+TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
+{
+    // Boxes of results under a title, their lines on one pitch down the
+    // whole page so that the rows of boxes side by side share baselines,
+    // as a table's cells would. Stacked in columns of unequal heights (the
+    // ends of all three columns' boxes meet once across the page), they
+    // are read column by column; set in rows of boxes side by side, row by
+    // row. Each box is read whole: its head, then its rows. (The boxes
+    // in columns are stroked as rectangles, those in rows drawn in pieces.)
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> rows; // per column, its boxes' rows top to bottom
+        bool grid;                          // boxes of a row share their top
+        bool oneRectangle;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"columns", {{6, 5, 7}, {4, 7, 8}, {11, 7}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"rows", {{6, 5}, {4, 7}, {5, 3}}, true, false, {0, 2, 4, 1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        b.Text(200, 50, L"OFFICIAL RESULTS", {14, 700});
+        int box = 0;
+        std::vector<double> rowTops = {70};
+        if (c.grid)
+            for (size_t k = 0; k + 1 < c.rows[0].size(); ++k) {
+                int tallest = 0;
+                for (const std::vector<int>& column : c.rows)
+                    tallest = std::max(tallest, column[k]);
+                rowTops.push_back(rowTops.back() + 10 * tallest + 10);
+            }
+        for (size_t column = 0; column < c.rows.size(); ++column) {
+            double top = 70;
+            for (size_t k = 0; k < c.rows[column].size(); ++k) {
+                if (c.grid)
+                    top = rowTops[k];
+                ResultsBox(b, 36 + 180 * double(column), top, box++, c.rows[column][k], c.oneRectangle);
+                top += 10 * c.rows[column][k] + 10;
+            }
+        }
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(BoxesRead(a), c.expected) << c.name << ": " << Texts(a);
+        EXPECT_EQ(Texts(a).find(L"OFFICIAL RESULTS|"), 0u) << c.name;
+    }
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
