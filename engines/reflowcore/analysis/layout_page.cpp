@@ -639,6 +639,7 @@ struct PageRun {
         FindUnderlines(upright);
         ParagraphContext context = MakeParagraphContext(page, frame, underlined, options);
         std::vector<bool> inTable = Tables(std::move(grids), upright, context);
+        CutAtGutters(upright, inTable, frame);
         Images();
 
         Rect textArea;

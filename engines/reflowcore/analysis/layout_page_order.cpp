@@ -145,7 +145,22 @@ struct Orderer {
             return true;
         if (widths[middle] < 0.5 * width)
             return false;
-        return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3);
+        return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3) ||
+               (part.size() >= kMinEntries && words[middle] >= 2 && Justified(part, span));
+    }
+
+    // Whether two thirds of the part's lines or more reach from its left
+    // edge to its right one: text set justified in a narrow column, whose
+    // lines hold two words where a wide one's hold ten. The cells of a
+    // table's column differ in width.
+    bool Justified(const std::vector<int32_t>& part, const Span& span) const
+    {
+        const auto flush = std::count_if(part.begin(), part.end(), [&](int32_t id) {
+            const Rect& b = items[size_t(id)].box;
+            return items[size_t(id)].kind == BlockKind::Paragraph && b.left <= span.left + 1 &&
+                   b.right >= span.right - 1;
+        });
+        return size_t(flush) * 3 >= part.size() * 2;
     }
 
     // The baseline of each row of a part, top to bottom: that of the row's

@@ -63,6 +63,15 @@ bool RuleBetween(const std::vector<VerticalRule>& rules, double left, double rig
 // back into one line; never across one of the rules.
 std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules = {});
 
+// Lines that run on across a column gutter cut at it: at a gap of 0.6 em
+// or more between two words where the rows above and below (up to four
+// each way, within 8 em) leave it open with text on both sides, three of
+// them or more with one on each side of the line, or four on one side. A
+// row that reaches into the gap ends the search that way. Lines `apart`
+// (a table's) are neither cut nor looked at; the pieces cut off are added
+// at the end, and `apart` grows with them.
+void CutAtGutters(std::vector<FrameLine>& lines, std::vector<bool>& apart, const std::vector<FrameWord>& frame);
+
 // What the paragraph builder reads besides the lines.
 struct ParagraphContext {
     const PageContent& page;

@@ -760,6 +760,48 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     }
 }
 
+// Words set justified from left to right: the spaces share what the words
+// leave of the width.
+void Justified(PageBuilder& b, double left, double right, double baseline, const std::vector<std::wstring>& words)
+{
+    const Look look;
+    double used = 0;
+    for (const std::wstring& word : words)
+        used += 0.5 * look.size * double(word.size());
+    const double space = words.size() > 1 ? (right - left - used) / double(words.size() - 1) : 0;
+    double x = left;
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            b.Page().words.back().spaceAfter = true;
+        x = b.Word(x, baseline, words[k], look) + space;
+    }
+}
+
+TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
+{
+    // Three justified columns, the third 5 em wide with two words a line
+    // a space wider than the gutter before it apart. In the first two rows
+    // the second column's words are spaced wider than that gutter too, so
+    // each of those rows is one line across it: cut there, the three
+    // columns are read one after another.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = (i < 10 ? L"0" : L"") + std::to_wstring(i);
+        std::vector<std::wstring> a, m, c = {L"C" + row + (i % 2 ? L"xx" : L"x"), L"C" + row + (i % 2 ? L"" : L"y")};
+        for (int k = 1; k <= 5; ++k) {
+            a.push_back(L"A" + row + L"w" + std::to_wstring(k));
+            if (i >= 2 || k < 5)
+                m.push_back(L"B" + row + L"w" + std::to_wstring(k));
+        }
+        Justified(b, 72, 232, y, a);
+        Justified(b, 244, 404, y, m);
+        Justified(b, 414, 474, y, c);
+    }
+    const PageAnalysis a = b.Analyse();
+    ExpectColumnByColumn(a, {L"A", L"B", L"C"});
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
