@@ -23,15 +23,16 @@ struct Span {
     double right = 0;
 };
 
-constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are labels or cells
-constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
-constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
-constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
-constexpr size_t kMinEntries = 8;    // lines of a column of short entries
-constexpr double kShortColumnEm = 4; // a column whose text ran out ends this far above the others
-constexpr double kBlankLineEm = 1.2; // from a line's foot to the next one's ascent across a blank line
-constexpr int kMaxDepth = 6;         // columns inside columns
-constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
+constexpr double kMinColumnEm = 8;     // narrower "columns" of single words are labels or cells
+constexpr double kMinNoteEm = 4;       // a margin note or a narrow sidebar of running text
+constexpr double kMarginGapEm = 2;     // line numbers in the margin stand this far from the text
+constexpr double kMinGutterEm = 0.6;   // the least whitespace between two columns
+constexpr size_t kMinEntries = 8;      // lines of a column of short entries
+constexpr double kShortColumnEm = 4;   // a column whose text ran out ends this far above the others
+constexpr double kBlankLineEm = 1.2;   // from a line's foot to the next one's ascent across a blank line
+constexpr int kMaxDepth = 6;           // columns inside columns
+constexpr double kNoteSizeShare = 0.9; // notes are set smaller than the text
+constexpr int kMaxPieces = 48;         // regions cut above and below a gap, one inside another
 
 // A frame with the items it holds, or an item that no frame holds.
 struct Unit {
@@ -567,6 +568,44 @@ struct Orderer {
         }
     }
 
+    // The notes at the foot of a region, under the columns (a page's
+    // footnotes and its number): up to six rows at its foot, on one side of
+    // a gap only, set apart from the rows above by a blank line, each in
+    // type smaller than the page's or a number alone. A column's text runs
+    // on in its own size; notes short enough to leave the gutters open
+    // would otherwise be read as the foot of the first column.
+    void EndAboveNotes(const std::vector<std::vector<int32_t>>& rows, ColumnGap& gap) const
+    {
+        constexpr size_t kMaxNoteRows = 6;
+        const size_t last = rows.size() - 1;
+        if (gap.lastRow != last || gap.firstRow >= last)
+            return;
+        auto note = [&](size_t r) {
+            bool left = false, right = false;
+            for (int32_t id : rows[r]) {
+                const FlowItem& item = items[size_t(id)];
+                if (item.kind != BlockKind::Paragraph ||
+                    (item.number < 0 && item.coreBottom - item.coreTop > 0.7 * kNoteSizeShare * em))
+                    return false;
+                left = left || item.box.right <= gap.left;
+                right = right || item.box.left >= gap.right;
+            }
+            return left != right;
+        };
+        bool small = false;
+        for (size_t r = last; r > gap.firstRow && last - r < kMaxNoteRows && note(r); --r) {
+            for (int32_t id : rows[r])
+                small = small || items[size_t(id)].number < 0;
+            if (small && RowTop(rows[r]) - RowBottom(rows[r - 1]) >= kBlankLineEm * em) {
+                gap.lastRow = r - 1;
+                gap.bottom = -1e300;
+                for (int32_t id : rows[r - 1])
+                    gap.bottom = std::max(gap.bottom, items[size_t(id)].box.bottom);
+                return;
+            }
+        }
+    }
+
     std::vector<Rect> Boxes(const std::vector<int32_t>& row) const
     {
         std::vector<Rect> boxes;
@@ -785,6 +824,8 @@ struct Orderer {
             return Order(Members(rows, 1, last), across, depth, columnIndex, false, false, pieces + 1);
         }
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
+        for (ColumnGap& gap : gaps)
+            EndAboveNotes(rows, gap);
         std::vector<ColumnGap> spanning, partial;
         for (const ColumnGap& gap : gaps)
             (gap.firstRow == 0 && gap.lastRow == last ? spanning : partial).push_back(gap);

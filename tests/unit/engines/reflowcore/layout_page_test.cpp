@@ -850,6 +850,31 @@ TEST(LayoutPage, NotesAcrossThePageFootAreReadAfterBothColumns)
     EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
 }
 
+TEST(LayoutPage, ShortNotesUnderThreeColumnsAreReadAfterTheLast)
+{
+    // Three columns, a blank, then the page's notes in smaller type, short
+    // enough to stand under the first column alone, and the page number
+    // under the second: the gutters run on down past them, yet they are
+    // read after the third column, in their order.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 14 * i;
+        b.Fill(72, y, 140, L"A" + std::to_wstring(i));
+        b.Fill(230, y, 140, L"B" + std::to_wstring(i));
+        b.Fill(388, y, 140, L"C" + std::to_wstring(i));
+    }
+    const Look small{9};
+    b.Text(72, 290, L"1 First note, short.", small);
+    b.Text(72, 300, L"2 Second note, short too.", small);
+    b.Text(297, 320, L"17");
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    ExpectColumnByColumn(a, {L"A", L"B", L"C"});
+    EXPECT_LT(text.rfind(L"C11w"), text.find(L"First note")) << text;
+    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
+    EXPECT_LT(text.find(L"Second note"), text.find(L"17|")) << text;
+}
+
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
 {
     // A Hebrew line as the reader gives it: each word as read, marked
