@@ -828,51 +828,52 @@ TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
     }
 }
 
-TEST(LayoutPage, NotesAcrossThePageFootAreReadAfterBothColumns)
+TEST(LayoutPage, NotesAtThePageFootAreReadAfterTheColumns)
 {
-    // Two balanced columns, a blank, then the page's notes set across the
-    // page: the first note short enough to stand under the left column
-    // alone, the second running across the gutter. Both are read after
-    // the right column, in their order.
-    PageBuilder b;
-    for (int i = 0; i < 12; ++i) {
-        const double y = 100 + 13.2 * i;
-        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
-        b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+    // Balanced columns, a blank, then the page's notes in smaller type.
+    // Under two columns the first note is short enough to stand under the
+    // left column alone, the second runs across the gutter. Under three
+    // both notes are that short and the page number stands under the
+    // second column, so the gutters run on down past them. Either way the
+    // notes are read after the last column, in their order, and the
+    // number after them.
+    struct Case {
+        std::vector<double> lefts;
+        double width;
+        double pitch;
+        std::vector<std::wstring> notes; // at 300, 311
+        const wchar_t* number;           // under the second column, or none
+    };
+    const std::vector<Case> cases = {
+        {{72, 320},
+         220,
+         13.2,
+         {L"1 First note of the page, short.",
+          L"2 Second note of the page runs on across the gutter into the right column's place."},
+         nullptr},
+        {{72, 230, 388}, 140, 14, {L"1 First note, short.", L"2 Second note, short too."}, L"17"},
+    };
+    const wchar_t* const names[] = {L"A", L"B", L"C"};
+    for (const Case& c : cases) {
+        PageBuilder b;
+        for (int i = 0; i < 12; ++i)
+            for (size_t k = 0; k < c.lefts.size(); ++k)
+                b.Fill(c.lefts[k], 100 + c.pitch * i, c.width, names[k] + std::to_wstring(i));
+        const Look small{9};
+        b.Text(72, 300, c.notes[0], small);
+        b.Text(72, 311, c.notes[1], small);
+        if (c.number != nullptr)
+            b.Text(297, 330, c.number);
+        const PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        std::vector<std::wstring> prefixes(names, names + c.lefts.size());
+        ExpectColumnByColumn(a, prefixes);
+        EXPECT_LT(text.rfind(prefixes.back() + L"11w"), text.find(L"First note")) << text;
+        EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
+        if (c.number != nullptr) {
+            EXPECT_LT(text.find(L"Second note"), text.find(std::wstring(c.number) + L"|")) << text;
+        }
     }
-    const Look small{9};
-    b.Text(72, 300, L"1 First note of the page, short.", small);
-    b.Text(72, 311, L"2 Second note of the page runs on across the gutter into the right column's place.", small);
-    const PageAnalysis a = b.Analyse();
-    const std::wstring text = Texts(a);
-    ExpectColumnByColumn(a, {L"L", L"R"});
-    EXPECT_LT(text.rfind(L"R11w"), text.find(L"First note")) << text;
-    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
-}
-
-TEST(LayoutPage, ShortNotesUnderThreeColumnsAreReadAfterTheLast)
-{
-    // Three columns, a blank, then the page's notes in smaller type, short
-    // enough to stand under the first column alone, and the page number
-    // under the second: the gutters run on down past them, yet they are
-    // read after the third column, in their order.
-    PageBuilder b;
-    for (int i = 0; i < 12; ++i) {
-        const double y = 100 + 14 * i;
-        b.Fill(72, y, 140, L"A" + std::to_wstring(i));
-        b.Fill(230, y, 140, L"B" + std::to_wstring(i));
-        b.Fill(388, y, 140, L"C" + std::to_wstring(i));
-    }
-    const Look small{9};
-    b.Text(72, 290, L"1 First note, short.", small);
-    b.Text(72, 300, L"2 Second note, short too.", small);
-    b.Text(297, 320, L"17");
-    const PageAnalysis a = b.Analyse();
-    const std::wstring text = Texts(a);
-    ExpectColumnByColumn(a, {L"A", L"B", L"C"});
-    EXPECT_LT(text.rfind(L"C11w"), text.find(L"First note")) << text;
-    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
-    EXPECT_LT(text.find(L"Second note"), text.find(L"17|")) << text;
 }
 
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
