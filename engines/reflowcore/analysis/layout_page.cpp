@@ -644,6 +644,7 @@ struct PageRun {
         FindUnderlines(upright);
         ParagraphContext context = MakeParagraphContext(page, frame, underlined, options);
         std::vector<bool> inTable = Tables(std::move(grids), upright, context);
+        CutAtGutters(upright, inTable, frame);
         Images();
 
         Rect textArea;
@@ -668,7 +669,7 @@ struct PageRun {
             items.push_back({BlockKind::Image, int32_t(i), b, b.top, b.bottom});
         }
         double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
-        ReadingOrder order = OrderFlow(items, textArea, em, HorizontalRules(em));
+        ReadingOrder order = OrderFlow(items, textArea, em, HorizontalRules(em), FindFrames(page.paths, pathCount));
         analysis.columns = order.columns;
         // Where a column of line numbers counts the lines (a transcript, a
         // filing), the numbers fix the lines: each is a line of its own,

@@ -6,7 +6,9 @@
 // part of a column and columns under a full-width title all come out
 // column by column. A narrow column is no column (a list's labels, a
 // table's cells), unless it holds only line numbers or margin marks: those
-// stay a column of their own, apart from the text.
+// stay a column of their own, apart from the text. Where frames holding
+// text stand side by side (boxes of results), the frames are the units cut
+// so, each read whole.
 #include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
@@ -21,16 +23,24 @@ struct Span {
     double right = 0;
 };
 
-constexpr double kMinColumnEm = 8;   // narrower "columns" of single words are labels or cells
-constexpr double kMinNoteEm = 4;     // a margin note or a narrow sidebar of running text
-constexpr double kMarginGapEm = 2;   // line numbers in the margin stand this far from the text
-constexpr double kNearMarginEm = 1;  // or this far, where they number blank lines or every fifth line
-constexpr double kMinGutterEm = 0.6; // the least whitespace between two columns
-constexpr size_t kMinEntries = 8;    // lines of a column of short entries
-constexpr double kShortColumnEm = 4; // a column whose text ran out ends this far above the others
-constexpr double kBlankLineEm = 1.2; // from a line's foot to the next one's ascent across a blank line
-constexpr int kMaxDepth = 6;         // columns inside columns
-constexpr int kMaxPieces = 48;       // regions cut above and below a gap, one inside another
+constexpr double kMinColumnEm = 8;     // narrower "columns" of single words are labels or cells
+constexpr double kMinNoteEm = 4;       // a margin note or a narrow sidebar of running text
+constexpr double kMarginGapEm = 2;     // line numbers in the margin stand this far from the text
+constexpr double kNearMarginEm = 1;    // or this far, where they number blank lines or every fifth line
+constexpr double kMinGutterEm = 0.6;   // the least whitespace between two columns
+constexpr size_t kMinEntries = 8;      // lines of a column of short entries
+constexpr double kShortColumnEm = 4;   // a column whose text ran out ends this far above the others
+constexpr double kBlankLineEm = 1.2;   // from a line's foot to the next one's ascent across a blank line
+constexpr int kMaxDepth = 6;           // columns inside columns
+constexpr double kNoteSizeShare = 0.9; // notes are set smaller than the text
+constexpr int kMaxPieces = 48;         // regions cut above and below a gap, one inside another
+
+// A frame with the items it holds, or an item that no frame holds.
+struct Unit {
+    Rect box;
+    std::vector<int32_t> members;
+    bool frame = false;
+};
 
 struct Orderer {
     const std::vector<FlowItem>& items;
@@ -38,6 +48,7 @@ struct Orderer {
     std::vector<Rect> rules; // by their tops
     std::vector<OrderedGroup> groups;
     std::vector<Rect> columns;
+    std::vector<Unit> units;
 
     // Items per column between the cuts, by their centres.
     std::vector<std::vector<int32_t>> Columns(const std::vector<int32_t>& ids, const std::vector<ColumnGap>& cuts) const
@@ -164,7 +175,22 @@ struct Orderer {
             return true;
         if (widths[middle] < 0.5 * width)
             return false;
-        return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3);
+        return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3) ||
+               (part.size() >= kMinEntries && words[middle] >= 2 && Justified(part, span));
+    }
+
+    // Whether two thirds of the part's lines or more reach from its left
+    // edge to its right one: text set justified in a narrow column, whose
+    // lines hold two words where a wide one's hold ten. The cells of a
+    // table's column differ in width.
+    bool Justified(const std::vector<int32_t>& part, const Span& span) const
+    {
+        const auto flush = std::count_if(part.begin(), part.end(), [&](int32_t id) {
+            const Rect& b = items[size_t(id)].box;
+            return items[size_t(id)].kind == BlockKind::Paragraph && b.left <= span.left + 1 &&
+                   b.right >= span.right - 1;
+        });
+        return size_t(flush) * 3 >= part.size() * 2;
     }
 
     // The baseline of each row of a part, top to bottom: that of the row's
@@ -568,6 +594,44 @@ struct Orderer {
         }
     }
 
+    // The notes at the foot of a region, under the columns (a page's
+    // footnotes and its number): up to six rows at its foot, on one side of
+    // a gap only, set apart from the rows above by a blank line, each in
+    // type smaller than the page's or a number alone. A column's text runs
+    // on in its own size; notes short enough to leave the gutters open
+    // would otherwise be read as the foot of the first column.
+    void EndAboveNotes(const std::vector<std::vector<int32_t>>& rows, ColumnGap& gap) const
+    {
+        constexpr size_t kMaxNoteRows = 6;
+        const size_t last = rows.size() - 1;
+        if (gap.lastRow != last || gap.firstRow >= last)
+            return;
+        auto note = [&](size_t r) {
+            bool left = false, right = false;
+            for (int32_t id : rows[r]) {
+                const FlowItem& item = items[size_t(id)];
+                if (item.kind != BlockKind::Paragraph ||
+                    (item.number < 0 && item.coreBottom - item.coreTop > 0.7 * kNoteSizeShare * em))
+                    return false;
+                left = left || item.box.right <= gap.left;
+                right = right || item.box.left >= gap.right;
+            }
+            return left != right;
+        };
+        bool small = false;
+        for (size_t r = last; r > gap.firstRow && last - r < kMaxNoteRows && note(r); --r) {
+            for (int32_t id : rows[r])
+                small = small || items[size_t(id)].number < 0;
+            if (small && RowTop(rows[r]) - RowBottom(rows[r - 1]) >= kBlankLineEm * em) {
+                gap.lastRow = r - 1;
+                gap.bottom = -1e300;
+                for (int32_t id : rows[r - 1])
+                    gap.bottom = std::max(gap.bottom, items[size_t(id)].box.bottom);
+                return;
+            }
+        }
+    }
+
     std::vector<Rect> Boxes(const std::vector<int32_t>& row) const
     {
         std::vector<Rect> boxes;
@@ -582,6 +646,187 @@ struct Orderer {
         for (size_t r = first; r <= last; ++r)
             members.insert(members.end(), rows[r].begin(), rows[r].end());
         return members;
+    }
+
+    // The frames that hold items, each item in the innermost frame that
+    // holds most of it (a table found in a box may take the rule above it
+    // for its top); a frame around other such frames (a border round the
+    // page) holds none. Empty unless two frames holding lines stand side
+    // by side: then each frame is a unit of the reading, and so is each
+    // item outside them.
+    void MakeUnits(const std::vector<Rect>& frames)
+    {
+        auto area = [](const Rect& r) { return std::max(0.0, r.Width()) * std::max(0.0, r.Height()); };
+        auto holds = [&](const Rect& frame, const Rect& box) {
+            const Rect grown{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+            return grown.Contains({box.CentreX(), box.CentreY()}) &&
+                   grown.OverlapX(box) * grown.OverlapY(box) >= 0.9 * area(box);
+        };
+        std::vector<int32_t> holder(items.size(), -1);
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t f = 0; f < frames.size(); ++f)
+                if (holds(frames[f], items[i].box) &&
+                    (holder[i] < 0 || area(frames[f]) < area(frames[size_t(holder[i])])))
+                    holder[i] = int32_t(f);
+        std::vector<Unit> framed(frames.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            if (holder[i] >= 0)
+                framed[size_t(holder[i])].members.push_back(int32_t(i));
+        std::vector<size_t> holding;
+        for (size_t f = 0; f < frames.size(); ++f)
+            if (!framed[f].members.empty())
+                holding.push_back(f);
+        std::vector<bool> outer(frames.size(), false);
+        for (size_t f : holding)
+            for (size_t g : holding)
+                outer[f] = outer[f] || (g != f && holds(frames[f], frames[g]) && area(frames[g]) < area(frames[f]));
+        auto lines = [&](size_t f) {
+            return std::count_if(framed[f].members.begin(), framed[f].members.end(),
+                                 [&](int32_t id) { return items[size_t(id)].kind == BlockKind::Paragraph; });
+        };
+        bool besideAnother = false;
+        for (size_t a = 0; a < holding.size() && !besideAnother; ++a)
+            for (size_t b = a + 1; b < holding.size() && !besideAnother; ++b) {
+                const Rect& x = frames[holding[a]];
+                const Rect& y = frames[holding[b]];
+                besideAnother = !outer[holding[a]] && !outer[holding[b]] && lines(holding[a]) >= 2 &&
+                                lines(holding[b]) >= 2 && x.OverlapY(y) > 0 && x.OverlapX(y) <= 0;
+            }
+        if (!besideAnother)
+            return;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (holder[i] < 0 || outer[size_t(holder[i])])
+                units.push_back({items[i].box, {int32_t(i)}, false});
+        for (size_t f : holding)
+            if (!outer[f]) {
+                framed[f].box = frames[f];
+                framed[f].frame = true;
+                units.push_back(std::move(framed[f]));
+            }
+    }
+
+    std::vector<int32_t> MembersOf(const std::vector<size_t>& ids) const
+    {
+        std::vector<int32_t> members;
+        for (size_t u : ids)
+            members.insert(members.end(), units[u].members.begin(), units[u].members.end());
+        return members;
+    }
+
+    bool HasFrame(const std::vector<size_t>& ids) const
+    {
+        return std::any_of(ids.begin(), ids.end(), [&](size_t u) { return units[u].frame; });
+    }
+
+    // Whether the units stand in one row: each beside all the others.
+    bool OneRow(const std::vector<size_t>& ids) const
+    {
+        double top = -1e300, bottom = 1e300;
+        for (size_t u : ids) {
+            top = std::max(top, units[u].box.top);
+            bottom = std::min(bottom, units[u].box.bottom);
+        }
+        return top < bottom;
+    }
+
+    // The units in bands that whitespace across the whole region sets
+    // apart, top to bottom. Such whitespace between frames stacked in
+    // columns is where their ends happen to meet, no row of frames: bands
+    // of frames that do not stand in one row stay together, and so do
+    // bands of items outside the frames (read as the flow is read).
+    std::vector<std::vector<size_t>> Bands(std::vector<size_t> ids) const
+    {
+        std::sort(ids.begin(), ids.end(), [&](size_t a, size_t b) {
+            return units[a].box.top < units[b].box.top || (units[a].box.top == units[b].box.top && a < b);
+        });
+        std::vector<std::vector<size_t>> bands;
+        double bottom = -1e300;
+        for (size_t u : ids) {
+            if (bands.empty() || units[u].box.top >= bottom)
+                bands.emplace_back();
+            bands.back().push_back(u);
+            bottom = std::max(bottom, units[u].box.bottom);
+        }
+        std::vector<std::vector<size_t>> merged;
+        for (std::vector<size_t>& band : bands) {
+            if (!merged.empty()) {
+                std::vector<size_t>& last = merged.back();
+                const bool framesBoth = HasFrame(last) && HasFrame(band);
+                if ((!HasFrame(last) && !HasFrame(band)) || (framesBoth && (!OneRow(last) || !OneRow(band)))) {
+                    last.insert(last.end(), band.begin(), band.end());
+                    continue;
+                }
+            }
+            merged.push_back(std::move(band));
+        }
+        return merged;
+    }
+
+    // The units in columns that whitespace down the whole region sets
+    // apart, left to right.
+    std::vector<std::vector<size_t>> UnitColumns(const std::vector<size_t>& ids) const
+    {
+        std::vector<Rect> boxes;
+        Span span{1e300, -1e300};
+        for (size_t u : ids) {
+            boxes.push_back(units[u].box);
+            span.left = std::min(span.left, units[u].box.left);
+            span.right = std::max(span.right, units[u].box.right);
+        }
+        const std::vector<ColumnGap> gaps = OpenIntervals(boxes, span.left, span.right, kMinGutterEm * em);
+        std::vector<std::vector<size_t>> parts(gaps.size() + 1);
+        for (size_t u : ids) {
+            const double x = units[u].box.CentreX();
+            auto column =
+                std::lower_bound(gaps.begin(), gaps.end(), x, [](const ColumnGap& g, double v) { return g.left < v; });
+            parts[size_t(column - gaps.begin())].push_back(u);
+        }
+        return parts;
+    }
+
+    // Units read by the whitespace between them, each frame whole: bands
+    // top to bottom (rows of frames row by row), else columns (frames
+    // stacked in columns column by column). What cannot be cut so, and
+    // what holds no frame, is read as the flow is.
+    void ReadUnits(const std::vector<size_t>& ids, const Span& across, int32_t columnIndex, bool page)
+    {
+        const int depth = page ? 0 : 1;
+        if (!HasFrame(ids)) {
+            Order(MembersOf(ids), across, depth, columnIndex, false);
+            return;
+        }
+        if (ids.size() == 1) {
+            const Rect& box = units[ids.front()].box;
+            Order(units[ids.front()].members, {box.left, box.right}, 1, columnIndex, false);
+            return;
+        }
+        const std::vector<std::vector<size_t>> bands = Bands(ids);
+        if (bands.size() > 1) {
+            for (const std::vector<size_t>& band : bands)
+                ReadUnits(band, across, columnIndex, page);
+            return;
+        }
+        const std::vector<std::vector<size_t>> parts = UnitColumns(ids);
+        if (parts.size() < 2) {
+            Order(MembersOf(ids), across, depth, columnIndex, false);
+            return;
+        }
+        std::vector<std::vector<int32_t>> itemParts;
+        std::vector<Rect> found;
+        for (const std::vector<size_t>& part : parts) {
+            itemParts.push_back(MembersOf(part));
+            Rect box;
+            for (size_t u : part)
+                box = box.United(units[u].box);
+            found.push_back(box);
+        }
+        const bool fromRight = ReadFromRight(itemParts);
+        for (size_t n = 0; n < parts.size(); ++n) {
+            const size_t c = fromRight ? parts.size() - 1 - n : n;
+            ReadUnits(parts[c], {found[c].left, found[c].right}, int32_t(n), false);
+        }
+        if (page && found.size() > columns.size())
+            columns = std::move(found);
     }
 
     // Whether the region ended as one group read top to bottom.
@@ -605,6 +850,8 @@ struct Orderer {
             return Order(Members(rows, 1, last), across, depth, columnIndex, false, false, pieces + 1);
         }
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
+        for (ColumnGap& gap : gaps)
+            EndAboveNotes(rows, gap);
         std::vector<ColumnGap> spanning, partial;
         for (const ColumnGap& gap : gaps)
             (gap.firstRow == 0 && gap.lastRow == last ? spanning : partial).push_back(gap);
@@ -670,14 +917,24 @@ struct Orderer {
 
 } // namespace
 
-ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize, std::vector<Rect> rules)
+ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize, std::vector<Rect> rules,
+                       const std::vector<Rect>& frames)
 {
     std::sort(rules.begin(), rules.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
-    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}};
+    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}, {}};
     std::vector<int32_t> ids(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         ids[i] = int32_t(i);
-    orderer.Order(ids, {textArea.left, textArea.right}, 0, 0, false);
+    if (!frames.empty())
+        orderer.MakeUnits(frames);
+    if (orderer.units.empty()) {
+        orderer.Order(ids, {textArea.left, textArea.right}, 0, 0, false);
+    } else {
+        std::vector<size_t> all(orderer.units.size());
+        for (size_t u = 0; u < all.size(); ++u)
+            all[u] = u;
+        orderer.ReadUnits(all, {textArea.left, textArea.right}, 0, true);
+    }
     ReadingOrder order;
     order.groups = std::move(orderer.groups);
     order.columns = std::move(orderer.columns);

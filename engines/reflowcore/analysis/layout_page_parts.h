@@ -76,6 +76,15 @@ void SplitLineNumbers(const std::vector<FrameWord>& frame, const PageContent& pa
 // back into one line; never across one of the rules.
 std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::vector<VerticalRule>& rules = {});
 
+// Lines that run on across a column gutter cut at it: at a gap of 0.6 em
+// or more between two words where the rows above and below (up to four
+// each way, within 8 em) leave it open with text on both sides, three of
+// them or more with one on each side of the line, or four on one side. A
+// row that reaches into the gap ends the search that way. Lines `apart`
+// (a table's) are neither cut nor looked at; the pieces cut off are added
+// at the end, and `apart` grows with them.
+void CutAtGutters(std::vector<FrameLine>& lines, std::vector<bool>& apart, const std::vector<FrameWord>& frame);
+
 // What the paragraph builder reads besides the lines.
 struct ParagraphContext {
     const PageContent& page;
@@ -157,12 +166,20 @@ struct ReadingOrder {
     std::vector<Rect> columns; // the columns of the band that has the most
 };
 
+// Frames drawn around parts of the page: rectangles stroked as one path,
+// and boxes closed by four rules (each side maybe drawn in pieces), of the
+// first `count` paths. A table's rules count: a table set in a box of
+// results is read with the box. Frames inside frames are kept too.
+std::vector<Rect> FindFrames(const std::vector<SourcePath>& paths, size_t count);
+
 // The flow cut by the whitespace that runs down it (column_gaps.h):
 // regions top to bottom, columns left to right in each, top to bottom in a
 // column. `textArea` gives single-column regions their width. `rules`: the
 // horizontal rules drawn on the page (not a table's, not underlines); one
-// drawn across a gap between two rows ends the gap there.
+// drawn across a gap between two rows ends the gap there. `frames`
+// (FindFrames): where frames holding text stand side by side (boxes of
+// results), each frame is read whole before the next.
 ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea, double emSize,
-                       std::vector<Rect> rules = {});
+                       std::vector<Rect> rules = {}, const std::vector<Rect>& frames = {});
 
 } // namespace reflowcore::page_parts

@@ -770,6 +770,165 @@ TEST(LayoutPage, ThreeNarrowRuledColumnsUnderARunningHeader)
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
 }
 
+SourcePath StrokedLine(double left, double top, double right, double bottom)
+{
+    SourcePath line;
+    line.kind = PathKind::Line;
+    line.box = {left, top, right, bottom};
+    line.points = {{left, top}, {right, bottom}};
+    line.stroked = true;
+    line.strokeColour = 0;
+    line.lineWidth = 0.5;
+    return line;
+}
+
+// A box of precinct results as a bulletin draws it: `rows` lines at a
+// pitch of 10 from its top, each a label ("B3r2 VOTERS") with its count
+// set right, its sides drawn in a piece per line (as the borders of
+// consecutive paragraphs are) and its top and bottom across, or the whole
+// box stroked as one rectangle.
+void ResultsBox(PageBuilder& b, double left, double top, int box, int rows, bool oneRectangle = false)
+{
+    const double width = 170;
+    const Look small{7.5};
+    std::vector<SourcePath>& paths = b.Page().paths;
+    const Look bold{7.5, 700};
+    static const wchar_t* const labels[] = {
+        L"Registered Voters", L"Ballots Cast",           L"STATE SENATOR", L"ABERNATHY (GRN)",
+        L"NAKAMURA (LIB)",    L"MEASURE A - PARKS BOND", L"YES",           L"NO"};
+    for (int r = 0; r < rows; ++r) {
+        const double baseline = top + 10 * (r + 1);
+        const std::wstring label = r == 0 ? L"PRECINCT" : labels[(r - 1) % 8];
+        const bool heading = r == 0 || label.back() == L'R' || label.back() == L'D';
+        b.Text(left + 4, baseline, L"B" + std::to_wstring(box) + L"r" + std::to_wstring(r) + L" " + label,
+               heading ? bold : small);
+        if (!heading) {
+            const std::wstring count = std::to_wstring((box * 37 + r * 211) % 3000 + 10);
+            b.Text(left + width - 4 - 3.75 * double(count.size()), baseline, count, small);
+        }
+        const double from = r == 0 ? top : top + 10 * r + 2.5;
+        const double to = r + 1 == rows ? top + 10 * rows + 5 : top + 10 * (r + 1) + 2.5;
+        if (!oneRectangle)
+            for (const double x : {left, left + width})
+                paths.push_back(StrokedLine(x, from, x, to));
+    }
+    const double bottom = top + 10 * rows + 5;
+    if (oneRectangle) {
+        SourcePath frame = StrokedLine(left, top, left + width, bottom);
+        frame.kind = PathKind::Rectangle;
+        paths.push_back(frame);
+        return;
+    }
+    paths.push_back(StrokedLine(left, top, left + width, top));
+    paths.push_back(StrokedLine(left, bottom, left + width, bottom));
+}
+
+// The boxes ("B<n>r<row>") in the order the page is read.
+std::vector<int> BoxesRead(const PageAnalysis& a)
+{
+    std::vector<int> boxes;
+    std::wstring text = Texts(a);
+    std::replace(text.begin(), text.end(), L'|', L' ');
+    std::wistringstream in(text);
+    std::wstring word;
+    while (in >> word) {
+        const size_t r = word.find(L'r');
+        if (word.size() > 2 && word[0] == L'B' && r != std::wstring::npos && r > 1 && std::iswdigit(word[1]) &&
+            (boxes.empty() || boxes.back() != std::stoi(word.substr(1, r - 1))))
+            boxes.push_back(std::stoi(word.substr(1, r - 1)));
+    }
+    return boxes;
+}
+
+TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
+{
+    // Boxes of results under a title, their lines on one pitch down the
+    // whole page so that the rows of boxes side by side share baselines,
+    // as a table's cells would. Stacked in columns of unequal heights (the
+    // ends of all three columns' boxes meet once across the page), they
+    // are read column by column; set in rows of boxes side by side, row by
+    // row. Each box is read whole: its head, then its rows. (The boxes
+    // in columns are stroked as rectangles, those in rows drawn in pieces.)
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> rows; // per column, its boxes' rows top to bottom
+        bool grid;                          // boxes of a row share their top
+        bool oneRectangle;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"columns", {{6, 5, 7}, {4, 7, 8}, {11, 7}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"rows", {{6, 5}, {4, 7}, {5, 3}}, true, false, {0, 2, 4, 1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        b.Text(200, 50, L"OFFICIAL RESULTS", {14, 700});
+        int box = 0;
+        std::vector<double> rowTops = {70};
+        if (c.grid)
+            for (size_t k = 0; k + 1 < c.rows[0].size(); ++k) {
+                int tallest = 0;
+                for (const std::vector<int>& column : c.rows)
+                    tallest = std::max(tallest, column[k]);
+                rowTops.push_back(rowTops.back() + 10 * tallest + 10);
+            }
+        for (size_t column = 0; column < c.rows.size(); ++column) {
+            double top = 70;
+            for (size_t k = 0; k < c.rows[column].size(); ++k) {
+                if (c.grid)
+                    top = rowTops[k];
+                ResultsBox(b, 36 + 180 * double(column), top, box++, c.rows[column][k], c.oneRectangle);
+                top += 10 * c.rows[column][k] + 10;
+            }
+        }
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(BoxesRead(a), c.expected) << c.name << ": " << Texts(a);
+        EXPECT_EQ(Texts(a).find(L"OFFICIAL RESULTS|"), 0u) << c.name;
+    }
+}
+
+// Words set justified from left to right: the spaces share what the words
+// leave of the width.
+void Justified(PageBuilder& b, double left, double right, double baseline, const std::vector<std::wstring>& words)
+{
+    const Look look;
+    double used = 0;
+    for (const std::wstring& word : words)
+        used += 0.5 * look.size * double(word.size());
+    const double space = words.size() > 1 ? (right - left - used) / double(words.size() - 1) : 0;
+    double x = left;
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            b.Page().words.back().spaceAfter = true;
+        x = b.Word(x, baseline, words[k], look) + space;
+    }
+}
+
+TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
+{
+    // Three justified columns, the third 5 em wide with two words a line
+    // a space wider than the gutter before it apart. In the first two rows
+    // the second column's words are spaced wider than that gutter too, so
+    // each of those rows is one line across it: cut there, the three
+    // columns are read one after another.
+    PageBuilder b;
+    for (int i = 0; i < 12; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = (i < 10 ? L"0" : L"") + std::to_wstring(i);
+        std::vector<std::wstring> a, m, c = {L"C" + row + (i % 2 ? L"xx" : L"x"), L"C" + row + (i % 2 ? L"" : L"y")};
+        for (int k = 1; k <= 5; ++k) {
+            a.push_back(L"A" + row + L"w" + std::to_wstring(k));
+            if (i >= 2 || k < 5)
+                m.push_back(L"B" + row + L"w" + std::to_wstring(k));
+        }
+        Justified(b, 72, 232, y, a);
+        Justified(b, 244, 404, y, m);
+        Justified(b, 414, 474, y, c);
+    }
+    const PageAnalysis a = b.Analyse();
+    ExpectColumnByColumn(a, {L"A", L"B", L"C"});
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
@@ -796,26 +955,52 @@ TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
     }
 }
 
-TEST(LayoutPage, NotesAcrossThePageFootAreReadAfterBothColumns)
+TEST(LayoutPage, NotesAtThePageFootAreReadAfterTheColumns)
 {
-    // Two balanced columns, a blank, then the page's notes set across the
-    // page: the first note short enough to stand under the left column
-    // alone, the second running across the gutter. Both are read after
-    // the right column, in their order.
-    PageBuilder b;
-    for (int i = 0; i < 12; ++i) {
-        const double y = 100 + 13.2 * i;
-        b.Fill(72, y, 220, L"L" + std::to_wstring(i));
-        b.Fill(320, y, 220, L"R" + std::to_wstring(i));
+    // Balanced columns, a blank, then the page's notes in smaller type.
+    // Under two columns the first note is short enough to stand under the
+    // left column alone, the second runs across the gutter. Under three
+    // both notes are that short and the page number stands under the
+    // second column, so the gutters run on down past them. Either way the
+    // notes are read after the last column, in their order, and the
+    // number after them.
+    struct Case {
+        std::vector<double> lefts;
+        double width;
+        double pitch;
+        std::vector<std::wstring> notes; // at 300, 311
+        const wchar_t* number;           // under the second column, or none
+    };
+    const std::vector<Case> cases = {
+        {{72, 320},
+         220,
+         13.2,
+         {L"1 First note of the page, short.",
+          L"2 Second note of the page runs on across the gutter into the right column's place."},
+         nullptr},
+        {{72, 230, 388}, 140, 14, {L"1 First note, short.", L"2 Second note, short too."}, L"17"},
+    };
+    const wchar_t* const names[] = {L"A", L"B", L"C"};
+    for (const Case& c : cases) {
+        PageBuilder b;
+        for (int i = 0; i < 12; ++i)
+            for (size_t k = 0; k < c.lefts.size(); ++k)
+                b.Fill(c.lefts[k], 100 + c.pitch * i, c.width, names[k] + std::to_wstring(i));
+        const Look small{9};
+        b.Text(72, 300, c.notes[0], small);
+        b.Text(72, 311, c.notes[1], small);
+        if (c.number != nullptr)
+            b.Text(297, 330, c.number);
+        const PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        std::vector<std::wstring> prefixes(names, names + c.lefts.size());
+        ExpectColumnByColumn(a, prefixes);
+        EXPECT_LT(text.rfind(prefixes.back() + L"11w"), text.find(L"First note")) << text;
+        EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
+        if (c.number != nullptr) {
+            EXPECT_LT(text.find(L"Second note"), text.find(std::wstring(c.number) + L"|")) << text;
+        }
     }
-    const Look small{9};
-    b.Text(72, 300, L"1 First note of the page, short.", small);
-    b.Text(72, 311, L"2 Second note of the page runs on across the gutter into the right column's place.", small);
-    const PageAnalysis a = b.Analyse();
-    const std::wstring text = Texts(a);
-    ExpectColumnByColumn(a, {L"L", L"R"});
-    EXPECT_LT(text.rfind(L"R11w"), text.find(L"First note")) << text;
-    EXPECT_LT(text.find(L"First note"), text.find(L"Second note")) << text;
 }
 
 TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
