@@ -478,21 +478,35 @@ TEST(LayoutPage, LinesNumberedEveryFifthLineStayApart)
     // A filing numbered on every fifth line only (5, 10, ... 25), the
     // numbers 1.5 em before the text: they count the lines five at a time,
     // five lines apart, and stand apart from the text however short its
-    // lines are.
+    // lines are. The first four lines fill the column.
     PageBuilder b;
     Look body{12, 400, false, L"Times"};
     for (int n = 1; n <= 25; ++n) {
         const double y = 80 + 24 * (n - 1);
+        const std::wstring name = L"L" + std::to_wstring(n);
         if (n % 5 == 0)
             b.Text(n < 10 ? 56 : 50, y, std::to_wstring(n), body);
-        if (n % 7 != 3)
-            b.Text(n % 3 == 0 ? 116 : 80, y, L"L" + std::to_wstring(n) + L" short line", body);
+        if (n <= 4)
+            b.Fill(80, y, 440, name, body);
+        else if (n % 7 != 3)
+            b.Text(n % 3 == 0 ? 116 : 80, y, name + L" short line", body);
     }
     const PageAnalysis a = b.Analyse();
     const std::vector<std::wstring> numbers = NumbersApart(a);
     EXPECT_EQ(numbers, (std::vector<std::wstring>{L"5", L"10", L"15", L"20", L"25"})) << Texts(a);
-    const std::wstring text = Texts(a);
-    EXPECT_LT(text.find(L"L4 short"), text.find(L"L6 short")) << text;
+    // Every line the numbers count is a paragraph of its own, in order,
+    // the four over the first number too.
+    std::vector<std::wstring> opening;
+    for (const PageBlock& block : a.order) {
+        const std::wstring text = ParagraphText(a, block);
+        if (block.kind == BlockKind::Paragraph && text[0] == L'L')
+            opening.push_back(text.substr(0, text.find_first_of(L"w ")));
+    }
+    std::vector<std::wstring> lines;
+    for (int n = 1; n <= 25; ++n)
+        if (n % 7 != 3 || n <= 4)
+            lines.push_back(L"L" + std::to_wstring(n));
+    EXPECT_EQ(opening, lines) << Texts(a);
 }
 
 TEST(LayoutPage, ContentsSectionNumbersAnEmBeforeTheirTitlesStayWithThem)
