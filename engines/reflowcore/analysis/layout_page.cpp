@@ -410,6 +410,29 @@ struct PageRun {
         return found;
     }
 
+    // The height a column of line numbers counts: from its first number to
+    // its last, and where only every k-th line is numbered, up over the
+    // lines above the first number that it counts too (lines 1 to 4 over
+    // a 5).
+    static std::pair<double, double> NumberedBand(const OrderedGroup& group, const std::vector<FlowItem>& items,
+                                                  double em)
+    {
+        std::vector<std::pair<double, int32_t>> numbers;
+        for (int32_t id : group.items)
+            if (items[size_t(id)].number >= 0)
+                numbers.emplace_back(items[size_t(id)].coreBottom, items[size_t(id)].number);
+        std::pair<double, double> band{group.column.top, group.column.bottom};
+        const int32_t step = LineNumberStep(numbers, em);
+        if (step <= 1)
+            return band;
+        const auto [first, last] = std::minmax_element(numbers.begin(), numbers.end());
+        if (last->second <= first->second)
+            return band;
+        const double pitch = (last->first - first->first) / (last->second - first->second);
+        band.first -= std::min(first->second - 1, step - 1) * pitch;
+        return band;
+    }
+
     // The paragraphs of a column's lines; a line beside a column of line
     // numbers (its baseline within the numbers' height) stands alone.
     std::vector<int32_t> NumberedParagraphs(std::vector<FrameLine> lines,
@@ -679,7 +702,7 @@ struct PageRun {
             const auto counted = std::count_if(group.items.begin(), group.items.end(),
                                                [&](int32_t id) { return items[size_t(id)].number >= 0; });
             if (group.markers && counted >= 3)
-                numbered.emplace_back(group.column.top, group.column.bottom);
+                numbered.push_back(NumberedBand(group, items, em));
         }
         const OrderedGroup* previousGroup = nullptr;
         for (const OrderedGroup& group : order.groups) {

@@ -478,21 +478,35 @@ TEST(LayoutPage, LinesNumberedEveryFifthLineStayApart)
     // A filing numbered on every fifth line only (5, 10, ... 25), the
     // numbers 1.5 em before the text: they count the lines five at a time,
     // five lines apart, and stand apart from the text however short its
-    // lines are.
+    // lines are. The first four lines fill the column.
     PageBuilder b;
     Look body{12, 400, false, L"Times"};
     for (int n = 1; n <= 25; ++n) {
         const double y = 80 + 24 * (n - 1);
+        const std::wstring name = L"L" + std::to_wstring(n);
         if (n % 5 == 0)
             b.Text(n < 10 ? 56 : 50, y, std::to_wstring(n), body);
-        if (n % 7 != 3)
-            b.Text(n % 3 == 0 ? 116 : 80, y, L"L" + std::to_wstring(n) + L" short line", body);
+        if (n <= 4)
+            b.Fill(80, y, 440, name, body);
+        else if (n % 7 != 3)
+            b.Text(n % 3 == 0 ? 116 : 80, y, name + L" short line", body);
     }
     const PageAnalysis a = b.Analyse();
     const std::vector<std::wstring> numbers = NumbersApart(a);
     EXPECT_EQ(numbers, (std::vector<std::wstring>{L"5", L"10", L"15", L"20", L"25"})) << Texts(a);
-    const std::wstring text = Texts(a);
-    EXPECT_LT(text.find(L"L4 short"), text.find(L"L6 short")) << text;
+    // Every line the numbers count is a paragraph of its own, in order,
+    // the four over the first number too.
+    std::vector<std::wstring> opening;
+    for (const PageBlock& block : a.order) {
+        const std::wstring text = ParagraphText(a, block);
+        if (block.kind == BlockKind::Paragraph && text[0] == L'L')
+            opening.push_back(text.substr(0, text.find_first_of(L"w ")));
+    }
+    std::vector<std::wstring> lines;
+    for (int n = 1; n <= 25; ++n)
+        if (n % 7 != 3 || n <= 4)
+            lines.push_back(L"L" + std::to_wstring(n));
+    EXPECT_EQ(opening, lines) << Texts(a);
 }
 
 TEST(LayoutPage, ContentsSectionNumbersAnEmBeforeTheirTitlesStayWithThem)
@@ -1026,17 +1040,21 @@ TEST(LayoutPage, RightToLeftLinesReadFromTheirRightEnd)
     EXPECT_FALSE(Ordered(a, 1).format.rightToLeft);
 }
 
-TEST(LayoutPage, LatinRunsInsideARightToLeftLineKeepTheirOrder)
+TEST(LayoutPage, RunsOfTheOtherDirectionInsideALineKeepTheirOrder)
 {
     // Each line as it stands on the page, left to right ("<" marks a
-    // Hebrew word), and as it is read: from the right, but Latin words and
-    // the numbers and punctuation between them read left to right.
+    // Hebrew word), and as it is read. A Hebrew line from the right, but
+    // Latin words and the numbers and punctuation between them read left
+    // to right; an English line quoting Hebrew from the left, but a run of
+    // Hebrew words, with the numbers and punctuation between them and the
+    // numbers left of it, from its right end.
     const std::wstring aleph = L"\x05D0\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6",
                        bet = L"\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7",
                        gimel = L"\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7\x05D8";
     struct Case {
         std::vector<std::wstring> shown;
         std::wstring read;
+        bool rightToLeft = true;
     };
     const std::vector<Case> cases = {
         {{L"<g", L"New", L"York", L"<b", L"<a"}, L"a b New York g"},
@@ -1049,6 +1067,11 @@ TEST(LayoutPage, LatinRunsInsideARightToLeftLineKeepTheirOrder)
         {{L"<g", L"2021", L"-", L"2020", L"<b", L"<a"}, L"a b 2020 - 2021 g"},
         // Runs at the line's ends, and two runs apart.
         {{L"Bank", L"World", L"<g", L"<b", L"Open", L"Office", L"<a"}, L"a Open Office b g Bank World"},
+        // English lines.
+        {{L"Quoting", L"the", L"name", L"<b", L"<a", L"in", L"English"}, L"Quoting the name a b in English", false},
+        {{L"Address:", L"12", L"<b", L"<a", L"Street", L"downtown"}, L"Address: a b 12 Street downtown", false},
+        {{L"Quoting", L"(", L"<b", L"<a", L")", L"in", L"English"}, L"Quoting ( a b ) in English", false},
+        {{L"<a", L"and", L"<g", L"<b", L"written", L"together", L"here"}, L"a and b g written together here", false},
     };
     for (bool spaced : {true, false})
         for (const Case& c : cases) {
@@ -1071,49 +1094,7 @@ TEST(LayoutPage, LatinRunsInsideARightToLeftLineKeepTheirOrder)
                 for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word))
                     text.replace(at, word.size(), 1, letter);
             EXPECT_EQ(text, c.read) << "spaced " << spaced;
-            EXPECT_TRUE(Ordered(a, 0).format.rightToLeft);
-        }
-}
-
-TEST(LayoutPage, RightToLeftRunsInsideALeftToRightLineReadFromTheirRightEnd)
-{
-    // An English line quoting Hebrew ("<" marks a Hebrew word), as it
-    // stands on the page and as it is read: left to right, but a run of
-    // Hebrew words, with the numbers and punctuation between them and the
-    // numbers left of it, from its right end.
-    const std::wstring aleph = L"\x05D0\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6",
-                       bet = L"\x05D1\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7",
-                       gimel = L"\x05D2\x05D3\x05D4\x05D5\x05D6\x05D7\x05D8";
-    struct Case {
-        std::vector<std::wstring> shown;
-        std::wstring read;
-    };
-    const std::vector<Case> cases = {
-        {{L"Quoting", L"the", L"name", L"<b", L"<a", L"in", L"English"}, L"Quoting the name a b in English"},
-        {{L"Address:", L"12", L"<b", L"<a", L"Street", L"downtown"}, L"Address: a b 12 Street downtown"},
-        {{L"Quoting", L"(", L"<b", L"<a", L")", L"in", L"English"}, L"Quoting ( a b ) in English"},
-        {{L"<a", L"and", L"<g", L"<b", L"written", L"together", L"here"}, L"a and b g written together here"},
-    };
-    for (bool spaced : {true, false})
-        for (const Case& c : cases) {
-            PageBuilder b;
-            Look look{12, 400, false, L"Arial"};
-            double x = 72;
-            for (const std::wstring& shown : c.shown) {
-                const bool hebrew = shown[0] == L'<';
-                const std::wstring text = !hebrew ? shown : shown[1] == L'a' ? aleph : shown[1] == L'b' ? bet : gimel;
-                x = b.Word(x, 100, text, look) + 3;
-                b.Page().words.back().rightToLeft = hebrew;
-                b.Page().words.back().spaceAfter = spaced;
-            }
-            PageAnalysis a = b.Analyse();
-            ASSERT_EQ(a.paragraphs.size(), 1u);
-            std::wstring text = Ordered(a, 0).Text();
-            for (const auto& [letter, word] : {std::pair{L'a', aleph}, {L'b', bet}, {L'g', gimel}})
-                for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word))
-                    text.replace(at, word.size(), 1, letter);
-            EXPECT_EQ(text, c.read) << "spaced " << spaced;
-            EXPECT_FALSE(Ordered(a, 0).format.rightToLeft);
+            EXPECT_EQ(Ordered(a, 0).format.rightToLeft, c.rightToLeft);
         }
 }
 
