@@ -1878,7 +1878,7 @@ TEST(TableFinderAligned, RulesOfOneWidthOverTwoTablesFrameEachApart)
         const std::wstring head1 = c.units ? L"\n | (1,000) | (1,000) | Percent" : L"";
         const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
         EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + head1 + rows) << c.name;
-        EXPECT_GE(grids[0].headerRows, 1) << c.name;
+        EXPECT_EQ(grids[0].headerRows, c.units ? 2 : 1) << c.name;
         // The second's head stands above its shorter top rule: the rules
         // under it frame its body.
         const std::wstring second = CellTexts(d, grids[1]);
