@@ -1626,6 +1626,13 @@ TEST(TableFinderAligned, AHeadCentredOverTheNamesBelowSpansTheirColumns)
          {at(200, L"Rate"), at(290, L"income"), at(370, L"Total")},
          {185, 275, 347.5},
          L"Area | Rate | Median household income | Total"},
+        // Its words start where the columns' text does, the columns set
+        // close: it stays whole all the same.
+        {"columns set close",
+         {at(82, L"Area"), at(250, L"Percent distribution")},
+         {at(207.5, L"Men"), at(250, L"Women"), at(332.5, L"Total")},
+         {200, 237.5, 320},
+         L"Area | {1x2}Percent distribution | \n | Men | Women | Total"},
     };
     for (const Case& c : cases) {
         PageDrawing d;
@@ -1862,59 +1869,54 @@ TEST(TableFinderAligned, RulesUnderTwoHeadsFrameNoTableBetweenThem)
 
 // Two tables each ruled above, under its head and below, the rules all of
 // one width, with notes and the second one's title between them: two
-// tables, the notes and the title in neither.
+// tables, the notes and the title in neither. Units in brackets under the
+// next table's head ("(1,000)") are no figures of a body, also where that
+// table's top rule is drawn shorter and the rules round the first table
+// and under the second's head are all that frame.
 TEST(TableFinderAligned, RulesOfOneWidthOverTwoTablesFrameEachApart)
 {
-    PageDrawing d;
+    struct Case {
+        const char* name;
+        bool units;
+        double secondTopRight;
+    };
     const std::vector<double> xs{72, 200, 300, 400};
     const std::vector<std::vector<std::wstring>> body{
         {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
-    d.StrokedLine(72, 98, 450, 98);
-    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}});
-    d.StrokedLine(72, 112, 450, 112);
-    d.Lines(114, 12, xs, body);
-    d.StrokedLine(72, 150, 450, 150);
-    d.Line(154, {{72, L"NA Not available. Z Less than half the unit."}});
-    d.Line(166, {{72, L"Source: Bureau of Statistics, annual survey."}});
-    d.Line(186, {{72, L"Table 2. Costs by region"}});
-    d.StrokedLine(72, 202, 450, 202);
-    d.Lines(204, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}});
-    d.StrokedLine(72, 216, 450, 216);
-    d.Lines(218, 12, xs, body);
-    d.StrokedLine(72, 254, 450, 254);
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 2u);
-    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + rows);
-    EXPECT_EQ(CellTexts(d, grids[1]), L"Region | Rent | Wages | Power" + rows);
-    EXPECT_EQ(grids[0].headerRows, 1);
-}
-
-// Units in brackets under the next table's head ("(1,000)") are no figures
-// of a body: rules round the first table and under the second's head, the
-// second's top rule drawn shorter, still frame the first alone.
-TEST(TableFinderAligned, UnitsUnderTheNextTablesHeadAreNoBody)
-{
-    PageDrawing d;
-    const std::vector<double> xs{72, 200, 300, 400};
-    const std::vector<std::vector<std::wstring>> body{
-        {L"North", L"120", L"80", L"12"}, {L"South", L"98", L"71", L"9"}, {L"East", L"77", L"52", L"7"}};
-    d.StrokedLine(72, 98, 450, 98);
-    d.Lines(100, 12, xs, {{L"Region", L"Spring", L"Summer", L"Autumn"}, {L"", L"(1,000)", L"(1,000)", L"Percent"}});
-    d.StrokedLine(72, 124, 450, 124);
-    d.Lines(126, 12, xs, body);
-    d.StrokedLine(72, 162, 450, 162);
-    d.Line(166, {{72, L"NA Not available. Z Less than half the unit."}});
-    d.Line(186, {{72, L"Table 2. Costs by region"}});
-    d.StrokedLine(72, 202, 420, 202);
-    d.Lines(204, 12, xs, {{L"Region", L"Rent", L"Wages", L"Power"}, {L"", L"(1,000)", L"(1,000)", L"Percent"}});
-    d.StrokedLine(72, 228, 450, 228);
-    d.Lines(230, 12, xs, body);
-    d.StrokedLine(72, 266, 450, 266);
-    auto grids = Find(d);
-    ASSERT_GE(grids.size(), 1u);
-    const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn\n | (1,000) | (1,000) | Percent" + rows);
+    const std::vector<std::wstring> units{L"", L"(1,000)", L"(1,000)", L"Percent"};
+    for (const Case& c : {Case{"names alone", false, 450}, Case{"units under the names", true, 420}}) {
+        PageDrawing d;
+        const double head = c.units ? 24 : 12;
+        auto table = [&](double top, const std::vector<std::wstring>& names, double topRight) {
+            d.StrokedLine(72, top - 2, topRight, top - 2);
+            std::vector<std::vector<std::wstring>> lines{names};
+            if (c.units)
+                lines.push_back(units);
+            d.Lines(top, 12, xs, lines);
+            d.StrokedLine(72, top + head, 450, top + head);
+            d.Lines(top + head + 2, 12, xs, body);
+            d.StrokedLine(72, top + head + 38, 450, top + head + 38);
+            return top + head + 38;
+        };
+        const double bottom = table(100, {L"Region", L"Spring", L"Summer", L"Autumn"}, 450);
+        d.Line(bottom + 4, {{72, L"NA Not available. Z Less than half the unit."}});
+        d.Line(bottom + 16, {{72, L"Source: Bureau of Statistics, annual survey."}});
+        d.Line(bottom + 36, {{72, L"Table 2. Costs by region"}});
+        table(bottom + 54, {L"Region", L"Rent", L"Wages", L"Power"}, c.secondTopRight);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 2u) << c.name;
+        const std::wstring head1 = c.units ? L"\n | (1,000) | (1,000) | Percent" : L"";
+        const std::wstring rows = L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9\nEast | 77 | 52 | 7";
+        EXPECT_EQ(CellTexts(d, grids[0]), L"Region | Spring | Summer | Autumn" + head1 + rows) << c.name;
+        EXPECT_EQ(grids[0].headerRows, c.units ? 2 : 1) << c.name;
+        // The second's head stands above its shorter top rule: the rules
+        // under it frame its body.
+        const std::wstring second = CellTexts(d, grids[1]);
+        EXPECT_NE(second.find(rows.substr(1)), std::wstring::npos) << c.name;
+        if (!c.units) {
+            EXPECT_EQ(second, L"Region | Rent | Wages | Power" + rows);
+        }
+    }
 }
 
 // A frame round two tables of their own columns, each under its title (a
@@ -2026,26 +2028,6 @@ TEST(TableFinderAligned, StaggeredHeadsOverFiguresSetRightNameOneColumnEach)
         L"3011 | 4011\n2021 | 1022 | 2022 | 3022 | 4022\n2022 | 1033 | 2033 | 3033 | 4033");
 }
 
-// A head over the names of two columns set close stays whole, though its
-// words start where the columns' text does.
-TEST(TableFinderAligned, AHeadOverTheNamesOfColumnsSetCloseStaysWhole)
-{
-    PageDrawing d;
-    d.Line(100, {{200, L"Percent distribution"}});
-    d.Lines(112, 12, {72, 200, 237.5, 320}, {{L"Item", L"Men", L"Women", L"Total"}});
-    d.Lines(124, 12, {72, 200, 237.5, 320},
-            {{L"North", L"12.5", L"10.5", L"1,204"},
-             {L"South", L"13.5", L"11.5", L"2,310"},
-             {L"East", L"14.5", L"12.5", L"3,007"},
-             {L"West", L"15.5", L"13.5", L"4,118"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]),
-              L" | {1x2}Percent distribution | \nItem | Men | Women | Total\nNorth | 12.5 | 10.5 | "
-              L"1,204\nSouth | 13.5 | 11.5 | 2,310\nEast | 14.5 | 12.5 | 3,007\nWest | 15.5 | "
-              L"13.5 | 4,118");
-}
-
 // Rules above and under a head, none under the body: the lines between
 // the rules hold no figure and the figures follow right below, so they are
 // the head of the table below, not a table of their own.
@@ -2059,17 +2041,18 @@ TEST(TableFinderAligned, RulesRoundAHeadAloneFrameNoTable)
              {L"Code", L"Gross", L"Net", L"Heads"},
              {L"Name", L"(1,000)", L"(1,000)", L"Number"}});
     d.StrokedLine(72, 136, 450, 136);
-    d.Lines(138, 12, xs,
-            {{L"North", L"120", L"80", L"12"},
-             {L"South", L"98", L"71", L"9"},
-             {L"East", L"77", L"52", L"7"},
-             {L"West", L"65", L"43", L"5"}});
+    const wchar_t* regions[] = {L"North", L"South", L"East", L"West"};
+    for (int r = 0; r < 4; ++r)
+        d.Line(138 + 12 * r, {{72, regions[r]},
+                              {200, std::to_wstring(120 - 10 * r)},
+                              {300, std::to_wstring(80 - 5 * r)},
+                              {400, std::to_wstring(12 - r)}});
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
     const std::wstring cells = CellTexts(d, grids[0]);
     EXPECT_EQ(cells.substr(0, cells.find(L'\n')),
               L"Area Code Name | Sales Gross (1,000) | Costs Net (1,000) | Staff Heads Number");
-    EXPECT_NE(cells.find(L"\nNorth | 120 | 80 | 12\nSouth | 98 | 71 | 9"), std::wstring::npos);
+    EXPECT_NE(cells.find(L"\nNorth | 120 | 80 | 12\nSouth | 110 | 75 | 11"), std::wstring::npos);
 }
 
 // Two tables of the same columns one above the other, a blank line and a
