@@ -356,8 +356,10 @@ struct Orderer {
     // columns of text only: each of three narrow columns is a column, while
     // two of them taken as one part are none. (A caption's parties, its
     // column of marks and its case number are no such columns.)
-    bool ColumnsThrough(const std::vector<int32_t>& members, const std::vector<ColumnGap>& gaps,
-                        const ColumnGap& gap) const
+    // `kept`: the gap must be one of the cuts (the gutters through the
+    // whole region are no reason to cut where the gap is not one).
+    bool ColumnsThrough(const std::vector<int32_t>& members, const std::vector<ColumnGap>& gaps, const ColumnGap& gap,
+                        bool kept = false) const
     {
         std::vector<ColumnGap> through;
         for (const ColumnGap& other : gaps)
@@ -365,6 +367,9 @@ struct Orderer {
                 through.push_back(other);
         through = Vetted(members, std::move(through));
         if (through.empty())
+            return false;
+        if (kept && std::none_of(through.begin(), through.end(),
+                                 [&](const ColumnGap& cut) { return cut.left < gap.right && cut.right > gap.left; }))
             return false;
         for (const std::vector<int32_t>& part : Columns(members, through)) {
             const Span span = SpanOf(part);
@@ -898,9 +903,15 @@ struct Orderer {
             ExtendUp(rows, gap);
             EndAboveBlank(rows, gap);
         }
+        // The gaps through all the rows, that made no columns there alone
+        // (a title over some of the columns leaves the outer gutters
+        // open), may with a gap below the title.
+        std::vector<ColumnGap> through = partial;
+        through.insert(through.end(), spanning.begin(), spanning.end());
         for (const ColumnGap& gap : partial) {
             const std::vector<int32_t> members = Members(rows, gap.firstRow, gap.lastRow);
-            if (Vetted(members, {gap}).empty() && !ColumnsThrough(members, partial, gap))
+            if (Vetted(members, {gap}).empty() && !ColumnsThrough(members, partial, gap) &&
+                !ColumnsThrough(members, through, gap, true))
                 continue;
             bool leaf = join;
             if (gap.firstRow > 0)

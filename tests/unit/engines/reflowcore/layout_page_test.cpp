@@ -751,6 +751,32 @@ SourcePath FilledRule(const Rect& box)
     return rule;
 }
 
+TEST(LayoutPage, ATitleOverTheMiddleColumnsIsReadBeforeAllOfThem)
+{
+    // A sidebar in smaller type, then three columns; the title and its
+    // authors stand over the first two columns only, so the gaps beside
+    // the sidebar and before the last column run on up through them, and
+    // make no columns alone (the part between them holds the title over
+    // two columns). The title is read first, then the sidebar and the
+    // columns one after another.
+    PageBuilder b;
+    b.Text(200, 50, L"Need With Were Make", {18, 700});
+    b.Text(215, 72, L"Grace Halvorsen, Thomas Okafor");
+    const Look small{9};
+    for (int i = 0; i < 14; ++i) {
+        const double y = 100 + 14 * i;
+        if (i < 12)
+            b.Fill(36, y, 104, L"S" + std::to_wstring(i), small);
+        b.Fill(160, y, 140, L"A" + std::to_wstring(i));
+        b.Fill(320, y, 120, L"B" + std::to_wstring(i));
+        b.Fill(460, y, 120, L"C" + std::to_wstring(i));
+    }
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Need With Were Make|Grace Halvorsen, Thomas Okafor|"), 0u) << text;
+    ExpectColumnByColumn(a, {L"S", L"A", L"B", L"C"});
+}
+
 TEST(LayoutPage, ThreeNarrowRuledColumnsUnderARunningHeader)
 {
     // A register's page: a running header across the top (its text over
