@@ -22,18 +22,14 @@ struct Run {
     double start, end, low, high;
 };
 
+// The box turned back by its run's direction: along the run and across it.
 Run RunOf(const Rect& r, int32_t rotation)
 {
-    switch (rotation) {
-    case 90:
-        return {r.top, r.bottom, r.left, r.right};
-    case 180:
-        return {-r.right, -r.left, r.top, r.bottom};
-    case 270:
-        return {-r.bottom, -r.top, r.left, r.right};
-    default:
-        return {r.left, r.right, r.top, r.bottom};
-    }
+    const bool upright = rotation != 90 && rotation != 270;
+    const bool backwards = rotation == 180 || rotation == 270;
+    const double alongFrom = upright ? r.left : r.top, alongTo = upright ? r.right : r.bottom;
+    const double acrossFrom = upright ? r.top : r.left, acrossTo = upright ? r.bottom : r.right;
+    return backwards ? Run{-alongTo, -alongFrom, acrossFrom, acrossTo} : Run{alongFrom, alongTo, acrossFrom, acrossTo};
 }
 
 Rect BoxOf(const Run& g, int32_t rotation)
