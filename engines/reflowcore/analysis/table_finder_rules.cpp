@@ -586,9 +586,10 @@ private:
     const WordIndex& m_words;
     std::vector<int32_t> m_cellWords; // per cell: words, and bold words
     std::vector<int32_t> m_cellBold;
-    std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
-    std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
-    std::vector<double> m_textEdges; // column edges likewise
+    std::vector<int32_t> m_cellAt;      // per grid position: the cell covering it
+    std::vector<double> m_lineEdges;    // row edges the text draws where no rule runs
+    std::vector<double> m_partialEdges; // row edges ruled over a few columns only
+    std::vector<double> m_textEdges;    // column edges likewise
     struct SeamSpan {
         double at, from, to;
     };
@@ -665,7 +666,9 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
     // Edges ruled across most of the columns, and the others (of three
     // columns or more: a rule over one of two columns says nothing of
     // which one is the table's).
-    std::vector<double> across, partial;
+    std::vector<double>& partial = m_partialEdges;
+    std::vector<double> across;
+    partial.clear();
     for (size_t e = 0; e < ys.size(); ++e) {
         if (xs.size() < 4) {
             across.push_back(ys[e]);
@@ -1316,6 +1319,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     MergeThinBands(group, xs, ys, false);
     SplitColumnsAtGaps(xs, ys, rowsOnly);
     m_lineEdges.clear();
+    m_partialEdges.clear();
     // Rows ruled apart one by one are the rows (RowRuledGroups).
     if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(group, ys, xs);
@@ -1387,12 +1391,17 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
         if (std::any_of(m_lineEdges.begin(), m_lineEdges.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
             return false;
         const double left = xs[size_t(column)], right = xs[size_t(column) + 1];
+        const Rect region{left, ys[size_t(from)], right, ys[size_t(edge) + 1]};
+        // An edge ruled over other columns only still parts text lines of
+        // this one that lie on both sides of it (rows a label set midway
+        // beside them reads as one line).
         if (!Present(group.horizontal, y, left, right))
-            return true;
+            return std::none_of(m_partialEdges.begin(), m_partialEdges.end(),
+                                [&](double e) { return std::abs(e - y) < 0.01; }) ||
+                   !TextOnBothSides(m_page, m_words, y, region, true);
         // A seam still parts shaded cells one above the other that each
         // hold text of their own.
-        return Seam(group, true, y, (left + right) / 2) &&
-               !TextOnBothSides(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]}, true);
+        return Seam(group, true, y, (left + right) / 2) && !TextOnBothSides(m_page, m_words, y, region, true);
     };
     std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);

@@ -757,10 +757,14 @@ TEST(TableFinderRuled, ALabelColumnShadedRowByRowLeavesTheRowsToTheLines)
              {L"Malta", L"0.22", L"Low"},
              {L"Iceland", L"0.21"},
              {L"Cyprus", L"0.14"},
-             {L"Estonia", L"0.13", L"High"},
+             {L"Estonia", L"0.13"},
              {L"Bulgaria", L"0.12"}});
+    // Set midway between two rows, over the fills' edge (of one colour:
+    // it parts nothing there): the two rows' lines read as one line, the
+    // edge still parts them, and the label's cell is over both.
+    d.Line(118 + 13.3 * 4 + 5, {{264, L"High"}});
     ExpectOneRuledTable(d, L"Country | Share | Level\nLatvia | 0.37 | \nMalta | 0.22 | Low\nIceland | 0.21 | \n"
-                           L"Cyprus | 0.14 | \nEstonia | 0.13 | High\nBulgaria | 0.12 | ");
+                           L"Cyprus | 0.14 | \nEstonia | 0.13 | {2x1}High\nBulgaria | 0.12");
 }
 
 TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
