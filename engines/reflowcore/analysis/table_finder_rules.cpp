@@ -552,7 +552,7 @@ private:
     void CollectSeams(const Rect& bounds);
     int32_t HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
     bool Seam(const Group& group, bool horizontal, double at, double along) const;
-    void SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs);
+    void SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
     void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly);
     bool TextEdge(double x) const
     {
@@ -586,9 +586,10 @@ private:
     const WordIndex& m_words;
     std::vector<int32_t> m_cellWords; // per cell: words, and bold words
     std::vector<int32_t> m_cellBold;
-    std::vector<int32_t> m_cellAt;   // per grid position: the cell covering it
-    std::vector<double> m_lineEdges; // row edges the text draws where no rule runs
-    std::vector<double> m_textEdges; // column edges likewise
+    std::vector<int32_t> m_cellAt;      // per grid position: the cell covering it
+    std::vector<double> m_lineEdges;    // row edges the text draws where no rule runs
+    std::vector<double> m_partialEdges; // row edges ruled over a few columns only
+    std::vector<double> m_textEdges;    // column edges likewise
     struct SeamSpan {
         double at, from, to;
     };
@@ -656,8 +657,28 @@ void GridBuilder::MergeThinBands(const Group& group, std::vector<double>& edges,
 // line next to it only where that cell's text wrapped between them (the
 // next word would not have fit): otherwise it is a row of its own, a
 // heading over the rows below it.
-void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<double>& xs)
+// Only edges ruled across most of the columns bound such a band: fills
+// of one column row by row (a label's shading beside the rows it names)
+// leave the other columns' rows to their lines. A row edge the lines
+// draw where such a partial edge already runs between them is that edge.
+void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
 {
+    // Edges ruled across most of the columns, and the others (of three
+    // columns or more: a rule over one of two columns says nothing of
+    // which one is the table's).
+    std::vector<double>& partial = m_partialEdges;
+    std::vector<double> across;
+    partial.clear();
+    for (size_t e = 0; e < ys.size(); ++e) {
+        if (xs.size() < 4) {
+            across.push_back(ys[e]);
+            continue;
+        }
+        size_t ruled = 0;
+        for (size_t c = 0; c + 1 < xs.size(); ++c)
+            ruled += Present(group.horizontal, ys[e], xs[c], xs[c + 1]) ? 1 : 0;
+        (e == 0 || e + 1 == ys.size() || ruled * 2 > xs.size() - 1 ? across : partial).push_back(ys[e]);
+    }
     // The text of a line in one column: its extent and its end words' widths.
     struct Piece {
         size_t column;
@@ -684,12 +705,12 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
         line.pieces.push_back({column, box.left, box.right, box.Width(), box.Width()});
     };
     std::vector<double> added;
-    std::vector<std::vector<Line>> bands(ys.size() > 0 ? ys.size() - 1 : 0);
+    std::vector<std::vector<Line>> bands(across.size() > 0 ? across.size() - 1 : 0);
     std::vector<double> widest(xs.size(), 0); // per column: its widest line of text
     std::vector<int32_t> band;
-    for (size_t r = 0; r + 1 < ys.size(); ++r) {
+    for (size_t r = 0; r + 1 < across.size(); ++r) {
         band.clear();
-        m_words.ForEachIn({xs.front(), ys[r], xs.back(), ys[r + 1]}, [&](int32_t w) {
+        m_words.ForEachIn({xs.front(), across[r], xs.back(), across[r + 1]}, [&](int32_t w) {
             if (m_page.words[size_t(w)].rotation == 0)
                 band.push_back(w);
         });
@@ -762,7 +783,9 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
             if (headings && lone(above) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, above.pieces[0].column);
             if (starts && line.top >= above.bottom - 0.5) {
-                edges.push_back((above.bottom + line.top) / 2);
+                auto between = std::find_if(partial.begin(), partial.end(),
+                                            [&](double y) { return y >= above.bottom - 0.5 && y <= line.top + 0.5; });
+                edges.push_back(between != partial.end() ? *between : (above.bottom + line.top) / 2);
                 row = 0;
             }
             row |= line.columns;
@@ -785,7 +808,9 @@ void GridBuilder::SplitRowsAtLines(std::vector<double>& ys, const std::vector<do
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
     m_lineEdges = added;
-    ys.insert(ys.end(), added.begin(), added.end());
+    for (double y : added)
+        if (std::find(partial.begin(), partial.end(), y) == partial.end())
+            ys.push_back(y);
     std::sort(ys.begin(), ys.end());
 }
 
@@ -1294,9 +1319,10 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     MergeThinBands(group, xs, ys, false);
     SplitColumnsAtGaps(xs, ys, rowsOnly);
     m_lineEdges.clear();
+    m_partialEdges.clear();
     // Rows ruled apart one by one are the rows (RowRuledGroups).
     if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
-        SplitRowsAtLines(ys, xs);
+        SplitRowsAtLines(group, ys, xs);
     m_headRows = HeadsAbove(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
@@ -1365,12 +1391,17 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
         if (std::any_of(m_lineEdges.begin(), m_lineEdges.end(), [&](double e) { return std::abs(e - y) < 0.01; }))
             return false;
         const double left = xs[size_t(column)], right = xs[size_t(column) + 1];
+        const Rect region{left, ys[size_t(from)], right, ys[size_t(edge) + 1]};
+        // An edge ruled over other columns only still parts text lines of
+        // this one that lie on both sides of it (rows a label set midway
+        // beside them reads as one line).
         if (!Present(group.horizontal, y, left, right))
-            return true;
+            return std::none_of(m_partialEdges.begin(), m_partialEdges.end(),
+                                [&](double e) { return std::abs(e - y) < 0.01; }) ||
+                   !TextOnBothSides(m_page, m_words, y, region, true);
         // A seam still parts shaded cells one above the other that each
         // hold text of their own.
-        return Seam(group, true, y, (left + right) / 2) &&
-               !TextOnBothSides(m_page, m_words, y, {left, ys[size_t(from)], right, ys[size_t(edge) + 1]}, true);
+        return Seam(group, true, y, (left + right) / 2) && !TextOnBothSides(m_page, m_words, y, region, true);
     };
     std::vector<int32_t>& at = m_cellAt;
     at.assign(size_t(rows) * size_t(columns), -1);

@@ -734,6 +734,39 @@ TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
                            L"Investment: |  | \nDwellings and other buildings in use | 1.2 | 8.6");
 }
 
+TEST(TableFinderRuled, ALabelColumnShadedRowByRowLeavesTheRowsToTheLines)
+{
+    // Rules part the columns and frame groups of rows; the last column,
+    // each group's label set midway down it, is shaded row by row in the
+    // group's colour. The fills' edges run in that column only: every
+    // line is a row of its own in every column, and the label and the
+    // figures beside it keep their columns.
+    PageDrawing d;
+    const std::vector<double> xs{72, 180, 260, 340};
+    const double top = 100, head = 116, group = 156, bottom = 196;
+    for (double y : {top, head, group, bottom})
+        d.StrokedLine(xs.front(), y, xs.back(), y);
+    for (double x : xs)
+        d.StrokedLine(x, top, x, bottom);
+    constexpr uint32_t kYellow = 0x0099FFFF, kGreen = 0x00CCFFCC;
+    for (int32_t r = 0; r < 6; ++r)
+        d.Box({xs[2], head + 13.3 * r, xs[3], head + 13.3 * (r + 1)}, true, r < 3 ? kYellow : kGreen, false);
+    d.Line(103, {{76, L"Country"}, {184, L"Share"}, {264, L"Level"}});
+    d.Lines(118, 13.3, {76, 184, 264},
+            {{L"Latvia", L"0.37"},
+             {L"Malta", L"0.22", L"Low"},
+             {L"Iceland", L"0.21"},
+             {L"Cyprus", L"0.14"},
+             {L"Estonia", L"0.13"},
+             {L"Bulgaria", L"0.12"}});
+    // Set midway between two rows, over the fills' edge (of one colour:
+    // it parts nothing there): the two rows' lines read as one line, the
+    // edge still parts them, and the label's cell is over both.
+    d.Line(118 + 13.3 * 4 + 5, {{264, L"High"}});
+    ExpectOneRuledTable(d, L"Country | Share | Level\nLatvia | 0.37 | \nMalta | 0.22 | Low\nIceland | 0.21 | \n"
+                           L"Cyprus | 0.14 | \nEstonia | 0.13 | {2x1}High\nBulgaria | 0.12");
+}
+
 TEST(TableFinderRuled, AHeadOfSeveralLinesInARuledRowIsOneRow)
 {
     // Every row has its rules: the head's lines are one row of cells of
