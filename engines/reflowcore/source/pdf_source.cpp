@@ -59,19 +59,18 @@ void QuietPoppler(const std::string&, void*) {}
 // poppler sets up its process-wide colour profiles the first time it lays
 // out a page, without a lock, so two threads doing that at once race. A
 // page of one word is laid out here once, before any reader exists.
-// Its document (and the bytes it reads) is kept for the life of the
-// process and never destroyed, not even at exit: poppler's process-wide
-// parameters (its encodings and character tables, read from disk) last
-// only as long as some document does, and were read again for every file.
-// Called once.
+// Its document (and the bytes it reads) is kept until the library is
+// unloaded: poppler's process-wide parameters (its encodings and character
+// tables, read from disk) last only as long as some document does, and
+// were read again for every file. Called once.
 void WarmPoppler()
 {
     struct Kept {
         std::string pdf;
         std::unique_ptr<poppler::document> document;
     };
-    static Kept* const kept = new Kept;
-    std::string& pdf = kept->pdf;
+    static Kept kept;
+    std::string& pdf = kept.pdf;
     const std::string content = "BT /F1 12 Tf 10 10 Td (a) Tj ET";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -95,8 +94,8 @@ void WarmPoppler()
     }
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
-    kept->document.reset(poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
-    const std::unique_ptr<poppler::document>& document = kept->document;
+    kept.document.reset(poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+    const std::unique_ptr<poppler::document>& document = kept.document;
     if (document && document->pages() > 0) {
         std::unique_ptr<poppler::page> page(document->create_page(0));
         if (page) {
