@@ -40,6 +40,13 @@ bool FirstOfRow(const std::vector<FrameLine>& lines, size_t i)
     return true;
 }
 
+// The middle value of a non-empty list.
+double Middle(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 // Most of the steps (four in five) have to agree.
 bool Most(size_t agreeing, size_t steps)
 {
@@ -81,8 +88,7 @@ int32_t LineNumberStep(std::vector<std::pair<double, int32_t>> numbers, double l
     for (size_t i = 1; i < numbers.size(); ++i)
         if (numbers[i].second - numbers[i - 1].second == step)
             pitches.push_back((numbers[i].first - numbers[i - 1].first) / step);
-    std::nth_element(pitches.begin(), pitches.begin() + std::ptrdiff_t(pitches.size() / 2), pitches.end());
-    const double pitch = pitches[pitches.size() / 2];
+    const double pitch = Middle(pitches);
     if (!(pitch >= 0.9 * lineHeight))
         return 0;
     const size_t even = size_t(
@@ -116,8 +122,7 @@ void SplitLineNumbers(const std::vector<FrameWord>& frame, const PageContent& pa
     }
     if (column.size() < 3)
         return;
-    std::nth_element(sizes.begin(), sizes.begin() + std::ptrdiff_t(sizes.size() / 2), sizes.end());
-    const double size = sizes[sizes.size() / 2];
+    const double size = Middle(std::move(sizes));
     std::vector<std::pair<double, int32_t>> numbers;
     for (const Number& n : column)
         numbers.emplace_back(n.baseline, n.value);
@@ -132,8 +137,7 @@ void SplitLineNumbers(const std::vector<FrameWord>& frame, const PageContent& pa
             pitches.push_back((column[i].baseline - column[i - 1].baseline) / (column[i].value - column[i - 1].value));
     if (pitches.empty())
         return;
-    std::nth_element(pitches.begin(), pitches.begin() + std::ptrdiff_t(pitches.size() / 2), pitches.end());
-    const double pitch = pitches[pitches.size() / 2];
+    const double pitch = Middle(std::move(pitches));
     if (!(pitch > 0))
         return;
     auto counted = [&](double baseline, int32_t value) {
