@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -1203,6 +1204,66 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         ExpectCase(std::string(), c.code, good);
         ExpectCase(c.clause, c.code, bad);
     }
+}
+
+// Files written as other tools write them still conform: object and
+// cross-reference streams, a linearized file, an update appended to the
+// file, and values given indirectly where a direct one is usual.
+TEST_F(ArchivonRulesTest, OtherWaysOfWritingAConformingFile)
+{
+    const std::string base = Base(k2B);
+    const std::string written = At("written.pdf");
+    const struct {
+        const char* name;
+        std::function<void(QPDF&, QPDFWriter*)> change;
+    } cases[] = {
+        {"object streams", [](QPDF&, QPDFWriter* writer) { writer->setObjectStreamMode(qpdf_o_generate); }},
+        {"linearized", [](QPDF&, QPDFWriter* writer) { writer->setLinearization(true); }},
+        {"indirect values",
+         [](QPDF& pdf, QPDFWriter*) {
+             QPDFObjectHandle page = FirstPage(pdf);
+             for (const char* key : {"/MediaBox", "/Resources"}) {
+                 page.replaceKey(key, pdf.makeIndirectObject(page.getKey(key).shallowCopy()));
+             }
+             QPDFObjectHandle intents = pdf.getRoot().getKey("/OutputIntents");
+             pdf.getRoot().replaceKey("/OutputIntents", pdf.makeIndirectObject(intents.shallowCopy()));
+         }},
+        {"resources inherited from the page tree",
+         [](QPDF& pdf, QPDFWriter*) {
+             QPDFObjectHandle page = FirstPage(pdf);
+             page.getKey("/Parent").replaceKey("/Resources", page.getKey("/Resources"));
+             page.removeKey("/Resources");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alter(base, written, c.change);
+        ExpectCase(std::string(), k2B, written);
+    }
+
+    // An update appended that states the page object anew.
+    std::ifstream in(base, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QPDF pdf;
+    pdf.processFile(base.c_str());
+    QPDFObjectHandle page = FirstPage(pdf);
+    const std::string startxref = "startxref\n";
+    const std::size_t previous = bytes.rfind(startxref);
+    ASSERT_NE(previous, std::string::npos);
+    const std::string offset = bytes.substr(previous + startxref.size(), bytes.find('\n', previous + startxref.size()) -
+                                                                             previous - startxref.size());
+    const std::size_t object = bytes.size();
+    bytes += std::to_string(page.getObjectID()) + " 0 obj\n" + page.unparseResolved() + "\nendobj\n";
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", object);
+    const std::size_t table = bytes.size();
+    QPDFObjectHandle trailer = pdf.getTrailer().shallowCopy();
+    trailer.replaceKey("/Prev", QPDFObjectHandle::newInteger(std::stoll(offset)));
+    bytes += "xref\n" + std::to_string(page.getObjectID()) + " 1\n" + entry + "trailer\n" + trailer.unparse() +
+             "\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    const std::string updated = At("updated.pdf");
+    std::ofstream(updated, std::ios::binary) << bytes;
+    ExpectCase(std::string(), k2B, updated);
 }
 
 // A cross-reference entry in use at offset 0 names a missing object (read
