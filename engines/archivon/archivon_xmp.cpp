@@ -101,15 +101,20 @@ public:
 
     bool StartElement(const char* name, const char** attributes, unsigned long) override
     {
-        Scope scope;
+        // Elements this deep serialize no XMP value the checks read; they are
+        // skipped, and the packet is reported as not read completely.
+        if (m_open.size() >= kDeepest || m_skipped > 0) {
+            ++m_skipped;
+            m_facts.tooDeep = true;
+            return true;
+        }
         for (const char** a = attributes; a[0] != nullptr; a += 2) {
             if (std::strcmp(a[0], "xmlns") == 0) {
-                scope.emplace_back(std::string(), a[1]);
+                m_bindings.push_back({std::string(), a[1], m_open.size()});
             } else if (std::strncmp(a[0], "xmlns:", 6) == 0) {
-                scope.emplace_back(a[0] + 6, a[1]);
+                m_bindings.push_back({a[0] + 6, a[1], m_open.size()});
             }
         }
-        m_scopes.push_back(std::move(scope));
         XmlElement element;
         element.name = Resolve(name, true);
         element.prefix = PrefixOf(name);
@@ -128,9 +133,15 @@ public:
 
     void EndElement() override
     {
+        if (m_skipped > 0) {
+            --m_skipped;
+            return;
+        }
         XmlElement element = std::move(m_open.back());
         m_open.pop_back();
-        m_scopes.pop_back();
+        while (!m_bindings.empty() && m_bindings.back().depth == m_open.size()) {
+            m_bindings.pop_back();
+        }
         if (m_open.empty()) {
             m_root = std::move(element);
         } else {
@@ -140,7 +151,7 @@ public:
 
     void CharacterData(const char* text, int length) override
     {
-        if (!m_open.empty()) {
+        if (!m_open.empty() && m_skipped == 0) {
             m_open.back().text.append(text, static_cast<std::size_t>(length));
         }
     }
@@ -165,7 +176,13 @@ public:
     const XmlElement& Root() const { return m_root; }
 
 private:
-    using Scope = std::vector<std::pair<std::string, std::string>>;
+    // A namespace declaration and the depth of the element that makes it.
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+        std::size_t depth;
+    };
+    static constexpr std::size_t kDeepest = 256;
 
     XmpName Resolve(const char* qualified, bool element) const
     {
@@ -178,11 +195,9 @@ private:
         if (prefix.empty() && !element) {
             return {std::string(), local};
         }
-        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
-            for (const auto& [bound, uri] : *scope) {
-                if (bound == prefix) {
-                    return {uri, local};
-                }
+        for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
+            if (binding->prefix == prefix) {
+                return {binding->uri, local};
             }
         }
         if (!prefix.empty() && m_unbound.empty()) {
@@ -194,7 +209,8 @@ private:
     XmpFacts& m_facts;
     mutable std::string m_unbound;
     std::string m_declaredEncoding;
-    std::vector<Scope> m_scopes;
+    std::vector<Binding> m_bindings;
+    std::size_t m_skipped = 0;
     std::vector<XmlElement> m_open;
     XmlElement m_root;
 };

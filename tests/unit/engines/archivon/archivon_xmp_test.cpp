@@ -281,6 +281,13 @@ TEST_F(ArchivonXmpTest, EveryRdfFormOfAValueReadsAlike)
                            "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#'";
     const std::string qualified = kXmp + " xmlns:xmpidq='http://ns.adobe.com/xmp/Identifier/qual/1.0/'";
     const std::string title = "<rdf:Alt><rdf:li>T</rdf:li></rdf:Alt>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "<rdf:Seq><rdf:li>";
+    }
+    for (int i = 0; i < 100000; ++i) {
+        deep += "</rdf:li></rdf:Seq>";
+    }
     const std::vector<XmpCase> cases = {
         {"a structure as attributes of its property element", k2B,
          Description(mm, "<xmpMM:DerivedFrom stRef:instanceID='uuid:1' stRef:documentID='uuid:2'/>"), nullptr},
@@ -314,6 +321,10 @@ TEST_F(ArchivonXmpTest, EveryRdfFormOfAValueReadsAlike)
         {"one namespace under another prefix", k2B,
          "<rdf:Description rdf:about='' xmlns:d2='http://purl.org/dc/elements/1.1/'><d2:title>T</d2:title>"
          "</rdf:Description>",
+         L"6.6.2.3.1"},
+        // Read in time and without exhausting the stack; what lies beyond the
+        // depth the checks read is reported, and the value's type still judged.
+        {"a value nested a hundred thousand deep", k2B, Description(kDc, "<dc:title>" + deep + "</dc:title>"),
          L"6.6.2.3.1"},
         {"descriptions about the document and about its uuid", k2B,
          "<rdf:Description rdf:about='uuid:a' " + kDc + "><dc:format>application/pdf</dc:format></rdf:Description>",
