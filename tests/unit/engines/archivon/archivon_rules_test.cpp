@@ -349,6 +349,36 @@ Change WithCompactFont(int widthChange, const std::string& name)
     };
 }
 
+// The installed dingbats Type 1 program embedded as /F6, which its own
+// encoding encodes (the font dictionary names none), showing `text`.
+Change WithProgramEncodedFont(const std::string& text)
+{
+    return [=](QPDF& pdf) {
+        const std::string program = FileBytes("/usr/share/fonts/type1/urw-base35/D050000L.t1");
+        const std::size_t clear = program.find("eexec");
+        ASSERT_NE(clear, std::string::npos) << "fonts-urw-base35 is not installed";
+        QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, program);
+        file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(clear + 6)));
+        file.getDict().replaceKey("/Length2",
+                                  QPDFObjectHandle::newInteger(static_cast<long long>(program.size() - clear - 6)));
+        file.getDict().replaceKey("/Length3", QPDFObjectHandle::newInteger(0));
+        QPDFObjectHandle descriptor =
+            QPDFObjectHandle::parse("<< /Type /FontDescriptor /FontName /D050000L /Flags 4 /FontBBox [-1 -143 981 820]"
+                                    " /ItalicAngle 0 /Ascent 820 /Descent -143 /CapHeight 700 /StemV 80 >>");
+        descriptor.replaceKey("/FontFile", file);
+        std::string widths = "[974";
+        for (int code = 34; code <= 127; ++code) {
+            widths += " 0";
+        }
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /D050000L /FirstChar 33 /LastChar 127 /Widths " + widths +
+            "] >>");
+        font.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        AddToPage(pdf, "/Font", "/F6", pdf.makeIndirectObject(font),
+                  "BT /F6 12 Tf 72 400 Td " + QPDFObjectHandle::newString(text).unparse() + " Tj ET\n");
+    };
+}
+
 // The compact font /F4 showing "H" with the CharSet `charSet`, named as a
 // subset (`subset`) or as the whole font.
 Change WithCharSet(bool subset, const std::string& charSet)
@@ -877,6 +907,8 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCharSet(true, "/A")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
+        {"6.2.11.8", k2B, "a code a Type 1 program's own encoding leaves unnamed is .notdef",
+         WithProgramEncodedFont("!"), WithProgramEncodedFont("\x7f")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
          WithCompactCidFont("EA60")},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
