@@ -570,14 +570,18 @@ private:
             if (dictionary.getKey("/SMask").isStream() || NumberOf(dictionary, "/SMaskInData", 0) > 0) {
                 m_checks.m_pageTransparent = true;
             }
-            if (m_findings.GetLevel().part >= 2 && IsJpx(dictionary) && object.isIndirect() &&
-                m_checks.m_jpx.insert(object.getObjGen()).second) {
-                try {
-                    const auto data = object.getRawStreamData();
-                    CheckJpx(m_findings, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
-                             dictionary.hasKey("/ColorSpace"), m_scope.page);
-                } catch (const std::exception&) {
-                    m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
+            // The image's soft mask is an image too, and may be JPEG2000 data.
+            for (QPDFObjectHandle image : {object, dictionary.getKey("/SMask")}) {
+                if (m_findings.GetLevel().part >= 2 && image.isStream() && IsJpx(image.getDict()) &&
+                    image.isIndirect() && m_checks.m_jpx.insert(image.getObjGen()).second) {
+                    try {
+                        const auto data = image.getRawStreamData();
+                        CheckJpx(m_findings,
+                                 std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+                                 image.getDict().hasKey("/ColorSpace"), m_scope.page);
+                    } catch (const std::exception&) {
+                        m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
+                    }
                 }
             }
             if (IsTrue(dictionary.getKey("/ImageMask"))) {

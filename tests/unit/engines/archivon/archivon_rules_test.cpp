@@ -246,35 +246,63 @@ Change WithIccSpace(int n)
 // data is the file format's header boxes only, which is what the rules read.
 // With `depthBox`, a bpcc box gives each channel's depth (all alike).
 // Each of `specifications` is a colr box's method and APPROX field.
+// JPEG2000 data of one pixel: a JP2 header of `channels` channels, a bpcc
+// box when `depthBox`, and colour specifications of (method, approximation).
+std::string JpxBytes(int channels, bool depthBox, const std::vector<std::pair<int, int>>& specifications)
+{
+    std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
+    std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
+    ihdr[17] = static_cast<char>(channels);
+    std::string colr;
+    for (const auto& [method, approximation] : specifications) {
+        std::string box("\0\0\0\x0f"
+                        "colr\x01\0\0\0\0\0\x10",
+                        15);
+        box[8] = static_cast<char>(method);
+        box[10] = static_cast<char>(approximation);
+        colr += box;
+    }
+    std::string bpcc;
+    if (depthBox) {
+        bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
+        bpcc[3] = static_cast<char>(bpcc.size());
+    }
+    std::string jp2h("\0\0\0\0jp2h", 8);
+    jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
+    return header + jp2h + ihdr + bpcc + colr;
+}
+
+QPDFObjectHandle JpxImage(QPDF& pdf, const std::string& data)
+{
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
+    image.replaceStreamData(data, QPDFObjectHandle::newName("/JPXDecode"), QPDFObjectHandle::newNull());
+    for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+        image.getDict().replaceKey(entry.first, entry.second);
+    }
+    return image;
+}
+
 Change WithJpx(int channels, bool depthBox = false, std::vector<std::pair<int, int>> specifications = {{1, 0}})
 {
     return [channels, depthBox, specifications](QPDF& pdf) {
-        std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
-        std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
-        ihdr[17] = static_cast<char>(channels);
-        std::string colr;
-        for (const auto& [method, approximation] : specifications) {
-            std::string box("\0\0\0\x0f"
-                            "colr\x01\0\0\0\0\0\x10",
-                            15);
-            box[8] = static_cast<char>(method);
-            box[10] = static_cast<char>(approximation);
-            colr += box;
-        }
-        std::string bpcc;
-        if (depthBox) {
-            bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
-            bpcc[3] = static_cast<char>(bpcc.size());
-        }
-        std::string jp2h("\0\0\0\0jp2h", 8);
-        jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
-        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
-        image.replaceStreamData(header + jp2h + ihdr + bpcc + colr, QPDFObjectHandle::newName("/JPXDecode"),
-                                QPDFObjectHandle::newNull());
-        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+        AddToPage(pdf, "/XObject", "/Im1", JpxImage(pdf, JpxBytes(channels, depthBox, specifications)),
+                  "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+// An RGB image whose soft mask is JPEG2000 data of `channels` channels.
+Change WithJpxSoftMask(int channels)
+{
+    return [channels](QPDF& pdf) {
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, std::string(3, '\0'));
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1"
+                                                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>")
+                              .ditems()) {
             image.getDict().replaceKey(entry.first, entry.second);
         }
-        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+        image.getDict().replaceKey("/SMask",
+                                   pdf.makeIndirectObject(JpxImage(pdf, JpxBytes(channels, false, {{1, 0}}))));
+        AddToPage(pdf, "/XObject", "/Im2", image, "q 10 0 0 10 0 0 cm /Im2 Do Q\n");
     };
 }
 
@@ -765,6 +793,7 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
         {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
+        {"6.2.8.3", k2B, "a soft mask's JPEG2000 data too", WithJpxSoftMask(1), WithJpxSoftMask(2)},
         {"6.2.8.3", k2B, "of several colour specifications, the one marked best has an allowed method",
          WithJpx(3, false, {{4, 0}, {1, 1}}), WithJpx(3, false, {{1, 0}, {4, 1}})},
         {"6.2.8.3", k2B, "of several colour specifications, exactly one is marked best",
