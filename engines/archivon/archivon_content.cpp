@@ -284,6 +284,9 @@ public:
             }
         } catch (const std::exception& e) {
             checks.m_findings.AddWarning(Rule::ContentUnreadable, e.what());
+            if (ReportsIntegerOverflow(e.what())) {
+                checks.m_findings.Add(Rule::LimitInteger, e.what(), scope.page);
+            }
         }
         if (reader.MaxDepth() > kMaxNesting) {
             checks.m_findings.Add(Rule::LimitNesting, std::to_string(reader.MaxDepth()) + " levels", scope.page);

@@ -695,6 +695,12 @@ TEST_F(ArchivonRulesTest, FileStructure)
     const std::string longString(40000, 'x');
     Run({
         {"6.1.12", k1B, "reals within 32767", Paint("30000.5 Tz\n"), Paint("60000.5 Tz\n")},
+        {"6.1.13", k2B, "integers of 32 bits, also those beyond 64 bits", Paint("2147483647 Tz\n"),
+         Paint("99999999999999999999 Tz\n")},
+        {"6.1.12", k1B, "an integer beyond 64 bits in a dictionary", Nothing(),
+         [](QPDF& pdf) {
+             FirstPage(pdf).replaceKey("/Foo", QPDFObjectHandle::newReal(std::string("99999999999999999999")));
+         }},
         {"6.1.13", k2B, "reals not closer to zero than 1.175e-38", Paint("0.5 Tz\n"),
          Paint("0.000000000000000000000000000000000000000001 Tz\n")},
         {"6.1.13", k2B, "strings of 32767 bytes at most", Paint("BT (" + std::string(30000, 'x') + ") Tj ET\n"),
