@@ -978,10 +978,13 @@ void CheckRealLimit(Findings& findings, QPDFObjectHandle real, int page)
 {
     const double value = std::fabs(real.getNumericValue());
     const bool partOne = findings.GetLevel().part == 1;
+    // A value too near zero for a double reads as 0 though its digits are not all zeros.
+    const std::string text = real.getRealValue();
+    const bool underflows = value == 0.0 && text.find_first_of("123456789") != std::string::npos;
     if (value > (partOne ? 32767.0 : 3.403e38)) {
-        findings.Add(Rule::LimitReal, real.getRealValue(), page);
-    } else if (!partOne && value != 0.0 && value < 1.175e-38) {
-        findings.Add(Rule::LimitRealSmall, real.getRealValue(), page);
+        findings.Add(Rule::LimitReal, text, page);
+    } else if (!partOne && (underflows || (value != 0.0 && value < 1.175e-38))) {
+        findings.Add(Rule::LimitRealSmall, text, page);
     }
 }
 

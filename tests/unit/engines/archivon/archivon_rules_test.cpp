@@ -703,6 +703,8 @@ TEST_F(ArchivonRulesTest, FileStructure)
          }},
         {"6.1.13", k2B, "reals not closer to zero than 1.175e-38", Paint("0.5 Tz\n"),
          Paint("0.000000000000000000000000000000000000000001 Tz\n")},
+        {"6.1.13", k2B, "a real too near zero for a double is no zero", Paint("0.000 Tz\n"),
+         Paint("0." + std::string(400, '0') + "1 Tz\n")},
         {"6.1.13", k2B, "strings of 32767 bytes at most", Paint("BT (" + std::string(30000, 'x') + ") Tj ET\n"),
          Paint("BT (" + longString + ") Tj ET\n")},
         {"6.1.12", k1B, "nesting of q in what is painted", WithForm("<< >>", Nested(30), false), Paint(Nested(29))},
