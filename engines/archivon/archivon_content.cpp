@@ -574,7 +574,8 @@ private:
                 m_checks.m_pageTransparent = true;
             }
             // The image's soft mask is an image too, and may be JPEG2000 data.
-            for (QPDFObjectHandle image : {object, dictionary.getKey("/SMask")}) {
+            QPDFObjectHandle images[] = {object, dictionary.getKey("/SMask")};
+            for (QPDFObjectHandle& image : images) {
                 if (m_findings.GetLevel().part >= 2 && image.isStream() && IsJpx(image.getDict()) &&
                     image.isIndirect() && m_checks.m_jpx.insert(image.getObjGen()).second) {
                     try {
