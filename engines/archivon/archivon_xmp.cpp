@@ -281,7 +281,12 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
     CheckRepeatedNames(node.children, fault);
     const auto value = std::find_if(node.children.begin(), node.children.end(),
                                     [](const XmpNode& field) { return Is(field.name, kRdf, "value"); });
-    if (value != node.children.end()) {
+    // The document itself has properties, no value: an rdf:value there must
+    // not turn its properties into qualifiers that no check reads.
+    if (value != node.children.end() && depth == 0) {
+        Fault(fault, "rdf:value of the document's description");
+        node.children.erase(value);
+    } else if (value != node.children.end()) {
         XmpNode simple = std::move(*value);
         node.children.erase(value);
         node.qualifiers = std::move(node.children);

@@ -398,6 +398,9 @@ TEST_F(ArchivonXmpTest, RdfThatSerializesNoXmpValueFails)
         {"a prefix no namespace declares", k2B, "<rdf:Description rdf:about=''><zz:foo>1</zz:foo></rdf:Description>",
          L"6.6.2.1"},
         {"text inside rdf:RDF", k1B, "junk", L"6.7.9"},
+        {"an rdf:value of the document, which hides no property", k2B,
+         "<rdf:Description rdf:about='' " + kDc + "><rdf:value>v</rdf:value><dc:title>T</dc:title></rdf:Description>",
+         L"6.6.2.3.1"},
         {"a declaration of another encoding", k2B, std::string(), L"6.6.2.1"},
     };
     cases.back().head = "<?xml version='1.0' encoding='ISO-8859-1'?>" + std::string(kXmpHead);
