@@ -284,6 +284,9 @@ public:
             }
         } catch (const std::exception& e) {
             checks.m_findings.AddWarning(Rule::ContentUnreadable, e.what());
+            if (ReportsIntegerOverflow(e.what())) {
+                checks.m_findings.Add(Rule::LimitInteger, e.what(), scope.page);
+            }
         }
         if (reader.MaxDepth() > kMaxNesting) {
             checks.m_findings.Add(Rule::LimitNesting, std::to_string(reader.MaxDepth()) + " levels", scope.page);
@@ -570,14 +573,19 @@ private:
             if (dictionary.getKey("/SMask").isStream() || NumberOf(dictionary, "/SMaskInData", 0) > 0) {
                 m_checks.m_pageTransparent = true;
             }
-            if (m_findings.GetLevel().part >= 2 && IsJpx(dictionary) && object.isIndirect() &&
-                m_checks.m_jpx.insert(object.getObjGen()).second) {
-                try {
-                    const auto data = object.getRawStreamData();
-                    CheckJpx(m_findings, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
-                             dictionary.hasKey("/ColorSpace"), m_scope.page);
-                } catch (const std::exception&) {
-                    m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
+            // The image's soft mask is an image too, and may be JPEG2000 data.
+            QPDFObjectHandle images[] = {object, dictionary.getKey("/SMask")};
+            for (QPDFObjectHandle& image : images) {
+                if (m_findings.GetLevel().part >= 2 && image.isStream() && IsJpx(image.getDict()) &&
+                    image.isIndirect() && m_checks.m_jpx.insert(image.getObjGen()).second) {
+                    try {
+                        const auto data = image.getRawStreamData();
+                        CheckJpx(m_findings,
+                                 std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+                                 image.getDict().hasKey("/ColorSpace"), m_scope.page);
+                    } catch (const std::exception&) {
+                        m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
+                    }
                 }
             }
             if (IsTrue(dictionary.getKey("/ImageMask"))) {
@@ -971,10 +979,13 @@ void CheckRealLimit(Findings& findings, QPDFObjectHandle real, int page)
 {
     const double value = std::fabs(real.getNumericValue());
     const bool partOne = findings.GetLevel().part == 1;
+    // A value too near zero for a double reads as 0 though its digits are not all zeros.
+    const std::string text = real.getRealValue();
+    const bool underflows = value == 0.0 && text.find_first_of("123456789") != std::string::npos;
     if (value > (partOne ? 32767.0 : 3.403e38)) {
-        findings.Add(Rule::LimitReal, real.getRealValue(), page);
-    } else if (!partOne && value != 0.0 && value < 1.175e-38) {
-        findings.Add(Rule::LimitRealSmall, real.getRealValue(), page);
+        findings.Add(Rule::LimitReal, text, page);
+    } else if (!partOne && (underflows || (value != 0.0 && value < 1.175e-38))) {
+        findings.Add(Rule::LimitRealSmall, text, page);
     }
 }
 

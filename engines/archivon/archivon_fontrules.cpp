@@ -483,13 +483,14 @@ std::map<unsigned, std::string> BuiltinEncoding(const std::string& program)
     for (std::size_t at = clear.find("dup "); at != std::string::npos; at = clear.find("dup ", at + 4)) {
         char* end = nullptr;
         const long code = std::strtol(clear.c_str() + at + 4, &end, 10);
-        const std::size_t slash = static_cast<std::size_t>(end - clear.c_str());
-        if (end == clear.c_str() + at + 4 || code < 0 || code > 255 || slash + 1 >= clear.size() ||
-            clear[slash + 1] != '/') {
+        // The name may follow the code with or without blanks ("dup 32/space put").
+        const std::size_t slash = clear.find_first_not_of(" \t", static_cast<std::size_t>(end - clear.c_str()));
+        if (end == clear.c_str() + at + 4 || code < 0 || code > 255 || slash == std::string::npos ||
+            clear[slash] != '/') {
             continue;
         }
-        const std::size_t stop = clear.find_first_of(" \r\n\t/[]{}()<>", slash + 2);
-        names.emplace(static_cast<unsigned>(code), clear.substr(slash + 2, stop - slash - 2));
+        const std::size_t stop = clear.find_first_of(" \r\n\t/[]{}()<>", slash + 1);
+        names.emplace(static_cast<unsigned>(code), clear.substr(slash + 1, stop - slash - 1));
     }
     return names;
 }
@@ -916,10 +917,22 @@ private:
     void CheckType1(QPDFObjectHandle descriptor, const std::string& data)
     {
         const std::map<std::string, std::string> glyphs = CharStrings(data);
-        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font, BuiltinEncoding(data));
+        const std::map<unsigned, std::string> builtin = BuiltinEncoding(data);
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font, builtin);
         CheckCharSet(descriptor, names);
+        // Over the program's own encoding a code that neither it nor the
+        // Differences name selects .notdef, as the program's encoding array
+        // holds .notdef wherever it names nothing. Over a named base the names
+        // here are WinAnsi's, so an unnamed code is left unjudged.
+        QPDFObjectHandle encoding = m_font.getKey("/Encoding");
+        QPDFObjectHandle base = encoding.isDictionary() ? encoding.getKey("/BaseEncoding") : encoding;
+        const bool unnamedIsNotdef = !base.isName() && !builtin.empty();
         for (unsigned code : glyphs.empty() ? std::set<unsigned>{} : m_use.codes) {
             const auto name = names.find(code);
+            if (name == names.end() && unnamedIsNotdef) {
+                Add(Rule::NotdefGlyph, "code " + std::to_string(code));
+                break;
+            }
             if (name != names.end() && (name->second == ".notdef" || glyphs.count(name->second) == 0)) {
                 Add(Rule::NotdefGlyph, "code " + std::to_string(code));
                 if (name->second != ".notdef" && m_use.visible) {

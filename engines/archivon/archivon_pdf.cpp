@@ -98,6 +98,11 @@ bool IsForbiddenAnnotation(const std::string& subtype, int part)
                                   "PrinterMark", "TrapNet",  "Watermark", "Redact"});
 }
 
+bool ReportsIntegerOverflow(const std::string& message)
+{
+    return message.find("overflow/underflow converting") != std::string::npos;
+}
+
 bool IsImageDepth(long long bits, bool mask)
 {
     return mask ? bits == 1 : bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;

@@ -28,6 +28,10 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> names);
 // The bits per component PDF allows an image: 1, 2, 4, 8 or 16; an image mask's only 1.
 bool IsImageDepth(long long bits, bool mask);
 
+// Whether qpdf's message reports a number too large for 64 bits (qpdf then
+// drops the token, or reconstructs the object): a number beyond any limit.
+bool ReportsIntegerOverflow(const std::string& message);
+
 // Annotation flags.
 inline constexpr int kAnnotationInvisible = 1;
 inline constexpr int kAnnotationHidden = 2;

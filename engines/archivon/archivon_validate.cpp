@@ -108,6 +108,12 @@ public:
                     break;
                 }
             }
+            for (const QPDFExc& warning : warnings) {
+                if (ReportsIntegerOverflow(warning.getMessageDetail())) {
+                    m_findings.Add(Rule::LimitInteger, warning.getMessageDetail());
+                    break;
+                }
+            }
         }
         return static_cast<int>(pages.size());
     }

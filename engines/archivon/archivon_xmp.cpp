@@ -7,10 +7,13 @@
 #include "engines/xmlparser/xml_parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <set>
+#include <strings.h>
 
 namespace archivon {
 
@@ -34,6 +37,9 @@ struct XmlAttribute {
 struct XmlElement {
     XmpName name;
     std::string prefix;
+    // The language in scope: the element's own xml:lang, else its nearest
+    // ancestor's (an empty xml:lang declares none).
+    std::string language;
     std::vector<XmlAttribute> attributes;
     std::string text;
     std::vector<XmlElement> children;
@@ -55,27 +61,70 @@ std::string PrefixOf(const char* qualified)
     return colon != nullptr ? std::string(qualified, colon) : std::string();
 }
 
+bool StartsIgnoringCase(const std::string& text, const char* start)
+{
+    const std::size_t length = std::strlen(start);
+    return text.size() >= length && strncasecmp(text.c_str(), start, length) == 0;
+}
+
+bool EqualsIgnoringCase(const std::string& text, const char* other)
+{
+    return text.size() == std::strlen(other) && StartsIgnoringCase(text, other);
+}
+
+// Whether a processing instruction's data holds the pseudo-attribute
+// `name` (`name='...'`, blanks allowed around the equals sign).
+bool HasPseudoAttribute(const char* data, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(data, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == data || std::isspace(static_cast<unsigned char>(at[-1])) != 0;
+        const char* next = at + length;
+        while (std::isspace(static_cast<unsigned char>(*next)) != 0) {
+            ++next;
+        }
+        if (starts && *next == '=') {
+            return true;
+        }
+    }
+    return false;
+}
+
 class TreeBuilder final : public nf::xmlparser::Handler {
 public:
     explicit TreeBuilder(XmpFacts& facts) : m_facts(facts) {}
 
+    // A name whose prefix no namespace declaration binds; empty when none.
+    const std::string& UnboundPrefix() const { return m_unbound; }
+    // The encoding the XML declaration names; empty when it names none.
+    const std::string& DeclaredEncoding() const { return m_declaredEncoding; }
+
     bool StartElement(const char* name, const char** attributes, unsigned long) override
     {
-        Scope scope;
+        // Elements this deep serialize no XMP value the checks read; they are
+        // skipped, and the packet is reported as not read completely.
+        if (m_open.size() >= kDeepest || m_skipped > 0) {
+            ++m_skipped;
+            m_facts.tooDeep = true;
+            return true;
+        }
         for (const char** a = attributes; a[0] != nullptr; a += 2) {
             if (std::strcmp(a[0], "xmlns") == 0) {
-                scope.emplace_back(std::string(), a[1]);
+                m_bindings.push_back({std::string(), a[1], m_open.size()});
             } else if (std::strncmp(a[0], "xmlns:", 6) == 0) {
-                scope.emplace_back(a[0] + 6, a[1]);
+                m_bindings.push_back({a[0] + 6, a[1], m_open.size()});
             }
         }
-        m_scopes.push_back(std::move(scope));
         XmlElement element;
         element.name = Resolve(name, true);
         element.prefix = PrefixOf(name);
+        element.language = m_open.empty() ? std::string() : m_open.back().language;
         for (const char** a = attributes; a[0] != nullptr; a += 2) {
             if (std::strncmp(a[0], "xmlns", 5) != 0) {
                 element.attributes.push_back({Resolve(a[0], false), PrefixOf(a[0]), a[1]});
+                if (element.attributes.back().name == XmpName(kXml, "lang")) {
+                    element.language = a[1];
+                }
             }
         }
         m_open.push_back(std::move(element));
@@ -84,9 +133,15 @@ public:
 
     void EndElement() override
     {
+        if (m_skipped > 0) {
+            --m_skipped;
+            return;
+        }
         XmlElement element = std::move(m_open.back());
         m_open.pop_back();
-        m_scopes.pop_back();
+        while (!m_bindings.empty() && m_bindings.back().depth == m_open.size()) {
+            m_bindings.pop_back();
+        }
         if (m_open.empty()) {
             m_root = std::move(element);
         } else {
@@ -96,7 +151,7 @@ public:
 
     void CharacterData(const char* text, int length) override
     {
-        if (!m_open.empty()) {
+        if (!m_open.empty() && m_skipped == 0) {
             m_open.back().text.append(text, static_cast<std::size_t>(length));
         }
     }
@@ -106,17 +161,28 @@ public:
     void ProcessingInstruction(const char* target, const char* data) override
     {
         if (std::strcmp(target, "xpacket") == 0 &&
-            (std::strstr(data, "bytes=") != nullptr || std::strstr(data, "encoding=") != nullptr)) {
+            (HasPseudoAttribute(data, "bytes") || HasPseudoAttribute(data, "encoding"))) {
             m_facts.packetHeaderAttributes = true;
         }
     }
-    void Declaration(const char*, const char*) override {}
+    void Declaration(const char*, const char* encoding) override
+    {
+        if (encoding != nullptr) {
+            m_declaredEncoding = encoding;
+        }
+    }
     bool DescribeEncoding(const char*, int (&)[256]) override { return false; }
 
     const XmlElement& Root() const { return m_root; }
 
 private:
-    using Scope = std::vector<std::pair<std::string, std::string>>;
+    // A namespace declaration and the depth of the element that makes it.
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+        std::size_t depth;
+    };
+    static constexpr std::size_t kDeepest = 256;
 
     XmpName Resolve(const char* qualified, bool element) const
     {
@@ -129,18 +195,22 @@ private:
         if (prefix.empty() && !element) {
             return {std::string(), local};
         }
-        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
-            for (const auto& [bound, uri] : *scope) {
-                if (bound == prefix) {
-                    return {uri, local};
-                }
+        for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
+            if (binding->prefix == prefix) {
+                return {binding->uri, local};
             }
+        }
+        if (!prefix.empty() && m_unbound.empty()) {
+            m_unbound = qualified;
         }
         return {std::string(), local};
     }
 
     XmpFacts& m_facts;
-    std::vector<Scope> m_scopes;
+    mutable std::string m_unbound;
+    std::string m_declaredEncoding;
+    std::vector<Binding> m_bindings;
+    std::size_t m_skipped = 0;
     std::vector<XmlElement> m_open;
     XmlElement m_root;
 };
@@ -153,6 +223,37 @@ bool IsMarkup(const XmlAttribute& attribute)
 
 XmpNode ReadValue(const XmlElement& element, int depth, std::string& fault);
 
+// The first construct that RDF does not allow where it stands goes to `fault`.
+void Fault(std::string& fault, const std::string& what)
+{
+    if (fault.empty()) {
+        fault = what;
+    }
+}
+
+// Attributes that the revised RDF/XML syntax removed.
+void CheckAttributes(const XmlElement& element, std::string& fault)
+{
+    for (const XmlAttribute& attribute : element.attributes) {
+        if (attribute.name.first == kRdf && (attribute.name.second == "bagID" || attribute.name.second == "aboutEach" ||
+                                             attribute.name.second == "aboutEachPrefix")) {
+            Fault(fault, "the attribute rdf:" + attribute.name.second);
+        }
+    }
+}
+
+// A property or field named twice in one structure (or one packet) has no
+// single value in the data model.
+void CheckRepeatedNames(const std::vector<XmpNode>& nodes, std::string& fault)
+{
+    std::set<XmpName> seen;
+    for (const XmpNode& node : nodes) {
+        if (!seen.insert(node.name).second) {
+            Fault(fault, "the property " + node.prefix + ":" + node.name.second + " given twice");
+        }
+    }
+}
+
 // The fields of an rdf:Description or a parseType="Resource" element; an
 // rdf:value field makes the whole a simple value with qualifiers.
 void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFields, int depth, std::string& fault)
@@ -160,7 +261,7 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
     node.kind = XmpNode::Kind::Struct;
     if (attributesAreFields) {
         for (const XmlAttribute& attribute : element.attributes) {
-            if (!IsMarkup(attribute)) {
+            if (!IsMarkup(attribute) || Is(attribute.name, kRdf, "value")) {
                 XmpNode field;
                 field.name = attribute.name;
                 field.prefix = attribute.prefix;
@@ -170,11 +271,22 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
         }
     }
     for (const XmlElement& child : element.children) {
+        // Of the RDF names only rdf:value and rdf:type name a property; the
+        // others are node elements or array items, never fields.
+        if (child.name.first == kRdf && child.name.second != "value" && child.name.second != "type") {
+            Fault(fault, "rdf:" + child.name.second + " where a property belongs");
+        }
         node.children.push_back(ReadValue(child, depth + 1, fault));
     }
+    CheckRepeatedNames(node.children, fault);
     const auto value = std::find_if(node.children.begin(), node.children.end(),
                                     [](const XmpNode& field) { return Is(field.name, kRdf, "value"); });
-    if (value != node.children.end()) {
+    // The document itself has properties, no value: an rdf:value there must
+    // not turn its properties into qualifiers that no check reads.
+    if (value != node.children.end() && depth == 0) {
+        Fault(fault, "rdf:value of the document's description");
+        node.children.erase(value);
+    } else if (value != node.children.end()) {
         XmpNode simple = std::move(*value);
         node.children.erase(value);
         node.qualifiers = std::move(node.children);
@@ -184,26 +296,17 @@ void ReadFields(const XmlElement& element, XmpNode& node, bool attributesAreFiel
     }
 }
 
-// The first construct that RDF does not allow where it stands goes to `fault`.
-void Fault(std::string& fault, const std::string& what)
-{
-    if (fault.empty()) {
-        fault = what;
-    }
-}
-
 XmpNode ReadValue(const XmlElement& element, int depth, std::string& fault)
 {
     XmpNode node;
     node.name = element.name;
     node.prefix = element.prefix;
-    if (const XmlAttribute* language = element.Attribute(kXml, "lang")) {
-        node.language = language->value;
-        node.hasLanguage = true;
-    }
+    node.language = element.language;
+    node.hasLanguage = !element.language.empty();
     if (depth > 32) {
         return node;
     }
+    CheckAttributes(element, fault);
     if (const XmlAttribute* resource = element.Attribute(kRdf, "resource")) {
         node.value = resource->value;
         return node;
@@ -213,7 +316,8 @@ XmpNode ReadValue(const XmlElement& element, int depth, std::string& fault)
         ReadFields(element, node, false, depth, fault);
         return node;
     }
-    if (parseType != nullptr && parseType->value != "Literal") {
+    // XMP has no value for an XML literal, nor for the other parse types.
+    if (parseType != nullptr) {
         Fault(fault, "rdf:parseType='" + parseType->value + "'");
     }
     if (!element.children.empty() && !Trim(element.text).empty()) {
@@ -499,16 +603,44 @@ XmpFacts ReadXmp(const std::string& packet)
     if (rdf == nullptr) {
         facts.rdfFault = "no rdf:RDF element";
     } else {
+        if (!Trim(rdf->text).empty()) {
+            Fault(facts.rdfFault, "text inside rdf:RDF");
+        }
+        // All descriptions describe one resource; an absent or empty rdf:about
+        // (the containing document) agrees with any.
+        std::string about;
         for (const XmlElement& description : rdf->children) {
             if (!Is(description.name, kRdf, "Description")) {
                 Fault(facts.rdfFault, "a node element other than rdf:Description");
                 continue;
+            }
+            CheckAttributes(description, facts.rdfFault);
+            const XmlAttribute* named = description.Attribute(kRdf, "about");
+            if (named != nullptr && !named->value.empty()) {
+                if (!about.empty() && about != named->value) {
+                    Fault(facts.rdfFault, "rdf:Description elements about different resources");
+                }
+                about = named->value;
+            }
+            if (!Trim(description.text).empty()) {
+                Fault(facts.rdfFault, "text inside rdf:Description");
             }
             XmpNode properties;
             ReadFields(description, properties, true, 0, facts.rdfFault);
             for (XmpNode& property : properties.children) {
                 facts.tree.push_back(std::move(property));
             }
+        }
+        CheckRepeatedNames(facts.tree, facts.rdfFault);
+    }
+    if (!builder.UnboundPrefix().empty()) {
+        Fault(facts.rdfFault, "the name " + builder.UnboundPrefix() + " of an undeclared prefix");
+    }
+    const std::string& declared = builder.DeclaredEncoding();
+    if (!declared.empty() && !EqualsIgnoringCase(declared, "UTF-8")) {
+        facts.encoding = declared;
+        if (!StartsIgnoringCase(declared, "UTF-")) {
+            Fault(facts.rdfFault, "a packet in " + declared + ", which is no Unicode encoding");
         }
     }
     for (const XmpNode& property : facts.tree) {

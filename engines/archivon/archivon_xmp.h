@@ -36,6 +36,8 @@ struct XmpNode {
 struct XmpFacts {
     bool wellFormed = false;
     bool packetHeaderAttributes = false;
+    // Elements nested too deep to be read were skipped.
+    bool tooDeep = false;
     // The first RDF construct that serializes no XMP value (an array item
     // other than rdf:li, text beside elements, an unknown rdf:parseType);
     // empty when there is none.

@@ -85,6 +85,9 @@ public:
         if (!facts().rdfFault.empty()) {
             Report(Rule::XmpSerialization, facts().rdfFault);
         }
+        if (facts().tooDeep) {
+            Report(Rule::XmpUnchecked, "elements nested too deep to be read");
+        }
         for (const XmpFacts* packet : {main, &facts()}) {
             for (std::size_t i = 0; packet != nullptr && i < packet->tree.size(); ++i) {
                 if (packet->tree[i].name.first == ns::kPdfaExtension) {

@@ -552,7 +552,19 @@ bool IsRational(const std::string& text)
     return slash != std::string::npos && IsInteger(text.substr(0, slash)) && IsInteger(text.substr(slash + 1));
 }
 
-// YYYY[-MM[-DD[Thh:mm[:ss[.s+]][TZD]]]], TZD being Z or +hh:mm / -hh:mm.
+// Two digits at `at` of a value from `low` to `high`, read on.
+bool Field(const std::string& text, std::size_t& at, int low, int high)
+{
+    const std::size_t start = at;
+    if (!Digits(text, at, 2, 2)) {
+        return false;
+    }
+    const int value = (text[start] - '0') * 10 + (text[start + 1] - '0');
+    return value >= low && value <= high;
+}
+
+// YYYY[-MM[-DD[Thh:mm[:ss[.s+]][TZD]]]], TZD being Z or +hh:mm / -hh:mm,
+// each field within its calendar or clock range.
 bool IsDate(const std::string& text)
 {
     std::size_t at = 0;
@@ -569,23 +581,24 @@ bool IsDate(const std::string& text)
     if (at == text.size()) {
         return true;
     }
-    if (!expect('-') || !Digits(text, at, 2, 2)) {
+    if (!expect('-') || !Field(text, at, 1, 12)) {
         return false;
     }
     if (at == text.size()) {
         return true;
     }
-    if (!expect('-') || !Digits(text, at, 2, 2)) {
+    if (!expect('-') || !Field(text, at, 1, 31)) {
         return false;
     }
     if (at == text.size()) {
         return true;
     }
-    if (!expect('T') || !Digits(text, at, 2, 2) || !expect(':') || !Digits(text, at, 2, 2)) {
+    if (!expect('T') || !Field(text, at, 0, 23) || !expect(':') || !Field(text, at, 0, 59)) {
         return false;
     }
     if (expect(':')) {
-        if (!Digits(text, at, 2, 2)) {
+        // 60 for a leap second.
+        if (!Field(text, at, 0, 60)) {
             return false;
         }
         if (expect('.') && !Digits(text, at, 1, text.size())) {
@@ -601,7 +614,7 @@ bool IsDate(const std::string& text)
     if (!expect('+') && !expect('-')) {
         return false;
     }
-    return Digits(text, at, 2, 2) && expect(':') && Digits(text, at, 2, 2) && at == text.size();
+    return Field(text, at, 0, 23) && expect(':') && Field(text, at, 0, 59) && at == text.size();
 }
 
 // DDD,MM,SSk or DDD,MM.mmk, k one of N, S, E, W.

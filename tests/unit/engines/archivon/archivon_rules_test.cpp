@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -245,35 +246,63 @@ Change WithIccSpace(int n)
 // data is the file format's header boxes only, which is what the rules read.
 // With `depthBox`, a bpcc box gives each channel's depth (all alike).
 // Each of `specifications` is a colr box's method and APPROX field.
+// JPEG2000 data of one pixel: a JP2 header of `channels` channels, a bpcc
+// box when `depthBox`, and colour specifications of (method, approximation).
+std::string JpxBytes(int channels, bool depthBox, const std::vector<std::pair<int, int>>& specifications)
+{
+    std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
+    std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
+    ihdr[17] = static_cast<char>(channels);
+    std::string colr;
+    for (const auto& [method, approximation] : specifications) {
+        std::string box("\0\0\0\x0f"
+                        "colr\x01\0\0\0\0\0\x10",
+                        15);
+        box[8] = static_cast<char>(method);
+        box[10] = static_cast<char>(approximation);
+        colr += box;
+    }
+    std::string bpcc;
+    if (depthBox) {
+        bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
+        bpcc[3] = static_cast<char>(bpcc.size());
+    }
+    std::string jp2h("\0\0\0\0jp2h", 8);
+    jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
+    return header + jp2h + ihdr + bpcc + colr;
+}
+
+QPDFObjectHandle JpxImage(QPDF& pdf, const std::string& data)
+{
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
+    image.replaceStreamData(data, QPDFObjectHandle::newName("/JPXDecode"), QPDFObjectHandle::newNull());
+    for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+        image.getDict().replaceKey(entry.first, entry.second);
+    }
+    return image;
+}
+
 Change WithJpx(int channels, bool depthBox = false, std::vector<std::pair<int, int>> specifications = {{1, 0}})
 {
     return [channels, depthBox, specifications](QPDF& pdf) {
-        std::string header("\0\0\0\x0cjP  \r\n\x87\n", 12);
-        std::string ihdr("\0\0\0\x16ihdr\0\0\0\x01\0\0\0\x01\0\0\x07\x07\0\0", 22);
-        ihdr[17] = static_cast<char>(channels);
-        std::string colr;
-        for (const auto& [method, approximation] : specifications) {
-            std::string box("\0\0\0\x0f"
-                            "colr\x01\0\0\0\0\0\x10",
-                            15);
-            box[8] = static_cast<char>(method);
-            box[10] = static_cast<char>(approximation);
-            colr += box;
-        }
-        std::string bpcc;
-        if (depthBox) {
-            bpcc = std::string("\0\0\0\0bpcc", 8) + std::string(static_cast<std::size_t>(channels), '\x07');
-            bpcc[3] = static_cast<char>(bpcc.size());
-        }
-        std::string jp2h("\0\0\0\0jp2h", 8);
-        jp2h[3] = static_cast<char>(8 + ihdr.size() + bpcc.size() + colr.size());
-        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
-        image.replaceStreamData(header + jp2h + ihdr + bpcc + colr, QPDFObjectHandle::newName("/JPXDecode"),
-                                QPDFObjectHandle::newNull());
-        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 >>").ditems()) {
+        AddToPage(pdf, "/XObject", "/Im1", JpxImage(pdf, JpxBytes(channels, depthBox, specifications)),
+                  "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+    };
+}
+
+// An RGB image whose soft mask is JPEG2000 data of `channels` channels.
+Change WithJpxSoftMask(int channels)
+{
+    return [channels](QPDF& pdf) {
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, std::string(3, '\0'));
+        for (auto entry : QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width 1 /Height 1"
+                                                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 >>")
+                              .ditems()) {
             image.getDict().replaceKey(entry.first, entry.second);
         }
-        AddToPage(pdf, "/XObject", "/Im1", image, "q 10 0 0 10 0 0 cm /Im1 Do Q\n");
+        image.getDict().replaceKey("/SMask",
+                                   pdf.makeIndirectObject(JpxImage(pdf, JpxBytes(channels, false, {{1, 0}}))));
+        AddToPage(pdf, "/XObject", "/Im2", image, "q 10 0 0 10 0 0 cm /Im2 Do Q\n");
     };
 }
 
@@ -345,6 +374,36 @@ Change WithCompactFont(int widthChange, const std::string& name)
                                                              name + "] >>"));
         font.replaceKey("/FontDescriptor", CompactDescriptor(pdf, "/Type1C"));
         AddToPage(pdf, "/Font", "/F4", pdf.makeIndirectObject(font), "BT /F4 12 Tf 72 500 Td (H) Tj ET\n");
+    };
+}
+
+// The installed dingbats Type 1 program embedded as /F6, which its own
+// encoding encodes (the font dictionary names none), showing `text`.
+Change WithProgramEncodedFont(const std::string& text)
+{
+    return [=](QPDF& pdf) {
+        const std::string program = FileBytes("/usr/share/fonts/type1/urw-base35/D050000L.t1");
+        const std::size_t clear = program.find("eexec");
+        ASSERT_NE(clear, std::string::npos) << "fonts-urw-base35 is not installed";
+        QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, program);
+        file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(clear + 6)));
+        file.getDict().replaceKey("/Length2",
+                                  QPDFObjectHandle::newInteger(static_cast<long long>(program.size() - clear - 6)));
+        file.getDict().replaceKey("/Length3", QPDFObjectHandle::newInteger(0));
+        QPDFObjectHandle descriptor =
+            QPDFObjectHandle::parse("<< /Type /FontDescriptor /FontName /D050000L /Flags 4 /FontBBox [-1 -143 981 820]"
+                                    " /ItalicAngle 0 /Ascent 820 /Descent -143 /CapHeight 700 /StemV 80 >>");
+        descriptor.replaceKey("/FontFile", file);
+        std::string widths = "[974";
+        for (int code = 34; code <= 127; ++code) {
+            widths += " 0";
+        }
+        QPDFObjectHandle font = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /D050000L /FirstChar 33 /LastChar 127 /Widths " + widths +
+            "] >>");
+        font.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        AddToPage(pdf, "/Font", "/F6", pdf.makeIndirectObject(font),
+                  "BT /F6 12 Tf 72 400 Td " + QPDFObjectHandle::newString(text).unparse() + " Tj ET\n");
     };
 }
 
@@ -636,8 +695,16 @@ TEST_F(ArchivonRulesTest, FileStructure)
     const std::string longString(40000, 'x');
     Run({
         {"6.1.12", k1B, "reals within 32767", Paint("30000.5 Tz\n"), Paint("60000.5 Tz\n")},
+        {"6.1.13", k2B, "integers of 32 bits, also those beyond 64 bits", Paint("2147483647 Tz\n"),
+         Paint("99999999999999999999 Tz\n")},
+        {"6.1.12", k1B, "an integer beyond 64 bits in a dictionary", Nothing(),
+         [](QPDF& pdf) {
+             FirstPage(pdf).replaceKey("/Foo", QPDFObjectHandle::newReal(std::string("99999999999999999999")));
+         }},
         {"6.1.13", k2B, "reals not closer to zero than 1.175e-38", Paint("0.5 Tz\n"),
          Paint("0.000000000000000000000000000000000000000001 Tz\n")},
+        {"6.1.13", k2B, "a real too near zero for a double is no zero", Paint("0.000 Tz\n"),
+         Paint("0." + std::string(400, '0') + "1 Tz\n")},
         {"6.1.13", k2B, "strings of 32767 bytes at most", Paint("BT (" + std::string(30000, 'x') + ") Tj ET\n"),
          Paint("BT (" + longString + ") Tj ET\n")},
         {"6.1.12", k1B, "nesting of q in what is painted", WithForm("<< >>", Nested(30), false), Paint(Nested(29))},
@@ -734,6 +801,7 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "/GS1 gs\n")},
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
         {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
+        {"6.2.8.3", k2B, "a soft mask's JPEG2000 data too", WithJpxSoftMask(1), WithJpxSoftMask(2)},
         {"6.2.8.3", k2B, "of several colour specifications, the one marked best has an allowed method",
          WithJpx(3, false, {{4, 0}, {1, 1}}), WithJpx(3, false, {{1, 0}, {4, 1}})},
         {"6.2.8.3", k2B, "of several colour specifications, exactly one is marked best",
@@ -876,6 +944,8 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCharSet(true, "/A")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
+        {"6.2.11.8", k2B, "a code a Type 1 program's own encoding leaves unnamed is .notdef",
+         WithProgramEncodedFont("!"), WithProgramEncodedFont("\x7f")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
          WithCompactCidFont("EA60")},
         {"6.3.2", k1B, "simple fonts have FirstChar", Nothing(),
@@ -1203,6 +1273,66 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
         ExpectCase(std::string(), c.code, good);
         ExpectCase(c.clause, c.code, bad);
     }
+}
+
+// Files written as other tools write them still conform: object and
+// cross-reference streams, a linearized file, an update appended to the
+// file, and values given indirectly where a direct one is usual.
+TEST_F(ArchivonRulesTest, OtherWaysOfWritingAConformingFile)
+{
+    const std::string base = Base(k2B);
+    const std::string written = At("written.pdf");
+    const struct {
+        const char* name;
+        std::function<void(QPDF&, QPDFWriter*)> change;
+    } cases[] = {
+        {"object streams", [](QPDF&, QPDFWriter* writer) { writer->setObjectStreamMode(qpdf_o_generate); }},
+        {"linearized", [](QPDF&, QPDFWriter* writer) { writer->setLinearization(true); }},
+        {"indirect values",
+         [](QPDF& pdf, QPDFWriter*) {
+             QPDFObjectHandle page = FirstPage(pdf);
+             for (const char* key : {"/MediaBox", "/Resources"}) {
+                 page.replaceKey(key, pdf.makeIndirectObject(page.getKey(key).shallowCopy()));
+             }
+             QPDFObjectHandle intents = pdf.getRoot().getKey("/OutputIntents");
+             pdf.getRoot().replaceKey("/OutputIntents", pdf.makeIndirectObject(intents.shallowCopy()));
+         }},
+        {"resources inherited from the page tree",
+         [](QPDF& pdf, QPDFWriter*) {
+             QPDFObjectHandle page = FirstPage(pdf);
+             page.getKey("/Parent").replaceKey("/Resources", page.getKey("/Resources"));
+             page.removeKey("/Resources");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alter(base, written, c.change);
+        ExpectCase(std::string(), k2B, written);
+    }
+
+    // An update appended that states the page object anew.
+    std::ifstream in(base, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QPDF pdf;
+    pdf.processFile(base.c_str());
+    QPDFObjectHandle page = FirstPage(pdf);
+    const std::string startxref = "startxref\n";
+    const std::size_t previous = bytes.rfind(startxref);
+    ASSERT_NE(previous, std::string::npos);
+    const std::string offset = bytes.substr(previous + startxref.size(), bytes.find('\n', previous + startxref.size()) -
+                                                                             previous - startxref.size());
+    const std::size_t object = bytes.size();
+    bytes += std::to_string(page.getObjectID()) + " 0 obj\n" + page.unparseResolved() + "\nendobj\n";
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", object);
+    const std::size_t table = bytes.size();
+    QPDFObjectHandle trailer = pdf.getTrailer().shallowCopy();
+    trailer.replaceKey("/Prev", QPDFObjectHandle::newInteger(std::stoll(offset)));
+    bytes += "xref\n" + std::to_string(page.getObjectID()) + " 1\n" + entry + "trailer\n" + trailer.unparse() +
+             "\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    const std::string updated = At("updated.pdf");
+    std::ofstream(updated, std::ios::binary) << bytes;
+    ExpectCase(std::string(), k2B, updated);
 }
 
 // A cross-reference entry in use at offset 0 names a missing object (read

@@ -23,6 +23,8 @@ using namespace nf_archivon_test;
 constexpr const char* kXmpHead =
     "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
     "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>";
+const std::string kXmpMeta =
+    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>";
 constexpr const char* kXmpTail = "</rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
 
 std::string Identification(int part)
@@ -259,6 +261,74 @@ TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
                          "</xmpMM:DerivedFrom>"),
          L"6.7.2"},
         {"a rational that is no fraction", k1B, Description(exif, "<exif:FNumber>1.5</exif:FNumber>"), L"6.7.2"},
+        {"a date of month 13", k2B, Description(kXmp, "<xmp:CreateDate>2020-13-02</xmp:CreateDate>"), L"6.6.2.3.1"},
+        {"a date of day 32", k2B, Description(kXmp, "<xmp:CreateDate>2020-01-32</xmp:CreateDate>"), L"6.6.2.3.1"},
+        {"a time of hour 25", k1B, Description(kXmp, "<xmp:CreateDate>2020-01-02T25:00Z</xmp:CreateDate>"), L"6.7.2"},
+        {"a structure's date field out of range", k2B,
+         Description(mm, "<xmpMM:History><rdf:Seq><rdf:li stEvt:action='saved' stEvt:when='2020-00'/></rdf:Seq>"
+                         "</xmpMM:History>"),
+         L"6.6.2.3.1"},
+    };
+    Run(cases);
+}
+
+// The RDF forms of one value read alike: attributes, elements, nested
+// descriptions, rdf:value with qualifiers (as elements or attributes), and
+// xml:lang where the XML scope gives it.
+TEST_F(ArchivonXmpTest, EveryRdfFormOfAValueReadsAlike)
+{
+    const std::string mm = "xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
+                           "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#'";
+    const std::string qualified = kXmp + " xmlns:xmpidq='http://ns.adobe.com/xmp/Identifier/qual/1.0/'";
+    const std::string title = "<rdf:Alt><rdf:li>T</rdf:li></rdf:Alt>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "<rdf:Seq><rdf:li>";
+    }
+    for (int i = 0; i < 100000; ++i) {
+        deep += "</rdf:li></rdf:Seq>";
+    }
+    const std::vector<XmpCase> cases = {
+        {"a structure as attributes of its property element", k2B,
+         Description(mm, "<xmpMM:DerivedFrom stRef:instanceID='uuid:1' stRef:documentID='uuid:2'/>"), nullptr},
+        {"a structure as a nested description's attributes", k2B,
+         Description(mm, "<xmpMM:DerivedFrom><rdf:Description stRef:instanceID='uuid:1'/></xmpMM:DerivedFrom>"),
+         nullptr},
+        {"a field the structure lacks, as an attribute", k2B,
+         Description(mm, "<xmpMM:DerivedFrom stRef:colour='red'/>"), L"6.6.2.3.1"},
+        {"rdf:value and a qualifier as attributes", k2B,
+         Description(qualified, "<xmp:CreateDate rdf:value='2020-01-01' xmpidq:Scheme='s'/>"), nullptr},
+        {"rdf:value as an attribute is still typed", k1B,
+         Description(qualified, "<xmp:CreateDate rdf:value='yesterday' xmpidq:Scheme='s'/>"), L"6.7.2"},
+        {"a language on the array", k2B,
+         Description(kDc, "<dc:title><rdf:Alt xml:lang='en'><rdf:li>T</rdf:li>"
+                          "</rdf:Alt></dc:title>"),
+         nullptr},
+        {"a language on the property element", k2B,
+         Description(kDc, "<dc:title xml:lang='en'>" + title + "</dc:title>"), nullptr},
+        {"a language on the description", k1B,
+         "<rdf:Description rdf:about='' xml:lang='en' " + kDc + "><dc:title>" + title + "</dc:title></rdf:Description>",
+         nullptr},
+        {"an empty language declares none", k2B,
+         Description(kDc, "<dc:title xml:lang='en'><rdf:Alt><rdf:li xml:lang=''>T</rdf:li></rdf:Alt></dc:title>"),
+         L"6.6.2.3.1"},
+        {"comments and blanks inside values", k2B,
+         Description("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'",
+                     "<!-- c --><tiff:ImageWidth>\n 25<!-- c -->6 \n</tiff:ImageWidth>"),
+         nullptr},
+        {"empty arrays", k2B,
+         Description(kDc, "<dc:subject><rdf:Bag/></dc:subject><dc:title><rdf:Alt></rdf:Alt></dc:title>"), nullptr},
+        {"one namespace under another prefix", k2B,
+         "<rdf:Description rdf:about='' xmlns:d2='http://purl.org/dc/elements/1.1/'><d2:title>T</d2:title>"
+         "</rdf:Description>",
+         L"6.6.2.3.1"},
+        // Read in time and without exhausting the stack; what lies beyond the
+        // depth the checks read is reported, and the value's type still judged.
+        {"a value nested a hundred thousand deep", k2B, Description(kDc, "<dc:title>" + deep + "</dc:title>"),
+         L"6.6.2.3.1"},
+        {"descriptions about the document and about its uuid", k2B,
+         "<rdf:Description rdf:about='uuid:a' " + kDc + "><dc:format>application/pdf</dc:format></rdf:Description>",
+         nullptr},
     };
     Run(cases);
 }
@@ -288,11 +358,52 @@ TEST_F(ArchivonXmpTest, ThePacketAndItsIdentificationAreWrittenAsTheLevelRequire
         {"a filtered catalog metadata stream at part 2", k2B, std::string(), nullptr},
         {"a header with the bytes attribute", k1B, std::string(), L"6.7.5"},
         {"a header with the bytes attribute (part 2)", k2B, std::string(), L"6.6.2.1"},
+        {"a header with a spaced encoding attribute", k2B, std::string(), L"6.6.2.1"},
+        {"a packet without its header", k2B, std::string(), nullptr},
     };
-    cases[cases.size() - 4].filtered = true;
-    cases[cases.size() - 3].filtered = true;
-    cases[cases.size() - 2].head = withBytes;
-    cases[cases.size() - 1].head = withBytes;
+    cases[cases.size() - 6].filtered = true;
+    cases[cases.size() - 5].filtered = true;
+    cases[cases.size() - 4].head = withBytes;
+    cases[cases.size() - 3].head = withBytes;
+    cases[cases.size() - 2].head = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' encoding = 'UTF-8'?>" + kXmpMeta;
+    cases[cases.size() - 1].head = kXmpMeta;
+    Run(cases);
+}
+
+// RDF that serializes no XMP data: each names the packet's clause.
+TEST_F(ArchivonXmpTest, RdfThatSerializesNoXmpValueFails)
+{
+    const std::string title = "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>";
+    std::vector<XmpCase> cases = {
+        {"an XML literal", k2B, Description(kDc, "<dc:source rdf:parseType='Literal'><b>x</b></dc:source>"),
+         L"6.6.2.1"},
+        {"an XML literal (part 1)", k1B, Description(kDc, "<dc:source rdf:parseType='Literal'><b>x</b></dc:source>"),
+         L"6.7.9"},
+        {"descriptions of two resources", k2B,
+         "<rdf:Description rdf:about='uuid:a' " + kDc + ">" + title +
+             "</rdf:Description><rdf:Description rdf:about='uuid:b' " + kXmp + " xmp:Nickname='n'/>",
+         L"6.6.2.1"},
+        {"a property given twice", k2B, Description(kDc, title) + Description(kDc, title), L"6.6.2.1"},
+        {"a field given twice", k1B,
+         Description("xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
+                     "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#'",
+                     "<xmpMM:DerivedFrom rdf:parseType='Resource'><stRef:instanceID>a</stRef:instanceID>"
+                     "<stRef:instanceID>b</stRef:instanceID></xmpMM:DerivedFrom>"),
+         L"6.7.9"},
+        {"two arrays in one property", k2B,
+         Description(kDc, "<dc:subject><rdf:Bag><rdf:li>S</rdf:li></rdf:Bag><rdf:Bag/></dc:subject>"), L"6.6.2.1"},
+        {"an array item outside an array", k2B, Description(kDc, "<rdf:li>x</rdf:li>"), L"6.6.2.1"},
+        {"an attribute the revised syntax removed", k2B, Description(kDc, "<dc:source rdf:bagID='b'>S</dc:source>"),
+         L"6.6.2.1"},
+        {"a prefix no namespace declares", k2B, "<rdf:Description rdf:about=''><zz:foo>1</zz:foo></rdf:Description>",
+         L"6.6.2.1"},
+        {"text inside rdf:RDF", k1B, "junk", L"6.7.9"},
+        {"an rdf:value of the document, which hides no property", k2B,
+         "<rdf:Description rdf:about='' " + kDc + "><rdf:value>v</rdf:value><dc:title>T</dc:title></rdf:Description>",
+         L"6.6.2.3.1"},
+        {"a declaration of another encoding", k2B, std::string(), L"6.6.2.1"},
+    };
+    cases.back().head = "<?xml version='1.0' encoding='ISO-8859-1'?>" + std::string(kXmpHead);
     Run(cases);
 }
 
