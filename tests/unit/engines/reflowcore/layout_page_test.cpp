@@ -1127,31 +1127,49 @@ TEST(LayoutPage, RunsOfTheOtherDirectionInsideALineKeepTheirOrder)
 TEST(LayoutPage, ColumnsOfARightToLeftScriptReadFromTheRight)
 {
     // Two columns of Hebrew under a title: the right column is read first.
-    PageBuilder b;
-    Look look{12, 400, false, L"Arial"};
-    b.Text(250, 80, L"\x05DB\x05D5\x05EA\x05E8\x05EA \x05D4\x05D3\x05E3", {18, 700, false, L"Arial"});
-    for (int i = 0; i < 8; ++i) {
-        double y = 130 + 14.4 * i;
-        b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
-        b.Fill(320, y, 220, L"\x05D0R" + std::to_wstring(i), look);
-    }
-    for (SourceWord& word : b.Page().words)
-        word.rightToLeft = true;
-    PageAnalysis a = b.Analyse();
-    ASSERT_EQ(a.columns.size(), 2u);
-    EXPECT_LT(a.columns[0].right, a.columns[1].left) << "the columns' boxes stay left to right";
-    const std::wstring text = Texts(a);
-    EXPECT_EQ(text.find(L"\x05D4\x05D3\x05E3"), 0u) << "the title first";
-    const size_t rightEnd = text.find(L"R7w1");
-    const size_t leftStart = text.find(L"L0w");
-    ASSERT_NE(rightEnd, std::wstring::npos);
-    ASSERT_NE(leftStart, std::wstring::npos);
-    EXPECT_LT(rightEnd, leftStart) << text;
-    // Columns are counted as they are read.
-    for (const PageBlock& block : a.order)
-        if (ParagraphText(a, block).find(L"R0w1") != std::wstring::npos) {
-            EXPECT_EQ(block.column, 0);
+    // The title is read first wherever it stands over the columns, also set
+    // flush over the left column, the one read last; a line of the text's
+    // own type over the left column's top stays in that column.
+    struct Case {
+        const char* name;
+        double titleLeft;
+        double titleSize;
+        bool titleFirst;
+    };
+    for (const Case& c : {Case{"centred", 250, 18, true}, Case{"over the left column", 72, 18, true},
+                          Case{"over the right column", 440, 18, true}, Case{"of the text's type", 72, 12, false}}) {
+        PageBuilder b;
+        Look look{12, 400, false, L"Arial"};
+        b.Text(c.titleLeft, 105, L"\x05DB\x05D5\x05EA\x05E8\x05EA \x05D4\x05D3\x05E3",
+               {c.titleSize, 700, false, L"Arial"});
+        for (int i = 0; i < 8; ++i) {
+            double y = 130 + 14.4 * i;
+            b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
+            b.Fill(320, y, 220, L"\x05D0R" + std::to_wstring(i), look);
         }
+        for (SourceWord& word : b.Page().words)
+            word.rightToLeft = true;
+        PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.columns.size(), 2u) << c.name;
+        EXPECT_LT(a.columns[0].right, a.columns[1].left) << "the columns' boxes stay left to right";
+        const std::wstring text = Texts(a);
+        const size_t title = text.find(L"\x05D4\x05D3\x05E3");
+        const size_t rightEnd = text.find(L"R7w1");
+        const size_t leftStart = text.find(L"L0w");
+        ASSERT_NE(rightEnd, std::wstring::npos);
+        ASSERT_NE(leftStart, std::wstring::npos);
+        EXPECT_LT(rightEnd, leftStart) << c.name << ": " << text;
+        if (c.titleFirst) {
+            EXPECT_EQ(title, 0u) << c.name << ": " << text;
+        } else {
+            EXPECT_LT(rightEnd, title) << c.name << ": " << text;
+        }
+        // Columns are counted as they are read.
+        for (const PageBlock& block : a.order)
+            if (ParagraphText(a, block).find(L"R0w1") != std::wstring::npos) {
+                EXPECT_EQ(block.column, 0);
+            }
+    }
 }
 
 TEST(LayoutPage, MixedColumnsReadAsTheyWereFilled)
