@@ -249,23 +249,49 @@ struct LineBuilder {
         return again;
     }
 
+    // Whether the baseline next to baseline i above it or below it ends
+    // where `right` is, within a fifth of an em: a justified line's end.
+    bool EndsBeside(size_t i, double right) const
+    {
+        const Baseline& here = baselines[i];
+        for (int step : {-1, 1}) {
+            const std::ptrdiff_t j = std::ptrdiff_t(i) + step;
+            if (j < 0 || size_t(j) >= baselines.size())
+                continue;
+            const Baseline& there = baselines[size_t(j)];
+            if (!there.reach.empty() &&
+                std::abs(there.baseline - here.baseline) <= 2.5 * std::max(here.size, there.size) &&
+                std::abs(there.reach.back() - right) <= 0.2 * here.size)
+                return true;
+        }
+        return false;
+    }
+
     // Whether the gap before cluster[k] is one of a justified line's even
     // spaces: no wider than the space before it in the piece and the space
     // after it. The lines below may leave its place open (a short last
     // line, a table's head), yet it is no gutter: a column's gutter is
-    // wider than the spaces of the lines either side.
-    bool EvenSpace(const std::vector<int32_t>& cluster, const std::vector<bool>& again, size_t k, double gap,
-                   double spaceBefore) const
+    // wider than the spaces of the lines either side. The gap before the
+    // baseline's last word has no space after it: it is even where it is
+    // no wider than the two spaces before it (one, in a piece of three
+    // words) and the word ends where the line above or below does (lines
+    // whose last words are of one length have their last gaps one under
+    // another, and those are no gutter; a paragraph's last word alone in
+    // the next column ends short of it).
+    bool EvenSpace(size_t index, const std::vector<bool>& again, size_t k, double gap, double spaceBefore,
+                   double spaceEarlier) const
     {
+        const std::vector<int32_t>& cluster = baselines[index].words;
         if (spaceBefore < 0)
             return false;
         size_t next = k + 1;
         while (next < cluster.size() && again[next])
             ++next;
-        if (next == cluster.size())
-            return false;
-        const double spaceAfter = frame[cluster[next]].box.left - frame[cluster[k]].box.right;
         auto even = [&](double space) { return space > 0 && gap <= 1.1 * space + 0.5; };
+        if (next == cluster.size())
+            return even(spaceBefore) && (spaceEarlier < 0 || even(spaceEarlier)) &&
+                   EndsBeside(index, frame[cluster[k]].box.right);
+        const double spaceAfter = frame[cluster[next]].box.left - frame[cluster[k]].box.right;
         return even(spaceBefore) && even(spaceAfter);
     }
 
@@ -277,7 +303,8 @@ struct LineBuilder {
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
-        double spaceBefore = -1; // the last gap inside the piece, -1 for none
+        double spaceBefore = -1;  // the last gap inside the piece, -1 for none
+        double spaceEarlier = -1; // the gap before that one
         for (size_t k = 0; k < cluster.size(); ++k) {
             const int32_t w = cluster[k];
             const FrameWord& f = frame[w];
@@ -293,8 +320,9 @@ struct LineBuilder {
                     continue;
                 gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em || (gap > 0.6 * em && !EvenSpace(cluster, again, k, gap, spaceBefore) &&
-                                              River(index, (reach + f.box.left) / 2, 0.6 * em));
+                bool cut =
+                    gap > 1.5 * em || (gap > 0.6 * em && !EvenSpace(index, again, k, gap, spaceBefore, spaceEarlier) &&
+                                       River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
@@ -305,6 +333,7 @@ struct LineBuilder {
                     reach = -1e300;
                 }
             }
+            spaceEarlier = line.words.empty() ? -1 : spaceBefore;
             spaceBefore = line.words.empty() ? -1 : gap;
             line.words.push_back(w);
             reach = std::max(reach, f.box.right);

@@ -969,6 +969,45 @@ TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
 }
 
+// The words of each line the line builder makes, space separated.
+std::vector<std::wstring> BuiltLines(const PageContent& page)
+{
+    const std::vector<page_parts::FrameWord> frame = page_parts::MakeFrameWords(page);
+    std::vector<int32_t> all(page.words.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int32_t(i);
+    std::vector<std::wstring> texts;
+    for (const page_parts::FrameLine& line : page_parts::BuildLines(frame, page, all, {})) {
+        std::wstring text;
+        for (int32_t w : line.words)
+            text += (text.empty() ? L"" : L" ") + page.words[size_t(w)].text;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(LayoutLines, JustifiedLinesEndingInWordsOfOneLengthStayWhole)
+{
+    // Six justified lines, their spaces about an em wide, each ending in a
+    // word of four letters: their last gaps stand one under another, as a
+    // gutter's would, yet each line is one. The words before differ in
+    // length from line to line, so no other gap runs down them.
+    PageBuilder b;
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 6; ++i) {
+        std::vector<std::wstring> words;
+        for (int k = 0; k < 6; ++k)
+            words.push_back(L"w" + std::to_wstring(i) + std::wstring(size_t(3 + (i + 2 * k) % 5), L'x'));
+        words.push_back(L"e" + std::to_wstring(i) + L"zz");
+        Justified(b, 72, 400, 100 + 14 * double(i), words);
+        std::wstring line;
+        for (const std::wstring& word : words)
+            line += (line.empty() ? L"" : L" ") + word;
+        expected.push_back(line);
+    }
+    EXPECT_EQ(BuiltLines(b.Page()), expected);
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
