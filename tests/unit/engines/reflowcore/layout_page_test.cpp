@@ -1008,6 +1008,34 @@ TEST(LayoutLines, JustifiedLinesEndingInWordsOfOneLengthStayWhole)
     EXPECT_EQ(BuiltLines(b.Page()), expected);
 }
 
+TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
+{
+    // Two justified columns whose spaces are wider than the gutter between
+    // them; in one row the right column holds only a paragraph's last
+    // word, short of the column's end. The gutter before it runs down the
+    // rows beside, and the word is a piece of its own.
+    PageBuilder b;
+    for (int i = 0; i < 8; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = std::to_wstring(i);
+        std::vector<std::wstring> a, m;
+        // Words of three to five letters, the longer ones moving along
+        // the line from row to row: no space runs down the rows.
+        for (int k = 1; k <= 4; ++k) {
+            const std::wstring tail(size_t((i + 2 * k) % 3 + 1), L'x');
+            a.push_back(L"A" + row + L"w" + tail);
+            m.push_back(L"B" + row + L"w" + tail);
+        }
+        Justified(b, 72, 232, y, a);
+        if (i == 4)
+            b.Text(242, y, L"B4end");
+        else
+            Justified(b, 242, 402, y, m);
+    }
+    const std::vector<std::wstring> lines = BuiltLines(b.Page());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"B4end"), lines.end()) << ::testing::PrintToString(lines);
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
