@@ -319,6 +319,29 @@ struct Orderer {
         return parts.size();
     }
 
+    // The lines of the columns read after a column of line numbers that
+    // stand over its first number (a transcript's running header above
+    // its numbered lines): they number nothing, and are read before the
+    // numbers rather than as the top of the text beside them.
+    std::vector<int32_t> OverLineNumbers(const std::vector<std::vector<int32_t>>& parts, bool fromRight) const
+    {
+        auto nth = [&](size_t n) { return fromRight ? parts.size() - 1 - n : n; };
+        for (size_t n = 0; n + 1 < parts.size(); ++n) {
+            if (LineNumbers(parts[nth(n)]) == 0)
+                continue;
+            double top = 1e300;
+            for (int32_t id : parts[nth(n)])
+                top = std::min(top, items[size_t(id)].coreTop);
+            std::vector<int32_t> over;
+            for (size_t later = n + 1; later < parts.size(); ++later)
+                for (int32_t id : parts[nth(later)])
+                    if (items[size_t(id)].coreBottom <= top)
+                        over.push_back(id);
+            return over;
+        }
+        return {};
+    }
+
     // On a page read from the right, the opening lines of a column read
     // after the first, in type larger than any of the other columns'
     // lines, that all stand above every line of those columns: the page's
@@ -909,9 +932,9 @@ struct Orderer {
             std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
             const size_t title = TitleOf(parts, SpanOf(ids));
             const bool fromRight = ReadFromRight(parts);
-            const std::vector<int32_t> head = title < parts.size() ? parts[title]
-                                              : fromRight          ? HeadOverAll(parts, parts.size() - 1)
-                                                                   : std::vector<int32_t>{};
+            std::vector<int32_t> head = title < parts.size() ? parts[title] : OverLineNumbers(parts, fromRight);
+            if (head.empty() && fromRight)
+                head = HeadOverAll(parts, parts.size() - 1);
             if (!head.empty()) {
                 std::vector<int32_t> rest;
                 for (int32_t id : ids)

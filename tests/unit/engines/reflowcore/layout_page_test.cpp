@@ -367,11 +367,13 @@ TEST(LayoutPage, AParagraphRunsOnIntoTheNextColumn)
 
 TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
 {
-    // A transcript page: numbers 1 to 25 down the left margin, the text
-    // beside them (some lines indented, the last ones blank), and a caption
-    // whose parties and case number a column of colons divides.
+    // A transcript page: a running header over the text, numbers 1 to 25
+    // down the left margin, the text beside them (some lines indented, the
+    // last ones blank), and a caption whose parties and case number a
+    // column of colons divides.
     PageBuilder b;
     Look body{12, 400, false, L"Courier"};
+    b.Text(190, 50, L"Official - Subject to Review", body);
     const std::wstring caption[] = {L"UNITED STATES OF AMERICA,", L"Petitioner,", L"v.", L"JOHN DOE ROE,"};
     for (int n = 1; n <= 25; ++n) {
         const double y = 80 + 26 * (n - 1);
@@ -402,8 +404,10 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_EQ(numbers.size(), 25u) << Texts(a);
     for (int n = 1; n <= 25; ++n)
         EXPECT_EQ(numbers[size_t(n - 1)], std::to_wstring(n));
-    // The text reads top to bottom, line 20 after line 7, and keeps its indent.
+    // The header comes first, over the numbers as over the text; the text
+    // reads top to bottom, line 20 after line 7, and keeps its indent.
     std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Official - Subject to Review|"), 0u) << text;
     EXPECT_LT(text.find(L"T7w1"), text.find(L"T20w1")) << text;
     EXPECT_LT(text.find(L"UNITED STATES"), text.find(L"JOHN DOE")) << text;
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
