@@ -1195,6 +1195,40 @@ TEST(LayoutPage, RunsOfTheOtherDirectionInsideALineKeepTheirOrder)
         }
 }
 
+TEST(LayoutPage, ALineOfMostlyLatinLettersInsideARightToLeftParagraphReadsWithIt)
+{
+    // Three lines of a Hebrew paragraph; the second opens (at its right
+    // end, read first) with an English name of more Latin letters than its
+    // three Hebrew words hold. It reads from its right end as the
+    // paragraph's other lines do: the name, then the Hebrew words.
+    PageBuilder b;
+    Look look{12, 400, false, L"Arial"};
+    const std::wstring first = L"\x05D0\x05D1\x05D2\x05D3\x05D4", second = L"\x05D1\x05D2\x05D3\x05D4\x05D5",
+                       third = L"\x05D2\x05D3\x05D4\x05D5\x05D6";
+    b.Fill(72, 100, 400,
+           L"\x05D0"
+           L"A",
+           look);
+    double x = 72;
+    for (const std::wstring& word : {third, second, first})
+        x = b.Word(x, 114, word, look) + 3;
+    const size_t name = b.Page().words.size();
+    const std::wstring english = L"Oxford University Press of the Cambridge Books Limited";
+    b.Text(x, 114, english, look);
+    const size_t after = b.Page().words.size();
+    b.Fill(72, 128, 400,
+           L"\x05D0"
+           L"C",
+           look);
+    for (size_t w = 0; w < b.Page().words.size(); ++w)
+        b.Page().words[w].rightToLeft = w < name || w >= after;
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 1u) << Texts(a);
+    const std::wstring text = Ordered(a, 0).Text();
+    EXPECT_TRUE(Ordered(a, 0).format.rightToLeft);
+    EXPECT_NE(text.find(english + L" " + first + L" " + second + L" " + third + L" "), std::wstring::npos) << text;
+}
+
 TEST(LayoutPage, ColumnsOfARightToLeftScriptReadFromTheRight)
 {
     // Two columns of Hebrew under a title: the right column is read first.
