@@ -990,26 +990,32 @@ std::vector<std::wstring> BuiltLines(const PageContent& page)
     return texts;
 }
 
-TEST(LayoutLines, JustifiedLinesEndingInWordsOfOneLengthStayWhole)
+TEST(LayoutLines, JustifiedLinesOpeningOrEndingInWordsOfOneLengthStayWhole)
 {
-    // Six justified lines, their spaces about an em wide, each ending in a
-    // word of four letters: their last gaps stand one under another, as a
-    // gutter's would, yet each line is one. The words before differ in
-    // length from line to line, so no other gap runs down them.
-    PageBuilder b;
-    std::vector<std::wstring> expected;
-    for (int i = 0; i < 6; ++i) {
-        std::vector<std::wstring> words;
-        for (int k = 0; k < 6; ++k)
-            words.push_back(L"w" + std::to_wstring(i) + std::wstring(size_t(3 + (i + 2 * k) % 5), L'x'));
-        words.push_back(L"e" + std::to_wstring(i) + L"zz");
-        Justified(b, 72, 400, 100 + 14 * double(i), words);
-        std::wstring line;
-        for (const std::wstring& word : words)
-            line += (line.empty() ? L"" : L" ") + word;
-        expected.push_back(line);
+    // Six justified lines, their spaces about an em wide, each opening, or
+    // ending, with a word of four letters: those words' gaps stand one
+    // under another, as a gutter's would, yet each line is one. The words
+    // between differ in length from line to line, so no other gap runs
+    // down them.
+    for (const bool opening : {false, true}) {
+        PageBuilder b;
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < 6; ++i) {
+            std::vector<std::wstring> words;
+            if (opening)
+                words.push_back(L"s" + std::to_wstring(i) + L"zz");
+            for (int k = 0; k < 6; ++k)
+                words.push_back(L"w" + std::to_wstring(i) + std::wstring(size_t(3 + (i + 2 * k) % 5), L'x'));
+            if (!opening)
+                words.push_back(L"e" + std::to_wstring(i) + L"zz");
+            Justified(b, 72, 400, 100 + 14 * double(i), words);
+            std::wstring line;
+            for (const std::wstring& word : words)
+                line += (line.empty() ? L"" : L" ") + word;
+            expected.push_back(line);
+        }
+        EXPECT_EQ(BuiltLines(b.Page()), expected) << "opening " << opening;
     }
-    EXPECT_EQ(BuiltLines(b.Page()), expected);
 }
 
 TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
