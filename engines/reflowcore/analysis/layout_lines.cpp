@@ -249,23 +249,61 @@ struct LineBuilder {
         return again;
     }
 
+    // Whether the baseline next to baseline i above it or below it starts
+    // (`start`) or ends where x is, within a fifth of an em: an edge of a
+    // justified line.
+    bool EdgeBeside(size_t i, double x, bool start) const
+    {
+        const Baseline& here = baselines[i];
+        for (int step : {-1, 1}) {
+            const std::ptrdiff_t j = std::ptrdiff_t(i) + step;
+            if (j < 0 || size_t(j) >= baselines.size())
+                continue;
+            const Baseline& there = baselines[size_t(j)];
+            if (!there.words.empty() &&
+                std::abs(there.baseline - here.baseline) <= 2.5 * std::max(here.size, there.size) &&
+                std::abs((start ? there.lefts.front() : there.reach.back()) - x) <= 0.2 * here.size)
+                return true;
+        }
+        return false;
+    }
+
     // Whether the gap before cluster[k] is one of a justified line's even
     // spaces: no wider than the space before it in the piece and the space
     // after it. The lines below may leave its place open (a short last
     // line, a table's head), yet it is no gutter: a column's gutter is
-    // wider than the spaces of the lines either side.
-    bool EvenSpace(const std::vector<int32_t>& cluster, const std::vector<bool>& again, size_t k, double gap,
-                   double spaceBefore) const
+    // wider than the spaces of the lines either side. The gaps after the
+    // baseline's first word and before its last one have a space on one
+    // side only: such a gap is even where it is no wider than the two
+    // spaces on that side (one, in a line of three words) and the word
+    // starts, or ends, where the line above or below does (lines whose
+    // first or last words are of one length have those gaps one under
+    // another, and they are no gutter; a paragraph's last word alone in
+    // the next column ends short of it).
+    bool EvenSpace(size_t index, const std::vector<bool>& again, size_t k, double gap, double spaceBefore,
+                   double spaceEarlier, int32_t opening) const
     {
-        if (spaceBefore < 0)
-            return false;
-        size_t next = k + 1;
-        while (next < cluster.size() && again[next])
-            ++next;
-        if (next == cluster.size())
-            return false;
-        const double spaceAfter = frame[cluster[next]].box.left - frame[cluster[k]].box.right;
+        const std::vector<int32_t>& cluster = baselines[index].words;
+        auto nextKept = [&](size_t from) {
+            size_t next = from + 1;
+            while (next < cluster.size() && again[next])
+                ++next;
+            return next;
+        };
         auto even = [&](double space) { return space > 0 && gap <= 1.1 * space + 0.5; };
+        const size_t next = nextKept(k);
+        const double spaceAfter =
+            next == cluster.size() ? -1 : frame[cluster[next]].box.left - frame[cluster[k]].box.right;
+        if (spaceBefore < 0) {
+            if (opening < 0 || spaceAfter < 0 || !even(spaceAfter))
+                return false;
+            const size_t then = nextKept(next);
+            return (then == cluster.size() || even(frame[cluster[then]].box.left - frame[cluster[next]].box.right)) &&
+                   EdgeBeside(index, frame[opening].box.left, true);
+        }
+        if (spaceAfter < 0)
+            return even(spaceBefore) && (spaceEarlier < 0 || even(spaceEarlier)) &&
+                   EdgeBeside(index, frame[cluster[k]].box.right, false);
         return even(spaceBefore) && even(spaceAfter);
     }
 
@@ -277,7 +315,9 @@ struct LineBuilder {
         FrameLine line;
         line.rotation = frame[cluster.front()].rotation;
         double reach = -1e300;
-        double spaceBefore = -1; // the last gap inside the piece, -1 for none
+        double spaceBefore = -1;  // the last gap inside the piece, -1 for none
+        double spaceEarlier = -1; // the gap before that one
+        bool cutBefore = false;
         for (size_t k = 0; k < cluster.size(); ++k) {
             const int32_t w = cluster[k];
             const FrameWord& f = frame[w];
@@ -293,18 +333,23 @@ struct LineBuilder {
                     continue;
                 gap = f.box.left - reach;
                 double em = std::max(p.size, f.size);
-                bool cut = gap > 1.5 * em || (gap > 0.6 * em && !EvenSpace(cluster, again, k, gap, spaceBefore) &&
-                                              River(index, (reach + f.box.left) / 2, 0.6 * em));
+                // The baseline's first word, alone in its piece so far.
+                const int32_t opening = !cutBefore && line.words.size() == 1 ? last : -1;
+                bool cut = gap > 1.5 * em ||
+                           (gap > 0.6 * em && !EvenSpace(index, again, k, gap, spaceBefore, spaceEarlier, opening) &&
+                            River(index, (reach + f.box.left) / 2, 0.6 * em));
                 if (!cut && gap > 0.1 * em && !rules.empty())
                     cut = RuleBetween(reach - 0.5, f.box.left + 0.5, std::min(p.box.top, f.box.top),
                                       std::max(p.box.bottom, f.box.bottom));
                 if (cut) {
+                    cutBefore = true;
                     out.push_back(std::move(line));
                     line = FrameLine{};
                     line.rotation = f.rotation;
                     reach = -1e300;
                 }
             }
+            spaceEarlier = line.words.empty() ? -1 : spaceBefore;
             spaceBefore = line.words.empty() ? -1 : gap;
             line.words.push_back(w);
             reach = std::max(reach, f.box.right);

@@ -319,6 +319,73 @@ struct Orderer {
         return parts.size();
     }
 
+    // The lines of the columns read after a column of line numbers that
+    // stand over its first number (a transcript's running header above
+    // its numbered lines): they number nothing, and are read before the
+    // numbers rather than as the top of the text beside them.
+    std::vector<int32_t> OverLineNumbers(const std::vector<std::vector<int32_t>>& parts, bool fromRight) const
+    {
+        auto nth = [&](size_t n) { return fromRight ? parts.size() - 1 - n : n; };
+        for (size_t n = 0; n + 1 < parts.size(); ++n) {
+            if (LineNumbers(parts[nth(n)]) == 0)
+                continue;
+            double top = 1e300;
+            for (int32_t id : parts[nth(n)])
+                top = std::min(top, items[size_t(id)].coreTop);
+            std::vector<int32_t> over;
+            for (size_t later = n + 1; later < parts.size(); ++later)
+                for (int32_t id : parts[nth(later)])
+                    if (items[size_t(id)].coreBottom <= top)
+                        over.push_back(id);
+            return over;
+        }
+        return {};
+    }
+
+    // On a page read from the right, the opening lines of a column read
+    // after the first, in type larger than any of the other columns'
+    // lines, that all stand above every line of those columns: the page's
+    // title, set flush left as a title style made for left-to-right text
+    // sets it, over the column read last. It is read before the columns,
+    // as a title over them is. Up to three lines; none where there is no
+    // such head, or where the large lines run on down beside the others.
+    // (Read from the left, a column's large top lines, a middle column's
+    // above its neighbours' tops, stay that column's.)
+    std::vector<int32_t> HeadOverAll(const std::vector<std::vector<int32_t>>& parts, size_t readFirst) const
+    {
+        constexpr size_t kMaxHeadLines = 3;
+        constexpr double kLargerType = 1.2;
+        auto height = [&](int32_t id) { return items[size_t(id)].coreBottom - items[size_t(id)].coreTop; };
+        for (size_t c = 0; c < parts.size(); ++c) {
+            if (c == readFirst || parts[c].empty() || Markers(parts[c]))
+                continue;
+            double othersTop = 1e300, othersType = 0;
+            for (size_t o = 0; o < parts.size(); ++o)
+                if (o != c)
+                    for (int32_t id : parts[o]) {
+                        othersTop = std::min(othersTop, items[size_t(id)].coreTop);
+                        if (items[size_t(id)].kind == BlockKind::Paragraph)
+                            othersType = std::max(othersType, height(id));
+                    }
+            if (othersType <= 0)
+                continue;
+            std::vector<int32_t> part = parts[c];
+            std::sort(part.begin(), part.end(),
+                      [&](int32_t a, int32_t b) { return items[size_t(a)].coreTop < items[size_t(b)].coreTop; });
+            size_t large = 0;
+            while (large < part.size() && items[size_t(part[large])].kind == BlockKind::Paragraph &&
+                   height(part[large]) > kLargerType * othersType)
+                ++large;
+            if (large == 0 || large > kMaxHeadLines || large == part.size() ||
+                !std::all_of(part.begin(), part.begin() + std::ptrdiff_t(large),
+                             [&](int32_t id) { return items[size_t(id)].coreBottom <= othersTop; }))
+                continue;
+            part.resize(large);
+            return part;
+        }
+        return {};
+    }
+
     // Columns whose lines are mostly of a script read right to left are
     // read from the right one. Lines count, not letters: Hebrew and Arabic
     // spell words in fewer letters than Latin scripts do. Where such lines
@@ -864,19 +931,22 @@ struct Orderer {
         if (!cuts.empty()) {
             std::vector<std::vector<int32_t>> parts = Columns(ids, cuts);
             const size_t title = TitleOf(parts, SpanOf(ids));
-            if (title < parts.size()) {
+            const bool fromRight = ReadFromRight(parts);
+            std::vector<int32_t> head = title < parts.size() ? parts[title] : OverLineNumbers(parts, fromRight);
+            if (head.empty() && fromRight)
+                head = HeadOverAll(parts, parts.size() - 1);
+            if (!head.empty()) {
                 std::vector<int32_t> rest;
-                for (size_t c = 0; c < parts.size(); ++c)
-                    if (c != title)
-                        rest.insert(rest.end(), parts[c].begin(), parts[c].end());
-                bool leaf = Order(parts[title], across, depth, columnIndex, join, false, pieces + 1);
+                for (int32_t id : ids)
+                    if (std::find(head.begin(), head.end(), id) == head.end())
+                        rest.push_back(id);
+                bool leaf = Order(head, across, depth, columnIndex, join, false, pieces + 1);
                 return Order(rest, across, depth, columnIndex, leaf, false, pieces + 1);
             }
             std::vector<Rect> found;
             size_t fullest = 0;
             for (const std::vector<int32_t>& part : parts)
                 fullest = std::max(fullest, part.size());
-            const bool fromRight = ReadFromRight(parts);
             for (size_t n = 0; n < parts.size(); ++n) {
                 const size_t c = fromRight ? parts.size() - 1 - n : n;
                 bool marks = Markers(parts[c]);

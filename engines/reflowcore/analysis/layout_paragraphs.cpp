@@ -415,6 +415,32 @@ struct Builder {
     // More letters in words of right-to-left scripts than in others.
     bool RightToLeftLine(const FrameLine& line) const { return RightToLeftLean(context.page, line) > 0; }
 
+    // Whether the line holds words of a right-to-left script and words of
+    // Latin (or other left-to-right) letters.
+    bool MixedLine(const FrameLine& line) const
+    {
+        bool right = false, left = false;
+        for (int32_t w : line.words) {
+            const Strength strength = pdfvault::StrengthOf(Word(w).text, Word(w).rightToLeft);
+            right = right || strength == Strength::RightToLeft;
+            left = left || strength == Strength::LeftToRight;
+        }
+        return right && left;
+    }
+
+    // The direction a paragraph is read in: that of most of its letters.
+    // A line of both directions reads in it, however many Latin letters
+    // it holds (a company's name at the end of a line of Arabic), as the
+    // bidirectional algorithm reads a paragraph's lines in one direction;
+    // a line of one direction reads in its own.
+    bool RightToLeftParagraph(size_t first, size_t last) const
+    {
+        int64_t lean = 0;
+        for (size_t k = first; k <= last; ++k)
+            lean += RightToLeftLean(context.page, lines[k]);
+        return lean > 0;
+    }
+
     // A line's words in reading order (pdfvault::ReadLine): places in the
     // line, and the gap before each word read after the first, measured
     // where the two meet on the page (where a run read the other way
@@ -441,17 +467,18 @@ struct Builder {
         bool label = facts[first].labelWords > 0 && context.detectLists;
         int32_t previousWord = -1;
         bool previousGlued = false; // the previous word went on the one before it with no space
+        const bool rightToLeft = RightToLeftParagraph(first, last);
+        if (rightToLeft) {
+            paragraph.format.rightToLeft = true;
+            label = false;
+        }
         for (size_t k = first; k <= last; ++k) {
             const FrameLine& line = lines[k];
             LayoutLine layout;
             layout.box = PageBox(line.box);
             layout.baseline = PageBaseline(line.baseline, line.rotation);
             // A line of a right-to-left script is read from its right end.
-            const bool rtl = RightToLeftLine(line);
-            if (k == first && rtl) {
-                paragraph.format.rightToLeft = true;
-                label = false;
-            }
+            const bool rtl = MixedLine(line) ? rightToLeft : RightToLeftLine(line);
             std::vector<size_t> at;
             std::vector<double> gaps;
             WordsAsRead(line, rtl, at, gaps);

@@ -367,11 +367,13 @@ TEST(LayoutPage, AParagraphRunsOnIntoTheNextColumn)
 
 TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
 {
-    // A transcript page: numbers 1 to 25 down the left margin, the text
-    // beside them (some lines indented, the last ones blank), and a caption
-    // whose parties and case number a column of colons divides.
+    // A transcript page: a running header over the text, numbers 1 to 25
+    // down the left margin, the text beside them (some lines indented, the
+    // last ones blank), and a caption whose parties and case number a
+    // column of colons divides.
     PageBuilder b;
     Look body{12, 400, false, L"Courier"};
+    b.Text(190, 50, L"Official - Subject to Review", body);
     const std::wstring caption[] = {L"UNITED STATES OF AMERICA,", L"Petitioner,", L"v.", L"JOHN DOE ROE,"};
     for (int n = 1; n <= 25; ++n) {
         const double y = 80 + 26 * (n - 1);
@@ -402,8 +404,10 @@ TEST(LayoutPage, TranscriptLineNumbersAndColonColumnStayApart)
     ASSERT_EQ(numbers.size(), 25u) << Texts(a);
     for (int n = 1; n <= 25; ++n)
         EXPECT_EQ(numbers[size_t(n - 1)], std::to_wstring(n));
-    // The text reads top to bottom, line 20 after line 7, and keeps its indent.
+    // The header comes first, over the numbers as over the text; the text
+    // reads top to bottom, line 20 after line 7, and keeps its indent.
     std::wstring text = Texts(a);
+    EXPECT_EQ(text.find(L"Official - Subject to Review|"), 0u) << text;
     EXPECT_LT(text.find(L"T7w1"), text.find(L"T20w1")) << text;
     EXPECT_LT(text.find(L"UNITED STATES"), text.find(L"JOHN DOE")) << text;
     ASSERT_LE(a.columns.size(), 2u) << "numbers are no column of the section";
@@ -969,6 +973,79 @@ TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
 }
 
+// The words of each line the line builder makes, space separated.
+std::vector<std::wstring> BuiltLines(const PageContent& page)
+{
+    const std::vector<page_parts::FrameWord> frame = page_parts::MakeFrameWords(page);
+    std::vector<int32_t> all(page.words.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int32_t(i);
+    std::vector<std::wstring> texts;
+    for (const page_parts::FrameLine& line : page_parts::BuildLines(frame, page, all, {})) {
+        std::wstring text;
+        for (int32_t w : line.words)
+            text += (text.empty() ? L"" : L" ") + page.words[size_t(w)].text;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(LayoutLines, JustifiedLinesOpeningOrEndingInWordsOfOneLengthStayWhole)
+{
+    // Six justified lines, their spaces about an em wide, each opening, or
+    // ending, with a word of four letters: those words' gaps stand one
+    // under another, as a gutter's would, yet each line is one. The words
+    // between differ in length from line to line, so no other gap runs
+    // down them.
+    for (const bool opening : {false, true}) {
+        PageBuilder b;
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < 6; ++i) {
+            std::vector<std::wstring> words;
+            if (opening)
+                words.push_back(L"s" + std::to_wstring(i) + L"zz");
+            for (int k = 0; k < 6; ++k)
+                words.push_back(L"w" + std::to_wstring(i) + std::wstring(size_t(3 + (i + 2 * k) % 5), L'x'));
+            if (!opening)
+                words.push_back(L"e" + std::to_wstring(i) + L"zz");
+            Justified(b, 72, 400, 100 + 14 * double(i), words);
+            std::wstring line;
+            for (const std::wstring& word : words)
+                line += (line.empty() ? L"" : L" ") + word;
+            expected.push_back(line);
+        }
+        EXPECT_EQ(BuiltLines(b.Page()), expected) << "opening " << opening;
+    }
+}
+
+TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
+{
+    // Two justified columns whose spaces are wider than the gutter between
+    // them; in one row the right column holds only a paragraph's last
+    // word, short of the column's end. The gutter before it runs down the
+    // rows beside, and the word is a piece of its own.
+    PageBuilder b;
+    for (int i = 0; i < 8; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = std::to_wstring(i);
+        std::vector<std::wstring> a, m;
+        // Words of three to five letters, the longer ones moving along
+        // the line from row to row: no space runs down the rows.
+        for (int k = 1; k <= 4; ++k) {
+            const std::wstring tail(size_t((i + 2 * k) % 3 + 1), L'x');
+            a.push_back(L"A" + row + L"w" + tail);
+            m.push_back(L"B" + row + L"w" + tail);
+        }
+        Justified(b, 72, 232, y, a);
+        if (i == 4)
+            b.Text(242, y, L"B4end");
+        else
+            Justified(b, 242, 402, y, m);
+    }
+    const std::vector<std::wstring> lines = BuiltLines(b.Page());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"B4end"), lines.end()) << ::testing::PrintToString(lines);
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
@@ -1124,34 +1201,86 @@ TEST(LayoutPage, RunsOfTheOtherDirectionInsideALineKeepTheirOrder)
         }
 }
 
+TEST(LayoutPage, ALineOfMostlyLatinLettersInsideARightToLeftParagraphReadsWithIt)
+{
+    // Three lines of a Hebrew paragraph; the second opens (at its right
+    // end, read first) with an English name of more Latin letters than its
+    // three Hebrew words hold. It reads from its right end as the
+    // paragraph's other lines do: the name, then the Hebrew words.
+    PageBuilder b;
+    Look look{12, 400, false, L"Arial"};
+    const std::wstring first = L"\x05D0\x05D1\x05D2\x05D3\x05D4", second = L"\x05D1\x05D2\x05D3\x05D4\x05D5",
+                       third = L"\x05D2\x05D3\x05D4\x05D5\x05D6";
+    b.Fill(72, 100, 400,
+           L"\x05D0"
+           L"A",
+           look);
+    double x = 72;
+    for (const std::wstring& word : {third, second, first})
+        x = b.Word(x, 114, word, look) + 3;
+    const size_t name = b.Page().words.size();
+    const std::wstring english = L"Oxford University Press of the Cambridge Books Limited";
+    b.Text(x, 114, english, look);
+    const size_t after = b.Page().words.size();
+    b.Fill(72, 128, 400,
+           L"\x05D0"
+           L"C",
+           look);
+    for (size_t w = 0; w < b.Page().words.size(); ++w)
+        b.Page().words[w].rightToLeft = w < name || w >= after;
+    const PageAnalysis a = b.Analyse();
+    ASSERT_EQ(a.paragraphs.size(), 1u) << Texts(a);
+    const std::wstring text = Ordered(a, 0).Text();
+    EXPECT_TRUE(Ordered(a, 0).format.rightToLeft);
+    EXPECT_NE(text.find(english + L" " + first + L" " + second + L" " + third + L" "), std::wstring::npos) << text;
+}
+
 TEST(LayoutPage, ColumnsOfARightToLeftScriptReadFromTheRight)
 {
     // Two columns of Hebrew under a title: the right column is read first.
-    PageBuilder b;
-    Look look{12, 400, false, L"Arial"};
-    b.Text(250, 80, L"\x05DB\x05D5\x05EA\x05E8\x05EA \x05D4\x05D3\x05E3", {18, 700, false, L"Arial"});
-    for (int i = 0; i < 8; ++i) {
-        double y = 130 + 14.4 * i;
-        b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
-        b.Fill(320, y, 220, L"\x05D0R" + std::to_wstring(i), look);
-    }
-    for (SourceWord& word : b.Page().words)
-        word.rightToLeft = true;
-    PageAnalysis a = b.Analyse();
-    ASSERT_EQ(a.columns.size(), 2u);
-    EXPECT_LT(a.columns[0].right, a.columns[1].left) << "the columns' boxes stay left to right";
-    const std::wstring text = Texts(a);
-    EXPECT_EQ(text.find(L"\x05D4\x05D3\x05E3"), 0u) << "the title first";
-    const size_t rightEnd = text.find(L"R7w1");
-    const size_t leftStart = text.find(L"L0w");
-    ASSERT_NE(rightEnd, std::wstring::npos);
-    ASSERT_NE(leftStart, std::wstring::npos);
-    EXPECT_LT(rightEnd, leftStart) << text;
-    // Columns are counted as they are read.
-    for (const PageBlock& block : a.order)
-        if (ParagraphText(a, block).find(L"R0w1") != std::wstring::npos) {
-            EXPECT_EQ(block.column, 0);
+    // The title is read first wherever it stands over the columns, also set
+    // flush over the left column, the one read last; a line of the text's
+    // own type over the left column's top stays in that column.
+    struct Case {
+        const char* name;
+        double titleLeft;
+        double titleSize;
+        bool titleFirst;
+    };
+    for (const Case& c : {Case{"centred", 250, 18, true}, Case{"over the left column", 72, 18, true},
+                          Case{"over the right column", 440, 18, true}, Case{"of the text's type", 72, 12, false}}) {
+        PageBuilder b;
+        Look look{12, 400, false, L"Arial"};
+        b.Text(c.titleLeft, 105, L"\x05DB\x05D5\x05EA\x05E8\x05EA \x05D4\x05D3\x05E3",
+               {c.titleSize, 700, false, L"Arial"});
+        for (int i = 0; i < 8; ++i) {
+            double y = 130 + 14.4 * i;
+            b.Fill(72, y, 220, L"\x05D0L" + std::to_wstring(i), look);
+            b.Fill(320, y, 220, L"\x05D0R" + std::to_wstring(i), look);
         }
+        for (SourceWord& word : b.Page().words)
+            word.rightToLeft = true;
+        PageAnalysis a = b.Analyse();
+        ASSERT_EQ(a.columns.size(), 2u) << c.name;
+        EXPECT_LT(a.columns[0].right, a.columns[1].left) << "the columns' boxes stay left to right";
+        const std::wstring text = Texts(a);
+        const size_t title = text.find(L"\x05D4\x05D3\x05E3");
+        const size_t rightEnd = text.find(L"R7w1");
+        const size_t leftStart = text.find(L"L0w");
+        ASSERT_NE(rightEnd, std::wstring::npos);
+        ASSERT_NE(leftStart, std::wstring::npos);
+        EXPECT_LT(rightEnd, leftStart) << c.name << ": " << text;
+        if (c.titleFirst) {
+            EXPECT_EQ(title, 0u) << c.name << ": " << text;
+        } else {
+            EXPECT_LT(rightEnd, title) << c.name << ": " << text;
+        }
+        // Columns are counted as they are read.
+        for (const PageBlock& block : a.order)
+            if (ParagraphText(a, block).find(L"R0w1") != std::wstring::npos) {
+                EXPECT_EQ(block.column, 0);
+            }
+    }
 }
 
 TEST(LayoutPage, MixedColumnsReadAsTheyWereFilled)
