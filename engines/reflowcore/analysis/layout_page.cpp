@@ -228,7 +228,9 @@ struct PageRun {
     // Lines of text found set in columns are joined back, column by
     // column, where the wide spaces of justified lines cut them: the
     // reading order then sees each column's lines whole, the gutters the
-    // only gaps that run down them.
+    // only gaps that run down them. The columns found there may miss a
+    // ruled gutter (a heading of short lines beside it leaves it ragged):
+    // a rule between two pieces still keeps them apart.
     void JoinColumnPieces(const TableGrid& columns, std::vector<FrameLine>& lines)
     {
         const std::vector<double>& edges = columns.columnEdges;
@@ -246,7 +248,7 @@ struct PageRun {
             inColumn[std::clamp<size_t>(c == 0 ? 0 : c - 1, 0, edges.size() - 2)].push_back(std::move(line));
         }
         for (std::vector<FrameLine>& column : inColumn)
-            for (FrameLine& line : JoinLinePieces(std::move(column)))
+            for (FrameLine& line : JoinLinePieces(std::move(column), rules))
                 kept.push_back(std::move(line));
         std::sort(kept.begin(), kept.end(), [](const FrameLine& a, const FrameLine& b) {
             return a.baseline < b.baseline || (a.baseline == b.baseline && a.box.left < b.box.left);
