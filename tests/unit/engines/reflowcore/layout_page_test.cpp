@@ -1055,6 +1055,47 @@ TEST(LayoutPage, AHeadingBesideJustifiedLinesPastARuleStaysInItsColumn)
     EXPECT_LT(text.find(L"26 CFR Part 460"), text.find(L"II. Part Kowalski 34")) << text;
 }
 
+TEST(LayoutPage, PiecesOnTheTwoSidesOfAGutterStayApart)
+{
+    // Two columns, the second's lines two points above the first's. In
+    // the first a caption ends short beside a line of the second, and four
+    // justified lines are spaced wider than a line is cut at, their wide
+    // spaces lined up. Joined again as one column's pieces (as they are
+    // where the gutter beside a ragged caption goes unseen), the pieces of
+    // each justified line make one line, while the gutter, open down all
+    // the rows, keeps the caption apart from the line beside it.
+    PageBuilder b;
+    for (int i = 0; i < 16; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = std::to_wstring(i);
+        if (i == 8)
+            b.Text(72, y, L"Figure 2. Would while", {12});
+        else if (i >= 3 && i < 7)
+            Justified(b, 72, 272, y, {L"l" + row + L"a", L"l" + row + L"bb", L"l" + row + L"c"});
+        else
+            b.Fill(72, y, 200, L"l" + row);
+        b.Fill(300, y - 2, 200, L"r" + row);
+    }
+    const PageContent& page = b.Page();
+    const std::vector<page_parts::FrameWord> frame = page_parts::MakeFrameWords(page);
+    std::vector<int32_t> all(page.words.size());
+    for (size_t w = 0; w < all.size(); ++w)
+        all[w] = int32_t(w);
+    std::vector<page_parts::FrameLine> lines = page_parts::BuildLines(frame, page, all, {});
+    ASSERT_GT(lines.size(), 32u);
+    const std::vector<page_parts::VerticalRule> gutters = page_parts::GutterRules(lines, 12);
+    ASSERT_EQ(gutters.size(), 1u);
+    EXPECT_GT(gutters[0].x, 272);
+    EXPECT_LT(gutters[0].x, 300);
+    lines = page_parts::JoinLinePieces(std::move(lines), gutters);
+    EXPECT_EQ(lines.size(), 32u);
+    for (const page_parts::FrameLine& line : lines) {
+        const bool left = page.words[size_t(line.words.front())].box.left < 280;
+        for (int32_t w : line.words)
+            EXPECT_EQ(page.words[size_t(w)].box.left < 280, left) << page.words[size_t(w)].text;
+    }
+}
+
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
 {
     // A journal's page: its name left, its volume right over the second
