@@ -228,8 +228,12 @@ struct PageRun {
     // Lines of text found set in columns are joined back, column by
     // column, where the wide spaces of justified lines cut them: the
     // reading order then sees each column's lines whole, the gutters the
-    // only gaps that run down them.
-    void JoinColumnPieces(const TableGrid& columns, std::vector<FrameLine>& lines)
+    // only gaps that run down them. The columns found there may miss a
+    // gutter (a heading or a caption of short lines beside it leaves it
+    // ragged): a rule, or a gutter that runs on down the page, between
+    // two pieces still keeps them apart (`apart`).
+    void JoinColumnPieces(const TableGrid& columns, std::vector<FrameLine>& lines,
+                          const std::vector<VerticalRule>& apart)
     {
         const std::vector<double>& edges = columns.columnEdges;
         if (edges.size() < 2)
@@ -246,7 +250,7 @@ struct PageRun {
             inColumn[std::clamp<size_t>(c == 0 ? 0 : c - 1, 0, edges.size() - 2)].push_back(std::move(line));
         }
         for (std::vector<FrameLine>& column : inColumn)
-            for (FrameLine& line : JoinLinePieces(std::move(column)))
+            for (FrameLine& line : JoinLinePieces(std::move(column), apart))
                 kept.push_back(std::move(line));
         std::sort(kept.begin(), kept.end(), [](const FrameLine& a, const FrameLine& b) {
             return a.baseline < b.baseline || (a.baseline == b.baseline && a.box.left < b.box.left);
@@ -266,8 +270,15 @@ struct PageRun {
             textLines.push_back({line.box, line.baseline, line.words});
         std::vector<TableGrid> textColumns;
         std::vector<TableGrid> grids = FindTables(page, textLines, options, &textColumns);
+        std::vector<VerticalRule> apart;
+        if (!textColumns.empty()) {
+            apart = GutterRules(lines, analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12);
+            apart.insert(apart.end(), rules.begin(), rules.end());
+            std::sort(apart.begin(), apart.end(),
+                      [](const VerticalRule& a, const VerticalRule& b) { return a.x < b.x; });
+        }
         for (const TableGrid& columns : textColumns)
-            JoinColumnPieces(columns, lines);
+            JoinColumnPieces(columns, lines, apart);
         grids.erase(std::remove_if(grids.begin(), grids.end(), [](const TableGrid& g) { return !UsableGrid(g); }),
                     grids.end());
         for (const TableGrid& grid : grids)

@@ -3,6 +3,7 @@
 // one column and the line beside it in the next can stay one line; the
 // rows above and below, each with text on both sides of the gutter and
 // nothing in it, show where it runs.
+#include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ constexpr double kNearEm = 4;          // lines this near the gap tell where it 
 constexpr size_t kRowsThatShowIt = 3;  // rows, above and below together, that show the gutter
 constexpr size_t kMaxWordsLooked = 64; // words of a line whose gaps are tried
 constexpr int kPasses = 3;
+// A gutter runs down more rows than the widened spaces of justified lines
+// ever line up through, text on both sides of most of them.
+constexpr size_t kGutterRows = 12;
+constexpr size_t kGutterSideRows = 8;
 
 struct Row {
     double baseline = 0;
@@ -150,6 +155,44 @@ struct Cutter {
 };
 
 } // namespace
+
+std::vector<VerticalRule> GutterRules(const std::vector<FrameLine>& lines, double emSize)
+{
+    // Rows by the cores of the lines (from their ascent to their
+    // baseline): lines of columns set on baselines of their own would
+    // otherwise chain into one row down the page.
+    std::vector<size_t> order;
+    double left = 1e300, right = -1e300;
+    for (size_t l = 0; l < lines.size(); ++l)
+        if (!lines[l].words.empty()) {
+            order.push_back(l);
+            left = std::min(left, lines[l].box.left);
+            right = std::max(right, lines[l].box.right);
+        }
+    auto coreTop = [&](size_t l) { return lines[l].baseline - 0.7 * lines[l].size; };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return coreTop(a) < coreTop(b); });
+    std::vector<GapRow> rows;
+    double bottom = -1e300;
+    for (size_t l : order) {
+        if (rows.empty() || coreTop(l) >= bottom) {
+            rows.push_back({lines[l].box.top, lines[l].box.bottom, {}});
+            bottom = lines[l].baseline;
+        }
+        GapRow& row = rows.back();
+        row.top = std::min(row.top, lines[l].box.top);
+        row.bottom = std::max(row.bottom, lines[l].box.bottom);
+        row.boxes.push_back(lines[l].box);
+        bottom = std::max(bottom, lines[l].baseline);
+    }
+    std::vector<VerticalRule> gutters;
+    if (rows.size() < kGutterRows)
+        return gutters;
+    const double em = std::max(1.0, emSize);
+    for (const ColumnGap& gap : FindColumnGaps(rows, {left, right, kMinGutterEm * em, kGutterRows, kGutterSideRows}))
+        gutters.push_back({(gap.left + gap.right) / 2, gap.top, gap.bottom});
+    std::sort(gutters.begin(), gutters.end(), [](const VerticalRule& a, const VerticalRule& b) { return a.x < b.x; });
+    return gutters;
+}
 
 void CutAtGutters(std::vector<FrameLine>& lines, std::vector<bool>& apart, const std::vector<FrameWord>& frame)
 {

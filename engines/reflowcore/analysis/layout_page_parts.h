@@ -85,6 +85,12 @@ std::vector<FrameLine> JoinLinePieces(std::vector<FrameLine> lines, const std::v
 // at the end, and `apart` grows with them.
 void CutAtGutters(std::vector<FrameLine>& lines, std::vector<bool>& apart, const std::vector<FrameWord>& frame);
 
+// The gutters that run down the lines (gaps open through many rows, with
+// text on both sides of most of them), each as a rule over the rows it
+// runs through: pieces of a line on the two sides of one are never joined
+// again, whatever columns a part of the page was found to have.
+std::vector<VerticalRule> GutterRules(const std::vector<FrameLine>& lines, double emSize);
+
 // What the paragraph builder reads besides the lines.
 struct ParagraphContext {
     const PageContent& page;

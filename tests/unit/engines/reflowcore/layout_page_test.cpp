@@ -86,6 +86,13 @@ public:
         return Text(x, baseline, text, look);
     }
 
+    // A word whose width the caller measured.
+    void Placed(double left, double right, double baseline, const std::wstring& token, const Look& look = {})
+    {
+        Word(left, baseline, token, look);
+        page_.words.back().box.right = right;
+    }
+
     PageContent& Page() { return page_; }
     PageAnalysis Analyse(const OptionStore& options = {}) const { return AnalysePage(page_, options); }
 
@@ -1044,6 +1051,126 @@ TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
     }
     const std::vector<std::wstring> lines = BuiltLines(b.Page());
     EXPECT_NE(std::find(lines.begin(), lines.end(), L"B4end"), lines.end()) << ::testing::PrintToString(lines);
+}
+
+TEST(LayoutPage, AHeadingBesideJustifiedLinesPastARuleStaysInItsColumn)
+{
+    // Two columns of a register with a rule between them, the words as a
+    // page sets them: an agency's heading of short lines in the first, on
+    // baselines a part of a line below those of the justified lines
+    // beside it, whose widened spaces line up for a few rows. The aligned
+    // text there reads as justified prose, and its lines, cut at those
+    // spaces, are joined again inside its columns; the rule between the
+    // two columns keeps each heading line apart from the line beside it.
+    struct Placed {
+        double left, right, baseline;
+        const wchar_t* text;
+    };
+    const Placed words[] = {
+        {223.3, 247.1, 243.8, L"some"},
+        {254.3, 294.6, 243.8, L"interest?"},
+        {301.7, 325.8, 243.8, L"Word"},
+        {333.0, 354.6, 243.8, L"local"},
+        {361.7, 381.5, 243.8, L"thus"},
+        {223.3, 271.4, 254.3, L"Castellano"},
+        {274.2, 304.5, 254.3, L"looked"},
+        {307.3, 336.0, 254.3, L"rather"},
+        {338.8, 367.6, 254.3, L"under."},
+        {223.3, 296.8, 270.8, L"DEPARTMENT"},
+        {299.9, 314.2, 270.8, L"OF"},
+        {223.3, 299.1, 281.4, L"AGRICULTURE"},
+        {223.3, 243.3, 291.9, L"Pine"},
+        {246.2, 262.6, 291.9, L"Hill"},
+        {265.4, 333.4, 291.9, L"Administration"},
+        {223.3, 234.7, 302.4, L"26"},
+        {237.6, 257.4, 302.4, L"CFR"},
+        {260.3, 279.3, 302.4, L"Part"},
+        {282.1, 299.3, 302.4, L"460"},
+        {396.1, 407.6, 237.0, L"II."},
+        {410.8, 432.0, 237.0, L"Part"},
+        {435.2, 480.5, 237.0, L"Kowalski"},
+        {483.6, 496.1, 237.0, L"34"},
+        {404.8, 428.9, 247.5, L"Word"},
+        {433.8, 450.1, 247.5, L"five"},
+        {455.0, 472.6, 247.5, L"feet"},
+        {477.4, 502.7, 247.5, L"white"},
+        {507.6, 537.8, 247.5, L"should"},
+        {542.7, 561.5, 247.5, L"four"},
+        {396.1, 426.1, 258.1, L"called."},
+        {436.1, 452.4, 258.1, L"Too"},
+        {462.3, 490.8, 258.1, L"where"},
+        {500.8, 531.5, 258.1, L"review"},
+        {541.5, 561.4, 258.1, L"field"},
+        {396.1, 423.3, 268.6, L"which"},
+        {433.7, 452.6, 268.6, L"own"},
+        {462.8, 494.7, 268.6, L"system"},
+        {505.0, 520.4, 268.6, L"per"},
+        {530.7, 561.5, 268.6, L"matter"},
+        {396.1, 426.3, 279.1, L"during"},
+        {429.7, 465.4, 279.1, L"thought"},
+        {468.8, 485.2, 279.1, L"few"},
+        {488.5, 518.9, 279.1, L"appeal"},
+        {522.2, 535.2, 279.1, L"far"},
+        {538.6, 561.5, 279.1, L"1916"},
+        {396.1, 421.9, 289.6, L"death"},
+        {431.1, 450.9, 289.6, L"took"},
+        {460.1, 489.6, 289.6, L"asked;"},
+        {498.6, 531.3, 289.6, L"Record"},
+        {540.3, 561.4, 289.6, L"does"},
+        {396.1, 427.8, 300.1, L"system"},
+        {436.2, 458.8, 300.1, L"itself"},
+        {467.1, 505.1, 300.1, L"problem"},
+        {513.5, 561.4, 300.1, L"Nakamura"},
+    };
+    PageBuilder b;
+    for (const Placed& w : words)
+        b.Placed(w.left, w.right, w.baseline, w.text, {9});
+    b.Page().paths.push_back(FilledRule({388.55, 230, 389.05, 310}));
+    const PageAnalysis a = b.Analyse();
+    const std::wstring text = Texts(a);
+    EXPECT_NE(text.find(L"|DEPARTMENT OF AGRICULTURE|"), std::wstring::npos) << text;
+    EXPECT_LT(text.find(L"26 CFR Part 460"), text.find(L"II. Part Kowalski 34")) << text;
+}
+
+TEST(LayoutPage, PiecesOnTheTwoSidesOfAGutterStayApart)
+{
+    // Two columns, the second's lines two points above the first's. In
+    // the first a caption ends short beside a line of the second, and four
+    // justified lines are spaced wider than a line is cut at, their wide
+    // spaces lined up. Joined again as one column's pieces (as they are
+    // where the gutter beside a ragged caption goes unseen), the pieces of
+    // each justified line make one line, while the gutter, open down all
+    // the rows, keeps the caption apart from the line beside it.
+    PageBuilder b;
+    for (int i = 0; i < 16; ++i) {
+        const double y = 100 + 14 * i;
+        const std::wstring row = std::to_wstring(i);
+        if (i == 8)
+            b.Text(72, y, L"Figure 2. Would while", {12});
+        else if (i >= 3 && i < 7)
+            Justified(b, 72, 272, y, {L"l" + row + L"a", L"l" + row + L"bb", L"l" + row + L"c"});
+        else
+            b.Fill(72, y, 200, L"l" + row);
+        b.Fill(300, y - 2, 200, L"r" + row);
+    }
+    const PageContent& page = b.Page();
+    const std::vector<page_parts::FrameWord> frame = page_parts::MakeFrameWords(page);
+    std::vector<int32_t> all(page.words.size());
+    for (size_t w = 0; w < all.size(); ++w)
+        all[w] = int32_t(w);
+    std::vector<page_parts::FrameLine> lines = page_parts::BuildLines(frame, page, all, {});
+    ASSERT_GT(lines.size(), 32u);
+    const std::vector<page_parts::VerticalRule> gutters = page_parts::GutterRules(lines, 12);
+    ASSERT_EQ(gutters.size(), 1u);
+    EXPECT_GT(gutters[0].x, 272);
+    EXPECT_LT(gutters[0].x, 300);
+    lines = page_parts::JoinLinePieces(std::move(lines), gutters);
+    EXPECT_EQ(lines.size(), 32u);
+    for (const page_parts::FrameLine& line : lines) {
+        const bool left = page.words[size_t(line.words.front())].box.left < 280;
+        for (int32_t w : line.words)
+            EXPECT_EQ(page.words[size_t(w)].box.left < 280, left) << page.words[size_t(w)].text;
+    }
 }
 
 TEST(LayoutPage, ARunningHeaderInTwoPartsIsReadFirst)
