@@ -2669,12 +2669,13 @@ protected:
     }
 
     // The document's tables after the whole analysis of pages of
-    // `contents` (US Letter, Helvetica as /F1), each as its cells' text:
+    // `contents` (US Letter, `font` as /F1), each as its cells' text:
     // cells apart by " | ", rows by a line break; spent tables left out.
-    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents)
+    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents,
+                                             const std::string& font = "Helvetica")
     {
         std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+                                         "<< /Type /Font /Subtype /Type1 /BaseFont /" + font + " >>"};
         std::string kids;
         for (size_t p = 0; p < contents.size(); ++p) {
             const size_t page = objects.size() + 1;
@@ -3081,6 +3082,54 @@ TEST_F(GeneratedTables, ListsOfFiguresComeBackAsOneTableEach)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::wstring> tables = DocumentTables(c.pages);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0], c.cells);
+    }
+}
+
+// Labels led to their figures by dots, in Courier (every glyph 5.4 points
+// wide at 9 points): dots run into the figure with no space (read as one
+// word), or stop at a tab stop before figures set flush right, where the
+// last word of a long label ("Columbia......") reaches nearer the figures
+// than the labels' ends. Each label and figure is a cell of its own and
+// the dots are in neither.
+TEST_F(GeneratedTables, LabelsLedByDotsToTheirFiguresKeepBothApart)
+{
+    const std::vector<std::vector<std::string>> rows{{"Ohio", "822,420", "41.5"},
+                                                     {"New York", "14,063", "42.5"},
+                                                     {"District of Columbia", "2,671,884", "43.5"},
+                                                     {"Utah", "38", "44.5"}};
+    const auto flushRight = [](double right, double y, const std::string& text) {
+        return Text(right - 5.4 * double(text.size()), y, text);
+    };
+    const auto dotted = [](const std::string& label, size_t width) {
+        return label + std::string(width - label.size(), '.');
+    };
+    std::string intoFigures = Text(72, 700, "Area") + flushRight(255.6, 700, "Total") + flushRight(330, 700, "Rate");
+    // The head over the first figures starts over the dots.
+    std::string toATab = Text(72, 700, "Area") + Text(205, 700, "Total population") + flushRight(420, 700, "Rate");
+    std::wstring cells = L"Area | Total | Rate";
+    std::wstring cellsOfPopulation = L"Area | Total population | Rate";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double y = 686 - 12.0 * double(r);
+        intoFigures +=
+            Text(72, y, dotted(rows[r][0], 34 - rows[r][1].size()) + rows[r][1]) + flushRight(330, y, rows[r][2]);
+        toATab += Text(72, y, dotted(rows[r][0], 42)) + flushRight(360, y, rows[r][1]) + flushRight(420, y, rows[r][2]);
+        std::wstring row;
+        for (size_t c = 0; c < 3; ++c)
+            row += (c > 0 ? L" | " : L"") + std::wstring(rows[r][c].begin(), rows[r][c].end());
+        cells += L"\n" + row;
+        cellsOfPopulation += L"\n" + row;
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    } cases[] = {{"dots run into the figures", intoFigures, cells},
+                 {"dots stop at a tab stop before the figures", toATab, cellsOfPopulation}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::wstring> tables = DocumentTables({c.content}, "Courier");
         ASSERT_EQ(tables.size(), 1u);
         EXPECT_EQ(tables[0], c.cells);
     }
