@@ -5,6 +5,9 @@
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 #include "engines/reflowcore/analysis/table_finder_prose.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace reflowcore {
 
 namespace {
@@ -58,6 +61,131 @@ bool LabelsOfADrawing(const PageContent& page, const tables::WordIndex& words, c
     return std::count(holds.begin(), holds.end(), true) >= 3 && framed * 2 >= total;
 }
 
+// Frames narrower or lower than this hold a word or two, not a table.
+constexpr double kMinFrameWidth = 36;
+constexpr double kMinFrameHeight = 18;
+// Pairs of sides looked at per page, whatever the rules are.
+constexpr int64_t kMaxFrameTests = 4'000'000;
+
+// Whether a horizontal rule runs at `y` from `left` to `right`.
+bool RuleAcross(const std::vector<tables::Rule>& horizontal, double y, double left, double right)
+{
+    auto at = std::lower_bound(horizontal.begin(), horizontal.end(), y - tables::kMeet,
+                               [](const tables::Rule& r, double v) { return r.position < v; });
+    for (; at != horizontal.end() && at->position <= y + tables::kMeet; ++at)
+        if (at->from <= left + tables::kMeet && at->to >= right - tables::kMeet)
+            return true;
+    return false;
+}
+
+// Boxes that four rules draw round text and no ruled grid divides (a
+// block of a bulletin, a boxed note): each frame holds its own tables,
+// whatever text beside it lines up with its own. Only the innermost of
+// frames one inside the other.
+std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& grids)
+{
+    const std::vector<tables::Rule>& vs = rules.vertical;
+    std::vector<Rect> frames;
+    int64_t tests = 0;
+    for (size_t l = 0; l < vs.size() && tests < kMaxFrameTests; ++l) {
+        const tables::Rule& left = vs[l];
+        if (left.to - left.from < kMinFrameHeight)
+            continue;
+        for (size_t r = l + 1; r < vs.size() && tests < kMaxFrameTests; ++r, ++tests) {
+            const tables::Rule& right = vs[r];
+            if (right.position - left.position < kMinFrameWidth ||
+                std::abs(right.from - left.from) > 2 * tables::kMeet ||
+                std::abs(right.to - left.to) > 2 * tables::kMeet)
+                continue;
+            const Rect box{left.position, std::min(left.from, right.from), right.position, std::max(left.to, right.to)};
+            if (!RuleAcross(rules.horizontal, box.top, box.left, box.right) ||
+                !RuleAcross(rules.horizontal, box.bottom, box.left, box.right))
+                continue;
+            if (std::none_of(grids.begin(), grids.end(), [&](const Rect& g) { return g.Intersects(box); }))
+                frames.push_back(box);
+            break;
+        }
+    }
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    };
+    std::vector<Rect> innermost;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        bool holds = false;
+        for (size_t g = 0; g < frames.size() && !holds; ++g)
+            holds = g != f && inside(frames[g], frames[f]) &&
+                    (!inside(frames[f], frames[g]) || g < f); // the same box found twice counts once
+        if (!holds)
+            innermost.push_back(frames[f]);
+    }
+    return innermost;
+}
+
+// Whether a table's box reaches over the edge of a frame: it meets the
+// frame and does not lie inside it.
+bool RunsOver(const Rect& table, const Rect& frame)
+{
+    const bool meets = table.OverlapX(frame) > tables::kMeet && table.OverlapY(frame) > tables::kMeet;
+    const bool within = table.left >= frame.left - tables::kMeet && table.right <= frame.right + tables::kMeet &&
+                        table.top >= frame.top - tables::kMeet && table.bottom <= frame.bottom + tables::kMeet;
+    return meets && !within;
+}
+
+// The tables of aligned text inside `frame`: its lines' words inside it,
+// the page outside it left alone.
+std::vector<TableGrid> AlignedInFrame(const PageContent& page, const std::vector<TextLine>& lines,
+                                      const tables::RuleSet& rules, const std::vector<tables::Rule>& loose,
+                                      const std::vector<Rect>& taken, const Rect& frame)
+{
+    std::vector<TextLine> inside;
+    for (const TextLine& line : lines) {
+        if (line.box.OverlapX(frame) <= 0 || line.box.OverlapY(frame) <= 0)
+            continue;
+        TextLine part;
+        part.baseline = line.baseline;
+        for (int32_t w : line.words) {
+            const Rect& box = page.words[size_t(w)].box;
+            if (frame.Contains({box.CentreX(), box.CentreY()})) {
+                part.words.push_back(w);
+                part.box = part.box.United(box);
+            }
+        }
+        if (!part.words.empty())
+            inside.push_back(std::move(part));
+    }
+    if (inside.empty())
+        return {};
+    // The frame's own rules, cut to its sides: rules of the page round
+    // other frames frame none of its text.
+    const auto within = [&](const std::vector<tables::Rule>& all, bool horizontal) {
+        const double low = horizontal ? frame.top : frame.left, high = horizontal ? frame.bottom : frame.right;
+        const double from = horizontal ? frame.left : frame.top, to = horizontal ? frame.right : frame.bottom;
+        std::vector<tables::Rule> kept;
+        for (const tables::Rule& rule : all)
+            if (rule.position >= low - tables::kMeet && rule.position <= high + tables::kMeet && rule.from < to &&
+                rule.to > from) {
+                kept.push_back(rule);
+                kept.back().from = std::max(rule.from, from - tables::kMeet);
+                kept.back().to = std::min(rule.to, to + tables::kMeet);
+            }
+        return kept;
+    };
+    tables::RuleSet own;
+    own.horizontal = within(rules.horizontal, true);
+    own.vertical = within(rules.vertical, false);
+    own.paths = rules.paths;
+    own.fills = rules.fills;
+    const std::vector<tables::Rule> ownLoose = within(loose, true);
+    constexpr double kFar = 1e9;
+    std::vector<Rect> away = taken;
+    away.push_back({-kFar, -kFar, kFar, frame.top});
+    away.push_back({-kFar, frame.bottom, kFar, kFar});
+    away.push_back({-kFar, -kFar, frame.left, kFar});
+    away.push_back({frame.right, -kFar, kFar, kFar});
+    return tables::FindAlignedTables(page, inside, own, ownLoose, away);
+}
+
 } // namespace
 
 std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<TextLine>& lines,
@@ -73,20 +201,42 @@ std::vector<TableGrid> FindTables(const PageContent& page, const std::vector<Tex
     taken.reserve(grids.size());
     for (const TableGrid& grid : grids)
         taken.push_back(grid.bounds);
+    // Aligned text that reads as something else: a drawing's labels, a
+    // list, columns of text (whose edges go to `textColumns`).
+    const auto noTable = [&](const TableGrid& grid) {
+        if (LabelsOfADrawing(page, words, grid) || tables::ReadsAsList(page, lines, grid))
+            return true;
+        TableGrid columns = grid;
+        if (!tables::ReadsAsTextColumns(page, lines, grid) &&
+            !tables::ReadsAsJustifiedLines(page, lines, grid, columns))
+            return false;
+        if (textColumns != nullptr)
+            textColumns->push_back(std::move(columns));
+        return true;
+    };
     std::vector<TableGrid> aligned = tables::FindAlignedTables(page, lines, rules, loose, taken);
+    aligned.erase(std::remove_if(aligned.begin(), aligned.end(), noTable), aligned.end());
+    // A table does not run over the edge of a frame (text of frames side
+    // by side lined up, a chart's axis labels round its plot): the frames
+    // it ran over hold their own tables.
+    const std::vector<Rect> frames = Frames(rules, taken);
+    std::vector<bool> ranOver(frames.size(), false);
     aligned.erase(std::remove_if(aligned.begin(), aligned.end(),
                                  [&](const TableGrid& grid) {
-                                     if (LabelsOfADrawing(page, words, grid) || tables::ReadsAsList(page, lines, grid))
-                                         return true;
-                                     TableGrid columns = grid;
-                                     if (!tables::ReadsAsTextColumns(page, lines, grid) &&
-                                         !tables::ReadsAsJustifiedLines(page, lines, grid, columns))
-                                         return false;
-                                     if (textColumns != nullptr)
-                                         textColumns->push_back(std::move(columns));
-                                     return true;
+                                     bool over = false;
+                                     for (size_t f = 0; f < frames.size(); ++f)
+                                         if (RunsOver(grid.bounds, frames[f])) {
+                                             over = true;
+                                             ranOver[f] = true;
+                                         }
+                                     return over;
                                  }),
                   aligned.end());
+    for (size_t f = 0; f < frames.size(); ++f)
+        if (ranOver[f])
+            for (TableGrid& grid : AlignedInFrame(page, lines, rules, loose, taken, frames[f]))
+                if (!noTable(grid))
+                    aligned.push_back(std::move(grid));
     grids.insert(grids.end(), std::make_move_iterator(aligned.begin()), std::make_move_iterator(aligned.end()));
     std::sort(grids.begin(), grids.end(), [](const TableGrid& a, const TableGrid& b) {
         return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top : a.bounds.left < b.bounds.left;

@@ -2118,6 +2118,27 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
 // down it when the second repeats the first one's columns; a stub with
 // groups of figures beside it stays one table, however wide the gap
 // between the groups.
+// Blocks of results in frames side by side, their rows level with each
+// other and read as one line across both: each frame holds its own table,
+// whatever lines up across them.
+TEST(TableFinderAligned, EachFrameHoldsItsOwnTable)
+{
+    PageDrawing d;
+    d.Box({70, 90, 250, 160}, false, kNoColour, true);
+    d.Box({270, 90, 450, 160}, false, kNoColour, true);
+    d.Lines(96, 14, {76, 200, 276, 400},
+            {{L"Registered Voters", L"3,623", L"Registered Voters", L"2,085"},
+             {L"Ballots Cast", L"621", L"Ballots Cast", L"1,329"},
+             {L"Mbeki (DEM)", L"128", L"Sorensen (REP)", L"618"},
+             {L"Galloway (DEM)", L"26", L"Petrovic (NP)", L"159"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Registered Voters | 3,623\nBallots Cast | 621\nMbeki (DEM) | 128\n"
+                                      L"Galloway (DEM) | 26");
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Registered Voters | 2,085\nBallots Cast | 1,329\nSorensen (REP) | 618\n"
+                                      L"Petrovic (NP) | 159");
+}
+
 TEST(TableFinderAligned, TablesSideBySidePartAtTheirGap)
 {
     struct Case {
