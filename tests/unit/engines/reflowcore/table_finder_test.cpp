@@ -2118,6 +2118,44 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
 // down it when the second repeats the first one's columns; a stub with
 // groups of figures beside it stays one table, however wide the gap
 // between the groups.
+// A table in groups, rules above and below each group and round the
+// group's name between them, no rule between the rows: one table, each
+// name a row of its own in the first column. Two tables of other columns
+// stacked so stay two.
+TEST(TableFinderAligned, GroupsRuledApartWithTheirNamesBetweenAreOneTable)
+{
+    const auto draw = [](PageDrawing& d, const std::vector<double>& xs, const std::vector<double>& lower) {
+        for (double y : {100.0, 128.0, 186.0, 200.0, 244.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(110, {{76, L"Effect on pupils"}, {xs[1], L"Planning"}, {xs[2], L"Materials"}});
+        d.Lines(132, 13, xs,
+                {{L"Knowledge of cultures", L"0.2885", L"0.3974"},
+                 {L"Language skills", L"0.3057", L"0.4184"},
+                 {L"Social skills", L"0.3416", L"0.3369"},
+                 {L"Self competence", L"0.3791", L"0.3320"}});
+        d.Line(188, {{76, L"Effect on teachers"}}, true);
+        d.Lines(204, 13, lower,
+                {{L"Language skills", L"0.0545", L"0.0997"},
+                 {L"Social skills", L"0.2558", L"0.2235"},
+                 {L"Professional knowledge", L"0.2145", L"0.2319"}});
+    };
+    PageDrawing d;
+    draw(d, {76, 250, 330}, {76, 250, 330});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"Effect on pupils | Planning | Materials\nKnowledge of cultures | 0.2885 | 0.3974\n"
+              L"Language skills | 0.3057 | 0.4184\nSocial skills | 0.3416 | 0.3369\nSelf competence | 0.3791 | 0.3320\n"
+              L"Effect on teachers |  | \nLanguage skills | 0.0545 | 0.0997\nSocial skills | 0.2558 | 0.2235\n"
+              L"Professional knowledge | 0.2145 | 0.2319");
+    ExpectCovered(grids[0]);
+    EXPECT_EQ(grids[0].headerRows, 1);
+    // The lower figures run into the upper table's last column.
+    PageDrawing other;
+    draw(other, {76, 250, 330}, {76, 310, 365});
+    EXPECT_EQ(Find(other).size(), 2u);
+}
+
 // Blocks of results in frames side by side, their rows level with each
 // other and read as one line across both: each frame holds its own table,
 // whatever lines up across them.
