@@ -103,6 +103,17 @@ size_t LeaderStart(const std::wstring& text)
     return dots >= 4 && label ? at : std::wstring::npos;
 }
 
+// Where a word stands among a table's columns: the middle of its text
+// without the dots that lead from it ("Columbia......." stands where the
+// label is, not nearer the figures its dots reach to).
+double ColumnPlace(const std::wstring& text, const Rect& box)
+{
+    const size_t kept = text.find_last_not_of(kLeaderDots);
+    if (kept == std::wstring::npos || LeaderStart(text) == std::wstring::npos)
+        return box.CentreX();
+    return box.left + 0.5 * box.Width() * double(kept + 1) / double(text.size());
+}
+
 // A cell's label keeps its text, not the dots that lead from it across the
 // cell: the runs lose them, and the layout's last line its leader words.
 void DropLeader(Paragraph& paragraph)
@@ -318,7 +329,8 @@ struct PageRun {
                 any = true;
                 for (int32_t w : lines[l].words) {
                     const Rect& box = frame[w].box;
-                    size_t at = index(grid.rowEdges, box.CentreY()) * columns + index(grid.columnEdges, box.CentreX());
+                    size_t at = index(grid.rowEdges, box.CentreY()) * columns +
+                                index(grid.columnEdges, ColumnPlace(page.words[size_t(w)].text, box));
                     int32_t cell = owner[at] >= 0 ? owner[at] : 0;
                     cellWords[size_t(cell)].push_back(w);
                 }

@@ -501,6 +501,7 @@ private:
         source::CutAtClips(page.words, objects);
         source::MatchShows(page.words, objects);
         source::DropOverdrawn(page.words);
+        source::SplitLeaders(page.words);
         page.scanned = source::LooksScanned(page);
         if (!options.keepInvisibleText) {
             page.words.erase(

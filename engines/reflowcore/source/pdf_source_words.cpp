@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -330,6 +332,21 @@ double ShownShare(const Rect& box, const Rect& clip)
     return box.OverlapX(clip) * box.OverlapY(clip) / (box.Width() * box.Height());
 }
 
+// The glyphs [from, to) of a word that has a box for each, as a word of
+// their own: the same font and direction, the box round those glyphs.
+SourceWord PieceOf(const SourceWord& word, size_t from, size_t to)
+{
+    SourceWord piece = word;
+    piece.text = word.text.substr(from, to - from);
+    piece.charBoxes.assign(word.charBoxes.begin() + std::ptrdiff_t(from), word.charBoxes.begin() + std::ptrdiff_t(to));
+    piece.box = piece.charBoxes.front();
+    for (const Rect& r : piece.charBoxes) {
+        piece.box = {std::min(piece.box.left, r.left), std::min(piece.box.top, r.top),
+                     std::max(piece.box.right, r.right), std::max(piece.box.bottom, r.bottom)};
+    }
+    return piece;
+}
+
 // Each word whose glyphs are marked (one mark per glyph, or none) again:
 // without its dropped glyphs, cut after each glyph that ends a word there
 // (a reader sees the break, so the piece is followed by a space), and cut
@@ -355,15 +372,7 @@ void Rebuild(std::vector<SourceWord>& words, const std::vector<std::vector<Glyph
             while (to + 1 < mark.size() && mark[to] == Glyph::Kept && mark[to + 1] != Glyph::Dropped) {
                 ++to;
             }
-            SourceWord piece = word;
-            piece.text = word.text.substr(from, to - from + 1);
-            piece.charBoxes.assign(word.charBoxes.begin() + std::ptrdiff_t(from),
-                                   word.charBoxes.begin() + std::ptrdiff_t(to + 1));
-            piece.box = piece.charBoxes.front();
-            for (const Rect& r : piece.charBoxes) {
-                piece.box = {std::min(piece.box.left, r.left), std::min(piece.box.top, r.top),
-                             std::max(piece.box.right, r.right), std::max(piece.box.bottom, r.bottom)};
-            }
+            SourceWord piece = PieceOf(word, from, to + 1);
             piece.spaceAfter = mark[to] == Glyph::EndsWord || (to + 1 == mark.size() && word.spaceAfter);
             out.push_back(std::move(piece));
             from = to + 1;
@@ -675,6 +684,78 @@ void DropOverdrawn(std::vector<SourceWord>& words)
     }
     if (any) {
         Rebuild(words, marks);
+    }
+}
+
+namespace {
+
+bool IsLeaderMark(wchar_t c)
+{
+    return c == L'.' || c == 0x2026 || c == 0x00B7;
+}
+
+// Where the figure after a leader that starts at `from` begins, or npos
+// when no leader of four dots runs from there into a figure.
+size_t FigureAfterLeader(const std::wstring& text, size_t from)
+{
+    size_t at = from;
+    size_t dots = 0;
+    while (at < text.size() && IsLeaderMark(text[at])) {
+        dots += text[at] == 0x2026 ? 3 : 1;
+        ++at;
+    }
+    if (dots < 4) {
+        return std::wstring::npos;
+    }
+    constexpr std::wstring_view kBeforeDigits = L"(+-\x2212\x2013$\x20AC\x00A3\x00A5";
+    size_t digit = at;
+    while (digit < text.size() && digit - at < 2 && kBeforeDigits.find(text[digit]) != std::wstring_view::npos) {
+        ++digit;
+    }
+    return digit < text.size() && text[digit] >= L'0' && text[digit] <= L'9' ? at : std::wstring::npos;
+}
+
+} // namespace
+
+void SplitLeaders(std::vector<SourceWord>& words)
+{
+    std::vector<SourceWord> out;
+    for (size_t w = 0; w < words.size(); ++w) {
+        SourceWord& word = words[w];
+        // A right-to-left word's glyphs are not in the order they are set.
+        std::vector<size_t> cuts;
+        if (HasGlyphBoxes(word) && !word.rightToLeft) {
+            for (size_t at = 0; at < word.text.size(); ++at) {
+                if (!IsLeaderMark(word.text[at]) || (at > 0 && IsLeaderMark(word.text[at - 1]))) {
+                    continue;
+                }
+                const size_t figure = FigureAfterLeader(word.text, at);
+                if (figure != std::wstring::npos) {
+                    cuts.push_back(figure);
+                }
+            }
+        }
+        if (cuts.empty()) {
+            if (!out.empty()) {
+                out.push_back(std::move(word));
+            }
+            continue;
+        }
+        if (out.empty()) {
+            out.reserve(words.size() + cuts.size());
+            std::move(words.begin(), words.begin() + std::ptrdiff_t(w), std::back_inserter(out));
+        }
+        cuts.push_back(word.text.size());
+        size_t from = 0;
+        for (const size_t to : cuts) {
+            SourceWord piece = PieceOf(word, from, to);
+            piece.spaceAfter = to == word.text.size() && word.spaceAfter;
+            out.push_back(std::move(piece));
+            from = to;
+        }
+    }
+    if (!out.empty()) {
+        words = std::move(out);
     }
 }
 

@@ -39,6 +39,14 @@ void CutAtClips(std::vector<SourceWord>& words, const PageObjects& objects);
 // they were. Spaces between the glyphs that stay are as drawn.
 void DropOverdrawn(std::vector<SourceWord>& words);
 
+// A word in which a dot leader runs into a figure ("Total.....5,659,457",
+// "Total\u2026\u20265,659"): the PDF set a tab's dots with no space
+// before the figure, so it is read as two words, the label with its
+// leader and the figure, with no space between them. The leader is at
+// least four dots (an ellipsis counts three) and the figure starts with a
+// digit, after at most a sign, a bracket or a currency sign.
+void SplitLeaders(std::vector<SourceWord>& words);
+
 // One image covers at least 80% of the page and no visible word is drawn.
 bool LooksScanned(const PageContent& page);
 

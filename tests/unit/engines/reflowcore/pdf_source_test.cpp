@@ -694,6 +694,50 @@ TEST_F(PdfSourceTest, AShowReachesAsFarAsItsGlyphs)
     }
 }
 
+// Dots that lead a label to its figure with no space before it part the
+// figure from the label and its dots, with no space between them (the
+// line reads as printed); dots that lead to no figure, or too few to be a
+// leader, stay in their word. An ellipsis (\274 in Helvetica's encoding)
+// is three dots.
+TEST_F(PdfSourceTest, DotsRunIntoAFigurePartItFromTheLabel)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+        std::vector<std::wstring> words; // in the order drawn
+        const wchar_t* text;
+    } cases[] = {
+        {"label, dots and figure", "(Total.....5,659,457)", {L"Total.....", L"5,659,457"}, L"Total.....5,659,457\n"},
+        {"dots and a figure in brackets after the label's word",
+         "(Net .....\\(1,234\\))",
+         {L"Net", L".....", L"(1,234)"},
+         L"Net .....(1,234)\n"},
+        {"a leader of ellipses",
+         "(Total\274\27412)",
+         {L"Total\x2026\x2026", L"12"},
+         L"Total\x2026\x2026"
+         L"12\n"},
+        {"figures led on to figures",
+         "(Rate....1.5....2.5)",
+         {L"Rate....", L"1.5....", L"2.5"},
+         L"Rate....1.5....2.5\n"},
+        {"three dots are no leader", "(Total...5)", {L"Total...5"}, L"Total...5\n"},
+        {"dots that lead to a word", "(Contents.....Intro)", {L"Contents.....Intro"}, L"Contents.....Intro\n"},
+        {"a figure with points", "(1.2.3.4)", {L"1.2.3.4"}, L"1.2.3.4\n"},
+    };
+    for (const auto& c : cases) {
+        const PageContent page =
+            FirstPageOf("leader.pdf", ClipPdf("BT /F1 10 Tf 10 50 Td " + std::string(c.shown) + " Tj ET"));
+        std::vector<std::wstring> words;
+        for (const SourceWord& word : page.words)
+            words.push_back(word.text);
+        EXPECT_EQ(words, c.words) << c.name;
+        EXPECT_EQ(ParagraphTexts(page), c.text) << c.name;
+        for (size_t w = 1; w < page.words.size(); ++w)
+            EXPECT_GT(page.words[w].box.left, page.words[w - 1].box.left) << c.name;
+    }
+}
+
 TEST_F(PdfSourceTest, OpenStatuses)
 {
     std::unique_ptr<PdfSource> source;

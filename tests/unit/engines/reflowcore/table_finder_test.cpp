@@ -2118,6 +2118,65 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
 // down it when the second repeats the first one's columns; a stub with
 // groups of figures beside it stays one table, however wide the gap
 // between the groups.
+// A table in groups, rules above and below each group and round the
+// group's name between them, no rule between the rows: one table, each
+// name a row of its own in the first column. Two tables of other columns
+// stacked so stay two.
+TEST(TableFinderAligned, GroupsRuledApartWithTheirNamesBetweenAreOneTable)
+{
+    const auto draw = [](PageDrawing& d, const std::vector<double>& xs, const std::vector<double>& lower) {
+        for (double y : {100.0, 128.0, 186.0, 200.0, 244.0})
+            d.StrokedLine(72, y, 400, y);
+        d.Line(110, {{76, L"Effect on pupils"}, {xs[1], L"Planning"}, {xs[2], L"Materials"}});
+        d.Lines(132, 13, xs,
+                {{L"Knowledge of cultures", L"0.2885", L"0.3974"},
+                 {L"Language skills", L"0.3057", L"0.4184"},
+                 {L"Social skills", L"0.3416", L"0.3369"},
+                 {L"Self competence", L"0.3791", L"0.3320"}});
+        d.Line(188, {{76, L"Effect on teachers"}}, true);
+        d.Lines(204, 13, lower,
+                {{L"Language skills", L"0.0545", L"0.0997"},
+                 {L"Social skills", L"0.2558", L"0.2235"},
+                 {L"Professional knowledge", L"0.2145", L"0.2319"}});
+    };
+    PageDrawing d;
+    draw(d, {76, 250, 330}, {76, 250, 330});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]),
+              L"Effect on pupils | Planning | Materials\nKnowledge of cultures | 0.2885 | 0.3974\n"
+              L"Language skills | 0.3057 | 0.4184\nSocial skills | 0.3416 | 0.3369\nSelf competence | 0.3791 | 0.3320\n"
+              L"Effect on teachers |  | \nLanguage skills | 0.0545 | 0.0997\nSocial skills | 0.2558 | 0.2235\n"
+              L"Professional knowledge | 0.2145 | 0.2319");
+    ExpectCovered(grids[0]);
+    EXPECT_EQ(grids[0].headerRows, 1);
+    // The lower figures run into the upper table's last column.
+    PageDrawing other;
+    draw(other, {76, 250, 330}, {76, 310, 365});
+    EXPECT_EQ(Find(other).size(), 2u);
+}
+
+// Blocks of results in frames side by side, their rows level with each
+// other and read as one line across both: each frame holds its own table,
+// whatever lines up across them.
+TEST(TableFinderAligned, EachFrameHoldsItsOwnTable)
+{
+    PageDrawing d;
+    d.Box({70, 90, 250, 160}, false, kNoColour, true);
+    d.Box({270, 90, 450, 160}, false, kNoColour, true);
+    d.Lines(96, 14, {76, 200, 276, 400},
+            {{L"Registered Voters", L"3,623", L"Registered Voters", L"2,085"},
+             {L"Ballots Cast", L"621", L"Ballots Cast", L"1,329"},
+             {L"Mbeki (DEM)", L"128", L"Sorensen (REP)", L"618"},
+             {L"Galloway (DEM)", L"26", L"Petrovic (NP)", L"159"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Registered Voters | 3,623\nBallots Cast | 621\nMbeki (DEM) | 128\n"
+                                      L"Galloway (DEM) | 26");
+    EXPECT_EQ(CellTexts(d, grids[1]), L"Registered Voters | 2,085\nBallots Cast | 1,329\nSorensen (REP) | 618\n"
+                                      L"Petrovic (NP) | 159");
+}
+
 TEST(TableFinderAligned, TablesSideBySidePartAtTheirGap)
 {
     struct Case {
@@ -2669,12 +2728,13 @@ protected:
     }
 
     // The document's tables after the whole analysis of pages of
-    // `contents` (US Letter, Helvetica as /F1), each as its cells' text:
+    // `contents` (US Letter, `font` as /F1), each as its cells' text:
     // cells apart by " | ", rows by a line break; spent tables left out.
-    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents)
+    std::vector<std::wstring> DocumentTables(const std::vector<std::string>& contents,
+                                             const std::string& font = "Helvetica")
     {
         std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+                                         "<< /Type /Font /Subtype /Type1 /BaseFont /" + font + " >>"};
         std::string kids;
         for (size_t p = 0; p < contents.size(); ++p) {
             const size_t page = objects.size() + 1;
@@ -3081,6 +3141,54 @@ TEST_F(GeneratedTables, ListsOfFiguresComeBackAsOneTableEach)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::wstring> tables = DocumentTables(c.pages);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0], c.cells);
+    }
+}
+
+// Labels led to their figures by dots, in Courier (every glyph 5.4 points
+// wide at 9 points): dots run into the figure with no space (read as one
+// word), or stop at a tab stop before figures set flush right, where the
+// last word of a long label ("Columbia......") reaches nearer the figures
+// than the labels' ends. Each label and figure is a cell of its own and
+// the dots are in neither.
+TEST_F(GeneratedTables, LabelsLedByDotsToTheirFiguresKeepBothApart)
+{
+    const std::vector<std::vector<std::string>> rows{{"Ohio", "822,420", "41.5"},
+                                                     {"New York", "14,063", "42.5"},
+                                                     {"District of Columbia", "2,671,884", "43.5"},
+                                                     {"Utah", "38", "44.5"}};
+    const auto flushRight = [](double right, double y, const std::string& text) {
+        return Text(right - 5.4 * double(text.size()), y, text);
+    };
+    const auto dotted = [](const std::string& label, size_t width) {
+        return label + std::string(width - label.size(), '.');
+    };
+    std::string intoFigures = Text(72, 700, "Area") + flushRight(255.6, 700, "Total") + flushRight(330, 700, "Rate");
+    // The head over the first figures starts over the dots.
+    std::string toATab = Text(72, 700, "Area") + Text(205, 700, "Total population") + flushRight(420, 700, "Rate");
+    std::wstring cells = L"Area | Total | Rate";
+    std::wstring cellsOfPopulation = L"Area | Total population | Rate";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double y = 686 - 12.0 * double(r);
+        intoFigures +=
+            Text(72, y, dotted(rows[r][0], 34 - rows[r][1].size()) + rows[r][1]) + flushRight(330, y, rows[r][2]);
+        toATab += Text(72, y, dotted(rows[r][0], 42)) + flushRight(360, y, rows[r][1]) + flushRight(420, y, rows[r][2]);
+        std::wstring row;
+        for (size_t c = 0; c < 3; ++c)
+            row += (c > 0 ? L" | " : L"") + std::wstring(rows[r][c].begin(), rows[r][c].end());
+        cells += L"\n" + row;
+        cellsOfPopulation += L"\n" + row;
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        std::wstring cells;
+    } cases[] = {{"dots run into the figures", intoFigures, cells},
+                 {"dots stop at a tab stop before the figures", toATab, cellsOfPopulation}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::wstring> tables = DocumentTables({c.content}, "Courier");
         ASSERT_EQ(tables.size(), 1u);
         EXPECT_EQ(tables[0], c.cells);
     }
