@@ -27,10 +27,23 @@ def tools_dir(given):
 
 
 def as_value(text):
-    """A printed figure as the workbook's number reads back (table_score writes whole floats as integers)."""
-    if not FIGURE.match(text):
+    """A printed figure as the workbook's number reads back (table_score writes whole floats as integers): a loss in
+    parentheses as a negative number, a dollar sign and a percent sign as the cell's format (the percent the
+    fraction it stands for)."""
+    core = text
+    parens = core.startswith("(") and core.endswith(")")
+    if parens:
+        core = core[1:-1]
+    core = core[1:] if core.startswith("$") else core
+    percent = core.endswith("%")
+    core = core[:-1] if percent else core
+    if not FIGURE.match(core) or (parens and core[0] in "+-"):
         return text
-    v = float(text.replace(",", ""))
+    digits = core.replace(",", "")
+    decimals = len(digits.partition(".")[2])
+    # The value as the workbook computes it, digits over a power of ten, so that the two round alike.
+    v = int(digits.replace(".", "")) / 10 ** (decimals + (2 if percent else 0))
+    v = -v if parens else v
     return str(int(v)) if v.is_integer() else repr(v)
 
 
