@@ -1470,6 +1470,55 @@ TEST(TableFinderAligned, LeadersRunningUpToTheFiguresEndTheLabels)
     EXPECT_EQ(CellTexts(d, grids[0]), expected);
 }
 
+// A label over two lines with its figures on the first: the dots the
+// label's tab leaves end its last line, with nothing after them. Such a
+// line is no contents entry that lacks its page, and the table stays.
+TEST(TableFinderAligned, DotsEndingALabelsLastLineUnderItsFiguresKeepTheTable)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Industry"}, {300, L"2011"}, {360, L"2012"}, {420, L"2013"}});
+    d.Line(112, {{72, L"Construction ........"}, {300, L"12"}, {360, L"14"}, {420, L"15"}});
+    d.Line(124, {{72, L"Transportation and"}, {300, L"20"}, {360, L"21"}, {420, L"23"}});
+    d.Line(136, {{72, L"warehousing ........"}});
+    d.Line(148, {{72, L"Utilities ........"}, {300, L"31"}, {360, L"30"}, {420, L"33"}});
+    d.Line(160, {{72, L"Retail trade ........"}, {300, L"44"}, {360, L"41"}, {420, L"46"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Industry | 2011 | 2012 | 2013\n"
+                                      L"Construction ........ | 12 | 14 | 15\n"
+                                      L"Transportation and warehousing ........ | 20 | 21 | 23\n"
+                                      L"Utilities ........ | 31 | 30 | 33\n"
+                                      L"Retail trade ........ | 44 | 41 | 46");
+}
+
+// Row heads too long for the stub go on over the lines below in small
+// letters: a group's label without figures (in its own weight), and a
+// label over three lines with its figures on the last. Each is one cell;
+// the labels under them start rows of their own.
+TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
+{
+    PageDrawing d;
+    d.Line(100, {{72, L"Item"}, {300, L"Total"}, {360, L"Men"}, {420, L"Women"}});
+    d.Line(112, {{72, L"All persons"}, {300, L"10"}, {360, L"11"}, {420, L"12"}});
+    d.Line(124, {{72, L"Trade, transportation, and"}}, true);
+    d.Line(136, {{72, L"utilities"}}, true);
+    d.Line(148, {{80, L"Wholesale trade"}, {300, L"20"}, {360, L"21"}, {420, L"22"}});
+    d.Line(160, {{80, L"Retail trade"}, {300, L"30"}, {360, L"31"}, {420, L"32"}});
+    d.Line(172, {{72, L"Persons with a"}});
+    d.Line(184, {{80, L"disability living in"}});
+    d.Line(196, {{80, L"the community"}, {300, L"40"}, {360, L"41"}, {420, L"42"}});
+    d.Line(208, {{72, L"Total"}, {300, L"50"}, {360, L"51"}, {420, L"52"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Item | Total | Men | Women\n"
+                                      L"All persons | 10 | 11 | 12\n"
+                                      L"Trade, transportation, and utilities |  |  | \n"
+                                      L"Wholesale trade | 20 | 21 | 22\n"
+                                      L"Retail trade | 30 | 31 | 32\n"
+                                      L"Persons with a disability living in the community | 40 | 41 | 42\n"
+                                      L"Total | 50 | 51 | 52");
+}
+
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
 {
     PageDrawing d;
