@@ -680,6 +680,34 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
+// Every other row shaded, no rules: a group's label alone in its plain
+// row between two bands, and figures in the others. The bands round the
+// label are one table with it, each row its own.
+TEST(TableFinderRuled, AGroupLabelBetweenShadedRowsKeepsThemOneTable)
+{
+    PageDrawing d;
+    const std::vector<double> ys{100, 112, 124, 136, 148, 160};
+    const std::vector<std::vector<std::wstring>> rows{{L"Total", L"5", L"6", L"7"},
+                                                      {L"Industry"},
+                                                      {L"Mining", L"1", L"2", L"3"},
+                                                      {L"Farming", L"4", L"5", L"6"},
+                                                      {L"Fishing", L"7", L"8", L"9"}};
+    for (size_t r = 0; r < rows.size(); r += 2)
+        for (size_t c = 0; c + 1 < kXs.size(); ++c)
+            d.Box({kXs[c], ys[r], kXs[c + 1], ys[r + 1]}, true, kBlue, false);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces;
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            pieces.push_back({kXs[c] + 4, rows[r][c]});
+        d.Line(ys[r] + 1, pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), ys.size());
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\n"
+                                      L"Fishing | 7 | 8 | 9");
+}
+
 TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
 {
     // Office exports shade a cell and, inside its padding, each of its
