@@ -614,17 +614,20 @@ bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidat
     const std::vector<Fragment>& above = rows[start].fragments;
     if (pieces.empty() || above.empty() || ColumnOf(spans, pieces[0]) != 0 || ColumnOf(spans, above[0]) != 0)
         return false;
-    // The label's first lines alone, its next one in small letters: beside
-    // the figures, or alone again (a label over three lines, or a group's
+    // Words that go on a label start in small letters, or with a bracket
+    // ("Other services / (except public administration)").
+    const bool runsOn = pieces[0].lower || pieces[0].opened;
+    // The label's first lines alone, its next one running on: beside the
+    // figures, or alone again (a label over three lines, or a group's
     // label that has no figures, set in its weight).
     bool alone = true;
     for (size_t k = start; k < r && alone; ++k)
         alone = rows[k].fragments.size() == 1;
     if (alone)
-        return pieces[0].lower && (pieces.size() >= 2 || rows[r].bold == rows[start].bold);
+        return runsOn && (pieces.size() >= 2 || rows[r].bold == rows[start].bold);
     if (pieces.size() != 1 || above.size() < 2)
         return false;
-    if (pieces[0].lower)
+    if (runsOn)
         return true;
     const double indent = pieces[0].left - above[0].left;
     if (indent < 0.5 * rows[r].size)

@@ -1520,8 +1520,9 @@ TEST(TableFinderAligned, DotsEndingALabelsLastLineUnderItsFiguresKeepTheTable)
 }
 
 // Row heads too long for the stub go on over the lines below in small
-// letters: a group's label without figures (in its own weight), and a
-// label over three lines with its figures on the last. Each is one cell;
+// letters or with a bracket: a group's label without figures (in its own
+// weight), a label over three lines with its figures on the last, and one
+// with its figures on the first. Each is one cell;
 // the labels under them start rows of their own.
 TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
 {
@@ -1535,7 +1536,11 @@ TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
     d.Line(172, {{72, L"Persons with a"}});
     d.Line(184, {{80, L"disability living in"}});
     d.Line(196, {{80, L"the community"}, {300, L"40"}, {360, L"41"}, {420, L"42"}});
-    d.Line(208, {{72, L"Total"}, {300, L"50"}, {360, L"51"}, {420, L"52"}});
+    // Figures on the label's first line, the rest in brackets over two.
+    d.Line(208, {{72, L"Other services"}, {300, L"45"}, {360, L"46"}, {420, L"47"}});
+    d.Line(220, {{80, L"(except public"}});
+    d.Line(232, {{80, L"administration)"}});
+    d.Line(244, {{72, L"Total"}, {300, L"50"}, {360, L"51"}, {420, L"52"}});
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(CellTexts(d, grids[0]), L"Item | Total | Men | Women\n"
@@ -1544,6 +1549,7 @@ TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
                                       L"Wholesale trade | 20 | 21 | 22\n"
                                       L"Retail trade | 30 | 31 | 32\n"
                                       L"Persons with a disability living in the community | 40 | 41 | 42\n"
+                                      L"Other services (except public administration) | 45 | 46 | 47\n"
                                       L"Total | 50 | 51 | 52");
 }
 
