@@ -1498,59 +1498,77 @@ TEST(TableFinderAligned, LeadersRunningUpToTheFiguresEndTheLabels)
     EXPECT_EQ(CellTexts(d, grids[0]), expected);
 }
 
-// A label over two lines with its figures on the first: the dots the
-// label's tab leaves end its last line, with nothing after them. Such a
-// line is no contents entry that lacks its page, and the table stays.
-TEST(TableFinderAligned, DotsEndingALabelsLastLineUnderItsFiguresKeepTheTable)
-{
-    PageDrawing d;
-    d.Line(100, {{72, L"Industry"}, {300, L"2011"}, {360, L"2012"}, {420, L"2013"}});
-    d.Line(112, {{72, L"Construction ........"}, {300, L"12"}, {360, L"14"}, {420, L"15"}});
-    d.Line(124, {{72, L"Transportation and"}, {300, L"20"}, {360, L"21"}, {420, L"23"}});
-    d.Line(136, {{72, L"warehousing ........"}});
-    d.Line(148, {{72, L"Utilities ........"}, {300, L"31"}, {360, L"30"}, {420, L"33"}});
-    d.Line(160, {{72, L"Retail trade ........"}, {300, L"44"}, {360, L"41"}, {420, L"46"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Industry | 2011 | 2012 | 2013\n"
-                                      L"Construction ........ | 12 | 14 | 15\n"
-                                      L"Transportation and warehousing ........ | 20 | 21 | 23\n"
-                                      L"Utilities ........ | 31 | 30 | 33\n"
-                                      L"Retail trade ........ | 44 | 41 | 46");
-}
-
-// Row heads too long for the stub go on over the lines below in small
-// letters or with a bracket: a group's label without figures (in its own
-// weight), a label over three lines with its figures on the last, and one
-// with its figures on the first. Each is one cell;
-// the labels under them start rows of their own.
+// Row heads too long for the stub go on over the lines below, each case
+// one table whose labels are one cell each:
+// - a label over two lines with its figures on the first: the dots its
+//   tab leaves end its last line with nothing after them, which is no
+//   contents entry that lacks its page;
+// - lines in small letters or opening with a bracket: a group's label
+//   without figures (in its own weight), a label over three lines with its
+//   figures on the last, one with its figures on the first; the labels
+//   under them start rows of their own.
 TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
 {
-    PageDrawing d;
-    d.Line(100, {{72, L"Item"}, {300, L"Total"}, {360, L"Men"}, {420, L"Women"}});
-    d.Line(112, {{72, L"All persons"}, {300, L"10"}, {360, L"11"}, {420, L"12"}});
-    d.Line(124, {{72, L"Trade, transportation, and"}}, true);
-    d.Line(136, {{72, L"utilities"}}, true);
-    d.Line(148, {{80, L"Wholesale trade"}, {300, L"20"}, {360, L"21"}, {420, L"22"}});
-    d.Line(160, {{80, L"Retail trade"}, {300, L"30"}, {360, L"31"}, {420, L"32"}});
-    d.Line(172, {{72, L"Persons with a"}});
-    d.Line(184, {{80, L"disability living in"}});
-    d.Line(196, {{80, L"the community"}, {300, L"40"}, {360, L"41"}, {420, L"42"}});
-    // Figures on the label's first line, the rest in brackets over two.
-    d.Line(208, {{72, L"Other services"}, {300, L"45"}, {360, L"46"}, {420, L"47"}});
-    d.Line(220, {{80, L"(except public"}});
-    d.Line(232, {{80, L"administration)"}});
-    d.Line(244, {{72, L"Total"}, {300, L"50"}, {360, L"51"}, {420, L"52"}});
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Item | Total | Men | Women\n"
-                                      L"All persons | 10 | 11 | 12\n"
-                                      L"Trade, transportation, and utilities |  |  | \n"
-                                      L"Wholesale trade | 20 | 21 | 22\n"
-                                      L"Retail trade | 30 | 31 | 32\n"
-                                      L"Persons with a disability living in the community | 40 | 41 | 42\n"
-                                      L"Other services (except public administration) | 45 | 46 | 47\n"
-                                      L"Total | 50 | 51 | 52");
+    struct Line {
+        double x;
+        std::wstring label;
+        std::vector<std::wstring> figures;
+        bool bold = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        const wchar_t* cells;
+    } cases[] = {
+        {"dots on the label's last line",
+         {{72, L"Industry", {L"2011", L"2012", L"2013"}},
+          {72, L"Construction ........", {L"12", L"14", L"15"}},
+          {72, L"Transportation and", {L"20", L"21", L"23"}},
+          {72, L"warehousing ........", {}},
+          {72, L"Utilities ........", {L"31", L"30", L"33"}},
+          {72, L"Retail trade ........", {L"44", L"41", L"46"}}},
+         L"Industry | 2011 | 2012 | 2013\n"
+         L"Construction ........ | 12 | 14 | 15\n"
+         L"Transportation and warehousing ........ | 20 | 21 | 23\n"
+         L"Utilities ........ | 31 | 30 | 33\n"
+         L"Retail trade ........ | 44 | 41 | 46"},
+        {"lines that run on",
+         {{72, L"Item", {L"Total", L"Men", L"Women"}},
+          {72, L"All persons", {L"10", L"11", L"12"}},
+          {72, L"Trade, transportation, and", {}, true},
+          {72, L"utilities", {}, true},
+          {80, L"Wholesale trade", {L"20", L"21", L"22"}},
+          {80, L"Retail trade", {L"30", L"31", L"32"}},
+          {72, L"Persons with a", {}},
+          {80, L"disability living in", {}},
+          {80, L"the community", {L"40", L"41", L"42"}},
+          {72, L"Other services", {L"45", L"46", L"47"}},
+          {80, L"(except public", {}},
+          {80, L"administration)", {}},
+          {72, L"Total", {L"50", L"51", L"52"}}},
+         L"Item | Total | Men | Women\n"
+         L"All persons | 10 | 11 | 12\n"
+         L"Trade, transportation, and utilities |  |  | \n"
+         L"Wholesale trade | 20 | 21 | 22\n"
+         L"Retail trade | 30 | 31 | 32\n"
+         L"Persons with a disability living in the community | 40 | 41 | 42\n"
+         L"Other services (except public administration) | 45 | 46 | 47\n"
+         L"Total | 50 | 51 | 52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const Line& line = c.lines[i];
+            std::vector<std::pair<double, std::wstring>> pieces{{line.x, line.label}};
+            for (size_t k = 0; k < line.figures.size(); ++k)
+                pieces.push_back({300 + 60 * double(k), line.figures[k]});
+            d.Line(100 + 12 * double(i), pieces, line.bold);
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+    }
 }
 
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
