@@ -26,12 +26,30 @@ def tools_dir(given):
     sys.exit("table_score.py not found: give --tools")
 
 
-def as_value(text):
-    """A printed figure as the workbook's number reads back (table_score writes whole floats as integers)."""
-    if not FIGURE.match(text):
+def as_value(text, held=None):
+    """A printed figure as the workbook's number reads back (table_score writes whole floats as integers). A loss in
+    parentheses, a dollar sign and a percent sign are read as the workbook types them (a negative number, the
+    cell's format, the fraction the percent stands for) where it holds that value and not the text as printed
+    (`held`: the texts of the file's output cells): in the head they stay text, as "(1,000)" under a name does."""
+    if FIGURE.match(text):
+        v = float(text.replace(",", ""))
+        return str(int(v)) if v.is_integer() else repr(v)
+    core = text
+    parens = core.startswith("(") and core.endswith(")")
+    if parens:
+        core = core[1:-1]
+    core = core[1:] if core.startswith("$") else core
+    percent = core.endswith("%")
+    core = core[:-1] if percent else core
+    if not FIGURE.match(core) or (parens and core[0] in "+-"):
         return text
-    v = float(text.replace(",", ""))
-    return str(int(v)) if v.is_integer() else repr(v)
+    digits = core.replace(",", "")
+    decimals = len(digits.partition(".")[2])
+    # The value as the workbook computes it, digits over a power of ten, so that the two round alike.
+    v = int(digits.replace(".", "")) / 10 ** (decimals + (2 if percent else 0))
+    v = -v if parens else v
+    v = str(int(v)) if v.is_integer() else repr(v)
+    return v if held is None or (v in held and text not in held) else text
 
 
 def score(files):
@@ -97,8 +115,13 @@ def main():
 
     pairs = [(x["truth"], x["out"]) for x in rows]
     print(line("all", pairs))
-    valued = [([[(c[0], c[1], c[2], c[3], as_value(c[4])) for c in t] for t in x["truth"]], x["out"]) for x in rows]
+    valued = []
+    for x in rows:
+        held = {c[4] for t in x["out"] for c in t}
+        valued.append(([[(c[0], c[1], c[2], c[3], as_value(c[4], held)) for c in t] for t in x["truth"]], x["out"]))
     print(line("all, as values", valued))
+    for x, v in zip(rows, valued):
+        x["valued"] = v
     groups = {}
     for x in rows:
         m = x["meta"]
@@ -111,6 +134,9 @@ def main():
             groups.setdefault(k, []).append(x)
     for k in sorted(groups):
         print(line("  " + k, [(x["truth"], x["out"]) for x in groups[k]]))
+    print("as values:")
+    for k in sorted(groups):
+        print(line("  " + k, [x["valued"] for x in groups[k]]))
     per = []
     for x, v in zip(rows, valued):
         f1, p, r, cells = score([v])
@@ -118,7 +144,8 @@ def main():
     per.sort(key=lambda t: t[0])
     for f1, x, cells in per[:a.show]:
         got = {c[4] for t in x["out"] for c in t if c[4]}
-        missed = [c[4] for t in x["truth"] for c in t if c[4] and ts.norm(as_value(c[4])) not in got]
+        missed = [c[4] for t, tv in zip(x["truth"], x["valued"][0]) for c, cv in zip(t, tv)
+                  if c[4] and ts.norm(cv[4]) not in got]
         print("  %-16s F1 %.2f (as values) cells %.0f%%  %d sheets; missed: %s" % (
             x["file"], f1, cells, len(x["out"]), " | ".join(missed[:8])))
     if a.json:

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes seeded statistical-table documents as PDF, with their cell structure beside each.
 
-Usage: synth_tables.py --out DIR [--seed N] [--count N] [--keep-odt]
+Usage: synth_tables.py --out DIR [--seed N] [--count N] [--keep-odt] [--kinds new|KIND,...]
 
 Each document is drawn as a flat OpenDocument text (.fodt), turned into PDF by LibreOffice headless, and its truth is
 written as <name>-str.xml in the table competition's structure format (table, region, cell with start-row,
@@ -14,6 +14,10 @@ rule under them, units rows, footnote marks, cells such as "(NA)", "(X)", "-", "
 labels, notes and a source under the table, two tables on a page, and tables that run onto the next page with their
 head repeated. Fonts (serif or sans), sizes, column counts, alignment, page sizes and orientation vary by document;
 about a third set the table as lines of text by tab stops instead of a table object.
+
+--kinds writes documents of the kinds in NEW_KINDS instead (hierarchies of row heads, marks on figures, signs and
+symbols in cells, a report page with prose, wrapped row heads, three-level heads, a table continued on the next
+page, stacked tables, shaded rows), one after another; without it a seed writes the documents it always wrote.
 """
 import argparse, json, os, random, shutil, subprocess, sys, tempfile
 from xml.sax.saxutils import escape
@@ -45,10 +49,43 @@ SPAN_HEADS = ["Civilian labor force", "Not in labor force", "Income in 2022", "P
               "Change, 2020-2022", "Employment status", "Housing units"]
 SPECIAL = ["(NA)", "(X)", "-", "\u2014", "Z", "(D)", "(S)"]
 UNITS = ["Number", "Percent", "Dollars", "(1,000)", "Rate"]
+# The kinds only --kinds draws: each shapes its documents after one thing real statistical tables have.
+NEW_KINDS = ["hierarchy", "marks", "symbols", "report", "wrapped", "span3", "continued", "stacked", "shaded"]
+HIERARCHY = [
+    ("Goods-producing", [("Natural resources and mining", ["Agriculture", "Mining and logging"]),
+                         ("Construction", []), ("Manufacturing", ["Durable goods", "Nondurable goods"])]),
+    ("Service-providing", [("Trade, transportation, and utilities", ["Wholesale trade", "Retail trade",
+                                                                     "Transportation and warehousing", "Utilities"]),
+                           ("Information", []), ("Financial activities", ["Finance and insurance", "Real estate"]),
+                           ("Education and health services", ["Educational services", "Health care"])]),
+    ("Government", [("Federal", []), ("State government", ["Education", "Excluding education"]),
+                    ("Local government", [])]),
+    ("Households by type", [("Family households", ["Married couple", "Other family"]),
+                            ("Nonfamily households", ["Living alone", "Not living alone"])]),
+]
+WRAPPED_LABELS = ["Agriculture, forestry, fishing and hunting", "Mining, quarrying, and oil and gas extraction",
+                  "Utilities", "Construction", "Manufacturing", "Wholesale trade", "Retail trade",
+                  "Transportation and warehousing", "Finance and insurance, and real estate and rental and leasing",
+                  "Professional, scientific, and technical services", "Management of companies and enterprises",
+                  "Administrative and support and waste management and remediation services",
+                  "Educational services", "Health care and social assistance", "Arts, entertainment, and recreation",
+                  "Accommodation and food services", "Other services (except public administration)",
+                  "Persons with a disability living in the community"]
+TOP_HEADS = ["All persons", "Persons in households", "Total receipts", "Labor force status", "Both sexes"]
 
 
-def figure(rng, style):
-    """A printed figure: grouped integers, one or two decimals, signed changes or percents."""
+def figure(rng, style, first=False):
+    """A printed figure: grouped integers, one or two decimals, signed changes or percents; money with a dollar
+    sign (on every row, or on the first and the total row only, as financial statements print it), losses in
+    parentheses, percents with their sign."""
+    if style in ("usd", "usd-first"):
+        v = "{:,}".format(rng.randint(10, 999999))
+        return "$" + v if style == "usd" or first else v
+    if style == "neg":
+        v = "{:,}".format(rng.randint(1, 99999))
+        return "(%s)" % v if rng.random() < 0.4 else v
+    if style == "pctsign":
+        return "{:.1f}%".format(rng.uniform(0, 100))
     if style == "int":
         v = rng.randint(0, 9999999) if rng.random() < 0.5 else rng.randint(10, 99999)
         return "{:,}".format(v)
@@ -84,18 +121,21 @@ class Doc:
         return (h if self.landscape else w) - 2 * self.margin
 
     # Styles are made on demand and named by what they hold.
-    def cell_style(self, top=None, bottom=None, left=None, right=None):
-        key = (top, bottom, left, right)
+    def cell_style(self, top=None, bottom=None, left=None, right=None, fill=None, valign=None):
+        key = (top, bottom, left, right) + ((fill, valign) if fill or valign else ())
         if key not in self.cell_styles:
             self.cell_styles[key] = "ce%d" % len(self.cell_styles)
         return self.cell_styles[key]
 
     def para_style(self, align="start", indent=0.0, bold=False, italic=False, leader=None, size=None, tabs=(),
-                   rules=(None, None)):
-        """leader: a dotted right tab there; tabs: (inches, "right"/"center", dotted); rules: top, bottom weights."""
+                   rules=(None, None), fill=None, break_before=False, space_below=0.0):
+        """leader: a dotted right tab there; tabs: (inches, "right"/"center", dotted); rules: top, bottom weights;
+        fill: a background colour; break_before: the paragraph starts a page; space_below in inches."""
         if leader:
             tabs = ((leader, "right", True),) + tuple(tabs)
         key = (align, indent, bold, italic, tuple(tabs), size, rules)
+        if fill or break_before or space_below:
+            key += ((fill, break_before, space_below),)
         if key not in self.para_styles:
             self.para_styles[key] = "pa%d" % len(self.para_styles)
         return self.para_styles[key]
@@ -105,14 +145,20 @@ class Doc:
 
     def styles_xml(self):
         out = []
-        for (top, bottom, left, right), name in self.cell_styles.items():
+        for key, name in self.cell_styles.items():
+            top, bottom, left, right = key[:4]
             b = ""
             for side, w in (("top", top), ("bottom", bottom), ("left", left), ("right", right)):
                 b += ' fo:border-%s="%s"' % (side, ("%.2fpt solid #000000" % w) if w else "none")
+            if len(key) > 4:
+                fill, valign = key[4:]
+                b += (' fo:background-color="%s"' % fill if fill else "") + (
+                    ' style:vertical-align="%s"' % valign if valign else "")
             out.append('<style:style style:name="%s" style:family="table-cell"><style:table-cell-properties '
                        'fo:padding-top="0.01in" fo:padding-bottom="0.01in" fo:padding-left="0.03in" '
                        'fo:padding-right="0.03in"%s/></style:style>' % (name, b))
-        for (align, indent, bold, italic, stops, size, (top, bottom)), name in self.para_styles.items():
+        for key, name in self.para_styles.items():
+            align, indent, bold, italic, stops, size, (top, bottom) = key[:7]
             tabs = ""
             if stops:
                 tabs = "<style:tab-stops>%s</style:tab-stops>" % "".join(
@@ -121,11 +167,17 @@ class Doc:
                     for at, kind, dotted in stops)
             rules_xml = "".join(' fo:border-%s="%.2fpt solid #000000" fo:padding-%s="0.02in"' % (side, w, side)
                                 for side, w in (("top", top), ("bottom", bottom)) if w)
+            below = "0in"
+            if len(key) > 7:
+                fill, break_before, space_below = key[7]
+                rules_xml += (' fo:background-color="%s"' % fill if fill else "") + (
+                    ' fo:break-before="page"' if break_before else "")
+                below = "%.3fin" % space_below
             out.append('<style:style style:name="%s" style:family="paragraph"><style:paragraph-properties '
-                       'fo:text-align="%s" fo:margin-left="%.3fin" fo:margin-top="0in" fo:margin-bottom="0in"%s>%s'
+                       'fo:text-align="%s" fo:margin-left="%.3fin" fo:margin-top="0in" fo:margin-bottom="%s"%s>%s'
                        '</style:paragraph-properties><style:text-properties style:font-name="%s" fo:font-size="%gpt" '
                        'fo:font-weight="%s" fo:font-style="%s"/></style:style>' % (
-                           name, align, indent, rules_xml, tabs, self.font, size or self.size, "bold" if bold else "normal",
+                           name, align, indent, below, rules_xml, tabs, self.font, size or self.size, "bold" if bold else "normal",
                            "italic" if italic else "normal"))
         out.append('<style:style style:name="sup" style:family="text"><style:text-properties '
                    'style:text-position="super 58%"/></style:style>')
@@ -161,8 +213,41 @@ class Doc:
     _table_styles = None
 
 
-def make_table(doc, index, rows_hint=None, long=False):
-    """Appends one table (title, units line, head, body, notes) to the document; returns its truth cells."""
+def new_stub(rng, kind):
+    """Stub rows (text, level, has figures) of the new kinds that set their own stub."""
+    if kind == "hierarchy":
+        stub = []
+        total_first = rng.random() < 0.5
+        if total_first:
+            stub.append((rng.choice(["Total, all industries", "All items", "Total nonfarm"]), 0, True))
+        for top, subs in rng.sample(HIERARCHY, rng.randint(2, 3)):
+            # A top group prints figures (a subtotal) or none (a label over its items).
+            stub.append((top, 0, rng.random() < 0.5))
+            for sub, items in subs:
+                stub.append((sub, 1, not items or rng.random() < 0.5))
+                stub += [(item, 2, True) for item in items]
+        if not total_first:
+            stub.append(("Total", 0, True))
+        return stub
+    if kind == "wrapped":
+        return [(label, 0, True) for label in rng.sample(WRAPPED_LABELS, rng.randint(7, 12))]
+    if kind == "continued":
+        start = rng.randint(0, 10)
+        return [("United States", 0, True)] + [(s, 0, True) for s in STATES[start:start + rng.randint(34, 40)]]
+    return None
+
+
+def marked(rng, text):
+    """A figure with a footnote mark as such tables print them: a superscript digit or a revised or preliminary
+    mark after it."""
+    return text + rng.choice(["\u00b9", "\u00b2", "\u00b3", "(r)", "(p)", "r"])
+
+
+def make_table(doc, index, rows_hint=None, long=False, kind=None, ncols_hint=None, notes=None):
+    """Appends one table (title, units line, head, body, notes) to the document; returns its truth cells.
+
+    kind names one of the new kinds (NEW_KINDS) that shapes the table; without it the table is drawn as the first
+    seeds drew theirs, so that they write the same documents."""
     rng = doc.rng
     feats = {}
     ncols = rng.randint(3, 9 if doc.landscape else 7)
@@ -177,12 +262,42 @@ def make_table(doc, index, rows_hint=None, long=False):
     specials = rng.random() < 0.6
     units_row = rng.random() < 0.3
     align = rng.choice(["end", "end", "center"])
+    span_levels = 2 if span_head else 1
+    special_rate = 0.08
+    valign = fill = None
+    fig_marks = head_marks = False
+    if kind:
+        if ncols_hint:
+            ncols = ncols_hint
+        if kind in ("hierarchy", "wrapped", "continued"):
+            stub_kind = kind
+        if kind == "hierarchy":
+            indent = True
+        if kind == "marks":
+            marks = fig_marks = head_marks = True
+        if kind == "symbols":
+            specials, special_rate = True, 0.15
+        if kind == "wrapped":
+            valign = rng.choice(["bottom", "top"])
+            leaders = leaders and valign == "bottom"
+        if kind == "span3":
+            ncols = max(ncols, min(6, int((doc.width() - 1.5) / 0.8) + 1))
+            span_head, span_levels = True, 3
+        if kind == "shaded":
+            rules = rng.choice(["none", "none", "head"])
+            fill = rng.choice(["#e6e6e6", "#dde7f0", "#eeeeee"])
+        leaders = leaders and stub_kind != "years"
     feats.update(columns=ncols, stub=stub_kind, span_head=span_head, rules=rules, leaders=leaders, indent=indent,
                  blank_rows=blank_rows, marks=marks, specials=specials, units_row=units_row, align=align)
+    if kind:
+        feats.update(span_levels=span_levels, valign=valign, fill=fill)
 
     # Stub labels: (text, level); level 0 with no figures is a group label.
     stub = []
-    if long:
+    own = new_stub(rng, kind) if kind else None
+    if own:
+        stub = own
+    elif long:
         # Two years of every state: more rows than a page holds.
         y = rng.randint(2000, 2020)
         for year in (y, y + 1):
@@ -207,13 +322,17 @@ def make_table(doc, index, rows_hint=None, long=False):
         if rows_hint:
             stub = stub[:rows_hint]
     styles = [rng.choice(["int", "dec1", "dec2", "pct", "chg"]) for _ in range(ncols - 1)]
+    if kind == "symbols":
+        styles = [rng.choice(["usd", "usd-first", "neg", "neg", "pctsign", "int", "dec1"]) for _ in range(ncols - 1)]
 
-    # Head: one row, or a spanning row over its sub-heads.
+    # Head: one row, or a spanning row over its sub-heads (two levels of them for three-level heads).
     heads = rng.sample(HEAD_WORDS, ncols - 1)
     stub_head = rng.choice(["Characteristic", "State", "Year", "Item", "Area"])
     truth = []
-    head_rows = []  # rows of (text, colspan, rule_below)
-    if span_head:
+    head_rows = []  # rows of (text, colspan, rule_below, rowspan)
+    if span_levels == 3:
+        head_rows = three_level_head(rng, ncols, heads, stub_head)
+    elif span_head:
         spans, c = [], 1
         while c < ncols:
             w = min(ncols - c, rng.choice([1, 2, 2, 3]))
@@ -232,12 +351,18 @@ def make_table(doc, index, rows_hint=None, long=False):
         head_rows.append([(stub_head, 1, False, 1)] + [(h, 1, False, 1) for h in heads])
     if units_row:
         head_rows.append([("", 1, False, 1)] + [(rng.choice(UNITS), 1, False, 1) for _ in range(ncols - 1)])
+    head_marked = set()
+    if head_marks:
+        cells = [(hi, k) for hi, hrow in enumerate(head_rows) for k, cell in enumerate(hrow) if cell[0]]
+        head_marked = set(rng.sample(cells, min(2, len(cells))))
 
     # Truth rows and ODT rows together.
     frame = 0.5 if rules == "frame" else None
     thick = rng.choice([0.5, 0.75, 1.0])
     col_w = doc.width()
     stub_w = min(col_w * 0.38, max(1.3, col_w / ncols * 1.6))
+    if kind == "wrapped":
+        stub_w = rng.choice([1.2, 1.35, 1.5])
     fig_w = (col_w - stub_w) / (ncols - 1)
     out = ['<table:table table:name="T%d">' % index, '<table:table-column table:number-columns-repeated="%d"/>' % ncols]
     doc._table_styles.append(
@@ -258,7 +383,7 @@ def make_table(doc, index, rows_hint=None, long=False):
         out.append("<table:table-row>")
         tab_head.append([])
         c = 0
-        for text, w, rule_below, rspan in hrow:
+        for k, (text, w, rule_below, rspan) in enumerate(hrow):
             while (r, c) in covered:
                 out.append('<table:covered-table-cell/>')
                 c += 1
@@ -273,16 +398,21 @@ def make_table(doc, index, rows_hint=None, long=False):
                 attrs += ' table:number-columns-spanned="%d"' % w
             if rspan > 1:
                 attrs += ' table:number-rows-spanned="%d"' % rspan
-                for k in range(1, rspan):
-                    covered.add((r + k, c))
+                for k2 in range(1, rspan):
+                    covered.add((r + k2, c))
             ps = doc.para_style(align="start" if c == 0 else "center", bold=doc.features.get("bold_head", False))
+            text_xml = escape(text)
+            if (hi, k) in head_marked:
+                m = str(rng.randint(1, 4))
+                text_xml += '<text:span text:style-name="sup">%s</text:span>' % m
+                text += m
             out.append('<table:table-cell table:style-name="%s"%s><text:p text:style-name="%s">%s</text:p>'
-                       '</table:table-cell>' % (st, attrs, ps, escape(text)))
-            for k in range(1, w):
+                       '</table:table-cell>' % (st, attrs, ps, text_xml))
+            for k2 in range(1, w):
                 out.append('<table:covered-table-cell/>')
             if text:
                 truth.append((r, r + rspan - 1, c, c + w - 1, text))
-                tab_head[-1].append((c, w, text))
+                tab_head[-1].append((c, w, text_xml))
             c += w
         while c < ncols:
             out.append('<table:covered-table-cell/>')
@@ -291,8 +421,11 @@ def make_table(doc, index, rows_hint=None, long=False):
         r += 1
     if long:
         out.append("</table:table-header-rows>")
+    head_end = len(out)
+    row_at = []  # where each body row starts in out
     mark_rows = set(rng.sample(range(len(stub)), min(3, len(stub)))) if marks else set()
     for si, (label, level, has_figs) in enumerate(stub):
+        row_at.append(len(out))
         last = si == len(stub) - 1
         bottom = thick if last and rules in ("frame", "head-and-bottom") else None
         out.append("<table:table-row>")
@@ -302,12 +435,13 @@ def make_table(doc, index, rows_hint=None, long=False):
             m = str(rng.randint(1, 4))
             label_xml += '<text:span text:style-name="sup">%s</text:span>' % m
             lab = label + m
-        tab_body.append((label_xml, level, has_figs, []))
+        shade = fill if fill and si % 2 == 1 else None
+        tab_body.append((label_xml, level, has_figs, [], shade))
         if leaders and has_figs and label:
             label_xml += "<text:tab/>"
         ps = doc.para_style(align="start", indent=0.12 * level, bold=(not has_figs and bool(label)),
                             leader=(stub_w - 0.08 - 0.12 * level) if leaders and has_figs else None)
-        st = doc.cell_style(top=frame, bottom=bottom or frame, left=frame, right=frame)
+        st = doc.cell_style(top=frame, bottom=bottom or frame, left=frame, right=frame, fill=shade, valign=valign)
         out.append('<table:table-cell table:style-name="%s"><text:p text:style-name="%s">%s</text:p>'
                    '</table:table-cell>' % (st, ps, label_xml))
         if lab:
@@ -315,7 +449,10 @@ def make_table(doc, index, rows_hint=None, long=False):
         for c in range(1, ncols):
             text = ""
             if has_figs:
-                text = rng.choice(SPECIAL) if specials and rng.random() < 0.08 else figure(rng, styles[c - 1])
+                text = (rng.choice(SPECIAL) if specials and rng.random() < special_rate else
+                        figure(rng, styles[c - 1], first=si == 0 or last))
+                if fig_marks and text[-1].isdigit() and rng.random() < 0.1:
+                    text = marked(rng, text)
             ps = doc.para_style(align=align)
             out.append('<table:table-cell table:style-name="%s"><text:p text:style-name="%s">%s</text:p>'
                        '</table:table-cell>' % (st, ps, escape(text)))
@@ -335,24 +472,74 @@ def make_table(doc, index, rows_hint=None, long=False):
         doc.para(rng.choice(["[In thousands, except as indicated]", "[Numbers in thousands. For meaning of "
                              "symbols, see headnote]", "(Dollars in millions)"]), align="center")
     doc.para("")
-    if doc.tabbed:
-        doc.body.append(tabbed(doc, tab_head, tab_body, stub_w, fig_w, rules, thick, leaders, align))
+    if kind == "continued":
+        # The rows part over two pages; the second part has its title marked as continued and the head again.
+        split = len(stub) // 2 + rng.randint(-3, 3)
+        heading = rng.choice([title + "\u2014Continued", title + " (continued)"])
+        if doc.tabbed:
+            doc.body.append(tabbed(doc, tab_head, tab_body[:split], stub_w, fig_w, rules, thick, leaders, align))
+            doc.body.append('<text:p text:style-name="%s">%s</text:p>' % (
+                doc.para_style(bold=True, size=doc.size + 1, break_before=True), escape(heading)))
+            doc.para("")
+            doc.body.append(tabbed(doc, tab_head, tab_body[split:], stub_w, fig_w, rules, thick, leaders, align))
+        else:
+            doc.body.append("".join(out[:row_at[split]]) + "</table:table>")
+            doc.body.append('<text:p text:style-name="%s">%s</text:p>' % (
+                doc.para_style(bold=True, size=doc.size + 1, break_before=True), escape(heading)))
+            doc.para("")
+            second = out[0].replace('table:name="T%d"' % index, 'table:name="T%dc"' % index)
+            doc.body.append(second + "".join(out[1:head_end] + out[row_at[split]:]))
+        feats["split_row"] = split
+    elif doc.tabbed:
+        doc.body.append(tabbed(doc, tab_head, tab_body, stub_w, fig_w, rules, thick, leaders, align, valign))
     else:
         doc.body.append("".join(out))
-    if rng.random() < 0.7:
+    if notes is None:
+        notes = rng.random() < 0.7
+    if notes:
         doc.para("")
         doc.para("NA Not available. X Not applicable. Z Less than 0.5 unit. - Represents zero.",
                  size=max(6, doc.size - 1))
         doc.para("1 Includes persons who reported more than one category.", size=max(6, doc.size - 1))
+        if fig_marks:
+            doc.para("2 Data for this item were revised after the first release; figures marked r are revised and "
+                     "figures marked p are preliminary. 3 Excludes persons in institutions, for whom the survey "
+                     "collects no figures in the years shown.", size=max(6, doc.size - 1))
         doc.para("Source: U.S. Bureau of Statistics, Current Survey, annual averages.", size=max(6, doc.size - 1))
     feats["rows"] = r
     doc.tables.append(truth)
     return feats
 
 
-def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align):
+def three_level_head(rng, ncols, heads, stub_head):
+    """A head of three rows: groups over groups of columns over the columns' own names; a column outside a group
+    has its name over all three rows, a column in a group without a middle head over the lower two."""
+    top, mid, low = [(stub_head, 1, False, 3)], [], []
+    c = 1
+    while c < ncols:
+        w = min(ncols - c, rng.choice([1, 2, 3, 4, 4]))
+        if w == 1:
+            top.append((heads[c - 1], 1, False, 3))
+            c += 1
+            continue
+        top.append((rng.choice(TOP_HEADS), w, True, 1))
+        end = c + w
+        while c < end:
+            m = min(end - c, rng.choice([1, 2, 2]))
+            if m == 1:
+                mid.append((heads[c - 1], 1, False, 2))
+            else:
+                mid.append((rng.choice(SPAN_HEADS), m, True, 1))
+                low += [(heads[c - 1 + k], 1, False, 1) for k in range(m)]
+            c += m
+    return [top, mid, low]
+
+
+def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align, valign=None):
     """The table as lines of text set by tab stops (no table object): names centred over their columns, figures
-    set right (or centred), rules as paragraph borders over the whole width, indents as em spaces."""
+    set right (or centred), rules as paragraph borders over the whole width, indents as em spaces. With valign, a
+    stub label longer than its column goes over lines of its own, the figures on its last (bottom) or first (top)
+    line."""
     def stop(c, w, kind):
         left = stub_w + (c - 1) * fig_w
         return (left + w * fig_w - 0.06, "right", False) if kind == "end" else (left + w * fig_w / 2, "center", False)
@@ -362,35 +549,83 @@ def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align):
         stops, xml = [], ""
         for c, w, text in cells:
             if c == 0:
-                xml = escape(text) + xml
+                xml = text + xml
                 continue
             stops.append(stop(c, w, "center"))
-            xml += "<text:tab/>" + escape(text)
+            xml += "<text:tab/>" + text
         top = thick if hi == 0 and rules in ("frame", "head-and-bottom") else None
         bottom = thick if hi == len(head) - 1 and rules != "none" else None
         ps = doc.para_style(tabs=tuple(stops), rules=(top, bottom), bold=doc.features.get("bold_head", False))
         out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
-    for k, (label_xml, level, has_figs, figures) in enumerate(body):
+    for k, row in enumerate(body):
+        label_xml, level, has_figs, figures = row[:4]
+        shade = row[4] if len(row) > 4 else None
         stops = [stop(c, 1, align) for c, _ in figures]
         if leaders and stops:
             stops[0] = (stops[0][0] - 0.4 if align == "end" else stops[0][0] - 0.3, "right", True)
             stops.insert(1, stop(figures[0][0], 1, align))
-        xml = "\u2003" * level + label_xml
-        for n, (c, text) in enumerate(figures):
-            xml += ("<text:tab/><text:tab/>" if leaders and n == 0 else "<text:tab/>") + escape(text)
+        lines = wrap_label(label_xml, stub_w - 0.1, doc.size) if valign else [label_xml]
+        fig_line = len(lines) - 1 if valign == "bottom" else 0
         bottom = thick if k == len(body) - 1 and rules in ("frame", "head-and-bottom") else None
-        ps = doc.para_style(tabs=tuple(stops), rules=(None, bottom), bold=not has_figs and bool(label_xml))
-        out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
+        for n, text in enumerate(lines):
+            xml = "\u2003" * level + text
+            if n == fig_line:
+                for i, (c, fig) in enumerate(figures):
+                    xml += ("<text:tab/><text:tab/>" if leaders and i == 0 else "<text:tab/>") + escape(fig)
+            kw = dict(fill=shade) if shade else {}
+            ps = doc.para_style(tabs=tuple(stops) if n == fig_line else (),
+                                rules=(None, bottom if n == len(lines) - 1 else None),
+                                bold=not has_figs and bool(label_xml), indent=0.1 if n else 0.0, **kw)
+            out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
     return "".join(out)
 
 
-def build(rng, name):
+def wrap_label(text, width, size):
+    """Breaks a label at spaces into lines of about the width given (inches), by an average character width; a
+    mark set after the label stays on its last line."""
+    per_line = max(8, int(width * 72 / (size * 0.5)))
+    text, _, mark = text.partition("<")
+    lines, cur = [], ""
+    for word in text.split(" "):
+        if cur and len(cur) + 1 + len(word) > per_line:
+            lines.append(cur)
+            cur = word
+        else:
+            cur = (cur + " " + word) if cur else word
+    return lines + [cur + ("<" + mark if mark else "")]
+
+
+PROSE = ["In {y}, the number of households in the United States rose {p} percent to {m} million, the largest rise "
+         "since {y0}.", "Median household income was ${d} in {y}, not statistically different from the {y0} "
+         "estimate.", "The estimates in this report are based on responses from a sample of the population and may "
+         "differ from the figures that a complete census would give.", "Table {t} shows the figures by state; "
+         "states are ranked by their {y} totals.", "Employment in goods-producing industries fell by {m} thousand, "
+         "while service-providing industries added {p} percent over the year.", "Figures for {y0} were revised to "
+         "take in the results of the annual benchmark, as described in the technical notes.", "Of the {m} million "
+         "persons counted, about {p} percent lived in metropolitan areas.", "Comparisons between years should be "
+         "made with care, because the survey's questions changed in {y0}."]
+
+
+def prose(doc, sentences, index):
+    rng = doc.rng
+    y = rng.randint(2005, 2023)
+    text = " ".join(rng.choice(PROSE).format(y=y, y0=y - rng.randint(1, 9), p="%.1f" % rng.uniform(0.1, 9.9),
+                                             m="%.1f" % rng.uniform(1, 300), d="{:,}".format(rng.randint(30000, 90000)),
+                                             t=index + 1) for _ in range(sentences))
+    doc.body.append('<text:p text:style-name="%s">%s</text:p>' % (
+        doc.para_style(align="justify", size=doc.size + 1, space_below=0.08), escape(text)))
+
+
+def build(rng, name, kind=None):
+    """One document; kind names one of NEW_KINDS, or None for the mix the first seeds drew."""
     doc = Doc(rng, name)
     # Drawn apart from the document's own draws, so that the rest stays as it was.
     doc.tabbed = random.Random(name + "/tabs").random() < 0.35
     doc.features["layout"] = "tabs" if doc.tabbed else "table"
     doc._table_styles = []
     doc.features["bold_head"] = rng.random() < 0.3
+    if kind:
+        return build_new(doc, kind)
     kind = rng.choice(["one", "one", "one", "two", "long"])
     doc.features["kind"] = kind
     if rng.random() < 0.4:
@@ -407,20 +642,53 @@ def build(rng, name):
     return doc
 
 
+def build_new(doc, kind):
+    rng = doc.rng
+    doc.features["kind"] = kind
+    tables = []
+    if kind == "report":
+        doc.para(rng.choice(["Income and Poverty in the United States", "The Employment Situation",
+                             "Household Finances: Annual Report"]), bold=True, size=doc.size + 4)
+        for _ in range(rng.randint(1, 2)):
+            prose(doc, rng.randint(3, 6), 0)
+        tables.append(make_table(doc, 0, kind=kind))
+        for _ in range(rng.randint(1, 2)):
+            prose(doc, rng.randint(3, 6), 0)
+    elif kind == "stacked":
+        tables.append(make_table(doc, 0, kind=kind, notes=False))
+        doc.para("")
+        same = tables[0]["columns"] if rng.random() < 0.5 else None
+        tables.append(make_table(doc, 1, kind=kind, ncols_hint=same))
+    else:
+        if rng.random() < 0.4:
+            doc.para("Statistical Abstract of the States", align="center", italic=True)
+        tables.append(make_table(doc, 0, kind=kind))
+    doc.features["tables"] = tables
+    return doc
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
     ap.add_argument("--seed", type=int, default=2013)
     ap.add_argument("--count", type=int, default=24)
     ap.add_argument("--keep-odt", action="store_true")
+    ap.add_argument("--kinds", help="new kinds to write in turn, comma-separated, or 'new' for all of: " +
+                    ", ".join(NEW_KINDS) + " (without it, the mix the first seeds drew)")
     a = ap.parse_args()
+    kinds = []
+    if a.kinds:
+        kinds = NEW_KINDS if a.kinds == "new" else a.kinds.split(",")
+        unknown = [k for k in kinds if k not in NEW_KINDS]
+        if unknown:
+            ap.error("unknown kind: " + ", ".join(unknown))
     os.makedirs(a.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="synth-tables-")
     names = []
     for i in range(a.count):
         rng = random.Random(a.seed * 1000 + i)
         name = "synth-%03d" % (i + 1)
-        doc = build(rng, name)
+        doc = build(rng, name, kinds[i % len(kinds)] if kinds else None)
         with open(os.path.join(work, name + ".fodt"), "w", encoding="utf-8") as f:
             f.write(doc.xml())
         with open(os.path.join(a.out, name + "-str.xml"), "w", encoding="utf-8") as f:

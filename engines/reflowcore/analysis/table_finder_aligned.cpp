@@ -614,13 +614,20 @@ bool RunsOnInFirstColumn(const std::vector<Row>& rows, const Candidate& candidat
     const std::vector<Fragment>& above = rows[start].fragments;
     if (pieces.empty() || above.empty() || ColumnOf(spans, pieces[0]) != 0 || ColumnOf(spans, above[0]) != 0)
         return false;
-    // The label's first line alone, its end in small letters beside the
-    // figures.
-    if (above.size() == 1 && r == start + 1 && pieces.size() >= 2)
-        return pieces[0].lower;
+    // Words that go on a label start in small letters, or with a bracket
+    // ("Other services / (except public administration)").
+    const bool runsOn = pieces[0].lower || pieces[0].opened;
+    // The label's first lines alone, its next one running on: beside the
+    // figures, or alone again (a label over three lines, or a group's
+    // label that has no figures, set in its weight).
+    bool alone = true;
+    for (size_t k = start; k < r && alone; ++k)
+        alone = rows[k].fragments.size() == 1;
+    if (alone)
+        return runsOn && (pieces.size() >= 2 || rows[r].bold == rows[start].bold);
     if (pieces.size() != 1 || above.size() < 2)
         return false;
-    if (pieces[0].lower)
+    if (runsOn)
         return true;
     const double indent = pieces[0].left - above[0].left;
     if (indent < 0.5 * rows[r].size)
@@ -1172,9 +1179,11 @@ bool ReadsAsContents(const std::vector<Row>& rows, const Candidate& candidate,
             // Dots that lead to one piece (a page number, a title's part)
             // are a contents line's; dots that lead to figures in several
             // columns are a statistical table's. Dots that lead to one
-            // figure are either: page numbers only grow (below).
-            if (row.fragments[k].leader && row.fragments.size() - k <= 2 &&
-                !(k + 2 == row.fragments.size() && row.fragments[k + 1].numeric))
+            // figure are either: page numbers only grow (below). Dots that
+            // lead to nothing end a label's line whose figures stand on
+            // another of its lines (a label over two lines, its figures
+            // set at its top): a contents line has its page.
+            if (row.fragments[k].leader && k + 2 == row.fragments.size() && !row.fragments[k + 1].numeric)
                 return true;
             text = text || row.fragments[k].number < 0;
         }

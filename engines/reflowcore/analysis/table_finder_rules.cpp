@@ -442,9 +442,32 @@ bool HeadBox(const PageContent& page, const WordIndex& words, const Group& box, 
     return xs.size() == 2 && ys.size() == 2 && gap <= ys[1] - ys[0] && ColumnsGoOn(page, words, body, ys[0], ys[1]);
 }
 
+// A plain row between two bands of shading that names the group of rows
+// below it: one line, all in the first column.
+bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group& group, double top, double bottom)
+{
+    std::vector<double> xs;
+    for (const Rule* rule : group.vertical)
+        xs.push_back(rule->position);
+    xs = DistinctPositions(std::move(xs));
+    if (xs.size() < 3)
+        return false;
+    bool any = false, label = true;
+    double baseline = 0;
+    words.ForEachIn({xs.front(), top, xs.back(), bottom}, [&](int32_t w) {
+        const SourceWord& word = page.words[size_t(w)];
+        if (!any)
+            baseline = word.baseline;
+        any = true;
+        label = label && word.box.right <= xs[1] + 1 && std::abs(word.baseline - baseline) <= 0.2 * word.box.Height();
+    });
+    return any && label;
+}
+
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
-// text between them keeps to the columns.
+// text between them keeps to the columns, or is a group's label in a row
+// no taller than the bands' (tables shaded every other row).
 void StackGroups(std::vector<Group>& groups, const PageContent& page, const WordIndex& words)
 {
     std::vector<Extent> extents;
@@ -469,7 +492,9 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right))
                 continue;
             const bool headBox = gap > kReach && HeadBox(page, words, groups[into], groups[from], gap);
-            if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top))
+            if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top) &&
+                !(gap <= 1.5 * std::max(e.tallest, next.tallest) &&
+                  GroupLabelRow(page, words, groups[into], e.bottom, next.top)))
                 continue;
             Group& target = groups[into];
             if (headBox) {

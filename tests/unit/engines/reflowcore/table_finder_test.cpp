@@ -680,6 +680,34 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
+// Every other row shaded, no rules: a group's label alone in its plain
+// row between two bands, and figures in the others. The bands round the
+// label are one table with it, each row its own.
+TEST(TableFinderRuled, AGroupLabelBetweenShadedRowsKeepsThemOneTable)
+{
+    PageDrawing d;
+    const std::vector<double> ys{100, 112, 124, 136, 148, 160};
+    const std::vector<std::vector<std::wstring>> rows{{L"Total", L"5", L"6", L"7"},
+                                                      {L"Industry"},
+                                                      {L"Mining", L"1", L"2", L"3"},
+                                                      {L"Farming", L"4", L"5", L"6"},
+                                                      {L"Fishing", L"7", L"8", L"9"}};
+    for (size_t r = 0; r < rows.size(); r += 2)
+        for (size_t c = 0; c + 1 < kXs.size(); ++c)
+            d.Box({kXs[c], ys[r], kXs[c + 1], ys[r + 1]}, true, kBlue, false);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces;
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            pieces.push_back({kXs[c] + 4, rows[r][c]});
+        d.Line(ys[r] + 1, pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].rowEdges.size(), ys.size());
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\n"
+                                      L"Fishing | 7 | 8 | 9");
+}
+
 TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
 {
     // Office exports shade a cell and, inside its padding, each of its
@@ -1468,6 +1496,79 @@ TEST(TableFinderAligned, LeadersRunningUpToTheFiguresEndTheLabels)
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
+// Row heads too long for the stub go on over the lines below, each case
+// one table whose labels are one cell each:
+// - a label over two lines with its figures on the first: the dots its
+//   tab leaves end its last line with nothing after them, which is no
+//   contents entry that lacks its page;
+// - lines in small letters or opening with a bracket: a group's label
+//   without figures (in its own weight), a label over three lines with its
+//   figures on the last, one with its figures on the first; the labels
+//   under them start rows of their own.
+TEST(TableFinderAligned, RowHeadsOverSeveralLinesAreOneCell)
+{
+    struct Line {
+        double x;
+        std::wstring label;
+        std::vector<std::wstring> figures;
+        bool bold = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        const wchar_t* cells;
+    } cases[] = {
+        {"dots on the label's last line",
+         {{72, L"Industry", {L"2011", L"2012", L"2013"}},
+          {72, L"Construction ........", {L"12", L"14", L"15"}},
+          {72, L"Transportation and", {L"20", L"21", L"23"}},
+          {72, L"warehousing ........", {}},
+          {72, L"Utilities ........", {L"31", L"30", L"33"}},
+          {72, L"Retail trade ........", {L"44", L"41", L"46"}}},
+         L"Industry | 2011 | 2012 | 2013\n"
+         L"Construction ........ | 12 | 14 | 15\n"
+         L"Transportation and warehousing ........ | 20 | 21 | 23\n"
+         L"Utilities ........ | 31 | 30 | 33\n"
+         L"Retail trade ........ | 44 | 41 | 46"},
+        {"lines that run on",
+         {{72, L"Item", {L"Total", L"Men", L"Women"}},
+          {72, L"All persons", {L"10", L"11", L"12"}},
+          {72, L"Trade, transportation, and", {}, true},
+          {72, L"utilities", {}, true},
+          {80, L"Wholesale trade", {L"20", L"21", L"22"}},
+          {80, L"Retail trade", {L"30", L"31", L"32"}},
+          {72, L"Persons with a", {}},
+          {80, L"disability living in", {}},
+          {80, L"the community", {L"40", L"41", L"42"}},
+          {72, L"Other services", {L"45", L"46", L"47"}},
+          {80, L"(except public", {}},
+          {80, L"administration)", {}},
+          {72, L"Total", {L"50", L"51", L"52"}}},
+         L"Item | Total | Men | Women\n"
+         L"All persons | 10 | 11 | 12\n"
+         L"Trade, transportation, and utilities |  |  | \n"
+         L"Wholesale trade | 20 | 21 | 22\n"
+         L"Retail trade | 30 | 31 | 32\n"
+         L"Persons with a disability living in the community | 40 | 41 | 42\n"
+         L"Other services (except public administration) | 45 | 46 | 47\n"
+         L"Total | 50 | 51 | 52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const Line& line = c.lines[i];
+            std::vector<std::pair<double, std::wstring>> pieces{{line.x, line.label}};
+            for (size_t k = 0; k < line.figures.size(); ++k)
+                pieces.push_back({300 + 60 * double(k), line.figures[k]});
+            d.Line(100 + 12 * double(i), pieces, line.bold);
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+    }
 }
 
 TEST(TableFinderAligned, RaisedTextStaysInItsRow)
