@@ -936,9 +936,11 @@ struct Orderer {
             if (head.empty() && fromRight)
                 head = HeadOverAll(parts, parts.size() - 1);
             if (!head.empty()) {
+                std::vector<int32_t> sorted = head;
+                std::sort(sorted.begin(), sorted.end());
                 std::vector<int32_t> rest;
                 for (int32_t id : ids)
-                    if (std::find(head.begin(), head.end(), id) == head.end())
+                    if (!std::binary_search(sorted.begin(), sorted.end(), id))
                         rest.push_back(id);
                 bool leaf = Order(head, across, depth, columnIndex, join, false, pieces + 1);
                 return Order(rest, across, depth, columnIndex, leaf, false, pieces + 1);

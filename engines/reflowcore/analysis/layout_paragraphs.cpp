@@ -248,9 +248,10 @@ struct Builder {
     }
 
     // Whether line i starts a new paragraph; `first` is the current
-    // paragraph's first line, `reach` the right end of its lines so far and
-    // `centred` whether each of them is centred.
-    bool Breaks(size_t first, size_t i, double reach, bool centred) const
+    // paragraph's first line, `reach` and `leftReach` the right and left
+    // ends of its lines so far, `centred` whether each of them is centred
+    // and `rightToLeft` whether most of their letters read so.
+    bool Breaks(size_t first, size_t i, double reach, double leftReach, bool centred, bool rightToLeft) const
     {
         const LineFacts& p = facts[i - 1];
         const LineFacts& c = facts[i];
@@ -268,15 +269,28 @@ struct Builder {
             return true;
         if (!(centred && c.centred)) {
             reach = std::max(reach, c.right);
-            // The first word of this line would have fitted on the last one.
-            if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
-                return true;
-            // A sentence that ends where the next word would have fitted in
-            // the column ended its paragraph (unless the paragraph has a
-            // right indent, which is rare and costs a break only here).
-            if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
-                p.right + 0.3 * c.size + c.firstWordWidth < column.right - 0.5)
-                return true;
+            if (rightToLeft) {
+                // Read from the right, the line's first word is its
+                // rightmost, and the line before ends at its left: whether
+                // the word would have fitted there is told by widths,
+                // wherever the lines are set.
+                const double first = Frame(lines[i].words.back()).box.Width();
+                const double room = p.right - p.left + 0.3 * c.size + first;
+                if (room < reach - leftReach - 0.5)
+                    return true;
+                if (EndsSentence(Word(lines[i - 1].words.front()).text) && room < column.Width() - 0.5)
+                    return true;
+            } else {
+                // The first word of this line would have fitted on the last one.
+                if (!EndsWithHyphen(i - 1) && p.right + 0.3 * c.size + c.firstWordWidth < reach - 0.5)
+                    return true;
+                // A sentence that ends where the next word would have fitted in
+                // the column ended its paragraph (unless the paragraph has a
+                // right indent, which is rare and costs a break only here).
+                if (EndsSentence(Word(lines[i - 1].words.back()).text) &&
+                    p.right + 0.3 * c.size + c.firstWordWidth < column.right - 0.5)
+                    return true;
+            }
             double slack = 0.5 * em;
             if (i - first == 1) {
                 const LineFacts& f = facts[first];
@@ -561,11 +575,15 @@ struct Builder {
         Measure();
         size_t first = 0;
         double reach = facts[0].right;
+        double leftReach = facts[0].left;
         bool centred = facts[0].centred;
+        int64_t lean = RightToLeftLean(context.page, lines[0]);
         for (size_t i = 1; i <= lines.size(); ++i) {
-            if (i < lines.size() && !Breaks(first, i, reach, centred)) {
+            if (i < lines.size() && !Breaks(first, i, reach, leftReach, centred, lean > 0)) {
                 reach = std::max(reach, facts[i].right);
+                leftReach = std::min(leftReach, facts[i].left);
                 centred = centred && facts[i].centred;
+                lean += RightToLeftLean(context.page, lines[i]);
                 continue;
             }
             Paragraph paragraph;
@@ -580,7 +598,9 @@ struct Builder {
             first = i;
             if (i < lines.size()) {
                 reach = facts[i].right;
+                leftReach = facts[i].left;
                 centred = facts[i].centred;
+                lean = RightToLeftLean(context.page, lines[i]);
             }
         }
         Levels(made, labelLefts);

@@ -1362,6 +1362,36 @@ TEST(LayoutPage, ALineOfMostlyLatinLettersInsideARightToLeftParagraphReadsWithIt
     EXPECT_NE(text.find(english + L" " + first + L" " + second + L" " + third + L" "), std::wstring::npos) << text;
 }
 
+TEST(LayoutPage, ARightToLeftParagraphSetFlushLeftKeepsItsLastLine)
+{
+    // A Hebrew paragraph set flush left, its lines ragged at their starts
+    // (on the right). Its last line ends (on the left) with a full stop
+    // alone, narrow enough for the end of the line before, but the line
+    // opens (on the right) with a word too wide for it: the paragraph goes
+    // on. After a short line, that word would have fitted: a new paragraph.
+    for (const bool shortBefore : {false, true}) {
+        PageBuilder b;
+        Look look{12, 400, false, L"Arial"};
+        // Words of four letters from the left, the last one as long as
+        // brings the line to `end`.
+        auto line = [&](double baseline, double end) {
+            double x = 72;
+            while (x + 27 + 24 <= end)
+                x = b.Word(x, baseline, L"\x05D0\x05D1\x05D2\x05D3", look) + 3;
+            b.Word(x, baseline, std::wstring(size_t(std::max(1.0, (end - x) / 6)), L'\x05D4'), look);
+        };
+        line(100, 290);
+        line(114, 300);
+        line(128, shortBefore ? 180 : 284);
+        const double stop = b.Word(72, 142, L".", look);
+        b.Word(stop + 3, 142, L"\x05D3\x05D4\x05D5\x05D6\x05D7", look);
+        for (SourceWord& word : b.Page().words)
+            word.rightToLeft = word.text != L".";
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(a.paragraphs.size(), shortBefore ? 2u : 1u) << Texts(a);
+    }
+}
+
 TEST(LayoutPage, ColumnsOfARightToLeftScriptReadFromTheRight)
 {
     // Two columns of Hebrew under a title: the right column is read first.
