@@ -735,6 +735,25 @@ struct Orderer {
         return top < bottom;
     }
 
+    // The units' boxes, the span they cover and the whitespace down them.
+    struct Spread {
+        std::vector<Rect> boxes;
+        Span span{1e300, -1e300};
+        std::vector<ColumnGap> gaps;
+    };
+
+    Spread SpreadOf(const std::vector<size_t>& ids) const
+    {
+        Spread spread;
+        for (size_t u : ids) {
+            spread.boxes.push_back(units[u].box);
+            spread.span.left = std::min(spread.span.left, units[u].box.left);
+            spread.span.right = std::max(spread.span.right, units[u].box.right);
+        }
+        spread.gaps = OpenIntervals(spread.boxes, spread.span.left, spread.span.right, kMinGutterEm * em);
+        return spread;
+    }
+
     // Whether the band runs on down one of the columns of frames stacked
     // in the band above: it stands inside one of that band's columns,
     // under it within a few lines (a table that took in the boxes at a
@@ -742,23 +761,17 @@ struct Orderer {
     // far below (the page's footer) or across the columns is none.
     bool RunsOnDown(const std::vector<size_t>& above, const std::vector<size_t>& band) const
     {
-        std::vector<Rect> boxes;
-        Span span{1e300, -1e300};
-        for (size_t u : above) {
-            boxes.push_back(units[u].box);
-            span.left = std::min(span.left, units[u].box.left);
-            span.right = std::max(span.right, units[u].box.right);
-        }
+        const Spread spread = SpreadOf(above);
+        const Span& span = spread.span;
         Rect box;
         for (size_t u : band)
             box = box.United(units[u].box);
-        const std::vector<ColumnGap> gaps = OpenIntervals(boxes, span.left, span.right, kMinGutterEm * em);
-        if (gaps.empty() || box.left < span.left - em || box.right > span.right + em ||
-            std::any_of(gaps.begin(), gaps.end(),
+        if (spread.gaps.empty() || box.left < span.left - em || box.right > span.right + em ||
+            std::any_of(spread.gaps.begin(), spread.gaps.end(),
                         [&](const ColumnGap& g) { return box.left < g.right && box.right > g.left; }))
             return false;
         double foot = -1e300;
-        for (const Rect& b : boxes)
+        for (const Rect& b : spread.boxes)
             if (b.OverlapX(box) > 0)
                 foot = std::max(foot, b.bottom);
         return box.top - foot <= kRunsOnEm * em;
@@ -803,14 +816,7 @@ struct Orderer {
     // apart, left to right.
     std::vector<std::vector<size_t>> UnitColumns(const std::vector<size_t>& ids) const
     {
-        std::vector<Rect> boxes;
-        Span span{1e300, -1e300};
-        for (size_t u : ids) {
-            boxes.push_back(units[u].box);
-            span.left = std::min(span.left, units[u].box.left);
-            span.right = std::max(span.right, units[u].box.right);
-        }
-        const std::vector<ColumnGap> gaps = OpenIntervals(boxes, span.left, span.right, kMinGutterEm * em);
+        const std::vector<ColumnGap> gaps = SpreadOf(ids).gaps;
         std::vector<std::vector<size_t>> parts(gaps.size() + 1);
         for (size_t u : ids) {
             const double x = units[u].box.CentreX();
