@@ -34,6 +34,7 @@ constexpr double kBlankLineEm = 1.2;   // from a line's foot to the next one's a
 constexpr int kMaxDepth = 6;           // columns inside columns
 constexpr double kNoteSizeShare = 0.9; // notes are set smaller than the text
 constexpr int kMaxPieces = 48;         // regions cut above and below a gap, one inside another
+constexpr double kRunsOnEm = 3;        // the most a column's next block stands below its last
 
 // A frame with the items it holds, or an item that no frame holds.
 struct Unit {
@@ -801,11 +802,54 @@ struct Orderer {
         return top < bottom;
     }
 
+    // The units' boxes, the span they cover and the whitespace down them.
+    struct Spread {
+        std::vector<Rect> boxes;
+        Span span{1e300, -1e300};
+        std::vector<ColumnGap> gaps;
+    };
+
+    Spread SpreadOf(const std::vector<size_t>& ids) const
+    {
+        Spread spread;
+        for (size_t u : ids) {
+            spread.boxes.push_back(units[u].box);
+            spread.span.left = std::min(spread.span.left, units[u].box.left);
+            spread.span.right = std::max(spread.span.right, units[u].box.right);
+        }
+        spread.gaps = OpenIntervals(spread.boxes, spread.span.left, spread.span.right, kMinGutterEm * em);
+        return spread;
+    }
+
+    // Whether the band runs on down one of the columns of frames stacked
+    // in the band above: it stands inside one of that band's columns,
+    // under it within a few lines (a table that took in the boxes at a
+    // column's foot, unframed, under the other columns' ends). A block
+    // far below (the page's footer) or across the columns is none.
+    bool RunsOnDown(const std::vector<size_t>& above, const std::vector<size_t>& band) const
+    {
+        const Spread spread = SpreadOf(above);
+        const Span& span = spread.span;
+        Rect box;
+        for (size_t u : band)
+            box = box.United(units[u].box);
+        if (spread.gaps.empty() || box.left < span.left - em || box.right > span.right + em ||
+            std::any_of(spread.gaps.begin(), spread.gaps.end(),
+                        [&](const ColumnGap& g) { return box.left < g.right && box.right > g.left; }))
+            return false;
+        double foot = -1e300;
+        for (const Rect& b : spread.boxes)
+            if (b.OverlapX(box) > 0)
+                foot = std::max(foot, b.bottom);
+        return box.top - foot <= kRunsOnEm * em;
+    }
+
     // The units in bands that whitespace across the whole region sets
     // apart, top to bottom. Such whitespace between frames stacked in
     // columns is where their ends happen to meet, no row of frames: bands
     // of frames that do not stand in one row stay together, and so do
-    // bands of items outside the frames (read as the flow is read).
+    // bands of items outside the frames (read as the flow is read), and a
+    // band that runs on down one of the columns of frames above it.
     std::vector<std::vector<size_t>> Bands(std::vector<size_t> ids) const
     {
         std::sort(ids.begin(), ids.end(), [&](size_t a, size_t b) {
@@ -824,7 +868,8 @@ struct Orderer {
             if (!merged.empty()) {
                 std::vector<size_t>& last = merged.back();
                 const bool framesBoth = HasFrame(last) && HasFrame(band);
-                if ((!HasFrame(last) && !HasFrame(band)) || (framesBoth && (!OneRow(last) || !OneRow(band)))) {
+                if ((!HasFrame(last) && !HasFrame(band)) || (framesBoth && (!OneRow(last) || !OneRow(band))) ||
+                    (HasFrame(last) && !OneRow(last) && RunsOnDown(last, band))) {
                     last.insert(last.end(), band.begin(), band.end());
                     continue;
                 }
@@ -838,14 +883,7 @@ struct Orderer {
     // apart, left to right.
     std::vector<std::vector<size_t>> UnitColumns(const std::vector<size_t>& ids) const
     {
-        std::vector<Rect> boxes;
-        Span span{1e300, -1e300};
-        for (size_t u : ids) {
-            boxes.push_back(units[u].box);
-            span.left = std::min(span.left, units[u].box.left);
-            span.right = std::max(span.right, units[u].box.right);
-        }
-        const std::vector<ColumnGap> gaps = OpenIntervals(boxes, span.left, span.right, kMinGutterEm * em);
+        const std::vector<ColumnGap> gaps = SpreadOf(ids).gaps;
         std::vector<std::vector<size_t>> parts(gaps.size() + 1);
         for (size_t u : ids) {
             const double x = units[u].box.CentreX();

@@ -938,6 +938,39 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     }
 }
 
+TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
+{
+    // Boxes of results stacked in two columns; under the first column's
+    // last box, with no frame round it, a table (boxes the table finder
+    // took as one) runs on down that column below the second column's
+    // end; the page's footer stands far below. The table is read at the
+    // foot of its column, before the second column; the footer last.
+    using page_parts::FlowItem;
+    const std::vector<Rect> frames = {{36, 52, 208, 168},  {36, 173, 208, 290},  {36, 294, 208, 385},
+                                      {219, 52, 386, 185}, {219, 189, 386, 248}, {219, 252, 386, 343}};
+    std::vector<FlowItem> items;
+    std::vector<int> label; // the frame of each item; 6 the table, 7 the footer
+    for (size_t f = 0; f < frames.size(); ++f)
+        for (int r = 1; r <= 3; ++r) {
+            const double baseline = frames[f].top + 10 * r;
+            items.push_back({BlockKind::Paragraph, int32_t(items.size()),
+                             Rect{frames[f].left + 4, baseline - 7, frames[f].right - 4, baseline + 2}, baseline - 5,
+                             baseline, false, 3});
+            label.push_back(int(f));
+        }
+    items.push_back({BlockKind::Table, 0, Rect{36, 385, 208, 639}, 385, 639});
+    label.push_back(6);
+    items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{36, 757, 122, 764}, 759, 764, false, 4});
+    label.push_back(7);
+    const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {36, 52, 386, 764}, 7, {}, frames);
+    std::vector<int> read;
+    for (const page_parts::OrderedGroup& group : order.groups)
+        for (int32_t id : group.items)
+            if (read.empty() || read.back() != label[size_t(id)])
+                read.push_back(label[size_t(id)]);
+    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
+}
+
 // Words set justified from left to right: the spaces share what the words
 // leave of the width.
 void Justified(PageBuilder& b, double left, double right, double baseline, const std::vector<std::wstring>& words)
