@@ -67,19 +67,23 @@ constexpr double kMinFrameHeight = 18;
 // Pairs of sides looked at per page, whatever the rules are.
 constexpr int64_t kMaxFrameTests = 4'000'000;
 
-// Whether a horizontal rule runs at `y` from `left` to `right`.
-bool RuleAcross(const std::vector<tables::Rule>& horizontal, double y, double left, double right)
+// Whether a horizontal rule runs at `y` from `left` to `right`; with
+// `ending`, one that ends there too (a box's edge, not a grid's rule that
+// goes on past the box's corners).
+bool RuleAcross(const std::vector<tables::Rule>& horizontal, double y, double left, double right, bool ending = false)
 {
     auto at = std::lower_bound(horizontal.begin(), horizontal.end(), y - tables::kMeet,
                                [](const tables::Rule& r, double v) { return r.position < v; });
     for (; at != horizontal.end() && at->position <= y + tables::kMeet; ++at)
-        if (at->from <= left + tables::kMeet && at->to >= right - tables::kMeet)
+        if (at->from <= left + tables::kMeet && at->to >= right - tables::kMeet &&
+            (!ending || (at->from >= left - 2 * tables::kMeet && at->to <= right + 2 * tables::kMeet)))
             return true;
     return false;
 }
 
-// Boxes that four rules draw round text and no ruled grid divides (a
-// block of a bulletin, a boxed note): each frame holds its own tables,
+// Boxes that four rules draw round text, each ending at the box's
+// corners, and no ruled grid divides (a block of a bulletin, a boxed
+// note; not a column of a grid): each frame holds its own tables,
 // whatever text beside it lines up with its own. Only the innermost of
 // frames one inside the other.
 std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& grids)
@@ -106,8 +110,8 @@ std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& 
                 std::abs(right.to - left.to) > 2 * tables::kMeet)
                 continue;
             const Rect box{left.position, std::min(left.from, right.from), right.position, std::max(left.to, right.to)};
-            if (!RuleAcross(rules.horizontal, box.top, box.left, box.right) ||
-                !RuleAcross(rules.horizontal, box.bottom, box.left, box.right)) {
+            if (!RuleAcross(rules.horizontal, box.top, box.left, box.right, true) ||
+                !RuleAcross(rules.horizontal, box.bottom, box.left, box.right, true)) {
                 if (divides)
                     break;
                 continue;

@@ -2118,6 +2118,23 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
 // down it when the second repeats the first one's columns; a stub with
 // groups of figures beside it stays one table, however wide the gap
 // between the groups.
+// A bar chart's labels and values read as a table: the plot's grid
+// lines, a rule down it every 22 points between rules along its top and
+// bottom, divide it into no frames for the table to run across.
+TEST(TableFinderAligned, AChartsGridLinesMakeNoFrames)
+{
+    PageDrawing d;
+    d.StrokedLine(200, 100, 420, 100);
+    d.StrokedLine(200, 190, 420, 190);
+    for (double x = 200; x <= 420; x += 22)
+        d.StrokedLine(x, 100, x, 190);
+    d.Lines(106, 16, {76, 300},
+            {{L"Total", L"55"}, {L"New members", L"73"}, {L"South", L"60"}, {L"West", L"57"}, {L"North", L"49"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49");
+}
+
 // A table in groups, rules above and below each group and round the
 // group's name between them, no rule between the rows: one table, each
 // name a row of its own in the first column. Two tables of other columns
