@@ -2135,6 +2135,25 @@ TEST(TableFinderAligned, AChartsGridLinesMakeNoFrames)
     EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49");
 }
 
+// Rows of aligned text shaded in bands, each band a fill two lines high
+// across the table: the fills' edges make no frames, the table stays one.
+TEST(TableFinderAligned, RowsShadedInBandsStayOneTable)
+{
+    PageDrawing d;
+    for (int band = 0; band < 3; ++band)
+        d.Box({70, 112 + 56.0 * band, 450, 140 + 56.0 * band}, true, kBlue, false);
+    std::vector<std::vector<std::wstring>> rows{{L"Licence", L"Name", L"City"}};
+    std::wstring cells = L"Licence | Name | City";
+    for (int r = 0; r < 8; ++r) {
+        rows.push_back({std::to_wstring(648765 + r), L"Allegiant" + std::to_wstring(r), L"Tulsa"});
+        cells += L"\n" + std::to_wstring(648765 + r) + L" | Allegiant" + std::to_wstring(r) + L" | Tulsa";
+    }
+    d.Lines(100, 14, {76, 200, 340}, rows);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), cells);
+}
+
 // A table in groups, rules above and below each group and round the
 // group's name between them, no rule between the rows: one table, each
 // name a row of its own in the first column. Two tables of other columns
