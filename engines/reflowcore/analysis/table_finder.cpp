@@ -67,19 +67,24 @@ constexpr double kMinFrameHeight = 18;
 // Pairs of sides looked at per page, whatever the rules are.
 constexpr int64_t kMaxFrameTests = 4'000'000;
 
-// Whether a horizontal rule runs at `y` from `left` to `right`.
-bool RuleAcross(const std::vector<tables::Rule>& horizontal, double y, double left, double right)
+// Whether a horizontal rule runs at `y` from `left` to `right`; with
+// `ending`, a drawn one (not a fill's edge) that ends there too (a box's
+// edge, not a grid's rule that goes on past the box's corners).
+bool RuleAcross(const std::vector<tables::Rule>& horizontal, double y, double left, double right, bool ending = false)
 {
     auto at = std::lower_bound(horizontal.begin(), horizontal.end(), y - tables::kMeet,
                                [](const tables::Rule& r, double v) { return r.position < v; });
     for (; at != horizontal.end() && at->position <= y + tables::kMeet; ++at)
-        if (at->from <= left + tables::kMeet && at->to >= right - tables::kMeet)
+        if (at->from <= left + tables::kMeet && at->to >= right - tables::kMeet &&
+            (!ending ||
+             (at->weight > 0 && at->from >= left - 2 * tables::kMeet && at->to <= right + 2 * tables::kMeet)))
             return true;
     return false;
 }
 
-// Boxes that four rules draw round text and no ruled grid divides (a
-// block of a bulletin, a boxed note): each frame holds its own tables,
+// Boxes that four rules draw round text, each ending at the box's
+// corners, and no ruled grid divides (a block of a bulletin, a boxed
+// note; not a column of a grid): each frame holds its own tables,
 // whatever text beside it lines up with its own. Only the innermost of
 // frames one inside the other.
 std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& grids)
@@ -89,7 +94,8 @@ std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& 
     int64_t tests = 0;
     for (size_t l = 0; l < vs.size() && tests < kMaxFrameTests; ++l) {
         const tables::Rule& left = vs[l];
-        if (left.to - left.from < kMinFrameHeight)
+        // Fills' edges (shaded bands of rows) draw no frame.
+        if (left.to - left.from < kMinFrameHeight || left.weight <= 0)
             continue;
         for (size_t r = l + 1; r < vs.size() && tests < kMaxFrameTests; ++r, ++tests) {
             const tables::Rule& right = vs[r];
@@ -101,13 +107,13 @@ std::vector<Rect> Frames(const tables::RuleSet& rules, const std::vector<Rect>& 
             const bool divides = shared > 0.5 * (left.to - left.from);
             if (divides && right.position - left.position < kMinFrameWidth)
                 break;
-            if (right.position - left.position < kMinFrameWidth ||
+            if (right.position - left.position < kMinFrameWidth || right.weight <= 0 ||
                 std::abs(right.from - left.from) > 2 * tables::kMeet ||
                 std::abs(right.to - left.to) > 2 * tables::kMeet)
                 continue;
             const Rect box{left.position, std::min(left.from, right.from), right.position, std::max(left.to, right.to)};
-            if (!RuleAcross(rules.horizontal, box.top, box.left, box.right) ||
-                !RuleAcross(rules.horizontal, box.bottom, box.left, box.right)) {
+            if (!RuleAcross(rules.horizontal, box.top, box.left, box.right, true) ||
+                !RuleAcross(rules.horizontal, box.bottom, box.left, box.right, true)) {
                 if (divides)
                     break;
                 continue;

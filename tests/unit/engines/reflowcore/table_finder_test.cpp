@@ -2219,6 +2219,42 @@ TEST(TableFinderAligned, TablesOneAboveTheOtherStayApart)
 // down it when the second repeats the first one's columns; a stub with
 // groups of figures beside it stays one table, however wide the gap
 // between the groups.
+// A bar chart's labels and values read as a table: the plot's grid
+// lines, a rule down it every 22 points between rules along its top and
+// bottom, divide it into no frames for the table to run across.
+TEST(TableFinderAligned, AChartsGridLinesMakeNoFrames)
+{
+    PageDrawing d;
+    d.StrokedLine(200, 100, 420, 100);
+    d.StrokedLine(200, 190, 420, 190);
+    for (double x = 200; x <= 420; x += 22)
+        d.StrokedLine(x, 100, x, 190);
+    d.Lines(106, 16, {76, 300},
+            {{L"Total", L"55"}, {L"New members", L"73"}, {L"South", L"60"}, {L"West", L"57"}, {L"North", L"49"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49");
+}
+
+// Rows of aligned text shaded in bands, each band a fill two lines high
+// across the table: the fills' edges make no frames, the table stays one.
+TEST(TableFinderAligned, RowsShadedInBandsStayOneTable)
+{
+    PageDrawing d;
+    for (int band = 0; band < 3; ++band)
+        d.Box({70, 112 + 56.0 * band, 450, 140 + 56.0 * band}, true, kBlue, false);
+    std::vector<std::vector<std::wstring>> rows{{L"Licence", L"Name", L"City"}};
+    std::wstring cells = L"Licence | Name | City";
+    for (int r = 0; r < 8; ++r) {
+        rows.push_back({std::to_wstring(648765 + r), L"Allegiant" + std::to_wstring(r), L"Tulsa"});
+        cells += L"\n" + std::to_wstring(648765 + r) + L" | Allegiant" + std::to_wstring(r) + L" | Tulsa";
+    }
+    d.Lines(100, 14, {76, 200, 340}, rows);
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), cells);
+}
+
 // A table in groups, rules above and below each group and round the
 // group's name between them, no rule between the rows: one table, each
 // name a row of its own in the first column. Two tables of other columns
