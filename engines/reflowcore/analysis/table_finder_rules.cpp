@@ -1193,7 +1193,10 @@ bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double al
 // such lines above it. A piece heads the columns it stands over, and the
 // empty columns of its line go to the nearest piece: those under the top
 // rule where that rule leaves the stub open, else those between the
-// first piece and the last. Returns the rows added on top of `ys`.
+// first piece and the last. A line of figures past the first column is
+// the body's first row (the plain row above a body shaded every other
+// row): the lines above it do not run down into its cells. Returns the
+// rows added on top of `ys`.
 int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
 {
     m_headOwners.clear();
@@ -1305,6 +1308,15 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
         top = box.top - 1;
         ys.insert(ys.begin(), top);
         m_headOwners.insert(m_headOwners.begin(), std::move(owners));
+        const bool figures = std::any_of(line.begin(), line.end(), [&](const SourceWord* word) {
+            const wchar_t first = word->text.empty() ? L' ' : word->text.front();
+            const bool year =
+                word->text.size() == 4 && (word->text.starts_with(L"18") || word->text.starts_with(L"19") ||
+                                           word->text.starts_with(L"20") || word->text.starts_with(L"21"));
+            return word->box.left >= xs[1] - 1 && first >= L'0' && first <= L'9' && !year;
+        });
+        if (figures)
+            m_lineEdges.push_back(top);
     }
     return added;
 }
