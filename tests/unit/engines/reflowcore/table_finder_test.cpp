@@ -683,7 +683,8 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 // Every other row shaded, no rules, and the rows between plain: the
 // plain rows are the table's, each row its own. A group's label alone in
 // its plain row between two bands keeps them one table; the head and the
-// body's first row set plain above the first band stay two rows.
+// body's first row set plain above the first band stay two rows, and a
+// plain last row under the last band is the table's too.
 TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
 {
     struct Case {
@@ -700,14 +701,16 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
           {L"Fishing", L"7", L"8", L"9"}},
          0,
          L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
-        {"the head and a plain first row above",
+        {"the head and a plain first row above, a plain last row below",
          {{L"Area", L"Men", L"Women", L"Total"},
           {L"Ohio", L"1", L"2", L"3"},
           {L"Iowa", L"4", L"5", L"9"},
           {L"Utah", L"6", L"7", L"13"},
-          {L"Idaho", L"8", L"9", L"17"}},
+          {L"Idaho", L"8", L"9", L"17"},
+          {L"Texas", L"3", L"2", L"5"}},
          2,
-         L"Area | Men | Women | Total\nOhio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17"},
+         L"Area | Men | Women | Total\nOhio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17\n"
+         L"Texas | 3 | 2 | 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -721,6 +724,8 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
                 pieces.push_back({kXs[col] + 4, c.rows[r][col]});
             d.Line(101 + 12 * double(r), pieces);
         }
+        // A note right under the table is none of its rows.
+        d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
         auto grids = Find(d);
         ASSERT_EQ(grids.size(), 1u);
         EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
