@@ -576,6 +576,7 @@ private:
     void Cells(const Group& group, TableGrid& grid);
     void CollectSeams(const Rect& bounds);
     int32_t HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
+    bool RowBelow(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     bool Seam(const Group& group, bool horizontal, double at, double along) const;
     void SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
     void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly);
@@ -1185,6 +1186,70 @@ bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double al
     return true;
 }
 
+// A figure in a column past the first (column edges `xs`); years name
+// columns and are no figures.
+bool FigurePastStub(const SourceWord& word, const std::vector<double>& xs)
+{
+    const std::wstring& text = word.text;
+    const bool digit = !text.empty() && text.front() >= L'0' && text.front() <= L'9';
+    const bool year = text.size() == 4 && text >= L"1800" && text <= L"2199";
+    return xs.size() >= 2 && word.box.left >= xs[1] - 1 && digit && !year;
+}
+
+// Rows shaded every other row may end on a plain one: a line close under
+// a grid whose bottom edge only fills draw, within its width, each piece
+// of it within one column, with figures past the first column, is the
+// grid's last row.
+bool GridBuilder::RowBelow(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const
+{
+    if (xs.size() < 3 || ys.size() < 2)
+        return false;
+    const double bottom = ys.back();
+    for (const Rule* rule : group.horizontal)
+        if (std::abs(rule->position - bottom) <= kSnap && rule->weight > 0)
+            return false;
+    double height = 0;
+    for (size_t r = 1; r < ys.size(); ++r)
+        height = std::max(height, ys[r] - ys[r - 1]);
+    std::vector<const SourceWord*> near;
+    m_words.ForEachIn({-1e300, bottom, 1e300, bottom + 1.5 * height},
+                      [&](int32_t w) { near.push_back(&m_page.words[size_t(w)]); });
+    if (near.empty())
+        return false;
+    const double baseline = (*std::min_element(near.begin(), near.end(), [](const SourceWord* a, const SourceWord* b) {
+                                return a->baseline < b->baseline;
+                            }))->baseline;
+    std::vector<const SourceWord*> line;
+    Rect box;
+    for (const SourceWord* word : near)
+        if (std::abs(word->baseline - baseline) <= 0.2 * word->box.Height()) {
+            line.push_back(word);
+            box = box.Empty() ? word->box : box.United(word->box);
+        }
+    if (box.top < bottom - 1 || box.top - bottom > 0.8 * box.Height() || box.left < xs.front() - kMeet ||
+        box.right > xs.back() + kMeet)
+        return false;
+    std::sort(line.begin(), line.end(),
+              [](const SourceWord* a, const SourceWord* b) { return a->box.left < b->box.left; });
+    bool figures = false;
+    for (size_t i = 0; i < line.size();) {
+        double left = line[i]->box.left, right = line[i]->box.right;
+        size_t j = i + 1;
+        for (; j < line.size() && line[j]->box.left - right <= box.Height(); ++j)
+            right = std::max(right, line[j]->box.right);
+        const auto column = std::upper_bound(xs.begin(), xs.end(), left + 1) - xs.begin();
+        if (column < 1 || size_t(column) >= xs.size() || right > xs[size_t(column)] + 1)
+            return false; // a piece across a column edge: a note under the table
+        for (size_t k = i; k < j; ++k)
+            figures = figures || FigurePastStub(*line[k], xs);
+        i = j;
+    }
+    if (!figures)
+        return false;
+    ys.push_back(box.bottom + 1);
+    return true;
+}
+
 // Tables ruled below their head only (years over pairs of columns above
 // the grid's top rule) set the head's lines just above the rules. A line
 // close above the grid, within its width, in two pieces or more, each of
@@ -1193,7 +1258,10 @@ bool GridBuilder::Seam(const Group& group, bool horizontal, double at, double al
 // such lines above it. A piece heads the columns it stands over, and the
 // empty columns of its line go to the nearest piece: those under the top
 // rule where that rule leaves the stub open, else those between the
-// first piece and the last. Returns the rows added on top of `ys`.
+// first piece and the last. A line of figures past the first column is
+// the body's first row (the plain row above a body shaded every other
+// row): the lines above it do not run down into its cells. Returns the
+// rows added on top of `ys`.
 int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
 {
     m_headOwners.clear();
@@ -1305,6 +1373,8 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
         top = box.top - 1;
         ys.insert(ys.begin(), top);
         m_headOwners.insert(m_headOwners.begin(), std::move(owners));
+        if (std::any_of(line.begin(), line.end(), [&](const SourceWord* word) { return FigurePastStub(*word, xs); }))
+            m_lineEdges.push_back(top);
     }
     return added;
 }
@@ -1349,6 +1419,7 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(group, ys, xs);
     m_headRows = HeadsAbove(group, ys, xs);
+    RowBelow(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;
     int32_t rows = int32_t(ys.size()) - 1;
     if (columns < 1 || rows < 1 || columns > kMaxGridColumns || rows > kMaxGridRows || columns * rows < 2)

@@ -680,32 +680,56 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
     EXPECT_EQ(grids[0].usedPaths.size(), d.page.paths.size());
 }
 
-// Every other row shaded, no rules: a group's label alone in its plain
-// row between two bands, and figures in the others. The bands round the
-// label are one table with it, each row its own.
-TEST(TableFinderRuled, AGroupLabelBetweenShadedRowsKeepsThemOneTable)
+// Every other row shaded, no rules, and the rows between plain: the
+// plain rows are the table's, each row its own. A group's label alone in
+// its plain row between two bands keeps them one table; the head and the
+// body's first row set plain above the first band stay two rows, and a
+// plain last row under the last band is the table's too.
+TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
 {
-    PageDrawing d;
-    const std::vector<double> ys{100, 112, 124, 136, 148, 160};
-    const std::vector<std::vector<std::wstring>> rows{{L"Total", L"5", L"6", L"7"},
-                                                      {L"Industry"},
-                                                      {L"Mining", L"1", L"2", L"3"},
-                                                      {L"Farming", L"4", L"5", L"6"},
-                                                      {L"Fishing", L"7", L"8", L"9"}};
-    for (size_t r = 0; r < rows.size(); r += 2)
-        for (size_t c = 0; c + 1 < kXs.size(); ++c)
-            d.Box({kXs[c], ys[r], kXs[c + 1], ys[r + 1]}, true, kBlue, false);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        std::vector<std::pair<double, std::wstring>> pieces;
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            pieces.push_back({kXs[c] + 4, rows[r][c]});
-        d.Line(ys[r] + 1, pieces);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::wstring>> rows;
+        size_t firstShaded;
+        const wchar_t* cells;
+    } cases[] = {
+        {"a group's label between bands",
+         {{L"Total", L"5", L"6", L"7"},
+          {L"Industry"},
+          {L"Mining", L"1", L"2", L"3"},
+          {L"Farming", L"4", L"5", L"6"},
+          {L"Fishing", L"7", L"8", L"9"}},
+         0,
+         L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
+        {"the head and a plain first row above, a plain last row below",
+         {{L"Area", L"Men", L"Women", L"Total"},
+          {L"Ohio", L"1", L"2", L"3"},
+          {L"Iowa", L"4", L"5", L"9"},
+          {L"Utah", L"6", L"7", L"13"},
+          {L"Idaho", L"8", L"9", L"17"},
+          {L"Texas", L"3", L"2", L"5"}},
+         2,
+         L"Area | Men | Women | Total\nOhio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17\n"
+         L"Texas | 3 | 2 | 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t r = c.firstShaded; r < c.rows.size(); r += 2)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (size_t col = 0; col < c.rows[r].size(); ++col)
+                pieces.push_back({kXs[col] + 4, c.rows[r][col]});
+            d.Line(101 + 12 * double(r), pieces);
+        }
+        // A note right under the table is none of its rows.
+        d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
     }
-    auto grids = Find(d);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(grids[0].rowEdges.size(), ys.size());
-    EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\n"
-                                      L"Fishing | 7 | 8 | 9");
 }
 
 TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
