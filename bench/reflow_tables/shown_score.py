@@ -8,7 +8,7 @@ it), but a typed cell is read as its number format shows it: 3375 with "#,##0" a
 "18.8%", a date with "d.m.yyyy" as "1.12.2009". table_score.py compares the stored value, so the two figures part
 by what the typing of numbers and dates costs; what is left apart from that is the structure.
 """
-import argparse, datetime, os, re, subprocess, sys, tempfile
+import datetime, os, re, subprocess, sys, tempfile
 
 import synth_score
 from synth_score import line, score, tools_dir
@@ -101,16 +101,11 @@ def output_tables(xlsx, ts):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--lib", required=True)
-    ap.add_argument("--tools")
-    ap.add_argument("--show", type=int, default=6)
+    ap = synth_score.arguments()
     ap.add_argument("dirs", nargs="+")
     a = ap.parse_args()
     tools = tools_dir(a.tools)
-    sys.path.insert(0, tools)
-    import table_score as ts
-    synth_score.ts = ts  # its measure reads table_score's functions through this name
+    ts = synth_score.load_measure(tools)
     tmp = tempfile.mkdtemp(prefix="shown-score-")
     stored, read = [], []
     for d in a.dirs:

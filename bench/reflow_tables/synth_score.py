@@ -79,19 +79,31 @@ def line(label, files):
                                                                                             len(files))
 
 
-def main():
-    global ts
+def arguments():
+    """The options every scorer of this folder takes: the library, the shared tools folder, the worst files shown."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--lib", required=True)
     ap.add_argument("--tools")
     ap.add_argument("--show", type=int, default=6)
+    return ap
+
+
+def load_measure(tools):
+    """table_score.py's functions, which the measure here is computed with."""
+    global ts
+    sys.path.insert(0, tools)
+    import table_score as ts_module
+    ts = ts_module
+    return ts
+
+
+def main():
+    ap = arguments()
     ap.add_argument("--json")
     ap.add_argument("dir")
     a = ap.parse_args()
     tools = tools_dir(a.tools)
-    sys.path.insert(0, tools)
-    import table_score as ts_module
-    ts = ts_module
+    load_measure(tools)
     tmp = tempfile.mkdtemp(prefix="synth-score-")
     rows = []
     for f in sorted(os.listdir(a.dir)):
