@@ -586,6 +586,7 @@ private:
     }
     void MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
                         bool horizontal) const;
+    bool PlainRowOfShading(const Group& group, double x, double top, double bottom, double left, double right) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -1452,6 +1453,37 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     return true;
 }
 
+// Column edges that only the edges of cell fills draw say nothing about a
+// row that draws nothing (a plain row between shaded ones, a group's label
+// beside empty cells): there the text alone parts or joins its cells, as
+// it does between the columns of unruled text.
+bool GridBuilder::PlainRowOfShading(const Group& group, double x, double top, double bottom, double left,
+                                    double right) const
+{
+    bool atX = false;
+    for (const Rule* rule : group.vertical) {
+        // A frame round the table draws nothing between its columns.
+        const bool outer = rule->position <= left + kSnap || rule->position >= right - kSnap;
+        if (!outer && rule->from < bottom - kSnap && rule->to > top + kSnap)
+            return false;
+        if (std::abs(rule->position - x) <= kSnap) {
+            if (rule->weight > 0)
+                return false;
+            atX = true;
+        }
+    }
+    if (!atX)
+        return false;
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
+        const Rect& box = path.box;
+        if (!NearlyWhite(path.fillColour) && box.top < bottom - kSnap && box.bottom > top + kSnap &&
+            box.left < right - kSnap && box.right > left + kSnap)
+            return false;
+    }
+    return true;
+}
+
 // Positions join into one cell where the rule between them is missing: to
 // the right first, then down while the whole width of the cell is open.
 void GridBuilder::Cells(const Group& group, TableGrid& grid)
@@ -1468,7 +1500,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             const std::vector<int32_t>& owners = m_headOwners[size_t(row)];
             return owners[size_t(edge)] >= 0 && owners[size_t(edge)] == owners[size_t(edge) - 1];
         }
-        if (TextEdge(x)) {
+        if (TextEdge(x) || PlainRowOfShading(group, x, ys[size_t(row)], ys[size_t(row) + 1], xs.front(), xs.back())) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
             m_words.ForEachIn(region, [&](int32_t w) {

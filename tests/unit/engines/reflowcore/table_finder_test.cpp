@@ -700,7 +700,7 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
           {L"Farming", L"4", L"5", L"6"},
           {L"Fishing", L"7", L"8", L"9"}},
          0,
-         L"Total | 5 | 6 | 7\n{1x4}Industry\nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
+         L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
         {"the head and a plain first row above, a plain last row below",
          {{L"Area", L"Men", L"Women", L"Total"},
           {L"Ohio", L"1", L"2", L"3"},
