@@ -497,10 +497,10 @@ struct Orderer {
                 continue;
             std::vector<std::vector<int32_t>> above(rows.begin(), rows.begin() + std::ptrdiff_t(foot));
             const std::vector<ColumnGap> gaps = Gaps(above, SpanOf(Members(rows, 0, foot - 1)));
-            const bool columns = std::any_of(gaps.begin(), gaps.end(), [&](const ColumnGap& gap) {
+            const bool underColumns = std::any_of(gaps.begin(), gaps.end(), [&](const ColumnGap& gap) {
                 return gap.lastRow + 1 == foot && gap.Rows() >= 2;
             });
-            return columns ? foot : rows.size();
+            return underColumns ? foot : rows.size();
         }
         return rows.size();
     }
