@@ -470,6 +470,41 @@ struct Orderer {
                below >= 1.5 * next;
     }
 
+    // The region's last rows (one or two) when they are a page's footer
+    // centred under text set in columns: each short and centred on the
+    // region, set apart from the rows above by a blank line, over which a
+    // gutter runs. A page number alone is narrow enough to stand in the
+    // gutter, or under one column where the columns differ in width, and
+    // would be read between the columns or with one of them; it is read
+    // after them all. rows.size() when there is none.
+    size_t CentredFooter(const std::vector<std::vector<int32_t>>& rows, const Span& region) const
+    {
+        constexpr size_t kMaxFooterRows = 2;
+        constexpr double kShortShare = 0.3;
+        const double width = region.right - region.left;
+        const double centre = (region.left + region.right) / 2;
+        auto centred = [&](const std::vector<int32_t>& row) {
+            const Span span = SpanOf(row);
+            return std::all_of(row.begin(), row.end(),
+                               [&](int32_t id) { return items[size_t(id)].kind == BlockKind::Paragraph; }) &&
+                   span.right - span.left <= kShortShare * width &&
+                   std::abs((span.left + span.right) / 2 - centre) <= 0.05 * width + em;
+        };
+        for (size_t foot = rows.size() - 1; foot >= 2 && rows.size() - foot <= kMaxFooterRows; --foot) {
+            if (!centred(rows[foot]))
+                return rows.size();
+            if (RowTop(rows[foot]) - RowBottom(rows[foot - 1]) < kBlankLineEm * em)
+                continue;
+            std::vector<std::vector<int32_t>> above(rows.begin(), rows.begin() + std::ptrdiff_t(foot));
+            const std::vector<ColumnGap> gaps = Gaps(above, SpanOf(Members(rows, 0, foot - 1)));
+            const bool underColumns = std::any_of(gaps.begin(), gaps.end(), [&](const ColumnGap& gap) {
+                return gap.lastRow + 1 == foot && gap.Rows() >= 2;
+            });
+            return underColumns ? foot : rows.size();
+        }
+        return rows.size();
+    }
+
     double RowTop(const std::vector<int32_t>& row) const
     {
         double y = 1e300;
@@ -958,6 +993,12 @@ struct Orderer {
         if (depth == 0 && pieces == 0 && RunningHeader(rows, SpanOf(ids))) {
             Leaf({rows.front()}, across, columnIndex, false, false);
             return Order(Members(rows, 1, last), across, depth, columnIndex, false, false, pieces + 1);
+        }
+        if (const size_t foot = CentredFooter(rows, SpanOf(ids)); foot < rows.size()) {
+            const bool leaf = Order(Members(rows, 0, foot - 1), across, depth, columnIndex, join, false, pieces + 1);
+            const std::vector<std::vector<int32_t>> footer(rows.begin() + std::ptrdiff_t(foot), rows.end());
+            Leaf(footer, across, columnIndex, leaf, false);
+            return true;
         }
         std::vector<ColumnGap> gaps = Gaps(rows, SpanOf(ids));
         for (ColumnGap& gap : gaps)

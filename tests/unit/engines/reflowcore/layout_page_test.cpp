@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 #include <limits>
 #include <sstream>
@@ -1277,6 +1278,49 @@ TEST(LayoutPage, NotesAtThePageFootAreReadAfterTheColumns)
         if (c.number != nullptr) {
             EXPECT_LT(text.find(L"Second note"), text.find(std::wstring(c.number) + L"|")) << text;
         }
+    }
+}
+
+TEST(LayoutPage, ALoneFooterCentredUnderTheColumnsIsReadAfterThem)
+{
+    // Two columns in the page's own type, a blank, then the page's footer
+    // centred under them without notes: a number alone small enough to
+    // stand in the gutter, a number in words that reaches into one column
+    // (the left is set narrower), or a short running footer over the
+    // gutter. Read left to right or right to left, the footer comes after
+    // both columns.
+    struct Case {
+        const char* name;
+        double gutterLeft; // the left column runs from 72 to here, the right from 28 further
+        const wchar_t* footer;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases = {
+        {"a number in the gutter", 292, L"7", false},
+        {"a number in the gutter, read from the right", 292, L"7", true},
+        {"a page number in words", 250, L"Page 7", false},
+        {"a running footer", 292, L"Annual report 7", true},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        const Look look{12, 400, false, L"Arial"};
+        for (int i = 0; i < 12; ++i) {
+            const double y = 100 + 14.4 * i;
+            const size_t first = b.Page().words.size();
+            b.Fill(72, y, c.gutterLeft - 72, L"L" + std::to_wstring(i), look);
+            b.Fill(c.gutterLeft + 28, y, 540 - c.gutterLeft - 28, L"R" + std::to_wstring(i), look);
+            for (size_t w = first; w < b.Page().words.size(); ++w)
+                b.Page().words[w].rightToLeft = c.rightToLeft;
+        }
+        const double width = 0.5 * 12 * double(std::wcslen(c.footer));
+        b.Text(306 - width / 2, 300, c.footer, look);
+        const PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        const size_t footer = text.find(std::wstring(c.footer) + L"|");
+        ASSERT_NE(footer, std::wstring::npos) << c.name << ": " << text;
+        EXPECT_GT(footer, text.rfind(L"L11w")) << c.name << ": " << text;
+        EXPECT_GT(footer, text.rfind(L"R11w")) << c.name << ": " << text;
+        EXPECT_EQ(text.find(L"R0w") < text.find(L"L0w"), c.rightToLeft) << c.name << ": " << text;
     }
 }
 
