@@ -81,23 +81,15 @@ bool UsableGrid(const TableGrid& grid)
     return columns > 0 && rows > 0 && rows * columns <= 1000000 && !grid.cells.empty() && FiniteRect(grid.bounds);
 }
 
-// The marks a leader is set with: full stops, ellipses, middle dots.
-constexpr std::wstring_view kLeaderDots = L".\x2026\x00B7";
-
-bool IsLeaderDot(wchar_t c)
-{
-    return kLeaderDots.find(c) != std::wstring_view::npos;
-}
-
 // Where the dots that lead a cell's label to the figures beside it start
 // (". . . ." or "......", at least four, spaces between allowed), or npos.
 // Dots alone in a cell ("..", "...": not available) are its content.
 size_t LeaderStart(const std::wstring& text)
 {
     size_t at = text.size(), dots = 0;
-    while (at > 0 && (IsLeaderDot(text[at - 1]) || text[at - 1] == L' ')) {
+    while (at > 0 && (IsLeaderMark(text[at - 1]) || text[at - 1] == L' ')) {
         --at;
-        dots += text[at] == 0x2026 ? 3 : text[at] == L' ' ? 0 : 1;
+        dots += LeaderDotsOf(text[at]);
     }
     const bool label = text.find_first_not_of(L" ") < at;
     return dots >= 4 && label ? at : std::wstring::npos;
@@ -108,7 +100,7 @@ size_t LeaderStart(const std::wstring& text)
 // label is, not nearer the figures its dots reach to).
 double ColumnPlace(const std::wstring& text, const Rect& box)
 {
-    const size_t kept = text.find_last_not_of(kLeaderDots);
+    const size_t kept = text.find_last_not_of(kLeaderMarks);
     if (kept == std::wstring::npos || LeaderStart(text) == std::wstring::npos)
         return box.CentreX();
     return box.left + 0.5 * box.Width() * double(kept + 1) / double(text.size());
@@ -133,7 +125,7 @@ void DropLeader(Paragraph& paragraph)
     std::vector<LayoutWord>& words = paragraph.lines.back().words;
     while (!words.empty()) {
         LayoutWord& word = words.back();
-        const size_t start = word.text.find_last_not_of(kLeaderDots);
+        const size_t start = word.text.find_last_not_of(kLeaderMarks);
         if (start == std::wstring::npos) {
             words.pop_back();
             continue;

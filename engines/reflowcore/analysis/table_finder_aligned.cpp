@@ -4,6 +4,7 @@
 #include "engines/reflowcore/analysis/column_gaps.h"
 #include "engines/reflowcore/analysis/table_finder_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <tuple>
@@ -124,7 +125,8 @@ bool PageLocator(const std::wstring& text)
 
 bool Leader(const std::wstring& text)
 {
-    return text.size() >= 4 && text.find_first_not_of(L".\x2026\x00B7 ") == std::wstring::npos;
+    return text.size() >= 4 &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c == L' ' || IsLeaderMark(c); });
 }
 
 // A word that a run of dots ends ("States......", or dots alone): a
@@ -132,7 +134,7 @@ bool Leader(const std::wstring& text)
 // piece of its own however close it stands.
 bool EndsInLeader(const std::wstring& text)
 {
-    const size_t at = text.find_last_not_of(L".\x2026\x00B7");
+    const size_t at = text.find_last_not_of(kLeaderMarks);
     return text.size() - (at == std::wstring::npos ? 0 : at + 1) >= 4;
 }
 
@@ -245,7 +247,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             // where they start, so that the gap before the figures shows
             // however long the dots run on each row.
             if (leader) {
-                const size_t kept = word.text.find_last_not_of(L".\x2026\x00B7");
+                const size_t kept = word.text.find_last_not_of(kLeaderMarks);
                 if (kept != std::wstring::npos)
                     piece.right = word.box.left + word.box.Width() * double(kept + 1) / double(word.text.size());
                 else if (!first)

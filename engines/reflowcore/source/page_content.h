@@ -8,9 +8,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace reflowcore {
+
+// The marks a leader is set with: full stops, ellipses, middle dots. The
+// reader parts a figure from the leader that runs into it, the analysis
+// places and drops leaders: both read the same marks.
+inline constexpr std::wstring_view kLeaderMarks = L".\x2026\x00B7";
+
+inline bool IsLeaderMark(wchar_t c)
+{
+    return kLeaderMarks.find(c) != std::wstring_view::npos;
+}
+
+// The dots a leader's mark counts for: an ellipsis three, a dot one.
+inline size_t LeaderDotsOf(wchar_t c)
+{
+    return c == 0x2026 ? 3 : IsLeaderMark(c) ? 1 : 0;
+}
 
 // One word as the PDF draws it. Words of one line share a baseline.
 struct SourceWord {

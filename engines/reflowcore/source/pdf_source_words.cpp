@@ -689,11 +689,6 @@ void DropOverdrawn(std::vector<SourceWord>& words)
 
 namespace {
 
-bool IsLeaderMark(wchar_t c)
-{
-    return c == L'.' || c == 0x2026 || c == 0x00B7;
-}
-
 // Where the figure after a leader that starts at `from` begins, or npos
 // when no leader of four dots runs from there into a figure.
 size_t FigureAfterLeader(const std::wstring& text, size_t from)
@@ -701,7 +696,7 @@ size_t FigureAfterLeader(const std::wstring& text, size_t from)
     size_t at = from;
     size_t dots = 0;
     while (at < text.size() && IsLeaderMark(text[at])) {
-        dots += text[at] == 0x2026 ? 3 : 1;
+        dots += LeaderDotsOf(text[at]);
         ++at;
     }
     if (dots < 4) {
