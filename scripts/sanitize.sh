@@ -5,6 +5,9 @@
 #   tsan: ThreadSanitizer (build-tsan/), the tests that run threads (names
 #         with "Concurrency" or "Thread").
 # Both build without optimisation past -O1 so that reports point at lines.
+# Debug information is -g1: line tables and functions, enough for every
+# report's stack; full variable tracking doubles what gcc takes to compile
+# these builds and no report reads it.
 # Arguments choose the steps; none runs both.
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,7 +21,7 @@ SYMBOLIZER=$(command -v llvm-symbolizer || ls /usr/bin/llvm-symbolizer-* 2>/dev/
 SYMBOLIZER_OPTION=${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}
 
 configure() {
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DNF_WERROR=ON -DNF_SANITIZE="$2" -DNF_BENCH=OFF
 }
 
