@@ -554,9 +554,16 @@ double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
 }
 
 // The glyph of a simple TrueType font's code: through the (3,1) cmap by the
-// code's glyph name, else the (3,0) or (1,0) cmap by the code itself.
+// code's glyph name, else the (3,0) or (1,0) cmap by the code itself. A
+// symbolic font may have one cmap subtable of any kind, which then maps the
+// codes themselves.
 unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic, const std::map<unsigned, std::string>& names)
 {
+    if (symbolic && sfnt.Subtables().size() == 1 && !sfnt.HasSubtable(3, 0) && !sfnt.HasSubtable(1, 0)) {
+        const Sfnt::Subtable& only = sfnt.Subtables().front();
+        const unsigned glyph = sfnt.Lookup(only, code);
+        return glyph != 0 || only.platform != 3 ? glyph : sfnt.Lookup(only, 0xF000 + code);
+    }
     for (const Sfnt::Subtable& table : sfnt.Subtables()) {
         if (((table.platform == 3 && table.encoding == 1) || table.platform == 0) && !symbolic) {
             const auto name = names.find(code);
@@ -783,16 +790,17 @@ private:
         }
         // The program's format has to be the font's.
         const std::string format = kind == "FontFile3" ? NameOf(program.getDict(), "/Subtype") : kind;
-        // PDF 1.7 names three formats of FontFile3 streams, whatever the font shows.
-        if (m_part >= 2 && kind == "FontFile3" && !format.empty() &&
-            !OneOf(format, {"Type1C", "CIDFontType0C", "OpenType"})) {
+        // PDF 1.7 names three formats of FontFile3 streams, whatever the font
+        // shows; PDF 1.4, which part 1 builds on, only the two compact ones.
+        const bool openType = m_part >= 2 && format == "OpenType";
+        if (kind == "FontFile3" && !format.empty() && !openType && !OneOf(format, {"Type1C", "CIDFontType0C"})) {
             Add(Rule::FontDictionary, "a FontFile3 program of Subtype " + format);
         }
         const bool matches =
-            (OneOf(subtype, {"Type1", "MMType1"}) && OneOf(format, {"FontFile", "Type1C", "OpenType"})) ||
-            (subtype == "TrueType" && OneOf(format, {"FontFile2", "OpenType"})) ||
-            (subtype == "CIDFontType0" && OneOf(format, {"CIDFontType0C", "OpenType"})) ||
-            (subtype == "CIDFontType2" && OneOf(format, {"FontFile2", "OpenType"}));
+            (OneOf(subtype, {"Type1", "MMType1"}) && (OneOf(format, {"FontFile", "Type1C"}) || openType)) ||
+            (subtype == "TrueType" && (format == "FontFile2" || openType)) ||
+            (subtype == "CIDFontType0" && (format == "CIDFontType0C" || openType)) ||
+            (subtype == "CIDFontType2" && (format == "FontFile2" || openType));
         if (!matches && m_use.visible) {
             Add(Rule::FontNotEmbedded, "the embedded program is not of the font's type");
         }
