@@ -1047,7 +1047,16 @@ private:
         if (!procs.isDictionary() || !m_use.visible) {
             return;
         }
-        CompareWidths(GlyphNamesOfCodes(m_font), [&procs](const std::string& name) {
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
+        // A Type 3 font's glyphs are its procedures: a code shown that names none draws nothing.
+        for (unsigned code : m_use.codes) {
+            const auto name = names.find(code);
+            if (name == names.end() || !procs.getKey("/" + name->second).isStream()) {
+                Add(Rule::GlyphMissing, "code " + std::to_string(code) + " has no glyph procedure");
+                break;
+            }
+        }
+        CompareWidths(names, [&procs](const std::string& name) {
             QPDFObjectHandle proc = procs.getKey("/" + name);
             return proc.isStream() ? GlyphProcWidth(proc) : std::nullopt;
         });

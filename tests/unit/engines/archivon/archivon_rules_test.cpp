@@ -968,6 +968,8 @@ TEST_F(ArchivonRulesTest, Fonts)
          WithCharSet(true, "/A")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
+        {"6.2.11.4.1", k2B, "a Type 3 font's codes shown have glyph procedures", WithType3Font("a"),
+         Both(WithType3Font("a"), Paint("BT /F3 12 Tf 72 600 Td <02> Tj ET\n"))},
         {"6.2.11.8", k2B, "a code a Type 1 program's own encoding leaves unnamed is .notdef",
          WithProgramEncodedFont("!"), WithProgramEncodedFont("\x7f")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
