@@ -1174,14 +1174,19 @@ private:
             return;
         }
         std::string programKind;
-        const std::string data = StreamText(ProgramOf(descriptor, programKind));
-        const bool compact =
-            kind == "FontFile3" && NameOf(ProgramOf(descriptor, programKind).getDict(), "/Subtype") == "CIDFontType0C";
+        QPDFObjectHandle file = ProgramOf(descriptor, programKind);
+        const std::string data = StreamText(file);
+        const std::string format = kind == "FontFile3" ? NameOf(file.getDict(), "/Subtype") : kind;
+        // A Type 2 CIDFont's OpenType program is read as its TrueType one is;
+        // a Type 0 CIDFont's as a compact program.
+        const bool sfntOutlines =
+            kind == "FontFile2" || (format == "OpenType" && NameOf(cid, "/Subtype") == "CIDFontType2");
+        const bool compact = !sfntOutlines && (format == "CIDFontType0C" || format == "OpenType");
         std::optional<CompactProgram> program;
         if (compact) {
             program.emplace(data);
         }
-        if (kind != "FontFile2" && !(program && program->Valid())) {
+        if (!sfntOutlines && !(program && program->Valid())) {
             m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program)");
             return;
         }
@@ -1228,7 +1233,7 @@ private:
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
             const std::optional<double> advance =
-                glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
+                glyph == 0 ? std::nullopt : (compact ? program->AdvanceOfCid(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "CID " + std::to_string(code));
                 return;

@@ -189,6 +189,22 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
     };
 }
 
+// The composite font /F2's TrueType program given as an OpenType one (FontFile3).
+void AsOpenTypeProgram(QPDF& pdf)
+{
+    QPDFObjectHandle descriptor = FirstPage(pdf)
+                                      .getKey("/Resources")
+                                      .getKey("/Font")
+                                      .getKey("/F2")
+                                      .getKey("/DescendantFonts")
+                                      .getArrayItem(0)
+                                      .getKey("/FontDescriptor");
+    QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, StreamText(descriptor.getKey("/FontFile2")));
+    program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+    descriptor.removeKey("/FontFile2");
+    descriptor.replaceKey("/FontFile3", program);
+}
+
 // The composite font /F2's CIDToGIDMap made a stream: each of the first
 // 256 CIDs its own glyph, or (`zeros`) glyph 0.
 Change WithGlyphMap(bool zeros)
@@ -1001,6 +1017,10 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.5", k2B, "CIDFont widths agree with the program",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>")},
+        {"6.2.11.5", k2B, "CIDFont widths of an OpenType program",
+         Both(WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"), AsOpenTypeProgram),
+         Both(WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>"),
+              AsOpenTypeProgram)},
         {"6.2.11.5", k2B, "CIDFont widths through an embedded CMap",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
