@@ -833,7 +833,8 @@ private:
             m_findings.Add(Rule::AnnotationType, subtype, page);
         }
         const int flags = static_cast<int>(NumberOf(annotation, "/F", 0));
-        const bool printRequired = subtype != "Popup";
+        // Only a popup may go without flags; flags it has are held to the same rule.
+        const bool printRequired = subtype != "Popup" || annotation.hasKey("/F");
         if ((printRequired && (flags & kAnnotationPrint) == 0) || (flags & kAnnotationHiding) != 0) {
             m_findings.Add(Rule::AnnotationFlags, subtype + " with flags " + std::to_string(flags), page);
         }
