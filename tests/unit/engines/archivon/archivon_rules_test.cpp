@@ -92,6 +92,12 @@ Change Both(Change first, Change second)
     };
 }
 
+// The first page's font of the resource name `name`.
+QPDFObjectHandle PageFont(QPDF& pdf, const char* name)
+{
+    return FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey(name);
+}
+
 // The font the engine embedded for Helvetica, shown on the first page as /F1.
 QPDFObjectHandle EmbeddedFont(QPDF& pdf)
 {
@@ -192,13 +198,8 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
 // The composite font /F2's TrueType program given as an OpenType one (FontFile3).
 void AsOpenTypeProgram(QPDF& pdf)
 {
-    QPDFObjectHandle descriptor = FirstPage(pdf)
-                                      .getKey("/Resources")
-                                      .getKey("/Font")
-                                      .getKey("/F2")
-                                      .getKey("/DescendantFonts")
-                                      .getArrayItem(0)
-                                      .getKey("/FontDescriptor");
+    QPDFObjectHandle descriptor =
+        PageFont(pdf, "/F2").getKey("/DescendantFonts").getArrayItem(0).getKey("/FontDescriptor");
     QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, StreamText(descriptor.getKey("/FontFile2")));
     program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
     descriptor.removeKey("/FontFile2");
@@ -334,13 +335,7 @@ Change WithUnpaintedJpx(int channels)
 Change UsingCMap(const char* name)
 {
     return [name](QPDF& pdf) {
-        FirstPage(pdf)
-            .getKey("/Resources")
-            .getKey("/Font")
-            .getKey("/F2")
-            .getKey("/Encoding")
-            .getDict()
-            .replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
+        PageFont(pdf, "/F2").getKey("/Encoding").getDict().replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
     };
 }
 
@@ -405,10 +400,7 @@ Change WithCompactFont(int widthChange, const std::string& name)
 Change CompactSubtype(const char* subtype)
 {
     return [subtype](QPDF& pdf) {
-        FirstPage(pdf)
-            .getKey("/Resources")
-            .getKey("/Font")
-            .getKey("/F4")
+        PageFont(pdf, "/F4")
             .getKey("/FontDescriptor")
             .getKey("/FontFile3")
             .getDict()
