@@ -672,9 +672,10 @@ std::string WithoutChoice(std::string type)
 }
 
 // The values of the closed choices whose values the XMP specification
-// lists in full, blank-separated. Choices left out list values that
-// producers extend (EXIF's light sources, TIFF's compressions and
-// photometric readings), or list none.
+// lists in full, blank-separated. Choices left out list values that later
+// EXIF and TIFF versions extend and producers write (light sources, file
+// sources, custom rendering, colour spaces, compressions, photometric
+// readings), or list none.
 struct ClosedChoiceRow {
     const char* uri;
     const char* name;
@@ -687,14 +688,11 @@ constexpr ClosedChoiceRow kClosedChoices[] = {
     {kTiffUri, "PlanarConfiguration", "1 2"},
     {kTiffUri, "YCbCrPositioning", "1 2"},
     {kTiffUri, "ResolutionUnit", "2 3"},
-    {kExifUri, "ColorSpace", "1 65535"},
     {kExifUri, "ExposureProgram", "0 1 2 3 4 5 6 7 8"},
     {kExifUri, "MeteringMode", "0 1 2 3 4 5 6 255"},
     {kExifUri, "FocalPlaneResolutionUnit", "2 3"},
     {kExifUri, "SensingMethod", "1 2 3 4 5 7 8"},
-    {kExifUri, "FileSource", "3"},
     {kExifUri, "SceneType", "1"},
-    {kExifUri, "CustomRendered", "0 1"},
     {kExifUri, "ExposureMode", "0 1 2"},
     {kExifUri, "WhiteBalance", "0 1"},
     {kExifUri, "SceneCaptureType", "0 1 2 3"},

@@ -289,8 +289,9 @@ TEST_F(ArchivonXmpTest, ClosedChoicesTakeTheirListedValues)
          Description(exif, "<exif:Flash rdf:parseType='Resource'><exif:Fired>True</exif:Fired>"
                            "<exif:Return>1</exif:Return></exif:Flash>"),
          L"6.6.2.3.1"},
-        // Producers write light sources of later EXIF versions: that choice is read by its type only.
-        {"a choice whose list producers extend", k2B, Description(exif, "<exif:LightSource>16</exif:LightSource>"),
+        // Producers write light sources and renderings of later EXIF versions: those choices are read by type only.
+        {"choices whose lists producers extend", k2B,
+         Description(exif, "<exif:LightSource>16</exif:LightSource><exif:CustomRendered>8</exif:CustomRendered>"),
          nullptr},
     };
     Run(cases);
