@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_CID_H
 
 namespace archivon {
 
@@ -70,6 +71,28 @@ std::optional<double> CompactProgram::Advance(unsigned glyph) const
         return std::nullopt;
     }
     return static_cast<double>(advance) * 1000.0 / m_face->face->units_per_EM;
+}
+
+std::optional<double> CompactProgram::AdvanceOfCid(unsigned cid) const
+{
+    FT_Bool keyed = 0;
+    // A bare CID-keyed program is indexed by CID already; one wrapped as
+    // OpenType by glyph, its CIDs in the charset.
+    if (!Valid() || !FT_IS_SFNT(m_face->face) || FT_Get_CID_Is_Internally_CID_Keyed(m_face->face, &keyed) != 0 ||
+        !keyed) {
+        return Advance(cid);
+    }
+    if (!m_cidGlyphs) {
+        m_cidGlyphs.emplace();
+        for (FT_Long glyph = 0; glyph < m_face->face->num_glyphs && glyph < 65536; ++glyph) {
+            FT_UInt id = 0;
+            if (FT_Get_CID_From_Glyph_Index(m_face->face, static_cast<FT_UInt>(glyph), &id) == 0) {
+                m_cidGlyphs->emplace(id, static_cast<unsigned>(glyph));
+            }
+        }
+    }
+    const auto found = m_cidGlyphs->find(cid);
+    return found == m_cidGlyphs->end() ? std::nullopt : Advance(found->second);
 }
 
 } // namespace archivon

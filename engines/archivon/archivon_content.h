@@ -57,6 +57,8 @@ public:
     void Finish();
     // The fonts the content selected, in the order first met.
     const std::vector<FontUse>& Fonts() const { return m_fonts; }
+    // Whether the JPEG2000 data of the image (or soft mask) was read as painted.
+    bool JpxRead(QPDFObjGen image) const { return m_jpx.count(image) != 0; }
 
     // Used by the content reader.
     class Reader;

@@ -171,12 +171,11 @@ private:
 
     void FixAnnotation(QPDFObjectHandle annotation, const std::string& subtype)
     {
-        int flags = static_cast<int>(NumberOf(annotation, "/F", 0));
-        flags &= ~kAnnotationHiding;
-        if (subtype != "Popup") {
-            flags |= kAnnotationPrint;
+        // A popup may go without flags; the flags it has are held to the rule of all annotations.
+        if (subtype != "Popup" || annotation.hasKey("/F")) {
+            const int flags = (static_cast<int>(NumberOf(annotation, "/F", 0)) & ~kAnnotationHiding) | kAnnotationPrint;
+            annotation.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
         }
-        annotation.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
         if (m_level.part == 1 && annotation.hasKey("/CA")) {
             annotation.removeKey("/CA");
         }

@@ -554,9 +554,16 @@ double WidthOf(QPDFObjectHandle font, unsigned code, bool& found)
 }
 
 // The glyph of a simple TrueType font's code: through the (3,1) cmap by the
-// code's glyph name, else the (3,0) or (1,0) cmap by the code itself.
+// code's glyph name, else the (3,0) or (1,0) cmap by the code itself. A
+// symbolic font may have one cmap subtable of any kind, which then maps the
+// codes themselves.
 unsigned GlyphOf(const Sfnt& sfnt, unsigned code, bool symbolic, const std::map<unsigned, std::string>& names)
 {
+    if (symbolic && sfnt.Subtables().size() == 1 && !sfnt.HasSubtable(3, 0) && !sfnt.HasSubtable(1, 0)) {
+        const Sfnt::Subtable& only = sfnt.Subtables().front();
+        const unsigned glyph = sfnt.Lookup(only, code);
+        return glyph != 0 || only.platform != 3 ? glyph : sfnt.Lookup(only, 0xF000 + code);
+    }
     for (const Sfnt::Subtable& table : sfnt.Subtables()) {
         if (((table.platform == 3 && table.encoding == 1) || table.platform == 0) && !symbolic) {
             const auto name = names.find(code);
@@ -783,16 +790,17 @@ private:
         }
         // The program's format has to be the font's.
         const std::string format = kind == "FontFile3" ? NameOf(program.getDict(), "/Subtype") : kind;
-        // PDF 1.7 names three formats of FontFile3 streams, whatever the font shows.
-        if (m_part >= 2 && kind == "FontFile3" && !format.empty() &&
-            !OneOf(format, {"Type1C", "CIDFontType0C", "OpenType"})) {
+        // PDF 1.7 names three formats of FontFile3 streams, whatever the font
+        // shows; PDF 1.4, which part 1 builds on, only the two compact ones.
+        const bool openType = m_part >= 2 && format == "OpenType";
+        if (kind == "FontFile3" && !format.empty() && !openType && !OneOf(format, {"Type1C", "CIDFontType0C"})) {
             Add(Rule::FontDictionary, "a FontFile3 program of Subtype " + format);
         }
         const bool matches =
-            (OneOf(subtype, {"Type1", "MMType1"}) && OneOf(format, {"FontFile", "Type1C", "OpenType"})) ||
-            (subtype == "TrueType" && OneOf(format, {"FontFile2", "OpenType"})) ||
-            (subtype == "CIDFontType0" && OneOf(format, {"CIDFontType0C", "OpenType"})) ||
-            (subtype == "CIDFontType2" && OneOf(format, {"FontFile2", "OpenType"}));
+            (OneOf(subtype, {"Type1", "MMType1"}) && (OneOf(format, {"FontFile", "Type1C"}) || openType)) ||
+            (subtype == "TrueType" && (format == "FontFile2" || openType)) ||
+            (subtype == "CIDFontType0" && (format == "CIDFontType0C" || openType)) ||
+            (subtype == "CIDFontType2" && (format == "FontFile2" || openType));
         if (!matches && m_use.visible) {
             Add(Rule::FontNotEmbedded, "the embedded program is not of the font's type");
         }
@@ -1039,7 +1047,16 @@ private:
         if (!procs.isDictionary() || !m_use.visible) {
             return;
         }
-        CompareWidths(GlyphNamesOfCodes(m_font), [&procs](const std::string& name) {
+        const std::map<unsigned, std::string> names = GlyphNamesOfCodes(m_font);
+        // A Type 3 font's glyphs are its procedures: a code shown that names none draws nothing.
+        for (unsigned code : m_use.codes) {
+            const auto name = names.find(code);
+            if (name == names.end() || !procs.getKey("/" + name->second).isStream()) {
+                Add(Rule::GlyphMissing, "code " + std::to_string(code) + " has no glyph procedure");
+                break;
+            }
+        }
+        CompareWidths(names, [&procs](const std::string& name) {
             QPDFObjectHandle proc = procs.getKey("/" + name);
             return proc.isStream() ? GlyphProcWidth(proc) : std::nullopt;
         });
@@ -1157,14 +1174,19 @@ private:
             return;
         }
         std::string programKind;
-        const std::string data = StreamText(ProgramOf(descriptor, programKind));
-        const bool compact =
-            kind == "FontFile3" && NameOf(ProgramOf(descriptor, programKind).getDict(), "/Subtype") == "CIDFontType0C";
+        QPDFObjectHandle file = ProgramOf(descriptor, programKind);
+        const std::string data = StreamText(file);
+        const std::string format = kind == "FontFile3" ? NameOf(file.getDict(), "/Subtype") : kind;
+        // A Type 2 CIDFont's OpenType program is read as its TrueType one is;
+        // a Type 0 CIDFont's as a compact program.
+        const bool sfntOutlines =
+            kind == "FontFile2" || (format == "OpenType" && NameOf(cid, "/Subtype") == "CIDFontType2");
+        const bool compact = !sfntOutlines && (format == "CIDFontType0C" || format == "OpenType");
         std::optional<CompactProgram> program;
         if (compact) {
             program.emplace(data);
         }
-        if (kind != "FontFile2" && !(program && program->Valid())) {
+        if (!sfntOutlines && !(program && program->Valid())) {
             m_findings.AddWarning(Rule::FontWidthsUnchecked, m_name + " (a CIDFont of this program)");
             return;
         }
@@ -1211,7 +1233,7 @@ private:
             const auto found = widths.find(code);
             const double width = found == widths.end() ? fallback : found->second;
             const std::optional<double> advance =
-                glyph == 0 ? std::nullopt : (compact ? program->Advance(glyph) : sfnt.Advance(glyph));
+                glyph == 0 ? std::nullopt : (compact ? program->AdvanceOfCid(glyph) : sfnt.Advance(glyph));
             if (advance && std::fabs(*advance - width) > 1.0) {
                 Add(Rule::FontWidths, "CID " + std::to_string(code));
                 return;

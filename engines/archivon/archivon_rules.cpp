@@ -214,6 +214,8 @@ constexpr RuleText kRules[] = {
      "A JPEG2000 image without ColorSpace has colour specifications that are not allowed (APPROX, METH, CIEJab)"},
     {Rule::JpxBitDepth, "XObjects", "JPEG2000", nullptr, 0, "6.2.8.3", 5, E,
      "A JPEG2000 image's bit depth is outside 1 to 38 or differs between channels"},
+    {Rule::JpxUnchecked, "XObjects", "JPEG2000", nullptr, 0, "6.2.8.3", 1, W,
+     "The data of a JPEG2000 image that no content paints is not checked"},
     {Rule::DeviceNColorants, "Color_Space", "Separation and DeviceN colour spaces", nullptr, 0, "6.2.4.4", 1, E,
      "A spot colorant of a DeviceN colour space has no entry in its Colorants dictionary"},
     {Rule::SeparationConsistency, "Color_Space", "Separation and DeviceN colour spaces", nullptr, 0, "6.2.4.4", 2, E,

@@ -111,6 +111,7 @@ enum class Rule {
     JpxChannels,
     JpxColourSpecification,
     JpxBitDepth,
+    JpxUnchecked,
     DeviceNColorants,
     SeparationConsistency,
     NameUtf8,

@@ -97,6 +97,12 @@ public:
         }
         Walk(trailer);
         content.Finish();
+        // What the content does not paint is never shown, so its JPEG2000 data is left unread.
+        for (const QPDFObjGen& image : m_jpxImages) {
+            if (!content.JpxRead(image)) {
+                m_findings.AddWarning(Rule::JpxUnchecked, "object " + std::to_string(image.getObj()));
+            }
+        }
         CheckFonts(content.Fonts(), m_findings);
         if (m_pdf.anyWarnings()) {
             const std::vector<QPDFExc> warnings = m_pdf.getWarnings();
@@ -122,8 +128,10 @@ private:
     void CheckBytes()
     {
         const std::string head = ReadBytes(m_path, 0, 1024);
+        // From part 2 the header line is "%PDF-1.n" and nothing more: its EOL follows the digit.
+        const bool lineEnds = m_level.part == 1 || (head.size() > 8 && (head[8] == '\r' || head[8] == '\n'));
         const bool header = head.compare(0, 7, "%PDF-1.") == 0 && head.size() > 7 && head[7] >= '0' &&
-                            head[7] <= (m_level.part == 1 ? '9' : '7');
+                            head[7] <= (m_level.part == 1 ? '9' : '7') && lineEnds;
         // Part 1 reads any version number of the %PDF-n.m form.
         const bool anyVersion = m_level.part == 1 && head.size() > 8 && head.compare(0, 5, "%PDF-") == 0 &&
                                 std::isdigit(static_cast<unsigned char>(head[5])) && head[6] == '.' &&
@@ -132,8 +140,13 @@ private:
             m_findings.Add(Rule::Header, std::string(), -1, 0);
         } else {
             std::size_t at = head.find_first_of("\r\n");
-            while (at != std::string::npos && at < head.size() && (head[at] == '\r' || head[at] == '\n')) {
-                ++at;
+            if (m_level.part >= 2) {
+                // The binary comment follows the header's one EOL marker (CR, LF or CR LF) at once.
+                at = head.compare(at, 2, "\r\n") == 0 ? at + 2 : at + 1;
+            } else {
+                while (at != std::string::npos && at < head.size() && (head[at] == '\r' || head[at] == '\n')) {
+                    ++at;
+                }
             }
             bool binary = at != std::string::npos && at + 5 <= head.size() && head[at] == '%';
             for (std::size_t i = 1; binary && i <= 4; ++i) {
@@ -658,6 +671,9 @@ private:
         const int count = filters.isArray() ? filters.getArrayNItems() : 1;
         for (int i = 0; i < count; ++i) {
             QPDFObjectHandle filter = filters.isArray() ? filters.getArrayItem(i) : filters;
+            if (IsNamed(filter, "/JPXDecode") && subtype == "Image" && m_level.part >= 2 && stream.isIndirect()) {
+                m_jpxImages.push_back(stream.getObjGen());
+            }
             if (IsNamed(filter, "/LZWDecode")) {
                 m_findings.Add(Rule::LzwFilter);
             } else if (IsNamed(filter, "/Crypt")) {
@@ -817,7 +833,8 @@ private:
             m_findings.Add(Rule::AnnotationType, subtype, page);
         }
         const int flags = static_cast<int>(NumberOf(annotation, "/F", 0));
-        const bool printRequired = subtype != "Popup";
+        // Only a popup may go without flags; flags it has are held to the same rule.
+        const bool printRequired = subtype != "Popup" || annotation.hasKey("/F");
         if ((printRequired && (flags & kAnnotationPrint) == 0) || (flags & kAnnotationHiding) != 0) {
             m_findings.Add(Rule::AnnotationFlags, subtype + " with flags " + std::to_string(flags), page);
         }
@@ -988,6 +1005,8 @@ private:
     std::map<std::string, std::string> m_separations;
     // Marked content whose structure element gives an ActualText (A levels).
     MarkedContentSet m_structureActualText;
+    // The JPEG2000 images of the file, whether painted or not.
+    std::vector<QPDFObjGen> m_jpxImages;
     std::map<QPDFObjGen, int> m_annotationPages;
     std::set<QPDFObjGen> m_visited;
     std::set<QPDFObjGen> m_checkedAnnotations;

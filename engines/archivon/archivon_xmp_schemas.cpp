@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace archivon {
@@ -670,6 +671,78 @@ std::string WithoutChoice(std::string type)
     return type;
 }
 
+// The values of the closed choices whose values the XMP specification
+// lists in full, blank-separated. Choices left out list values that later
+// EXIF and TIFF versions extend and producers write (light sources, file
+// sources, custom rendering, colour spaces, compressions, photometric
+// readings), or list none.
+struct ClosedChoiceRow {
+    const char* uri;
+    const char* name;
+    const char* values;
+};
+
+constexpr ClosedChoiceRow kClosedChoices[] = {
+    {ns::kPdf, "Trapped", "True False Unknown"},
+    {kTiffUri, "Orientation", "1 2 3 4 5 6 7 8"},
+    {kTiffUri, "PlanarConfiguration", "1 2"},
+    {kTiffUri, "YCbCrPositioning", "1 2"},
+    {kTiffUri, "ResolutionUnit", "2 3"},
+    {kExifUri, "ExposureProgram", "0 1 2 3 4 5 6 7 8"},
+    {kExifUri, "MeteringMode", "0 1 2 3 4 5 6 255"},
+    {kExifUri, "FocalPlaneResolutionUnit", "2 3"},
+    {kExifUri, "SensingMethod", "1 2 3 4 5 7 8"},
+    {kExifUri, "SceneType", "1"},
+    {kExifUri, "ExposureMode", "0 1 2"},
+    {kExifUri, "WhiteBalance", "0 1"},
+    {kExifUri, "SceneCaptureType", "0 1 2 3"},
+    {kExifUri, "GainControl", "0 1 2 3 4"},
+    {kExifUri, "Contrast", "0 1 2"},
+    {kExifUri, "Saturation", "0 1 2"},
+    {kExifUri, "Sharpness", "0 1 2"},
+    {kExifUri, "SubjectDistanceRange", "0 1 2 3"},
+    {kExifUri, "GPSAltitudeRef", "0 1"},
+    {kExifUri, "GPSStatus", "A V"},
+    {kExifUri, "GPSMeasureMode", "2 3"},
+    {kExifUri, "GPSSpeedRef", "K M N"},
+    {kExifUri, "GPSTrackRef", "T M"},
+    {kExifUri, "GPSImgDirectionRef", "T M"},
+    {kExifUri, "GPSDestBearingRef", "T M"},
+    {kExifUri, "GPSDestDistanceRef", "K M N"},
+    {kExifUri, "GPSDifferential", "0 1"},
+    // Fields of the Flash, Colorant and Thumbnail structures.
+    {kExifUri, "Return", "0 2 3"},
+    {kExifUri, "Mode", "0 1 2 3"},
+    {kGraphicsUri, "mode", "CMYK RGB LAB"},
+    {kGraphicsUri, "type", "PROCESS SPOT"},
+    {kImageUri, "format", "JPEG"},
+};
+
+// Whether a closed choice's simple value is one of the values its
+// property lists; integers compare by their number ("03" is 3).
+bool IsListedChoice(const XmpName& name, const std::string& raw)
+{
+    const auto row = std::find_if(std::begin(kClosedChoices), std::end(kClosedChoices), [&](const ClosedChoiceRow& r) {
+        return name.first == r.uri && name.second == r.name;
+    });
+    if (row == std::end(kClosedChoices)) {
+        return true;
+    }
+    const std::string value = Trim(raw);
+    const std::string values = row->values;
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t end = std::min(values.find(' ', at), values.size());
+        const std::string listed = values.substr(at, end - at);
+        if (value == listed ||
+            (value.size() < 20 && IsInteger(value) && IsInteger(listed) &&
+             std::strtoll(value.c_str(), nullptr, 10) == std::strtoll(listed.c_str(), nullptr, 10))) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
 enum class SimpleKind { None, Text, Integer, Real, Boolean, Date, Rational, GpsCoordinate };
 
 SimpleKind SimpleKindOf(const std::string& type)
@@ -733,6 +806,10 @@ TypeMatch Match(const XmpNode& value, const std::string& written, int part, cons
         return TypeMatch::Unknown;
     }
     const std::string type = WithoutChoice(Trim(written));
+    if (value.kind == XmpNode::Kind::Simple && StartsWithWord(Trim(written), "closed choice") &&
+        !IsListedChoice(value.name, value.value)) {
+        return TypeMatch::Differs;
+    }
     if (StartsWithWord(type, "lang alt") && type.size() == 8) {
         if (value.kind != XmpNode::Kind::Alt) {
             return TypeMatch::Differs;

@@ -263,7 +263,9 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
             FirstPage(pdf).replaceKey(
                 "/Annots", QPDFObjectHandle::parse("[<< /Type /Annot /Subtype /Square /Rect [1 1 9 9] /F 2 >>"
                                                    " << /Type /Annot /Subtype /Link /Rect [1 1 9 9]"
-                                                   " /A << /S /Launch /F (x.exe) >> >>]"));
+                                                   " /A << /S /Launch /F (x.exe) >> >>"
+                                                   " << /Type /Annot /Subtype /Popup /Rect [1 1 9 9] >>"
+                                                   " << /Type /Annot /Subtype /Popup /Rect [1 1 9 9] /F 2 >>]"));
             pdf.getTrailer().replaceKey(
                 "/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (A title) /Author (Someone) >>")));
         },
@@ -279,6 +281,16 @@ TEST_F(ArchivonTest, ConversionTakesOutWhatTheLevelForbids)
     EXPECT_EQ(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "A title");
     EXPECT_EQ(pdf.getTrailer().getKey("/ID").getArrayNItems(), 2);
     EXPECT_EQ(FirstPage(pdf).getKey("/Annots").getArrayItem(0).getKey("/F").getIntValue(), 4);
+    // A popup without flags keeps none; one with flags has them made printable and shown.
+    std::vector<QPDFObjectHandle> popups;
+    for (QPDFObjectHandle annotation : FirstPage(pdf).getKey("/Annots").aitems()) {
+        if (annotation.getKey("/Subtype").isNameAndEquals("/Popup")) {
+            popups.push_back(annotation);
+        }
+    }
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_FALSE(popups[0].hasKey("/F"));
+    EXPECT_EQ(popups[1].getKey("/F").getIntValue(), 4);
     EXPECT_EQ(pdf.getPDFVersion(), "1.4");
 }
 

@@ -65,6 +65,8 @@ inline std::wstring Wide(const std::string& text)
 struct Outcome {
     int32_t status = -1;
     std::set<std::wstring> clauses;
+    // The clauses of the warnings.
+    std::set<std::wstring> warnings;
     bool encrypted = false;
     bool missingStructTreeRoot = false;
     int32_t mode = -1;
@@ -132,6 +134,8 @@ private:
                 for (const auto& problem : category->GetPdfAProblems()) {
                     if (problem->GetSeverity() != L"warning") {
                         outcome.clauses.insert(problem->GetClause());
+                    } else {
+                        outcome.warnings.insert(problem->GetClause());
                     }
                 }
             }

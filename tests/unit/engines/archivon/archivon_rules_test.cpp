@@ -92,6 +92,12 @@ Change Both(Change first, Change second)
     };
 }
 
+// The first page's font of the resource name `name`.
+QPDFObjectHandle PageFont(QPDF& pdf, const char* name)
+{
+    return FirstPage(pdf).getKey("/Resources").getKey("/Font").getKey(name);
+}
+
 // The font the engine embedded for Helvetica, shown on the first page as /F1.
 QPDFObjectHandle EmbeddedFont(QPDF& pdf)
 {
@@ -187,6 +193,17 @@ Change WithCompositeFont(const std::string& fontKeys, const std::string& cidFont
         font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
         AddToPage(pdf, "/Font", "/F2", font, "BT /F2 12 Tf 72 700 Td <002B0048> Tj ET\n");
     };
+}
+
+// The composite font /F2's TrueType program given as an OpenType one (FontFile3).
+void AsOpenTypeProgram(QPDF& pdf)
+{
+    QPDFObjectHandle descriptor =
+        PageFont(pdf, "/F2").getKey("/DescendantFonts").getArrayItem(0).getKey("/FontDescriptor");
+    QPDFObjectHandle program = QPDFObjectHandle::newStream(&pdf, StreamText(descriptor.getKey("/FontFile2")));
+    program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+    descriptor.removeKey("/FontFile2");
+    descriptor.replaceKey("/FontFile3", program);
 }
 
 // The composite font /F2's CIDToGIDMap made a stream: each of the first
@@ -306,17 +323,19 @@ Change WithJpxSoftMask(int channels)
     };
 }
 
+// An image of JPEG2000 data of `channels` channels that the first page names but does not paint.
+Change WithUnpaintedJpx(int channels)
+{
+    return [channels](QPDF& pdf) {
+        AddToPage(pdf, "/XObject", "/Im1", JpxImage(pdf, JpxBytes(channels, false, {{1, 0}})), "q Q\n");
+    };
+}
+
 // The embedded CMap of the first page's composite font /F2 builds on `name`.
 Change UsingCMap(const char* name)
 {
     return [name](QPDF& pdf) {
-        FirstPage(pdf)
-            .getKey("/Resources")
-            .getKey("/Font")
-            .getKey("/F2")
-            .getKey("/Encoding")
-            .getDict()
-            .replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
+        PageFont(pdf, "/F2").getKey("/Encoding").getDict().replaceKey("/UseCMap", QPDFObjectHandle::newName(name));
     };
 }
 
@@ -374,6 +393,18 @@ Change WithCompactFont(int widthChange, const std::string& name)
                                                              name + "] >>"));
         font.replaceKey("/FontDescriptor", CompactDescriptor(pdf, "/Type1C"));
         AddToPage(pdf, "/Font", "/F4", pdf.makeIndirectObject(font), "BT /F4 12 Tf 72 500 Td (H) Tj ET\n");
+    };
+}
+
+// The compact font /F4's program labelled of the format `subtype`.
+Change CompactSubtype(const char* subtype)
+{
+    return [subtype](QPDF& pdf) {
+        PageFont(pdf, "/F4")
+            .getKey("/FontDescriptor")
+            .getKey("/FontFile3")
+            .getDict()
+            .replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
     };
 }
 
@@ -852,11 +883,13 @@ TEST_F(ArchivonRulesTest, Graphics)
 }
 
 // The TrueType font /F1 flagged symbolic, its program's cmap subtables
-// relabelled as the symbol encoding (3,0), with the Encoding `encoding`
-// or none.
-Change AsSymbolic(const char* encoding)
+// relabelled as the symbol encoding (3,0) (or the platform and encoding
+// `label` gives, and then only the first subtable kept), with the Encoding
+// `encoding` or none.
+Change AsSymbolic(const char* encoding, const std::string& label = std::string("\0\x03\0\0", 4))
 {
-    return OnFont([encoding](QPDF&, QPDFObjectHandle font) {
+    const bool first = label != std::string("\0\x03\0\0", 4);
+    return OnFont([encoding, label, first](QPDF&, QPDFObjectHandle font) {
         QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
         descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
         QPDFObjectHandle file = descriptor.getKey("/FontFile2");
@@ -871,8 +904,11 @@ Change AsSymbolic(const char* encoding)
                 continue;
             }
             const std::size_t at = (u16(record + 8) << 16) | u16(record + 10);
+            if (first) {
+                program.replace(at + 2, 2, std::string("\0\x01", 2));
+            }
             for (std::size_t subtable = 0; subtable < u16(at + 2); ++subtable) {
-                program.replace(at + 4 + subtable * 8, 4, std::string("\0\x03\0\0", 4));
+                program.replace(at + 4 + subtable * 8, 4, label);
             }
         }
         file.replaceStreamData(program, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -926,24 +962,22 @@ TEST_F(ArchivonRulesTest, Fonts)
          })},
         {"6.2.11.6", k2B, "a symbolic TrueType font has no Encoding from part 2 too", AsSymbolic(nullptr),
          AsSymbolic("/WinAnsiEncoding")},
+        // A symbolic font of one cmap subtable, a Unicode one, shows its codes through it.
+        {"6.2.11.4.1", k2B, "a symbolic TrueType font's one cmap subtable of any kind",
+         AsSymbolic(nullptr, std::string("\0\x03\0\x01", 4)),
+         Both(AsSymbolic(nullptr, std::string("\0\x03\0\x01", 4)), Paint("BT /F1 12 Tf <01> Tj ET\n"))},
+        {"6.3.2", k1B, "no OpenType programs at part 1, whose PDF 1.4 has none", WithCompactFont(0, "H"),
+         Both(WithCompactFont(0, "H"), CompactSubtype("/OpenType"))},
         {"6.2.11.5", k2B, "a compact program's widths", WithCompactFont(0, "H"), WithCompactFont(100, "H")},
         {"6.3.6", k1B, "a compact program's widths", WithCompactFont(1, "H"), WithCompactFont(-50, "H")},
         {"6.2.11.2", k2B, "a FontFile3 program of a format PDF names", WithCompactFont(0, "H"),
-         Both(WithCompactFont(0, "H"),
-              [](QPDF& pdf) {
-                  FirstPage(pdf)
-                      .getKey("/Resources")
-                      .getKey("/Font")
-                      .getKey("/F4")
-                      .getKey("/FontDescriptor")
-                      .getKey("/FontFile3")
-                      .getDict()
-                      .replaceKey("/Subtype", QPDFObjectHandle::newName("/Type2"));
-              })},
+         Both(WithCompactFont(0, "H"), CompactSubtype("/Type2"))},
         {"6.2.11.4.2", k2B, "from part 2 only a subset's CharSet is checked", WithCharSet(false, "/A"),
          WithCharSet(true, "/A")},
         {"6.2.11.4.1", k2B, "the glyphs shown are in the compact program", WithCompactFont(0, "H"),
          WithCompactFont(0, "Hzzq")},
+        {"6.2.11.4.1", k2B, "a Type 3 font's codes shown have glyph procedures", WithType3Font("a"),
+         Both(WithType3Font("a"), Paint("BT /F3 12 Tf 72 600 Td <02> Tj ET\n"))},
         {"6.2.11.8", k2B, "a code a Type 1 program's own encoding leaves unnamed is .notdef",
          WithProgramEncodedFont("!"), WithProgramEncodedFont("\x7f")},
         {"6.2.11.8", k2B, "the CIDs shown are in the compact program", WithCompactCidFont("0024"),
@@ -975,6 +1009,10 @@ TEST_F(ArchivonRulesTest, Fonts)
         {"6.2.11.5", k2B, "CIDFont widths agree with the program",
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"),
          WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>")},
+        {"6.2.11.5", k2B, "CIDFont widths of an OpenType program",
+         Both(WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity >>"), AsOpenTypeProgram),
+         Both(WithCompositeFont("<< /Encoding /Identity-H >>", "<< /CIDToGIDMap /Identity /W [43 [2000 2000]] >>"),
+              AsOpenTypeProgram)},
         {"6.2.11.5", k2B, "CIDFont widths through an embedded CMap",
          WithCompositeFont(
              "<< /Encoding /Stream /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
@@ -1081,6 +1119,21 @@ TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
 
 // Overprint mode 1 is not used where ICCBased CMYK is painted with
 // overprint, DeviceCMYK through an ICCBased DefaultCMYK included.
+// An image no content paints is never shown, so its JPEG2000 data is not
+// judged; the report says it was left unchecked.
+TEST_F(ArchivonRulesTest, UnpaintedJpegDataIsLeftUncheckedWithAWarning)
+{
+    const std::string unpainted = At("unpainted.pdf");
+    Alter(Base(k2B), unpainted, [](QPDF& pdf, QPDFWriter*) { WithUnpaintedJpx(2)(pdf); });
+    const Outcome outcome = session.Validate(unpainted, k2B);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.clauses.empty()) << Listed(outcome.clauses);
+    EXPECT_EQ(outcome.warnings.count(L"6.2.8.3"), 1u);
+    const std::string painted = At("painted.pdf");
+    Alter(Base(k2B), painted, [](QPDF& pdf, QPDFWriter*) { WithJpx(3)(pdf); });
+    EXPECT_EQ(session.Validate(painted, k2B).warnings.count(L"6.2.8.3"), 0u);
+}
+
 TEST_F(ArchivonRulesTest, OverprintOfIccBasedCmyk)
 {
     const std::string plain = At("cmyk.pdf");
@@ -1173,6 +1226,9 @@ TEST_F(ArchivonRulesTest, AnnotationsActionsAndForms)
         {"6.3.3", k2B, "only an annotation of no width and no height needs no appearance",
          WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 1] /F 4 >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Square /Rect [1 1 1 9] /F 4 >>]")},
+        {"6.3.2", k2B, "a popup may have no flags, but flags it has print",
+         WithAnnotations("[<< /Type /Annot /Subtype /Popup /Rect [1 1 9 9] >>]"),
+         WithAnnotations("[<< /Type /Annot /Subtype /Popup /Rect [1 1 9 9] /F 0 >>]")},
         {"6.3.1", k2B, "annotation types PDF defines",
          WithAnnotations("[<< /Type /Annot /Subtype /Caret /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]"),
          WithAnnotations("[<< /Type /Annot /Subtype /Sticker /Rect [1 1 9 9] /F 4 /AP << /N 0 >> >>]")},
@@ -1252,6 +1308,11 @@ TEST_F(ArchivonRulesTest, HowTheFileIsWritten)
     const std::vector<ByteCase> cases = {
         {"", k1B, "any version number at part 1", "%PDF-1.4", "%PDF-2.0"},
         {"6.1.2", k2B, "versions up to 1.7 at part 2", "%PDF-1.", "%PDF-9."},
+        {"6.1.2", k2B, "from part 2 the header line ends after the version", "\n%\xbf\xf7\xa2\xfe",
+         " \n%\xbf\xf7\xa2\xfe"},
+        {"6.1.2", k2B, "from part 2 the binary comment follows the header's one EOL", "\n%\xbf\xf7\xa2\xfe",
+         "\n\n%\xbf\xf7\xa2\xfe"},
+        {"", k2B, "from part 2 too a CR alone ends the header line", "\n%\xbf\xf7\xa2\xfe", "\r%\xbf\xf7\xa2\xfe"},
         {"6.1.4", k1B, "one EOL after the xref keyword", "\nxref\n", "\nxref \n"},
         {"6.1.4", k2B, "one space in subsection headers", "xref\n0 ", "xref\n0  "},
         {"6.1.8", k1B, "endobj after an EOL", "\nendobj", " endobj"},

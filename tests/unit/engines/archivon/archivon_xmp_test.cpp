@@ -272,6 +272,31 @@ TEST_F(ArchivonXmpTest, PredefinedPropertiesHaveTheirValueTypes)
     Run(cases);
 }
 
+// A closed choice whose values the specification lists takes one of them;
+// an integer's is compared as a number.
+TEST_F(ArchivonXmpTest, ClosedChoicesTakeTheirListedValues)
+{
+    const std::string tiff = "xmlns:tiff='http://ns.adobe.com/tiff/1.0/'";
+    const std::string exif = "xmlns:exif='http://ns.adobe.com/exif/1.0/'";
+    const std::string pdf = "xmlns:pdf='http://ns.adobe.com/pdf/1.3/'";
+    const std::vector<XmpCase> cases = {
+        {"listed values", k2B,
+         Description(tiff + " " + pdf + " tiff:Orientation='08'", "<pdf:Trapped>Unknown</pdf:Trapped>"), nullptr},
+        {"an integer choice of a value not listed", k1B, Description(tiff, "<tiff:Orientation>9</tiff:Orientation>"),
+         L"6.7.2"},
+        {"a text choice of a value not listed", k2B, Description(pdf, "<pdf:Trapped>yes</pdf:Trapped>"), L"6.6.2.3.1"},
+        {"a structure's field", k2B,
+         Description(exif, "<exif:Flash rdf:parseType='Resource'><exif:Fired>True</exif:Fired>"
+                           "<exif:Return>1</exif:Return></exif:Flash>"),
+         L"6.6.2.3.1"},
+        // Producers write light sources and renderings of later EXIF versions: those choices are read by type only.
+        {"choices whose lists producers extend", k2B,
+         Description(exif, "<exif:LightSource>16</exif:LightSource><exif:CustomRendered>8</exif:CustomRendered>"),
+         nullptr},
+    };
+    Run(cases);
+}
+
 // The RDF forms of one value read alike: attributes, elements, nested
 // descriptions, rdf:value with qualifiers (as elements or attributes), and
 // xml:lang where the XML scope gives it.
