@@ -464,10 +464,29 @@ bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group&
     return any && label;
 }
 
+// The group's edge at `y` is drawn by fills alone (bands of shading), no
+// rule: two such bands of one width a blank row apart are no two grids
+// that each draw their frame.
+bool OnlyFillsAt(const Group& group, double y)
+{
+    return std::none_of(group.horizontal.begin(), group.horizontal.end(),
+                        [&](const Rule* rule) { return std::abs(rule->position - y) <= kSnap && rule->weight > 0; });
+}
+
+// Nothing at all between two groups: a blank row, as tables shaded every
+// other row leave one between their groups of rows.
+bool BlankRow(const WordIndex& words, double left, double right, double top, double bottom)
+{
+    bool blank = true;
+    words.ForEachIn({left, top, right, bottom}, [&](int32_t) { blank = false; });
+    return blank;
+}
+
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
-// text between them keeps to the columns, or is a group's label in a row
-// no taller than the bands' (tables shaded every other row).
+// text between them keeps to the columns, or is a group's label or a
+// blank row in a row no taller than the bands' (tables shaded every other
+// row).
 void StackGroups(std::vector<Group>& groups, const PageContent& page, const WordIndex& words)
 {
     std::vector<Extent> extents;
@@ -492,9 +511,11 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right))
                 continue;
             const bool headBox = gap > kReach && HeadBox(page, words, groups[into], groups[from], gap);
+            const bool rowHigh = gap <= 1.5 * std::max(e.tallest, next.tallest);
             if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top) &&
-                !(gap <= 1.5 * std::max(e.tallest, next.tallest) &&
-                  GroupLabelRow(page, words, groups[into], e.bottom, next.top)))
+                !(rowHigh && (GroupLabelRow(page, words, groups[into], e.bottom, next.top) ||
+                              (BlankRow(words, e.left, e.right, e.bottom, next.top) &&
+                               OnlyFillsAt(groups[into], e.bottom) && OnlyFillsAt(groups[from], next.top)))))
                 continue;
             Group& target = groups[into];
             if (headBox) {
@@ -557,6 +578,27 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
             edge = hs[candidate].position;
         }
     }
+}
+
+// A line of units under a head's names ("Number", "Percent", "(1,000)"):
+// the stub's column empty and one word in each of the others (column edges
+// `xs`), each a capitalised name or in brackets. A name's second line
+// starts in small letters or leaves columns out.
+bool UnitsLine(const std::vector<const SourceWord*>& line, const std::vector<double>& xs)
+{
+    if (xs.size() < 3 || line.size() + 2 != xs.size())
+        return false;
+    std::vector<bool> seen(xs.size() - 1, false);
+    for (const SourceWord* word : line) {
+        const auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word->box.CentreX()) - xs.begin());
+        const std::wstring& text = word->text;
+        const bool bracketed = text.size() >= 3 && text.front() == L'(' && text.back() == L')';
+        const bool name = !text.empty() && std::iswupper(wint_t(text.front())) != 0;
+        if (column < 2 || column >= xs.size() || seen[column - 1] || !(bracketed || name))
+            return false;
+        seen[column - 1] = true;
+    }
+    return true;
 }
 
 class GridBuilder {
@@ -715,6 +757,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         double baseline, top, bottom, size;
         uint64_t columns; // bit c: the line has text in column c (the first 64)
         std::vector<Piece> pieces;
+        std::vector<const SourceWord*> words;
     };
     auto addPiece = [](Line& line, size_t column, const Rect& box) {
         for (Piece& piece : line.pieces)
@@ -753,8 +796,9 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
             auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
             uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
             if (lines.empty() || word.baseline - lines.back().baseline > 0.4 * std::max(size, lines.back().size))
-                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}});
+                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}, {}});
             Line& line = lines.back();
+            line.words.push_back(&word);
             line.top = std::min(line.top, word.box.top);
             line.bottom = std::max(line.bottom, word.box.bottom);
             line.columns |= bit;
@@ -768,6 +812,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
+                into.words.insert(into.words.end(), lines[l].words.begin(), lines[l].words.end());
                 for (const Piece& piece : lines[l].pieces)
                     addPiece(into, piece.column, {piece.left, into.top, piece.right, into.bottom});
                 continue;
@@ -797,17 +842,41 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         return first->right - first->left + space + std::min(next->leftWord, next->rightWord) > 0.97 * widest[column];
     };
     auto lone = [](const Line& line) { return std::popcount(line.columns) == 1 && line.pieces.size() == 1; };
+    // A line of units under the head's names (`above` names the stub and
+    // every column the units stand in), set on a line of its own where each
+    // unit would have fit beside its name in the cell (in the widest text of
+    // a column the text's gaps part): not a name's second line.
+    auto unitsUnder = [&](const Line& above, const Line& line) {
+        if ((above.columns & 1) == 0 || (above.columns & line.columns) != line.columns || !UnitsLine(line.words, xs))
+            return false;
+        for (const Piece& unit : line.pieces) {
+            const Piece* name = nullptr;
+            for (const Piece& piece : above.pieces)
+                name = piece.column == unit.column ? &piece : name;
+            // Columns the text's gaps part are as wide as their widest text.
+            const bool byText = TextEdge(xs[unit.column - 1]) || TextEdge(xs[unit.column]);
+            const double room =
+                byText ? 0.97 * widest[unit.column] : xs[unit.column] - xs[unit.column - 1] - 0.5 * above.size;
+            if (name == nullptr || name->right - name->left + 0.25 * above.size + unit.right - unit.left > room)
+                return false;
+        }
+        return true;
+    };
     // The row edges of one band; `headings` also parts lines of one column
-    // alone from their neighbours where the cell did not wrap.
-    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges) {
+    // alone from their neighbours where the cell did not wrap, `unitsOnly`
+    // parts only a head's units from its names.
+    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges,
+                     bool unitsOnly = false) {
         uint64_t row = lines.empty() ? 0 : lines[0].columns; // the columns the row so far fills
         for (size_t l = 1; l < lines.size(); ++l) {
             const Line& above = lines[l - 1];
             const Line& line = lines[l];
-            bool starts = (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
-            if (headings && lone(line) && (above.columns & line.columns) != 0)
+            bool starts =
+                !unitsOnly && (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
+            starts = starts || (headings && unitsUnder(above, line));
+            if (headings && !unitsOnly && lone(line) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, line.pieces[0].column);
-            if (headings && lone(above) && (above.columns & line.columns) != 0)
+            if (headings && !unitsOnly && lone(above) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, above.pieces[0].column);
             if (starts && line.top >= above.bottom - 0.5) {
                 auto between = std::find_if(partial.begin(), partial.end(),
@@ -828,10 +897,9 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         withText += lines.empty() ? 0 : 1;
         parted += edges.empty() ? 0 : 1;
     }
-    if (withText >= 4 && parted * 4 <= withText)
-        return;
+    const bool rowPerBand = withText >= 4 && parted * 4 <= withText;
     for (const std::vector<Line>& lines : bands)
-        split(lines, true, added);
+        split(lines, true, added, rowPerBand);
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
     m_lineEdges = added;
@@ -1374,7 +1442,8 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
         top = box.top - 1;
         ys.insert(ys.begin(), top);
         m_headOwners.insert(m_headOwners.begin(), std::move(owners));
-        if (std::any_of(line.begin(), line.end(), [&](const SourceWord* word) { return FigurePastStub(*word, xs); }))
+        if (UnitsLine(line, xs) ||
+            std::any_of(line.begin(), line.end(), [&](const SourceWord* word) { return FigurePastStub(*word, xs); }))
             m_lineEdges.push_back(top);
     }
     return added;
@@ -1500,7 +1569,11 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             const std::vector<int32_t>& owners = m_headOwners[size_t(row)];
             return owners[size_t(edge)] >= 0 && owners[size_t(edge)] == owners[size_t(edge) - 1];
         }
-        if (TextEdge(x) || PlainRowOfShading(group, x, ys[size_t(row)], ys[size_t(row) + 1], xs.front(), xs.back())) {
+        // Shaded cells side by side in one colour (a row shaded cell by
+        // cell) draw nothing between them either.
+        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
+        if (TextEdge(x) || PlainRowOfShading(group, x, ys[size_t(row)], ys[size_t(row) + 1], xs.front(), xs.back()) ||
+            Seam(group, false, x, midY)) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
             m_words.ForEachIn(region, [&](int32_t w) {
@@ -1509,8 +1582,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             });
             return across || PhraseOver(m_page, m_words, x, region);
         }
-        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
-        return (!Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) || Seam(group, false, x, midY)) &&
+        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
                !TextSplitsAt(m_page, m_words, x, region);
     };
     // `from` is the first row of the cell the edge would join into.

@@ -732,6 +732,108 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
     }
 }
 
+// Rows shaded every other row cell by cell (a fill per cell, the fills of
+// a row meeting with nothing drawn between them): a row whose only text is
+// a group's label in the first column keeps it there, beside empty cells;
+// a blank row between two groups leaves them rows of one table.
+TEST(TableFinderRuled, RowsShadedCellByCellKeepTheirLabelsAndBlankRows)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::wstring>> rows;
+        const wchar_t* cells;
+    } cases[] = {
+        {"a group's label in a shaded row",
+         {{L"Total", L"5", L"6", L"7"},
+          {L"All", L"2", L"4", L"8"},
+          {L"Industry"},
+          {L"Mining", L"1", L"2", L"3"},
+          {L"Farming", L"4", L"5", L"6"},
+          {L"Fishing", L"7", L"8", L"9"}},
+         L"Total | 5 | 6 | 7\nAll | 2 | 4 | 8\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\n"
+         L"Fishing | 7 | 8 | 9"},
+        {"a blank plain row between groups",
+         {{L"Mining", L"1", L"2", L"3"},
+          {L"Farming", L"4", L"5", L"6"},
+          {L"Fishing", L"7", L"8", L"9"},
+          {},
+          {L"Services"},
+          {L"Retail", L"3", L"2", L"1"},
+          {L"Banking", L"6", L"5", L"4"}},
+         L"Mining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9\n |  |  | \nServices |  |  | \n"
+         L"Retail | 3 | 2 | 1\nBanking | 6 | 5 | 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        for (size_t r = 0; r < c.rows.size(); r += 2)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            std::vector<std::pair<double, std::wstring>> pieces;
+            for (size_t col = 0; col < c.rows[r].size(); ++col)
+                pieces.push_back({c.rows[r][col].size() > 2 ? kXs[col] + 4 : kXs[col + 1] - 12, c.rows[r][col]});
+            if (!pieces.empty())
+                d.Line(101 + 12 * double(r), pieces);
+        }
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
+    }
+}
+
+// A head's names over a line of units ("Number", "Percent"), the stub's
+// column empty on the units line: the units are a head row of their own,
+// whether the two lines stand above the grid's top rule or in its head's
+// shaded band. A name of two lines stays one cell.
+TEST(TableFinderRuled, AHeadsUnitsLineIsARowOfItsOwn)
+{
+    const std::vector<std::pair<double, std::wstring>> names{
+        {76, L"Area"}, {184, L"Renter"}, {292, L"Owner"}, {400, L"Median"}};
+    const std::wstring body = L"Ohio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17";
+    struct Case {
+        const char* name;
+        bool shadedHead;
+        std::vector<std::pair<double, std::wstring>> second;
+        std::wstring cells;
+    } cases[] = {
+        {"units above the top rule",
+         false,
+         {{184, L"Number"}, {292, L"Percent"}, {400, L"(dollars)"}},
+         L"Area | Renter | Owner | Median\n | Number | Percent | (dollars)\n" + body},
+        {"units in the shaded head",
+         true,
+         {{184, L"Number"}, {292, L"Percent"}, {400, L"(dollars)"}},
+         L"Area | Renter | Owner | Median\n | Number | Percent | (dollars)\n" + body},
+        {"a name's second line", true, {{400, L"income"}}, L"Area | Renter | Owner | Median income\n" + body},
+    };
+    const std::vector<std::vector<std::wstring>> rows{{L"Ohio", L"1", L"2", L"3"},
+                                                      {L"Iowa", L"4", L"5", L"9"},
+                                                      {L"Utah", L"6", L"7", L"13"},
+                                                      {L"Idaho", L"8", L"9", L"17"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        const double top = 124; // the body's top
+        if (c.shadedHead)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], 100, kXs[col + 1], top}, true, 0x00C0C0C0, false);
+        else
+            d.StrokedLine(kXs.front(), top, kXs.back(), top);
+        for (size_t r = 0; r < rows.size(); r += 2)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], top + 12 * double(r), kXs[col + 1], top + 12 * double(r + 1)}, true, kBlue, false);
+        d.Line(101, names, true);
+        d.Line(112, c.second, true);
+        d.Lines(top + 1, 12, {76, 184, 292, 400}, rows);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
+    }
+}
+
 TEST(TableFinderRuled, ShadingInsideAShadedCellDividesNothing)
 {
     // Office exports shade a cell and, inside its padding, each of its
