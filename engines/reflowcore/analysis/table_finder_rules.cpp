@@ -629,6 +629,7 @@ private:
     void MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
                         bool horizontal) const;
     bool PlainRowOfShading(const Group& group, double x, double top, double bottom, double left, double right) const;
+    bool LabelInFill(double x, const Rect& region, double right) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -1553,6 +1554,42 @@ bool GridBuilder::PlainRowOfShading(const Group& group, double x, double top, do
     return true;
 }
 
+// A body row shaded by one fill across several columns, no rule between
+// them (a total's row whose label cell was merged over the stub's
+// columns, its figures beside the fill up to the grid's `right`): where
+// the text stands flush left in the fill and ends short of `x`, nothing
+// on the other side, it keeps to the columns it stands in, as a label
+// beside empty cells does in a row that draws nothing. Text centred in the
+// fill runs across; a head's row holds no figures.
+bool GridBuilder::LabelInFill(double x, const Rect& region, double right) const
+{
+    Rect text;
+    bool past = false;
+    m_words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = m_page.words[size_t(w)].box;
+        past = past || box.right > x - 1;
+        text = text.Empty() ? box : text.United(box);
+    });
+    if (past || text.Empty())
+        return false;
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
+        const Rect& box = path.box;
+        if (!NearlyWhite(path.fillColour) && box.left < x - kSnap && box.right > x + kSnap &&
+            box.top <= region.top + kSnap && box.bottom >= region.bottom - kSnap && box.left <= text.left &&
+            text.left - std::max(box.left, region.left) <= 2 * text.Height()) {
+            bool figures = false;
+            m_words.ForEachIn({box.right, region.top, right, region.bottom}, [&](int32_t w) {
+                const std::wstring& t = m_page.words[size_t(w)].text;
+                const bool year = t.size() == 4 && t >= L"1800" && t <= L"2199"; // years name a head's columns
+                figures = figures || (!t.empty() && t.front() >= L'0' && t.front() <= L'9' && !year);
+            });
+            return figures;
+        }
+    }
+    return false;
+}
+
 // Positions join into one cell where the rule between them is missing: to
 // the right first, then down while the whole width of the cell is open.
 void GridBuilder::Cells(const Group& group, TableGrid& grid)
@@ -1583,7 +1620,7 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             return across || PhraseOver(m_page, m_words, x, region);
         }
         return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
-               !TextSplitsAt(m_page, m_words, x, region);
+               !TextSplitsAt(m_page, m_words, x, region) && !LabelInFill(x, region, xs.back());
     };
     // `from` is the first row of the cell the edge would join into.
     auto horizontalOpen = [&](int32_t edge, int32_t column, int32_t from) {

@@ -783,6 +783,38 @@ TEST(TableFinderRuled, RowsShadedCellByCellKeepTheirLabelsAndBlankRows)
     }
 }
 
+// A ruled grid whose row draws no rule between its first two columns,
+// one fill shading both: a total's label set flush left in it, figures
+// beside, keeps to the first column; a head's name so set over no
+// figures spans both columns.
+TEST(TableFinderRuled, ALabelFlushLeftInAFillOverTwoColumnsKeepsToItsColumn)
+{
+    struct Case {
+        const char* name;
+        size_t row; // the row shaded across its first two columns
+        std::wstring cells;
+    } cases[] = {
+        {"a total's label", 3, L"Area | Kind | 2001 | 2002\nOhio | A | 1 | 2\nIowa | B | 3 | 4\nTotal |  | 4 | 6"},
+        {"a head's name", 0, L"{1x2}Area | 2001 | 2002\nOhio | A | 1 | 2\nIowa | B | 3 | 4\nTotal |  | 4 | 6"},
+    };
+    const std::vector<double> ys{100, 116, 132, 148, 164};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        d.Box({kXs[0], ys[c.row], kXs[2], ys[c.row + 1]}, true, kBlue, false);
+        DrawGrid(d, kXs, ys, RuleStyle::Lines,
+                 [&](bool horizontal, size_t edge, size_t cell) { return !horizontal && edge == 1 && cell == c.row; });
+        d.Line(ys[0] + 3,
+               c.row == 0 ? std::vector<std::pair<double, std::wstring>>{{76, L"Area"}, {292, L"2001"}, {400, L"2002"}}
+                          : std::vector<std::pair<double, std::wstring>>{
+                                {76, L"Area"}, {184, L"Kind"}, {292, L"2001"}, {400, L"2002"}});
+        d.Line(ys[1] + 3, {{76, L"Ohio"}, {184, L"A"}, {292, L"1"}, {400, L"2"}});
+        d.Line(ys[2] + 3, {{76, L"Iowa"}, {184, L"B"}, {292, L"3"}, {400, L"4"}});
+        d.Line(ys[3] + 3, {{76, L"Total"}, {292, L"4"}, {400, L"6"}});
+        ExpectOneRuledTable(d, c.cells);
+    }
+}
+
 // A head's names over a line of units ("Number", "Percent"), the stub's
 // column empty on the units line: the units are a head row of their own,
 // whether the two lines stand above the grid's top rule or in its head's
