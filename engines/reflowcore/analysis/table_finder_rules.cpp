@@ -443,7 +443,9 @@ bool HeadBox(const PageContent& page, const WordIndex& words, const Group& box, 
 }
 
 // A plain row between two bands of shading that names the group of rows
-// below it: one line, all in the first column.
+// below it: one line, all in the first column. A note's mark raised beside
+// the label ("Sex²") is of its line: every word's middle lies within the
+// tallest word's height.
 bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group& group, double top, double bottom)
 {
     std::vector<double> xs;
@@ -452,16 +454,20 @@ bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group&
     xs = DistinctPositions(std::move(xs));
     if (xs.size() < 3)
         return false;
-    bool any = false, label = true;
-    double baseline = 0;
+    std::vector<const SourceWord*> label;
+    bool inColumn = true;
     words.ForEachIn({xs.front(), top, xs.back(), bottom}, [&](int32_t w) {
-        const SourceWord& word = page.words[size_t(w)];
-        if (!any)
-            baseline = word.baseline;
-        any = true;
-        label = label && word.box.right <= xs[1] + 1 && std::abs(word.baseline - baseline) <= 0.2 * word.box.Height();
+        label.push_back(&page.words[size_t(w)]);
+        inColumn = inColumn && label.back()->box.right <= xs[1] + 1;
     });
-    return any && label;
+    if (label.empty() || !inColumn)
+        return false;
+    const Rect& tallest = (*std::max_element(label.begin(), label.end(), [](const SourceWord* a, const SourceWord* b) {
+                              return a->box.Height() < b->box.Height();
+                          }))->box;
+    return std::all_of(label.begin(), label.end(), [&](const SourceWord* word) {
+        return word->box.CentreY() >= tallest.top && word->box.CentreY() <= tallest.bottom;
+    });
 }
 
 // The group's edge at `y` is drawn by fills alone (bands of shading), no
@@ -1383,7 +1389,10 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
             fits = fits && word->rotation == 0 && word->box.Height() <= 1.5 * height &&
                    word->box.left >= xs.front() - kMeet && word->box.right <= xs.back() + kMeet;
         }
-        if (!fits || box.bottom > top + 1 || top - box.bottom > 0.8 * height)
+        // Head lines set tight (leading under the type's height) reach a
+        // little into the line below them; none reaches into the grid.
+        const double into = added > 0 ? 0.3 * height : 0;
+        if (!fits || box.bottom > top + 1 + into || top - box.bottom > 0.8 * height)
             break;
         // A rule between the line and the grid sets the line apart.
         for (const Rule& rule : m_rules.horizontal)
@@ -1427,18 +1436,44 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
                 to = std::max(to, lastRuled);
             }
         }
+        // A rule drawn under a piece, between its line and the line below
+        // (a head over the columns that rule spans), gives it the columns
+        // under the rule, and those alone.
+        std::vector<int32_t> ruledBy(columns, -1);
+        std::vector<bool> overRule(pieces.size(), false);
+        for (const Rule& rule : m_rules.horizontal) {
+            if (added == 0 || rule.weight <= 0 || rule.position < box.bottom - 1 || rule.position > top + 1)
+                continue;
+            size_t over = pieces.size(), count = 0;
+            for (size_t p = 0; p < pieces.size(); ++p)
+                if (pieces[p].centre >= rule.from && pieces[p].centre <= rule.to) {
+                    over = p;
+                    ++count;
+                }
+            if (count != 1)
+                continue;
+            overRule[over] = true;
+            for (size_t c = 0; c < columns; ++c)
+                if ((xs[c] + xs[c + 1]) / 2 >= rule.from && (xs[c] + xs[c + 1]) / 2 <= rule.to) {
+                    ruledBy[c] = int32_t(over);
+                    from = std::min(from, c);
+                    to = std::max(to, c);
+                }
+        }
         for (size_t c = from; c <= to; ++c) {
             const double centre = (xs[c] + xs[c + 1]) / 2;
-            size_t best = 0;
-            for (size_t p = 0; p < pieces.size(); ++p) {
-                if (c >= pieces[p].first && c <= pieces[p].last) {
-                    best = p;
-                    break;
-                }
-                if (std::abs(pieces[p].centre - centre) < std::abs(pieces[best].centre - centre))
-                    best = p;
+            int32_t best = ruledBy[c];
+            for (size_t p = 0; p < pieces.size() && best < 0; ++p)
+                if (c >= pieces[p].first && c <= pieces[p].last)
+                    best = int32_t(p);
+            if (best < 0) {
+                // Else the nearest piece that no rule of its own marks out.
+                for (size_t q = 0; q < pieces.size(); ++q)
+                    if (!overRule[q] && (best < 0 || std::abs(pieces[q].centre - centre) <
+                                                         std::abs(pieces[size_t(best)].centre - centre)))
+                        best = int32_t(q);
             }
-            owners[c] = int32_t(best);
+            owners[c] = best;
         }
         top = box.top - 1;
         ys.insert(ys.begin(), top);

@@ -684,7 +684,8 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 // plain rows are the table's, each row its own. A group's label alone in
 // its plain row between two bands keeps them one table; the head and the
 // body's first row set plain above the first band stay two rows, and a
-// plain last row under the last band is the table's too.
+// plain last row under the last band is the table's too. A note's mark
+// raised beside the group's label is of its line.
 TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
 {
     struct Case {
@@ -692,6 +693,7 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
         std::vector<std::vector<std::wstring>> rows;
         size_t firstShaded;
         const wchar_t* cells;
+        bool mark = false; // a raised "2" after a label alone in its row
     } cases[] = {
         {"a group's label between bands",
          {{L"Total", L"5", L"6", L"7"},
@@ -701,6 +703,15 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
           {L"Fishing", L"7", L"8", L"9"}},
          0,
          L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
+        {"a group's label with a note's mark",
+         {{L"Total", L"5", L"6", L"7"},
+          {L"Industry"},
+          {L"Mining", L"1", L"2", L"3"},
+          {L"Farming", L"4", L"5", L"6"},
+          {L"Fishing", L"7", L"8", L"9"}},
+         0,
+         L"Total | 5 | 6 | 7\nIndustry 2 |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9",
+         true},
         {"the head and a plain first row above, a plain last row below",
          {{L"Area", L"Men", L"Women", L"Total"},
           {L"Ohio", L"1", L"2", L"3"},
@@ -723,6 +734,16 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
             for (size_t col = 0; col < c.rows[r].size(); ++col)
                 pieces.push_back({kXs[col] + 4, c.rows[r][col]});
             d.Line(101 + 12 * double(r), pieces);
+            if (c.mark && pieces.size() == 1) {
+                SourceWord mark;
+                mark.text = L"2";
+                const Rect& label = d.page.words.back().box;
+                mark.box = {label.right + 0.5, label.top - 2, label.right + 3.5, label.top + 4};
+                mark.baseline = label.top + 3;
+                mark.fontSize = 0.6 * kSize;
+                d.lines.back().words.push_back(int32_t(d.page.words.size()));
+                d.page.words.push_back(mark);
+            }
         }
         // A note right under the table is none of its rows.
         d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
@@ -812,6 +833,51 @@ TEST(TableFinderRuled, ALabelFlushLeftInAFillOverTwoColumnsKeepsToItsColumn)
         d.Line(ys[2] + 3, {{76, L"Iowa"}, {184, L"B"}, {292, L"3"}, {400, L"4"}});
         d.Line(ys[3] + 3, {{76, L"Total"}, {292, L"4"}, {400, L"6"}});
         ExpectOneRuledTable(d, c.cells);
+    }
+}
+
+// Head lines above a grid ruled under its head, the names of the last
+// three columns on the lower line: the upper line is the head's also where
+// the lines are set tight (leading under the type's height), names over
+// names making cells of two lines; and a rule drawn under a name over
+// those three columns, standing in the middle one, gives it the columns
+// under the rule, though the name beside it stands nearer one of them.
+TEST(TableFinderRuled, AHeadLineOverARuleOrSetTightIsAHeadRow)
+{
+    const std::wstring body = L"r0c0 | r0c1 | r0c2 | r0c3 | r0c4\nr1c0 | r1c1 | r1c2 | r1c3 | r1c4";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> upper;
+        double namesTop;
+        bool rule;
+        std::wstring cells;
+    } cases[] = {
+        {"set tight",
+         {{76, L"Area"}, {164, L"Change"}, {244, L"Sales"}, {324, L"Costs"}, {404, L"Gains"}},
+         113,
+         false,
+         L"{2x1}Area | {2x1}Change | {2x1}Sales Median | {2x1}Costs Owners | {2x1}Gains Renters\n" + body},
+        {"a rule under the name",
+         {{76, L"Area"}, {200, L"Change"}, {342.5, L"Housing"}},
+         117,
+         true,
+         L"{2x1}Area | {2x1}Change | {1x3}Housing\nMedian | Owners | Renters\n" + body},
+    };
+    const std::vector<double> xs{72, 160, 240, 320, 400, 480};
+    const std::vector<double> ys{130, 146, 162};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        DrawGrid(d, xs, ys, RuleStyle::Lines);
+        FillCells(d, xs, ys, false);
+        d.Line(104, c.upper);
+        if (c.rule)
+            d.StrokedLine(240, 115.5, 480, 115.5);
+        d.Line(c.namesTop, {{244, L"Median"}, {324, L"Owners"}, {404, L"Renters"}});
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
     }
 }
 
