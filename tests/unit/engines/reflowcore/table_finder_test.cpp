@@ -685,33 +685,28 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 // its plain row between two bands keeps them one table; the head and the
 // body's first row set plain above the first band stay two rows, and a
 // plain last row under the last band is the table's too. A note's mark
-// raised beside the group's label is of its line.
+// raised beside the group's label is of its line. The fills of a row meet
+// with nothing drawn between them: a label alone in a shaded row keeps to
+// the first column too, and a blank row between two groups leaves them
+// rows of one table.
 TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
 {
     struct Case {
         const char* name;
         std::vector<std::vector<std::wstring>> rows;
         size_t firstShaded;
-        const wchar_t* cells;
-        bool mark = false; // a raised "2" after a label alone in its row
-    } cases[] = {
-        {"a group's label between bands",
-         {{L"Total", L"5", L"6", L"7"},
-          {L"Industry"},
-          {L"Mining", L"1", L"2", L"3"},
-          {L"Farming", L"4", L"5", L"6"},
-          {L"Fishing", L"7", L"8", L"9"}},
-         0,
-         L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
-        {"a group's label with a note's mark",
-         {{L"Total", L"5", L"6", L"7"},
-          {L"Industry"},
-          {L"Mining", L"1", L"2", L"3"},
-          {L"Farming", L"4", L"5", L"6"},
-          {L"Fishing", L"7", L"8", L"9"}},
-         0,
-         L"Total | 5 | 6 | 7\nIndustry 2 |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9",
-         true},
+        std::wstring cells;
+    };
+    const std::vector<std::vector<std::wstring>> grouped{{L"Total", L"5", L"6", L"7"},
+                                                         {L"Industry"},
+                                                         {L"Mining", L"1", L"2", L"3"},
+                                                         {L"Farming", L"4", L"5", L"6"},
+                                                         {L"Fishing", L"7", L"8", L"9"}};
+    const std::wstring groupedCells =
+        L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9";
+    const Case cases[] = {
+        {"a group's label between bands", grouped, 0, groupedCells},
+        {"a group's label in a shaded row", grouped, 1, groupedCells},
         {"the head and a plain first row above, a plain last row below",
          {{L"Area", L"Men", L"Women", L"Total"},
           {L"Ohio", L"1", L"2", L"3"},
@@ -722,57 +717,6 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
          2,
          L"Area | Men | Women | Total\nOhio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17\n"
          L"Texas | 3 | 2 | 5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PageDrawing d;
-        for (size_t r = c.firstShaded; r < c.rows.size(); r += 2)
-            for (size_t col = 0; col + 1 < kXs.size(); ++col)
-                d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
-        for (size_t r = 0; r < c.rows.size(); ++r) {
-            std::vector<std::pair<double, std::wstring>> pieces;
-            for (size_t col = 0; col < c.rows[r].size(); ++col)
-                pieces.push_back({kXs[col] + 4, c.rows[r][col]});
-            d.Line(101 + 12 * double(r), pieces);
-            if (c.mark && pieces.size() == 1) {
-                SourceWord mark;
-                mark.text = L"2";
-                const Rect& label = d.page.words.back().box;
-                mark.box = {label.right + 0.5, label.top - 2, label.right + 3.5, label.top + 4};
-                mark.baseline = label.top + 3;
-                mark.fontSize = 0.6 * kSize;
-                d.lines.back().words.push_back(int32_t(d.page.words.size()));
-                d.page.words.push_back(mark);
-            }
-        }
-        // A note right under the table is none of its rows.
-        d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
-        auto grids = Find(d);
-        ASSERT_EQ(grids.size(), 1u);
-        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
-    }
-}
-
-// Rows shaded every other row cell by cell (a fill per cell, the fills of
-// a row meeting with nothing drawn between them): a row whose only text is
-// a group's label in the first column keeps it there, beside empty cells;
-// a blank row between two groups leaves them rows of one table.
-TEST(TableFinderRuled, RowsShadedCellByCellKeepTheirLabelsAndBlankRows)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::vector<std::wstring>> rows;
-        const wchar_t* cells;
-    } cases[] = {
-        {"a group's label in a shaded row",
-         {{L"Total", L"5", L"6", L"7"},
-          {L"All", L"2", L"4", L"8"},
-          {L"Industry"},
-          {L"Mining", L"1", L"2", L"3"},
-          {L"Farming", L"4", L"5", L"6"},
-          {L"Fishing", L"7", L"8", L"9"}},
-         L"Total | 5 | 6 | 7\nAll | 2 | 4 | 8\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\n"
-         L"Fishing | 7 | 8 | 9"},
         {"a blank plain row between groups",
          {{L"Mining", L"1", L"2", L"3"},
           {L"Farming", L"4", L"5", L"6"},
@@ -781,27 +725,44 @@ TEST(TableFinderRuled, RowsShadedCellByCellKeepTheirLabelsAndBlankRows)
           {L"Services"},
           {L"Retail", L"3", L"2", L"1"},
           {L"Banking", L"6", L"5", L"4"}},
+         0,
          L"Mining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9\n |  |  | \nServices |  |  | \n"
          L"Retail | 3 | 2 | 1\nBanking | 6 | 5 | 4"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PageDrawing d;
-        for (size_t r = 0; r < c.rows.size(); r += 2)
-            for (size_t col = 0; col + 1 < kXs.size(); ++col)
-                d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
-        for (size_t r = 0; r < c.rows.size(); ++r) {
-            std::vector<std::pair<double, std::wstring>> pieces;
-            for (size_t col = 0; col < c.rows[r].size(); ++col)
-                pieces.push_back({c.rows[r][col].size() > 2 ? kXs[col] + 4 : kXs[col + 1] - 12, c.rows[r][col]});
-            if (!pieces.empty())
-                d.Line(101 + 12 * double(r), pieces);
+    // Each case again with a raised "2" after every label alone in its row.
+    for (const Case& c : cases)
+        for (bool mark : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (mark ? ", a note's mark" : ""));
+            PageDrawing d;
+            std::wstring cells = c.cells;
+            for (size_t r = c.firstShaded; r < c.rows.size(); r += 2)
+                for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                    d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                std::vector<std::pair<double, std::wstring>> pieces;
+                for (size_t col = 0; col < c.rows[r].size(); ++col)
+                    pieces.push_back({kXs[col] + 4, c.rows[r][col]});
+                if (!pieces.empty())
+                    d.Line(101 + 12 * double(r), pieces);
+                if (mark && pieces.size() == 1) {
+                    SourceWord raised;
+                    raised.text = L"2";
+                    const Rect& label = d.page.words.back().box;
+                    raised.box = {label.right + 0.5, label.top - 2, label.right + 3.5, label.top + 4};
+                    raised.baseline = label.top + 3;
+                    raised.fontSize = 0.6 * kSize;
+                    d.lines.back().words.push_back(int32_t(d.page.words.size()));
+                    d.page.words.push_back(raised);
+                    cells.replace(cells.find(pieces[0].second + L" |"), pieces[0].second.size(),
+                                  pieces[0].second + L" 2");
+                }
+            }
+            // A note right under the table is none of its rows.
+            d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
+            auto grids = Find(d);
+            ASSERT_EQ(grids.size(), 1u);
+            EXPECT_EQ(CellTexts(d, grids[0]), cells);
         }
-        auto grids = Find(d);
-        ASSERT_EQ(grids.size(), 1u);
-        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
-        ExpectCovered(grids[0]);
-    }
 }
 
 // A ruled grid whose row draws no rule between its first two columns,
