@@ -443,7 +443,9 @@ bool HeadBox(const PageContent& page, const WordIndex& words, const Group& box, 
 }
 
 // A plain row between two bands of shading that names the group of rows
-// below it: one line, all in the first column.
+// below it: one line, all in the first column. A note's mark raised beside
+// the label ("Sex²") is of its line: every word's middle lies within the
+// tallest word's height.
 bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group& group, double top, double bottom)
 {
     std::vector<double> xs;
@@ -452,22 +454,45 @@ bool GroupLabelRow(const PageContent& page, const WordIndex& words, const Group&
     xs = DistinctPositions(std::move(xs));
     if (xs.size() < 3)
         return false;
-    bool any = false, label = true;
-    double baseline = 0;
+    std::vector<const SourceWord*> label;
+    bool inColumn = true;
     words.ForEachIn({xs.front(), top, xs.back(), bottom}, [&](int32_t w) {
-        const SourceWord& word = page.words[size_t(w)];
-        if (!any)
-            baseline = word.baseline;
-        any = true;
-        label = label && word.box.right <= xs[1] + 1 && std::abs(word.baseline - baseline) <= 0.2 * word.box.Height();
+        label.push_back(&page.words[size_t(w)]);
+        inColumn = inColumn && label.back()->box.right <= xs[1] + 1;
     });
-    return any && label;
+    if (label.empty() || !inColumn)
+        return false;
+    const Rect& tallest = (*std::max_element(label.begin(), label.end(), [](const SourceWord* a, const SourceWord* b) {
+                              return a->box.Height() < b->box.Height();
+                          }))->box;
+    return std::all_of(label.begin(), label.end(), [&](const SourceWord* word) {
+        return word->box.CentreY() >= tallest.top && word->box.CentreY() <= tallest.bottom;
+    });
+}
+
+// The group's edge at `y` is drawn by fills alone (bands of shading), no
+// rule: two such bands of one width a blank row apart are no two grids
+// that each draw their frame.
+bool OnlyFillsAt(const Group& group, double y)
+{
+    return std::none_of(group.horizontal.begin(), group.horizontal.end(),
+                        [&](const Rule* rule) { return std::abs(rule->position - y) <= kSnap && rule->weight > 0; });
+}
+
+// Nothing at all between two groups: a blank row, as tables shaded every
+// other row leave one between their groups of rows.
+bool BlankRow(const WordIndex& words, double left, double right, double top, double bottom)
+{
+    bool blank = true;
+    words.ForEachIn({left, top, right, bottom}, [&](int32_t) { blank = false; });
+    return blank;
 }
 
 // Groups of one width stacked a row apart are one table whose rows in
 // between draw nothing (banded fills with plain rows between them): the
-// text between them keeps to the columns, or is a group's label in a row
-// no taller than the bands' (tables shaded every other row).
+// text between them keeps to the columns, or is a group's label or a
+// blank row in a row no taller than the bands' (tables shaded every other
+// row).
 void StackGroups(std::vector<Group>& groups, const PageContent& page, const WordIndex& words)
 {
     std::vector<Extent> extents;
@@ -492,9 +517,11 @@ void StackGroups(std::vector<Group>& groups, const PageContent& page, const Word
             if (spent[from] || gap < -kMeet || !SameWidth(e, next.left, next.right))
                 continue;
             const bool headBox = gap > kReach && HeadBox(page, words, groups[into], groups[from], gap);
+            const bool rowHigh = gap <= 1.5 * std::max(e.tallest, next.tallest);
             if (gap > kReach && !headBox && !ColumnsGoOn(page, words, groups[into], e.bottom, next.top) &&
-                !(gap <= 1.5 * std::max(e.tallest, next.tallest) &&
-                  GroupLabelRow(page, words, groups[into], e.bottom, next.top)))
+                !(rowHigh && (GroupLabelRow(page, words, groups[into], e.bottom, next.top) ||
+                              (BlankRow(words, e.left, e.right, e.bottom, next.top) &&
+                               OnlyFillsAt(groups[into], e.bottom) && OnlyFillsAt(groups[from], next.top)))))
                 continue;
             Group& target = groups[into];
             if (headBox) {
@@ -559,6 +586,27 @@ void AddFramingRules(Group& group, const std::vector<Rule>& hs, std::vector<bool
     }
 }
 
+// A line of units under a head's names ("Number", "Percent", "(1,000)"):
+// the stub's column empty and one word in each of the others (column edges
+// `xs`), each a capitalised name or in brackets. A name's second line
+// starts in small letters or leaves columns out.
+bool UnitsLine(const std::vector<const SourceWord*>& line, const std::vector<double>& xs)
+{
+    if (xs.size() < 3 || line.size() + 2 != xs.size())
+        return false;
+    std::vector<bool> seen(xs.size() - 1, false);
+    for (const SourceWord* word : line) {
+        const auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word->box.CentreX()) - xs.begin());
+        const std::wstring& text = word->text;
+        const bool bracketed = text.size() >= 3 && text.front() == L'(' && text.back() == L')';
+        const bool name = !text.empty() && std::iswupper(wint_t(text.front())) != 0;
+        if (column < 2 || column >= xs.size() || seen[column - 1] || !(bracketed || name))
+            return false;
+        seen[column - 1] = true;
+    }
+    return true;
+}
+
 class GridBuilder {
 public:
     GridBuilder(const PageContent& page, const RuleSet& rules, const WordIndex& words)
@@ -587,6 +635,7 @@ private:
     void MergeThinBands(const Group& group, std::vector<double>& edges, const std::vector<double>& across,
                         bool horizontal) const;
     bool PlainRowOfShading(const Group& group, double x, double top, double bottom, double left, double right) const;
+    bool LabelInFill(double x, const Rect& region, double right) const;
     // Every cell of a small grid has rules on all its sides: boxes that
     // merely touch (form fields side by side) leave corners open.
     bool Enclosed(const Group& group, const TableGrid& grid) const
@@ -715,6 +764,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         double baseline, top, bottom, size;
         uint64_t columns; // bit c: the line has text in column c (the first 64)
         std::vector<Piece> pieces;
+        std::vector<const SourceWord*> words;
     };
     auto addPiece = [](Line& line, size_t column, const Rect& box) {
         for (Piece& piece : line.pieces)
@@ -753,8 +803,9 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
             auto column = size_t(std::upper_bound(xs.begin(), xs.end(), word.box.CentreX()) - xs.begin());
             uint64_t bit = column >= 1 && column <= 64 ? uint64_t(1) << (column - 1) : 0;
             if (lines.empty() || word.baseline - lines.back().baseline > 0.4 * std::max(size, lines.back().size))
-                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}});
+                lines.push_back({word.baseline, word.box.top, word.box.bottom, size, 0, {}, {}});
             Line& line = lines.back();
+            line.words.push_back(&word);
             line.top = std::min(line.top, word.box.top);
             line.bottom = std::max(line.bottom, word.box.bottom);
             line.columns |= bit;
@@ -768,6 +819,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
+                into.words.insert(into.words.end(), lines[l].words.begin(), lines[l].words.end());
                 for (const Piece& piece : lines[l].pieces)
                     addPiece(into, piece.column, {piece.left, into.top, piece.right, into.bottom});
                 continue;
@@ -797,17 +849,41 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         return first->right - first->left + space + std::min(next->leftWord, next->rightWord) > 0.97 * widest[column];
     };
     auto lone = [](const Line& line) { return std::popcount(line.columns) == 1 && line.pieces.size() == 1; };
+    // A line of units under the head's names (`above` names the stub and
+    // every column the units stand in), set on a line of its own where each
+    // unit would have fit beside its name in the cell (in the widest text of
+    // a column the text's gaps part): not a name's second line.
+    auto unitsUnder = [&](const Line& above, const Line& line) {
+        if ((above.columns & 1) == 0 || (above.columns & line.columns) != line.columns || !UnitsLine(line.words, xs))
+            return false;
+        for (const Piece& unit : line.pieces) {
+            const Piece* name = nullptr;
+            for (const Piece& piece : above.pieces)
+                name = piece.column == unit.column ? &piece : name;
+            // Columns the text's gaps part are as wide as their widest text.
+            const bool byText = TextEdge(xs[unit.column - 1]) || TextEdge(xs[unit.column]);
+            const double room =
+                byText ? 0.97 * widest[unit.column] : xs[unit.column] - xs[unit.column - 1] - 0.5 * above.size;
+            if (name == nullptr || name->right - name->left + 0.25 * above.size + unit.right - unit.left > room)
+                return false;
+        }
+        return true;
+    };
     // The row edges of one band; `headings` also parts lines of one column
-    // alone from their neighbours where the cell did not wrap.
-    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges) {
+    // alone from their neighbours where the cell did not wrap, `unitsOnly`
+    // parts only a head's units from its names.
+    auto split = [&](const std::vector<Line>& lines, bool headings, std::vector<double>& edges,
+                     bool unitsOnly = false) {
         uint64_t row = lines.empty() ? 0 : lines[0].columns; // the columns the row so far fills
         for (size_t l = 1; l < lines.size(); ++l) {
             const Line& above = lines[l - 1];
             const Line& line = lines[l];
-            bool starts = (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
-            if (headings && lone(line) && (above.columns & line.columns) != 0)
+            bool starts =
+                !unitsOnly && (line.columns & 1) != 0 && std::popcount(line.columns) >= 2 && std::popcount(row) >= 2;
+            starts = starts || (headings && unitsUnder(above, line));
+            if (headings && !unitsOnly && lone(line) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, line.pieces[0].column);
-            if (headings && lone(above) && (above.columns & line.columns) != 0)
+            if (headings && !unitsOnly && lone(above) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, above.pieces[0].column);
             if (starts && line.top >= above.bottom - 0.5) {
                 auto between = std::find_if(partial.begin(), partial.end(),
@@ -828,10 +904,9 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         withText += lines.empty() ? 0 : 1;
         parted += edges.empty() ? 0 : 1;
     }
-    if (withText >= 4 && parted * 4 <= withText)
-        return;
+    const bool rowPerBand = withText >= 4 && parted * 4 <= withText;
     for (const std::vector<Line>& lines : bands)
-        split(lines, true, added);
+        split(lines, true, added, rowPerBand);
     if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
         return;
     m_lineEdges = added;
@@ -1314,7 +1389,10 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
             fits = fits && word->rotation == 0 && word->box.Height() <= 1.5 * height &&
                    word->box.left >= xs.front() - kMeet && word->box.right <= xs.back() + kMeet;
         }
-        if (!fits || box.bottom > top + 1 || top - box.bottom > 0.8 * height)
+        // Head lines set tight (leading under the type's height) reach a
+        // little into the line below them; none reaches into the grid.
+        const double into = added > 0 ? 0.3 * height : 0;
+        if (!fits || box.bottom > top + 1 + into || top - box.bottom > 0.8 * height)
             break;
         // A rule between the line and the grid sets the line apart.
         for (const Rule& rule : m_rules.horizontal)
@@ -1358,23 +1436,50 @@ int32_t GridBuilder::HeadsAbove(const Group& group, std::vector<double>& ys, con
                 to = std::max(to, lastRuled);
             }
         }
+        // A rule drawn under a piece, between its line and the line below
+        // (a head over the columns that rule spans), gives it the columns
+        // under the rule, and those alone.
+        std::vector<int32_t> ruledBy(columns, -1);
+        std::vector<bool> overRule(pieces.size(), false);
+        for (const Rule& rule : m_rules.horizontal) {
+            if (added == 0 || rule.weight <= 0 || rule.position < box.bottom - 1 || rule.position > top + 1)
+                continue;
+            size_t over = pieces.size(), count = 0;
+            for (size_t p = 0; p < pieces.size(); ++p)
+                if (pieces[p].centre >= rule.from && pieces[p].centre <= rule.to) {
+                    over = p;
+                    ++count;
+                }
+            if (count != 1)
+                continue;
+            overRule[over] = true;
+            for (size_t c = 0; c < columns; ++c)
+                if ((xs[c] + xs[c + 1]) / 2 >= rule.from && (xs[c] + xs[c + 1]) / 2 <= rule.to) {
+                    ruledBy[c] = int32_t(over);
+                    from = std::min(from, c);
+                    to = std::max(to, c);
+                }
+        }
         for (size_t c = from; c <= to; ++c) {
             const double centre = (xs[c] + xs[c + 1]) / 2;
-            size_t best = 0;
-            for (size_t p = 0; p < pieces.size(); ++p) {
-                if (c >= pieces[p].first && c <= pieces[p].last) {
-                    best = p;
-                    break;
-                }
-                if (std::abs(pieces[p].centre - centre) < std::abs(pieces[best].centre - centre))
-                    best = p;
+            int32_t best = ruledBy[c];
+            for (size_t p = 0; p < pieces.size() && best < 0; ++p)
+                if (c >= pieces[p].first && c <= pieces[p].last)
+                    best = int32_t(p);
+            if (best < 0) {
+                // Else the nearest piece that no rule of its own marks out.
+                for (size_t q = 0; q < pieces.size(); ++q)
+                    if (!overRule[q] && (best < 0 || std::abs(pieces[q].centre - centre) <
+                                                         std::abs(pieces[size_t(best)].centre - centre)))
+                        best = int32_t(q);
             }
-            owners[c] = int32_t(best);
+            owners[c] = best;
         }
         top = box.top - 1;
         ys.insert(ys.begin(), top);
         m_headOwners.insert(m_headOwners.begin(), std::move(owners));
-        if (std::any_of(line.begin(), line.end(), [&](const SourceWord* word) { return FigurePastStub(*word, xs); }))
+        if (UnitsLine(line, xs) ||
+            std::any_of(line.begin(), line.end(), [&](const SourceWord* word) { return FigurePastStub(*word, xs); }))
             m_lineEdges.push_back(top);
     }
     return added;
@@ -1484,6 +1589,42 @@ bool GridBuilder::PlainRowOfShading(const Group& group, double x, double top, do
     return true;
 }
 
+// A body row shaded by one fill across several columns, no rule between
+// them (a total's row whose label cell was merged over the stub's
+// columns, its figures beside the fill up to the grid's `right`): where
+// the text stands flush left in the fill and ends short of `x`, nothing
+// on the other side, it keeps to the columns it stands in, as a label
+// beside empty cells does in a row that draws nothing. Text centred in the
+// fill runs across; a head's row holds no figures.
+bool GridBuilder::LabelInFill(double x, const Rect& region, double right) const
+{
+    Rect text;
+    bool past = false;
+    m_words.ForEachIn(region, [&](int32_t w) {
+        const Rect& box = m_page.words[size_t(w)].box;
+        past = past || box.right > x - 1;
+        text = text.Empty() ? box : text.United(box);
+    });
+    if (past || text.Empty())
+        return false;
+    for (int32_t index : m_rules.fills) {
+        const SourcePath& path = m_page.paths[size_t(index)];
+        const Rect& box = path.box;
+        if (!NearlyWhite(path.fillColour) && box.left < x - kSnap && box.right > x + kSnap &&
+            box.top <= region.top + kSnap && box.bottom >= region.bottom - kSnap && box.left <= text.left &&
+            text.left - std::max(box.left, region.left) <= 2 * text.Height()) {
+            bool figures = false;
+            m_words.ForEachIn({box.right, region.top, right, region.bottom}, [&](int32_t w) {
+                const std::wstring& t = m_page.words[size_t(w)].text;
+                const bool year = t.size() == 4 && t >= L"1800" && t <= L"2199"; // years name a head's columns
+                figures = figures || (!t.empty() && t.front() >= L'0' && t.front() <= L'9' && !year);
+            });
+            return figures;
+        }
+    }
+    return false;
+}
+
 // Positions join into one cell where the rule between them is missing: to
 // the right first, then down while the whole width of the cell is open.
 void GridBuilder::Cells(const Group& group, TableGrid& grid)
@@ -1500,7 +1641,11 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             const std::vector<int32_t>& owners = m_headOwners[size_t(row)];
             return owners[size_t(edge)] >= 0 && owners[size_t(edge)] == owners[size_t(edge) - 1];
         }
-        if (TextEdge(x) || PlainRowOfShading(group, x, ys[size_t(row)], ys[size_t(row) + 1], xs.front(), xs.back())) {
+        // Shaded cells side by side in one colour (a row shaded cell by
+        // cell) draw nothing between them either.
+        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
+        if (TextEdge(x) || PlainRowOfShading(group, x, ys[size_t(row)], ys[size_t(row) + 1], xs.front(), xs.back()) ||
+            Seam(group, false, x, midY)) {
             // An edge of the text's own: open where text runs across it.
             bool across = false;
             m_words.ForEachIn(region, [&](int32_t w) {
@@ -1509,9 +1654,8 @@ void GridBuilder::Cells(const Group& group, TableGrid& grid)
             });
             return across || PhraseOver(m_page, m_words, x, region);
         }
-        const double midY = (ys[size_t(row)] + ys[size_t(row) + 1]) / 2;
-        return (!Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) || Seam(group, false, x, midY)) &&
-               !TextSplitsAt(m_page, m_words, x, region);
+        return !Present(group.vertical, x, ys[size_t(row)], ys[size_t(row) + 1]) &&
+               !TextSplitsAt(m_page, m_words, x, region) && !LabelInFill(x, region, xs.back());
     };
     // `from` is the first row of the cell the edge would join into.
     auto horizontalOpen = [&](int32_t edge, int32_t column, int32_t from) {

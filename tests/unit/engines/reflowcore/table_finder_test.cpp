@@ -684,23 +684,29 @@ TEST(TableFinderRuled, RulesOverAFillDividedTableJoinIt)
 // plain rows are the table's, each row its own. A group's label alone in
 // its plain row between two bands keeps them one table; the head and the
 // body's first row set plain above the first band stay two rows, and a
-// plain last row under the last band is the table's too.
+// plain last row under the last band is the table's too. A note's mark
+// raised beside the group's label is of its line. The fills of a row meet
+// with nothing drawn between them: a label alone in a shaded row keeps to
+// the first column too, and a blank row between two groups leaves them
+// rows of one table.
 TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
 {
     struct Case {
         const char* name;
         std::vector<std::vector<std::wstring>> rows;
         size_t firstShaded;
-        const wchar_t* cells;
-    } cases[] = {
-        {"a group's label between bands",
-         {{L"Total", L"5", L"6", L"7"},
-          {L"Industry"},
-          {L"Mining", L"1", L"2", L"3"},
-          {L"Farming", L"4", L"5", L"6"},
-          {L"Fishing", L"7", L"8", L"9"}},
-         0,
-         L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9"},
+        std::wstring cells;
+    };
+    const std::vector<std::vector<std::wstring>> grouped{{L"Total", L"5", L"6", L"7"},
+                                                         {L"Industry"},
+                                                         {L"Mining", L"1", L"2", L"3"},
+                                                         {L"Farming", L"4", L"5", L"6"},
+                                                         {L"Fishing", L"7", L"8", L"9"}};
+    const std::wstring groupedCells =
+        L"Total | 5 | 6 | 7\nIndustry |  |  | \nMining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9";
+    const Case cases[] = {
+        {"a group's label between bands", grouped, 0, groupedCells},
+        {"a group's label in a shaded row", grouped, 1, groupedCells},
         {"the head and a plain first row above, a plain last row below",
          {{L"Area", L"Men", L"Women", L"Total"},
           {L"Ohio", L"1", L"2", L"3"},
@@ -711,24 +717,179 @@ TEST(TableFinderRuled, PlainRowsBetweenAndAboveShadedRowsAreRowsOfTheTable)
          2,
          L"Area | Men | Women | Total\nOhio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17\n"
          L"Texas | 3 | 2 | 5"},
+        {"a blank plain row between groups",
+         {{L"Mining", L"1", L"2", L"3"},
+          {L"Farming", L"4", L"5", L"6"},
+          {L"Fishing", L"7", L"8", L"9"},
+          {},
+          {L"Services"},
+          {L"Retail", L"3", L"2", L"1"},
+          {L"Banking", L"6", L"5", L"4"}},
+         0,
+         L"Mining | 1 | 2 | 3\nFarming | 4 | 5 | 6\nFishing | 7 | 8 | 9\n |  |  | \nServices |  |  | \n"
+         L"Retail | 3 | 2 | 1\nBanking | 6 | 5 | 4"},
     };
+    // Each case again with a raised "2" after every label alone in its row.
+    for (const Case& c : cases)
+        for (bool mark : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (mark ? ", a note's mark" : ""));
+            PageDrawing d;
+            std::wstring cells = c.cells;
+            for (size_t r = c.firstShaded; r < c.rows.size(); r += 2)
+                for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                    d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                std::vector<std::pair<double, std::wstring>> pieces;
+                for (size_t col = 0; col < c.rows[r].size(); ++col)
+                    pieces.push_back({kXs[col] + 4, c.rows[r][col]});
+                if (!pieces.empty())
+                    d.Line(101 + 12 * double(r), pieces);
+                if (mark && pieces.size() == 1) {
+                    SourceWord raised;
+                    raised.text = L"2";
+                    const Rect& label = d.page.words.back().box;
+                    raised.box = {label.right + 0.5, label.top - 2, label.right + 3.5, label.top + 4};
+                    raised.baseline = label.top + 3;
+                    raised.fontSize = 0.6 * kSize;
+                    d.lines.back().words.push_back(int32_t(d.page.words.size()));
+                    d.page.words.push_back(raised);
+                    cells.replace(cells.find(pieces[0].second + L" |"), pieces[0].second.size(),
+                                  pieces[0].second + L" 2");
+                }
+            }
+            // A note right under the table is none of its rows.
+            d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
+            auto grids = Find(d);
+            ASSERT_EQ(grids.size(), 1u);
+            EXPECT_EQ(CellTexts(d, grids[0]), cells);
+        }
+}
+
+// A ruled grid whose row draws no rule between its first two columns,
+// one fill shading both: a total's label set flush left in it, figures
+// beside, keeps to the first column; a head's name so set over no
+// figures spans both columns.
+TEST(TableFinderRuled, ALabelFlushLeftInAFillOverTwoColumnsKeepsToItsColumn)
+{
+    struct Case {
+        const char* name;
+        size_t row; // the row shaded across its first two columns
+        std::wstring cells;
+    } cases[] = {
+        {"a total's label", 3, L"Area | Kind | 2001 | 2002\nOhio | A | 1 | 2\nIowa | B | 3 | 4\nTotal |  | 4 | 6"},
+        {"a head's name", 0, L"{1x2}Area | 2001 | 2002\nOhio | A | 1 | 2\nIowa | B | 3 | 4\nTotal |  | 4 | 6"},
+    };
+    const std::vector<double> ys{100, 116, 132, 148, 164};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageDrawing d;
-        for (size_t r = c.firstShaded; r < c.rows.size(); r += 2)
-            for (size_t col = 0; col + 1 < kXs.size(); ++col)
-                d.Box({kXs[col], 100 + 12 * double(r), kXs[col + 1], 112 + 12 * double(r)}, true, kBlue, false);
-        for (size_t r = 0; r < c.rows.size(); ++r) {
-            std::vector<std::pair<double, std::wstring>> pieces;
-            for (size_t col = 0; col < c.rows[r].size(); ++col)
-                pieces.push_back({kXs[col] + 4, c.rows[r][col]});
-            d.Line(101 + 12 * double(r), pieces);
-        }
-        // A note right under the table is none of its rows.
-        d.Line(101 + 12 * double(c.rows.size()), {{72, L"1 Includes persons who live in group quarters."}});
+        d.Box({kXs[0], ys[c.row], kXs[2], ys[c.row + 1]}, true, kBlue, false);
+        DrawGrid(d, kXs, ys, RuleStyle::Lines,
+                 [&](bool horizontal, size_t edge, size_t cell) { return !horizontal && edge == 1 && cell == c.row; });
+        d.Line(ys[0] + 3,
+               c.row == 0 ? std::vector<std::pair<double, std::wstring>>{{76, L"Area"}, {292, L"2001"}, {400, L"2002"}}
+                          : std::vector<std::pair<double, std::wstring>>{
+                                {76, L"Area"}, {184, L"Kind"}, {292, L"2001"}, {400, L"2002"}});
+        d.Line(ys[1] + 3, {{76, L"Ohio"}, {184, L"A"}, {292, L"1"}, {400, L"2"}});
+        d.Line(ys[2] + 3, {{76, L"Iowa"}, {184, L"B"}, {292, L"3"}, {400, L"4"}});
+        d.Line(ys[3] + 3, {{76, L"Total"}, {292, L"4"}, {400, L"6"}});
+        ExpectOneRuledTable(d, c.cells);
+    }
+}
+
+// Head lines above a grid ruled under its head, the names of the last
+// three columns on the lower line: the upper line is the head's also where
+// the lines are set tight (leading under the type's height), names over
+// names making cells of two lines; and a rule drawn under a name over
+// those three columns, standing in the middle one, gives it the columns
+// under the rule, though the name beside it stands nearer one of them.
+TEST(TableFinderRuled, AHeadLineOverARuleOrSetTightIsAHeadRow)
+{
+    const std::wstring body = L"r0c0 | r0c1 | r0c2 | r0c3 | r0c4\nr1c0 | r1c1 | r1c2 | r1c3 | r1c4";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::wstring>> upper;
+        double namesTop;
+        bool rule;
+        std::wstring cells;
+    } cases[] = {
+        {"set tight",
+         {{76, L"Area"}, {164, L"Change"}, {244, L"Sales"}, {324, L"Costs"}, {404, L"Gains"}},
+         113,
+         false,
+         L"{2x1}Area | {2x1}Change | {2x1}Sales Median | {2x1}Costs Owners | {2x1}Gains Renters\n" + body},
+        {"a rule under the name",
+         {{76, L"Area"}, {200, L"Change"}, {342.5, L"Housing"}},
+         117,
+         true,
+         L"{2x1}Area | {2x1}Change | {1x3}Housing\nMedian | Owners | Renters\n" + body},
+    };
+    const std::vector<double> xs{72, 160, 240, 320, 400, 480};
+    const std::vector<double> ys{130, 146, 162};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        DrawGrid(d, xs, ys, RuleStyle::Lines);
+        FillCells(d, xs, ys, false);
+        d.Line(104, c.upper);
+        if (c.rule)
+            d.StrokedLine(240, 115.5, 480, 115.5);
+        d.Line(c.namesTop, {{244, L"Median"}, {324, L"Owners"}, {404, L"Renters"}});
         auto grids = Find(d);
         ASSERT_EQ(grids.size(), 1u);
         EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
+    }
+}
+
+// A head's names over a line of units ("Number", "Percent"), the stub's
+// column empty on the units line: the units are a head row of their own,
+// whether the two lines stand above the grid's top rule or in its head's
+// shaded band. A name of two lines stays one cell.
+TEST(TableFinderRuled, AHeadsUnitsLineIsARowOfItsOwn)
+{
+    const std::vector<std::pair<double, std::wstring>> names{
+        {76, L"Area"}, {184, L"Renter"}, {292, L"Owner"}, {400, L"Median"}};
+    const std::wstring body = L"Ohio | 1 | 2 | 3\nIowa | 4 | 5 | 9\nUtah | 6 | 7 | 13\nIdaho | 8 | 9 | 17";
+    struct Case {
+        const char* name;
+        bool shadedHead;
+        std::vector<std::pair<double, std::wstring>> second;
+        std::wstring cells;
+    } cases[] = {
+        {"units above the top rule",
+         false,
+         {{184, L"Number"}, {292, L"Percent"}, {400, L"(dollars)"}},
+         L"Area | Renter | Owner | Median\n | Number | Percent | (dollars)\n" + body},
+        {"units in the shaded head",
+         true,
+         {{184, L"Number"}, {292, L"Percent"}, {400, L"(dollars)"}},
+         L"Area | Renter | Owner | Median\n | Number | Percent | (dollars)\n" + body},
+        {"a name's second line", true, {{400, L"income"}}, L"Area | Renter | Owner | Median income\n" + body},
+    };
+    const std::vector<std::vector<std::wstring>> rows{{L"Ohio", L"1", L"2", L"3"},
+                                                      {L"Iowa", L"4", L"5", L"9"},
+                                                      {L"Utah", L"6", L"7", L"13"},
+                                                      {L"Idaho", L"8", L"9", L"17"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDrawing d;
+        const double top = 124; // the body's top
+        if (c.shadedHead)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], 100, kXs[col + 1], top}, true, 0x00C0C0C0, false);
+        else
+            d.StrokedLine(kXs.front(), top, kXs.back(), top);
+        for (size_t r = 0; r < rows.size(); r += 2)
+            for (size_t col = 0; col + 1 < kXs.size(); ++col)
+                d.Box({kXs[col], top + 12 * double(r), kXs[col + 1], top + 12 * double(r + 1)}, true, kBlue, false);
+        d.Line(101, names, true);
+        d.Line(112, c.second, true);
+        d.Lines(top + 1, 12, {76, 184, 292, 400}, rows);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(CellTexts(d, grids[0]), c.cells);
+        ExpectCovered(grids[0]);
     }
 }
 
