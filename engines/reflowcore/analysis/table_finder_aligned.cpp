@@ -1032,6 +1032,24 @@ bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
         return std::any_of(row.fragments.begin(), row.fragments.end(),
                            [&](const Fragment& f) { return reach(row, f).first < columns; });
     };
+    // A line alone in the first column that starts left of the row's label,
+    // or with the next line indented under it, names the group of rows
+    // below ("Mandatory programs:"): a label's own lines never stand out to
+    // its left, and its last line is followed by the next label, not by a
+    // line further in. Words in small letters or in brackets run on.
+    auto headsGroup = [&](size_t r, size_t start) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        if (pieces.size() != 1 || pieces[0].lower || pieces[0].opened || ColumnOf(spans, pieces[0]) != 0 ||
+            rows[start].fragments.empty() || ColumnOf(spans, rows[start].fragments.front()) != 0)
+            return false;
+        const double step = 0.5 * rows[r].size;
+        const double labelLeft = rows[start].fragments.front().left;
+        if (pieces[0].left < labelLeft - step)
+            return true;
+        return r + 1 < candidate.last && !rows[r + 1].fragments.empty() &&
+               ColumnOf(spans, rows[r + 1].fragments.front()) == 0 &&
+               rows[r + 1].fragments.front().left >= pieces[0].left + step;
+    };
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
     // a row of its own above the columns it names.
@@ -1058,7 +1076,7 @@ bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
         bool close = twoSizes ? gap < (smallest + largest) / 2 : gap <= 0.5 * row.box.Height();
         bool wraps = ((twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
                       (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first))) &&
-                     !wide(row);
+                     !wide(row) && !headsGroup(r, groups.back().first);
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -1534,13 +1552,34 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         // the run's width, and in two pieces or more.
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
-        while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
-               (rows[first - 1].fragments.size() >= 2 ||
-                (SpansFigures(rows[first - 1], coverage) && !Headnote(rows[first - 1]))) &&
-               rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
-               rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
-               rows[first - 1].box.right <= runRight + rows[first - 1].size &&
-               coverage.CountWith(rows[first - 1]) >= 2) {
+        auto headLine = [&](size_t r, size_t below) {
+            return !usedRows[r] &&
+                   (rows[r].fragments.size() >= 2 || (SpansFigures(rows[r], coverage) && !Headnote(rows[r]))) &&
+                   rows[below].box.top - rows[r].box.bottom <= 1.5 * rows[below].box.Height() &&
+                   rows[r].box.left >= runLeft - rows[r].size && rows[r].box.right <= runRight + rows[r].size &&
+                   coverage.CountWith(rows[r]) >= 2;
+        };
+        // Labels of the first group of rows may stand between the head and
+        // the first figures ("Outlays:" over "Appropriated programs:"):
+        // words alone in the first column, close together, under a head
+        // line that holds no figures and keeps to the body's columns (a
+        // chart's scale is figures alone; a running head or a title runs
+        // across the columns).
+        auto groupLabel = [&](size_t r, size_t below) {
+            return !usedRows[r] && rows[r].fragments.size() == 1 && rows[r].fragments[0].lettered &&
+                   !rows[r].fragments[0].numeric && coverage.Count() >= 2 &&
+                   rows[r].fragments[0].right < coverage.Spans()[1].first &&
+                   rows[r].fragments[0].left >= runLeft - 3 * rows[r].size &&
+                   rows[below].box.top - rows[r].box.bottom <= 1.5 * rows[below].box.Height();
+        };
+        size_t labelled = i;
+        while (labelled > 0 && i - labelled < 2 && groupLabel(labelled - 1, labelled))
+            --labelled;
+        if (labelled < i && labelled > 0 && headLine(labelled - 1, labelled) && !OpensBody(rows[labelled - 1]) &&
+            coverage.CountWith(rows[labelled - 1]) == coverage.Count())
+            first = labelled;
+        const size_t headBottom = first;
+        while (first > 0 && headBottom - first < 3 && headLine(first - 1, first)) {
             coverage.Add(rows[first - 1]);
             --first;
             ++full;
@@ -1559,7 +1598,7 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         // Labels alone in the first column right above the first figures
         // name a group of the body's rows ("Men:").
         size_t headEnd = head;
-        while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
+        while (headEnd > first && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
         candidate.headLines = head < j && headEnd - first < 5 ? headEnd - first : i - first;

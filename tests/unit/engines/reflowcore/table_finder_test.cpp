@@ -1923,6 +1923,58 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// A budget table: years over the figures, the labels of the first groups
+// ("Outlays:", "Appropriated:") between the head and the first figures,
+// rows a point apart, subtotals and group labels a little further, and a
+// blank before the total (so the steps come in two sizes). Each label that
+// heads the rows under it is a row of its own: outdented from the row
+// above, or at its indent with the next rows further in. A label's own
+// second line, indented under it, still wraps.
+TEST(TableFinderAligned, GroupLabelsHeadTheRowsUnderThem)
+{
+    const std::vector<double> xs{0, 200, 260, 320};
+    struct Line {
+        double top;
+        double x;
+        std::vector<std::wstring> cells;
+    };
+    const std::vector<Line> body{
+        {114, 72, {L"Outlays:"}},
+        {125, 80, {L"Appropriated:"}},
+        {136, 92, {L"Defense", L"699", L"709", L"700"}},
+        {147, 92, {L"Civil", L"600", L"610", L"565"}},
+        {160, 104, {L"Subtotal", L"1,299", L"1,319", L"1,265"}},
+        {173, 80, {L"Mandatory programs:"}},
+        {184, 92, {L"Health", L"725", L"773", L"820"}},
+        {195, 92, {L"Pensions", L"480", L"478", L"528"}},
+        {208, 80, {L"Interest", L"230", L"223", L"246"}},
+        {221, 80, {L"Other receipts:"}},
+        {232, 92, {L"Customs", L"30", L"31", L"34"}},
+        {243, 92, {L"Deposits of the", L"83", L"81", L"80"}},
+        {254, 100, {L"Reserve Bank"}},
+        {272, 92, {L"Total", L"3,603", L"3,717", L"3,655"}},
+    };
+    PageDrawing d;
+    d.Line(100, {{200, L"2011"}, {260, L"2012"}, {320, L"2013"}});
+    std::wstring expected = L" | 2011 | 2012 | 2013";
+    for (const Line& line : body) {
+        std::vector<std::pair<double, std::wstring>> pieces{{line.x, line.cells[0]}};
+        for (size_t c = 1; c < line.cells.size(); ++c)
+            pieces.push_back({xs[c] + 20 - 5 * double(line.cells[c].size()), line.cells[c]});
+        d.Line(line.top, pieces);
+        if (line.x == 100) {
+            expected.insert(expected.rfind(L" | 83"), L" " + line.cells[0]);
+            continue;
+        }
+        expected += L"\n" + line.cells[0];
+        for (size_t c = 1; c < xs.size(); ++c)
+            expected += L" | " + (c < line.cells.size() ? line.cells[c] : L"");
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // A headnote in brackets centred over a table notes what it counts and
 // heads no column; the units in brackets under the names are the head's
 // (a row of their own), the body starts at the first figures.
