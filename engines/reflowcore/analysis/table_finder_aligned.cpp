@@ -873,11 +873,14 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                 const double from = spans[c].second, to = spans[c + 1].first;
                 if (!(f.left < from && f.right > to))
                     continue;
+                // The space may be no wider than nothing, on the gap's edge:
+                // text set to its cell's width, or cut off at it, with the
+                // next cell's text right after.
                 size_t best = 0;
-                double widest = 0;
+                double widest = -0.01;
                 for (size_t k = 1; k < f.parts.size(); ++k) {
                     const double overlap = std::min(to, f.parts[k].left) - std::max(from, f.parts[k - 1].right);
-                    if (f.parts[k - 1].right < to && f.parts[k].left > from && overlap > widest) {
+                    if (f.parts[k - 1].right <= to + 0.01 && f.parts[k].left >= from - 0.01 && overlap > widest) {
                         best = k;
                         widest = overlap;
                     }

@@ -1923,6 +1923,29 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// A surname as wide as its column (cut off at the cell's edge) with the
+// given names right after it, no space between: the words part where the
+// next column starts.
+TEST(TableFinderAligned, TextUpToTheNextColumnPartsWhereItStarts)
+{
+    const std::vector<std::vector<std::wstring>> body{
+        {L"MENA", L"JUAN", L"27.083", L"10.00"},     {L"MOLLE", L"MATIAS", L"25.348", L"10.00"},
+        {L"PERAZZO", L"PABLO", L"25.348", L"10.00"}, {L"PICARDI", L"FRANCO", L"27.382", L"10.00"},
+        {L"PISONI", L"CARLOS", L"26.034", L"10.00"}, {L"GRANILLO SOSA", L"JUAN", L"27.235", L"10.00"},
+        {L"TAILHADE", L"LUIS", L"21.386", L"20.00"}, {L"VICENTE", L"PABLO", L"21.897", L"10.00"},
+    };
+    PageDrawing d;
+    d.Line(100, {{72, L"Apellido"}, {150, L"Nombre"}, {230, L"Matricula"}, {300, L"Importe"}});
+    d.Lines(114, 12, {72, 150, 230, 300}, body);
+    // "VALSANGIA BLANCO" is 77.5 wide: it ends where the names start.
+    d.Line(114 + 12 * double(body.size()),
+           {{72.5, L"VALSANGIA BLANCO"}, {150, L"FERNANDO"}, {230, L"26.800"}, {300, L"10.00"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(cells.rfind(L'\n') + 1), L"VALSANGIA BLANCO | FERNANDO | 26.800 | 10.00");
+}
+
 // A budget table: years over the figures, the labels of the first groups
 // ("Outlays:", "Appropriated:") between the head and the first figures,
 // rows a point apart, subtotals and group labels a little further, and a
