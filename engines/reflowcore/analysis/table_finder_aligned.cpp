@@ -354,6 +354,38 @@ bool PartsCloseColumns(const std::vector<Row>& rows, size_t first, size_t last, 
            rightMax - rightMin >= 0.3 * size;
 }
 
+// Whether a gap between the words of rows [first, last) parts two columns
+// of text set close (a listing's names and addresses, each column set
+// flush left, its long cells a space from the next column's): in four in
+// five of the rows with words on both sides (six at least), the first word
+// right of the gap starts where the others do.
+bool PartsFlushColumns(const std::vector<Row>& rows, size_t first, size_t last, const std::pair<double, double>& gap,
+                       double size)
+{
+    std::vector<double> starts;
+    size_t both = 0;
+    for (size_t r = first; r < last; ++r) {
+        bool before = false;
+        const Fragment* after = nullptr;
+        for (const Fragment& f : rows[r].fragments)
+            ForEachWord(f, [&](const Fragment& w) {
+                if (w.right <= gap.first + 0.01)
+                    before = true;
+                else if (w.left >= gap.second - 0.01 && after == nullptr)
+                    after = &w;
+            });
+        if (after == nullptr)
+            continue;
+        starts.push_back(after->left);
+        both += before ? 1 : 0;
+    }
+    if (both < 6)
+        return false;
+    const double edge = *std::min_element(starts.begin(), starts.end());
+    const auto flush = std::count_if(starts.begin(), starts.end(), [&](double x) { return x - edge <= size / 3; });
+    return size_t(flush) * 5 >= starts.size() * 4;
+}
+
 // The columns of rows [first, last) from the gaps that run down them: x
 // ranges that the text of nearly every row leaves open, with text on both
 // sides in several rows. A few rows may cross a gap (a head over two
@@ -431,7 +463,9 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, std::max(1.0, 0.2 * size), count, 2, crossers}))
         if (std::none_of(kept.begin(), kept.begin() + std::ptrdiff_t(pieceGaps),
                          [&](const auto& g) { return g.first < gap.right && g.second > gap.left; }) &&
-            PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) && counts({gap.left, gap.right}, true))
+            (PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) ||
+             PartsFlushColumns(rows, gapFirst, last, {gap.left, gap.right}, size)) &&
+            counts({gap.left, gap.right}, true))
             kept.push_back({gap.left, gap.right});
     std::sort(kept.begin(), kept.end());
     if (kept.empty())
@@ -869,6 +903,9 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                                                                  return centre > f.left && centre < f.right;
                                                              }) >= 2;
             std::vector<size_t> at; // cut before these parts
+            // Where the part left of the next cut starts: a piece across
+            // three columns is cut twice, its middle lining up with its own.
+            double segment = f.left;
             for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
                 const double from = spans[c].second, to = spans[c + 1].first;
                 if (!(f.left < from && f.right > to))
@@ -885,9 +922,11 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                         widest = overlap;
                     }
                 }
-                if (best > 0 && LinesUp(rows, candidate, spans[c], f.left, f.parts[best - 1].right, row.size) &&
-                    LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size))
+                if (best > 0 && LinesUp(rows, candidate, spans[c], segment, f.parts[best - 1].right, row.size) &&
+                    LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size)) {
                     at.push_back(best);
+                    segment = f.parts[best].left;
+                }
             }
             if (at.empty()) {
                 pieces.push_back(f);

@@ -1946,6 +1946,44 @@ TEST(TableFinderAligned, TextUpToTheNextColumnPartsWhereItStarts)
     EXPECT_EQ(cells.substr(cells.rfind(L'\n') + 1), L"VALSANGIA BLANCO | FERNANDO | 26.800 | 10.00");
 }
 
+// A listing of names and addresses, each column set flush left, the long
+// ones a space from the next column: more rows run on into the next column
+// than a gap lets cross, yet the columns part where the next one's words
+// start, once or twice in a row.
+TEST(TableFinderAligned, ColumnsOfTextSetASpaceApartPartWhereTheyStart)
+{
+    // Names of 17 letters and a space fill the first column up to the
+    // addresses (at 162), addresses of 19 letters and three spaces the
+    // second up to the cities (at 267): one row runs on over both.
+    const std::vector<std::vector<std::wstring>> body{
+        {L"SOUTHWEST AIRLINES", L"7100 TERMINAL", L"OKLAHOMA CITY", L"OK", L"73159", L"680-3701"},
+        {L"EXPRESSJET HOLDING", L"BOX 59975", L"TULSA", L"OK", L"74115", L"831-6302"},
+        {L"SKYWEST", L"7777 EAST APACHE DRIVE", L"TULSA", L"OK", L"74115", L"767-3747"},
+        {L"CONTINENTAL SKYWAY", L"WILL ROGERS", L"NORMAN", L"OK", L"73069", L"773-9745"},
+        {L"DELTA", L"BOX 1200", L"LAWTON", L"OK", L"73507", L"348-4100"},
+        {L"INTERNATIONAL JETS", L"6231 EAST 161ST STREET", L"TULSA", L"OK", L"74133", L"353-1201"},
+        {L"UNITED", L"610 NORTH MAY", L"SHAWNEE", L"OK", L"74804", L"634-3000"},
+        {L"ENDEAVOR", L"BOX 77", L"EDMOND", L"OK", L"73013", L"682-4183"},
+        {L"ALLEGIANT", L"BOX 9", L"SAYRE", L"OK", L"73662", L"834-4495"},
+        {L"HEFTY", L"1522 WEST LINDSEY", L"GUTHRIE", L"OK", L"73044", L"825-8309"},
+    };
+    PageDrawing d;
+    const std::vector<double> xs{72, 162, 267, 345, 375, 420};
+    const std::vector<std::wstring> head{L"Licensee", L"Address", L"City", L"ST", L"Zip", L"Phone"};
+    d.Lines(100, 12, xs, {head});
+    d.Lines(114, 12, xs, body);
+    std::wstring expected;
+    for (const auto& row : body) {
+        expected += L"\n";
+        for (size_t c = 0; c < row.size(); ++c)
+            expected += (c > 0 ? L" | " : L"") + row[c];
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(cells.find(L'\n')), expected);
+}
+
 // A budget table: years over the figures, the labels of the first groups
 // ("Outlays:", "Appropriated:") between the head and the first figures,
 // rows a point apart, subtotals and group labels a little further, and a
