@@ -895,6 +895,13 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
         const Row& row = rows[r];
         std::vector<Fragment> pieces;
         bool changed = false;
+        // A line of names (years among them, no other figure) right above
+        // the first figures: the head's last line.
+        bool namesOverBody = r + 1 < candidate.last && OpensBody(rows[r + 1]);
+        for (const Fragment& f : row.fragments)
+            ForEachWord(f, [&](const Fragment& w) {
+                namesOverBody = namesOverBody && !(w.numeric && !(w.number >= 1800 && w.number <= 2199));
+            });
         for (const Fragment& f : row.fragments) {
             // A head over the names of the columns it spans stays whole.
             const bool heads = r + 1 < body && std::count_if(rows[r + 1].fragments.begin(), rows[r + 1].fragments.end(),
@@ -902,17 +909,12 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                                                                  const double centre = (g.left + g.right) / 2;
                                                                  return centre > f.left && centre < f.right;
                                                              }) >= 2;
-            std::vector<size_t> at; // cut before these parts
-            // Where the part left of the next cut starts: a piece across
-            // three columns is cut twice, its middle lining up with its own.
-            double segment = f.left;
-            for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
+            // The space between two parts of the piece that lies in the gap
+            // right of column c (0 for none). It may be no wider than
+            // nothing, on the gap's edge: text set to its cell's width, or
+            // cut off at it, with the next cell's text right after.
+            auto spaceIn = [&](size_t c) {
                 const double from = spans[c].second, to = spans[c + 1].first;
-                if (!(f.left < from && f.right > to))
-                    continue;
-                // The space may be no wider than nothing, on the gap's edge:
-                // text set to its cell's width, or cut off at it, with the
-                // next cell's text right after.
                 size_t best = 0;
                 double widest = -0.01;
                 for (size_t k = 1; k < f.parts.size(); ++k) {
@@ -922,11 +924,44 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                         widest = overlap;
                     }
                 }
+                return best;
+            };
+            std::vector<size_t> at; // cut before these parts
+            std::vector<size_t> crossed;
+            // Where the part left of the next cut starts: a piece across
+            // three columns is cut twice, its middle lining up with its own.
+            double segment = f.left;
+            for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
+                if (!(f.left < spans[c].second && f.right > spans[c + 1].first))
+                    continue;
+                crossed.push_back(c);
+                const size_t best = spaceIn(c);
                 if (best > 0 && LinesUp(rows, candidate, spans[c], segment, f.parts[best - 1].right, row.size) &&
                     LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size)) {
                     at.push_back(best);
                     segment = f.parts[best].left;
                 }
+            }
+            // Names right above the body, each centred over its column and a
+            // space from the next ("2016 '16 vs '01 '16 vs '98" over right-set
+            // figures), line up with no edge: they part at a space in every
+            // gap they cross when each part then stands over its own column.
+            if (namesOverBody && crossed.size() > at.size() && crossed.back() - crossed.front() + 1 == crossed.size()) {
+                std::vector<size_t> centred;
+                for (size_t c : crossed)
+                    centred.push_back(spaceIn(c));
+                bool over = centred.front() > 0 &&
+                            std::adjacent_find(centred.begin(), centred.end(),
+                                               [](size_t a, size_t b) { return b <= a; }) == centred.end();
+                for (size_t m = 0; m <= centred.size() && over; ++m) {
+                    const Fragment part = JoinWords(f.parts, m == 0 ? 0 : centred[m - 1],
+                                                    m == centred.size() ? f.parts.size() : centred[m]);
+                    const double centre = (part.left + part.right) / 2;
+                    const std::pair<double, double>& column = spans[crossed.front() + m];
+                    over = centre >= column.first && centre <= column.second;
+                }
+                if (over)
+                    at = centred;
             }
             if (at.empty()) {
                 pieces.push_back(f);

@@ -1984,6 +1984,39 @@ TEST(TableFinderAligned, ColumnsOfTextSetASpaceApartPartWhereTheyStart)
     EXPECT_EQ(cells.substr(cells.find(L'\n')), expected);
 }
 
+// Names centred over figures set right, wider than the figures and a space
+// from each other: one run of words over four columns that parts at the
+// space in each gap, each name over its own column.
+TEST(TableFinderAligned, NamesCentredASpaceApartOverTheFiguresPart)
+{
+    PageDrawing d;
+    // Each name is 52.5 wide, centred over figures 35 wide that end at 200,
+    // 260, 320 and 380: the names stand 7.5 apart, in the gaps between the
+    // figures.
+    const std::vector<std::wstring> names{L"Urban areas", L"Rural areas", L"Small towns", L"Large towns"};
+    std::vector<std::pair<double, std::wstring>> head{{72, L"Region"}};
+    for (size_t c = 0; c < names.size(); ++c)
+        head.push_back({182.5 + 60 * double(c) - 26.25, names[c]});
+    d.Line(100, head);
+    std::wstring expected = L"Region";
+    for (const std::wstring& name : names)
+        expected += L" | " + name;
+    const std::vector<std::wstring> labels{L"North", L"South", L"East", L"West", L"Centre"};
+    for (size_t r = 0; r < labels.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{72, labels[r]}};
+        expected += L"\n" + labels[r];
+        for (size_t c = 0; c < names.size(); ++c) {
+            const std::wstring figure = (r % 2 ? L"-1," : L"1,") + std::to_wstring(210 + 7 * r + c) + L".5";
+            pieces.push_back({200 + 60 * double(c) - 5 * double(figure.size()), figure});
+            expected += L" | " + figure;
+        }
+        d.Line(114 + 12 * double(r), pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // A budget table: years over the figures, the labels of the first groups
 // ("Outlays:", "Appropriated:") between the head and the first figures,
 // rows a point apart, subtotals and group labels a little further, and a
