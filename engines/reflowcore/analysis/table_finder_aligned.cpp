@@ -1636,12 +1636,12 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
                    rows[r].box.left >= runLeft - rows[r].size && rows[r].box.right <= runRight + rows[r].size &&
                    coverage.CountWith(rows[r]) >= 2;
         };
-        // Labels of the first group of rows may stand between the head and
-        // the first figures ("Outlays:" over "Appropriated programs:"):
-        // words alone in the first column, close together, under a head
-        // line that holds no figures and keeps to the body's columns (a
-        // chart's scale is figures alone; a running head or a title runs
-        // across the columns).
+        // Labels of the first groups of rows may stand between the head and
+        // the first figures ("Outlays:" over "Appropriated programs:", up to
+        // three lines): words alone in the first column, close together,
+        // under a head line that holds no figures and joins no two of the
+        // body's columns (a chart's scale is figures alone; a running head
+        // or a title runs across the columns).
         auto groupLabel = [&](size_t r, size_t below) {
             return !usedRows[r] && rows[r].fragments.size() == 1 && rows[r].fragments[0].lettered &&
                    !rows[r].fragments[0].numeric && coverage.Count() >= 2 &&
@@ -1650,10 +1650,10 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
                    rows[below].box.top - rows[r].box.bottom <= 1.5 * rows[below].box.Height();
         };
         size_t labelled = i;
-        while (labelled > 0 && i - labelled < 2 && groupLabel(labelled - 1, labelled))
+        while (labelled > 0 && i - labelled < 3 && groupLabel(labelled - 1, labelled))
             --labelled;
         if (labelled < i && labelled > 0 && headLine(labelled - 1, labelled) && !OpensBody(rows[labelled - 1]) &&
-            coverage.CountWith(rows[labelled - 1]) == coverage.Count())
+            coverage.CountWith(rows[labelled - 1]) >= coverage.Count())
             first = labelled;
         const size_t headBottom = first;
         while (first > 0 && headBottom - first < 3 && headLine(first - 1, first)) {

@@ -2069,6 +2069,37 @@ TEST(TableFinderAligned, GroupLabelsHeadTheRowsUnderThem)
     EXPECT_EQ(CellTexts(d, grids[0]), expected);
 }
 
+// The same with years centred over their cells, in the gaps left of the
+// figures set right, and the second label over two lines: the head and
+// the three lines of labels stay the table's.
+TEST(TableFinderAligned, GroupLabelsOverTwoLinesUnderAHeadCentredInItsCells)
+{
+    PageDrawing d;
+    d.Line(100, {{230, L"2011"}, {330, L"2012"}, {430, L"2013"}});
+    d.Line(114, {{72, L"Outlays:"}});
+    d.Line(125, {{80, L"Appropriated"}});
+    d.Line(136, {{84, L"programs:"}});
+    const std::vector<std::vector<std::wstring>> body{
+        {L"Defense", L"699.0", L"1,709.0", L"700.0"},      {L"Civil", L"1,600.0", L"610.0", L"565.0"},
+        {L"Subtotal", L"2,299.0", L"2,319.0", L"1,265.0"}, {L"Mandatory:", L"", L"", L""},
+        {L"Health", L"725.0", L"773.0", L"1,820.0"},       {L"Pensions", L"480.0", L"478.0", L"528.0"},
+    };
+    std::wstring expected = L" | 2011 | 2012 | 2013\nOutlays: |  |  | \nAppropriated programs: |  |  | ";
+    for (size_t r = 0; r < body.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{body[r][1].empty() ? 80.0 : 92.0, body[r][0]}};
+        expected += L"\n" + body[r][0];
+        for (size_t c = 1; c < body[r].size(); ++c) {
+            if (!body[r][c].empty())
+                pieces.push_back({200 + 100 * double(c) - 5 * double(body[r][c].size()), body[r][c]});
+            expected += L" | " + body[r][c];
+        }
+        d.Line(147 + 11 * double(r), pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // A headnote in brackets centred over a table notes what it counts and
 // heads no column; the units in brackets under the names are the head's
 // (a row of their own), the body starts at the first figures.
