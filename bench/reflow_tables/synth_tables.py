@@ -18,6 +18,7 @@ about a third set the table as lines of text by tab stops instead of a table obj
 --kinds writes documents of the kinds in NEW_KINDS instead (hierarchies of row heads, marks on figures, signs and
 symbols in cells, a report page with prose, wrapped row heads, three-level heads, a table continued on the next
 page, stacked tables, shaded rows), one after another; without it a seed writes the documents it always wrote.
+The kinds in MORE_KINDS (budget summaries) are written only when named.
 """
 import argparse, json, os, random, shutil, subprocess, sys, tempfile
 from xml.sax.saxutils import escape
@@ -51,6 +52,23 @@ SPECIAL = ["(NA)", "(X)", "-", "\u2014", "Z", "(D)", "(S)"]
 UNITS = ["Number", "Percent", "Dollars", "(1,000)", "Rate"]
 # The kinds only --kinds draws: each shapes its documents after one thing real statistical tables have.
 NEW_KINDS = ["hierarchy", "marks", "symbols", "report", "wrapped", "span3", "continued", "stacked", "shaded"]
+# Kinds --kinds draws only when named (so that "new" writes the documents it always wrote).
+MORE_KINDS = ["budget"]
+# A budget summary: parts ("Outlays:") over groups of items ("Mandatory programs:") and items standing alone, each
+# group closed by its subtotal, each part by its total.
+BUDGET = [
+    ("Outlays:", [("Appropriated (\u201cdiscretionary\u201d) programs:", ["Defense", "Non-defense", "Homeland security"]),
+                  ("Mandatory programs:", ["Social Security", "Medicare", "Medicaid", "Income security",
+                                           "Other mandatory programs"]),
+                  (None, ["Net interest", "Adjustments for disaster costs", "Joint Committee enforcement"])],
+     "Total outlays"),
+    ("Receipts:", [(None, ["Individual income taxes", "Corporation income taxes"]),
+                   ("Social insurance and retirement receipts:", ["Social Security payroll taxes",
+                                                                  "Medicare payroll taxes", "Unemployment insurance",
+                                                                  "Other retirement"]),
+                   (None, ["Excise taxes", "Estate and gift taxes", "Customs duties", "Miscellaneous receipts"])],
+     "Total receipts"),
+]
 HIERARCHY = [
     ("Goods-producing", [("Natural resources and mining", ["Agriculture", "Mining and logging"]),
                          ("Construction", []), ("Manufacturing", ["Durable goods", "Nondurable goods"])]),
@@ -231,6 +249,21 @@ def new_stub(rng, kind):
         return stub
     if kind == "wrapped":
         return [(label, 0, True) for label in rng.sample(WRAPPED_LABELS, rng.randint(7, 12))]
+    if kind == "budget":
+        stub = []
+        for part, groups, total in BUDGET:
+            stub.append((part, 0, False))
+            for group, items in groups:
+                chosen = [i for i in items if rng.random() < 0.75] or items[:1]
+                if group is None:
+                    stub += [(item, 1, True) for item in chosen]
+                    continue
+                stub.append((group, 1, False))
+                stub += [(item, 2, True) for item in chosen]
+                if len(chosen) > 1:
+                    stub.append(("Subtotal, " + group.rstrip(":").lower(), 3, True))
+            stub.append((total, 2, True))
+        return stub
     if kind == "continued":
         start = rng.randint(0, 10)
         return [("United States", 0, True)] + [(s, 0, True) for s in STATES[start:start + rng.randint(34, 40)]]
@@ -269,10 +302,15 @@ def make_table(doc, index, rows_hint=None, long=False, kind=None, ncols_hint=Non
     if kind:
         if ncols_hint:
             ncols = ncols_hint
-        if kind in ("hierarchy", "wrapped", "continued"):
+        if kind in ("hierarchy", "wrapped", "continued", "budget"):
             stub_kind = kind
-        if kind == "hierarchy":
+        if kind in ("hierarchy", "budget"):
             indent = True
+        if kind == "budget":
+            # Years over the figures, no name over the stub; labels in the body's weight, a long one over two
+            # lines with its figures on the last.
+            span_head = units_row = blank_rows = False
+            valign = "bottom"
         if kind == "marks":
             marks = fig_marks = head_marks = True
         if kind == "symbols":
@@ -328,6 +366,10 @@ def make_table(doc, index, rows_hint=None, long=False, kind=None, ncols_hint=Non
     # Head: one row, or a spanning row over its sub-heads (two levels of them for three-level heads).
     heads = rng.sample(HEAD_WORDS, ncols - 1)
     stub_head = rng.choice(["Characteristic", "State", "Year", "Item", "Area"])
+    if kind == "budget":
+        first_year = rng.randint(2005, 2020)
+        heads = [str(first_year + k) for k in range(ncols - 1)]
+        stub_head = ""
     truth = []
     head_rows = []  # rows of (text, colspan, rule_below, rowspan)
     if span_levels == 3:
@@ -439,7 +481,7 @@ def make_table(doc, index, rows_hint=None, long=False, kind=None, ncols_hint=Non
         tab_body.append((label_xml, level, has_figs, [], shade))
         if leaders and has_figs and label:
             label_xml += "<text:tab/>"
-        ps = doc.para_style(align="start", indent=0.12 * level, bold=(not has_figs and bool(label)),
+        ps = doc.para_style(align="start", indent=0.12 * level, bold=(not has_figs and bool(label) and kind != "budget"),
                             leader=(stub_w - 0.08 - 0.12 * level) if leaders and has_figs else None)
         st = doc.cell_style(top=frame, bottom=bottom or frame, left=frame, right=frame, fill=shade, valign=valign)
         out.append('<table:table-cell table:style-name="%s"><text:p text:style-name="%s">%s</text:p>'
@@ -564,7 +606,9 @@ def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align, valign=
         if leaders and stops:
             stops[0] = (stops[0][0] - 0.4 if align == "end" else stops[0][0] - 0.3, "right", True)
             stops.insert(1, stop(figures[0][0], 1, align))
-        lines = wrap_label(label_xml, stub_w - 0.1, doc.size) if valign else [label_xml]
+        # A budget's labels stand up to three em spaces in: their lines are the narrower.
+        inset = level * doc.size / 72 if doc.features.get("kind") == "budget" else 0
+        lines = wrap_label(label_xml, stub_w - 0.1 - inset, doc.size) if valign else [label_xml]
         fig_line = len(lines) - 1 if valign == "bottom" else 0
         bottom = thick if k == len(body) - 1 and rules in ("frame", "head-and-bottom") else None
         for n, text in enumerate(lines):
@@ -575,7 +619,8 @@ def tabbed(doc, head, body, stub_w, fig_w, rules, thick, leaders, align, valign=
             kw = dict(fill=shade) if shade else {}
             ps = doc.para_style(tabs=tuple(stops) if n == fig_line else (),
                                 rules=(None, bottom if n == len(lines) - 1 else None),
-                                bold=not has_figs and bool(label_xml), indent=0.1 if n else 0.0, **kw)
+                                bold=not has_figs and bool(label_xml) and doc.features.get("kind") != "budget",
+                                indent=0.1 if n else 0.0, **kw)
             out.append('<text:p text:style-name="%s">%s</text:p>' % (ps, xml))
     return "".join(out)
 
@@ -674,12 +719,13 @@ def main():
     ap.add_argument("--count", type=int, default=24)
     ap.add_argument("--keep-odt", action="store_true")
     ap.add_argument("--kinds", help="new kinds to write in turn, comma-separated, or 'new' for all of: " +
-                    ", ".join(NEW_KINDS) + " (without it, the mix the first seeds drew)")
+                    ", ".join(NEW_KINDS) + " (without it, the mix the first seeds drew); named only: " +
+                    ", ".join(MORE_KINDS))
     a = ap.parse_args()
     kinds = []
     if a.kinds:
         kinds = NEW_KINDS if a.kinds == "new" else a.kinds.split(",")
-        unknown = [k for k in kinds if k not in NEW_KINDS]
+        unknown = [k for k in kinds if k not in NEW_KINDS + MORE_KINDS]
         if unknown:
             ap.error("unknown kind: " + ", ".join(unknown))
     os.makedirs(a.out, exist_ok=True)

@@ -354,6 +354,38 @@ bool PartsCloseColumns(const std::vector<Row>& rows, size_t first, size_t last, 
            rightMax - rightMin >= 0.3 * size;
 }
 
+// Whether a gap between the words of rows [first, last) parts two columns
+// of text set close (a listing's names and addresses, each column set
+// flush left, its long cells a space from the next column's): in four in
+// five of the rows with words on both sides (six at least), the first word
+// right of the gap starts where the others do.
+bool PartsFlushColumns(const std::vector<Row>& rows, size_t first, size_t last, const std::pair<double, double>& gap,
+                       double size)
+{
+    std::vector<double> starts;
+    size_t both = 0;
+    for (size_t r = first; r < last; ++r) {
+        bool before = false;
+        const Fragment* after = nullptr;
+        for (const Fragment& f : rows[r].fragments)
+            ForEachWord(f, [&](const Fragment& w) {
+                if (w.right <= gap.first + 0.01)
+                    before = true;
+                else if (w.left >= gap.second - 0.01 && after == nullptr)
+                    after = &w;
+            });
+        if (after == nullptr)
+            continue;
+        starts.push_back(after->left);
+        both += before ? 1 : 0;
+    }
+    if (both < 6)
+        return false;
+    const double edge = *std::min_element(starts.begin(), starts.end());
+    const auto flush = std::count_if(starts.begin(), starts.end(), [&](double x) { return x - edge <= size / 3; });
+    return size_t(flush) * 5 >= starts.size() * 4;
+}
+
 // The columns of rows [first, last) from the gaps that run down them: x
 // ranges that the text of nearly every row leaves open, with text on both
 // sides in several rows. A few rows may cross a gap (a head over two
@@ -431,7 +463,9 @@ std::vector<std::pair<double, double>> RunningGaps(const std::vector<Row>& rows,
     for (const ColumnGap& gap : FindColumnGaps(gapRows, {left, right, std::max(1.0, 0.2 * size), count, 2, crossers}))
         if (std::none_of(kept.begin(), kept.begin() + std::ptrdiff_t(pieceGaps),
                          [&](const auto& g) { return g.first < gap.right && g.second > gap.left; }) &&
-            PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) && counts({gap.left, gap.right}, true))
+            (PartsCloseColumns(rows, gapFirst, last, {gap.left, gap.right}, size) ||
+             PartsFlushColumns(rows, gapFirst, last, {gap.left, gap.right}, size)) &&
+            counts({gap.left, gap.right}, true))
             kept.push_back({gap.left, gap.right});
     std::sort(kept.begin(), kept.end());
     if (kept.empty())
@@ -861,6 +895,13 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
         const Row& row = rows[r];
         std::vector<Fragment> pieces;
         bool changed = false;
+        // A line of names (years among them, no other figure) right above
+        // the first figures: the head's last line.
+        bool namesOverBody = r + 1 < candidate.last && OpensBody(rows[r + 1]);
+        for (const Fragment& f : row.fragments)
+            ForEachWord(f, [&](const Fragment& w) {
+                namesOverBody = namesOverBody && !(w.numeric && !(w.number >= 1800 && w.number <= 2199));
+            });
         for (const Fragment& f : row.fragments) {
             // A head over the names of the columns it spans stays whole.
             const bool heads = r + 1 < body && std::count_if(rows[r + 1].fragments.begin(), rows[r + 1].fragments.end(),
@@ -868,23 +909,59 @@ bool CutAtColumns(const std::vector<Row>& rows, const Candidate& candidate,
                                                                  const double centre = (g.left + g.right) / 2;
                                                                  return centre > f.left && centre < f.right;
                                                              }) >= 2;
-            std::vector<size_t> at; // cut before these parts
-            for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
+            // The space between two parts of the piece that lies in the gap
+            // right of column c (0 for none). It may be no wider than
+            // nothing, on the gap's edge: text set to its cell's width, or
+            // cut off at it, with the next cell's text right after.
+            auto spaceIn = [&](size_t c) {
                 const double from = spans[c].second, to = spans[c + 1].first;
-                if (!(f.left < from && f.right > to))
-                    continue;
                 size_t best = 0;
-                double widest = 0;
+                double widest = -0.01;
                 for (size_t k = 1; k < f.parts.size(); ++k) {
                     const double overlap = std::min(to, f.parts[k].left) - std::max(from, f.parts[k - 1].right);
-                    if (f.parts[k - 1].right < to && f.parts[k].left > from && overlap > widest) {
+                    if (f.parts[k - 1].right <= to + 0.01 && f.parts[k].left >= from - 0.01 && overlap > widest) {
                         best = k;
                         widest = overlap;
                     }
                 }
-                if (best > 0 && LinesUp(rows, candidate, spans[c], f.left, f.parts[best - 1].right, row.size) &&
-                    LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size))
+                return best;
+            };
+            std::vector<size_t> at; // cut before these parts
+            std::vector<size_t> crossed;
+            // Where the part left of the next cut starts: a piece across
+            // three columns is cut twice, its middle lining up with its own.
+            double segment = f.left;
+            for (size_t c = 0; c + 1 < spans.size() && !f.parts.empty() && !heads; ++c) {
+                if (!(f.left < spans[c].second && f.right > spans[c + 1].first))
+                    continue;
+                crossed.push_back(c);
+                const size_t best = spaceIn(c);
+                if (best > 0 && LinesUp(rows, candidate, spans[c], segment, f.parts[best - 1].right, row.size) &&
+                    LinesUp(rows, candidate, spans[c + 1], f.parts[best].left, f.right, row.size)) {
                     at.push_back(best);
+                    segment = f.parts[best].left;
+                }
+            }
+            // Names right above the body, each centred over its column and a
+            // space from the next ("2016 '16 vs '01 '16 vs '98" over right-set
+            // figures), line up with no edge: they part at a space in every
+            // gap they cross when each part then stands over its own column.
+            if (namesOverBody && crossed.size() > at.size() && crossed.back() - crossed.front() + 1 == crossed.size()) {
+                std::vector<size_t> centred;
+                for (size_t c : crossed)
+                    centred.push_back(spaceIn(c));
+                bool over = centred.front() > 0 &&
+                            std::adjacent_find(centred.begin(), centred.end(),
+                                               [](size_t a, size_t b) { return b <= a; }) == centred.end();
+                for (size_t m = 0; m <= centred.size() && over; ++m) {
+                    const Fragment part = JoinWords(f.parts, m == 0 ? 0 : centred[m - 1],
+                                                    m == centred.size() ? f.parts.size() : centred[m]);
+                    const double centre = (part.left + part.right) / 2;
+                    const std::pair<double, double>& column = spans[crossed.front() + m];
+                    over = centre >= column.first && centre <= column.second;
+                }
+                if (over)
+                    at = centred;
             }
             if (at.empty()) {
                 pieces.push_back(f);
@@ -1032,6 +1109,24 @@ bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
         return std::any_of(row.fragments.begin(), row.fragments.end(),
                            [&](const Fragment& f) { return reach(row, f).first < columns; });
     };
+    // A line alone in the first column that starts left of the row's label,
+    // or with the next line indented under it, names the group of rows
+    // below ("Mandatory programs:"): a label's own lines never stand out to
+    // its left, and its last line is followed by the next label, not by a
+    // line further in. Words in small letters or in brackets run on.
+    auto headsGroup = [&](size_t r, size_t start) {
+        const std::vector<Fragment>& pieces = rows[r].fragments;
+        if (pieces.size() != 1 || pieces[0].lower || pieces[0].opened || ColumnOf(spans, pieces[0]) != 0 ||
+            rows[start].fragments.empty() || ColumnOf(spans, rows[start].fragments.front()) != 0)
+            return false;
+        const double step = 0.5 * rows[r].size;
+        const double labelLeft = rows[start].fragments.front().left;
+        if (pieces[0].left < labelLeft - step)
+            return true;
+        return r + 1 < candidate.last && !rows[r + 1].fragments.empty() &&
+               ColumnOf(spans, rows[r + 1].fragments.front()) == 0 &&
+               rows[r + 1].fragments.front().left >= pieces[0].left + step;
+    };
     // The lines of a head are one row of cells of several lines ("per
     // capita / GNP / 1995"), but for a line over several columns, which is
     // a row of its own above the columns it names.
@@ -1058,7 +1153,7 @@ bool MakeGridOf(const std::vector<Row>& rows, const Candidate& candidate,
         bool close = twoSizes ? gap < (smallest + largest) / 2 : gap <= 0.5 * row.box.Height();
         bool wraps = ((twoSizes ? close && row.fragments.size() < columns : close && firstEmpty && aboveHasFirst) ||
                       (close && RunsOnInFirstColumn(rows, candidate, spans, r, groups.back().first))) &&
-                     !wide(row);
+                     !wide(row) && !headsGroup(r, groups.back().first);
         for (double y : candidate.innerRules)
             wraps = wraps && !(y > rows[r - 1].box.CentreY() && y < row.box.CentreY());
         if (wraps)
@@ -1534,13 +1629,34 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         // the run's width, and in two pieces or more.
         size_t first = i;
         const double runLeft = coverage.Spans().front().first, runRight = coverage.Spans().back().second;
-        while (first > 0 && i - first < 3 && !usedRows[first - 1] &&
-               (rows[first - 1].fragments.size() >= 2 ||
-                (SpansFigures(rows[first - 1], coverage) && !Headnote(rows[first - 1]))) &&
-               rows[first].box.top - rows[first - 1].box.bottom <= 1.5 * rows[first].box.Height() &&
-               rows[first - 1].box.left >= runLeft - rows[first - 1].size &&
-               rows[first - 1].box.right <= runRight + rows[first - 1].size &&
-               coverage.CountWith(rows[first - 1]) >= 2) {
+        auto headLine = [&](size_t r, size_t below) {
+            return !usedRows[r] &&
+                   (rows[r].fragments.size() >= 2 || (SpansFigures(rows[r], coverage) && !Headnote(rows[r]))) &&
+                   rows[below].box.top - rows[r].box.bottom <= 1.5 * rows[below].box.Height() &&
+                   rows[r].box.left >= runLeft - rows[r].size && rows[r].box.right <= runRight + rows[r].size &&
+                   coverage.CountWith(rows[r]) >= 2;
+        };
+        // Labels of the first groups of rows may stand between the head and
+        // the first figures ("Outlays:" over "Appropriated programs:", up to
+        // three lines): words alone in the first column, close together,
+        // under a head line that holds no figures and joins no two of the
+        // body's columns (a chart's scale is figures alone; a running head
+        // or a title runs across the columns).
+        auto groupLabel = [&](size_t r, size_t below) {
+            return !usedRows[r] && rows[r].fragments.size() == 1 && rows[r].fragments[0].lettered &&
+                   !rows[r].fragments[0].numeric && coverage.Count() >= 2 &&
+                   rows[r].fragments[0].right < coverage.Spans()[1].first &&
+                   rows[r].fragments[0].left >= runLeft - 3 * rows[r].size &&
+                   rows[below].box.top - rows[r].box.bottom <= 1.5 * rows[below].box.Height();
+        };
+        size_t labelled = i;
+        while (labelled > 0 && i - labelled < 3 && groupLabel(labelled - 1, labelled))
+            --labelled;
+        if (labelled < i && labelled > 0 && headLine(labelled - 1, labelled) && !OpensBody(rows[labelled - 1]) &&
+            coverage.CountWith(rows[labelled - 1]) >= coverage.Count())
+            first = labelled;
+        const size_t headBottom = first;
+        while (first > 0 && headBottom - first < 3 && headLine(first - 1, first)) {
             coverage.Add(rows[first - 1]);
             --first;
             ++full;
@@ -1559,7 +1675,7 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
         // Labels alone in the first column right above the first figures
         // name a group of the body's rows ("Men:").
         size_t headEnd = head;
-        while (headEnd > i && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
+        while (headEnd > first && coverage.Count() >= 2 && rows[headEnd - 1].fragments.size() == 1 &&
                rows[headEnd - 1].fragments[0].right < coverage.Spans()[1].first)
             --headEnd;
         candidate.headLines = head < j && headEnd - first < 5 ? headEnd - first : i - first;

@@ -2084,6 +2084,183 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// A surname as wide as its column (cut off at the cell's edge) with the
+// given names right after it, no space between: the words part where the
+// next column starts.
+TEST(TableFinderAligned, TextUpToTheNextColumnPartsWhereItStarts)
+{
+    const std::vector<std::vector<std::wstring>> body{
+        {L"MENA", L"JUAN", L"27.083", L"10.00"},     {L"MOLLE", L"MATIAS", L"25.348", L"10.00"},
+        {L"PERAZZO", L"PABLO", L"25.348", L"10.00"}, {L"PICARDI", L"FRANCO", L"27.382", L"10.00"},
+        {L"PISONI", L"CARLOS", L"26.034", L"10.00"}, {L"GRANILLO SOSA", L"JUAN", L"27.235", L"10.00"},
+        {L"TAILHADE", L"LUIS", L"21.386", L"20.00"}, {L"VICENTE", L"PABLO", L"21.897", L"10.00"},
+    };
+    PageDrawing d;
+    d.Line(100, {{72, L"Apellido"}, {150, L"Nombre"}, {230, L"Matricula"}, {300, L"Importe"}});
+    d.Lines(114, 12, {72, 150, 230, 300}, body);
+    // "VALSANGIA BLANCO" is 77.5 wide: it ends where the names start.
+    d.Line(114 + 12 * double(body.size()),
+           {{72.5, L"VALSANGIA BLANCO"}, {150, L"FERNANDO"}, {230, L"26.800"}, {300, L"10.00"}});
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(cells.rfind(L'\n') + 1), L"VALSANGIA BLANCO | FERNANDO | 26.800 | 10.00");
+}
+
+// A listing of names and addresses, each column set flush left, the long
+// ones a space from the next column: more rows run on into the next column
+// than a gap lets cross, yet the columns part where the next one's words
+// start, once or twice in a row.
+TEST(TableFinderAligned, ColumnsOfTextSetASpaceApartPartWhereTheyStart)
+{
+    // Names of 17 letters and a space fill the first column up to the
+    // addresses (at 162), addresses of 19 letters and three spaces the
+    // second up to the cities (at 267): one row runs on over both.
+    const std::vector<std::vector<std::wstring>> body{
+        {L"SOUTHWEST AIRLINES", L"7100 TERMINAL", L"OKLAHOMA CITY", L"OK", L"73159", L"680-3701"},
+        {L"EXPRESSJET HOLDING", L"BOX 59975", L"TULSA", L"OK", L"74115", L"831-6302"},
+        {L"SKYWEST", L"7777 EAST APACHE DRIVE", L"TULSA", L"OK", L"74115", L"767-3747"},
+        {L"CONTINENTAL SKYWAY", L"WILL ROGERS", L"NORMAN", L"OK", L"73069", L"773-9745"},
+        {L"DELTA", L"BOX 1200", L"LAWTON", L"OK", L"73507", L"348-4100"},
+        {L"INTERNATIONAL JETS", L"6231 EAST 161ST STREET", L"TULSA", L"OK", L"74133", L"353-1201"},
+        {L"UNITED", L"610 NORTH MAY", L"SHAWNEE", L"OK", L"74804", L"634-3000"},
+        {L"ENDEAVOR", L"BOX 77", L"EDMOND", L"OK", L"73013", L"682-4183"},
+        {L"ALLEGIANT", L"BOX 9", L"SAYRE", L"OK", L"73662", L"834-4495"},
+        {L"HEFTY", L"1522 WEST LINDSEY", L"GUTHRIE", L"OK", L"73044", L"825-8309"},
+    };
+    PageDrawing d;
+    const std::vector<double> xs{72, 162, 267, 345, 375, 420};
+    const std::vector<std::wstring> head{L"Licensee", L"Address", L"City", L"ST", L"Zip", L"Phone"};
+    d.Lines(100, 12, xs, {head});
+    d.Lines(114, 12, xs, body);
+    std::wstring expected;
+    for (const auto& row : body) {
+        expected += L"\n";
+        for (size_t c = 0; c < row.size(); ++c)
+            expected += (c > 0 ? L" | " : L"") + row[c];
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::wstring cells = CellTexts(d, grids[0]);
+    EXPECT_EQ(cells.substr(cells.find(L'\n')), expected);
+}
+
+// Names centred over figures set right, wider than the figures and a space
+// from each other: one run of words over four columns that parts at the
+// space in each gap, each name over its own column.
+TEST(TableFinderAligned, NamesCentredASpaceApartOverTheFiguresPart)
+{
+    PageDrawing d;
+    // Each name is 52.5 wide, centred over figures 35 wide that end at 200,
+    // 260, 320 and 380: the names stand 7.5 apart, in the gaps between the
+    // figures.
+    const std::vector<std::wstring> names{L"Urban areas", L"Rural areas", L"Small towns", L"Large towns"};
+    std::vector<std::pair<double, std::wstring>> head{{72, L"Region"}};
+    for (size_t c = 0; c < names.size(); ++c)
+        head.push_back({182.5 + 60 * double(c) - 26.25, names[c]});
+    d.Line(100, head);
+    std::wstring expected = L"Region";
+    for (const std::wstring& name : names)
+        expected += L" | " + name;
+    const std::vector<std::wstring> labels{L"North", L"South", L"East", L"West", L"Centre"};
+    for (size_t r = 0; r < labels.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{72, labels[r]}};
+        expected += L"\n" + labels[r];
+        for (size_t c = 0; c < names.size(); ++c) {
+            const std::wstring figure = (r % 2 ? L"-1," : L"1,") + std::to_wstring(210 + 7 * r + c) + L".5";
+            pieces.push_back({200 + 60 * double(c) - 5 * double(figure.size()), figure});
+            expected += L" | " + figure;
+        }
+        d.Line(114 + 12 * double(r), pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
+// A budget table: years over the figures, the labels of the first groups
+// ("Outlays:", "Appropriated:") between the head and the first figures,
+// rows a point apart, subtotals and group labels a little further, and a
+// blank before the total (so the steps come in two sizes). Each label that
+// heads the rows under it is a row of its own: outdented from the row
+// above, or at its indent with the next rows further in. A label's own
+// second line, indented under it, still wraps.
+TEST(TableFinderAligned, GroupLabelsHeadTheRowsUnderThem)
+{
+    const std::vector<double> xs{0, 200, 260, 320};
+    struct Line {
+        double top;
+        double x;
+        std::vector<std::wstring> cells;
+    };
+    const std::vector<Line> body{
+        {114, 72, {L"Outlays:"}},
+        {125, 80, {L"Appropriated:"}},
+        {136, 92, {L"Defense", L"699", L"709", L"700"}},
+        {147, 92, {L"Civil", L"600", L"610", L"565"}},
+        {160, 104, {L"Subtotal", L"1,299", L"1,319", L"1,265"}},
+        {173, 80, {L"Mandatory programs:"}},
+        {184, 92, {L"Health", L"725", L"773", L"820"}},
+        {195, 92, {L"Pensions", L"480", L"478", L"528"}},
+        {208, 80, {L"Interest", L"230", L"223", L"246"}},
+        {221, 80, {L"Other receipts:"}},
+        {232, 92, {L"Customs", L"30", L"31", L"34"}},
+        {243, 92, {L"Deposits of the", L"83", L"81", L"80"}},
+        {254, 100, {L"Reserve Bank"}},
+        {272, 92, {L"Total", L"3,603", L"3,717", L"3,655"}},
+    };
+    PageDrawing d;
+    d.Line(100, {{200, L"2011"}, {260, L"2012"}, {320, L"2013"}});
+    std::wstring expected = L" | 2011 | 2012 | 2013";
+    for (const Line& line : body) {
+        std::vector<std::pair<double, std::wstring>> pieces{{line.x, line.cells[0]}};
+        for (size_t c = 1; c < line.cells.size(); ++c)
+            pieces.push_back({xs[c] + 20 - 5 * double(line.cells[c].size()), line.cells[c]});
+        d.Line(line.top, pieces);
+        if (line.x == 100) {
+            expected.insert(expected.rfind(L" | 83"), L" " + line.cells[0]);
+            continue;
+        }
+        expected += L"\n" + line.cells[0];
+        for (size_t c = 1; c < xs.size(); ++c)
+            expected += L" | " + (c < line.cells.size() ? line.cells[c] : L"");
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
+// The same with years centred over their cells, in the gaps left of the
+// figures set right, and the second label over two lines: the head and
+// the three lines of labels stay the table's.
+TEST(TableFinderAligned, GroupLabelsOverTwoLinesUnderAHeadCentredInItsCells)
+{
+    PageDrawing d;
+    d.Line(100, {{230, L"2011"}, {330, L"2012"}, {430, L"2013"}});
+    d.Line(114, {{72, L"Outlays:"}});
+    d.Line(125, {{80, L"Appropriated"}});
+    d.Line(136, {{84, L"programs:"}});
+    const std::vector<std::vector<std::wstring>> body{
+        {L"Defense", L"699.0", L"1,709.0", L"700.0"},      {L"Civil", L"1,600.0", L"610.0", L"565.0"},
+        {L"Subtotal", L"2,299.0", L"2,319.0", L"1,265.0"}, {L"Mandatory:", L"", L"", L""},
+        {L"Health", L"725.0", L"773.0", L"1,820.0"},       {L"Pensions", L"480.0", L"478.0", L"528.0"},
+    };
+    std::wstring expected = L" | 2011 | 2012 | 2013\nOutlays: |  |  | \nAppropriated programs: |  |  | ";
+    for (size_t r = 0; r < body.size(); ++r) {
+        std::vector<std::pair<double, std::wstring>> pieces{{body[r][1].empty() ? 80.0 : 92.0, body[r][0]}};
+        expected += L"\n" + body[r][0];
+        for (size_t c = 1; c < body[r].size(); ++c) {
+            if (!body[r][c].empty())
+                pieces.push_back({200 + 100 * double(c) - 5 * double(body[r][c].size()), body[r][c]});
+            expected += L" | " + body[r][c];
+        }
+        d.Line(147 + 11 * double(r), pieces);
+    }
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(CellTexts(d, grids[0]), expected);
+}
+
 // A headnote in brackets centred over a table notes what it counts and
 // heads no column; the units in brackets under the names are the head's
 // (a row of their own), the body starts at the first figures.
