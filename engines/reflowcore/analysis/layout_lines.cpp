@@ -126,6 +126,12 @@ struct LineBuilder {
                 found = true;
             }
         line.baseline = found ? baseline : frame[line.words.front()].baseline;
+        Measure(line);
+    }
+
+    // Each word's rise above the line's baseline, and the line's box.
+    void Measure(FrameLine& line) const
+    {
         line.rises.assign(line.words.size(), 0);
         line.box = Rect{};
         for (size_t i = 0; i < line.words.size(); ++i) {
@@ -490,9 +496,17 @@ struct LineBuilder {
             FrameLine& host = lines[best];
             host.words.insert(host.words.end(), small.words.begin(), small.words.end());
             SortByLeft(host.words);
-            double size = host.size;
+            // The line keeps its own type's size and baseline however many
+            // characters its scripts hold (a fraction's numerator and
+            // denominator beside a short "x ="): its words are not raised.
+            const double size = host.size;
+            const double baseline = host.baseline;
             Settle(host);
-            host.size = std::max(host.size, size);
+            if (host.size < size) {
+                host.size = size;
+                host.baseline = baseline;
+                Measure(host);
+            }
             gone[i] = true;
         }
         DropGone(lines, gone);

@@ -1871,6 +1871,51 @@ TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
                                   L"1\x2032 is|");
 }
 
+TEST(LayoutPage, AFractionInALineReadsItsNumeratorFirst)
+{
+    // A fraction of small type in a line, its numerator centred over its
+    // denominator: the one whose words start further left must not pull
+    // its words in among the other's.
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> numerator; // words set close, the second of "ij" lowered
+        std::wstring denominator;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a wider numerator with an index", {L"det(A", L"ij", L")"}, L"det A", L"then det(Aij) det A is"},
+        {"a wider denominator", {L"1"}, L"n+1", L"then 1 n+1 is"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        const Look small{8};
+        const Look tiny{5};
+        const double at = b.Text(72, 100, L"then") + 2;
+        double numerator = 0;
+        for (const std::wstring& w : c.numerator)
+            numerator += 0.5 * (w == L"ij" ? tiny.size : small.size) * double(w.size());
+        const double denominator = 0.5 * small.size * double(c.denominator.size());
+        const double wider = std::max(numerator, denominator);
+        double x = at + (wider - numerator) / 2;
+        for (const std::wstring& w : c.numerator)
+            x = w == L"ij" ? b.Word(x, 97.5, w, tiny) : b.Word(x, 96, w, small);
+        b.Text(at + (wider - denominator) / 2, 106, c.denominator, small);
+        b.Text(at + wider + 2, 100, L"is");
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.expected + L"|") << c.name;
+        // The line's own type keeps its baseline, however many characters
+        // the fraction holds: "then" and "is" are not raised, the
+        // numerator is and the denominator is lowered.
+        ASSERT_FALSE(a.order.empty()) << c.name;
+        const Paragraph& p = Ordered(a, 0);
+        ASSERT_GE(p.runs.size(), 3u) << c.name;
+        EXPECT_EQ(p.runs.front().style.textRise, 0) << c.name;
+        EXPECT_EQ(p.runs.back().style.textRise, 0) << c.name;
+        EXPECT_GT(p.runs[1].style.textRise, 0) << c.name;
+        EXPECT_LT(p.runs[p.runs.size() - 2].style.textRise, 0) << c.name;
+    }
+}
+
 TEST(LayoutPage, StyledRunsAndARaisedMark)
 {
     PageBuilder b;
