@@ -1059,6 +1059,28 @@ TEST(LayoutLines, JustifiedLinesOpeningOrEndingInWordsOfOneLengthStayWhole)
     }
 }
 
+TEST(LayoutLines, AScriptJoinsThePieceOfTheLineItStandsOver)
+{
+    // A line cut in two where its gap runs down the lines below, its
+    // second piece a little higher on the page (a symbol's baseline): the
+    // numerator set over the first piece, with the exponent after it, is
+    // that piece's. Taken by the second, it would make the second overlap
+    // the first, and the two would never be one line again.
+    PageBuilder b;
+    const double x = b.Text(72, 100, L"so that (");
+    b.Word(x + 1, 96, L"b", {8});
+    b.Word(x + 6, 100, L")");
+    b.Word(x + 12, 96, L"2", {8});
+    b.Text(x + 20, 99.7, L"+ 1 holds");
+    for (double baseline : {114.0, 128.0}) {
+        b.Text(72, baseline, baseline < 120 ? L"first word" : L"next line");
+        b.Text(x + 20, baseline, L"and more");
+    }
+    const std::vector<std::wstring> lines = BuiltLines(b.Page());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"so that ( b ) 2"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"+ 1 holds"), lines.end());
+}
+
 TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
 {
     // Two justified columns whose spaces are wider than the gutter between
