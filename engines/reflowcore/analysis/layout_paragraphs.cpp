@@ -506,7 +506,10 @@ struct Builder {
                 reach = std::max(reach, box(places[to]).right);
                 ++to;
             }
-            if (to - from >= 2)
+            // A fraction is a few words; a script set with no spaces (a
+            // run of ideographs) is no clump to search for one.
+            constexpr size_t kMostClump = 32;
+            if (to - from >= 2 && to - from <= kMostClump)
                 StackFraction(line, places, from, to, spaceBefore);
             from = to;
         }
