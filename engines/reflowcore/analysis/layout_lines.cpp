@@ -126,6 +126,12 @@ struct LineBuilder {
                 found = true;
             }
         line.baseline = found ? baseline : frame[line.words.front()].baseline;
+        Measure(line);
+    }
+
+    // Each word's rise above the line's baseline, and the line's box.
+    void Measure(FrameLine& line) const
+    {
         line.rises.assign(line.words.size(), 0);
         line.box = Rect{};
         for (size_t i = 0; i < line.words.size(); ++i) {
@@ -465,8 +471,17 @@ struct LineBuilder {
         std::vector<bool> gone(lines.size(), false);
         for (size_t i = 0; i < lines.size(); ++i) {
             const FrameLine& small = lines[i];
+            // The host is the line whose baseline is nearest; but of the
+            // pieces of one line cut at a gap (their baselines a little
+            // apart where a symbol set the one), the piece the script
+            // stands over, or else the one it touches, is its host rather
+            // than one whose baseline is a shade nearer: a numerator over
+            // the first piece taken by the second would make that one
+            // overlap the first, and the two would no longer be read as
+            // one line.
             size_t best = lines.size();
             double bestDistance = 1e300;
+            int bestPlace = 2;
             size_t from = i > window ? i - window : 0;
             size_t to = std::min(lines.size(), i + window + 1);
             for (size_t j = from; j < to; ++j) {
@@ -480,8 +495,16 @@ struct LineBuilder {
                 if (small.box.left > host.box.right + 0.6 * host.size ||
                     small.box.right < host.box.left - 0.6 * host.size)
                     continue;
-                if (distance < bestDistance) {
+                // Over the piece, right beside it, or further off.
+                const double apart = std::max(small.box.left - host.box.right, host.box.left - small.box.right);
+                const int place = small.box.OverlapX(host.box) > 0 ? 0 : apart <= 0.1 * host.size ? 1 : 2;
+                const bool onePiece = best != lines.size() && std::abs(lines[best].baseline - host.baseline) <=
+                                                                  0.2 * std::max(lines[best].size, host.size) + 0.5;
+                const bool nearer = best == lines.size() ||
+                                    (onePiece && place != bestPlace ? place < bestPlace : distance < bestDistance);
+                if (nearer) {
                     bestDistance = distance;
+                    bestPlace = place;
                     best = j;
                 }
             }
@@ -490,9 +513,17 @@ struct LineBuilder {
             FrameLine& host = lines[best];
             host.words.insert(host.words.end(), small.words.begin(), small.words.end());
             SortByLeft(host.words);
-            double size = host.size;
+            // The line keeps its own type's size and baseline however many
+            // characters its scripts hold (a fraction's numerator and
+            // denominator beside a short "x ="): its words are not raised.
+            const double size = host.size;
+            const double baseline = host.baseline;
             Settle(host);
-            host.size = std::max(host.size, size);
+            if (host.size < size) {
+                host.size = size;
+                host.baseline = baseline;
+                Measure(host);
+            }
             gone[i] = true;
         }
         DropGone(lines, gone);

@@ -464,15 +464,111 @@ struct Builder {
     {
         std::vector<Strength> strengths;
         strengths.reserve(line.words.size());
-        for (int32_t w : line.words)
+        bool mixed = false;
+        for (int32_t w : line.words) {
             strengths.push_back(pdfvault::StrengthOf(Word(w).text, Word(w).rightToLeft));
+            mixed = mixed || Word(w).rightToLeft;
+        }
         pdfvault::LineAsRead read = pdfvault::ReadLine(strengths, rtl);
         auto box = [&](size_t place) -> const Rect& { return Frame(line.words[place]).box; };
+        if (!rtl && !mixed) {
+            ReadFractions(line, read.places, gaps);
+            at = std::move(read.places);
+            return;
+        }
         for (size_t n = 0; n < read.places.size(); ++n) {
             const auto [left, right] = read.spaces[n];
             gaps.push_back(n == 0 ? 0 : box(right).left - box(left).right);
         }
         at = std::move(read.places);
+    }
+
+    // A left-to-right line's places (left to right on entry) in reading
+    // order, with the gap before each: a fraction set in the line (small
+    // type joined to it, its numerator over its denominator, the two
+    // centred on each other) reads numerator first, then denominator,
+    // rather than the two shuffled by their left edges. A clump is a run
+    // of words with no space between them; it is a fraction where a level
+    // parts it into words wholly above and words wholly below, the parts
+    // overlap across and stand centred but not flush left (an index and
+    // an exponent stacked on one letter start at one x and keep the order
+    // they were drawn in), and the upper part holds a letter or a digit
+    // (an accent drawn over a letter is no numerator).
+    void ReadFractions(const FrameLine& line, std::vector<size_t>& places, std::vector<double>& gaps) const
+    {
+        auto box = [&](size_t place) -> const Rect& { return Frame(line.words[place]).box; };
+        const size_t count = places.size();
+        std::vector<bool> spaceBefore(count, false);
+        for (size_t from = 0; from < count;) {
+            size_t to = from + 1;
+            double reach = box(places[from]).right;
+            while (to < count && box(places[to]).left - reach < 0.12 * Frame(line.words[places[to]]).size) {
+                reach = std::max(reach, box(places[to]).right);
+                ++to;
+            }
+            // A fraction is a few words; a script set with no spaces (a
+            // run of ideographs) is no clump to search for one.
+            constexpr size_t kMostClump = 32;
+            if (to - from >= 2 && to - from <= kMostClump)
+                StackFraction(line, places, from, to, spaceBefore);
+            from = to;
+        }
+        gaps.clear();
+        for (size_t n = 0; n < count; ++n)
+            gaps.push_back(n == 0           ? 0
+                           : spaceBefore[n] ? Frame(line.words[places[n]]).size
+                                            : box(places[n]).left - box(places[n - 1]).right);
+    }
+
+    // One clump [from, to) of places read as a fraction where it is one;
+    // the denominator's first word gets a space before it.
+    void StackFraction(const FrameLine& line, std::vector<size_t>& places, size_t from, size_t to,
+                       std::vector<bool>& spaceBefore) const
+    {
+        auto box = [&](size_t place) -> const Rect& { return Frame(line.words[place]).box; };
+        std::vector<size_t> byTop(places.begin() + std::ptrdiff_t(from), places.begin() + std::ptrdiff_t(to));
+        std::sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return box(a).top < box(b).top; });
+        // The level with the widest gap under every word above it.
+        size_t split = 0;
+        double widest = -0.1 * line.size;
+        double lowest = -1e300;
+        for (size_t k = 0; k + 1 < byTop.size(); ++k) {
+            lowest = std::max(lowest, box(byTop[k]).bottom);
+            double highest = 1e300;
+            for (size_t j = k + 1; j < byTop.size(); ++j)
+                highest = std::min(highest, box(byTop[j]).top);
+            if (highest - lowest >= widest) {
+                widest = highest - lowest;
+                split = k + 1;
+            }
+        }
+        if (split == 0)
+            return;
+        auto extent = [&](size_t first, size_t last) {
+            Rect r = box(byTop[first]);
+            for (size_t k = first + 1; k < last; ++k)
+                r = r.United(box(byTop[k]));
+            return r;
+        };
+        const Rect upper = extent(0, split);
+        const Rect lower = extent(split, byTop.size());
+        const double across = std::min(upper.right, lower.right) - std::max(upper.left, lower.left);
+        const double wider = std::max(upper.Width(), lower.Width());
+        bool figure = false;
+        for (size_t k = 0; k < split && !figure; ++k)
+            for (wchar_t c : Word(line.words[byTop[k]]).text)
+                figure = figure || std::iswalnum(c) != 0;
+        if (!figure || across < 0.5 * std::min(upper.Width(), lower.Width()) ||
+            std::abs(upper.CentreX() - lower.CentreX()) > 0.15 * wider + 0.5 ||
+            std::abs(upper.left - lower.left) <= 0.3)
+            return;
+        auto byLeft = [&](size_t a, size_t b) {
+            return box(a).left < box(b).left || (box(a).left == box(b).left && a < b);
+        };
+        std::sort(byTop.begin(), byTop.begin() + std::ptrdiff_t(split), byLeft);
+        std::sort(byTop.begin() + std::ptrdiff_t(split), byTop.end(), byLeft);
+        std::copy(byTop.begin(), byTop.end(), places.begin() + std::ptrdiff_t(from));
+        spaceBefore[from + split] = true;
     }
 
     void Texts(Paragraph& paragraph, size_t first, size_t last)

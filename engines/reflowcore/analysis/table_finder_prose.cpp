@@ -314,7 +314,11 @@ bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>&
     // columns keep both sides flush, so on most lines a word ends where the
     // column ends and the next starts where the next column starts (a
     // heading or a caption may reach further). Spaces that line up by
-    // chance have ragged sides.
+    // chance have ragged sides. Where short lines beside a gutter (a
+    // heading, a paragraph's last line, a caption) leave one side ragged,
+    // the other still keeps flush, and the gap is wider on most lines
+    // than the spaces next to it on both sides: widened spaces lined up
+    // by chance are as wide as the line's other spaces.
     columns = TableGrid{};
     columns.bounds = grid.bounds;
     columns.rowEdges = grid.rowEdges;
@@ -324,20 +328,28 @@ bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>&
             continue;
         std::vector<std::pair<double, double>> sides; // the ends of the words either side, per line
         double close = 1;
+        size_t wider = 0; // lines where the gap is wider than the spaces next to it
         for (const ColumnLine& row : rows) {
-            const SourceWord* before = nullptr;
-            const SourceWord* after = nullptr;
-            for (int32_t w : row.words) {
-                const SourceWord& word = page.words[size_t(w)];
+            size_t before = row.words.size(), after = row.words.size();
+            for (size_t k = 0; k < row.words.size(); ++k) {
+                const SourceWord& word = page.words[size_t(row.words[k])];
                 if (word.box.right <= gap.left + 0.01)
-                    before = &word;
-                else if (after == nullptr && word.box.left >= gap.right - 0.01)
-                    after = &word;
+                    before = k;
+                else if (after == row.words.size() && word.box.left >= gap.right - 0.01)
+                    after = k;
             }
-            if (before != nullptr && after != nullptr) {
-                sides.emplace_back(before->box.right, after->box.left);
-                close = std::max(close, 0.1 * after->box.Height());
-            }
+            if (before == row.words.size() || after == row.words.size())
+                continue;
+            const Rect& end = page.words[size_t(row.words[before])].box;
+            const Rect& start = page.words[size_t(row.words[after])].box;
+            sides.emplace_back(end.right, start.left);
+            close = std::max(close, 0.1 * start.Height());
+            const double across = start.left - end.right;
+            auto narrower = [&](double space) { return across >= 1.2 * space + 0.5; };
+            const bool left = before == 0 || narrower(end.left - page.words[size_t(row.words[before - 1])].box.right);
+            const bool right = after + 1 == row.words.size() ||
+                               narrower(page.words[size_t(row.words[after + 1])].box.left - start.right);
+            wider += left && right && across >= 0.6 * start.Height() ? 1 : 0;
         }
         // The edge most lines keep on each side.
         auto edge = [&](auto side) {
@@ -356,10 +368,14 @@ bool ReadsAsJustifiedLines(const PageContent& page, const std::vector<TextLine>&
         };
         const double ends = edge([](const auto& p) { return p.first; });
         const double starts = edge([](const auto& p) { return p.second; });
-        const auto flush = size_t(std::count_if(sides.begin(), sides.end(), [&](const auto& p) {
-            return std::abs(p.first - ends) <= close && std::abs(p.second - starts) <= close;
-        }));
-        if (sides.size() >= 3 && flush * 10 >= 6 * sides.size())
+        auto flushCount = [&](bool left, bool right) {
+            return size_t(std::count_if(sides.begin(), sides.end(), [&](const auto& p) {
+                return (!left || std::abs(p.first - ends) <= close) && (!right || std::abs(p.second - starts) <= close);
+            }));
+        };
+        auto most = [&](size_t count) { return count * 10 >= 6 * sides.size(); };
+        const bool oneSide = (most(flushCount(true, false)) || most(flushCount(false, true))) && most(wider);
+        if (sides.size() >= 3 && (most(flushCount(true, true)) || oneSide))
             columns.columnEdges.push_back((gap.left + gap.right) / 2);
     }
     columns.columnEdges.push_back(grid.bounds.right);

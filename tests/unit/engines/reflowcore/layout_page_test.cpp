@@ -1059,6 +1059,28 @@ TEST(LayoutLines, JustifiedLinesOpeningOrEndingInWordsOfOneLengthStayWhole)
     }
 }
 
+TEST(LayoutLines, AScriptJoinsThePieceOfTheLineItStandsOver)
+{
+    // A line cut in two where its gap runs down the lines below, its
+    // second piece a little higher on the page (a symbol's baseline): the
+    // numerator set over the first piece, with the exponent after it, is
+    // that piece's. Taken by the second, it would make the second overlap
+    // the first, and the two would never be one line again.
+    PageBuilder b;
+    const double x = b.Text(72, 100, L"so that (");
+    b.Word(x + 1, 96, L"b", {8});
+    b.Word(x + 6, 100, L")");
+    b.Word(x + 12, 96, L"2", {8});
+    b.Text(x + 20, 99.7, L"+ 1 holds");
+    for (double baseline : {114.0, 128.0}) {
+        b.Text(72, baseline, baseline < 120 ? L"first word" : L"next line");
+        b.Text(x + 20, baseline, L"and more");
+    }
+    const std::vector<std::wstring> lines = BuiltLines(b.Page());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"so that ( b ) 2"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"+ 1 holds"), lines.end());
+}
+
 TEST(LayoutLines, AParagraphsLastWordAloneInTheNextColumnStandsApart)
 {
     // Two justified columns whose spaces are wider than the gutter between
@@ -1869,6 +1891,51 @@ TEST(LayoutPage, StackedWordsOfAFractionStayTwoWords)
     b.Text(x + 8, 100, L"is");
     EXPECT_EQ(Texts(b.Analyse()), L"so that \x03B3"
                                   L"1\x2032 is|");
+}
+
+TEST(LayoutPage, AFractionInALineReadsItsNumeratorFirst)
+{
+    // A fraction of small type in a line, its numerator centred over its
+    // denominator: the one whose words start further left must not pull
+    // its words in among the other's.
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> numerator; // words set close, the second of "ij" lowered
+        std::wstring denominator;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"a wider numerator with an index", {L"det(A", L"ij", L")"}, L"det A", L"then det(Aij) det A is"},
+        {"a wider denominator", {L"1"}, L"n+1", L"then 1 n+1 is"},
+    };
+    for (const Case& c : cases) {
+        PageBuilder b;
+        const Look small{8};
+        const Look tiny{5};
+        const double at = b.Text(72, 100, L"then") + 2;
+        double numerator = 0;
+        for (const std::wstring& w : c.numerator)
+            numerator += 0.5 * (w == L"ij" ? tiny.size : small.size) * double(w.size());
+        const double denominator = 0.5 * small.size * double(c.denominator.size());
+        const double wider = std::max(numerator, denominator);
+        double x = at + (wider - numerator) / 2;
+        for (const std::wstring& w : c.numerator)
+            x = w == L"ij" ? b.Word(x, 97.5, w, tiny) : b.Word(x, 96, w, small);
+        b.Text(at + (wider - denominator) / 2, 106, c.denominator, small);
+        b.Text(at + wider + 2, 100, L"is");
+        const PageAnalysis a = b.Analyse();
+        EXPECT_EQ(Texts(a), c.expected + L"|") << c.name;
+        // The line's own type keeps its baseline, however many characters
+        // the fraction holds: "then" and "is" are not raised, the
+        // numerator is and the denominator is lowered.
+        ASSERT_FALSE(a.order.empty()) << c.name;
+        const Paragraph& p = Ordered(a, 0);
+        ASSERT_GE(p.runs.size(), 3u) << c.name;
+        EXPECT_EQ(p.runs.front().style.textRise, 0) << c.name;
+        EXPECT_EQ(p.runs.back().style.textRise, 0) << c.name;
+        EXPECT_GT(p.runs[1].style.textRise, 0) << c.name;
+        EXPECT_LT(p.runs[p.runs.size() - 2].style.textRise, 0) << c.name;
+    }
 }
 
 TEST(LayoutPage, StyledRunsAndARaisedMark)

@@ -2,10 +2,13 @@
 // a sidebar, and boxes of results side by side; and the tables that look
 // like them and must stay tables.
 #include "engines/reflowcore/analysis/table_finder.h"
+#include "engines/reflowcore/analysis/table_finder_prose.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,69 @@ TEST(TableFinderProse, JustifiedLinesWhoseSpacesLineUpAreText)
         EXPECT_TRUE(grids.empty()) << beside << ": " << grids.size() << " tables, the first at "
                                    << grids.front().bounds.left << ", " << grids.front().bounds.top;
     }
+}
+
+// The gutters of justified lines found to be prose part the grid's text
+// again. A gutter beside short lines (a heading, a paragraph's last line)
+// is ragged on that side, flush on the other, and wider than the spaces
+// next to it: a gutter still. Widened spaces lined up by chance, the
+// words after them starting at one x, are as wide as the line's other
+// spaces: no gutter.
+TEST(TableFinderProse, AGutterRaggedOnOneSideStillPartsJustifiedColumns)
+{
+    using Words = std::vector<std::wstring>;
+    struct Row {
+        Words left;
+        bool justified; // the left column's line fills its column
+    };
+    const Row rows[] = {
+        {{L"Regional", L"offices"}, false},
+        {{L"and", L"markets"}, false},
+        {{L"members", L"agreed", L"that", L"the", L"review"}, true},
+        {{L"of", L"present", L"policies", L"were", L"needed"}, true},
+        {{L"before", L"spring."}, false},
+        {{L"Council", L"report"}, false},
+        {{L"while", L"others", L"asked", L"for", L"evidence"}, true},
+        {{L"evidence", L"from", L"the", L"schools", L"today"}, true},
+    };
+    const Words right[] = {
+        {L"the", L"committee", L"would", L"consider", L"it"},   {L"whether", L"a", L"further", L"review", L"of"},
+        {L"present", L"policy", L"is", L"needed", L"now"},      {L"and", L"members", L"agreed", L"that", L"all"},
+        {L"regional", L"offices", L"should", L"report", L"on"}, {L"their", L"progress", L"before", L"any", L"vote"},
+        {L"decision", L"was", L"taken", L"by", L"council"},     {L"in", L"spring", L"while", L"others", L"asked"},
+    };
+    Page page;
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const double top = 72 + 12.0 * double(r);
+        page.Words(top, 36, rows[r].left, 2.5, rows[r].justified ? 186 : 0);
+        page.Words(top, 196, right[r], 2.5, 346);
+    }
+    TableGrid grid;
+    grid.bounds = {36, 72, 346, 72 + 12.0 * double(std::size(rows))};
+    grid.columnEdges = {36, 191, 346};
+    grid.rowEdges = {grid.bounds.top, grid.bounds.bottom};
+    TableGrid columns;
+    ASSERT_TRUE(tables::ReadsAsJustifiedLines(page.content, page.lines, grid, columns));
+    auto edgeIn = [&](double from, double to) {
+        return std::any_of(columns.columnEdges.begin(), columns.columnEdges.end(),
+                           [&](double x) { return x > from && x < to; });
+    };
+    EXPECT_TRUE(edgeIn(186, 196));
+
+    // Words at 206, 251, 296 and 341 on each line, every space of a line
+    // alike.
+    Page chance;
+    const std::vector<Words> run = {{L"members", L"council", L"offices", L"the"},
+                                    {L"review", L"policy", L"report", L"and"},
+                                    {L"board", L"their", L"taken", L"was"},
+                                    {L"that", L"from", L"than", L"for"}};
+    for (size_t l = 0; l < run.size(); ++l)
+        chance.Words(72 + 12.0 * double(l), 206, run[l], 45 - kCharWidth * double(run[l][0].size()));
+    grid.bounds = {206, 72, 356, 72 + 12.0 * double(run.size())};
+    grid.columnEdges = {206, 248, 293, 338, 356};
+    grid.rowEdges = {grid.bounds.top, grid.bounds.bottom};
+    ASSERT_TRUE(tables::ReadsAsJustifiedLines(chance.content, chance.lines, grid, columns));
+    EXPECT_EQ(columns.columnEdges.size(), 2u);
 }
 
 // A list set in a box: a mark on each item's first line, the item's text
