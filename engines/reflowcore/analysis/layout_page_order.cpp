@@ -13,6 +13,7 @@
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <algorithm>
+#include <map>
 
 namespace reflowcore::page_parts {
 
@@ -50,6 +51,7 @@ struct Orderer {
     std::vector<OrderedGroup> groups;
     std::vector<Rect> columns;
     std::vector<Unit> units;
+    std::vector<int32_t> holder; // per item: the innermost frame that holds it, -1 for none
 
     // Items per column between the cuts, by their centres.
     std::vector<std::vector<int32_t>> Columns(const std::vector<int32_t>& ids, const std::vector<ColumnGap>& cuts) const
@@ -177,21 +179,39 @@ struct Orderer {
         if (widths[middle] < 0.5 * width)
             return false;
         return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3) ||
-               (part.size() >= kMinEntries && words[middle] >= 2 && Justified(part, span));
+               (part.size() >= kMinEntries && Justified(part));
     }
 
-    // Whether two thirds of the part's lines or more reach from its left
-    // edge to its right one: text set justified in a narrow column, whose
-    // lines hold two words where a wide one's hold ten. The cells of a
-    // table's column differ in width.
-    bool Justified(const std::vector<int32_t>& part, const Span& span) const
+    // Whether two thirds of the part's lines of two words or more reach
+    // from its left edge to its right one: text set justified in a narrow
+    // column, whose lines hold two words where a wide one's hold ten. A
+    // word too long to share its line is set flush left alone, and says
+    // nothing of how the lines are set; a quarter of the lines at least
+    // hold more. The cells of a table's column differ in width. A boxed
+    // note inside the column sets its lines in from the box, ragged: the
+    // lines of a frame that holds less than half the part are the note's,
+    // not the column's.
+    bool Justified(const std::vector<int32_t>& part) const
     {
-        const auto flush = std::count_if(part.begin(), part.end(), [&](int32_t id) {
-            const Rect& b = items[size_t(id)].box;
-            return items[size_t(id)].kind == BlockKind::Paragraph && b.left <= span.left + 1 &&
-                   b.right >= span.right - 1;
-        });
-        return size_t(flush) * 3 >= part.size() * 2;
+        constexpr size_t kMinFlush = 4;
+        std::map<int32_t, size_t> held;
+        for (int32_t id : part)
+            if (holder[size_t(id)] >= 0)
+                ++held[holder[size_t(id)]];
+        std::vector<int32_t> own;
+        for (int32_t id : part)
+            if (holder[size_t(id)] < 0 || held[holder[size_t(id)]] * 2 >= part.size())
+                own.push_back(id);
+        const Span column = SpanOf(own);
+        size_t set = 0, flush = 0;
+        for (int32_t id : own) {
+            const FlowItem& item = items[size_t(id)];
+            if (item.kind != BlockKind::Paragraph || item.words < 2)
+                continue;
+            ++set;
+            flush += item.box.left <= column.left + 1 && item.box.right >= column.right - 1 ? 1 : 0;
+        }
+        return flush >= kMinFlush && flush * 3 >= set * 2 && set * 4 >= own.size();
     }
 
     // The baseline of each row of a part, top to bottom: that of the row's
@@ -756,6 +776,26 @@ struct Orderer {
         return members;
     }
 
+    static double Area(const Rect& r) { return std::max(0.0, r.Width()) * std::max(0.0, r.Height()); }
+
+    static bool Holds(const Rect& frame, const Rect& box)
+    {
+        const Rect grown{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+        return grown.Contains({box.CentreX(), box.CentreY()}) &&
+               grown.OverlapX(box) * grown.OverlapY(box) >= 0.9 * Area(box);
+    }
+
+    // Each item's innermost frame, -1 for none.
+    void FindHolders(const std::vector<Rect>& frames)
+    {
+        holder.assign(items.size(), -1);
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t f = 0; f < frames.size(); ++f)
+                if (Holds(frames[f], items[i].box) &&
+                    (holder[i] < 0 || Area(frames[f]) < Area(frames[size_t(holder[i])])))
+                    holder[i] = int32_t(f);
+    }
+
     // The frames that hold items, each item in the innermost frame that
     // holds most of it (a table found in a box may take the rule above it
     // for its top); a frame around other such frames (a border round the
@@ -764,18 +804,6 @@ struct Orderer {
     // item outside them.
     void MakeUnits(const std::vector<Rect>& frames)
     {
-        auto area = [](const Rect& r) { return std::max(0.0, r.Width()) * std::max(0.0, r.Height()); };
-        auto holds = [&](const Rect& frame, const Rect& box) {
-            const Rect grown{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
-            return grown.Contains({box.CentreX(), box.CentreY()}) &&
-                   grown.OverlapX(box) * grown.OverlapY(box) >= 0.9 * area(box);
-        };
-        std::vector<int32_t> holder(items.size(), -1);
-        for (size_t i = 0; i < items.size(); ++i)
-            for (size_t f = 0; f < frames.size(); ++f)
-                if (holds(frames[f], items[i].box) &&
-                    (holder[i] < 0 || area(frames[f]) < area(frames[size_t(holder[i])])))
-                    holder[i] = int32_t(f);
         std::vector<Unit> framed(frames.size());
         for (size_t i = 0; i < items.size(); ++i)
             if (holder[i] >= 0)
@@ -787,7 +815,7 @@ struct Orderer {
         std::vector<bool> outer(frames.size(), false);
         for (size_t f : holding)
             for (size_t g : holding)
-                outer[f] = outer[f] || (g != f && holds(frames[f], frames[g]) && area(frames[g]) < area(frames[f]));
+                outer[f] = outer[f] || (g != f && Holds(frames[f], frames[g]) && Area(frames[g]) < Area(frames[f]));
         auto lines = [&](size_t f) {
             return std::count_if(framed[f].members.begin(), framed[f].members.end(),
                                  [&](int32_t id) { return items[size_t(id)].kind == BlockKind::Paragraph; });
@@ -1083,7 +1111,8 @@ ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea,
                        const std::vector<Rect>& frames)
 {
     std::sort(rules.begin(), rules.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
-    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}, {}};
+    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}, {}, {}};
+    orderer.FindHolders(frames);
     std::vector<int32_t> ids(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         ids[i] = int32_t(i);

@@ -1014,6 +1014,76 @@ TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
 }
 
+// Flow items of lines of Latin text whose places a test sets out (11 pt
+// type), each labelled with its block, and the blocks in the order they
+// are read.
+struct PlacedLines {
+    std::vector<page_parts::FlowItem> items;
+    std::vector<int> label;
+
+    void Line(double left, double right, double baseline, int32_t words, int block)
+    {
+        items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{left, baseline - 9, right, baseline + 3},
+                         baseline - 7.7, baseline, false, words, -1, -5 * words});
+        label.push_back(block);
+    }
+
+    std::vector<int> Read(const std::vector<Rect>& frames = {}) const
+    {
+        Rect area;
+        for (const page_parts::FlowItem& item : items)
+            area = area.United(item.box);
+        const page_parts::ReadingOrder order = page_parts::OrderFlow(items, area, 11, {}, frames);
+        std::vector<int> read;
+        for (const page_parts::OrderedGroup& group : order.groups)
+            for (int32_t id : group.items)
+                if (read.empty() || read.back() != label[size_t(id)])
+                    read.push_back(label[size_t(id)]);
+        return read;
+    }
+};
+
+TEST(LayoutPage, ANarrowJustifiedColumnHoldingABoxedNoteIsAColumn)
+{
+    // A sidebar of ragged lines (0), a column 7.5 em wide of justified
+    // lines of two or three words (1) holding a boxed note whose lines
+    // stand in from the box, ragged (2), the column going on under it (3),
+    // and a wide column (4). The note's lines are the box's, not the
+    // column's: the column is read down, note and all, before the next.
+    PlacedLines p;
+    for (int r = 0; r < 30; ++r) {
+        const double baseline = 100 + 13 * r;
+        if (r < 12)
+            p.Line(43, 120 + 20 * (r % 2), baseline, 4, 0);
+        const int block = r < 6 ? 1 : r < 16 ? 2 : 3;
+        if (block == 2)
+            p.Line(166, 205 + 9 * (r % 4), baseline, 2, 2);
+        else
+            p.Line(162, r == 5 || r == 29 ? 200 : 244, baseline, r % 3 ? 2 : 3, block);
+        p.Line(265, 392, baseline, 4, 4);
+    }
+    EXPECT_EQ(p.Read({{162, 170, 244, 306}}), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(LayoutPage, ANarrowColumnOfJustifiedLinesAndLongWordsAloneIsAColumn)
+{
+    // Between two wide columns (0, 2), one 5 em wide (1): justified lines
+    // of two words reach across it, and between them words too long to
+    // share a line stand alone, flush left, more of them than of the
+    // others. It is a column of text, read down between the other two.
+    PlacedLines p;
+    for (int r = 0; r < 30; ++r) {
+        const double baseline = 100 + 13 * r;
+        p.Line(72, 188, baseline, 3, 0);
+        if (r % 5 < 2)
+            p.Line(210, 267, baseline, 2, 1);
+        else
+            p.Line(210, 232 + 7 * (r % 4), baseline, 1, 1);
+        p.Line(289, 405, baseline, 3, 2);
+    }
+    EXPECT_EQ(p.Read(), (std::vector<int>{0, 1, 2}));
+}
+
 // The words of each line the line builder makes, space separated.
 std::vector<std::wstring> BuiltLines(const PageContent& page)
 {
