@@ -816,9 +816,14 @@ struct Orderer {
         for (size_t f : holding)
             for (size_t g : holding)
                 outer[f] = outer[f] || (g != f && Holds(frames[f], frames[g]) && Area(frames[g]) < Area(frames[f]));
+        // A table found in a box of results holds two rows at least.
         auto lines = [&](size_t f) {
-            return std::count_if(framed[f].members.begin(), framed[f].members.end(),
-                                 [&](int32_t id) { return items[size_t(id)].kind == BlockKind::Paragraph; });
+            size_t held = 0;
+            for (int32_t id : framed[f].members)
+                held += items[size_t(id)].kind == BlockKind::Paragraph ? 1
+                        : items[size_t(id)].kind == BlockKind::Table   ? 2
+                                                                       : 0;
+            return held;
         };
         bool besideAnother = false;
         for (size_t a = 0; a < holding.size() && !besideAnother; ++a)

@@ -972,6 +972,56 @@ TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
     EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
 }
 
+TEST(LayoutPage, BoxesOfResultsHoldingTablesAreReadBoxByBox)
+{
+    // Boxes of results in two columns where the table finder took most
+    // boxes' rows as tables: a box holds its head line and a table, or a
+    // table alone. Only one box in each column still holds lines of its
+    // own, and the two do not stand side by side; the boxes holding
+    // tables stand beside them. Each box is read whole, column by column.
+    using page_parts::FlowItem;
+    const std::vector<Rect> frames = {
+        {29, 52, 203, 195}, {29, 199, 203, 342}, {29, 346, 203, 408}, {214, 52, 383, 114}, {214, 118, 383, 180}};
+    std::vector<FlowItem> items;
+    std::vector<int> label; // the frame of each item
+    auto line = [&](double left, double right, double baseline, int32_t words, int frame) {
+        items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{left, baseline - 7, right, baseline + 2},
+                         baseline - 5, baseline, false, words, -1, -5 * words});
+        label.push_back(frame);
+    };
+    auto table = [&](const Rect& box, int frame) {
+        items.push_back({BlockKind::Table, int32_t(items.size()), box, box.top, box.bottom});
+        label.push_back(frame);
+    };
+    line(33, 88, 63, 2, 0);
+    table({33, 65, 186, 192}, 0);
+    table({29, 199, 203, 342}, 1);
+    for (int r = 0; r < 6; ++r) {
+        const double baseline = 357 + 9 * r;
+        line(33, 100, baseline, 2, 2);
+        if (r > 0) {
+            line(127, 146, baseline, 1, 2);
+            line(160, 186, baseline, 1, 2);
+        }
+        if (r < 5) {
+            line(218, 280, baseline - 294, 2, 3);
+            if (r > 0)
+                line(313, 332, baseline - 294, 1, 3);
+            if (r > 1)
+                line(346, 371, baseline - 294, 1, 3);
+        }
+    }
+    line(218, 289, 129, 2, 4);
+    table({218, 128, 371, 177}, 4);
+    const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {29, 52, 383, 408}, 7.5, {}, frames);
+    std::vector<int> read;
+    for (const page_parts::OrderedGroup& group : order.groups)
+        for (int32_t id : group.items)
+            if (read.empty() || read.back() != label[size_t(id)])
+                read.push_back(label[size_t(id)]);
+    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 // Words set justified from left to right: the spaces share what the words
 // leave of the width.
 void Justified(PageBuilder& b, double left, double right, double baseline, const std::vector<std::wstring>& words)
