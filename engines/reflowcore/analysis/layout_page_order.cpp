@@ -931,13 +931,25 @@ struct Orderer {
             bands.back().push_back(u);
             bottom = std::max(bottom, units[u].box.bottom);
         }
+        // A row of frames whose tops meet (the columns' first boxes) with
+        // two bands stacked down one of its columns under it: the other
+        // columns ran out, and the boxes under it run on down its column.
+        // A grid's rows span the columns again.
+        auto stacksDown = [&](const std::vector<size_t>& row, size_t k) {
+            if (k + 1 >= bands.size() || !RunsOnDown(row, bands[k]))
+                return false;
+            std::vector<size_t> both = row;
+            both.insert(both.end(), bands[k].begin(), bands[k].end());
+            return RunsOnDown(both, bands[k + 1]);
+        };
         std::vector<std::vector<size_t>> merged;
-        for (std::vector<size_t>& band : bands) {
+        for (size_t k = 0; k < bands.size(); ++k) {
+            std::vector<size_t>& band = bands[k];
             if (!merged.empty()) {
                 std::vector<size_t>& last = merged.back();
                 const bool framesBoth = HasFrame(last) && HasFrame(band);
                 if ((!HasFrame(last) && !HasFrame(band)) || (framesBoth && (!OneRow(last) || !OneRow(band))) ||
-                    (HasFrame(last) && !OneRow(last) && RunsOnDown(last, band))) {
+                    (HasFrame(last) && (OneRow(last) ? stacksDown(last, k) : RunsOnDown(last, band)))) {
                     last.insert(last.end(), band.begin(), band.end());
                     continue;
                 }

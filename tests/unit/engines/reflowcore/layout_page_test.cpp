@@ -901,6 +901,7 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     // are read column by column; set in rows of boxes side by side, row by
     // row. Each box is read whole: its head, then its rows. (The boxes
     // in columns are stroked as rectangles, those in rows drawn in pieces.)
+    // Where the other columns ran out, the boxes left run on down theirs.
     struct Case {
         const char* name;
         std::vector<std::vector<int>> rows; // per column, its boxes' rows top to bottom
@@ -911,6 +912,9 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     const std::vector<Case> cases = {
         {"columns", {{6, 5, 7}, {4, 7, 8}, {11, 7}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"rows", {{6, 5}, {4, 7}, {5, 3}}, true, false, {0, 2, 4, 1, 3, 5}},
+        // The second column holds one box, shorter than the first column's
+        // first: the two meet at their tops alone, no row of a grid.
+        {"one column runs on", {{8, 6, 7, 5}, {6}}, false, true, {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         PageBuilder b;
