@@ -956,7 +956,21 @@ struct Orderer {
             }
             merged.push_back(std::move(band));
         }
-        return merged;
+        // Boxes stacked in columns meet at their ends now and then (boxes
+        // of one height at the columns' tops), where a grid's rows always
+        // do: where any band of frames is staggered, the bands of frames
+        // next to it are the columns' too.
+        if (std::none_of(merged.begin(), merged.end(),
+                         [&](const std::vector<size_t>& band) { return HasFrame(band) && !OneRow(band); }))
+            return merged;
+        std::vector<std::vector<size_t>> stacked;
+        for (std::vector<size_t>& band : merged) {
+            if (!stacked.empty() && HasFrame(stacked.back()) && HasFrame(band))
+                stacked.back().insert(stacked.back().end(), band.begin(), band.end());
+            else
+                stacked.push_back(std::move(band));
+        }
+        return stacked;
     }
 
     // The units in columns that whitespace down the whole region sets

@@ -915,6 +915,10 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
         // The second column holds one box, shorter than the first column's
         // first: the two meet at their tops alone, no row of a grid.
         {"one column runs on", {{8, 6, 7, 5}, {6}}, false, true, {0, 1, 2, 3, 4}},
+        // The columns' first two boxes are of one height each, so they
+        // meet across the page as a grid's rows would; the boxes under
+        // them are staggered.
+        {"columns level at the top", {{5, 5, 9, 6}, {5, 5, 12, 4}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         PageBuilder b;
