@@ -800,8 +800,10 @@ struct Orderer {
     // holds most of it (a table found in a box may take the rule above it
     // for its top); a frame around other such frames (a border round the
     // page) holds none. Empty unless two frames holding lines stand side
-    // by side: then each frame is a unit of the reading, and so is each
-    // item outside them.
+    // by side and the frames hold half the page's lines or more (a page
+    // of boxes; a boxed note in a column beside a boxed sidebar is read
+    // with the flow): then each frame is a unit of the reading, and so is
+    // each item outside them.
     void MakeUnits(const std::vector<Rect>& frames)
     {
         std::vector<Unit> framed(frames.size());
@@ -833,7 +835,12 @@ struct Orderer {
                 besideAnother = !outer[holding[a]] && !outer[holding[b]] && lines(holding[a]) >= 2 &&
                                 lines(holding[b]) >= 2 && x.OverlapY(y) > 0 && x.OverlapX(y) <= 0;
             }
-        if (!besideAnother)
+        size_t framedLines = 0, allLines = 0;
+        for (size_t f : holding)
+            framedLines += outer[f] ? 0 : lines(f);
+        for (size_t i = 0; i < items.size(); ++i)
+            allLines += items[i].kind == BlockKind::Paragraph ? 1 : items[i].kind == BlockKind::Table ? 2 : 0;
+        if (!besideAnother || framedLines * 2 < allLines)
             return;
         for (size_t i = 0; i < items.size(); ++i)
             if (holder[i] < 0 || outer[size_t(holder[i])])

@@ -1030,6 +1030,38 @@ TEST(LayoutPage, BoxesOfResultsHoldingTablesAreReadBoxByBox)
     EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST(LayoutPage, FramesDrawnAsOutlines)
+{
+    // Closed outlines stroked as one path: a rectangle's four corners, one
+    // started in the middle of its bottom side (a point more at each end),
+    // and shapes that are no frame.
+    struct Case {
+        const char* name;
+        std::vector<PointF> points;
+        bool frame;
+    };
+    const std::vector<Case> cases = {
+        {"corners", {{426, 76}, {541, 76}, {541, 162}, {426, 162}}, true},
+        {"started mid-side", {{484, 162}, {426, 162}, {426, 76}, {541, 76}, {541, 162}, {484, 162}}, true},
+        {"an L", {{426, 76}, {541, 76}, {541, 120}, {480, 120}, {480, 162}, {426, 162}}, false},
+        {"a slanted side", {{426, 76}, {541, 76}, {530, 162}, {426, 162}}, false},
+    };
+    for (const Case& c : cases) {
+        SourcePath path;
+        path.kind = PathKind::Polygon;
+        path.points = c.points;
+        path.closed = true;
+        path.stroked = true;
+        path.strokeColour = 0x345ea4;
+        path.box = {1e9, 1e9, -1e9, -1e9};
+        for (const PointF& p : c.points)
+            path.box = {std::min(path.box.left, p.x), std::min(path.box.top, p.y), std::max(path.box.right, p.x),
+                        std::max(path.box.bottom, p.y)};
+        const std::vector<Rect> frames = page_parts::FindFrames({path}, 1);
+        EXPECT_EQ(frames.size(), c.frame ? 1u : 0u) << c.name;
+    }
+}
+
 // Words set justified from left to right: the spaces share what the words
 // leave of the width.
 void Justified(PageBuilder& b, double left, double right, double baseline, const std::vector<std::wstring>& words)
@@ -1140,6 +1172,27 @@ TEST(LayoutPage, ANarrowColumnOfJustifiedLinesAndLongWordsAloneIsAColumn)
         p.Line(289, 405, baseline, 3, 2);
     }
     EXPECT_EQ(p.Read(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(LayoutPage, ABoxedNoteBesideABoxedSidebarIsReadWithTheFlow)
+{
+    // Two columns (0, 1 above and 3 below a boxed note 2 in the first) and
+    // a boxed sidebar (4) beside the second. The two boxes stand side by
+    // side, but most of the page's lines are the columns': the page is read
+    // as its flow is, column by column, the note where it stands.
+    PlacedLines p;
+    for (int r = 0; r < 24; ++r) {
+        const double baseline = 100 + 13 * r;
+        const int first = r < 6 ? 0 : r < 11 ? 2 : 3;
+        if (first == 2)
+            p.Line(58, 250, baseline, 8, 2);
+        else
+            p.Line(54, 259, baseline, 9, first);
+        p.Line(273, 430, baseline, 7, 1);
+        if (r < 12)
+            p.Line(443, 536, baseline, 4, 4);
+    }
+    EXPECT_EQ(p.Read({{54, 170, 259, 240}, {439, 88, 540, 258}}), (std::vector<int>{0, 2, 3, 1, 4}));
 }
 
 // The words of each line the line builder makes, space separated.
