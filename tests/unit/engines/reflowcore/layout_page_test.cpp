@@ -1195,6 +1195,34 @@ TEST(LayoutPage, ABoxedNoteBesideABoxedSidebarIsReadWithTheFlow)
     EXPECT_EQ(p.Read({{54, 170, 259, 240}, {439, 88, 540, 258}}), (std::vector<int>{0, 2, 3, 1, 4}));
 }
 
+TEST(LayoutPage, AHeadingBesideTheFirstLineOfABoxedSidebarStaysApart)
+{
+    // A column's heading in larger type, on the baseline of the first line
+    // of a sidebar in a stroked box beside the column, less than one and
+    // a half of its ems from it; the column's lines under the heading
+    // reach past the middle of that gap. The heading is not read as one
+    // line with the sidebar's first: the box's side parts them.
+    PageBuilder b;
+    b.Placed(280, 410, 100, L"c0w1", {14, 700});
+    for (int r = 0; r < 10; ++r) {
+        const std::wstring row = std::to_wstring(r);
+        const double baseline = 100 + 14 * r;
+        std::vector<std::wstring> line;
+        for (int k = 1; k <= 5; ++k)
+            line.push_back(L"c" + row + L"w" + std::to_wstring(k));
+        if (r > 0)
+            Justified(b, 280, 420, baseline, line);
+        std::wstring side = r == 0 ? L"S" : L"";
+        for (int k = 1; k <= 3 + r % 2; ++k)
+            side += L" s" + row + L"w" + std::to_wstring(k);
+        b.Text(429, baseline, side);
+    }
+    SourcePath box = StrokedLine(426, 86, 545, 236);
+    box.kind = PathKind::Rectangle;
+    b.Page().paths.push_back(box);
+    ExpectColumnByColumn(b.Analyse(), {L"c", L"s"});
+}
+
 // The words of each line the line builder makes, space separated.
 std::vector<std::wstring> BuiltLines(const PageContent& page)
 {
