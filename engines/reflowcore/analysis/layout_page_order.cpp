@@ -541,7 +541,11 @@ struct Orderer {
         return y;
     }
 
-    // Rows of items whose cores overlap in height, top to bottom.
+    // Rows of items whose cores overlap in height, top to bottom. A row is
+    // never more than twice as tall as its tallest core: the lines of a
+    // column set on baselines of its own (under a figure or a caption)
+    // would otherwise chain the lines beside them, each overlapping the
+    // next, into one row down the page.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
         std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
@@ -550,14 +554,19 @@ struct Orderer {
             return x.coreTop < y.coreTop || (x.coreTop == y.coreTop && a < b);
         });
         std::vector<std::vector<int32_t>> rows;
-        double bottom = -1e300;
+        double top = 0, bottom = -1e300, tallest = 0;
         for (int32_t id : ids) {
-            if (rows.empty() || items[size_t(id)].coreTop >= bottom - 0.01) {
+            const FlowItem& item = items[size_t(id)];
+            const double height = std::max(tallest, item.coreBottom - item.coreTop);
+            if (rows.empty() || item.coreTop >= bottom - 0.01 || std::max(bottom, item.coreBottom) - top > 2 * height) {
                 rows.emplace_back();
-                bottom = items[size_t(id)].coreBottom;
+                top = item.coreTop;
+                bottom = item.coreBottom;
+                tallest = 0;
             }
             rows.back().push_back(id);
-            bottom = std::max(bottom, items[size_t(id)].coreBottom);
+            bottom = std::max(bottom, item.coreBottom);
+            tallest = std::max(tallest, item.coreBottom - item.coreTop);
         }
         return rows;
     }

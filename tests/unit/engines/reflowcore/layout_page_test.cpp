@@ -1174,6 +1174,25 @@ TEST(LayoutPage, ANarrowColumnOfJustifiedLinesAndLongWordsAloneIsAColumn)
     EXPECT_EQ(p.Read(), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(LayoutPage, ColumnsOnBaselinesOfTheirOwnAreReadOneByOne)
+{
+    // A caption across the page (3) over three columns; the first starts
+    // lower, under a picture, on baselines of its own four tenths of a line
+    // below the others', so that each of its lines overlaps one line of
+    // the second column and the next. Read as one row from there down, the
+    // page would have no gutter there; each column is read down in turn.
+    PlacedLines p;
+    p.Line(131, 480, 86, 14, 3);
+    for (int r = 0; r < 20; ++r) {
+        const double baseline = 100 + 11 * r;
+        if (r >= 5)
+            p.Line(43, 189, baseline + 4.4, 7, 0);
+        p.Line(207, 343, baseline, 6, 1);
+        p.Line(361, 550, baseline, 8, 2);
+    }
+    EXPECT_EQ(p.Read(), (std::vector<int>{3, 0, 1, 2}));
+}
+
 TEST(LayoutPage, ABoxedNoteBesideABoxedSidebarIsReadWithTheFlow)
 {
     // Two columns (0, 1 above and 3 below a boxed note 2 in the first) and
