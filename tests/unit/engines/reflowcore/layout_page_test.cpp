@@ -947,6 +947,17 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     }
 }
 
+// The blocks (each item's label) in the order the groups read them.
+std::vector<int> BlocksRead(const page_parts::ReadingOrder& order, const std::vector<int>& label)
+{
+    std::vector<int> read;
+    for (const page_parts::OrderedGroup& group : order.groups)
+        for (int32_t id : group.items)
+            if (read.empty() || read.back() != label[size_t(id)])
+                read.push_back(label[size_t(id)]);
+    return read;
+}
+
 TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
 {
     // Boxes of results stacked in two columns; under the first column's
@@ -972,12 +983,7 @@ TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
     items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{36, 757, 122, 764}, 759, 764, false, 4});
     label.push_back(7);
     const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {36, 52, 386, 764}, 7, {}, frames);
-    std::vector<int> read;
-    for (const page_parts::OrderedGroup& group : order.groups)
-        for (int32_t id : group.items)
-            if (read.empty() || read.back() != label[size_t(id)])
-                read.push_back(label[size_t(id)]);
-    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
+    EXPECT_EQ(BlocksRead(order, label), (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
 }
 
 TEST(LayoutPage, BoxesOfResultsHoldingTablesAreReadBoxByBox)
@@ -1022,44 +1028,31 @@ TEST(LayoutPage, BoxesOfResultsHoldingTablesAreReadBoxByBox)
     line(218, 289, 129, 2, 4);
     table({218, 128, 371, 177}, 4);
     const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {29, 52, 383, 408}, 7.5, {}, frames);
-    std::vector<int> read;
-    for (const page_parts::OrderedGroup& group : order.groups)
-        for (int32_t id : group.items)
-            if (read.empty() || read.back() != label[size_t(id)])
-                read.push_back(label[size_t(id)]);
-    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(BlocksRead(order, label), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(LayoutPage, FramesDrawnAsOutlines)
 {
-    // Closed outlines stroked as one path: a rectangle's four corners, one
-    // started in the middle of its bottom side (a point more at each end),
-    // and shapes that are no frame.
-    struct Case {
-        const char* name;
-        std::vector<PointF> points;
-        bool frame;
-    };
-    const std::vector<Case> cases = {
-        {"corners", {{426, 76}, {541, 76}, {541, 162}, {426, 162}}, true},
-        {"started mid-side", {{484, 162}, {426, 162}, {426, 76}, {541, 76}, {541, 162}, {484, 162}}, true},
-        {"an L", {{426, 76}, {541, 76}, {541, 120}, {480, 120}, {480, 162}, {426, 162}}, false},
-        {"a slanted side", {{426, 76}, {541, 76}, {530, 162}, {426, 162}}, false},
-    };
-    for (const Case& c : cases) {
+    // Closed outlines stroked as one path: a rectangle's four corners, and
+    // one started in the middle of its bottom side (a point more at each
+    // end), are frames; an L and a shape with a slanted side are none.
+    auto framed = [](const std::vector<PointF>& points) {
         SourcePath path;
         path.kind = PathKind::Polygon;
-        path.points = c.points;
+        path.points = points;
         path.closed = true;
         path.stroked = true;
         path.strokeColour = 0x345ea4;
         path.box = {1e9, 1e9, -1e9, -1e9};
-        for (const PointF& p : c.points)
+        for (const PointF& p : points)
             path.box = {std::min(path.box.left, p.x), std::min(path.box.top, p.y), std::max(path.box.right, p.x),
                         std::max(path.box.bottom, p.y)};
-        const std::vector<Rect> frames = page_parts::FindFrames({path}, 1);
-        EXPECT_EQ(frames.size(), c.frame ? 1u : 0u) << c.name;
-    }
+        return page_parts::FindFrames({path}, 1).size() == 1;
+    };
+    EXPECT_TRUE(framed({{426, 76}, {541, 76}, {541, 162}, {426, 162}}));
+    EXPECT_TRUE(framed({{484, 162}, {426, 162}, {426, 76}, {541, 76}, {541, 162}, {484, 162}}));
+    EXPECT_FALSE(framed({{426, 76}, {541, 76}, {541, 120}, {480, 120}, {480, 162}, {426, 162}}));
+    EXPECT_FALSE(framed({{426, 76}, {541, 76}, {530, 162}, {426, 162}}));
 }
 
 // Words set justified from left to right: the spaces share what the words
@@ -1123,13 +1116,7 @@ struct PlacedLines {
         Rect area;
         for (const page_parts::FlowItem& item : items)
             area = area.United(item.box);
-        const page_parts::ReadingOrder order = page_parts::OrderFlow(items, area, 11, {}, frames);
-        std::vector<int> read;
-        for (const page_parts::OrderedGroup& group : order.groups)
-            for (int32_t id : group.items)
-                if (read.empty() || read.back() != label[size_t(id)])
-                    read.push_back(label[size_t(id)]);
-        return read;
+        return BlocksRead(page_parts::OrderFlow(items, area, 11, {}, frames), label);
     }
 };
 
