@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes seeded documents whose reading order is known, as PDF, with the words in that order beside each.
 
-Usage: synth_order.py --out DIR [--seed N] [--count N] [--keep-odt]
+Usage: synth_order.py --out DIR [--seed N] [--count N] [--keep-odt] [--kinds new]
 
 Each document is drawn as a flat OpenDocument text (.fodt) and turned into PDF by LibreOffice headless. Beside each
 <name>.pdf stand <name>.txt, the document's blocks in the order a reader reads them (one block a line: page header,
@@ -42,6 +42,8 @@ SERIF = ["Liberation Serif", "DejaVu Serif", "Nimbus Roman"]
 SANS = ["Liberation Sans", "DejaVu Sans", "Nimbus Sans"]
 MONO = ["Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"]
 KINDS = ["transcript", "columns", "register", "bulletin", "filing", "rtl"]
+# Kinds added later, written only when asked for (--kinds new), so that every seed keeps the documents it had.
+NEW_KINDS = ["newsletter"]
 PT = 72.0
 # Seeds from this one on may draw the variants added after seeds 1 to 6 were first written (filings numbered every
 # fifth line); the earlier seeds keep their documents.
@@ -912,13 +914,76 @@ def build_rtl(doc):
     return pages
 
 
+def build_newsletter(doc):
+    """Pages of two or three columns of unequal widths cut across by a block the width of the page (a pull quote
+    between rules, or a figure with its caption under it), the columns going on under it; figures with captions
+    inside the columns; the last page balanced, its columns short."""
+    rng = doc.rng
+    doc.setup(rng.choice(["letter", "a4"]), tuple(rng.choice([0.6, 0.75, 0.9]) for _ in range(4)),
+              rng.choice(SERIF + SANS), rng.choice([9, 9.5, 10, 10.5]))
+    ncols = rng.choice([2, 3, 3])
+    widths = [rng.choice([1.0, 1.2, 1.5]) for _ in range(ncols)]
+    if len(set(widths)) == 1:
+        widths[rng.randrange(ncols)] += 0.5
+    gap = rng.choice([0.2, 0.25, 0.3])
+    rule = rng.random() < 0.3
+    pages = rng.randint(2, 3)
+    across = [rng.choice(["pull quote", "figure"]) for _ in range(pages)]
+    doc.features.update(columns=ncols, widths=widths, rule=rule, pages=pages, across=across, balanced=True)
+    name = rng.choice(["The Millbrook Neighbour", "Harbor View Newsletter", "Friends of the Library News",
+                       "The Westgate Courier"])
+    issue = "%s %d - Issue %d" % (rng.choice(MONTHS), rng.randint(2015, 2025), rng.randint(1, 40))
+    items = body_paragraphs(doc, 16 * pages * ncols)
+    for k in range(pages):
+        fw = rng.choice([1.0, 1.2])
+        items.insert(rng.randint(3, 6) + k * 14 * ncols, Item("caption", [
+            ([(doc.image(fw, fw * 0.6), "raw")], {"align": "center", "keep": True}),
+            ("Photo %d. %s" % (k + 1, sentence(rng, rng.randint(5, 10))), {"size": doc.size - 1, "italic": True,
+                                                                         "below": 0.08})], extra=fw * 0.6 * PT))
+    w, h = doc.page_size()
+    top, bottom = doc.margins[:2]
+    for n in range(1, pages + 1):
+        header = [(name + "\t\t" + issue, "start")] if n > 1 else []
+        doc.start_page(header, [("Page %d" % n, "center")], header_look={"size": doc.size - 1},
+                       footer_look={"size": doc.size - 1})
+        height = (h - top - bottom) * PT - (len(header) + 1) * (doc.size * 1.2 + 9)
+        if n == 1:
+            doc.p([(name, "b")], size=doc.size + 12, align="center", below=0.04)
+            doc.truth("title", name)
+            doc.p(issue, align="center", italic=True, below=0.12)
+            doc.truth("title", issue)
+            height -= (doc.size + 12) * 1.3 + doc.size * 1.2 + 14
+        # The block across the page stands a third to a half of the way down.
+        if across[n - 1] == "pull quote":
+            quote = "\u201c%s\u201d" % sentence(rng, rng.randint(10, 18))[:-1]
+            props = {"size": doc.size + 4, "italic": True, "align": "center", "indent": 0.5, "right": 0.5,
+                     "above": 0.08, "below": 0.1, "border_top": "1pt solid #000000",
+                     "border_bottom": "1pt solid #000000"}
+            block = Item("pull quote", [(quote, props)], extra=14)
+        else:
+            fw = min(doc.text_width() / PT - 1.0, rng.choice([4.0, 4.5, 5.0]))
+            block = Item("caption", [
+                ([(doc.image(fw, fw * 0.4), "raw")], {"align": "center", "keep": True, "above": 0.06}),
+                ("Figure %d. %s" % (n, sentence(rng, rng.randint(8, 16))),
+                 {"size": doc.size - 1, "italic": True, "align": "center", "below": 0.12})], extra=fw * 0.4 * PT)
+        middle = block.height(doc, doc.text_width())
+        upper = (height - middle) * rng.choice([0.35, 0.45, 0.5])
+        fill_columns(doc, widths, gap, items, upper, 0.85, rule, balance=True)
+        block.write(doc)
+        last = n == pages
+        fill_columns(doc, widths, gap, items, (height - middle - upper) * (rng.choice([0.5, 0.6]) if last else 1),
+                     0.8, rule, balance=True)
+    return pages
+
+
 BUILDERS = {"transcript": build_transcript, "filing": build_filing, "columns": build_columns,
-            "register": build_register, "bulletin": build_bulletin, "rtl": build_rtl}
+            "register": build_register, "bulletin": build_bulletin, "rtl": build_rtl,
+            "newsletter": build_newsletter}
 
 
-def build(seed, index, fill):
+def build(seed, index, fill, kinds=KINDS):
     rng = random.Random(seed * 1000 + index)
-    kind = KINDS[index % len(KINDS)]
+    kind = kinds[index % len(kinds)]
     doc = Doc(rng, "order-%03d" % (index + 1), kind)
     if seed >= FIRST_VARIANT_SEED:
         doc.variant_rng = random.Random("variants %d %d" % (seed, index))
@@ -963,14 +1028,17 @@ def main():
     ap.add_argument("--seed", type=int, default=1, help="the same seed writes the same documents")
     ap.add_argument("--count", type=int, default=24, help="how many documents, the kinds in turn")
     ap.add_argument("--keep-odt", action="store_true", help="keep the .fodt each PDF was made from beside it")
+    ap.add_argument("--kinds", choices=["old", "new"], default="old",
+                    help="the kinds first written (the default), or those added later")
     a = ap.parse_args()
+    kinds = NEW_KINDS if a.kinds == "new" else KINDS
     todo, done, failed = list(range(a.count)), {}, []
     os.makedirs(a.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="synth-order-")
     for fill in (1.0, 0.8, 0.6):
         if not todo:
             break
-        docs = [build(a.seed, i, fill) for i in todo]
+        docs = [build(a.seed, i, fill, kinds) for i in todo]
         convert(docs, work, a.out)
         todo = []
         for i, doc in zip([int(d.name[-3:]) - 1 for d in docs], docs):

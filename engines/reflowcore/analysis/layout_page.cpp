@@ -195,6 +195,20 @@ struct PageRun {
         std::sort(rules.begin(), rules.end(), [](const VerticalRule& a, const VerticalRule& b) { return a.x < b.x; });
     }
 
+    // The sides of a box drawn round text (a sidebar, a boxed note) part
+    // the lines as rules do: the box's text and the text beside it are
+    // read apart, however close. A box no taller than a line or two (a
+    // word boxed inside its line) parts nothing.
+    void AddFrameSides(const std::vector<Rect>& frames, double em)
+    {
+        constexpr double kMinBoxEm = 2.5;
+        for (const Rect& box : frames)
+            if (box.Height() >= kMinBoxEm * em)
+                for (const double x : {box.left, box.right})
+                    rules.push_back({x, box.top, box.bottom});
+        std::sort(rules.begin(), rules.end(), [](const VerticalRule& a, const VerticalRule& b) { return a.x < b.x; });
+    }
+
     // Thin rules just under the baseline of upright words are their underline.
     void FindUnderlines(const std::vector<FrameLine>& lines)
     {
@@ -673,6 +687,9 @@ struct PageRun {
         analysis.autoRotation = page.autoRotation;
         Select();
         Statistics();
+        const double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
+        const std::vector<Rect> frames = FindFrames(page.paths, pathCount);
+        AddFrameSides(frames, em);
         std::map<int32_t, std::vector<int32_t>> byRotation;
         for (int32_t w : kept)
             byRotation[frame[w].rotation].push_back(w);
@@ -706,8 +723,7 @@ struct PageRun {
             const Rect& b = analysis.images[i].bounds;
             items.push_back({BlockKind::Image, int32_t(i), b, b.top, b.bottom});
         }
-        double em = analysis.dominantFontSize > 0 ? analysis.dominantFontSize : 12;
-        ReadingOrder order = OrderFlow(items, textArea, em, HorizontalRules(em), FindFrames(page.paths, pathCount));
+        ReadingOrder order = OrderFlow(items, textArea, em, HorizontalRules(em), frames);
         analysis.columns = order.columns;
         // Where a column of line numbers counts the lines (a transcript, a
         // filing), the numbers fix the lines: each is a line of its own,

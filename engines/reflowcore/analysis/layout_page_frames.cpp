@@ -30,17 +30,27 @@ bool Shows(const SourcePath& path)
     return (path.stroked && path.strokeColour != kNoColour) || (path.filled && path.fillColour != kNoColour);
 }
 
-// Whether the points of a path all lie on corners of its box: a closed
-// polygon that is a rectangle.
+// Whether a closed polygon is a rectangle: each of its edges runs along a
+// side of its box. Some writers start the outline
+// in the middle of a side, so that it has a point or two more than the
+// corners.
 bool RectangleOutline(const SourcePath& path)
 {
-    if (!path.closed || path.points.size() < 4 || path.points.size() > 5)
+    constexpr size_t kMostPoints = 8;
+    const std::vector<PointF>& points = path.points;
+    if (!path.closed || points.size() < 4 || points.size() > kMostPoints)
         return false;
     const Rect& b = path.box;
-    return std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
-        return (std::abs(p.x - b.left) <= 0.5 || std::abs(p.x - b.right) <= 0.5) &&
-               (std::abs(p.y - b.top) <= 0.5 || std::abs(p.y - b.bottom) <= 0.5);
-    });
+    auto near = [](double a, double v) { return std::abs(a - v) <= 0.5; };
+    for (size_t k = 0; k < points.size(); ++k) {
+        const PointF& p = points[k];
+        const PointF& q = points[(k + 1) % points.size()];
+        const bool across = near(p.y, q.y) && (near(p.y, b.top) || near(p.y, b.bottom));
+        const bool down = near(p.x, q.x) && (near(p.x, b.left) || near(p.x, b.right));
+        if (!across && !down)
+            return false;
+    }
+    return true;
 }
 
 // Pieces on one line (at within a point of each other) joined where they

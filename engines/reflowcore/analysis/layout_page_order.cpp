@@ -13,6 +13,7 @@
 #include "engines/reflowcore/analysis/layout_page_parts.h"
 
 #include <algorithm>
+#include <map>
 
 namespace reflowcore::page_parts {
 
@@ -50,6 +51,7 @@ struct Orderer {
     std::vector<OrderedGroup> groups;
     std::vector<Rect> columns;
     std::vector<Unit> units;
+    std::vector<int32_t> holder; // per item: the innermost frame that holds it, -1 for none
 
     // Items per column between the cuts, by their centres.
     std::vector<std::vector<int32_t>> Columns(const std::vector<int32_t>& ids, const std::vector<ColumnGap>& cuts) const
@@ -177,21 +179,39 @@ struct Orderer {
         if (widths[middle] < 0.5 * width)
             return false;
         return width >= kMinColumnEm * em || (part.size() >= 2 && words[middle] >= 3) ||
-               (part.size() >= kMinEntries && words[middle] >= 2 && Justified(part, span));
+               (part.size() >= kMinEntries && Justified(part));
     }
 
-    // Whether two thirds of the part's lines or more reach from its left
-    // edge to its right one: text set justified in a narrow column, whose
-    // lines hold two words where a wide one's hold ten. The cells of a
-    // table's column differ in width.
-    bool Justified(const std::vector<int32_t>& part, const Span& span) const
+    // Whether two thirds of the part's lines of two words or more reach
+    // from its left edge to its right one: text set justified in a narrow
+    // column, whose lines hold two words where a wide one's hold ten. A
+    // word too long to share its line is set flush left alone, and says
+    // nothing of how the lines are set; a quarter of the lines at least
+    // hold more. The cells of a table's column differ in width. A boxed
+    // note inside the column sets its lines in from the box, ragged: the
+    // lines of a frame that holds less than half the part are the note's,
+    // not the column's.
+    bool Justified(const std::vector<int32_t>& part) const
     {
-        const auto flush = std::count_if(part.begin(), part.end(), [&](int32_t id) {
-            const Rect& b = items[size_t(id)].box;
-            return items[size_t(id)].kind == BlockKind::Paragraph && b.left <= span.left + 1 &&
-                   b.right >= span.right - 1;
-        });
-        return size_t(flush) * 3 >= part.size() * 2;
+        constexpr size_t kMinFlush = 4;
+        std::map<int32_t, size_t> held;
+        for (int32_t id : part)
+            if (holder[size_t(id)] >= 0)
+                ++held[holder[size_t(id)]];
+        std::vector<int32_t> own;
+        for (int32_t id : part)
+            if (holder[size_t(id)] < 0 || held[holder[size_t(id)]] * 2 >= part.size())
+                own.push_back(id);
+        const Span column = SpanOf(own);
+        size_t set = 0, flush = 0;
+        for (int32_t id : own) {
+            const FlowItem& item = items[size_t(id)];
+            if (item.kind != BlockKind::Paragraph || item.words < 2)
+                continue;
+            ++set;
+            flush += item.box.left <= column.left + 1 && item.box.right >= column.right - 1 ? 1 : 0;
+        }
+        return flush >= kMinFlush && flush * 3 >= set * 2 && set * 4 >= own.size();
     }
 
     // The baseline of each row of a part, top to bottom: that of the row's
@@ -521,7 +541,11 @@ struct Orderer {
         return y;
     }
 
-    // Rows of items whose cores overlap in height, top to bottom.
+    // Rows of items whose cores overlap in height, top to bottom. A row is
+    // never more than twice as tall as its tallest core: the lines of a
+    // column set on baselines of its own (under a figure or a caption)
+    // would otherwise chain the lines beside them, each overlapping the
+    // next, into one row down the page.
     std::vector<std::vector<int32_t>> Rows(std::vector<int32_t> ids) const
     {
         std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
@@ -530,14 +554,19 @@ struct Orderer {
             return x.coreTop < y.coreTop || (x.coreTop == y.coreTop && a < b);
         });
         std::vector<std::vector<int32_t>> rows;
-        double bottom = -1e300;
+        double top = 0, bottom = -1e300, tallest = 0;
         for (int32_t id : ids) {
-            if (rows.empty() || items[size_t(id)].coreTop >= bottom - 0.01) {
+            const FlowItem& item = items[size_t(id)];
+            const double height = std::max(tallest, item.coreBottom - item.coreTop);
+            if (rows.empty() || item.coreTop >= bottom - 0.01 || std::max(bottom, item.coreBottom) - top > 2 * height) {
                 rows.emplace_back();
-                bottom = items[size_t(id)].coreBottom;
+                top = item.coreTop;
+                bottom = item.coreBottom;
+                tallest = 0;
             }
             rows.back().push_back(id);
-            bottom = std::max(bottom, items[size_t(id)].coreBottom);
+            bottom = std::max(bottom, item.coreBottom);
+            tallest = std::max(tallest, item.coreBottom - item.coreTop);
         }
         return rows;
     }
@@ -756,26 +785,36 @@ struct Orderer {
         return members;
     }
 
+    static double Area(const Rect& r) { return std::max(0.0, r.Width()) * std::max(0.0, r.Height()); }
+
+    static bool Holds(const Rect& frame, const Rect& box)
+    {
+        const Rect grown{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+        return grown.Contains({box.CentreX(), box.CentreY()}) &&
+               grown.OverlapX(box) * grown.OverlapY(box) >= 0.9 * Area(box);
+    }
+
+    // Each item's innermost frame, -1 for none.
+    void FindHolders(const std::vector<Rect>& frames)
+    {
+        holder.assign(items.size(), -1);
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t f = 0; f < frames.size(); ++f)
+                if (Holds(frames[f], items[i].box) &&
+                    (holder[i] < 0 || Area(frames[f]) < Area(frames[size_t(holder[i])])))
+                    holder[i] = int32_t(f);
+    }
+
     // The frames that hold items, each item in the innermost frame that
     // holds most of it (a table found in a box may take the rule above it
     // for its top); a frame around other such frames (a border round the
     // page) holds none. Empty unless two frames holding lines stand side
-    // by side: then each frame is a unit of the reading, and so is each
-    // item outside them.
+    // by side and the frames hold half the page's lines or more (a page
+    // of boxes; a boxed note in a column beside a boxed sidebar is read
+    // with the flow): then each frame is a unit of the reading, and so is
+    // each item outside them.
     void MakeUnits(const std::vector<Rect>& frames)
     {
-        auto area = [](const Rect& r) { return std::max(0.0, r.Width()) * std::max(0.0, r.Height()); };
-        auto holds = [&](const Rect& frame, const Rect& box) {
-            const Rect grown{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
-            return grown.Contains({box.CentreX(), box.CentreY()}) &&
-                   grown.OverlapX(box) * grown.OverlapY(box) >= 0.9 * area(box);
-        };
-        std::vector<int32_t> holder(items.size(), -1);
-        for (size_t i = 0; i < items.size(); ++i)
-            for (size_t f = 0; f < frames.size(); ++f)
-                if (holds(frames[f], items[i].box) &&
-                    (holder[i] < 0 || area(frames[f]) < area(frames[size_t(holder[i])])))
-                    holder[i] = int32_t(f);
         std::vector<Unit> framed(frames.size());
         for (size_t i = 0; i < items.size(); ++i)
             if (holder[i] >= 0)
@@ -787,10 +826,15 @@ struct Orderer {
         std::vector<bool> outer(frames.size(), false);
         for (size_t f : holding)
             for (size_t g : holding)
-                outer[f] = outer[f] || (g != f && holds(frames[f], frames[g]) && area(frames[g]) < area(frames[f]));
+                outer[f] = outer[f] || (g != f && Holds(frames[f], frames[g]) && Area(frames[g]) < Area(frames[f]));
+        // A table found in a box of results holds two rows at least.
         auto lines = [&](size_t f) {
-            return std::count_if(framed[f].members.begin(), framed[f].members.end(),
-                                 [&](int32_t id) { return items[size_t(id)].kind == BlockKind::Paragraph; });
+            size_t held = 0;
+            for (int32_t id : framed[f].members)
+                held += items[size_t(id)].kind == BlockKind::Paragraph ? 1
+                        : items[size_t(id)].kind == BlockKind::Table   ? 2
+                                                                       : 0;
+            return held;
         };
         bool besideAnother = false;
         for (size_t a = 0; a < holding.size() && !besideAnother; ++a)
@@ -800,7 +844,12 @@ struct Orderer {
                 besideAnother = !outer[holding[a]] && !outer[holding[b]] && lines(holding[a]) >= 2 &&
                                 lines(holding[b]) >= 2 && x.OverlapY(y) > 0 && x.OverlapX(y) <= 0;
             }
-        if (!besideAnother)
+        size_t framedLines = 0, allLines = 0;
+        for (size_t f : holding)
+            framedLines += outer[f] ? 0 : lines(f);
+        for (size_t i = 0; i < items.size(); ++i)
+            allLines += items[i].kind == BlockKind::Paragraph ? 1 : items[i].kind == BlockKind::Table ? 2 : 0;
+        if (!besideAnother || framedLines * 2 < allLines)
             return;
         for (size_t i = 0; i < items.size(); ++i)
             if (holder[i] < 0 || outer[size_t(holder[i])])
@@ -898,20 +947,46 @@ struct Orderer {
             bands.back().push_back(u);
             bottom = std::max(bottom, units[u].box.bottom);
         }
+        // A row of frames whose tops meet (the columns' first boxes) with
+        // two bands stacked down one of its columns under it: the other
+        // columns ran out, and the boxes under it run on down its column.
+        // A grid's rows span the columns again.
+        auto stacksDown = [&](const std::vector<size_t>& row, size_t k) {
+            if (k + 1 >= bands.size() || !RunsOnDown(row, bands[k]))
+                return false;
+            std::vector<size_t> both = row;
+            both.insert(both.end(), bands[k].begin(), bands[k].end());
+            return RunsOnDown(both, bands[k + 1]);
+        };
         std::vector<std::vector<size_t>> merged;
-        for (std::vector<size_t>& band : bands) {
+        for (size_t k = 0; k < bands.size(); ++k) {
+            std::vector<size_t>& band = bands[k];
             if (!merged.empty()) {
                 std::vector<size_t>& last = merged.back();
                 const bool framesBoth = HasFrame(last) && HasFrame(band);
                 if ((!HasFrame(last) && !HasFrame(band)) || (framesBoth && (!OneRow(last) || !OneRow(band))) ||
-                    (HasFrame(last) && !OneRow(last) && RunsOnDown(last, band))) {
+                    (HasFrame(last) && (OneRow(last) ? stacksDown(last, k) : RunsOnDown(last, band)))) {
                     last.insert(last.end(), band.begin(), band.end());
                     continue;
                 }
             }
             merged.push_back(std::move(band));
         }
-        return merged;
+        // Boxes stacked in columns meet at their ends now and then (boxes
+        // of one height at the columns' tops), where a grid's rows always
+        // do: where any band of frames is staggered, the bands of frames
+        // next to it are the columns' too.
+        if (std::none_of(merged.begin(), merged.end(),
+                         [&](const std::vector<size_t>& band) { return HasFrame(band) && !OneRow(band); }))
+            return merged;
+        std::vector<std::vector<size_t>> stacked;
+        for (std::vector<size_t>& band : merged) {
+            if (!stacked.empty() && HasFrame(stacked.back()) && HasFrame(band))
+                stacked.back().insert(stacked.back().end(), band.begin(), band.end());
+            else
+                stacked.push_back(std::move(band));
+        }
+        return stacked;
     }
 
     // The units in columns that whitespace down the whole region sets
@@ -1083,7 +1158,8 @@ ReadingOrder OrderFlow(const std::vector<FlowItem>& items, const Rect& textArea,
                        const std::vector<Rect>& frames)
 {
     std::sort(rules.begin(), rules.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
-    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}, {}};
+    Orderer orderer{items, std::max(1.0, emSize), std::move(rules), {}, {}, {}, {}};
+    orderer.FindHolders(frames);
     std::vector<int32_t> ids(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         ids[i] = int32_t(i);

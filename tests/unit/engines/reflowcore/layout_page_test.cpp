@@ -901,6 +901,7 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     // are read column by column; set in rows of boxes side by side, row by
     // row. Each box is read whole: its head, then its rows. (The boxes
     // in columns are stroked as rectangles, those in rows drawn in pieces.)
+    // Where the other columns ran out, the boxes left run on down theirs.
     struct Case {
         const char* name;
         std::vector<std::vector<int>> rows; // per column, its boxes' rows top to bottom
@@ -911,6 +912,13 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     const std::vector<Case> cases = {
         {"columns", {{6, 5, 7}, {4, 7, 8}, {11, 7}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"rows", {{6, 5}, {4, 7}, {5, 3}}, true, false, {0, 2, 4, 1, 3, 5}},
+        // The second column holds one box, shorter than the first column's
+        // first: the two meet at their tops alone, no row of a grid.
+        {"one column runs on", {{8, 6, 7, 5}, {6}}, false, true, {0, 1, 2, 3, 4}},
+        // The columns' first two boxes are of one height each, so they
+        // meet across the page as a grid's rows would; the boxes under
+        // them are staggered.
+        {"columns level at the top", {{5, 5, 9, 6}, {5, 5, 12, 4}}, false, true, {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         PageBuilder b;
@@ -939,6 +947,17 @@ TEST(LayoutPage, BoxesOfResultsAreReadBoxByBox)
     }
 }
 
+// The blocks (each item's label) in the order the groups read them.
+std::vector<int> BlocksRead(const page_parts::ReadingOrder& order, const std::vector<int>& label)
+{
+    std::vector<int> read;
+    for (const page_parts::OrderedGroup& group : order.groups)
+        for (int32_t id : group.items)
+            if (read.empty() || read.back() != label[size_t(id)])
+                read.push_back(label[size_t(id)]);
+    return read;
+}
+
 TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
 {
     // Boxes of results stacked in two columns; under the first column's
@@ -964,12 +983,76 @@ TEST(LayoutPage, ATableUnderAColumnOfBoxesIsReadWithItsColumn)
     items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{36, 757, 122, 764}, 759, 764, false, 4});
     label.push_back(7);
     const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {36, 52, 386, 764}, 7, {}, frames);
-    std::vector<int> read;
-    for (const page_parts::OrderedGroup& group : order.groups)
-        for (int32_t id : group.items)
-            if (read.empty() || read.back() != label[size_t(id)])
-                read.push_back(label[size_t(id)]);
-    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
+    EXPECT_EQ(BlocksRead(order, label), (std::vector<int>{0, 1, 2, 6, 3, 4, 5, 7}));
+}
+
+TEST(LayoutPage, BoxesOfResultsHoldingTablesAreReadBoxByBox)
+{
+    // Boxes of results in two columns where the table finder took most
+    // boxes' rows as tables: a box holds its head line and a table, or a
+    // table alone. Only one box in each column still holds lines of its
+    // own, and the two do not stand side by side; the boxes holding
+    // tables stand beside them. Each box is read whole, column by column.
+    using page_parts::FlowItem;
+    const std::vector<Rect> frames = {
+        {29, 52, 203, 195}, {29, 199, 203, 342}, {29, 346, 203, 408}, {214, 52, 383, 114}, {214, 118, 383, 180}};
+    std::vector<FlowItem> items;
+    std::vector<int> label; // the frame of each item
+    auto line = [&](double left, double right, double baseline, int32_t words, int frame) {
+        items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{left, baseline - 7, right, baseline + 2},
+                         baseline - 5, baseline, false, words, -1, -5 * words});
+        label.push_back(frame);
+    };
+    auto table = [&](const Rect& box, int frame) {
+        items.push_back({BlockKind::Table, int32_t(items.size()), box, box.top, box.bottom});
+        label.push_back(frame);
+    };
+    line(33, 88, 63, 2, 0);
+    table({33, 65, 186, 192}, 0);
+    table({29, 199, 203, 342}, 1);
+    for (int r = 0; r < 6; ++r) {
+        const double baseline = 357 + 9 * r;
+        line(33, 100, baseline, 2, 2);
+        if (r > 0) {
+            line(127, 146, baseline, 1, 2);
+            line(160, 186, baseline, 1, 2);
+        }
+        if (r < 5) {
+            line(218, 280, baseline - 294, 2, 3);
+            if (r > 0)
+                line(313, 332, baseline - 294, 1, 3);
+            if (r > 1)
+                line(346, 371, baseline - 294, 1, 3);
+        }
+    }
+    line(218, 289, 129, 2, 4);
+    table({218, 128, 371, 177}, 4);
+    const page_parts::ReadingOrder order = page_parts::OrderFlow(items, {29, 52, 383, 408}, 7.5, {}, frames);
+    EXPECT_EQ(BlocksRead(order, label), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(LayoutPage, FramesDrawnAsOutlines)
+{
+    // Closed outlines stroked as one path: a rectangle's four corners, and
+    // one started in the middle of its bottom side (a point more at each
+    // end), are frames; an L and a shape with a slanted side are none.
+    auto framed = [](const std::vector<PointF>& points) {
+        SourcePath path;
+        path.kind = PathKind::Polygon;
+        path.points = points;
+        path.closed = true;
+        path.stroked = true;
+        path.strokeColour = 0x345ea4;
+        path.box = {1e9, 1e9, -1e9, -1e9};
+        for (const PointF& p : points)
+            path.box = {std::min(path.box.left, p.x), std::min(path.box.top, p.y), std::max(path.box.right, p.x),
+                        std::max(path.box.bottom, p.y)};
+        return page_parts::FindFrames({path}, 1).size() == 1;
+    };
+    EXPECT_TRUE(framed({{426, 76}, {541, 76}, {541, 162}, {426, 162}}));
+    EXPECT_TRUE(framed({{484, 162}, {426, 162}, {426, 76}, {541, 76}, {541, 162}, {484, 162}}));
+    EXPECT_FALSE(framed({{426, 76}, {541, 76}, {541, 120}, {480, 120}, {480, 162}, {426, 162}}));
+    EXPECT_FALSE(framed({{426, 76}, {541, 76}, {530, 162}, {426, 162}}));
 }
 
 // Words set justified from left to right: the spaces share what the words
@@ -1012,6 +1095,138 @@ TEST(LayoutPage, ANarrowJustifiedColumnIsReadAfterTheOneItsLinesRunInto)
     }
     const PageAnalysis a = b.Analyse();
     ExpectColumnByColumn(a, {L"A", L"B", L"C"});
+}
+
+// Flow items of lines of Latin text whose places a test sets out (11 pt
+// type), each labelled with its block, and the blocks in the order they
+// are read.
+struct PlacedLines {
+    std::vector<page_parts::FlowItem> items;
+    std::vector<int> label;
+
+    void Line(double left, double right, double baseline, int32_t words, int block)
+    {
+        items.push_back({BlockKind::Paragraph, int32_t(items.size()), Rect{left, baseline - 9, right, baseline + 3},
+                         baseline - 7.7, baseline, false, words, -1, -5 * words});
+        label.push_back(block);
+    }
+
+    std::vector<int> Read(const std::vector<Rect>& frames = {}) const
+    {
+        Rect area;
+        for (const page_parts::FlowItem& item : items)
+            area = area.United(item.box);
+        return BlocksRead(page_parts::OrderFlow(items, area, 11, {}, frames), label);
+    }
+};
+
+TEST(LayoutPage, ANarrowJustifiedColumnHoldingABoxedNoteIsAColumn)
+{
+    // A sidebar of ragged lines (0), a column 7.5 em wide of justified
+    // lines of two or three words (1) holding a boxed note whose lines
+    // stand in from the box, ragged (2), the column going on under it (3),
+    // and a wide column (4). The note's lines are the box's, not the
+    // column's: the column is read down, note and all, before the next.
+    PlacedLines p;
+    for (int r = 0; r < 30; ++r) {
+        const double baseline = 100 + 13 * r;
+        if (r < 12)
+            p.Line(43, 120 + 20 * (r % 2), baseline, 4, 0);
+        const int block = r < 6 ? 1 : r < 16 ? 2 : 3;
+        if (block == 2)
+            p.Line(166, 205 + 9 * (r % 4), baseline, 2, 2);
+        else
+            p.Line(162, r == 5 || r == 29 ? 200 : 244, baseline, r % 3 ? 2 : 3, block);
+        p.Line(265, 392, baseline, 4, 4);
+    }
+    EXPECT_EQ(p.Read({{162, 170, 244, 306}}), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(LayoutPage, ANarrowColumnOfJustifiedLinesAndLongWordsAloneIsAColumn)
+{
+    // Between two wide columns (0, 2), one 5 em wide (1): justified lines
+    // of two words reach across it, and between them words too long to
+    // share a line stand alone, flush left, more of them than of the
+    // others. It is a column of text, read down between the other two.
+    PlacedLines p;
+    for (int r = 0; r < 30; ++r) {
+        const double baseline = 100 + 13 * r;
+        p.Line(72, 188, baseline, 3, 0);
+        if (r % 5 < 2)
+            p.Line(210, 267, baseline, 2, 1);
+        else
+            p.Line(210, 232 + 7 * (r % 4), baseline, 1, 1);
+        p.Line(289, 405, baseline, 3, 2);
+    }
+    EXPECT_EQ(p.Read(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(LayoutPage, ColumnsOnBaselinesOfTheirOwnAreReadOneByOne)
+{
+    // A caption across the page (3) over three columns; the first starts
+    // lower, under a picture, on baselines of its own four tenths of a line
+    // below the others', so that each of its lines overlaps one line of
+    // the second column and the next. Read as one row from there down, the
+    // page would have no gutter there; each column is read down in turn.
+    PlacedLines p;
+    p.Line(131, 480, 86, 14, 3);
+    for (int r = 0; r < 20; ++r) {
+        const double baseline = 100 + 11 * r;
+        if (r >= 5)
+            p.Line(43, 189, baseline + 4.4, 7, 0);
+        p.Line(207, 343, baseline, 6, 1);
+        p.Line(361, 550, baseline, 8, 2);
+    }
+    EXPECT_EQ(p.Read(), (std::vector<int>{3, 0, 1, 2}));
+}
+
+TEST(LayoutPage, ABoxedNoteBesideABoxedSidebarIsReadWithTheFlow)
+{
+    // Two columns (0, 1 above and 3 below a boxed note 2 in the first) and
+    // a boxed sidebar (4) beside the second. The two boxes stand side by
+    // side, but most of the page's lines are the columns': the page is read
+    // as its flow is, column by column, the note where it stands.
+    PlacedLines p;
+    for (int r = 0; r < 24; ++r) {
+        const double baseline = 100 + 13 * r;
+        const int first = r < 6 ? 0 : r < 11 ? 2 : 3;
+        if (first == 2)
+            p.Line(58, 250, baseline, 8, 2);
+        else
+            p.Line(54, 259, baseline, 9, first);
+        p.Line(273, 430, baseline, 7, 1);
+        if (r < 12)
+            p.Line(443, 536, baseline, 4, 4);
+    }
+    EXPECT_EQ(p.Read({{54, 170, 259, 240}, {439, 88, 540, 258}}), (std::vector<int>{0, 2, 3, 1, 4}));
+}
+
+TEST(LayoutPage, AHeadingBesideTheFirstLineOfABoxedSidebarStaysApart)
+{
+    // A column's heading in larger type, on the baseline of the first line
+    // of a sidebar in a stroked box beside the column, less than one and
+    // a half of its ems from it; the column's lines under the heading
+    // reach past the middle of that gap. The heading is not read as one
+    // line with the sidebar's first: the box's side parts them.
+    PageBuilder b;
+    b.Placed(280, 410, 100, L"c0w1", {14, 700});
+    for (int r = 0; r < 10; ++r) {
+        const std::wstring row = std::to_wstring(r);
+        const double baseline = 100 + 14 * r;
+        std::vector<std::wstring> line;
+        for (int k = 1; k <= 5; ++k)
+            line.push_back(L"c" + row + L"w" + std::to_wstring(k));
+        if (r > 0)
+            Justified(b, 280, 420, baseline, line);
+        std::wstring side = r == 0 ? L"S" : L"";
+        for (int k = 1; k <= 3 + r % 2; ++k)
+            side += L" s" + row + L"w" + std::to_wstring(k);
+        b.Text(429, baseline, side);
+    }
+    SourcePath box = StrokedLine(426, 86, 545, 236);
+    box.kind = PathKind::Rectangle;
+    b.Page().paths.push_back(box);
+    ExpectColumnByColumn(b.Analyse(), {L"c", L"s"});
 }
 
 // The words of each line the line builder makes, space separated.
