@@ -364,7 +364,24 @@ public:
             if ((families & family) != 0 && (covered & family) == 0) {
                 m_checks.m_uncovered.emplace(family, m_scope.page);
             }
+            // A device colour covered by a default space is painted in that space, whose profile must be valid.
+            if ((families & family) != 0 && (m_scope.covered & family) != 0) {
+                FamiliesOf(m_checks, DefaultSpace(family), m_scope, false);
+            }
         }
+    }
+
+    // The scope's default colour space of the device family, innermost first.
+    QPDFObjectHandle DefaultSpace(int family) const
+    {
+        const char* key = family == kGray ? "/DefaultGray" : family == kRgb ? "/DefaultRGB" : "/DefaultCMYK";
+        for (QPDFObjectHandle resources : m_scope.resources) {
+            QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+            if (spaces.isDictionary() && spaces.hasKey(key)) {
+                return spaces.getKey(key);
+            }
+        }
+        return QPDFObjectHandle::newNull();
     }
 
 private:

@@ -259,6 +259,22 @@ Change WithIccSpace(int n)
     };
 }
 
+// The output intent's profile, its major version made `version`, as the
+// first page's DefaultRGB, painted through by DeviceRGB.
+Change WithDefaultRgb(char version)
+{
+    return [version](QPDF& pdf) {
+        QPDFObjectHandle profile = pdf.getRoot().getKey("/OutputIntents").getArrayItem(0).getKey("/DestOutputProfile");
+        std::string data = StreamText(profile);
+        data.at(8) = version;
+        QPDFObjectHandle copy = QPDFObjectHandle::newStream(&pdf, data);
+        copy.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        QPDFObjectHandle space = QPDFObjectHandle::newArray(
+            std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), pdf.makeIndirectObject(copy)});
+        AddToPage(pdf, "/ColorSpace", "/DefaultRGB", space, "1 0 0 rg 0 0 5 5 re f\n");
+    };
+}
+
 // A JPEG2000 image of `channels` channels, drawn on the first page; its
 // data is the file format's header boxes only, which is what the rules read.
 // With `depthBox`, a bpcc box gives each channel's depth (all alike).
@@ -805,6 +821,8 @@ TEST_F(ArchivonRulesTest, Graphics)
          Paint("0 0 0 1 K BT /F1 12 Tf (a) Tj ET\n")},
         {"6.2.3.2", k1B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(1)},
         {"6.2.4.2", k2B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(4)},
+        {"6.2.4.2", k2B, "a default space that device colours are painted in has a valid profile",
+         WithDefaultRgb('\x04'), WithDefaultRgb('\x05')},
         {"6.2.4", k1B, "inline images do not interpolate", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I false ID \x80 EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I true ID \x80 EI\n")},
         {"6.2.5", k1B, "forms drawn hold no PostScript", WithForm("<< /PS 0 >>", "", false),
