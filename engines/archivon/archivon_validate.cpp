@@ -973,10 +973,17 @@ private:
             QPDFObjectHandle inner = entry.second.isStream() ? entry.second.getDict() : entry.second;
             const bool primary = OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green",
                                                      "/Blue", "/Gray", "/Default"});
-            if (!inner.isDictionary() || entry.first == "/Default") {
+            if (!inner.isDictionary()) {
                 continue;
             }
-            // A primary colorant's halftone takes no transfer function; any other colorant's needs one.
+            // A type 5 halftone's components are halftones of their own, and only type 1 is left for them.
+            const int innerType = static_cast<int>(NumberOf(inner, "/HalftoneType", 1));
+            if (innerType != 1) {
+                m_findings.Add(Rule::Halftone,
+                               "HalftoneType " + std::to_string(innerType) + " of " + entry.first.substr(1));
+            }
+            // A primary colorant's halftone, and the default one, take no transfer function; any other
+            // colorant's needs one.
             if (primary == inner.hasKey("/TransferFunction")) {
                 m_findings.Add(Rule::Halftone, "TransferFunction of " + entry.first.substr(1));
             }
