@@ -146,7 +146,9 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
     if (channels != 0 && channels != 1 && channels != 3 && channels != 4) {
         findings.Add(Rule::JpxChannels, std::to_string(channels) + " channels", page);
     }
-    if (!hasColorSpace && ((specifications > 1 && best != 1) || badMethod || jab)) {
+    // Without a ColorSpace of the image, data that specifies no colour leaves the image none.
+    const bool noColour = channels != 0 && specifications == 0;
+    if (!hasColorSpace && ((specifications > 1 && best != 1) || badMethod || jab || noColour)) {
         findings.Add(Rule::JpxColourSpecification, std::string(), page);
     }
     if (depthsPerChannel || (channels != 0 && (varying || bitDepth < 1 || bitDepth > 38))) {
@@ -599,7 +601,9 @@ private:
                         const auto data = image.getRawStreamData();
                         CheckJpx(m_findings,
                                  std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
-                                 image.getDict().hasKey("/ColorSpace"), m_scope.page);
+                                 // A soft mask's samples are gray whatever its data says.
+                                 image.getDict().hasKey("/ColorSpace") || image.getObjGen() != object.getObjGen(),
+                                 m_scope.page);
                     } catch (const std::exception&) {
                         m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
                     }

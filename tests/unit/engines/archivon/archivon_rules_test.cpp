@@ -851,6 +851,8 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
         {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
         {"6.2.8.3", k2B, "a soft mask's JPEG2000 data too", WithJpxSoftMask(1), WithJpxSoftMask(2)},
+        {"6.2.8.3", k2B, "an image of no ColorSpace has JPEG2000 data that specifies a colour", WithJpx(3),
+         WithJpx(3, false, {})},
         {"6.2.8.3", k2B, "of several colour specifications, the one marked best has an allowed method",
          WithJpx(3, false, {{4, 0}, {1, 1}}), WithJpx(3, false, {{1, 0}, {4, 1}})},
         {"6.2.8.3", k2B, "of several colour specifications, exactly one is marked best",
