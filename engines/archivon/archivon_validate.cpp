@@ -747,9 +747,19 @@ private:
 
     void CheckFileSpec(QPDFObjectHandle spec)
     {
-        if (m_level.part == 3 && spec.hasKey("/EF") &&
-            (!spec.hasKey("/AFRelationship") || !spec.hasKey("/F") || !spec.hasKey("/UF"))) {
+        if (m_level.part >= 2 && spec.hasKey("/EF") &&
+            ((m_level.part == 3 && !spec.hasKey("/AFRelationship")) || !spec.hasKey("/F") || !spec.hasKey("/UF"))) {
             m_findings.Add(Rule::EmbeddedFileSpec, "the file specification");
+        }
+        // An embedded file stream need not say its type; those that do are checked as streams.
+        QPDFObjectHandle files = spec.getKey("/EF");
+        if (!files.isDictionary()) {
+            return;
+        }
+        for (auto [key, file] : files.getDictAsMap()) {
+            if (file.isStream() && NameOf(file.getDict(), "/Type") != "EmbeddedFile") {
+                CheckEmbeddedFile(file, file.getDict());
+            }
         }
     }
 

@@ -788,6 +788,44 @@ TEST_F(ArchivonRulesTest, FileStructure)
     });
 }
 
+// An embedded file of `data` in the catalog's name tree, its specification
+// of the keys `specKeys`, its stream of /Type /EmbeddedFile when `typed`.
+Change WithEmbeddedFile(const std::string& data, const std::string& specKeys, bool typed = true)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, data);
+        if (typed) {
+            file.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/EmbeddedFile"));
+        }
+        QPDFObjectHandle spec = QPDFObjectHandle::parse(specKeys);
+        spec.replaceKey("/Type", QPDFObjectHandle::newName("/Filespec"));
+        spec.replaceKey("/EF", QPDFObjectHandle::newDictionary());
+        spec.getKey("/EF").replaceKey("/F", file);
+        QPDFObjectHandle names = QPDFObjectHandle::parse("<< /EmbeddedFiles << /Names [(a)] >> >>");
+        names.getKey("/EmbeddedFiles").getKey("/Names").appendItem(pdf.makeIndirectObject(spec));
+        pdf.getRoot().replaceKey("/Names", names);
+    };
+}
+
+TEST_F(ArchivonRulesTest, EmbeddedFiles)
+{
+    const std::string archived = FileBytes(Base(k2B));
+    const std::string named = "<< /F (a.pdf) /UF (a.pdf) >>";
+    Run({
+        {"6.1.11", k1B, "no embedded files at part 1", Nothing(), WithEmbeddedFile(FileBytes(Base(k1B)), named)},
+        {"6.8", k2B, "an embedded file is a PDF/A file", WithEmbeddedFile(archived, named),
+         WithEmbeddedFile("text", named)},
+        {"6.8", k2B, "an embedded file stream that does not say its type is an embedded file",
+         WithEmbeddedFile(archived, named, false), WithEmbeddedFile("text", named, false)},
+        {"6.8", k2B, "an embedded file's specification has F and UF", WithEmbeddedFile(archived, named),
+         WithEmbeddedFile(archived, "<< /F (a.pdf) >>")},
+    });
+    // The conversion names the file by UF as well.
+    const std::string source = At("embedded-f-only.pdf");
+    Alter(Base(k2B), source, [&](QPDF& pdf, QPDFWriter*) { WithEmbeddedFile(archived, "<< /F (a.pdf) >>")(pdf); });
+    ExpectConforming(source, At("embedded-2b.pdf"), k2B);
+}
+
 // The first page without output intents, content or fonts: nothing that needs an intent.
 void WithoutIntent(QPDF& pdf)
 {
