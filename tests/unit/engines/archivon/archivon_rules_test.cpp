@@ -1162,6 +1162,10 @@ TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
     };
     Run({
         {"6.2.11.7.2", k2U, "glyph names of the standard list", WithType3Font("Aogonek"), WithType3Font("zzq")},
+        {"6.2.11.7.2", k2U, "a ligature's name of components that each name a character", WithType3Font("f_f_i.sc"),
+         WithType3Font("f_zzq")},
+        {"6.2.11.7.2", k2U, "uni and groups of four digits, none of them a surrogate", WithType3Font("uni00410042"),
+         WithType3Font("uniD800")},
         {"6.2.11.7.2", k2U, "the map vouches for the codes it maps",
          mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"), mapped("zzq", "1 beginbfchar <02> <0041> endbfchar")},
         {"6.2.11.7.2", k2U, "a range's values count up from its first",
