@@ -565,6 +565,12 @@ private:
         } else if (type == 1 && pattern.isStream() && NumberOf(dictionary, "/PaintType", 1) == 1) {
             (fill ? now.fillPatternBase : now.strokePatternBase) = 0;
             ReadOnce(pattern, m_scope.Inner(dictionary.getKey("/Resources")), Colours{});
+        } else if (type == 1 && pattern.isStream()) {
+            // An uncoloured pattern paints in the colour it is selected with, but its fonts, images and
+            // graphics states are its own.
+            Colours colours;
+            colours.fill = colours.stroke = fill ? now.fillPatternBase : now.strokePatternBase;
+            ReadOnce(pattern, m_scope.Inner(dictionary.getKey("/Resources")), colours);
         }
     }
 

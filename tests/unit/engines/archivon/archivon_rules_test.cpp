@@ -846,6 +846,31 @@ Change TransparentWithoutIntent(const char* group)
     };
 }
 
+// Without intents, a page of the given Group ("": none) that fills with an
+// uncoloured pattern over an ICCBased space (the intent's profile), the
+// pattern painting transparently.
+Change UncolouredPatternWithoutIntent(const char* group)
+{
+    return [group](QPDF& pdf) {
+        QPDFObjectHandle profile = pdf.getRoot().getKey("/OutputIntents").getArrayItem(0).getKey("/DestOutputProfile");
+        WithoutIntent(pdf);
+        if (*group != '\0') {
+            FirstPage(pdf).replaceKey("/Group", QPDFObjectHandle::parse(group));
+        }
+        QPDFObjectHandle pattern = QPDFObjectHandle::newStream(&pdf, "/GS1 gs 0 0 5 5 re f");
+        for (auto entry : QPDFObjectHandle::parse("<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10]"
+                                                  " /XStep 10 /YStep 10 /Resources << /ExtGState << /GS1"
+                                                  " << /Type /ExtGState /ca 0.5 >> >> >> >>")
+                              .ditems()) {
+            pattern.getDict().replaceKey(entry.first, entry.second);
+        }
+        QPDFObjectHandle space = QPDFObjectHandle::parse("[/Pattern [/ICCBased 0]]");
+        space.getArrayItem(1).setArrayItem(1, profile);
+        AddToPage(pdf, "/ColorSpace", "/P1", space, "");
+        AddToPage(pdf, "/Pattern", "/T1", pattern, "/P1 cs 1 0 0 /T1 scn 0 0 5 5 re f\n");
+    };
+}
+
 TEST_F(ArchivonRulesTest, Graphics)
 {
     Run({
@@ -952,6 +977,9 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.10", k2B, "transparency without an intent needs a blending space",
          TransparentWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
          TransparentWithoutIntent("")},
+        {"6.2.10", k2B, "what an uncoloured pattern paints is read",
+         UncolouredPatternWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
+         UncolouredPatternWithoutIntent("")},
         {"6.4", k1B, "opacity 1 as single precision reads it",
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.9999999 >>", "/GS1 gs\n"),
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.99 >>", "/GS1 gs\n")},
