@@ -962,15 +962,15 @@ private:
         }
     }
 
-    // Halftones of type 1 or 5 only, with no transfer function but for a
-    // colorant that is no primary one.
+    // Halftones of type 1 or 5 only (the type given), with no transfer
+    // function but for a colorant that is no primary one.
     void CheckHalftone(QPDFObjectHandle halftone)
     {
         QPDFObjectHandle dictionary = halftone.isStream() ? halftone.getDict() : halftone;
         if (!m_findings.Applies(Rule::Halftone) || !dictionary.isDictionary()) {
             return;
         }
-        const int type = static_cast<int>(NumberOf(dictionary, "/HalftoneType", 1));
+        const int type = static_cast<int>(NumberOf(dictionary, "/HalftoneType", 0));
         if (type != 1 && type != 5) {
             m_findings.Add(Rule::Halftone, "HalftoneType " + std::to_string(type));
         } else if (type == 1 && dictionary.hasKey("/TransferFunction")) {
@@ -981,20 +981,20 @@ private:
         }
         for (auto entry : dictionary.ditems()) {
             QPDFObjectHandle inner = entry.second.isStream() ? entry.second.getDict() : entry.second;
-            const bool primary = OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green",
-                                                     "/Blue", "/Gray", "/Default"});
             if (!inner.isDictionary()) {
                 continue;
             }
             // A type 5 halftone's components are halftones of their own, and only type 1 is left for them.
-            const int innerType = static_cast<int>(NumberOf(inner, "/HalftoneType", 1));
+            const int innerType = static_cast<int>(NumberOf(inner, "/HalftoneType", 0));
             if (innerType != 1) {
                 m_findings.Add(Rule::Halftone,
                                "HalftoneType " + std::to_string(innerType) + " of " + entry.first.substr(1));
             }
-            // A primary colorant's halftone, and the default one, take no transfer function; any other
-            // colorant's needs one.
-            if (primary == inner.hasKey("/TransferFunction")) {
+            // A primary colorant's halftone takes no transfer function; any other colorant's needs one. The
+            // default one may have one or not.
+            const bool primary =
+                OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green", "/Blue", "/Gray"});
+            if (entry.first != "/Default" && primary == inner.hasKey("/TransferFunction")) {
                 m_findings.Add(Rule::Halftone, "TransferFunction of " + entry.first.substr(1));
             }
         }

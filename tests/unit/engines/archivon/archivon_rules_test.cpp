@@ -944,14 +944,13 @@ TEST_F(ArchivonRulesTest, Graphics)
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
                           " /Cyan << /HalftoneType 10 /Xsquare 1 /Ysquare 1 >> >> >>",
                       "/GS1 gs\n")},
-        {"6.2.5", k2B, "a type 5 halftone's default component takes no transfer function",
-         WithResource("/ExtGState", "/GS1",
-                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
-                          " >> >>",
-                      "/GS1 gs\n"),
+        {"6.2.5", k2B, "a halftone gives its type; a type 5 halftone's default component may have a transfer function",
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default << /HalftoneType 1"
                       " /Frequency 60 /Angle 45 /SpotFunction /Round /TransferFunction /Identity >> >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /Frequency 60 /Angle 45 /SpotFunction /Round >> >>",
                       "/GS1 gs\n")},
         {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
          WithResource("/ColorSpace", "/CS1",
