@@ -353,7 +353,8 @@ private:
             if (!name.isString() || name.getStringValue().empty() || config.hasKey("/AS")) {
                 m_findings.Add(Rule::OptionalContentConfig);
             }
-            if (name.isString() && !name.getStringValue().empty() && !names.insert(name.getStringValue()).second) {
+            // Names are text: the same text in PDFDocEncoding and in UTF-16 is one name.
+            if (name.isString() && !name.getStringValue().empty() && !names.insert(name.getUTF8Value()).second) {
                 m_findings.Add(Rule::OptionalContentNames, name.getUTF8Value());
             }
             QPDFObjectHandle order = config.getKey("/Order");
