@@ -146,7 +146,9 @@ void CheckJpx(Findings& findings, const std::string& data, bool hasColorSpace, i
     if (channels != 0 && channels != 1 && channels != 3 && channels != 4) {
         findings.Add(Rule::JpxChannels, std::to_string(channels) + " channels", page);
     }
-    if (!hasColorSpace && ((specifications > 1 && best != 1) || badMethod || jab)) {
+    // Without a ColorSpace of the image, data that specifies no colour leaves the image none.
+    const bool noColour = channels != 0 && specifications == 0;
+    if (!hasColorSpace && ((specifications > 1 && best != 1) || badMethod || jab || noColour)) {
         findings.Add(Rule::JpxColourSpecification, std::string(), page);
     }
     if (depthsPerChannel || (channels != 0 && (varying || bitDepth < 1 || bitDepth > 38))) {
@@ -364,7 +366,24 @@ public:
             if ((families & family) != 0 && (covered & family) == 0) {
                 m_checks.m_uncovered.emplace(family, m_scope.page);
             }
+            // A device colour covered by a default space is painted in that space, whose profile must be valid.
+            if ((families & family) != 0 && (m_scope.covered & family) != 0) {
+                FamiliesOf(m_checks, DefaultSpace(family), m_scope, false);
+            }
         }
+    }
+
+    // The scope's default colour space of the device family, innermost first.
+    QPDFObjectHandle DefaultSpace(int family) const
+    {
+        const char* key = family == kGray ? "/DefaultGray" : family == kRgb ? "/DefaultRGB" : "/DefaultCMYK";
+        for (QPDFObjectHandle resources : m_scope.resources) {
+            QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+            if (spaces.isDictionary() && spaces.hasKey(key)) {
+                return spaces.getKey(key);
+            }
+        }
+        return QPDFObjectHandle::newNull();
     }
 
 private:
@@ -546,6 +565,12 @@ private:
         } else if (type == 1 && pattern.isStream() && NumberOf(dictionary, "/PaintType", 1) == 1) {
             (fill ? now.fillPatternBase : now.strokePatternBase) = 0;
             ReadOnce(pattern, m_scope.Inner(dictionary.getKey("/Resources")), Colours{});
+        } else if (type == 1 && pattern.isStream()) {
+            // An uncoloured pattern paints in the colour it is selected with, but its fonts, images and
+            // graphics states are its own.
+            Colours colours;
+            colours.fill = colours.stroke = fill ? now.fillPatternBase : now.strokePatternBase;
+            ReadOnce(pattern, m_scope.Inner(dictionary.getKey("/Resources")), colours);
         }
     }
 
@@ -582,7 +607,9 @@ private:
                         const auto data = image.getRawStreamData();
                         CheckJpx(m_findings,
                                  std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
-                                 image.getDict().hasKey("/ColorSpace"), m_scope.page);
+                                 // A soft mask's samples are gray whatever its data says.
+                                 image.getDict().hasKey("/ColorSpace") || image.getObjGen() != object.getObjGen(),
+                                 m_scope.page);
                     } catch (const std::exception&) {
                         m_findings.AddWarning(Rule::ContentUnreadable, "a JPEG2000 image");
                     }

@@ -371,8 +371,8 @@ private:
                 dictionary.replaceKey("/Interpolate", QPDFObjectHandle::newBool(false));
             }
         }
-        if (m_level.part == 3 && dictionary.hasKey("/EF")) {
-            FixFileSpec(dictionary);
+        if (m_level.part >= 2 && dictionary.hasKey("/EF")) {
+            FixFileSpec(dictionary, m_level.part);
         }
         DropNonconformingMetadata(object, dictionary);
         MoveLongStrings(dictionary);
@@ -401,15 +401,20 @@ private:
         }
     }
 
-    static void FixFileSpec(QPDFObjectHandle spec)
+    // From part 2 an embedded file's specification names it by F and UF; part 3 asks the file's relationship,
+    // type and date too.
+    static void FixFileSpec(QPDFObjectHandle spec, int part)
     {
-        if (!spec.hasKey("/AFRelationship")) {
-            spec.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Unspecified"));
-        }
         QPDFObjectHandle name = spec.hasKey("/UF") ? spec.getKey("/UF") : spec.getKey("/F");
         if (name.isString()) {
-            spec.replaceKey("/F", name);
+            spec.replaceKey("/F", spec.hasKey("/F") ? spec.getKey("/F") : name);
             spec.replaceKey("/UF", name);
+        }
+        if (part != 3) {
+            return;
+        }
+        if (!spec.hasKey("/AFRelationship")) {
+            spec.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Unspecified"));
         }
         QPDFObjectHandle files = spec.getKey("/EF");
         for (const char* key : {"/F", "/UF"}) {

@@ -654,7 +654,7 @@ private:
                 continue;
             }
             const auto name = names.find(code);
-            if (collection || (name != names.end() && !UnicodeOfGlyphName(name->second, m_dingbats).empty())) {
+            if (collection || (name != names.end() && !TextOfGlyphName(name->second, m_dingbats).empty())) {
                 continue;
             }
             Add(Rule::ToUnicode, "code " + std::to_string(code));
@@ -729,7 +729,7 @@ private:
             if (const auto value = values.find(code); value != values.end()) {
                 text = Utf16ToCodePoints(value->second);
             } else if (const auto name = names.find(code); name != names.end()) {
-                text = UnicodeOfGlyphName(name->second, m_dingbats);
+                text = TextOfGlyphName(name->second, m_dingbats);
             }
             if (std::any_of(text.begin(), text.end(), privateUse)) {
                 Add(Rule::UnicodePrivateUse, "code " + std::to_string(code));

@@ -457,7 +457,7 @@ std::map<int, std::u32string> UnicodeOfCodes(QPDFObjectHandle font)
         const auto named = names.find(c);
         std::u32string text;
         if (named != names.end()) {
-            text = UnicodeOfGlyphName(named->second, dingbats);
+            text = TextOfGlyphName(named->second, dingbats);
         } else if (nonSymbolic && c >= 32 && c < 127) {
             text = std::u32string(1, c == 39 ? U'\u2019' : c == 96 ? U'\u2018' : static_cast<char32_t>(c));
         }

@@ -158,8 +158,17 @@ std::u32string UnicodeOfGlyphName(const std::string& glyph, bool dingbats)
     if (listed != GlyphList().end()) {
         return listed->second;
     }
-    if (name.compare(0, 3, "uni") == 0 && IsHex(name, 3, 4)) {
-        return std::u32string(1, static_cast<char32_t>(std::strtoul(name.c_str() + 3, nullptr, 16)));
+    // "uni" and groups of four digits, each a character outside the surrogates.
+    if (name.size() >= 7 && name.size() % 4 == 3 && name.compare(0, 3, "uni") == 0 && IsHex(name, 3, name.size() - 3)) {
+        std::u32string text;
+        for (std::size_t at = 3; at < name.size(); at += 4) {
+            const unsigned long c = std::strtoul(name.substr(at, 4).c_str(), nullptr, 16);
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                return std::u32string();
+            }
+            text += static_cast<char32_t>(c);
+        }
+        return text;
     }
     if (name.size() >= 5 && name[0] == 'u' && (IsHex(name, 1, 4) || IsHex(name, 1, 5) || IsHex(name, 1, 6))) {
         const unsigned long c = std::strtoul(name.c_str() + 1, nullptr, 16);
@@ -168,6 +177,25 @@ std::u32string UnicodeOfGlyphName(const std::string& glyph, bool dingbats)
         }
     }
     return std::u32string();
+}
+
+std::u32string TextOfGlyphName(const std::string& glyph, bool dingbats)
+{
+    const std::string name = glyph.substr(0, glyph.find('.'));
+    if (name.find('_') == std::string::npos) {
+        return UnicodeOfGlyphName(name, dingbats);
+    }
+    std::u32string text;
+    for (std::size_t from = 0; from <= name.size();) {
+        const std::size_t end = std::min(name.find('_', from), name.size());
+        const std::u32string part = UnicodeOfGlyphName(name.substr(from, end - from), dingbats);
+        if (part.empty()) {
+            return std::u32string();
+        }
+        text += part;
+        from = end + 1;
+    }
+    return text;
 }
 
 std::string ToUnicodeCMap(const std::map<int, std::u32string>& codes)

@@ -7,10 +7,15 @@
 namespace archivon {
 
 // The text a glyph name stands for: the WinAnsi names, the f-ligatures as
-// their letters, the names of the standard glyph list, "uniXXXX" and
+// their letters, the names of the standard glyph list, "uniXXXX[XXXX...]" and
 // "uXXXX[XX]"; empty for a name it does not know. A dingbats font's
 // names (`dingbats`) are read through the dingbats list first.
 std::u32string UnicodeOfGlyphName(const std::string& name, bool dingbats = false);
+
+// The text of a glyph name whose components, joined by underscores (a
+// ligature's "f_f_i"), each name a character as UnicodeOfGlyphName reads
+// them; empty when one does not.
+std::u32string TextOfGlyphName(const std::string& name, bool dingbats = false);
 
 // The standard glyph list: each name and the Unicode text it stands for.
 const std::map<std::string, std::u32string>& GlyphList();

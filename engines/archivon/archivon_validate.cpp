@@ -353,7 +353,8 @@ private:
             if (!name.isString() || name.getStringValue().empty() || config.hasKey("/AS")) {
                 m_findings.Add(Rule::OptionalContentConfig);
             }
-            if (name.isString() && !name.getStringValue().empty() && !names.insert(name.getStringValue()).second) {
+            // Names are text: the same text in PDFDocEncoding and in UTF-16 is one name.
+            if (name.isString() && !name.getStringValue().empty() && !names.insert(name.getUTF8Value()).second) {
                 m_findings.Add(Rule::OptionalContentNames, name.getUTF8Value());
             }
             QPDFObjectHandle order = config.getKey("/Order");
@@ -747,9 +748,19 @@ private:
 
     void CheckFileSpec(QPDFObjectHandle spec)
     {
-        if (m_level.part == 3 && spec.hasKey("/EF") &&
-            (!spec.hasKey("/AFRelationship") || !spec.hasKey("/F") || !spec.hasKey("/UF"))) {
+        if (m_level.part >= 2 && spec.hasKey("/EF") &&
+            ((m_level.part == 3 && !spec.hasKey("/AFRelationship")) || !spec.hasKey("/F") || !spec.hasKey("/UF"))) {
             m_findings.Add(Rule::EmbeddedFileSpec, "the file specification");
+        }
+        // An embedded file stream need not say its type; those that do are checked as streams.
+        QPDFObjectHandle files = spec.getKey("/EF");
+        if (!files.isDictionary()) {
+            return;
+        }
+        for (auto [key, file] : files.getDictAsMap()) {
+            if (file.isStream() && NameOf(file.getDict(), "/Type") != "EmbeddedFile") {
+                CheckEmbeddedFile(file, file.getDict());
+            }
         }
     }
 
@@ -952,15 +963,15 @@ private:
         }
     }
 
-    // Halftones of type 1 or 5 only, with no transfer function but for a
-    // colorant that is no primary one.
+    // Halftones of type 1 or 5 only (the type given), with no transfer
+    // function but for a colorant that is no primary one.
     void CheckHalftone(QPDFObjectHandle halftone)
     {
         QPDFObjectHandle dictionary = halftone.isStream() ? halftone.getDict() : halftone;
         if (!m_findings.Applies(Rule::Halftone) || !dictionary.isDictionary()) {
             return;
         }
-        const int type = static_cast<int>(NumberOf(dictionary, "/HalftoneType", 1));
+        const int type = static_cast<int>(NumberOf(dictionary, "/HalftoneType", 0));
         if (type != 1 && type != 5) {
             m_findings.Add(Rule::Halftone, "HalftoneType " + std::to_string(type));
         } else if (type == 1 && dictionary.hasKey("/TransferFunction")) {
@@ -971,13 +982,20 @@ private:
         }
         for (auto entry : dictionary.ditems()) {
             QPDFObjectHandle inner = entry.second.isStream() ? entry.second.getDict() : entry.second;
-            const bool primary = OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green",
-                                                     "/Blue", "/Gray", "/Default"});
-            if (!inner.isDictionary() || entry.first == "/Default") {
+            if (!inner.isDictionary()) {
                 continue;
             }
-            // A primary colorant's halftone takes no transfer function; any other colorant's needs one.
-            if (primary == inner.hasKey("/TransferFunction")) {
+            // A type 5 halftone's components are halftones of their own, and only type 1 is left for them.
+            const int innerType = static_cast<int>(NumberOf(inner, "/HalftoneType", 0));
+            if (innerType != 1) {
+                m_findings.Add(Rule::Halftone,
+                               "HalftoneType " + std::to_string(innerType) + " of " + entry.first.substr(1));
+            }
+            // A primary colorant's halftone takes no transfer function; any other colorant's needs one. The
+            // default one may have one or not.
+            const bool primary =
+                OneOf(entry.first, {"/Cyan", "/Magenta", "/Yellow", "/Black", "/Red", "/Green", "/Blue", "/Gray"});
+            if (entry.first != "/Default" && primary == inner.hasKey("/TransferFunction")) {
                 m_findings.Add(Rule::Halftone, "TransferFunction of " + entry.first.substr(1));
             }
         }

@@ -58,6 +58,8 @@ const std::map<std::string, std::string>& Refused()
         {"sample-files/017-unreadable-meta-data/unreadablemetadata.pdf", "6.1.4"},
         // It embeds a PNG image, which the level allows only as a PDF/A file.
         {"sample-files/025-attachment/with-attachment.pdf", "6.8"},
+        // It embeds a text and a PNG image (streams that do not say they are embedded files).
+        {"qpdf/encrypted/enc-XI-attachments-base.pdf", "6.8"},
         // Test files made to break a rule of their content streams or fonts,
         // which the conversion does not rewrite.
         {"pdfa/PDF_A-1b/6.1 File structure/6.1.12 Implementation limits/veraPDF test suite 6-1-12-t03-fail-c.pdf",

@@ -259,6 +259,22 @@ Change WithIccSpace(int n)
     };
 }
 
+// The output intent's profile, its major version made `version`, as the
+// first page's DefaultRGB, painted through by DeviceRGB.
+Change WithDefaultRgb(char version)
+{
+    return [version](QPDF& pdf) {
+        QPDFObjectHandle profile = pdf.getRoot().getKey("/OutputIntents").getArrayItem(0).getKey("/DestOutputProfile");
+        std::string data = StreamText(profile);
+        data.at(8) = version;
+        QPDFObjectHandle copy = QPDFObjectHandle::newStream(&pdf, data);
+        copy.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        QPDFObjectHandle space = QPDFObjectHandle::newArray(
+            std::vector<QPDFObjectHandle>{QPDFObjectHandle::newName("/ICCBased"), pdf.makeIndirectObject(copy)});
+        AddToPage(pdf, "/ColorSpace", "/DefaultRGB", space, "1 0 0 rg 0 0 5 5 re f\n");
+    };
+}
+
 // A JPEG2000 image of `channels` channels, drawn on the first page; its
 // data is the file format's header boxes only, which is what the rules read.
 // With `depthBox`, a bpcc box gives each channel's depth (all alike).
@@ -772,6 +788,44 @@ TEST_F(ArchivonRulesTest, FileStructure)
     });
 }
 
+// An embedded file of `data` in the catalog's name tree, its specification
+// of the keys `specKeys`, its stream of /Type /EmbeddedFile when `typed`.
+Change WithEmbeddedFile(const std::string& data, const std::string& specKeys, bool typed = true)
+{
+    return [=](QPDF& pdf) {
+        QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, data);
+        if (typed) {
+            file.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/EmbeddedFile"));
+        }
+        QPDFObjectHandle spec = QPDFObjectHandle::parse(specKeys);
+        spec.replaceKey("/Type", QPDFObjectHandle::newName("/Filespec"));
+        spec.replaceKey("/EF", QPDFObjectHandle::newDictionary());
+        spec.getKey("/EF").replaceKey("/F", file);
+        QPDFObjectHandle names = QPDFObjectHandle::parse("<< /EmbeddedFiles << /Names [(a)] >> >>");
+        names.getKey("/EmbeddedFiles").getKey("/Names").appendItem(pdf.makeIndirectObject(spec));
+        pdf.getRoot().replaceKey("/Names", names);
+    };
+}
+
+TEST_F(ArchivonRulesTest, EmbeddedFiles)
+{
+    const std::string archived = FileBytes(Base(k2B));
+    const std::string named = "<< /F (a.pdf) /UF (a.pdf) >>";
+    Run({
+        {"6.1.11", k1B, "no embedded files at part 1", Nothing(), WithEmbeddedFile(FileBytes(Base(k1B)), named)},
+        {"6.8", k2B, "an embedded file is a PDF/A file", WithEmbeddedFile(archived, named),
+         WithEmbeddedFile("text", named)},
+        {"6.8", k2B, "an embedded file stream that does not say its type is an embedded file",
+         WithEmbeddedFile(archived, named, false), WithEmbeddedFile("text", named, false)},
+        {"6.8", k2B, "an embedded file's specification has F and UF", WithEmbeddedFile(archived, named),
+         WithEmbeddedFile(archived, "<< /F (a.pdf) >>")},
+    });
+    // The conversion names the file by UF as well.
+    const std::string source = At("embedded-f-only.pdf");
+    Alter(Base(k2B), source, [&](QPDF& pdf, QPDFWriter*) { WithEmbeddedFile(archived, "<< /F (a.pdf) >>")(pdf); });
+    ExpectConforming(source, At("embedded-2b.pdf"), k2B);
+}
+
 // The first page without output intents, content or fonts: nothing that needs an intent.
 void WithoutIntent(QPDF& pdf)
 {
@@ -792,6 +846,31 @@ Change TransparentWithoutIntent(const char* group)
     };
 }
 
+// Without intents, a page of the given Group ("": none) that fills with an
+// uncoloured pattern over an ICCBased space (the intent's profile), the
+// pattern painting transparently.
+Change UncolouredPatternWithoutIntent(const char* group)
+{
+    return [group](QPDF& pdf) {
+        QPDFObjectHandle profile = pdf.getRoot().getKey("/OutputIntents").getArrayItem(0).getKey("/DestOutputProfile");
+        WithoutIntent(pdf);
+        if (*group != '\0') {
+            FirstPage(pdf).replaceKey("/Group", QPDFObjectHandle::parse(group));
+        }
+        QPDFObjectHandle pattern = QPDFObjectHandle::newStream(&pdf, "/GS1 gs 0 0 5 5 re f");
+        for (auto entry : QPDFObjectHandle::parse("<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10]"
+                                                  " /XStep 10 /YStep 10 /Resources << /ExtGState << /GS1"
+                                                  " << /Type /ExtGState /ca 0.5 >> >> >> >>")
+                              .ditems()) {
+            pattern.getDict().replaceKey(entry.first, entry.second);
+        }
+        QPDFObjectHandle space = QPDFObjectHandle::parse("[/Pattern [/ICCBased 0]]");
+        space.getArrayItem(1).setArrayItem(1, profile);
+        AddToPage(pdf, "/ColorSpace", "/P1", space, "");
+        AddToPage(pdf, "/Pattern", "/T1", pattern, "/P1 cs 1 0 0 /T1 scn 0 0 5 5 re f\n");
+    };
+}
+
 TEST_F(ArchivonRulesTest, Graphics)
 {
     Run({
@@ -805,6 +884,8 @@ TEST_F(ArchivonRulesTest, Graphics)
          Paint("0 0 0 1 K BT /F1 12 Tf (a) Tj ET\n")},
         {"6.2.3.2", k1B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(1)},
         {"6.2.4.2", k2B, "an ICCBased space's N is its profile's", WithIccSpace(3), WithIccSpace(4)},
+        {"6.2.4.2", k2B, "a default space that device colours are painted in has a valid profile",
+         WithDefaultRgb('\x04'), WithDefaultRgb('\x05')},
         {"6.2.4", k1B, "inline images do not interpolate", Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I false ID \x80 EI\n"),
          Paint("BI /W 1 /H 1 /CS /G /BPC 8 /I true ID \x80 EI\n")},
         {"6.2.5", k1B, "forms drawn hold no PostScript", WithForm("<< /PS 0 >>", "", false),
@@ -833,6 +914,8 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.8.3", k2B, "JPEG2000 images of 1, 3 or 4 channels", WithJpx(3), WithJpx(2)},
         {"6.2.8.3", k2B, "one bit depth for all channels, without a bpcc box", WithJpx(3), WithJpx(3, true)},
         {"6.2.8.3", k2B, "a soft mask's JPEG2000 data too", WithJpxSoftMask(1), WithJpxSoftMask(2)},
+        {"6.2.8.3", k2B, "an image of no ColorSpace has JPEG2000 data that specifies a colour", WithJpx(3),
+         WithJpx(3, false, {})},
         {"6.2.8.3", k2B, "of several colour specifications, the one marked best has an allowed method",
          WithJpx(3, false, {{4, 0}, {1, 1}}), WithJpx(3, false, {{1, 0}, {4, 1}})},
         {"6.2.8.3", k2B, "of several colour specifications, exactly one is marked best",
@@ -851,6 +934,23 @@ TEST_F(ArchivonRulesTest, Graphics)
          WithResource("/ExtGState", "/GS1",
                       "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
                           " /Spot1 " + kScreen + " >> >>",
+                      "/GS1 gs\n")},
+        {"6.2.5", k2B, "a type 5 halftone's components are of type 1, its default without a transfer function",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Cyan " + kScreen + " >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default " + std::string(kScreen) +
+                          " /Cyan << /HalftoneType 10 /Xsquare 1 /Ysquare 1 >> >> >>",
+                      "/GS1 gs\n")},
+        {"6.2.5", k2B, "a halftone gives its type; a type 5 halftone's default component may have a transfer function",
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /HalftoneType 5 /Default << /HalftoneType 1"
+                      " /Frequency 60 /Angle 45 /SpotFunction /Round /TransferFunction /Identity >> >> >>",
+                      "/GS1 gs\n"),
+         WithResource("/ExtGState", "/GS1",
+                      "<< /Type /ExtGState /HT << /Type /Halftone /Frequency 60 /Angle 45 /SpotFunction /Round >> >>",
                       "/GS1 gs\n")},
         {"6.2.4.4", k2B, "DeviceN spot colorants in Colorants",
          WithResource("/ColorSpace", "/CS1",
@@ -876,6 +976,9 @@ TEST_F(ArchivonRulesTest, Graphics)
         {"6.2.10", k2B, "transparency without an intent needs a blending space",
          TransparentWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
          TransparentWithoutIntent("")},
+        {"6.2.10", k2B, "what an uncoloured pattern paints is read",
+         UncolouredPatternWithoutIntent("<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>"),
+         UncolouredPatternWithoutIntent("")},
         {"6.4", k1B, "opacity 1 as single precision reads it",
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.9999999 >>", "/GS1 gs\n"),
          WithResource("/ExtGState", "/GS1", "<< /Type /ExtGState /ca 0.99 >>", "/GS1 gs\n")},
@@ -1086,6 +1189,10 @@ TEST_F(ArchivonRulesTest, UnicodeOfTheTextShown)
     };
     Run({
         {"6.2.11.7.2", k2U, "glyph names of the standard list", WithType3Font("Aogonek"), WithType3Font("zzq")},
+        {"6.2.11.7.2", k2U, "a ligature's name of components that each name a character", WithType3Font("f_f_i.sc"),
+         WithType3Font("f_zzq")},
+        {"6.2.11.7.2", k2U, "uni and groups of four digits, none of them a surrogate", WithType3Font("uni00410042"),
+         WithType3Font("uniD800")},
         {"6.2.11.7.2", k2U, "the map vouches for the codes it maps",
          mapped("zzq", "1 beginbfchar <01> <0041> endbfchar"), mapped("zzq", "1 beginbfchar <02> <0041> endbfchar")},
         {"6.2.11.7.2", k2U, "a range's values count up from its first",
@@ -1193,6 +1300,9 @@ TEST_F(ArchivonRulesTest, EntriesPartTwoLeavesOut)
          }},
         {"6.9", k2B, "configurations' names are unique", WithOptionalContent({0, 1}, "Other"),
          WithOptionalContent({0, 1}, "Default")},
+        {"6.9", k2B, "names are text, whether written in UTF-16 or not",
+         WithOptionalContent({0, 1}, std::string("\xFE\xFF\0O", 4)),
+         WithOptionalContent({0, 1}, std::string("\xFE\xFF\0D\0e\0f\0a\0u\0l\0t", 16))},
         {"6.9", k2B, "an Order lists every group", WithOptionalContent({1, 0}, "Other"),
          WithOptionalContent({1}, "Other")},
         {"6.2.11.4.1", k2B, "glyphs shown are in the program", Paint("BT /F1 12 Tf (H) Tj ET\n"),
