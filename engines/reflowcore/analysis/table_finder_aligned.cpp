@@ -1481,12 +1481,22 @@ bool SpansFigures(const Row& row, const Coverage& coverage)
     return false;
 }
 
+// Whether a row of figures keeps the columns of a run: as the run's text
+// covers them, or as its figures alone do. A head's name set apart from
+// its figures leaves a gap beside them that a wider figure below covers
+// without joining two columns.
+bool KeepsColumns(const Row& row, const Coverage& coverage, const Coverage& figures)
+{
+    return coverage.CountWith(row) == coverage.Count() ||
+           (figures.Count() >= 3 && figures.CountWith(row) == figures.Count());
+}
+
 // Whether a run of rows goes on past the blank line above row `at`:
 // statistics set a blank line between groups of rows (or between every
 // two rows), and may start a group with its label. The row of figures
-// that comes next must keep the columns as they are, and the blank be no
-// wider than a few lines.
-bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
+// that comes next must keep the columns as they are (`figures` covers the
+// run's rows of figures), and the blank be no wider than a few lines.
+bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage, const Coverage& figures,
                       const std::vector<bool>& usedRows)
 {
     const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
@@ -1504,7 +1514,7 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
         ++k;
     }
     // A row without figures there is the head of the next table.
-    return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == coverage.Count();
+    return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && KeepsColumns(rows[k], coverage, figures);
 }
 
 // The rows of two tables set side by side as one block: a gap that no row
@@ -1587,15 +1597,17 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
             ++i;
             continue;
         }
-        Coverage coverage(MinGap(rows, i, i + 1));
+        Coverage coverage(MinGap(rows, i, i + 1)), figures(MinGap(rows, i, i + 1));
         coverage.Add(rows[i]);
+        if (OpensBody(rows[i]))
+            figures.Add(rows[i]);
         size_t j = i + 1, full = 1, labels = 0;
         for (; j < rows.size() && !usedRows[j] && --budget > 0; ++j) {
             const Row& row = rows[j];
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             double gap = row.box.top - rows[j - 1].box.bottom;
             bool afterBlank = gap > 1.5 * height;
-            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))
+            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, figures, usedRows))
                 break;
             size_t with = coverage.CountWith(row);
             if (row.fragments.size() >= 2) {
@@ -1603,20 +1615,22 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
                     break;
                 ++full;
             } else if (SpansFigures(row, coverage) && j + 1 < rows.size() && !usedRows[j + 1] &&
-                       rows[j + 1].fragments.size() >= 3 && coverage.CountWith(rows[j + 1]) == coverage.Count() &&
+                       rows[j + 1].fragments.size() >= 3 && KeepsColumns(rows[j + 1], coverage, figures) &&
                        rows[j + 1].box.top - row.box.bottom <= 1.5 * height) {
                 // A label over the figures that starts a block of the body
                 // ("Percent"): it crosses the gaps, which go on below it.
                 ++labels;
                 continue;
             } else if (with != coverage.Count() ||
-                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))) {
+                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, figures, usedRows))) {
                 // A group's label set a line apart (rows set close leave
                 // less than a line and a half for a blank one) goes on when
                 // figures follow it as the rows above held them.
                 break;
             }
             coverage.Add(row);
+            if (OpensBody(row))
+                figures.Add(row);
         }
         // A table ends on a row of cells: a line alone in the first column
         // under the last row, neither indented under its label nor running

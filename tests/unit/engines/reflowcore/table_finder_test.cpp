@@ -1923,6 +1923,39 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// The same with the figures set right and the last column's name set
+// apart from its first figure: a wider figure under the label covers the
+// space between them, which joins no columns. The table stays one and the
+// label its own.
+TEST(TableFinderAligned, AWiderFigureAfterAGroupLabelKeepsTheTableWhole)
+{
+    PageDrawing d;
+    auto right = [](double edge, const std::wstring& text) {
+        return std::make_pair(edge - 0.5 * kSize * double(text.size()), text);
+    };
+    auto row = [&](double top, double x, const std::wstring& label, const std::wstring& a, const std::wstring& b,
+                   const std::wstring& c) {
+        d.Line(top, {{x, label}, right(260, a), right(340, b), right(470, c)});
+    };
+    d.Line(88, {{72, L"Characteristic"}, {230, L"Workers"}, {400, L"Homes"}});
+    d.Line(100, {{230, L"Total"}, {310, L"Share"}, {400, L"Renter"}});
+    row(112, 72, L"Total", L"980", L"12.5", L"21,382");
+    d.Line(136, {{72, L"Race"}});
+    row(148, 80, L"White", L"34,891", L"13.5", L"6,914,345");
+    row(160, 80, L"Black", L"27,863", L"27.8", L"2,753,674");
+    row(172, 80, L"Asian", L"52,724", L"2.0", L"24,105");
+    d.Line(196, {{72, L"Sex"}});
+    row(208, 80, L"Male", L"3,981,220", L"47.1", L"6,449,456");
+    row(220, 80, L"Female", L"8,514,049", L"1.6", L"2,722,078");
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(
+        CellTexts(d, grids[0]),
+        L"Characteristic | Workers |  | Homes\n | Total | Share | Renter\nTotal | 980 | 12.5 | 21,382\nRace |  |  | \n"
+        L"White | 34,891 | 13.5 | 6,914,345\nBlack | 27,863 | 27.8 | 2,753,674\nAsian | 52,724 | 2.0 | 24,105\n"
+        L"Sex |  |  | \nMale | 3,981,220 | 47.1 | 6,449,456\nFemale | 8,514,049 | 1.6 | 2,722,078");
+}
+
 // A surname as wide as its column (cut off at the cell's edge) with the
 // given names right after it, no space between: the words part where the
 // next column starts.
