@@ -2470,6 +2470,36 @@ TEST(TableFinderAligned, AChartsGridLinesMakeNoFrames)
     EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49");
 }
 
+// A framed bar chart: its labels and values read as a table, but not the
+// figures of its scale under the bars, which start at the scale's 0 and
+// differ in length. The same figures under bands of one length that shade
+// a table's rows are a row of that table.
+TEST(TableFinderAligned, AChartsScaleUnderItsBarsIsNoRow)
+{
+    const std::vector<std::vector<std::wstring>> rows{
+        {L"Total", L"55"}, {L"New members", L"73"}, {L"South", L"60"}, {L"West", L"57"}, {L"North", L"49"}};
+    std::vector<std::pair<double, std::wstring>> scale;
+    for (int k = 0; k <= 5; ++k) {
+        const std::wstring figure = std::to_wstring(20 * k);
+        scale.push_back({200 + 44.0 * k - 0.25 * kSize * double(figure.size()), figure});
+    }
+    for (const bool bars : {true, false}) {
+        SCOPED_TRACE(bars ? "bars" : "bands");
+        PageDrawing d;
+        d.Box({60, 90, 480, 205}, false, kNoColour, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const double length = bars ? 2.2 * std::stod(rows[r][1]) : 220;
+            d.Box({200, 105 + 16.0 * double(r), 200 + length, 115 + 16.0 * double(r)}, true, 0x00C0C0C0, false);
+        }
+        d.Lines(106, 16, {76, 300}, rows);
+        d.Line(190, scale);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        const std::wstring texts = L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49";
+        EXPECT_EQ(CellTexts(d, grids[0]), bars ? texts : texts + L"\n0 | 20 40 60 80 100");
+    }
+}
+
 // Rows of aligned text shaded in bands, each band a fill two lines high
 // across the table: the fills' edges make no frames, the table stays one.
 TEST(TableFinderAligned, RowsShadedInBandsStayOneTable)
