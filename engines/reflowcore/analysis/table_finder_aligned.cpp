@@ -144,7 +144,66 @@ struct Row {
     double size = 0; // the text size
     bool bold = true;
     std::vector<Fragment> fragments;
+    // The centres of its words where they are the figures of a scale (see
+    // ScaleTicks), else none.
+    std::vector<double> ticks;
 };
+
+// A plain number ("40", "2.5", "0,5", "1,000", "-20", "60%").
+bool PlainNumber(std::wstring text, double& value)
+{
+    if (!text.empty() && text.back() == L'%')
+        text.pop_back();
+    const size_t comma = text.find(L',');
+    if (comma != std::wstring::npos)
+        text.erase(comma, text.size() - comma == 4 && text.find(L'.') == std::wstring::npos ? 1 : 0);
+    std::replace(text.begin(), text.end(), L',', L'.');
+    const size_t from = !text.empty() && (text[0] == L'-' || text[0] == L'\x2212') ? 1 : 0;
+    if (text.size() == from || text.size() > 12 || std::count(text.begin(), text.end(), L'.') > 1 ||
+        text[from] == L'.' || text.back() == L'.' ||
+        !std::all_of(text.begin() + std::ptrdiff_t(from), text.end(),
+                     [](wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'.'; }))
+        return false;
+    // Read here, not by the C library, whose decimal mark is the locale's.
+    value = 0;
+    double scale = 0;
+    for (size_t k = from; k < text.size(); ++k) {
+        if (text[k] == L'.') {
+            scale = 1;
+            continue;
+        }
+        value = value * 10 + double(text[k] - L'0');
+        scale *= 10;
+    }
+    value = (from > 0 ? -value : value) / std::max(1.0, scale);
+    return true;
+}
+
+// The figures of a chart's scale ("0 10 20 ... 100"): five or more numbers
+// alone on a line that rise or fall in even steps, set at even distances.
+// Their centres, or nothing.
+std::vector<double> ScaleTicks(const PageContent& page, const std::vector<int32_t>& words)
+{
+    constexpr size_t kMinTicks = 5;
+    std::vector<double> ticks, values;
+    if (words.size() < kMinTicks)
+        return ticks;
+    for (int32_t w : words) {
+        double value = 0;
+        if (!PlainNumber(page.words[size_t(w)].text, value))
+            return {};
+        values.push_back(value);
+        ticks.push_back(page.words[size_t(w)].box.CentreX());
+    }
+    const double step = values[1] - values[0], distance = ticks[1] - ticks[0];
+    if (step == 0 || !(distance > 0))
+        return {};
+    for (size_t k = 2; k < values.size(); ++k)
+        if (std::abs(values[k] - values[k - 1] - step) > 1e-6 * std::abs(step) ||
+            std::abs(ticks[k] - ticks[k - 1] - distance) > 0.15 * distance)
+            return {};
+    return ticks;
+}
 
 // Rules of one extent considered as the frame of one table, and how many
 // rules below a rule are looked at for them.
@@ -211,6 +270,7 @@ std::vector<Row> BuildRows(const PageContent& page, const std::vector<TextLine>&
             return page.words[size_t(a)].box.left < page.words[size_t(b)].box.left;
         });
         Row row;
+        row.ticks = ScaleTicks(page, words);
         std::vector<double> sizes;
         for (int32_t w : words)
             sizes.push_back(SizeOf(page.words[size_t(w)]));
@@ -1389,7 +1449,7 @@ bool HeadsTheRowsBelow(const std::vector<Row>& rows, size_t first, size_t last, 
 // Rules above and below with the same extent frame a table whose columns
 // the text shows; other rules of that extent between them mark the header.
 void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std::vector<Rule>& loose,
-                  std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
+                  const std::vector<bool>& axes, std::vector<bool>& usedRows, std::vector<TableGrid>& grids)
 {
     std::vector<bool> usedRules(loose.size(), false);
     for (size_t i = 0; i < loose.size(); ++i) {
@@ -1421,11 +1481,15 @@ void FramedTables(const std::vector<Row>& rows, const RuleSet& rules, const std:
                 ++first;
             size_t last = first;
             bool fits = true;
-            while (last < rows.size() && inFrame(rows[last])) {
+            while (last < rows.size() && inFrame(rows[last]) && !axes[last]) {
                 fits = fits && !usedRows[last] && rows[last].box.left >= candidate.frame.left - kMeet &&
                        rows[last].box.right <= candidate.frame.right + kMeet;
                 ++last;
             }
+            // A chart's axis ends the table of its labels and values that
+            // the chart's frame holds.
+            if (last < rows.size() && axes[last] && inFrame(rows[last]))
+                candidate.frame.bottom = rows[last].box.top;
             if (!fits || last - first < 2 || HeadAbove(rows, first, candidate.frame) ||
                 SpansTwoTables(rows, first, last, candidate.innerRules) ||
                 HoldsTablesOfOtherColumns(rows, first, last) || HeadsTheRowsBelow(rows, first, last, usedRows))
@@ -1481,12 +1545,22 @@ bool SpansFigures(const Row& row, const Coverage& coverage)
     return false;
 }
 
+// Whether a row of figures keeps the columns of a run: as the run's text
+// covers them, or as its figures alone do. A head's name set apart from
+// its figures leaves a gap beside them that a wider figure below covers
+// without joining two columns.
+bool KeepsColumns(const Row& row, const Coverage& coverage, const Coverage& figures)
+{
+    return coverage.CountWith(row) == coverage.Count() ||
+           (figures.Count() >= 3 && figures.CountWith(row) == figures.Count());
+}
+
 // Whether a run of rows goes on past the blank line above row `at`:
 // statistics set a blank line between groups of rows (or between every
 // two rows), and may start a group with its label. The row of figures
-// that comes next must keep the columns as they are, and the blank be no
-// wider than a few lines.
-bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage,
+// that comes next must keep the columns as they are (`figures` covers the
+// run's rows of figures), and the blank be no wider than a few lines.
+bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& coverage, const Coverage& figures,
                       const std::vector<bool>& usedRows)
 {
     const double height = std::max(rows[at].box.Height(), rows[at - 1].box.Height());
@@ -1504,7 +1578,7 @@ bool GoesOnAfterBlank(const std::vector<Row>& rows, size_t at, const Coverage& c
         ++k;
     }
     // A row without figures there is the head of the next table.
-    return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && coverage.CountWith(rows[k]) == coverage.Count();
+    return rows[k].fragments.size() >= 3 && HoldsFigures(rows[k]) && KeepsColumns(rows[k], coverage, figures);
 }
 
 // The rows of two tables set side by side as one block: a gap that no row
@@ -1587,15 +1661,17 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
             ++i;
             continue;
         }
-        Coverage coverage(MinGap(rows, i, i + 1));
+        Coverage coverage(MinGap(rows, i, i + 1)), figures(MinGap(rows, i, i + 1));
         coverage.Add(rows[i]);
+        if (OpensBody(rows[i]))
+            figures.Add(rows[i]);
         size_t j = i + 1, full = 1, labels = 0;
         for (; j < rows.size() && !usedRows[j] && --budget > 0; ++j) {
             const Row& row = rows[j];
             double height = std::max(row.box.Height(), rows[j - 1].box.Height());
             double gap = row.box.top - rows[j - 1].box.bottom;
             bool afterBlank = gap > 1.5 * height;
-            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))
+            if (afterBlank && !GoesOnAfterBlank(rows, j, coverage, figures, usedRows))
                 break;
             size_t with = coverage.CountWith(row);
             if (row.fragments.size() >= 2) {
@@ -1603,20 +1679,22 @@ void AlignedRuns(const std::vector<Row>& rows, const std::vector<Rule>& rules, s
                     break;
                 ++full;
             } else if (SpansFigures(row, coverage) && j + 1 < rows.size() && !usedRows[j + 1] &&
-                       rows[j + 1].fragments.size() >= 3 && coverage.CountWith(rows[j + 1]) == coverage.Count() &&
+                       rows[j + 1].fragments.size() >= 3 && KeepsColumns(rows[j + 1], coverage, figures) &&
                        rows[j + 1].box.top - row.box.bottom <= 1.5 * height) {
                 // A label over the figures that starts a block of the body
                 // ("Percent"): it crosses the gaps, which go on below it.
                 ++labels;
                 continue;
             } else if (with != coverage.Count() ||
-                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, usedRows))) {
+                       (gap > 0.5 * height && !afterBlank && !GoesOnAfterBlank(rows, j, coverage, figures, usedRows))) {
                 // A group's label set a line apart (rows set close leave
                 // less than a line and a half for a blank one) goes on when
                 // figures follow it as the rows above held them.
                 break;
             }
             coverage.Add(row);
+            if (OpensBody(row))
+                figures.Add(row);
         }
         // A table ends on a row of cells: a line alone in the first column
         // under the last row, neither indented under its label nor running
@@ -1929,10 +2007,58 @@ std::vector<std::vector<Row>> SplitAtGutters(std::vector<Row> rows)
             part.fragments.push_back(f);
         }
         for (size_t c = 0; c < parts.size(); ++c)
-            if (!parts[c].fragments.empty())
+            if (!parts[c].fragments.empty()) {
+                if (parts[c].fragments.size() == row.fragments.size())
+                    parts[c].ticks = row.ticks;
                 columns[c].push_back(std::move(parts[c]));
+            }
     }
     return columns;
+}
+
+// Whether a row of a scale's figures is the axis of bars drawn above it:
+// two or more filled boxes within the scale's extent that start (or end)
+// at one of its figures, the bars' base, and differ in length. Bands that
+// shade a table's rows are as long as each other.
+bool AxisOfBars(const PageContent& page, const Row& row)
+{
+    if (row.ticks.size() < 2)
+        return false;
+    const double distance = (row.ticks.back() - row.ticks.front()) / double(row.ticks.size() - 1);
+    const double from = row.ticks.front() - distance / 2, to = row.ticks.back() + distance / 2;
+    const double reach = 2 * (to - from);
+    auto atTick = [&](double x) {
+        return std::any_of(row.ticks.begin(), row.ticks.end(),
+                           [&](double t) { return std::abs(x - t) <= distance / 4; });
+    };
+    struct Base {
+        double x;
+        double shortest;
+        double longest;
+        int32_t bars;
+    };
+    std::vector<Base> bases;
+    const size_t count = std::min(page.paths.size(), size_t(kMaxPathsPerPage));
+    for (size_t i = 0; i < count; ++i) {
+        const SourcePath& path = page.paths[i];
+        const Rect& box = path.box;
+        if (!path.filled || !Finite(box) || !(path.kind == PathKind::Rectangle || IsBoxPolygon(path)) ||
+            box.left < from || box.right > to || box.bottom > row.box.top + 0.5 * row.size ||
+            box.bottom < row.box.top - reach || !(box.Width() > 0))
+            continue;
+        for (const double x : {box.left, box.right}) {
+            if (!atTick(x))
+                continue;
+            auto base = std::find_if(bases.begin(), bases.end(), [&](const Base& b) { return std::abs(b.x - x) <= 1; });
+            if (base == bases.end())
+                bases.push_back({x, box.Width(), box.Width(), 1});
+            else
+                *base = {base->x, std::min(base->shortest, box.Width()), std::max(base->longest, box.Width()),
+                         base->bars + 1};
+        }
+    }
+    return std::any_of(bases.begin(), bases.end(),
+                       [&](const Base& b) { return b.bars >= 2 && b.longest - b.shortest >= distance / 2; });
 }
 
 } // namespace
@@ -1943,8 +2069,12 @@ std::vector<TableGrid> FindAlignedTables(const PageContent& page, const std::vec
 {
     std::vector<TableGrid> grids;
     for (const std::vector<Row>& rows : SplitAtGutters(BuildRows(page, lines, taken))) {
-        std::vector<bool> usedRows(rows.size(), false);
-        FramedTables(rows, rules, looseRules, usedRows, grids);
+        // A chart's axis under its bars is no row of a table beside it.
+        std::vector<bool> axes(rows.size(), false);
+        for (size_t r = 0; r < rows.size(); ++r)
+            axes[r] = AxisOfBars(page, rows[r]);
+        std::vector<bool> usedRows = axes;
+        FramedTables(rows, rules, looseRules, axes, usedRows, grids);
         FindRuns(rows, rules.horizontal, usedRows, grids);
     }
     return grids;

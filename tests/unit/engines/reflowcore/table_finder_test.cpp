@@ -2084,6 +2084,39 @@ TEST(TableFinderAligned, GroupLabelsALineApartKeepTheTableWhole)
     EXPECT_EQ(grids[0].headerRows, 1);
 }
 
+// The same with the figures set right and the last column's name set
+// apart from its first figure: a wider figure under the label covers the
+// space between them, which joins no columns. The table stays one and the
+// label its own.
+TEST(TableFinderAligned, AWiderFigureAfterAGroupLabelKeepsTheTableWhole)
+{
+    PageDrawing d;
+    auto right = [](double edge, const std::wstring& text) {
+        return std::make_pair(edge - 0.5 * kSize * double(text.size()), text);
+    };
+    auto row = [&](double top, double x, const std::wstring& label, const std::wstring& a, const std::wstring& b,
+                   const std::wstring& c) {
+        d.Line(top, {{x, label}, right(260, a), right(340, b), right(470, c)});
+    };
+    d.Line(88, {{72, L"Characteristic"}, {230, L"Workers"}, {400, L"Homes"}});
+    d.Line(100, {{230, L"Total"}, {310, L"Share"}, {400, L"Renter"}});
+    row(112, 72, L"Total", L"980", L"12.5", L"21,382");
+    d.Line(136, {{72, L"Race"}});
+    row(148, 80, L"White", L"34,891", L"13.5", L"6,914,345");
+    row(160, 80, L"Black", L"27,863", L"27.8", L"2,753,674");
+    row(172, 80, L"Asian", L"52,724", L"2.0", L"24,105");
+    d.Line(196, {{72, L"Sex"}});
+    row(208, 80, L"Male", L"3,981,220", L"47.1", L"6,449,456");
+    row(220, 80, L"Female", L"8,514,049", L"1.6", L"2,722,078");
+    auto grids = Find(d);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(
+        CellTexts(d, grids[0]),
+        L"Characteristic | Workers |  | Homes\n | Total | Share | Renter\nTotal | 980 | 12.5 | 21,382\nRace |  |  | \n"
+        L"White | 34,891 | 13.5 | 6,914,345\nBlack | 27,863 | 27.8 | 2,753,674\nAsian | 52,724 | 2.0 | 24,105\n"
+        L"Sex |  |  | \nMale | 3,981,220 | 47.1 | 6,449,456\nFemale | 8,514,049 | 1.6 | 2,722,078");
+}
+
 // A surname as wide as its column (cut off at the cell's edge) with the
 // given names right after it, no space between: the words part where the
 // next column starts.
@@ -2596,6 +2629,36 @@ TEST(TableFinderAligned, AChartsGridLinesMakeNoFrames)
     auto grids = Find(d);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(CellTexts(d, grids[0]), L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49");
+}
+
+// A framed bar chart: its labels and values read as a table, but not the
+// figures of its scale under the bars, which start at the scale's 0 and
+// differ in length. The same figures under bands of one length that shade
+// a table's rows are a row of that table.
+TEST(TableFinderAligned, AChartsScaleUnderItsBarsIsNoRow)
+{
+    const std::vector<std::vector<std::wstring>> rows{
+        {L"Total", L"55"}, {L"New members", L"73"}, {L"South", L"60"}, {L"West", L"57"}, {L"North", L"49"}};
+    std::vector<std::pair<double, std::wstring>> scale;
+    for (int k = 0; k <= 5; ++k) {
+        const std::wstring figure = std::to_wstring(20 * k);
+        scale.push_back({200 + 44.0 * k - 0.25 * kSize * double(figure.size()), figure});
+    }
+    for (const bool bars : {true, false}) {
+        SCOPED_TRACE(bars ? "bars" : "bands");
+        PageDrawing d;
+        d.Box({60, 90, 480, 205}, false, kNoColour, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const double length = bars ? 2.2 * std::stod(rows[r][1]) : 220;
+            d.Box({200, 105 + 16.0 * double(r), 200 + length, 115 + 16.0 * double(r)}, true, 0x00C0C0C0, false);
+        }
+        d.Lines(106, 16, {76, 300}, rows);
+        d.Line(190, scale);
+        auto grids = Find(d);
+        ASSERT_EQ(grids.size(), 1u);
+        const std::wstring texts = L"Total | 55\nNew members | 73\nSouth | 60\nWest | 57\nNorth | 49";
+        EXPECT_EQ(CellTexts(d, grids[0]), bars ? texts : texts + L"\n0 | 20 40 60 80 100");
+    }
 }
 
 // Rows of aligned text shaded in bands, each band a fill two lines high
