@@ -739,6 +739,10 @@ void GridBuilder::MergeThinBands(const Group& group, std::vector<double>& edges,
 // draw where such a partial edge already runs between them is that edge.
 void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
 {
+    // How far the boxes of two lines may overlap and still be lines apart:
+    // a font whose ascent and descent reach past its line spacing, set at a
+    // sheet's tight row height, has each row's boxes reach into the next.
+    constexpr double kLinesOverlap = 1;
     // Edges ruled across most of the columns, and the others (of three
     // columns or more: a rule over one of two columns says nothing of
     // which one is the table's).
@@ -815,7 +819,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         // label of two lines belong to both.
         size_t kept = 0;
         for (size_t l = 0; l < lines.size(); ++l) {
-            if (kept > 0 && lines[l].top < lines[kept - 1].bottom - 1) {
+            if (kept > 0 && lines[l].top < lines[kept - 1].bottom - kLinesOverlap) {
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
@@ -885,7 +889,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
                 starts = starts || !wrapped(above, line, line.pieces[0].column);
             if (headings && !unitsOnly && lone(above) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, above.pieces[0].column);
-            if (starts && line.top >= above.bottom - 0.5) {
+            if (starts && line.top >= above.bottom - kLinesOverlap) {
                 auto between = std::find_if(partial.begin(), partial.end(),
                                             [&](double y) { return y >= above.bottom - 0.5 && y <= line.top + 0.5; });
                 edges.push_back(between != partial.end() ? *between : (above.bottom + line.top) / 2);
