@@ -627,6 +627,7 @@ private:
     bool RowBelow(const Group& group, std::vector<double>& ys, const std::vector<double>& xs) const;
     bool Seam(const Group& group, bool horizontal, double at, double along) const;
     void SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
+    void SplitRowsAtRuleEnds(const Group& group, std::vector<double>& ys, const std::vector<double>& xs);
     void SplitColumnsAtGaps(std::vector<double>& xs, const std::vector<double>& ys, bool rowsOnly);
     bool TextEdge(double x) const
     {
@@ -739,6 +740,10 @@ void GridBuilder::MergeThinBands(const Group& group, std::vector<double>& edges,
 // draw where such a partial edge already runs between them is that edge.
 void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
 {
+    // How far the boxes of two lines may overlap and still be lines apart:
+    // a font whose ascent and descent reach past its line spacing, set at a
+    // sheet's tight row height, has each row's boxes reach into the next.
+    constexpr double kLinesOverlap = 1;
     // Edges ruled across most of the columns, and the others (of three
     // columns or more: a rule over one of two columns says nothing of
     // which one is the table's).
@@ -815,7 +820,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
         // label of two lines belong to both.
         size_t kept = 0;
         for (size_t l = 0; l < lines.size(); ++l) {
-            if (kept > 0 && lines[l].top < lines[kept - 1].bottom - 1) {
+            if (kept > 0 && lines[l].top < lines[kept - 1].bottom - kLinesOverlap) {
                 Line& into = lines[kept - 1];
                 into.bottom = std::max(into.bottom, lines[l].bottom);
                 into.columns |= lines[l].columns;
@@ -885,7 +890,7 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
                 starts = starts || !wrapped(above, line, line.pieces[0].column);
             if (headings && !unitsOnly && lone(above) && (above.columns & line.columns) != 0)
                 starts = starts || !wrapped(above, line, above.pieces[0].column);
-            if (starts && line.top >= above.bottom - 0.5) {
+            if (starts && line.top >= above.bottom - kLinesOverlap) {
                 auto between = std::find_if(partial.begin(), partial.end(),
                                             [&](double y) { return y >= above.bottom - 0.5 && y <= line.top + 0.5; });
                 edges.push_back(between != partial.end() ? *between : (above.bottom + line.top) / 2);
@@ -913,6 +918,42 @@ void GridBuilder::SplitRowsAtLines(const Group& group, std::vector<double>& ys, 
     for (double y : added)
         if (std::find(partial.begin(), partial.end(), y) == partial.end())
             ys.push_back(y);
+    std::sort(ys.begin(), ys.end());
+}
+
+// A column rule that starts inside a band, under text that runs across
+// it and over text beside it, ends where a cell merged over the columns
+// ends (a group's name over the names of its columns, no rule drawn under
+// it): its top is a row edge, one that parts the text on both its sides
+// only (a stub's name set midway beside both rows spans them).
+void GridBuilder::SplitRowsAtRuleEnds(const Group& group, std::vector<double>& ys, const std::vector<double>& xs)
+{
+    std::vector<double> added;
+    for (const Rule* rule : group.vertical) {
+        const double x = rule->position;
+        if (x < xs.front() + kMeet || x > xs.back() - kMeet)
+            continue;
+        auto band = std::upper_bound(ys.begin(), ys.end(), rule->from);
+        if (band == ys.begin() || band == ys.end())
+            continue;
+        const double top = *(band - 1), bottom = *band, y = rule->from;
+        bool over = false, beside = false;
+        m_words.ForEachIn({xs.front(), top, xs.back(), bottom}, [&](int32_t w) {
+            const Rect& box = m_page.words[size_t(w)].box;
+            over = over || (box.CentreY() < y && box.left < x - 1 && box.right > x + 1);
+            beside = beside || box.CentreY() > y;
+        });
+        // A name of two words or more may have its word space over the rule.
+        over = over || PhraseOver(m_page, m_words, x, {xs.front(), top, xs.back(), y});
+        if (over && beside && std::none_of(added.begin(), added.end(), [&](double e) { return std::abs(e - y) < 1; }))
+            added.push_back(y);
+    }
+    if (added.empty() || ys.size() + added.size() > size_t(kMaxGridRows) + 1)
+        return;
+    for (double y : added) {
+        ys.push_back(y);
+        m_partialEdges.push_back(y);
+    }
     std::sort(ys.begin(), ys.end());
 }
 
@@ -1524,6 +1565,8 @@ bool GridBuilder::Build(const Group& group, TableGrid& grid)
     // Rows ruled apart one by one are the rows (RowRuledGroups).
     if (!rowsOnly && xs.size() >= 3 && xs.size() <= size_t(kMaxGridColumns) + 1 && ys.size() >= 2)
         SplitRowsAtLines(group, ys, xs);
+    if (!rowsOnly && xs.size() >= 3 && ys.size() >= 2)
+        SplitRowsAtRuleEnds(group, ys, xs);
     m_headRows = HeadsAbove(group, ys, xs);
     RowBelow(group, ys, xs);
     int32_t columns = int32_t(xs.size()) - 1;

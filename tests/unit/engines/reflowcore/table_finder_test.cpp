@@ -947,6 +947,52 @@ TEST(TableFinderRuled, LinesOfOneColumnBetweenRulesAreHeadingsUnlessTheyWrapped)
                            L"Investment: |  | \nDwellings and other buildings in use | 1.2 | 8.6");
 }
 
+TEST(TableFinderRuled, RowsSetTighterThanTheirFontsBoxesAreRowsApart)
+{
+    // A sheet ruled around and between its columns, one rule under the
+    // head, rows set so close that each line's boxes reach a little into
+    // the next one's (as a font's ascent and descent do at a sheet's row
+    // height): every line is a row.
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 280, 360};
+    const double top = 100, head = 116, pitch = kSize - 0.7;
+    const double bottom = head + 3 + 4 * pitch + 2;
+    for (double y : {top, head, bottom})
+        d.StrokedLine(xs.front(), y, xs.back(), y);
+    for (double x : xs)
+        d.StrokedLine(x, top, x, bottom);
+    d.Line(103, {{76, L"Item"}, {204, L"Sales"}, {284, L"Share"}});
+    d.Lines(head + 3, pitch, {76, 204, 284},
+            {{L"Desk lamps", L"1,204", L"12.5%"},
+             {L"Monitors", L"880", L"9.1%"},
+             {L"Keyboards", L"3,315", L"34.4%"},
+             {L"Headsets", L"4,240", L"44.0%"}});
+    ExpectOneRuledTable(d, L"Item | Sales | Share\nDesk lamps | 1,204 | 12.5%\nMonitors | 880 | 9.1%\n"
+                           L"Keyboards | 3,315 | 34.4%\nHeadsets | 4,240 | 44.0%");
+}
+
+TEST(TableFinderRuled, ColumnRulesStartingUnderAGroupsNameEndItsRow)
+{
+    // Columns ruled apart, no rule under a group's name over two of them:
+    // the rule between those two starts under the name, and where it
+    // starts the head's rows part; the stub's and the last column's names,
+    // set midway beside both lines, span both rows.
+    PageDrawing d;
+    const std::vector<double> xs{72, 200, 280, 360, 440};
+    const double top = 100, split = 113, head = 127, bottom = 157;
+    for (double y : {top, head, bottom})
+        d.StrokedLine(xs.front(), y, xs.back(), y);
+    for (double x : xs)
+        d.StrokedLine(x, x == xs[2] ? split : top, x, bottom);
+    d.Line(102, {{262, L"In store"}});
+    d.Line(108, {{76, L"Item"}, {364, L"Margin"}});
+    d.Line(115, {{204, L"Price"}, {284, L"Returns"}});
+    d.Lines(130, 13, {76, 204, 284, 364},
+            {{L"Desk lamps", L"94.9%", L"$51,068", L"12.5"}, {L"Monitors", L"29.0%", L"$538,151", L"9.1"}});
+    ExpectOneRuledTable(d, L"{2x1}Item | {1x2}In store | {2x1}Margin\nPrice | Returns\n"
+                           L"Desk lamps | 94.9% | $51,068 | 12.5\nMonitors | 29.0% | $538,151 | 9.1");
+}
+
 TEST(TableFinderRuled, ALabelColumnShadedRowByRowLeavesTheRowsToTheLines)
 {
     // Rules part the columns and frame groups of rows; the last column,
