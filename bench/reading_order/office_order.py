@@ -26,6 +26,10 @@ from synth_order import PAGES, SANS, SERIF, check, convert, page_words, paragrap
 from synth_order_score import words
 
 KINDS = ["article", "newsletter", "report"]
+ODF = "urn:oasis:names:tc:opendocument:xmlns:"
+NAMESPACES = [("office", "office:1.0"), ("style", "style:1.0"), ("text", "text:1.0"), ("table", "table:1.0"),
+              ("fo", "xsl-fo-compatible:1.0"), ("draw", "drawing:1.0"), ("xlink", "http://www.w3.org/1999/xlink"),
+              ("svg", "svg-compatible:1.0")]
 PLACES = ["Ashford", "Brookvale", "Carrow", "Dunmore", "Eastleigh", "Fenwick", "Glenholm", "Harwood", "Ivybridge"]
 
 
@@ -231,18 +235,15 @@ class OfficeDoc:
         body += '<text:p text:style-name="Authors">%s</text:p>' % escape(self.authors)
         body += '<text:section text:style-name="Sect" text:name="Columns">%s</text:section>' % "".join(
             b.xml for b in self.flow)
-        return """<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:xlink="http://www.w3.org/1999/xlink"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:font-face-decls>%s</office:font-face-decls>
-<office:styles>%s</office:styles>
-<office:automatic-styles>%s</office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="PL"><style:header>%s</style:header><style:footer>%s</style:footer></style:master-page></office:master-styles>
-<office:body><office:text>%s</office:text></office:body></office:document>
-""" % (fonts, self.styles(), self.automatic_styles(), header, footer, body)
+        spaces = " ".join('xmlns:%s="%s"' % (k, ODF + v if v.endswith(":1.0") else v) for k, v in NAMESPACES)
+        master = ('<style:master-page style:name="Standard" style:page-layout-name="PL"><style:header>%s</style:header>'
+                  '<style:footer>%s</style:footer></style:master-page>' % (header, footer))
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document %s office:version="1.2" office:mimetype='
+                '"application/vnd.oasis.opendocument.text"><office:font-face-decls>%s</office:font-face-decls>'
+                '<office:styles>%s</office:styles><office:automatic-styles>%s</office:automatic-styles>'
+                '<office:master-styles>%s</office:master-styles><office:body><office:text>%s</office:text>'
+                '</office:body></office:document>\n' % (spaces, fonts, self.styles(), self.automatic_styles(), master,
+                                                         body))
 
     # The truth, once the PDF shows where the pages break.
     def truth(self, pdf, pages):
@@ -330,11 +331,12 @@ def main():
         doc.features["pages"] = pdf_pages(pdf)
         doc.truth(pdf, doc.features["pages"])
         faults += [(doc.name,) + f for f in check(doc, pdf)]
-        with open(os.path.join(a.out, doc.name + ".txt"), "w", encoding="utf-8") as f:
-            f.write("".join(b["text"] + "\n" for b in doc.blocks))
+        # The files synth_order.py writes beside each PDF, so that its scoring reads these.
         meta = dict(doc.features, blocks=[{k: b[k] for k in ("kind", "page", "scored")} for b in doc.blocks])
-        with open(os.path.join(a.out, doc.name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(meta, f, indent=1, ensure_ascii=False)
+        for suffix, content in ((".txt", "".join(b["text"] + "\n" for b in doc.blocks)),
+                                (".json", json.dumps(meta, indent=1, ensure_ascii=False))):
+            with open(os.path.join(a.out, doc.name + suffix), "w", encoding="utf-8") as f:
+                f.write(content)
         if a.keep_odt:
             shutil.copy(os.path.join(work, doc.name + ".fodt"), a.out)
     shutil.rmtree(work)
