@@ -25,6 +25,11 @@ constexpr double kLineNumberGapEm = 2;
 // numbers from this far before the text (as close as a word processor sets
 // them by default); a list of contents does neither.
 constexpr double kNearLineNumberGapEm = 1;
+// A number alone on its line that stands where this many lines of text
+// start numbers a note or an item, not the page's lines.
+constexpr size_t kTextStartsAtNumber = 3;
+// A note's text starts at most this far (in ems) after its number.
+constexpr double kNoteGapEm = 3;
 
 // The shortest horizontal rule that sets parts of a page apart.
 constexpr double kMinRuleEm = 8;
@@ -156,6 +161,7 @@ struct PageRun {
     std::vector<int32_t> kept;    // words worth reading
     std::vector<bool> pathUsed;   // table rules and underlines
     std::vector<bool> underlined; // per word
+    std::vector<bool> noteNumber; // per word: a number that numbers a note, not a line
     std::vector<VerticalRule> rules;
     size_t pathCount = 0;
 
@@ -517,6 +523,8 @@ struct PageRun {
 
     bool Marker(const FrameLine& line) const
     {
+        if (line.words.size() == 1 && !noteNumber.empty() && noteNumber[size_t(line.words[0])])
+            return false;
         std::wstring text;
         for (int32_t w : line.words)
             text += page.words[size_t(w)].text;
@@ -526,6 +534,34 @@ struct PageRun {
             text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
         bool marks = text.size() <= 2 && text.find_first_not_of(L":)(|") == std::wstring::npos;
         return digits || marks;
+    }
+
+    // Line numbers stand in the margin, clear of where the text's lines
+    // start. A word processor hangs a note's number in the margin of the
+    // note's own text, where the lines of the column over the notes start:
+    // such numbers go up by one a line as line numbers do, but are read
+    // with the notes they stand before.
+    void FindNoteNumbers(const std::vector<FrameLine>& lines)
+    {
+        noteNumber.assign(page.words.size(), false);
+        for (const FrameLine& line : lines) {
+            if (Number(line) < 0)
+                continue;
+            // The note's text follows close after its number (a page
+            // number at the head of the page stands far from the title).
+            const bool noteAfter = std::any_of(lines.begin(), lines.end(), [&](const FrameLine& text) {
+                return text.words.size() > 1 && std::abs(text.baseline - line.baseline) <= 0.2 * line.size &&
+                       text.box.left > line.box.right && text.box.left - line.box.right <= kNoteGapEm * line.size;
+            });
+            if (!noteAfter)
+                continue;
+            size_t starting = 0;
+            for (const FrameLine& other : lines)
+                if (other.words.size() > 1 && std::abs(other.box.left - line.box.left) <= 0.5 * line.size &&
+                    std::abs(other.baseline - line.baseline) > 0.5 * line.size && ++starting == kTextStartsAtNumber)
+                    break;
+            noteNumber[size_t(line.words[0])] = starting >= kTextStartsAtNumber;
+        }
     }
 
     void Images()
@@ -700,6 +736,7 @@ struct PageRun {
         ParagraphContext context = MakeParagraphContext(page, frame, underlined, options);
         std::vector<bool> inTable = Tables(std::move(grids), upright, context);
         CutAtGutters(upright, inTable, frame);
+        FindNoteNumbers(upright);
         Images();
 
         Rect textArea;

@@ -2299,6 +2299,36 @@ TEST(LayoutPage, AFootnoteNumberSetCloseToItsTextStandsApart)
     }
 }
 
+TEST(LayoutPage, NotesNumberedInTheMarginOfTheirTextAreReadWithIt)
+{
+    // A word processor's notes: each number hangs in the text's margin, a
+    // gap before its note, one note a line, so that the numbers go up by
+    // one a line as line numbers do. The text over them starts where the
+    // numbers stand, so they number notes, not the page's lines: each is
+    // read with its note, in the notes' order, after the columns.
+    for (const std::vector<double>& lefts : {std::vector<double>{72}, std::vector<double>{72, 320}}) {
+        PageBuilder b;
+        const double width = lefts.size() == 1 ? 468 : 220;
+        const wchar_t* const names[] = {L"A", L"B"};
+        for (int i = 0; i < 20; ++i)
+            for (size_t k = 0; k < lefts.size(); ++k)
+                b.Fill(lefts[k] + (i % 5 == 0 ? 10 : 0), 100 + 14 * i, width - (i % 5 == 0 ? 10 : 0),
+                       names[k] + std::to_wstring(i));
+        const Look small{9};
+        for (int n = 1; n <= 4; ++n) {
+            b.Text(72, 400 + 11 * n, std::to_wstring(n + 4), small);
+            b.Text(86.4, 400 + 11 * n, L"Note N" + std::to_wstring(n) + L" of the page, short.", small);
+        }
+        const PageAnalysis a = b.Analyse();
+        const std::wstring text = Texts(a);
+        for (int n = 1; n <= 4; ++n) {
+            const std::wstring note = std::to_wstring(n + 4) + L" Note N" + std::to_wstring(n);
+            EXPECT_NE(text.find(note), std::wstring::npos) << note << " in " << text;
+            EXPECT_LT(text.rfind(std::wstring(names[lefts.size() - 1]) + L"19w"), text.find(note)) << text;
+        }
+    }
+}
+
 TEST(LayoutPage, LinksKeepSafeTargetsOnly)
 {
     PageBuilder b;
