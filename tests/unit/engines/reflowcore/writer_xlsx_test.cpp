@@ -4,6 +4,7 @@
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/writers/workbook_model.h"
+#include "engines/reflowcore/writers/writer_tables_internal.h"
 #include "engines/reflowcore/writers/writers.h"
 #include "tests/common/page_fixture.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -111,6 +112,29 @@ TEST(XlsxWriter, FormulaTextStaysAString)
     const nf_test::ToolOutput strings =
         nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/sharedStrings.xml");
     EXPECT_NE(strings.text.find("<t>=HYPERLINK(\"x\")</t>"), std::string::npos) << strings.text;
+}
+
+// A sheet that reaches the writer without a name gets one by its place:
+// spreadsheet programs refuse a workbook with an empty sheet name.
+TEST(XlsxWriter, ASheetWithoutANameIsNamedByItsPlace)
+{
+    if (!nf_test::HasProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    unit::ScratchFolder scratch;
+    const fs::path file = scratch.path / "book.xlsx";
+    Workbook workbook;
+    workbook.sheets.resize(3);
+    workbook.sheets[1].name = L"Data";
+    for (Worksheet& sheet : workbook.sheets)
+        sheet.cells.push_back(WorkbookCell{});
+    ASSERT_EQ(WriteWorkbookXlsx(workbook, file.wstring()), EngineStatusCode::Success);
+    const nf_test::ToolOutput book =
+        nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/workbook.xml");
+    EXPECT_NE(book.text.find("<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+                             "<sheet name=\"Data\" sheetId=\"2\" r:id=\"rId2\"/>"
+                             "<sheet name=\"Sheet3\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"),
+              std::string::npos)
+        << book.text;
 }
 
 TEST(XlsxWriter, ASpreadsheetProgramPrintsIt)
