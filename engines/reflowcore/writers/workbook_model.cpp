@@ -85,6 +85,7 @@ public:
         m_cells += rows * columns;
 
         const size_t start = sheet.cells.size();
+        sheet.cells.reserve(start + size_t(rows * columns));
         std::vector<int32_t> spanBelow(size_t(columns), 0);
         int32_t headerRows = 0;
         bool inHead = true;
@@ -240,10 +241,14 @@ private:
                 if (text.empty())
                     continue;
                 const bool first = cell.text.empty();
-                if (!first && cell.text.back() != L'\t' && cell.text.back() != L'\n')
-                    cell.text += L'\n';
-                cell.text += text;
                 m_blockBudget -= int64_t(text.size());
+                if (first) {
+                    cell.text = std::move(text);
+                } else {
+                    if (cell.text.back() != L'\t' && cell.text.back() != L'\n')
+                        cell.text += L'\n';
+                    cell.text += text;
+                }
                 if (depth > 0)
                     continue;
                 if (first) {

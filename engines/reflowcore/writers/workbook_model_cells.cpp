@@ -71,8 +71,11 @@ struct ParsedNumber {
     bool percent = false;
     bool plus = false;      // printed with its sign: "+14", a change
     bool noInteger = false; // printed without a digit before the point: ".9%"
+    wchar_t minus = L'-';   // the sign a negative number is printed with ("–38", "1,234.00-")
+    bool minusAfter = false;
     wchar_t currency = 0;
     bool currencyAfter = false;
+    bool currencySpaced = false; // a space between the currency sign and the figure: "$ 10.000,00"
 };
 
 // The digits of a number: [group{sep group}] [decimal digits], where
@@ -146,13 +149,17 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
             (IsMinus(text.front()) || text.front() == L'+')) {
             number.negative = IsMinus(text.front());
             number.plus = !number.negative;
+            if (number.negative)
+                number.minus = text.front();
             text = Trimmed(text.substr(1));
         }
     };
     takeSign();
     if (!text.empty() && IsCurrency(text.front())) {
         number.currency = text.front();
-        text = Trimmed(text.substr(1));
+        text = text.substr(1);
+        number.currencySpaced = !text.empty() && IsSpace(text.front());
+        text = Trimmed(text);
         takeSign();
     }
     if (!text.empty() && text.back() == L'%') {
@@ -162,10 +169,14 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
     if (!number.currency && !number.percent && !text.empty() && IsCurrency(text.back())) {
         number.currency = text.back();
         number.currencyAfter = true;
-        text = Trimmed(text.substr(0, text.size() - 1));
+        text = text.substr(0, text.size() - 1);
+        number.currencySpaced = !text.empty() && IsSpace(text.back());
+        text = Trimmed(text);
     }
     if (!text.empty() && IsMinus(text.back()) && !number.negative && !number.parentheses) {
         number.negative = true; // "1,234.00-" as accounts print a debit
+        number.minus = text.back();
+        number.minusAfter = true;
         text = text.substr(0, text.size() - 1);
     }
     if (!ParseDigits(text, separators, number))
@@ -176,17 +187,19 @@ bool ParseNumber(std::wstring_view text, NumberSeparators separators, ParsedNumb
     return true;
 }
 
-void AppendCurrency(std::wstring& code, wchar_t currency)
+void AppendQuoted(std::wstring& code, wchar_t c)
 {
     code += L'"';
-    code += currency;
+    code += c;
     code += L'"';
 }
 
 std::wstring NumberFormatCode(const ParsedNumber& number)
 {
+    // A sign other than a hyphen before the figure is shown as printed.
+    const bool ownMinus = number.negative && (number.minus != L'-' || number.minusAfter);
     if (!number.grouped && number.decimals == 0 && !number.percent && !number.currency && !number.parentheses &&
-        !number.plus)
+        !number.plus && !ownMinus)
         return {};
     // Shown as printed: no zero before the point where none was printed.
     std::wstring body = number.grouped ? L"#,##0" : number.noInteger ? L"#" : L"0";
@@ -197,16 +210,23 @@ std::wstring NumberFormatCode(const ParsedNumber& number)
     if (number.currency) {
         std::wstring withSign;
         if (number.currencyAfter) {
-            withSign = body + L' ';
-            AppendCurrency(withSign, number.currency);
+            withSign = number.currencySpaced ? body + L' ' : body;
+            AppendQuoted(withSign, number.currency);
         } else {
-            AppendCurrency(withSign, number.currency);
+            AppendQuoted(withSign, number.currency);
+            if (number.currencySpaced)
+                withSign += L' ';
             withSign += body;
         }
         body = std::move(withSign);
     }
     if (number.parentheses)
         return body + L";(" + body + L')';
+    if (ownMinus) {
+        std::wstring sign;
+        AppendQuoted(sign, number.minus);
+        return body + L';' + (number.minusAfter ? body + sign : sign + body);
+    }
     if (number.plus)
         return L'+' + body + L";-" + body; // zero too keeps the sign it was printed with
     return body;
@@ -247,16 +267,22 @@ struct Token {
 };
 
 // Words and digit runs of a date; `separator` is the one character between
-// its parts ('/', '.', '-', ' '), 0 when they mix.
+// its parts ('/', '.', '-', ' '), 0 when they mix. A separator before the
+// first part or after the last ("- 2014/12/03") is printed text, not a
+// date's.
 bool Tokens(std::wstring_view text, std::array<Token, 3>& tokens, wchar_t& separator, bool& comma)
 {
     size_t count = 0;
     separator = 0;
     comma = false;
     size_t i = 0;
+    bool separatorLast = false;
     while (i < text.size()) {
         const wchar_t c = text[i];
-        if (c == L',' || c == L' ' || c == L'/' || c == L'-' || (c == L'.' && count > 0)) {
+        if (c == L',' || c == L' ' || c == L'/' || c == L'-' || c == L'.') {
+            if (count == 0)
+                return false;
+            separatorLast = true;
             if (c == L',')
                 comma = true;
             else if (c != L' ' || separator == 0)
@@ -275,8 +301,9 @@ bool Tokens(std::wstring_view text, std::array<Token, 3>& tokens, wchar_t& separ
         if (i == start)
             return false;
         tokens[count++] = {text.substr(start, i - start), digits};
+        separatorLast = false;
     }
-    return count == tokens.size();
+    return count == tokens.size() && !separatorLast;
 }
 
 int32_t Digits(std::wstring_view text)

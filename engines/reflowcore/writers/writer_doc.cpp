@@ -714,6 +714,13 @@ void DocWriter::Paragraph(int32_t index, int depth)
     const std::vector<int32_t>& covering = m_context.paragraphBookmarks[size_t(index)];
     for (int32_t bookmark : covering)
         BookmarkStart(bookmark);
+    if (list == nullptr && !paragraph.listLabel.empty()) {
+        // A label that no list numbers (an item inside a table cell) is
+        // text of the paragraph, as printed.
+        Grpprl chpx;
+        CharacterProperties(chpx, paragraph.runs.empty() ? baseText : paragraph.runs.front().style, &baseText);
+        Append(paragraph.listLabel + L' ', chpx.bytes);
+    }
     int32_t openLink = -1;
     bool linkOpen = false;
     for (const reflowcore::Run& run : paragraph.runs) {

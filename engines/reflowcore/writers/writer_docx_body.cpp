@@ -145,6 +145,14 @@ void PartWriter::ParagraphBody(int32_t index, const ParagraphExtras* extras, con
         m_xml.End();
         m_xml.Start("w:r").Start("w:t").Attr("xml:space", "preserve").Raw(" ").End().End();
     }
+    if (own.numId == 0 && !paragraph->listLabel.empty()) {
+        // A label that no list numbers (an item inside a table cell) is
+        // text of the paragraph, as printed.
+        reflowcore::Run label;
+        label.text = paragraph->listLabel + L' ';
+        label.style = paragraph->runs.empty() ? base : paragraph->runs.front().style;
+        Run(label, base, false);
+    }
     Runs(*paragraph, base);
     for (int32_t bookmark : covering)
         BookmarkEnd(bookmark);

@@ -606,6 +606,14 @@ void RtfWriter::Paragraph(int32_t index, int depth, const reflowcore::Footnote* 
         m_out += ' ';
         AppendRtfText(m_out, paragraph.listLabel);
         m_out += "\\tab}";
+    } else if (!paragraph.listLabel.empty()) {
+        // A label that no list numbers (an item inside a table cell) is
+        // text of the paragraph, as printed.
+        reflowcore::Run label;
+        label.text = paragraph.listLabel + L' ';
+        if (!paragraph.runs.empty())
+            label.style = paragraph.runs.front().style;
+        RunText(label, label.text);
     }
     const std::vector<int32_t>& covering = m_context.paragraphBookmarks[size_t(index)];
     for (int32_t bookmark : covering)

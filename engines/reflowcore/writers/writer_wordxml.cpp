@@ -217,12 +217,15 @@ void DocumentWriter::Lists()
 }
 
 // The label a list item prints itself: the item's own, where its level
-// draws no bullet.
+// draws no bullet; a label that no list numbers (an item inside a table
+// cell) as printed.
 std::wstring DocumentWriter::PrintedLabel(const reflowcore::Paragraph& paragraph) const
 {
     const List* list = At(m_document.lists, paragraph.list);
-    if (list == nullptr || paragraph.listLabel.empty())
+    if (paragraph.listLabel.empty())
         return {};
+    if (list == nullptr)
+        return paragraph.listLabel + L' ';
     const ListLevel* level = At(list->levels, std::clamp(paragraph.listLevel, 0, 8));
     return level != nullptr && level->format == ListFormat::Bullet ? std::wstring() : paragraph.listLabel + L"\t";
 }

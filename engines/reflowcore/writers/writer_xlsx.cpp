@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 namespace reflowcore {
@@ -26,7 +27,10 @@ lxw_color_t LibraryColour(uint32_t colour)
 }
 
 // One format object per distinct look: the library keeps them all until
-// the workbook is closed, so a cell never makes its own.
+// the workbook is closed, so a cell never makes its own. The look is keyed
+// by the model's own number format, spelled for the library only when a
+// format is made, and the last look is kept at hand since a sheet's cells
+// mostly repeat their neighbour's.
 class Formats {
 public:
     explicit Formats(lxw_workbook* workbook) : m_workbook(workbook) {}
@@ -34,16 +38,43 @@ public:
     lxw_format* Of(const WorkbookCell& cell)
     {
         const bool wrap = cell.kind == CellKind::Text && cell.text.find(L'\n') != std::wstring::npos;
-        Key key{cell.bold,
-                cell.italic,
-                wrap,
-                cell.fill,
-                cell.colour,
-                int32_t(cell.alignment),
-                cell.kind == CellKind::Text ? std::string() : ToUtf8(cell.numberFormat, true)};
-        auto found = m_formats.find(key);
-        if (found != m_formats.end())
-            return found->second;
+        static const std::wstring kNoNumberFormat;
+        const std::wstring& numberFormat = cell.kind == CellKind::Text ? kNoNumberFormat : cell.numberFormat;
+        const KeyView key{cell.bold, cell.italic, wrap, cell.fill, cell.colour, int32_t(cell.alignment), numberFormat};
+        if (m_last != m_formats.end() && AsView(m_last->first) == key)
+            return m_last->second;
+        m_last = m_formats.find(key);
+        if (m_last == m_formats.end())
+            m_last = m_formats
+                         .emplace(Key{cell.bold, cell.italic, wrap, cell.fill, cell.colour, int32_t(cell.alignment),
+                                      numberFormat},
+                                  Make(cell, wrap, numberFormat))
+                         .first;
+        return m_last->second;
+    }
+
+private:
+    using Key = std::tuple<bool, bool, bool, uint32_t, uint32_t, int32_t, std::wstring>;
+    using KeyView = std::tuple<bool, bool, bool, uint32_t, uint32_t, int32_t, std::wstring_view>;
+
+    static KeyView AsView(const Key& key)
+    {
+        return std::apply([](const auto&... part) { return KeyView{part...}; }, key);
+    }
+
+    struct Less {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return View(a) < View(b);
+        }
+        static KeyView View(const Key& key) { return AsView(key); }
+        static const KeyView& View(const KeyView& key) { return key; }
+    };
+
+    lxw_format* Make(const WorkbookCell& cell, bool wrap, const std::wstring& numberFormat)
+    {
         lxw_format* format = workbook_add_format(m_workbook);
         if (cell.bold)
             format_set_bold(format);
@@ -61,16 +92,14 @@ public:
             format_set_align(format, LXW_ALIGN_CENTER);
         else if (cell.alignment == Alignment::Right)
             format_set_align(format, LXW_ALIGN_RIGHT);
-        if (!std::get<6>(key).empty())
-            format_set_num_format(format, std::get<6>(key).c_str());
-        m_formats.emplace(std::move(key), format);
+        if (!numberFormat.empty())
+            format_set_num_format(format, ToUtf8(numberFormat, true).c_str());
         return format;
     }
 
-private:
-    using Key = std::tuple<bool, bool, bool, uint32_t, uint32_t, int32_t, std::string>;
     lxw_workbook* m_workbook;
-    std::map<Key, lxw_format*> m_formats;
+    std::map<Key, lxw_format*, Less> m_formats;
+    std::map<Key, lxw_format*, Less>::iterator m_last = m_formats.end();
 };
 
 std::string CellText(const std::wstring& text)
@@ -80,9 +109,11 @@ std::string CellText(const std::wstring& text)
     return ToUtf8(std::wstring_view(text).substr(0, kMaxCellText), true);
 }
 
-bool WriteSheet(lxw_workbook* workbook, Formats& formats, const Worksheet& sheet)
+// A sheet without a name would be written with an empty one, which
+// spreadsheet programs refuse to open.
+bool WriteSheet(lxw_workbook* workbook, Formats& formats, const Worksheet& sheet, size_t index)
 {
-    const std::string name = ToUtf8(sheet.name, true);
+    const std::string name = sheet.name.empty() ? "Sheet" + std::to_string(index + 1) : ToUtf8(sheet.name, true);
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
     if (worksheet == nullptr)
         return false;
@@ -124,6 +155,16 @@ bool WriteSheet(lxw_workbook* workbook, Formats& formats, const Worksheet& sheet
     return true;
 }
 
+// The library writes each part to a temporary file before packaging it; a
+// folder in memory saves the round trip through the disk. Null keeps the
+// library's default.
+char* TemporaryFolder()
+{
+    static char memory[] = "/dev/shm";
+    static const bool usable = ::access(memory, W_OK | X_OK) == 0;
+    return usable ? memory : nullptr;
+}
+
 } // namespace
 
 EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& path)
@@ -139,13 +180,14 @@ EngineStatus WriteWorkbookXlsx(const Workbook& workbook, const std::wstring& pat
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
         return EngineStatusCode::IOError;
     lxw_workbook_options settings{};
+    settings.tmpdir = TemporaryFolder();
     lxw_workbook* book = workbook_new_opt(partial.c_str(), &settings);
     if (book == nullptr)
         return EngineStatusCode::NotEnoughMemory;
     Formats formats(book);
     bool sheetsWritten = true;
-    for (const Worksheet& sheet : workbook.sheets)
-        sheetsWritten = sheetsWritten && WriteSheet(book, formats, sheet);
+    for (size_t s = 0; s < workbook.sheets.size(); ++s)
+        sheetsWritten = sheetsWritten && WriteSheet(book, formats, workbook.sheets[s], s);
     if (workbook.sheets.empty())
         sheetsWritten = workbook_add_worksheet(book, nullptr) != nullptr;
     const lxw_error closed = workbook_close(book);

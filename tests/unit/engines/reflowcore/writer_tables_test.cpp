@@ -48,6 +48,13 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
         {L"-$3.50", L'.', L',', CellKind::Number, -3.5, L"\"$\"0.00"},
         {L"12,50 \u20AC", L',', L'.', CellKind::Number, 12.5, L"0.00 \"\u20AC\""},
         {L"12.5%", L'.', L',', CellKind::Number, 0.125, L"0.0%"},
+        // A space after a currency sign, a sign other than the hyphen and a
+        // sign after the figure are shown as printed.
+        {L"$ 10.000,00", L',', L'.', CellKind::Number, 10000, L"\"$\" #,##0.00"},
+        {L"12\u20AC", L',', L'.', CellKind::Number, 12, L"0\"\u20AC\""},
+        {L"\u201338", L'.', L',', CellKind::Number, -38, L"0;\"\u2013\"0"},
+        {L"\u22121,234.5", L'.', L',', CellKind::Number, -1234.5, L"#,##0.0;\"\u2212\"#,##0.0"},
+        {L"1,234.00-", L'.', L',', CellKind::Number, -1234, L"#,##0.00;#,##0.00\"-\""},
         {L"0.75", L'.', L',', CellKind::Number, 0.75, L"0.00"},
         // Signs and missing zeros stay as printed.
         {L"+14", L'.', L',', CellKind::Number, 14, L"+0;-0"},
@@ -67,6 +74,11 @@ TEST(WorkbookCells, TextIsTypedAsPrinted)
         {L"05-Mar-24", L'.', L',', CellKind::Date, 45356, L"d-mmm-yy"},
         {L"31.12.1999", L',', L'.', CellKind::Date, 36525, L"dd.mm.yyyy"},
         {L"2023-02-29", L'.', L',', CellKind::Text, 0, L""},
+        // A mark printed before or after a date is not one of its parts.
+        {L"2014/12/03", L'.', L',', CellKind::Date, 41976, L"yyyy/mm/dd"},
+        {L"- 2014/12/03", L'.', L',', CellKind::Text, 0, L""},
+        {L"5 March 2024.", L'.', L',', CellKind::Text, 0, L""},
+        {L"/2024-03-05", L'.', L',', CellKind::Text, 0, L""},
         // Dates keep the widths they are printed in; one whose day and
         // month could be either way round, its column undecided, stays text.
         {L"1.12.2009", L',', L'.', CellKind::Text, 0, L""},

@@ -77,4 +77,23 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WordFamilyFixtures,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });
 
+// Every Word-family writer, the Word 2003 XML one read as a ".doc" as
+// Word itself names it.
+const WordFamilyWriter kAllWordWriters[] = {
+    {"Doc", reflowcore::WriteDoc, reflowcore::TargetFormat::Doc, ".doc"},
+    {"Rtf", reflowcore::WriteRtf, reflowcore::TargetFormat::Rtf, ".rtf"},
+    {"Docx", reflowcore::WriteDocx, reflowcore::TargetFormat::Docx, ".docx"},
+    {"WordXml", reflowcore::WriteWordXml, reflowcore::TargetFormat::WordXml, ".doc"},
+};
+
+class EveryWordWriter : public WordFamily {};
+
+TEST_P(EveryWordWriter, ALabelInATableCellIsKept)
+{
+    word_judges::ExpectCellLabelsKept(Writer(), scratch.path, GetParam().extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EveryWordWriter, ::testing::ValuesIn(kAllWordWriters),
+                         [](const ::testing::TestParamInfo<WordFamilyWriter>& info) { return info.param.name; });
+
 } // namespace

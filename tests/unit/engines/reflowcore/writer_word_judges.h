@@ -287,4 +287,29 @@ void ExpectNestedTables(Write write, const fs::path& scratch, const std::string&
     EXPECT_EQ(run.text, "T|2|2\nN|0|1|2|inner d\nP|Before|After\n");
 }
 
+// A table cell whose paragraph opens with a list item's label that no list
+// numbers (lists are found in the body only), as LibreOffice reads it: the
+// label stays in the cell's text as printed.
+template <typename Write>
+void ExpectCellLabelsKept(Write write, const fs::path& scratch, const std::string& extension)
+{
+    using namespace writer_test;
+    if (!nf_test::HasProgram("soffice") || Python().empty())
+        GTEST_SKIP() << "soffice or python-docx missing";
+    Document document = EmptyDocument();
+    const BlockRef table = AddTable(document, {{L"Crop", L"Note"}, {L"Oats", L"Kept dry"}}, true);
+    document.paragraphs[size_t(document.tables[size_t(table.index)].rows[1].cells[1].content[0].index)].listLabel =
+        L"\u2022";
+    document.sections[0].body = {table};
+    const fs::path file = scratch / ("labels" + extension);
+    ASSERT_EQ(write(document, file), 0);
+    const fs::path docx = Soffice(file, scratch, "docx");
+    ASSERT_FALSE(docx.empty()) << "LibreOffice cannot read " << file;
+    const std::string script = "import sys, docx\n"
+                               "print(docx.Document(sys.argv[1]).tables[0].cell(1, 1).text)\n";
+    const nf_test::ToolOutput run =
+        nf_test::RunTool(Python() + " -c " + nf_test::ShellQuoted(script) + " " + nf_test::ShellQuoted(docx.string()));
+    EXPECT_EQ(run.text, "\u2022 Kept dry\n");
+}
+
 } // namespace word_judges

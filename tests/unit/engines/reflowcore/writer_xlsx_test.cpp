@@ -4,6 +4,7 @@
 #include "engines/reflowcore/model/reflow_options.h"
 #include "engines/reflowcore/reflowcore.h"
 #include "engines/reflowcore/writers/workbook_model.h"
+#include "engines/reflowcore/writers/writer_tables_internal.h"
 #include "engines/reflowcore/writers/writers.h"
 #include "tests/common/page_fixture.h"
 #include "tests/unit/engines/reflowcore/writer_test_document.h"
@@ -111,6 +112,29 @@ TEST(XlsxWriter, FormulaTextStaysAString)
     const nf_test::ToolOutput strings =
         nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/sharedStrings.xml");
     EXPECT_NE(strings.text.find("<t>=HYPERLINK(\"x\")</t>"), std::string::npos) << strings.text;
+}
+
+// A sheet that reaches the writer without a name gets one by its place:
+// spreadsheet programs refuse a workbook with an empty sheet name.
+TEST(XlsxWriter, ASheetWithoutANameIsNamedByItsPlace)
+{
+    if (!nf_test::HasProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    unit::ScratchFolder scratch;
+    const fs::path file = scratch.path / "book.xlsx";
+    Workbook workbook;
+    workbook.sheets.resize(3);
+    workbook.sheets[1].name = L"Data";
+    for (Worksheet& sheet : workbook.sheets)
+        sheet.cells.push_back(WorkbookCell{});
+    ASSERT_EQ(WriteWorkbookXlsx(workbook, file.wstring()), EngineStatusCode::Success);
+    const nf_test::ToolOutput book =
+        nf_test::RunTool("unzip -p " + nf_test::ShellQuoted(file.string()) + " xl/workbook.xml");
+    EXPECT_NE(book.text.find("<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+                             "<sheet name=\"Data\" sheetId=\"2\" r:id=\"rId2\"/>"
+                             "<sheet name=\"Sheet3\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"),
+              std::string::npos)
+        << book.text;
 }
 
 TEST(XlsxWriter, ASpreadsheetProgramPrintsIt)
@@ -256,10 +280,26 @@ TEST(TableExtraction, CsvXlsxAndDocxOfOneFileHoldTheSameCells)
     const std::string python = PythonWithOpenpyxl();
     if (python.empty() || nf_test::RunTool(python + " -c 'import docx'").code != 0)
         GTEST_SKIP() << "openpyxl or python-docx missing";
-    for (const char* name : {"ruled_grid", "borderless", "merged_cells"}) {
-        SCOPED_TRACE(name);
+    // A ruled table whose cells open with the marks of a list item, which
+    // no list inside a cell numbers: every output keeps them as printed.
+    unit::ScratchFolder labels;
+    const fs::path labelled = labels.path / "labelled_cells.pdf";
+    std::string content = "0.5 w\n";
+    for (const int x : {72, 200, 420})
+        content += std::to_string(x) + " 700 m " + std::to_string(x) + " 620 l S\n";
+    for (const int y : {700, 680, 660, 640, 620})
+        content += "72 " + std::to_string(y) + " m 420 " + std::to_string(y) + " l S\n";
+    const char* rows[][2] = {
+        {"Crop", "Note"}, {"Wheat", "- Sown in spring"}, {"Barley", "- 2014/12/03"}, {"Oats", "\267 Kept dry"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            content += "BT /F1 10 Tf " + std::to_string(c == 0 ? 76 : 204) + " " + std::to_string(686 - 20 * r) +
+                       " Td (" + rows[r][c] + ") Tj ET\n";
+    nf_test::WritePageFixture(labelled.string(), {{"0 0 612 792", content}});
+    for (const fs::path& pdf :
+         {Fixture("ruled_grid.pdf"), Fixture("borderless.pdf"), Fixture("merged_cells.pdf"), labelled}) {
+        SCOPED_TRACE(pdf.filename().string());
         unit::ScratchFolder scratch;
-        const fs::path pdf = Fixture(std::string(name) + ".pdf");
         ASSERT_EQ(ExtractTables(pdf, scratch.path / "csv", {}), 0);
         ASSERT_EQ(ExtractTables(pdf, scratch.path / "book.xlsx", {{L"converter.options.data.format", 1}}), 0);
         ASSERT_EQ(ExtractTables(pdf, scratch.path / "text.docx", {{keys::kTargetFormat, int32_t(TargetFormat::Docx)}},
@@ -270,8 +310,10 @@ TEST(TableExtraction, CsvXlsxAndDocxOfOneFileHoldTheSameCells)
             "import sys, csv, openpyxl, docx\n"
             "def clean(rows):\n"
             "    return [[' '.join(str(v).split()) for v in r if v not in (None, '')] for r in rows]\n"
+            "# a text a spreadsheet would run as a formula is written behind an apostrophe\n"
+            "guarded = {\"'\" + c for c in '=+-@'}\n"
             "with open(sys.argv[1] + '/Table 1.csv', newline='', encoding='utf-8-sig') as f:\n"
-            "    a = clean(csv.reader(f))\n"
+            "    a = clean([[v[1:] if v[:2] in guarded else v for v in r] for r in csv.reader(f)])\n"
             "b = clean(openpyxl.load_workbook(sys.argv[2]).worksheets[0].iter_rows(values_only=True))\n"
             "t = docx.Document(sys.argv[3]).tables[0]\n"
             "c, above = [], []\n"
