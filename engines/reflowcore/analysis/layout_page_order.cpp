@@ -828,12 +828,14 @@ struct Orderer {
             for (size_t g : holding)
                 outer[f] = outer[f] || (g != f && Holds(frames[f], frames[g]) && Area(frames[g]) < Area(frames[f]));
         // A table found in a box of results holds two rows at least.
+        auto linesOf = [&](int32_t id) -> size_t {
+            const BlockKind kind = items[size_t(id)].kind;
+            return kind == BlockKind::Paragraph ? 1 : kind == BlockKind::Table ? 2 : 0;
+        };
         auto lines = [&](size_t f) {
             size_t held = 0;
             for (int32_t id : framed[f].members)
-                held += items[size_t(id)].kind == BlockKind::Paragraph ? 1
-                        : items[size_t(id)].kind == BlockKind::Table   ? 2
-                                                                       : 0;
+                held += linesOf(id);
             return held;
         };
         bool besideAnother = false;
@@ -848,7 +850,7 @@ struct Orderer {
         for (size_t f : holding)
             framedLines += outer[f] ? 0 : lines(f);
         for (size_t i = 0; i < items.size(); ++i)
-            allLines += items[i].kind == BlockKind::Paragraph ? 1 : items[i].kind == BlockKind::Table ? 2 : 0;
+            allLines += linesOf(int32_t(i));
         if (!besideAnother || framedLines * 2 < allLines)
             return;
         for (size_t i = 0; i < items.size(); ++i)
